@@ -1,0 +1,2 @@
+namespace brindlet {
+} // namespace brindlet
