@@ -26,9 +26,9 @@ public:
     };
 
     enum class ReadError {
-        NotJSON,       // malformed text, trailing garbage, or nothing
-        NumberRange,   // a number literal that overflows a double
-        TooDeep,       // nesting beyond a sane depth
+        NotJSON,     // malformed text, trailing garbage, or nothing
+        NumberRange, // a number literal that overflows a double
+        TooDeep,     // nesting beyond a sane depth
     };
     enum class WriteError {
         NonFinite, // a NaN or infinite number has no JSON text
@@ -38,10 +38,8 @@ public:
     JSONValue(std::nullptr_t) {}
     JSONValue(bool value) : m_value(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JSONValue(T value) : m_value(double(value)) {}
-    template <std::floating_point T>
-    JSONValue(T value) : m_value(double(value)) {}
+    requires(!std::same_as<T, bool>) JSONValue(T value) : m_value(double(value)) {}
+    template <std::floating_point T> JSONValue(T value) : m_value(double(value)) {}
     JSONValue(const QString& value) : m_value(value) {}
     JSONValue(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}
     JSONValue(Array value) : m_value(std::move(value)) {}
@@ -64,10 +62,14 @@ public:
     std::optional<Array> arrayValue() const;
     std::optional<Object> objectValue() const;
 
-    // Members sorted by name, "/" never escaped.
+    // UTF-8 text; members sorted by name, "/" never escaped, no line break at the end. Pretty puts
+    // each member or element on its own line, indented by 2 spaces, as `"name" : value`.
     std::expected<QByteArray, WriteError> encoded(Layout layout = Layout::Compact) const;
+    // Strict UTF-8 JSON text (a leading byte-order mark is skipped); a repeated member name: the
+    // last one wins.
     static std::expected<JSONValue, ReadError> decode(const QByteArray& text);
     static QString description(ReadError error);
+    static QString description(WriteError error);
 
     friend bool operator==(const JSONValue& a, const JSONValue& b);
 

@@ -1,0 +1,130 @@
+#include "Storage/UsageLog.h"
+
+#include "JSONValue.h"
+#include "Storage/DataRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brindlet {
+
+namespace {
+const QString dayForm = QStringLiteral("yyyy-MM-dd");
+const QString extension = QStringLiteral(".jsonl");
+} // namespace
+
+UsageLog::UsageLog(QString folder, Clock clock, QTimeZone timeZone)
+    : m_folder(std::move(folder)), m_clock(std::move(clock)), m_timeZone(std::move(timeZone)),
+      m_context(new QObject) {
+    m_worker.setObjectName(QStringLiteral("UsageLog"));
+    m_context->moveToThread(&m_worker);
+    m_worker.start();
+}
+
+UsageLog::~UsageLog() {
+    // Queued behind the work already asked for, so all of it runs first.
+    QMetaObject::invokeMethod(
+        m_context, [this] { m_worker.quit(); }, Qt::QueuedConnection);
+    m_worker.wait();
+    delete m_context;
+    closeHandle();
+}
+
+// Not QtConcurrent on a one-thread pool: waiting on such a future may run the queued work on
+// the waiting thread, out of order and beside the worker.
+QFuture<void> UsageLog::enqueue(std::function<void()> work) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    QMetaObject::invokeMethod(
+        m_context,
+        [promise, work = std::move(work)] {
+            work();
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QFuture<void> UsageLog::record(const QString& event, const Fields& fields) {
+    return enqueue([this, event, fields] { write(event, fields); });
+}
+
+QFuture<void> UsageLog::flush() {
+    return enqueue([this] {
+        if (m_handle >= 0)
+            ::fsync(m_handle);
+    });
+}
+
+void UsageLog::write(const QString& event, const Fields& fields) {
+    const QDateTime now = m_clock();
+    JSONValue::Object object;
+    for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+        object.insert(field.key(), field.value());
+    object.insert(QStringLiteral("t"), now.toUTC().toString(Qt::ISODateWithMs));
+    object.insert(QStringLiteral("event"), event);
+    const auto encoded = JSONValue(object).encoded(JSONValue::Layout::Compact);
+    if (!encoded)
+        return;
+    const QByteArray line = *encoded + '\n';
+
+    if (const QString day = dayOf(now); day != m_handleDay) {
+        closeHandle();
+        openDay(day);
+        prune(now);
+    }
+    if (m_handle < 0)
+        return;
+    // O_APPEND: each line lands whole at the end.
+    qsizetype written = 0;
+    while (written < line.size()) {
+        const ssize_t count = ::write(m_handle, line.constData() + written, size_t(line.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += count;
+    }
+}
+
+void UsageLog::openDay(const QString& day) {
+    m_handleDay = day;
+    (void)DataRoot::makePrivateFolder(m_folder);
+    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + day + extension);
+    m_handle = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+}
+
+void UsageLog::prune(const QDateTime& now) {
+    static const QRegularExpression dayName(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDateTime cutoff = now.addSecs(-qint64(keepDays) * 86'400);
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.endsWith(extension))
+            continue;
+        const QString stem = name.chopped(extension.size());
+        const QDate day = QDate::fromString(stem, dayForm);
+        if (!dayName.match(stem).hasMatch() || !day.isValid())
+            continue;
+        if (day.startOfDay(m_timeZone) < cutoff)
+            QFile::remove(m_folder + QLatin1Char('/') + name);
+    }
+}
+
+QString UsageLog::dayOf(const QDateTime& instant) const {
+    return instant.toTimeZone(m_timeZone).date().toString(dayForm);
+}
+
+void UsageLog::closeHandle() {
+    if (m_handle >= 0)
+        ::close(m_handle);
+    m_handle = -1;
+}
+
+} // namespace brindlet

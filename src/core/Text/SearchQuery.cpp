@@ -1,0 +1,174 @@
+#include "Text/SearchQuery.h"
+
+#include <QHash>
+#include <algorithm>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+namespace brindlet {
+
+namespace {
+
+bool isMark(char32_t code) {
+    const auto category = QChar::category(code);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+QString caseFolded(const QString& text) {
+    // Full case folding (ß -> ss), which Qt's toCaseFolded() does not do.
+    UChar buffer[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(buffer, 32, reinterpret_cast<const UChar*>(text.utf16()),
+                                         int32_t(text.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return text.toCaseFolded();
+    return QString(reinterpret_cast<const QChar*>(buffer), length);
+}
+
+QString foldCodePointUncached(char32_t code) {
+    QString text;
+    const auto tag = QChar::decompositionTag(code);
+    if (tag == QChar::Wide || tag == QChar::Narrow)
+        text = QChar::decomposition(code);
+    else
+        text = QString::fromUcs4(&code, 1);
+    // Decompose before folding (İ -> I + dot -> i) and again after, since folding can bring marks.
+    text = caseFolded(text.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_D);
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        if (!isMark(c))
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString foldCodePoint(char32_t code) {
+    // Searches run on worker threads too; each keeps its own small cache.
+    thread_local QHash<char32_t, QString> cache;
+    if (const auto it = cache.constFind(code); it != cache.cend())
+        return *it;
+    if (cache.size() > 8192)
+        cache.clear();
+    QString folded = foldCodePointUncached(code);
+    cache.insert(code, folded);
+    return folded;
+}
+
+// The folded text, and for each of its UTF-16 units the stretch of the original text it came from.
+struct FoldedText {
+    QString text;
+    QList<qsizetype> starts;
+    QList<qsizetype> ends;
+};
+
+template <typename Sink> void foldEach(const QString& text, Sink sink) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            const char16_t lower = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+            sink(QStringView(&lower, 1), i, i + 1);
+            ++i;
+            continue;
+        }
+        char32_t code = unit;
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
+            length = 2;
+        }
+        const QString folded = foldCodePoint(code);
+        sink(QStringView(folded), i, i + length);
+        i += length;
+    }
+}
+
+FoldedText foldWithMap(const QString& text) {
+    FoldedText result;
+    result.text.reserve(text.size());
+    result.starts.reserve(text.size());
+    result.ends.reserve(text.size());
+    foldEach(text, [&](QStringView folded, qsizetype start, qsizetype end) {
+        if (folded.isEmpty()) {
+            // A dropped mark belongs to the character before it, so a match ends after it.
+            if (!result.ends.isEmpty()) {
+                const qsizetype owner = result.starts.last();
+                for (qsizetype k = result.ends.size() - 1; k >= 0 && result.starts.at(k) == owner; --k)
+                    result.ends[k] = end;
+            }
+            return;
+        }
+        result.text += folded;
+        for (qsizetype k = 0; k < folded.size(); ++k) {
+            result.starts.append(start);
+            result.ends.append(end);
+        }
+    });
+    return result;
+}
+
+} // namespace
+
+SearchQuery::SearchQuery(const QString& text) {
+    qsizetype pieceStart = -1;
+    const auto takePiece = [&](qsizetype end) {
+        if (pieceStart < 0)
+            return;
+        QString word = fold(text.mid(pieceStart, end - pieceStart));
+        if (!word.isEmpty())
+            m_words.append(std::move(word));
+        pieceStart = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSpace())
+            takePiece(i);
+        else if (pieceStart < 0)
+            pieceStart = i;
+    }
+    takePiece(text.size());
+}
+
+QString SearchQuery::fold(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    foldEach(text, [&](QStringView folded, qsizetype, qsizetype) { out += folded; });
+    return out;
+}
+
+bool SearchQuery::matches(const QString& text) const {
+    if (m_words.isEmpty())
+        return true;
+    return matchesFolded(fold(text));
+}
+
+bool SearchQuery::matchesFolded(const QString& folded) const {
+    return std::ranges::all_of(m_words, [&](const QString& word) { return folded.contains(word); });
+}
+
+QList<SearchQuery::Range> SearchQuery::ranges(const QString& text) const {
+    QList<Range> result;
+    if (text.isEmpty() || m_words.isEmpty())
+        return result;
+    const FoldedText folded = foldWithMap(text);
+    for (const QString& word : m_words) {
+        const qsizetype firstOfWord = result.size();
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype at = folded.text.indexOf(word, from);
+            if (at < 0)
+                break;
+            const qsizetype end = at + word.size();
+            const Range range{folded.starts.at(at), folded.ends.at(end - 1) - folded.starts.at(at)};
+            // Two matches inside one expanded character (the "ss" of ß) are one stretch of the text.
+            if (result.size() == firstOfWord || result.last() != range)
+                result.append(range);
+            if (end >= folded.text.size())
+                break;
+            from = end;
+        }
+    }
+    std::ranges::stable_sort(result, {}, &Range::start);
+    return result;
+}
+
+} // namespace brindlet

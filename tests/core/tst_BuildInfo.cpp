@@ -1,0 +1,225 @@
+#include "BuildInfo.h"
+#include "Log.h"
+#include "TestRegistry.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace brindlet;
+
+Q_DECLARE_METATYPE(brindlet::BuildFlavor)
+Q_DECLARE_METATYPE(brindlet::DistributionChannel)
+
+namespace {
+enum class SampleError { first, second };
+const char* errorDomain(SampleError) {
+    return "BrindletCore.Sample.SampleError";
+}
+
+BundleInfo bundle(std::optional<QString> identifier, std::optional<QMap<QString, QVariant>> info) {
+    return BundleInfo{std::move(identifier), std::move(info)};
+}
+} // namespace
+
+class TestBuildInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void rawTexts() {
+        QCOMPARE(rawText(DistributionChannel::appStore), u"appStore"_qs);
+        QCOMPARE(distributionChannelFromRawText(u"direct"), DistributionChannel::direct);
+        QCOMPARE(distributionChannelFromRawText(u"store"), std::nullopt);
+        for (auto flavor : {BuildFlavor::release, BuildFlavor::dev, BuildFlavor::new_, BuildFlavor::test})
+            QCOMPARE(buildFlavorFromRawText(rawText(flavor)), flavor);
+        QCOMPARE(rawText(BuildFlavor::new_), u"new"_qs);
+        QCOMPARE(buildFlavorFromRawText(u"Dev"), std::nullopt);
+    }
+
+    void flavor_data() {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<BuildFlavor>("flavor");
+        QTest::newRow("release") << "app.brindlet.Brindlet" << BuildFlavor::release;
+        QTest::newRow("dev") << "app.brindlet.Brindlet.dev" << BuildFlavor::dev;
+        QTest::newRow("dev with a letter more") << "app.brindlet.Brindlet.devx" << BuildFlavor::release;
+        QTest::newRow("new") << "app.brindlet.Brindlet.new" << BuildFlavor::new_;
+        QTest::newRow("new with a suffix") << "app.brindlet.Brindlet.new.1" << BuildFlavor::release;
+        QTest::newRow("test") << "app.brindlet.Brindlet.test" << BuildFlavor::test;
+        QTest::newRow("test continued") << "app.brindlet.Brindlet.testing.ui" << BuildFlavor::test;
+        QTest::newRow("other product") << "org.example.Other" << BuildFlavor::release;
+        QTest::newRow("empty") << "" << BuildFlavor::release;
+    }
+    void flavor() {
+        QFETCH(QString, identifier);
+        QFETCH(BuildFlavor, flavor);
+        QCOMPARE(BuildInfo::flavorForBundleIdentifier(identifier), flavor);
+        QCOMPARE(BuildInfo(DistributionChannel::direct, identifier, "1.0", "1").flavor, flavor);
+    }
+
+    void currentReadsTheBundle() {
+        const BuildInfo info = BuildInfo::current(
+            DistributionChannel::appStore,
+            bundle(u"app.brindlet.Brindlet.dev"_qs, QMap<QString, QVariant>{
+                                                        {"CFBundleShortVersionString", "1.4.2"},
+                                                        {"CFBundleVersion", "2026.1025.905"},
+                                                        {"BrindletCommit", "abc123"},
+                                                        {"BrindletBuiltAt", "2026-10-25T09:05:00Z"},
+                                                    }));
+        QCOMPARE(info.channel, DistributionChannel::appStore);
+        QCOMPARE(info.flavor, BuildFlavor::dev);
+        QCOMPARE(info.version, u"1.4.2"_qs);
+        QCOMPARE(info.build, u"2026.1025.905"_qs);
+        QCOMPARE(info.commit, u"abc123"_qs);
+        QCOMPARE(info.builtAt, QDateTime(QDate(2026, 10, 25), QTime(9, 5), QTimeZone::utc()));
+        QVERIFY(!info.isDebugBuild);
+    }
+
+    void bundleWithoutInformation() {
+        const BuildInfo info = BuildInfo::current(DistributionChannel::direct,
+                                                  bundle(u"app.brindlet.Brindlet.new"_qs, std::nullopt));
+        QCOMPARE(info.version, u"0.0.0"_qs);
+        QCOMPARE(info.build, u"0"_qs);
+        QCOMPARE(info.commit, std::nullopt);
+        QCOMPARE(info.builtAt, std::nullopt);
+        QCOMPARE(info.flavor, BuildFlavor::new_);
+
+        const BuildInfo anonymous = BuildInfo::current(DistributionChannel::direct, bundle(std::nullopt, {}));
+        QCOMPARE(anonymous.bundleIdentifier, u"app.brindlet.Brindlet"_qs);
+        QCOMPARE(anonymous.flavor, BuildFlavor::release);
+    }
+
+    void valuesThatAreNotText() {
+        const BuildInfo info =
+            BuildInfo::current(DistributionChannel::direct,
+                               bundle(std::nullopt, QMap<QString, QVariant>{{"CFBundleShortVersionString", 2},
+                                                                            {"CFBundleVersion", QVariant()},
+                                                                            {"BrindletCommit", 5}}));
+        QCOMPARE(info.version, u"0.0.0"_qs);
+        QCOMPARE(info.build, u"0"_qs);
+        QCOMPARE(info.commit, std::nullopt);
+    }
+
+    void builtAt_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("internet form") << QVariant("2026-10-25T09:05:00Z") << true;
+        QTest::newRow("with an offset") << QVariant("2026-10-25T11:05:00+02:00") << true;
+        QTest::newRow("fractional seconds") << QVariant("2026-10-25T09:05:00.250Z") << false;
+        QTest::newRow("no zone") << QVariant("2026-10-25T09:05:00") << false;
+        QTest::newRow("not a date") << QVariant("yesterday") << false;
+        QTest::newRow("out of range") << QVariant("2026-13-45T09:05:00Z") << false;
+        QTest::newRow("not text") << QVariant(QDateTime::currentDateTimeUtc()) << false;
+    }
+    void builtAt() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, readable);
+        const BuildInfo info =
+            BuildInfo::current(DistributionChannel::direct,
+                               bundle(std::nullopt, QMap<QString, QVariant>{{"BrindletBuiltAt", value}}));
+        QCOMPARE(info.builtAt.has_value(), readable);
+        if (readable)
+            QCOMPARE(*info.builtAt, QDateTime(QDate(2026, 10, 25), QTime(9, 5), QTimeZone::utc()));
+    }
+
+    void versions_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<qint64>("major");
+        QTest::newRow("1.4.2") << "1.4.2" << qint64(1);
+        QTest::newRow("0.9") << "0.9" << qint64(0);
+        QTest::newRow(".5") << ".5" << qint64(5);
+        QTest::newRow("12") << "12" << qint64(12);
+        QTest::newRow("+3.1") << "+3.1" << qint64(3);
+        QTest::newRow("-1.0") << "-1.0" << qint64(-1);
+        QTest::newRow("letters first") << "v1.2" << qint64(0);
+        QTest::newRow("letters") << "beta" << qint64(0);
+        QTest::newRow("digits then letters") << "2b.1" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("dots only") << "..." << qint64(0);
+        QTest::newRow("overflows") << "99999999999999999999.1" << qint64(0);
+    }
+    void versions() {
+        QFETCH(QString, version);
+        QFETCH(qint64, major);
+        const BuildInfo info(DistributionChannel::direct, "app.brindlet.Brindlet", version, "1");
+        QCOMPARE(info.majorVersion(), major);
+        QCOMPARE(info.isBeta(), major < 1);
+    }
+
+    void buildDetails_data() {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<DistributionChannel>("channel");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("beta, direct")
+            << "app.brindlet.Brindlet" << DistributionChannel::direct << "0.12.3" << true;
+        QTest::newRow("beta, store") << "app.brindlet.Brindlet" << DistributionChannel::appStore << "0.12.3"
+                                     << false;
+        QTest::newRow("release 1.0, direct")
+            << "app.brindlet.Brindlet" << DistributionChannel::direct << "1.0" << false;
+        QTest::newRow("dev, store, 2.0")
+            << "app.brindlet.Brindlet.dev" << DistributionChannel::appStore << "2.0" << true;
+        QTest::newRow("new, store, 2.0")
+            << "app.brindlet.Brindlet.new" << DistributionChannel::appStore << "2.0" << true;
+        QTest::newRow("test, store, 0.1")
+            << "app.brindlet.Brindlet.test" << DistributionChannel::appStore << "0.1" << false;
+    }
+    void buildDetails() {
+        QFETCH(QString, identifier);
+        QFETCH(DistributionChannel, channel);
+        QFETCH(QString, version);
+        QFETCH(bool, shows);
+        QCOMPARE(BuildInfo(channel, identifier, version, "1").showsBuildDetails(), shows);
+    }
+
+    void buildNumbers_data() {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("midnight") << QDateTime(QDate(2026, 10, 25), QTime(0, 0), QTimeZone::utc())
+                                  << "2026.1025.0";
+        QTest::newRow("no leading zeros")
+            << QDateTime(QDate(2026, 1, 5), QTime(9, 7), QTimeZone::utc()) << "2026.105.907";
+        QTest::newRow("taken in UTC")
+            << QDateTime(QDate(2026, 1, 1), QTime(1, 30), QTimeZone(3 * 3600)) << "2025.1231.2230";
+        QTest::newRow("last minute of the year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone::utc()) << "2026.1231.2359";
+        QTest::newRow("invalid instant") << QDateTime() << "2000.101.0";
+    }
+    void buildNumbers() {
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, number);
+        QCOMPARE(BuildInfo::buildNumber(instant), number);
+    }
+
+    // The configured bundle carries a date-based build number and a readable build instant.
+    void configuredBundle() {
+        const BuildInfo info = BuildInfo::current(DistributionChannel::direct);
+        QVERIFY(info.bundleIdentifier.startsWith(u"app.brindlet.Brindlet"));
+        QVERIFY(info.builtAt.has_value());
+        QVERIFY2(QRegularExpression(u"^[1-9][0-9]{3}\\.[1-9][0-9]{2,3}\\.(0|[1-9][0-9]{0,3})$"_qs)
+                     .match(info.build)
+                     .hasMatch(),
+                 qPrintable(info.build));
+        QVERIFY(info.build.startsWith(QString::number(info.builtAt->date().year())));
+    }
+
+    void logCategories() {
+        QCOMPARE(Log::subsystem(bundle(std::nullopt, std::nullopt)), u"app.brindlet.Brindlet"_qs);
+        QCOMPARE(Log::subsystem(bundle(u"app.brindlet.Brindlet.dev"_qs, std::nullopt)),
+                 u"app.brindlet.Brindlet.dev"_qs);
+        const QString subsystem = Log::subsystem(BundleInfo::main());
+        QCOMPARE(QString::fromLatin1(Log::settings().categoryName()), subsystem + u".settings"_qs);
+        QCOMPARE(QString::fromLatin1(Log::app().categoryName()), subsystem + u".app"_qs);
+        QCOMPARE(&Log::storage(), &Log::storage());
+    }
+
+    void errorSummaries() {
+        QCOMPARE(logSummary(SampleError::second), u"BrindletCore.Sample.SampleError 1"_qs);
+        QCOMPARE(logSummary(std::make_error_code(std::errc::permission_denied)), u"errno 13"_qs);
+        QCOMPARE(logSummary(std::error_code(2, std::system_category())), u"errno 2"_qs);
+        QCOMPARE(logSummary(QFileDevice::OpenError), u"QFileDevice.FileError 5"_qs);
+        const std::variant<SampleError, std::error_code> either = SampleError::first;
+        QCOMPARE(logSummary(either), u"BrindletCore.Sample.SampleError 0"_qs);
+    }
+};
+
+BRINDLET_TEST(TestBuildInfo)
+#include "tst_BuildInfo.moc"
