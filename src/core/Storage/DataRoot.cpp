@@ -1,4 +1,5 @@
 #include "Storage/DataRoot.h"
+#include "Storage/RegularFile.h"
 
 #include "JSONValue.h"
 #include "Log.h"
@@ -48,32 +49,11 @@ private:
     int m_fd;
 };
 
-// Only a regular file is read (a FIFO or a device under the marker's name would block or never
-// end), and never more than the limit.
-std::optional<QByteArray> readMarker(const QString& folder) {
-    FileDescriptor file(::open(QFile::encodeName(joined(folder, QString::fromLatin1(DataRoot::markerName))),
-                               O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    QByteArray data(DataRoot::markerReadLimit, Qt::Uninitialized);
-    qsizetype total = 0;
-    while (total < data.size()) {
-        const ssize_t count = ::read(file.get(), data.data() + total, size_t(data.size() - total));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            break;
-        total += count;
-    }
-    data.truncate(total);
-    return data;
-}
-
 bool carriesOurMarker(const QString& folder) {
-    const std::optional<QByteArray> data = readMarker(folder);
+    // Only a regular file, and never more than the limit: a FIFO or a device under the marker's
+    // name would block or never end.
+    const auto data = RegularFile::read(joined(folder, QString::fromLatin1(DataRoot::markerName)),
+                                        DataRoot::markerReadLimit - 1);
     if (!data || data->size() >= DataRoot::markerReadLimit)
         return false;
     const auto value = JSONValue::decode(*data);

@@ -20,36 +20,15 @@ const QString extension = QStringLiteral(".jsonl");
 } // namespace
 
 UsageLog::UsageLog(QString folder, Clock clock, QTimeZone timeZone)
-    : m_folder(std::move(folder)), m_clock(std::move(clock)), m_timeZone(std::move(timeZone)),
-      m_context(new QObject) {
-    m_worker.setObjectName(QStringLiteral("UsageLog"));
-    m_context->moveToThread(&m_worker);
-    m_worker.start();
-}
+    : m_folder(std::move(folder)), m_clock(std::move(clock)), m_timeZone(std::move(timeZone)) {}
 
 UsageLog::~UsageLog() {
-    // Queued behind the work already asked for, so all of it runs first.
-    QMetaObject::invokeMethod(
-        m_context, [this] { m_worker.quit(); }, Qt::QueuedConnection);
-    m_worker.wait();
-    delete m_context;
+    m_worker.reset(); // runs the queued work first
     closeHandle();
 }
 
-// Not QtConcurrent on a one-thread pool: waiting on such a future may run the queued work on
-// the waiting thread, out of order and beside the worker.
 QFuture<void> UsageLog::enqueue(std::function<void()> work) {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> future = promise->future();
-    QMetaObject::invokeMethod(
-        m_context,
-        [promise, work = std::move(work)] {
-            work();
-            promise->finish();
-        },
-        Qt::QueuedConnection);
-    return future;
+    return m_worker->run(std::move(work));
 }
 
 QFuture<void> UsageLog::record(const QString& event, const Fields& fields) {

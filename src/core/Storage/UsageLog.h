@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Storage/SerialWorker.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QMap>
 #include <QString>
-#include <QThread>
 #include <QTimeZone>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -50,8 +52,7 @@ private:
     // Touched only on the worker thread (and by the destructor once it is idle).
     int m_handle = -1;
     std::optional<QString> m_handleDay;
-    QThread m_worker;
-    QObject* m_context; // lives on m_worker; its queued calls run in the order they were made
+    std::unique_ptr<SerialWorker> m_worker = std::make_unique<SerialWorker>(QStringLiteral("UsageLog"));
 };
 
 } // namespace brindlet

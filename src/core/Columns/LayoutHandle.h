@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Columns/LayoutAxis.h"
+
+#include <QList>
+#include <QRectF>
+
+namespace brindlet {
+
+// The draggable gap between child index and index + 1 of the split at path.
+struct LayoutHandle {
+    QList<int> path; // child indices from the root down to the split; [] for the root
+    int index = 0;
+    LayoutAxis axis = LayoutAxis::row;
+    QRectF rect; // the gap, across the whole split
+
+    friend bool operator==(const LayoutHandle&, const LayoutHandle&) = default;
+};
+
+} // namespace brindlet

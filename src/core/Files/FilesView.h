@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Files/FileSortKey.h"
+#include "JSONValue.h"
+#include "Settings/FilesViewMode.h"
+
+#include <optional>
+
+namespace brindlet {
+
+// The view settings of one folder tab. Values are kept as given; the reader checks them.
+struct FilesView {
+    static constexpr int minimumIconSize = 32;
+    static constexpr int maximumIconSize = 128;
+
+    FilesViewMode mode = FilesViewMode::icons;
+    int iconSize = 64;
+    FileSortKey sortKey = FileSortKey::name;
+    bool ascending = true;
+
+    // {"mode", "iconSize", "sortKey", "ascending"}.
+    JSONValue json() const;
+    // Nothing unless every member is present and valid; other members are ignored.
+    static std::optional<FilesView> fromJson(const JSONValue& value);
+
+    friend bool operator==(const FilesView&, const FilesView&) = default;
+};
+
+} // namespace brindlet

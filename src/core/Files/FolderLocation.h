@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Files/FolderReference.h"
+#include "JSONValue.h"
+
+#include <QString>
+#include <optional>
+
+namespace brindlet {
+
+// The tool's standard folder, or a folder the user chose.
+struct FolderLocation {
+    std::optional<FolderReference> reference; // none: standard
+
+    static FolderLocation standard() { return {}; }
+    static FolderLocation custom(FolderReference reference) { return {std::move(reference)}; }
+
+    bool isStandard() const { return !reference.has_value(); }
+    std::optional<QString> referenceID() const;
+
+    // "standard", or the reference's object.
+    JSONValue json() const;
+    static std::optional<FolderLocation> fromJson(const JSONValue& value);
+
+    friend bool operator==(const FolderLocation&, const FolderLocation&) = default;
+};
+
+size_t qHash(const FolderLocation& location, size_t seed = 0);
+
+} // namespace brindlet

@@ -1,0 +1,68 @@
+#include "Pages/AllowedAppLink.h"
+#include "Log.h"
+#include "Pages/PageRules.h"
+
+#include <QHashFunctions>
+
+namespace brindlet {
+
+namespace {
+constexpr qsizetype maximumListElements = 10000;
+}
+
+AllowedAppLink::AllowedAppLink(QString site, const QString& scheme)
+    : site(std::move(site)), scheme(scheme.toLower()) {}
+
+QString AllowedAppLink::siteName() const {
+    static const QString https = QStringLiteral("https://");
+    return site.startsWith(https) ? site.sliced(https.size()) : site;
+}
+
+JSONValue AllowedAppLink::json() const {
+    return JSONValue::Object{{QStringLiteral("site"), JSONValue(site)},
+                             {QStringLiteral("scheme"), JSONValue(scheme)}};
+}
+
+std::optional<AllowedAppLink> AllowedAppLink::fromJson(const JSONValue& value) {
+    if (!value.objectValue())
+        return std::nullopt;
+    const auto site = value[QStringLiteral("site")].value_or(JSONValue()).stringValue();
+    const auto scheme = value[QStringLiteral("scheme")].value_or(JSONValue()).stringValue();
+    if (!site || !scheme || !PageRules::isOrigin(*site) || !PageRules::mayAlwaysAllow(*scheme))
+        return std::nullopt;
+    return AllowedAppLink(*site, *scheme);
+}
+
+std::optional<QList<AllowedAppLink>> AllowedAppLink::listFromJson(const JSONValue& value) {
+    const auto array = value.arrayValue();
+    if (!array || array->size() > maximumListElements)
+        return std::nullopt;
+    QList<AllowedAppLink> result;
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        if (auto link = fromJson(array->at(i)))
+            result.append(std::move(*link));
+        else
+            qCWarning(Log::settings) << "Skipped an unreadable allowed app link at index" << i;
+    }
+    return result;
+}
+
+size_t qHash(const AllowedAppLink& link, size_t seed) {
+    return qHashMulti(seed, link.site, link.scheme);
+}
+
+namespace AllowedAppLinks {
+
+QList<AllowedAppLink> adding(const AllowedAppLink& link, const QList<AllowedAppLink>& list) {
+    if (list.contains(link))
+        return list;
+    QList<AllowedAppLink> result = list;
+    result.append(link);
+    if (result.size() > limit)
+        result.remove(0, result.size() - limit);
+    return result;
+}
+
+} // namespace AllowedAppLinks
+
+} // namespace brindlet

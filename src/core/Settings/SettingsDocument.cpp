@@ -1,0 +1,44 @@
+#include "SettingsDocument.h"
+
+namespace brindlet {
+
+std::expected<SettingsDocument, SettingsDocument::DecodeError>
+SettingsDocument::decode(const QByteArray& bytes) {
+    if (bytes.size() > maximumSize)
+        return std::unexpected(DecodeError::TooLarge);
+    const std::expected<JSONValue, JSONValue::ReadError> root = JSONValue::decode(bytes);
+    if (!root)
+        return std::unexpected(DecodeError::NotJSON);
+    const std::optional<JSONValue> formatMember = (*root)[QStringLiteral("format")];
+    if (!formatMember || formatMember->stringValue() != QString::fromLatin1(format))
+        return std::unexpected(DecodeError::NotOurFormat);
+    const std::optional<JSONValue> valuesMember = (*root)[QStringLiteral("values")];
+    std::optional<Values> values = valuesMember ? valuesMember->objectValue() : std::nullopt;
+    if (!values)
+        return std::unexpected(DecodeError::DamagedValues);
+    return SettingsDocument(std::move(*values));
+}
+
+QByteArray SettingsDocument::encoded(const JSONValue::Object& extra) const {
+    JSONValue::Object root = extra;
+    root.insert(QStringLiteral("format"), JSONValue(QString::fromLatin1(format)));
+    root.insert(QStringLiteral("version"), JSONValue(version));
+    root.insert(QStringLiteral("values"), JSONValue(values));
+    return JSONValue(std::move(root)).encoded(JSONValue::Layout::Pretty).value_or(QByteArray());
+}
+
+QString SettingsDocument::text(DecodeError error) {
+    switch (error) {
+    case DecodeError::TooLarge:
+        return QStringLiteral("tooLarge");
+    case DecodeError::NotJSON:
+        return QStringLiteral("notJSON");
+    case DecodeError::NotOurFormat:
+        return QStringLiteral("notOurFormat");
+    case DecodeError::DamagedValues:
+        break;
+    }
+    return QStringLiteral("damagedValues");
+}
+
+} // namespace brindlet

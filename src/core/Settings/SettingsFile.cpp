@@ -1,0 +1,257 @@
+#include "Settings/SettingsFile.h"
+
+#include "Log.h"
+#include "Storage/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindlet {
+
+namespace {
+
+// A move that never replaces what is at the target (POSIX rename would, silently).
+std::optional<int> moveWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return std::nullopt;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without RENAME_NOREPLACE: link refuses an existing target too.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (::unlink(source.constData()) != 0) {
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString SettingsFile::Error::description() const {
+    switch (kind) {
+    case Kind::Encoding:
+        //: Why the settings were not saved
+        return QCoreApplication::translate(
+            "SettingsFile", "The settings could not be saved because a value cannot be written as text.");
+    case Kind::Folder:
+        //: Why the settings were not saved, then the system's reason
+        return QCoreApplication::translate("SettingsFile", "The settings folder could not be made: %1")
+            .arg(reason);
+    case Kind::Write:
+        //: Why the settings were not saved, then the system's reason
+        return QCoreApplication::translate("SettingsFile", "The settings file could not be written: %1")
+            .arg(reason);
+    case Kind::KeepAside:
+        break;
+    }
+    //: Why the settings were not saved, then the system's reason
+    return QCoreApplication::translate(
+               "SettingsFile",
+               "A setting that could not be used could not be kept aside, so settings are not saved: %1")
+        .arg(reason);
+}
+
+QString SettingsFile::Error::logSummary() const {
+    return brindlet::logSummary("BrindletCore.SettingsFile.Error", static_cast<long long>(kind));
+}
+
+SettingsFile::SettingsFile(const QString& folder, Now now)
+    : m_folder(QDir::cleanPath(folder)),
+      m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); })) {}
+
+SettingsFile::~SettingsFile() = default;
+
+QString SettingsFile::path() const {
+    return QDir(m_folder).filePath(QString::fromLatin1(fileName));
+}
+
+QFuture<bool> SettingsFile::isWritable() {
+    return m_worker.run([this] { return m_writable; });
+}
+
+QFuture<SettingsFile::LoadResult> SettingsFile::load() {
+    return m_worker.run([this] { return loadNow(); });
+}
+
+QFuture<SettingsFile::Result> SettingsFile::save(const SettingsDocument& document,
+                                                 const SettingsDocument::Values& keepAside) {
+    return m_worker.run([this, document, keepAside] { return saveNow(document, keepAside); });
+}
+
+QFuture<SettingsFile::Result> SettingsFile::writeRaw(const QByteArray& bytes) {
+    return m_worker.run([this, bytes]() -> Result {
+        if (!m_writable)
+            return {};
+        if (const std::optional<QString> problem = makeFolder())
+            return std::unexpected(Error{Error::Kind::Folder, *problem});
+        return writeNow(bytes);
+    });
+}
+
+std::optional<QString> SettingsFile::makeFolder() const {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_folder).toStdString()),
+                                        error);
+    if (error)
+        return QString::fromLocal8Bit(error.message());
+    return std::nullopt;
+}
+
+SettingsFile::LoadResult SettingsFile::loadNow() {
+    if (const std::optional<QString> problem = makeFolder()) {
+        m_writable = false;
+        return {{},
+                std::nullopt,
+                QCoreApplication::translate("SettingsFile", "Settings folder unavailable: ") + *problem};
+    }
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path()).constData(), &status) != 0 && errno == ENOENT)
+        return {};
+
+    const std::expected<QByteArray, RegularFile::Failure> bytes =
+        RegularFile::read(path(), SettingsDocument::maximumSize);
+    if (!bytes) {
+        switch (bytes.error().problem) {
+        case RegularFile::Problem::TooLarge:
+            return setAside(Damage::TooLarge, QString(), bytes.error().size);
+        case RegularFile::Problem::NotRegular:
+            //: Why the settings file could not be read
+            return setAside(Damage::Unreadable,
+                            QCoreApplication::translate("SettingsFile", "not a regular file"), 0);
+        case RegularFile::Problem::Unreadable:
+            break;
+        }
+        return setAside(Damage::Unreadable, bytes.error().reason, 0);
+    }
+    std::expected<SettingsDocument, SettingsDocument::DecodeError> document =
+        SettingsDocument::decode(*bytes);
+    if (!document)
+        return setAside(Damage::NotSettings, SettingsDocument::text(document.error()), 0);
+    return {std::move(*document), std::nullopt, std::nullopt};
+}
+
+QString SettingsFile::stamp() const {
+    return m_now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+QString SettingsFile::problemText(Damage damage, bool setAside, const QString& reason, qint64 size) {
+    switch (damage) {
+    case Damage::TooLarge:
+        if (setAside) {
+            //: Why the settings file was not used
+            return QCoreApplication::translate("SettingsFile", "too large (%1 bytes)").arg(size);
+        }
+        //: Why the settings file was not used
+        return QCoreApplication::translate(
+                   "SettingsFile", "too large (%1 bytes); could not be set aside, so settings are not saved")
+            .arg(size);
+    case Damage::Unreadable:
+        if (setAside) {
+            //: Why the settings file was not used, then the system's reason
+            return QCoreApplication::translate("SettingsFile", "unreadable: %1").arg(reason);
+        }
+        //: Why the settings file was not used, then the system's reason
+        return QCoreApplication::translate(
+                   "SettingsFile", "unreadable: %1; could not be set aside, so settings are not saved")
+            .arg(reason);
+    case Damage::NotSettings:
+        break;
+    }
+    if (setAside) {
+        //: Why the settings file was not used, then a technical reason
+        return QCoreApplication::translate("SettingsFile", "not a settings file (%1)").arg(reason);
+    }
+    //: Why the settings file was not used, then a technical reason
+    return QCoreApplication::translate(
+               "SettingsFile", "not a settings file (%1); could not be set aside, so settings are not saved")
+        .arg(reason);
+}
+
+SettingsFile::LoadResult SettingsFile::setAside(Damage damage, const QString& reason, qint64 size) {
+    const QString target = QDir(m_folder).filePath(QStringLiteral("settings.damaged-%1.json").arg(stamp()));
+    const bool moved = !moveWithoutReplacing(path(), target).has_value();
+    const QString logReason = damage == Damage::TooLarge ? QStringLiteral("too large (%1 bytes)").arg(size)
+                              : damage == Damage::Unreadable ? QStringLiteral("unreadable")
+                                                             : QStringLiteral("not a settings file");
+    if (moved) {
+        qCCritical(Log::settings(), "Settings file set aside: %s", qUtf8Printable(logReason));
+        return {{}, target, problemText(damage, true, reason, size)};
+    }
+    m_writable = false;
+    qCCritical(Log::settings(), "Settings file %s and could not be set aside; not writing",
+               qUtf8Printable(logReason));
+    return {{}, std::nullopt, problemText(damage, false, reason, size)};
+}
+
+SettingsFile::Result SettingsFile::saveNow(const SettingsDocument& document,
+                                           const SettingsDocument::Values& keepAside) {
+    if (!m_writable)
+        return {};
+    const QByteArray bytes = document.encoded();
+    if (bytes.isEmpty())
+        return std::unexpected(Error{Error::Kind::Encoding, QString()});
+    if (const std::optional<QString> problem = makeFolder())
+        return std::unexpected(Error{Error::Kind::Folder, *problem});
+    if (!keepAside.isEmpty()) {
+        if (Result kept = keepAsideNow(keepAside); !kept)
+            return kept;
+    }
+    return writeNow(bytes);
+}
+
+SettingsFile::Result SettingsFile::writeNow(const QByteArray& bytes) {
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return std::unexpected(Error{Error::Kind::Write, file.errorString()});
+    return {};
+}
+
+// Each keeping gets a file of its own, never written over: a time-stamped name, numbered when
+// the second is taken. The file is itself a settings document, so it can be read back.
+SettingsFile::Result SettingsFile::keepAsideNow(const SettingsDocument::Values& values) {
+    const QByteArray bytes = SettingsDocument(values).encoded();
+    if (bytes.isEmpty())
+        return std::unexpected(
+            Error{Error::Kind::KeepAside,
+                  QCoreApplication::translate("SettingsFile", "a value cannot be written as text")});
+    const QString base = QStringLiteral("settings.refused-%1").arg(stamp());
+    QString failure;
+    for (int number = 1; number <= 100; ++number) {
+        const QString name =
+            number == 1 ? base + QStringLiteral(".json") : QStringLiteral("%1-%2.json").arg(base).arg(number);
+        QFile file(QDir(m_folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            failure = file.errorString();
+            if (file.exists())
+                continue;
+            break;
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+            failure = file.errorString();
+            file.close();
+            file.remove();
+            break;
+        }
+        file.close();
+        qCWarning(Log::settings(), "Kept %lld refused setting(s) aside in %s: %s",
+                  static_cast<long long>(values.size()), qUtf8Printable(name),
+                  qUtf8Printable(QStringList(values.keys()).join(QStringLiteral(", "))));
+        return {};
+    }
+    qCCritical(Log::settings(), "Could not keep refused settings aside: %s", qUtf8Printable(failure));
+    return std::unexpected(Error{Error::Kind::KeepAside, failure});
+}
+
+} // namespace brindlet

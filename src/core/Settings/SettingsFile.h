@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Settings/SettingsDocument.h"
+#include "Storage/SerialWorker.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace brindlet {
+
+// Owns "settings.json". Its work runs one call at a time, in order, on its own worker thread;
+// every call returns a future. Once a file it could not read cannot be set aside (or the folder
+// cannot be made), it writes nothing more for the rest of the process.
+class SettingsFile {
+public:
+    static constexpr const char* fileName = "settings.json";
+
+    struct LoadResult {
+        SettingsDocument document;
+        std::optional<QString> setAsideAt; // where a damaged file went
+        std::optional<QString> problem;    // a sentence for the user
+    };
+
+    struct Error {
+        enum class Kind {
+            Encoding, // a value has no JSON text (NaN, infinity)
+            Folder,   // the folder cannot be made
+            Write,    // the file cannot be written
+            KeepAside // a refused value could not be copied aside, so nothing was written over it
+        };
+        Kind kind;
+        QString reason; // the system's description, when there is one
+
+        QString description() const; // localized
+        QString logSummary() const;
+    };
+    using Result = std::expected<void, Error>;
+    using Now = std::function<QDateTime()>;
+
+    // `now` names set-aside files: the current time unless a test gives another.
+    explicit SettingsFile(const QString& folder, Now now = {});
+    ~SettingsFile(); // waits for the work already asked for
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    QString folder() const { return m_folder; }
+    QString path() const;
+
+    QFuture<bool> isWritable();
+    QFuture<LoadResult> load();
+    // Before the document replaces the file, refused values that it would lose (by setting name,
+    // as they were stored) are copied aside into the folder; when that fails, nothing is written.
+    QFuture<Result> save(const SettingsDocument& document, const SettingsDocument::Values& keepAside = {});
+    // The bytes as "settings.json", unchecked; nothing when not writable.
+    QFuture<Result> writeRaw(const QByteArray& bytes);
+
+private:
+    enum class Damage { TooLarge, Unreadable, NotSettings };
+
+    LoadResult loadNow();
+    LoadResult setAside(Damage damage, const QString& reason, qint64 size);
+    static QString problemText(Damage damage, bool setAside, const QString& reason, qint64 size);
+    Result saveNow(const SettingsDocument& document, const SettingsDocument::Values& keepAside);
+    Result writeNow(const QByteArray& bytes);
+    std::optional<QString> makeFolder() const; // the reason when it fails
+    Result keepAsideNow(const SettingsDocument::Values& values);
+    QString stamp() const;
+
+    const QString m_folder;
+    const Now m_now;
+    bool m_writable = true; // touched on the worker only
+    SerialWorker m_worker{QStringLiteral("SettingsFile")}; // last: finishes its work before the rest goes
+};
+
+} // namespace brindlet

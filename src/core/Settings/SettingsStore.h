@@ -1,0 +1,141 @@
+#pragma once
+
+#include "JSONValue.h"
+#include "Settings/AnySettingKey.h"
+#include "Settings/SettingKey.h"
+#include "Settings/SettingsDocument.h"
+#include "Settings/SettingsFile.h"
+#include "Settings/SettingsObservation.h"
+#include "Timers/Clock.h"
+#include "Timers/MainClock.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+// The current value of every setting, on the main thread. Reads go through typed keys and give the
+// standard value when nothing valid is stored; writes keep only valid values whose JSON reads back.
+// Every change is announced at once to its observers and saved a quarter of a second after the
+// last change of a burst, one save at a time.
+//
+// A stored value that its key refuses is never rewritten by the store on its own; when a change
+// replaces it, the value is copied aside into the settings folder before the file is written over.
+class SettingsStore : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(const QString& name)>;
+    using SaveResult = SettingsFile::Result;
+    // Refuses stored values by setting name; the settings table's keys unless a test gives others.
+    using KeyLookup = std::function<const AnySettingKey*(const QString& name)>;
+
+    static constexpr double saveDelay = 0.25; // seconds after the last change
+
+    // Without a file the store never saves. The clock times the delayed save.
+    SettingsStore(const SettingsDocument& document, std::shared_ptr<SettingsFile> file,
+                  Clock& clock = MainClock::shared(), KeyLookup lookup = {}, QObject* parent = nullptr);
+    ~SettingsStore() override;
+
+    template <SettingValueType T> T value(const SettingKey<T>& key) const {
+        return key.value(rawValue(key.name()));
+    }
+
+    // Stores the value if the key accepts it, it reads back and it differs from what is stored.
+    template <SettingValueType T> void set(const SettingKey<T>& key, const T& value) {
+        if (!key.isValid(value))
+            return;
+        const JSONValue json = key.json(value);
+        const std::optional<JSONValue> stored = rawValue(key.name());
+        if (stored == json || !key.reads(json))
+            return;
+        if (stored && !key.reads(*stored))
+            keepAside(key.name(), *stored);
+        change(key.name(), json);
+    }
+
+    // Reads the value, lets `edit` change it and stores the result.
+    template <SettingValueType T, typename Edit> void modify(const SettingKey<T>& key, Edit&& edit) {
+        T current = value(key);
+        std::forward<Edit>(edit)(current);
+        set(key, current);
+    }
+
+    // Removes the stored value; announced only when there was one.
+    template <SettingValueType T> void reset(const SettingKey<T>& key) {
+        const std::optional<JSONValue> stored = rawValue(key.name());
+        if (!stored)
+            return;
+        if (!key.reads(*stored))
+            keepAside(key.name(), *stored);
+        change(key.name(), std::nullopt);
+    }
+
+    std::optional<JSONValue> rawValue(const QString& name) const;
+    // Stores the JSON as it is (no key checks it), or removes the entry for none.
+    void setRawValue(const std::optional<JSONValue>& json, const QString& name);
+    // Every name of the old and the new values is announced, changed or not.
+    void replaceAll(const SettingsDocument& document);
+
+    // No keys: every name, also names that no key knows. An empty list matches nothing.
+    SettingsObservation observe(const std::optional<QList<AnySettingKey>>& keys, Handler handler);
+
+    SettingsDocument document() const { return SettingsDocument(m_values); }
+    const SettingsDocument::Values& values() const { return m_values; }
+
+    std::optional<QString> saveProblem() const { return m_saveProblem; }
+    bool isSavingSuspended() const { return m_savingSuspended; }
+    void suspendSaving();
+
+    // True when there is a file and it has stopped writing: saves then succeed without writing.
+    QFuture<bool> isProtected() const;
+    // Writes now, after any save in progress; succeeds at once when nothing changed since the
+    // last successful save.
+    QFuture<SaveResult> flush();
+
+signals:
+    void saveProblemChanged();
+    void savingSuspendedChanged();
+
+private:
+    struct Observer {
+        std::optional<QSet<QString>> names;
+        std::shared_ptr<Handler> handler;
+    };
+    using Pending = std::shared_ptr<QPromise<SaveResult>>;
+
+    void change(const QString& name, const std::optional<JSONValue>& json);
+    void keepAside(const QString& name, const JSONValue& stored);
+    void keepRefused(const QString& name, const std::optional<JSONValue>& next);
+    void announce(const QString& name);
+    void scheduleSave();
+    QFuture<SaveResult> requestSave();
+    void runNextSave();
+    void finishSave(quint64 revision, const SettingsDocument::Values& keptAside, const SaveResult& result);
+    void setSaveProblem(const std::optional<QString>& problem);
+
+    SettingsDocument::Values m_values;
+    std::shared_ptr<SettingsFile> m_file;
+    Clock& m_clock;
+    KeyLookup m_lookup;
+    TimerHandle m_pendingSave;
+    quint64 m_revision = 0;
+    quint64 m_savedRevision = 0;
+    bool m_writing = false;
+    QList<Pending> m_saveRequests;        // flushes and delayed saves waiting for their turn
+    SettingsDocument::Values m_keptAside; // refused values to copy aside at the next save
+    std::optional<QString> m_saveProblem;
+    bool m_savingSuspended = false;
+    QHash<quint64, Observer> m_observers;
+    quint64 m_nextObserver = 0;
+};
+
+} // namespace brindlet

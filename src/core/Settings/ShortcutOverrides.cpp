@@ -1,0 +1,29 @@
+#include "Settings/ShortcutOverrides.h"
+
+#include "Files/UserCharacters.h"
+#include "Settings/ShortcutKey.h"
+
+namespace brindlet {
+
+JSONValue ShortcutOverrides::json() const {
+    JSONValue::Object object;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+std::optional<ShortcutOverrides> ShortcutOverrides::fromJson(const JSONValue& value) {
+    const auto object = value.objectValue();
+    if (!object || object->size() > maximumEntries)
+        return std::nullopt;
+    ShortcutOverrides result;
+    for (auto it = object->cbegin(); it != object->cend(); ++it) {
+        const auto text = it.value().stringValue();
+        if (!text || !UserCharacters::fits(it.key(), maximumIDLength))
+            continue;
+        result.keys.insert(it.key(), text->isEmpty() || ShortcutKey::fromString(*text) ? *text : QString());
+    }
+    return result;
+}
+
+} // namespace brindlet

@@ -1,0 +1,54 @@
+#include "Text/Shortcuts.h"
+
+#include "Settings/ShortcutRules.h"
+#include "Text/KeyCombo.h"
+#include "Text/ShortcutCatalog.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace brindlet::Shortcuts {
+namespace {
+
+bool onMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+ShortcutOverrides& current() {
+    static ShortcutOverrides overrides;
+    return overrides;
+}
+
+} // namespace
+
+const ShortcutOverrides& overrides() {
+    Q_ASSERT(onMainThread());
+    return current();
+}
+
+void setOverrides(ShortcutOverrides overrides) {
+    Q_ASSERT(onMainThread());
+    current() = std::move(overrides);
+}
+
+std::optional<ShortcutKey> currentKey(const ShortcutDefinition& definition) {
+    return ShortcutRules::key(definition, overrides());
+}
+
+std::optional<ShortcutKey> currentKey(QStringView id) {
+    const std::optional<ShortcutDefinition> definition = ShortcutCatalog::definition(id);
+    return definition ? currentKey(*definition) : std::nullopt;
+}
+
+QString hint(QStringView id) {
+    const std::optional<ShortcutKey> key = currentKey(id);
+    return key ? QStringLiteral(" (") + key->symbol() + u')' : QString();
+}
+
+bool matches(QStringView id, const KeyPress& event) {
+    const std::optional<ShortcutKey> key = currentKey(id);
+    return key && KeyCombo(*key).matches(event);
+}
+
+} // namespace brindlet::Shortcuts

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brindlet {
+
+// A modal question. Its buttons answer 1000, 1001, 1002... in the order given; the first is
+// the default. Without buttons it shows one "OK".
+struct Alert {
+    enum class Style { warning, informational, critical };
+
+    QString message{};
+    QString informativeText{};
+    QStringList buttons{};
+    Style style = Style::warning;
+    // The checkbox ("Do not ask again"), shown when it has a title; its state is read back
+    // into `checkboxChecked` when the alert ends.
+    std::optional<QString> checkboxTitle{};
+    bool checkboxChecked = false;
+};
+
+// An open panel: choose a file or a folder.
+struct OpenPanel {
+    QString message{};
+    QString prompt{}; // the accept button's title
+    QString directory{};
+    bool canChooseFiles = true;
+    bool canChooseDirectories = false;
+    QStringList nameFilters{};
+};
+
+// A save panel: choose where a new file goes.
+struct SavePanel {
+    QString message{};
+    QString prompt{};
+    QString directory{};
+    QString fileName{};
+    QStringList nameFilters{};
+};
+
+} // namespace brindlet

@@ -1,0 +1,97 @@
+#include "Dialogs/Dialogs.h"
+
+#include "Dialogs/QtDialogs.h"
+#include "Dialogs/ScriptedDialogs.h"
+#include "LaunchOptions.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWindow>
+#include <cstdio>
+#include <vector>
+
+namespace brindlet {
+namespace {
+
+std::unique_ptr<Dialogs>& installed() {
+    static std::unique_ptr<Dialogs> dialogs;
+    return dialogs;
+}
+
+bool onMainThread() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+void Dialogs::record(const QString& line) {
+    m_record.append(line);
+    if (isHeadless()) {
+        const QByteArray text = QByteArrayLiteral("dialog: ") + line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    }
+}
+
+void Dialogs::fromRunLoop(std::function<void()> work) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [work = std::move(work)] {
+            Q_ASSERT(onMainThread());
+            work();
+        },
+        Qt::QueuedConnection);
+}
+
+qsizetype Dialogs::selectionLength(const QString& initial) {
+    const qsizetype slash = initial.lastIndexOf(u'/');
+    const qsizetype dot = initial.lastIndexOf(u'.');
+    // A leading dot starts a hidden name, not an extension; a trailing dot has no extension.
+    if (dot <= slash + 1 || dot == initial.size() - 1)
+        return initial.size();
+    return dot;
+}
+
+Dialogs& Dialogs::current() {
+    Q_ASSERT(onMainThread());
+    if (!installed())
+        installed() = std::make_unique<QtDialogs>();
+    return *installed();
+}
+
+void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {
+    Q_ASSERT(onMainThread());
+    installed() = std::move(dialogs);
+}
+
+std::unique_ptr<Dialogs> Dialogs::make(const LaunchOptions& options) {
+    if (options.testMode)
+        return std::make_unique<ScriptedDialogs>(options.dialogAnswers);
+    return std::make_unique<QtDialogs>();
+}
+
+// Stay-on-top windows (the panel, floating columns) would hide a modal dialog.
+struct Dialogs::LoweredWindows::Lowered {
+    std::vector<QPointer<QWindow>> windows;
+};
+
+Dialogs::LoweredWindows::LoweredWindows() : m_lowered(std::make_unique<Lowered>()) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->flags().testFlag(Qt::WindowStaysOnTopHint))
+            m_lowered->windows.emplace_back(window);
+    }
+    for (const QPointer<QWindow>& window : m_lowered->windows) {
+        window->setFlag(Qt::WindowStaysOnTopHint, false);
+        window->raise();
+    }
+}
+
+Dialogs::LoweredWindows::~LoweredWindows() {
+    for (const QPointer<QWindow>& window : m_lowered->windows) {
+        if (window)
+            window->setFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
+} // namespace brindlet

@@ -1,0 +1,181 @@
+#include "Dialogs/QtDialogs.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brindlet {
+namespace {
+
+QStringList buttonTitles(const Alert& alert) {
+    //: The only button of an alert that names no buttons
+    return alert.buttons.isEmpty() ? QStringList{QCoreApplication::translate("Dialogs", "OK")}
+                                   : alert.buttons;
+}
+
+bool isCancelTitle(const QString& title) {
+    return title == QCoreApplication::translate("Dialogs", "Cancel");
+}
+
+QMessageBox::Icon icon(Alert::Style style) {
+    switch (style) {
+    case Alert::Style::informational:
+        return QMessageBox::Information;
+    case Alert::Style::critical:
+        return QMessageBox::Critical;
+    case Alert::Style::warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+// Escape answers with the button titled Cancel, else with the last button.
+qsizetype escapeIndex(const QStringList& titles) {
+    const auto cancel = std::find_if(titles.begin(), titles.end(), isCancelTitle);
+    return cancel != titles.end() ? cancel - titles.begin() : titles.size() - 1;
+}
+
+QString messageOrPrompt(const QString& message, const QString& prompt) {
+    return message.isEmpty() ? prompt : message;
+}
+
+void setUp(QFileDialog& dialog, const QString& message, const QString& prompt, const QString& directory,
+           const QStringList& nameFilters) {
+    dialog.setObjectName(QStringLiteral("dialog.panel"));
+    dialog.setWindowTitle(messageOrPrompt(message, prompt));
+    if (!prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, prompt);
+    if (!directory.isEmpty())
+        dialog.setDirectory(directory);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+}
+
+} // namespace
+
+int QtDialogs::run(Alert& alert) {
+    QMessageBox box;
+    box.setObjectName(QStringLiteral("dialog.alert"));
+    box.setIcon(icon(alert.style));
+    box.setText(alert.message);
+    box.setInformativeText(alert.informativeText);
+    const QStringList titles = buttonTitles(alert);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const auto role = isCancelTitle(titles[i]) ? QMessageBox::RejectRole
+                          : i == 0                 ? QMessageBox::AcceptRole
+                                                   : QMessageBox::ActionRole;
+        buttons.append(box.addButton(titles[i], role));
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    const qsizetype escape = escapeIndex(titles);
+    box.setEscapeButton(buttons[escape]);
+    QCheckBox* checkbox = nullptr;
+    if (alert.checkboxTitle) {
+        checkbox = new QCheckBox(*alert.checkboxTitle);
+        checkbox->setChecked(alert.checkboxChecked);
+        box.setCheckBox(checkbox);
+    }
+    underneath([&] { return box.exec(); });
+    if (checkbox)
+        alert.checkboxChecked = checkbox->isChecked();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return firstButton + int(chosen >= 0 ? chosen : escape);
+}
+
+std::optional<QString> QtDialogs::askText(const Alert& alert, const QString& initial) {
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("dialog.alert"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* message = new QLabel(alert.message);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    if (!alert.informativeText.isEmpty()) {
+        auto* informative = new QLabel(alert.informativeText);
+        informative->setWordWrap(true);
+        layout->addWidget(informative);
+    }
+    auto* field = new QLineEdit(initial);
+    field->setObjectName(QStringLiteral("dialog.text"));
+    field->setMinimumSize(260, 22);
+    layout->addWidget(field);
+
+    auto* box = new QDialogButtonBox;
+    const QStringList titles = buttonTitles(alert);
+    int chosen = firstButton + int(escapeIndex(titles));
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const auto role = isCancelTitle(titles[i]) ? QDialogButtonBox::RejectRole
+                          : i == 0                 ? QDialogButtonBox::AcceptRole
+                                                   : QDialogButtonBox::ActionRole;
+        QPushButton* button = box->addButton(titles[i], role);
+        button->setDefault(i == 0);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &chosen, i] {
+            chosen = firstButton + int(i);
+            dialog.done(chosen);
+        });
+    }
+    layout->addWidget(box);
+
+    field->setFocus();
+    // Once the dialog shows: select the name without its extension, ready to be typed over.
+    QTimer::singleShot(0, field, [field] { field->setSelection(0, int(selectionLength(field->text()))); });
+    underneath([&] { return dialog.exec(); });
+    if (chosen != firstButton)
+        return std::nullopt;
+    return field->text();
+}
+
+std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
+    QFileDialog dialog;
+    setUp(dialog, panel.message, panel.prompt, panel.directory, panel.nameFilters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (panel.canChooseDirectories && !panel.canChooseFiles) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (underneath([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) {
+    auto prepare = [&panel](QFileDialog& dialog) {
+        setUp(dialog, panel.message, panel.prompt, panel.directory, panel.nameFilters);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!panel.fileName.isEmpty())
+            dialog.selectFile(panel.fileName);
+    };
+    auto finish = [then = std::move(then)](const QFileDialog& dialog) {
+        const QStringList files = dialog.selectedFiles();
+        if (then && !files.isEmpty() && !files.first().isEmpty())
+            then(files.first());
+    };
+    if (window) {
+        auto* sheet = new QFileDialog(window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        prepare(*sheet);
+        QObject::connect(sheet, &QFileDialog::accepted, sheet, [sheet, finish] { finish(*sheet); });
+        sheet->open();
+        return;
+    }
+    QFileDialog dialog;
+    prepare(dialog);
+    if (underneath([&] { return dialog.exec(); }) == QDialog::Accepted)
+        finish(dialog);
+}
+
+} // namespace brindlet

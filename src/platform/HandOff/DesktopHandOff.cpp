@@ -1,0 +1,51 @@
+#include "HandOff/DesktopHandOff.h"
+
+#include "HandOff/DesktopExec.h"
+#include "Log.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+
+namespace brindlet {
+namespace {
+
+bool start(const QString& application, const QList<QUrl>& urls) {
+    const std::optional<QString> exec = DesktopExec::execOf(application);
+    const std::optional<QList<QStringList>> lines =
+        exec ? DesktopExec::commands(*exec, urls, DesktopExec::nameOf(application), application)
+             : std::nullopt;
+    if (!lines) {
+        qCWarning(Log::app()) << "no command to start in" << application;
+        return false;
+    }
+    bool started = true;
+    for (QStringList arguments : *lines) {
+        const QString program = arguments.takeFirst();
+        if (!QProcess::startDetached(program, arguments)) {
+            qCWarning(Log::app()) << "could not start" << program << "of" << application;
+            started = false;
+        }
+    }
+    return started;
+}
+
+} // namespace
+
+bool DesktopHandOff::open(const QList<QUrl>& urls, const QString& application) {
+    if (!application.isEmpty())
+        return start(application, urls);
+    bool opened = true;
+    for (const QUrl& url : urls) {
+        if (!QDesktopServices::openUrl(url)) {
+            qCWarning(Log::app()) << "no application opened" << url.scheme() << "address";
+            opened = false;
+        }
+    }
+    return opened;
+}
+
+bool DesktopHandOff::openApplication(const QString& application) {
+    return start(application, {});
+}
+
+} // namespace brindlet

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "HandOff/FrontHandOff.h"
+
+namespace brindlet {
+
+// The desktop's hand-off: default applications through QDesktopServices (the portal or
+// xdg-open), a chosen application by its desktop entry's command, started with an argument
+// list and never through a shell. The window manager decides which window comes to the front,
+// so there is no activation to hand over.
+class DesktopHandOff : public FrontHandOff {
+public:
+    bool open(const QList<QUrl>& urls, const QString& application = {}) override;
+    bool openApplication(const QString& application) override;
+};
+
+} // namespace brindlet

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace brindlet {
+
+// Opens files, links and applications in other applications. Every tool that opens something
+// outside goes through it. Main thread only.
+class FrontHandOff {
+public:
+    virtual ~FrontHandOff() = default;
+
+    // Opens the URLs with the application given as the path of its desktop entry, or each with
+    // its default application when none is given. Answers whether everything was handed over.
+    virtual bool open(const QList<QUrl>& urls, const QString& application = {}) = 0;
+    // Starts the application of a desktop entry.
+    virtual bool openApplication(const QString& application) = 0;
+};
+
+} // namespace brindlet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HandOff/FrontHandOff.h"
+
+#include <QStringList>
+
+namespace brindlet {
+
+// The hand-off of tests and the test mode: nothing leaves the process; each request is written
+// down as "open: <url>[ with <application>]" or "application: <application>".
+class InMemoryHandOff : public FrontHandOff {
+public:
+    bool open(const QList<QUrl>& urls, const QString& application = {}) override {
+        for (const QUrl& url : urls) {
+            m_opened.append(QStringLiteral("open: ") + url.toString() +
+                            (application.isEmpty() ? QString() : QStringLiteral(" with ") + application));
+        }
+        return true;
+    }
+    bool openApplication(const QString& application) override {
+        m_opened.append(QStringLiteral("application: ") + application);
+        return true;
+    }
+
+    const QStringList& opened() const { return m_opened; }
+
+private:
+    QStringList m_opened;
+};
+
+} // namespace brindlet

@@ -1,0 +1,10 @@
+#include "Headless/StayingWindow.h"
+
+#include "Headless/Headless.h"
+
+namespace brindlet {
+
+StayingWindow::StayingWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, Headless::isOn() ? flags | Qt::BypassWindowManagerHint : flags) {}
+
+} // namespace brindlet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "HotKeys/HotKeyError.h"
+
+#include <QObject>
+#include <QtGlobal>
+#include <expected>
+#include <functional>
+
+namespace brindlet {
+
+// System-wide keyboard shortcuts. Keys are X11 keysyms and modifier masks (ShiftMask,
+// ControlMask, Mod1Mask for Alt, Mod4Mask for Super), whatever the implementation.
+// Main thread only: registration, removal and the handlers all run there.
+class HotKeyService : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+
+    using QObject::QObject;
+    ~HotKeyService() override = default;
+
+    virtual bool isAvailable() const = 0;
+    // Every call takes a new id, whether or not it succeeds; ids are never reused.
+    virtual std::expected<quint32, HotKeyError> registerKey(quint32 keySym, quint32 modifiers,
+                                                            Handler handler) = 0;
+    virtual void unregisterKey(quint32 id) = 0;
+};
+
+} // namespace brindlet

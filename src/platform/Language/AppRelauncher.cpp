@@ -1,0 +1,51 @@
+#include "Language/AppRelauncher.h"
+
+#include "Dialogs/Dialogs.h"
+#include "Language/ProcessLauncher.h"
+#include "Log.h"
+#include "RelaunchArguments.h"
+#include "Timers/Clock.h"
+
+namespace brindlet {
+
+AppRelauncher::Process AppRelauncher::Process::current() {
+    return {QCoreApplication::applicationFilePath(), QCoreApplication::arguments(),
+            QCoreApplication::applicationPid()};
+}
+
+AppRelauncher::AppRelauncher(ProcessLauncher& launcher, Clock& clock, std::function<void()> quit,
+                             Process process)
+    : m_launcher(launcher), m_clock(clock), m_quit(std::move(quit)), m_process(std::move(process)) {}
+
+void AppRelauncher::relaunch(bool forLanguage) {
+    const QStringList arguments =
+        RelaunchArguments::forNewCopy(m_process.arguments, forLanguage, m_process.pid);
+    const auto started = m_launcher.start(m_process.program, arguments);
+    if (!started) {
+        const QString summary = logSummary(qUtf8Printable(started.error().domain), started.error().code);
+        qCWarning(Log::app, "Relaunch failed: %s", qUtf8Printable(summary));
+        Alert alert;
+        alert.message = tr("Brindlet could not restart");
+        alert.informativeText =
+            started.error().description + QStringLiteral("\n\n") + tr("Quit Brindlet and open it again.");
+        Dialogs::current().run(alert);
+        return;
+    }
+    m_replacement = *started;
+    m_quitTimer = m_clock.schedule(quitDelay, false, 0, [this] {
+        if (m_quit)
+            m_quit();
+    });
+}
+
+void AppRelauncher::cancelReplacement() {
+    if (!m_replacement)
+        return;
+    const qint64 pid = *std::exchange(m_replacement, std::nullopt);
+    if (!m_launcher.isRunning(pid))
+        return;
+    qCInfo(Log::app, "Quitting called off: the copy a restart started goes too");
+    m_launcher.terminate(pid);
+}
+
+} // namespace brindlet

@@ -1,0 +1,36 @@
+#include "Memory/MemoryTrimmer.h"
+
+#include "Timers/Clock.h"
+
+#include <malloc.h>
+
+namespace brindlet {
+
+MemoryTrimmer::MemoryTrimmer(Clock& clock, std::unique_ptr<MemoryPressure> pressure,
+                             std::function<void()> emptyCaches)
+    : m_clock(clock), m_pressure(std::move(pressure)), m_emptyCaches(std::move(emptyCaches)) {}
+
+void MemoryTrimmer::start() {
+    if (m_pressure)
+        m_pressure->start([this] { trim(); });
+}
+
+void MemoryTrimmer::panelStateChanged(bool closed) {
+    m_timer.stop();
+    m_panelClosed = closed;
+    if (!closed)
+        return;
+    m_timer = m_clock.schedule(delayAfterClosing, false, delayTolerance, [this] {
+        if (m_panelClosed)
+            trim();
+    });
+}
+
+void MemoryTrimmer::trim() {
+    if (m_emptyCaches)
+        m_emptyCaches();
+    ::malloc_trim(0);
+    ++m_trims;
+}
+
+} // namespace brindlet

@@ -1,0 +1,51 @@
+#include "NewUser/NewUserStart.h"
+
+#include "Language/LanguageChoiceFile.h"
+#include "Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brindlet {
+
+bool NewUserStart::emptyFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return true;
+    if (!info.isDir() || info.isSymLink())
+        return false;
+    bool emptied = true;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link goes, not what it points to.
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        emptied = emptied && removed;
+    }
+    return emptied;
+}
+
+void NewUserStart::forgetEverythingButData() const {
+    if (!preferencesFolder.isEmpty())
+        LanguageChoiceFile(preferencesFolder).remove();
+
+    if (opensAtLogin && stopOpeningAtLogin && opensAtLogin()) {
+        if (const auto stopped = stopOpeningAtLogin(); !stopped)
+            qCWarning(Log::app, "Brindlet New: could not stop opening at login: %s",
+                      qUtf8Printable(stopped.error()));
+    }
+
+    for (const QString& folder : webStoreFolders) {
+        if (!emptyFolder(folder))
+            qCWarning(Log::app, "Brindlet New: website data left in %s", qUtf8Printable(folder));
+    }
+
+    if (forgetPageSignIns)
+        forgetPageSignIns();
+
+    qCInfo(Log::app, "Brindlet New: started as a new user");
+}
+
+} // namespace brindlet

@@ -1,0 +1,238 @@
+#include "Settings/SettingsFile.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <sys/stat.h>
+
+using namespace brindlet;
+
+Q_DECLARE_METATYPE(brindlet::SettingsDocument::DecodeError)
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A valid settings text padded with spaces to exactly the given size.
+QByteArray paddedDocument(qsizetype size) {
+    QByteArray text = R"({"format":"app.brindlet.settings","values":{"a":1}})";
+    return text + QByteArray(size - text.size(), ' ');
+}
+
+SettingsDocument::Values values(std::initializer_list<std::pair<const char*, JSONValue>> list) {
+    SettingsDocument::Values result;
+    for (const auto& [name, value] : list)
+        result.insert(QString::fromUtf8(name), value);
+    return result;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("error"); // -1: decodes
+        using E = SettingsDocument::DecodeError;
+        QTest::newRow("array") << QByteArray("[]") << int(E::NotOurFormat);
+        QTest::newRow("no format") << QByteArray(R"({"values":{}})") << int(E::NotOurFormat);
+        QTest::newRow("other format")
+            << QByteArray(R"({"format":"other","values":{}})") << int(E::NotOurFormat);
+        QTest::newRow("format as number")
+            << QByteArray(R"({"format":1,"values":{}})") << int(E::NotOurFormat);
+        QTest::newRow("not json") << QByteArray("{format") << int(E::NotJSON);
+        QTest::newRow("values array")
+            << QByteArray(R"({"format":"app.brindlet.settings","values":[]})") << int(E::DamagedValues);
+        QTest::newRow("no values") << QByteArray(R"({"format":"app.brindlet.settings"})")
+                                   << int(E::DamagedValues);
+        QTest::newRow("version 7") << QByteArray(
+                                          R"({"format":"app.brindlet.settings","version":7,"values":{}})")
+                                   << -1;
+        QTest::newRow("exactly 4 MiB") << paddedDocument(4194304) << -1;
+        QTest::newRow("4 MiB and one byte") << paddedDocument(4194305) << int(E::TooLarge);
+    }
+    void decode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, error);
+        const auto document = SettingsDocument::decode(bytes);
+        if (error < 0)
+            QVERIFY(document.has_value());
+        else
+            QCOMPARE(int(document.error()), error);
+    }
+
+    void encodedTextIsSortedPrettyAndUnescaped() {
+        const SettingsDocument document(values(
+            {{"pages.url", "https://example.com/a"}, {"b.unknown", JSONValue::Object{{"z", 1}, {"a", 2}}}}));
+        const QByteArray text = document.encoded();
+        QVERIFY(text.contains("https://example.com/a"));
+        QVERIFY(text.contains('\n'));
+        QVERIFY(text.indexOf("\"format\"") < text.indexOf("\"values\""));
+        QVERIFY(text.indexOf("\"values\"") < text.indexOf("\"version\""));
+        QVERIFY(text.indexOf("\"b.unknown\"") < text.indexOf("\"pages.url\""));
+        QCOMPARE(SettingsDocument::decode(text).value(), document);
+
+        const JSONValue::Object extra{{"format", "theirs"}, {"note", "kept"}};
+        const auto withExtra = JSONValue::decode(document.encoded(extra));
+        QCOMPARE((*withExtra)[QStringLiteral("format")],
+                 std::optional<JSONValue>(JSONValue("app.brindlet.settings")));
+        QCOMPARE((*withExtra)[QStringLiteral("note")], std::optional<JSONValue>(JSONValue("kept")));
+
+        QVERIFY(SettingsDocument(values({{"x", std::nan("")}})).encoded().isEmpty());
+    }
+
+    void firstStartMakesFolderAndFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Data/Settings"));
+        SettingsFile file(folder);
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(loaded.document, SettingsDocument());
+        QVERIFY(!loaded.problem && !loaded.setAsideAt);
+        QVERIFY(!QFile::exists(file.path()));
+        QVERIFY(file.save(SettingsDocument(values({{"a", true}}))).result().has_value());
+        QCOMPARE(SettingsDocument::decode(readAll(file.path())).value().values, values({{"a", true}}));
+    }
+
+    void unknownNamesSurvive() {
+        QTemporaryDir dir;
+        const QByteArray text =
+            R"({"format":"app.brindlet.settings","version":1,"extra":1,"values":{"future.thing":[1,{"x":null}],"a":"b"}})";
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("settings.json")), text));
+        SettingsFile file(dir.path());
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QVERIFY(!loaded.problem);
+        QVERIFY(file.save(loaded.document).result().has_value());
+        const auto written = SettingsDocument::decode(readAll(file.path()));
+        QCOMPARE(written.value(), loaded.document);
+        QVERIFY(!readAll(file.path()).contains("extra"));
+    }
+
+    void damagedFileIsSetAside_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("exactly 4 MiB") << paddedDocument(4194304) << QString();
+        QTest::newRow("one byte more")
+            << paddedDocument(4194305) << QStringLiteral("too large (4194305 bytes)");
+        QTest::newRow("not json") << QByteArray("{\"format\":")
+                                  << QStringLiteral("not a settings file (notJSON)");
+        QTest::newRow("array") << QByteArray("[]") << QStringLiteral("not a settings file (notOurFormat)");
+        QTest::newRow("values array") << QByteArray(R"({"format":"app.brindlet.settings","values":[1]})")
+                                      << QStringLiteral("not a settings file (damagedValues)");
+    }
+    void damagedFileIsSetAside() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        QVERIFY(writeAll(path, bytes));
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QCOMPARE(loaded.problem.value_or(QString()), problem);
+        if (problem.isEmpty()) {
+            QCOMPARE(loaded.document.values, values({{"a", 1}}));
+            return;
+        }
+        const QString aside = dir.filePath(QStringLiteral("settings.damaged-20260304-050607.json"));
+        QCOMPARE(loaded.setAsideAt, std::optional<QString>(aside));
+        QCOMPARE(readAll(aside), bytes);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(loaded.document.values.isEmpty());
+        QVERIFY(file.isWritable().result());
+        QVERIFY(file.save(SettingsDocument(values({{"b", 2}}))).result().has_value());
+        QCOMPARE(SettingsDocument::decode(readAll(path)).value().values, values({{"b", 2}}));
+    }
+
+    void nameCollisionStopsWriting() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        const QString aside = dir.filePath(QStringLiteral("settings.damaged-20260304-050607.json"));
+        QVERIFY(writeAll(path, "damaged"));
+        QVERIFY(writeAll(aside, "earlier"));
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QCOMPARE(loaded.problem.value_or(QString()),
+                 QStringLiteral(
+                     "not a settings file (notJSON); could not be set aside, so settings are not saved"));
+        QVERIFY(!loaded.setAsideAt);
+        QVERIFY(!file.isWritable().result());
+        QVERIFY(file.save(SettingsDocument(values({{"b", 2}}))).result().has_value());
+        QVERIFY(file.writeRaw("{}").result().has_value());
+        QCOMPARE(readAll(path), QByteArray("damaged"));
+        QCOMPARE(readAll(aside), QByteArray("earlier"));
+    }
+
+    void specialFilesDoNotHang() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QVERIFY(loaded.problem.value_or(QString()).startsWith(QStringLiteral("unreadable: ")));
+        QVERIFY(loaded.setAsideAt.has_value());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void unusableFolderStopsWriting() {
+        QTemporaryDir dir;
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("plain")), "x"));
+        SettingsFile file(dir.filePath(QStringLiteral("plain/Settings")));
+        const SettingsFile::LoadResult loaded = file.load().result();
+        QVERIFY(
+            loaded.problem.value_or(QString()).startsWith(QStringLiteral("Settings folder unavailable: ")));
+        QVERIFY(!file.isWritable().result());
+        QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+    }
+
+    void unencodableDocumentKeepsOldFile() {
+        QTemporaryDir dir;
+        SettingsFile file(dir.path());
+        QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
+        const QByteArray before = readAll(file.path());
+        const SettingsFile::Result result = file.save(SettingsDocument(values({{"a", INFINITY}}))).result();
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().kind, SettingsFile::Error::Kind::Encoding);
+        QCOMPARE(readAll(file.path()), before);
+    }
+
+    void refusedValuesAreKeptAsideFirst() {
+        QTemporaryDir dir;
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        const auto refused = values({{"closing.pointerLeaves.delayMs", 99999}});
+        QVERIFY(file.save(SettingsDocument(values({{"x", 1}})), refused).result().has_value());
+        QVERIFY(file.save(SettingsDocument(values({{"x", 2}})), refused).result().has_value());
+        const QString first = dir.filePath(QStringLiteral("settings.refused-20260304-050607.json"));
+        const QString second = dir.filePath(QStringLiteral("settings.refused-20260304-050607-2.json"));
+        QCOMPARE(SettingsDocument::decode(readAll(first)).value().values, refused);
+        QCOMPARE(SettingsDocument::decode(readAll(second)).value().values, refused);
+
+        // Every name taken: nothing is kept aside, so the settings file is not replaced either.
+        for (int number = 3; number <= 100; ++number)
+            QVERIFY(writeAll(
+                dir.filePath(QStringLiteral("settings.refused-20260304-050607-%1.json").arg(number)), ""));
+        const QByteArray before = readAll(file.path());
+        const SettingsFile::Result result = file.save(SettingsDocument(values({{"x", 3}})), refused).result();
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().kind, SettingsFile::Error::Kind::KeepAside);
+        QCOMPARE(readAll(file.path()), before);
+    }
+};
+
+BRINDLET_TEST(TestSettingsFile)
+#include "tst_SettingsFile.moc"
