@@ -1,9 +1,26 @@
+# AUTOMOC misses files that a glob adds to a target of an existing build (its time stamp stays
+# current): when the target's list of sources changes, drop the stamp so that it scans again.
+function(brindlet_track_sources target)
+    get_target_property(_sources ${target} SOURCES)
+    string(JOIN "\n" _list ${_sources})
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    set(_old "")
+    if(EXISTS ${_file})
+        file(READ ${_file} _old)
+    endif()
+    if(NOT _old STREQUAL _list)
+        file(WRITE ${_file} "${_list}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+endfunction()
+
 # Every library takes the sources of its folder tree, so adding a file needs no CMake edit.
 function(brindlet_add_library name dir)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${dir})
+    brindlet_track_sources(${name})
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings.
@@ -18,6 +35,7 @@ function(brindlet_add_test_folder folder)
     string(TOLOWER "tst_${_name}" _name)
     add_executable(${_name} ${_sources} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
     target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    brindlet_track_sources(${_name})
     target_link_libraries(${_name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
     target_compile_definitions(${_name} PRIVATE BRINDLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         BRINDLET_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
