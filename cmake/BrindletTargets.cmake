@@ -24,9 +24,10 @@ function(brindlet_add_library name dir)
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings.
+# LAUNCHER runs the test through another command (a private session bus, say).
 # Each test source registers its test classes with BRINDLET_TEST, and one main runs them all.
 function(brindlet_add_test_folder folder)
-    cmake_parse_arguments(T "X11" "" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "X11" "" "LIBS;LABELS;LAUNCHER" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     if(NOT _sources)
         return()
@@ -39,12 +40,16 @@ function(brindlet_add_test_folder folder)
     target_link_libraries(${_name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
     target_compile_definitions(${_name} PRIVATE BRINDLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         BRINDLET_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_test(NAME ${_name} COMMAND ${_name})
+    add_test(NAME ${_name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${_name}>)
     set(_env "QT_QPA_PLATFORM=offscreen")
     set(_labels ${T_LABELS})
+    set(_serial OFF)
     if(T_X11)
+        # They share one X server and move its pointer and focus: one at a time.
         set(_env "")
+        set(_serial ON)
         list(APPEND _labels x11)
     endif()
-    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300)
+    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300
+        RUN_SERIAL ${_serial})
 endfunction()

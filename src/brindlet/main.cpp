@@ -1,6 +1,9 @@
-#include <QCoreApplication>
+#include "Paste/PasteIntoApps.h"
+#include "System/BrindletApplication.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return 0;
+    using namespace brindlet;
+    // No update framework is bundled: the package manager updates this copy.
+    return BrindletApplication::run(argc, argv, DistributionChannel::direct, {},
+                                    std::make_shared<PasteIntoApps>());
 }

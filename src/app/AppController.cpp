@@ -1,0 +1,1296 @@
+#include "AppController.h"
+
+#include "A11y/A11y.h"
+#include "Columns/ColumnInfo.h"
+#include "Columns/ColumnsContainerView.h"
+#include "Columns/ColumnsController.h"
+#include "Columns/PlaceholderContent.h"
+#include "Columns/PlaceholderView.h"
+#include "Dialogs/Dialogs.h"
+#include "Displays/Displays.h"
+#include "Environment/CalendarController.h"
+#include "Environment/CalendarService.h"
+#include "Environment/ClipboardController.h"
+#include "Environment/ClipboardService.h"
+#include "Environment/ColumnDragger.h"
+#include "Environment/Diagnostics.h"
+#include "Environment/FeedbackLink.h"
+#include "Environment/FilesController.h"
+#include "Environment/FloatingController.h"
+#include "Environment/HistoryWindowController.h"
+#include "Environment/MeetingWatcher.h"
+#include "Environment/NotesController.h"
+#include "Environment/PageColumnController.h"
+#include "Environment/PageManager.h"
+#include "Environment/Pasteboard.h"
+#include "Environment/ProfileManager.h"
+#include "Environment/SettingsWindowController.h"
+#include "Environment/ShelfServices.h"
+#include "Environment/UpdateDriver.h"
+#include "Environment/Updates.h"
+#include "HandOff/FrontHandOff.h"
+#include "Headless/Headless.h"
+#include "HotKeys/GlobalHotKey.h"
+#include "Idle/UserIdle.h"
+#include "Keys/KeyEvents.h"
+#include "Language/AppRelauncher.h"
+#include "Log.h"
+#include "Login/LoginBarBinding.h"
+#include "Login/LoginItemController.h"
+#include "Look/DesktopLookProvider.h"
+#include "Look/LookProvider.h"
+#include "Look/Theme.h"
+#include "Memory/MemoryPressure.h"
+#include "Memory/MemoryTrimmer.h"
+#include "Menu/MainMenu.h"
+#include "Panel/DesktopEvents.h"
+#include "Panel/PanelBodyView.h"
+#include "Panel/PanelContentView.h"
+#include "Panel/PanelController.h"
+#include "Panel/PanelSurface.h"
+#include "Panel/PanelWindow.h"
+#include "Scripting/ScriptingService.h"
+#include "Sensor/EdgeSensor.h"
+#include "Sensor/X11EdgeInput.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+#include "StatusItem/StatusItemController.h"
+#include "System/AppScriptingTarget.h"
+#include "System/Await.h"
+#include "System/QuitSaveErrors.h"
+#include "Text/KeyPress.h"
+#include "Text/Shortcuts.h"
+#include "Timers/Clock.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QWidget>
+
+namespace brindlet {
+
+namespace {
+
+SaveError settingsError(const SettingsFile::Error& error) {
+    return SaveError{
+        QStringLiteral("BrindletCore.SettingsFile.Error"), qint64(error.kind), error.description(), {}};
+}
+
+// A step that ended without telling whether it saved counts as failed.
+SaveError unfinished(const char* what) {
+    return SaveError{QStringLiteral("BrindletApp.AppController"),
+                     1,
+                     QCoreApplication::translate("AppController", "A save was stopped before it ended: %1")
+                         .arg(QString::fromLatin1(what)),
+                     {}};
+}
+
+double scaleOf(TextSize size) {
+    switch (size) {
+    case TextSize::standard:
+        return 1.0;
+    case TextSize::large:
+        return 1.15;
+    case TextSize::larger:
+        return 1.3;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
+                             std::unique_ptr<SettingsStore> settings, std::optional<QString> settingsProblem,
+                             MakeUpdateDriver makeUpdateDriver, std::shared_ptr<PasteDriver> paste,
+                             AppPlatform platform, QObject* parent)
+    : QObject(parent), m_buildInfo(std::move(buildInfo)), m_options(std::move(options)),
+      m_dataRoot(std::move(dataRoot)), m_settings(std::move(settings)),
+      m_settingsProblem(std::move(settingsProblem)), m_displays(Displays::make(m_options)),
+      m_makeUpdateDriver(std::move(makeUpdateDriver)), m_paste(std::move(paste)),
+      m_platform(std::move(platform)) {
+    Q_ASSERT(m_settings);
+    m_platform.complete(m_buildInfo, m_options);
+}
+
+AppController::~AppController() {
+    // Contents and windows first: they reach back into the services.
+    m_contents.clear();
+    m_statusItem.reset();
+    m_sensor.reset();
+    m_settingsWindow.reset();
+    m_observations.clear();
+}
+
+Dialogs& AppController::dialogs() const {
+    return Dialogs::current();
+}
+
+UserIdle& AppController::userIdle() {
+    if (!m_userIdle)
+        m_userIdle = std::make_unique<UserIdle>(clock(), *m_platform.idle);
+    return *m_userIdle;
+}
+
+AppRelauncher& AppController::relauncher() {
+    if (!m_relauncher) {
+        QPointer<AppController> self(this);
+        m_relauncher = std::make_unique<AppRelauncher>(*m_platform.launcher, clock(), [self] {
+            if (self)
+                self->quit();
+        });
+    }
+    return *m_relauncher;
+}
+
+// MARK: start
+
+void AppController::start() {
+    qCInfo(Log::app()).noquote() << QStringLiteral("Started %1 %2 (%3)")
+                                        .arg(m_buildInfo.bundleIdentifier, m_buildInfo.version,
+                                             m_buildInfo.build);
+    readLookIntoTheme();
+    if (m_buildInfo.flavor == BuildFlavor::dev && !testMode())
+        m_usageLog = std::make_unique<UsageLog>(m_dataRoot.usageLogFolder());
+    Headless::setOn(testMode());
+    applyTheme();
+    makeMainMenu();
+    updates();
+    loginItem();
+    diagnostics();
+    services();
+
+    QPointer<AppController> self(this);
+    PanelController& panelController = panel();
+    panelController.onStateChange =
+        [self, chained = std::move(panelController.onStateChange)](PanelController::State state) {
+            if (chained)
+                chained(state);
+            if (self)
+                self->panelStateChanged(int(state));
+        };
+
+    memory().start();
+    pages().start();
+    pages().onIconChange = [self] {
+        if (self)
+            self->updateSidebarPages();
+    };
+    clipboard().start();
+    readShortcutOverrides();
+    m_historyWindow = std::make_unique<HistoryWindowController>(*this, clipboard());
+    registerPanelHotKey();
+    calendar().start();
+
+    auto watcher = std::make_unique<MeetingWatcher>(*this, calendar());
+    watcher->onStatusChange = [self](const std::optional<QString>& text) {
+        if (self)
+            self->meetingTextChanged(text);
+    };
+    watcher->start();
+    m_meetings = std::move(watcher);
+
+    columns();
+    m_columnsReady = true;
+    m_floating = std::make_unique<FloatingController>(*this);
+    profiles().start();
+    updateSidebarPages();
+    updateSidebarProfiles();
+
+    installPanelKeys();
+
+    columns().refresh();
+    observeSettings();
+    setUpLoginBar();
+
+    if (!testMode()) {
+        startEdgeSensor();
+        makeStatusItem();
+        m_meetings->update();
+    }
+
+    m_panelPrewarm = clock().schedule(1.0, false, 0, [self] {
+        if (self)
+            self->panel().prewarm();
+    });
+
+    if (!testMode()) {
+        if (m_settings->value(Setting::welcomeShown())) {
+            scheduleSettingsPrewarm(5.0);
+        } else {
+            Dialogs::fromRunLoop([self] {
+                if (!self)
+                    return;
+                self->loginItem().askAtFirstStart();
+                self->showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers());
+            });
+        }
+    }
+
+    updates().start();
+    usage(QStringLiteral("app.launched"));
+}
+
+void AppController::publishScripting() {
+    if (m_scripting)
+        return;
+    m_scriptingTarget = std::make_unique<AppScriptingTarget>(*this);
+    m_scripting = std::make_unique<ScriptingService>(m_scriptingTarget.get());
+    m_scripting->publish(QDBusConnection::sessionBus(), m_buildInfo.bundleIdentifier);
+}
+
+void AppController::panelStateChanged(int rawState) {
+    const auto state = PanelController::State(rawState);
+    using State = PanelController::State;
+    if (state == State::closed || state == State::opening)
+        pages().panelVisibilityChanged(state == State::opening);
+    if (state == State::closing)
+        if (NotesController* notesController = notes())
+            notesController->saveOpenNote();
+    memory().panelStateChanged(state == State::closed);
+    if (state == State::closed || state == State::open)
+        loginItem().refresh();
+}
+
+void AppController::meetingTextChanged(const std::optional<QString>& text) {
+    m_meetingText = text;
+    applyMeetingText();
+}
+
+// MARK: services made on first use
+
+PanelController& AppController::panel() {
+    if (!m_panel) {
+        PanelController::Services services{*m_settings,       *m_displays,        clock(),
+                                           *m_platform.focus, *m_platform.events, testMode()};
+        QPointer<AppController> self(this);
+        PanelController::Hooks hooks;
+        hooks.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
+            if (self)
+                self->usage(event, fields);
+        };
+        hooks.focusPanelContent = [self] {
+            if (self)
+                self->focusPanelContent();
+        };
+        hooks.screensChanged = [self] {
+            if (!self)
+                return;
+            if (self->m_floating)
+                self->m_floating->screensChanged();
+            if (self->m_pages)
+                self->m_pages->screensChanged();
+        };
+        hooks.closeNote = [self] {
+            if (self && self->m_columns)
+                self->m_columns->closeNote();
+        };
+        hooks.reduceMotion = [self] { return self && self->m_look && self->m_look->reduceMotion(); };
+        hooks.statusItemContains = [self](const QPointF& point) {
+            return self && self->statusItemContains(point);
+        };
+        m_panel =
+            std::make_unique<PanelController>(services, m_platform.makePanelSurface(), std::move(hooks));
+    }
+    return *m_panel;
+}
+
+ColumnsController& AppController::columns() {
+    if (m_columns)
+        return *m_columns;
+    QPointer<AppController> self(this);
+    ColumnsContainerView::Services views;
+    views.content = [self](const ColumnID& id) {
+        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
+    };
+    views.allColumns = [self] {
+        QList<ColumnID> all = ColumnID::builtIn;
+        if (self)
+            for (const PageColumn& column : self->m_settings->value(Setting::pageColumns()))
+                all.append(column.columnID());
+        return all;
+    };
+    views.layoutMode = [self] {
+        return self ? self->m_settings->value(Setting::layoutMode()) : LayoutMode::columns;
+    };
+    views.mayAnimate = [self] {
+        return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
+    };
+    auto* body = new PanelBodyView(*m_settings, std::move(views));
+    body->onColumnsSize = [self](const QSizeF& size) {
+        if (self && self->m_columnsReady && self->m_columns)
+            self->m_columns->setAvailable(size);
+    };
+    m_body = body;
+    if (auto* window = dynamic_cast<PanelWindow*>(&panel().surface()))
+        window->content().setBody(body);
+    else
+        m_ownedBody.reset(body);
+
+    ColumnsController::Services services;
+    services.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
+        if (self)
+            self->usage(event, fields);
+    };
+    services.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    services.testMode = testMode();
+    m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
+    return *m_columns;
+}
+
+ShelfServices& AppController::services() {
+    if (!m_services)
+        m_services = std::make_unique<ShelfServices>(*this);
+    return *m_services;
+}
+
+ClipboardService& AppController::clipboard() {
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<ClipboardService>(*this, pasteboard());
+    return *m_clipboard;
+}
+
+MemoryTrimmer& AppController::memory() {
+    if (!m_memory) {
+        QPointer<AppController> self(this);
+        m_memory = std::make_unique<MemoryTrimmer>(clock(), m_platform.makePressure(), [self] {
+            if (!self)
+                return;
+            if (self->m_clipboard)
+                self->m_clipboard->emptyCaches();
+            if (FilesController* filesController = self->files())
+                filesController->emptyThumbnails();
+        });
+    }
+    return *m_memory;
+}
+
+CalendarService& AppController::calendar() {
+    if (!m_calendar) {
+        QPointer<AppController> self(this);
+        CalendarService::Callbacks callbacks;
+        callbacks.recordUsage = [self](const QString& event, const QMap<QString, QString>& fields) {
+            if (self)
+                self->usage(event, fields);
+        };
+        callbacks.openURLs = [self](const QList<QUrl>& urls) {
+            if (self)
+                self->handOff().open(urls);
+        };
+        callbacks.openApplication = [self](const QString& application) {
+            if (self)
+                self->handOff().openApplication(application);
+        };
+        callbacks.stepAside = [self] {
+            if (self && self->m_panel && self->m_panel->state() != PanelController::State::closed)
+                self->m_panel->close(PanelCloseReason::stepAside);
+        };
+        m_calendar =
+            std::make_unique<CalendarService>(*m_settings, testMode(), std::move(callbacks), m_trace);
+    }
+    return *m_calendar;
+}
+
+PageManager& AppController::pages() {
+    if (!m_pages)
+        m_pages = std::make_unique<PageManager>(*this);
+    return *m_pages;
+}
+
+ProfileManager& AppController::profiles() {
+    if (!m_profiles)
+        m_profiles = std::make_unique<ProfileManager>(*this);
+    return *m_profiles;
+}
+
+ColumnDragger& AppController::dragger() {
+    if (!m_dragger)
+        m_dragger = std::make_unique<ColumnDragger>(*this);
+    return *m_dragger;
+}
+
+LoginItemController& AppController::loginItem() {
+    if (!m_loginItem) {
+        QPointer<AppController> self(this);
+        m_loginItem = std::make_unique<LoginItemController>(
+            *m_settings, dialogs(), testMode(), m_platform.loginItems,
+            [self](const QString& event, const UsageLog::Fields& fields) {
+                if (self)
+                    self->usage(event, fields);
+            });
+    }
+    return *m_loginItem;
+}
+
+Updates& AppController::updates() {
+    if (!m_updates)
+        m_updates = std::make_unique<Updates>(*this, m_makeUpdateDriver);
+    return *m_updates;
+}
+
+Diagnostics& AppController::diagnostics() {
+    if (!m_diagnostics)
+        m_diagnostics = std::make_unique<Diagnostics>(*this);
+    return *m_diagnostics;
+}
+
+Pasteboard& AppController::pasteboard() {
+    if (!m_pasteboard) {
+        if (testMode()) {
+            m_pasteboard = std::make_unique<Pasteboard>(QStringLiteral("app.brindlet.test.") +
+                                                        QString::number(QCoreApplication::applicationPid()));
+            m_pasteboard->clearContents();
+        } else {
+            m_pasteboard = std::make_unique<Pasteboard>();
+        }
+    }
+    return *m_pasteboard;
+}
+
+// MARK: look and keys
+
+void AppController::readLookIntoTheme() {
+    applyLookToTheme();
+    Theme::setTextScale(scaleOf(m_settings->value(Setting::textSize())));
+}
+
+void AppController::applyTheme() {
+    std::optional<ThemeChoice> choice;
+    if (m_options.appearance == QStringLiteral("light"))
+        choice = ThemeChoice::light;
+    else if (m_options.appearance == QStringLiteral("dark"))
+        choice = ThemeChoice::dark;
+    else
+        choice = m_settings->value(Setting::theme());
+    applyAppearance(*choice);
+}
+
+void AppController::readShortcutOverrides() {
+    Shortcuts::setOverrides(m_settings->value(Setting::shortcuts()));
+}
+
+void AppController::registerPanelHotKey() {
+    m_panelHotKey.reset();
+    if (testMode())
+        return;
+    const std::optional<ShortcutKey> key = Shortcuts::currentKey(u"global.togglePanel");
+    if (!key)
+        return;
+    QPointer<AppController> self(this);
+    auto made = GlobalHotKey::create(hotKeys(), *key, [self] {
+        if (self)
+            self->panel().toggle(PanelOpenReason::shortcut);
+    });
+    if (made)
+        m_panelHotKey = std::move(*made);
+}
+
+bool AppController::panelKey(const KeyPress& event) {
+    if (Shortcuts::matches(u"panel.nextColumn", event)) {
+        focusColumn(+1);
+        return true;
+    }
+    if (Shortcuts::matches(u"panel.previousColumn", event)) {
+        focusColumn(-1);
+        return true;
+    }
+    for (const bool backwards : {false, true}) {
+        if (!Shortcuts::matches(backwards ? u"profiles.previous" : u"profiles.next", event))
+            continue;
+        ProfileManager& manager = profiles();
+        const QList<Profile> shown = manager.shown(manager.screenWidth());
+        if (const std::optional<Profile> next = ProfileManager::next(manager.active().id, shown, backwards))
+            manager.switchTo(*next, true);
+        return true;
+    }
+    // The profile numbers go with the key named "control", which is Super here.
+    if (KeyPress::shortcutModifiers(event.modifiers) == Qt::MetaModifier) {
+        const QString characters = event.unmodifiedText.isEmpty() ? event.text : event.unmodifiedText;
+        bool isNumber = false;
+        const int number = characters.toInt(&isNumber);
+        if (isNumber && number >= 1 && number <= 9 && characters.size() == 1) {
+            profiles().select(number);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppController::panelFlagsChanged(Qt::KeyboardModifiers modifiers) {
+    const bool showsNumbers = KeyPress::shortcutModifiers(modifiers) == Qt::MetaModifier;
+    if (showsNumbers == m_showsProfileNumbers)
+        return;
+    m_showsProfileNumbers = showsNumbers;
+    updateSidebarProfiles();
+}
+
+// MARK: settings window
+
+void AppController::showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers) {
+    if (m_panel && m_panel->state() != PanelController::State::closed)
+        m_panel->close(PanelCloseReason::settings);
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
+        emit settingsWindowMade();
+    }
+    // "option" and "command" are Alt and Ctrl here.
+    const bool revealKeys = modifiers.testFlag(Qt::AltModifier) && modifiers.testFlag(Qt::ControlModifier);
+    if (revealKeys || m_settings->value(Setting::updatesTestChannel()))
+        m_settingsWindow->setRevealsTestVersions(true);
+    if (pane)
+        m_settingsWindow->select(*pane);
+    m_settingsWindow->show(!testMode());
+    usage(QStringLiteral("settings.opened"));
+}
+
+bool AppController::settingsPrewarmWanted() const {
+    return !m_settingsWindow && (!m_panel || m_panel->state() == PanelController::State::closed) &&
+           !m_platform.events->mouseButtonsDown();
+}
+
+void AppController::prewarmSettings() {
+    if (!m_settingsWindow)
+        panel().prewarm();
+    if (m_settingsWindow)
+        return;
+    m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
+    m_settingsWindow->layoutIfNeeded();
+    emit settingsWindowMade();
+}
+
+void AppController::scheduleSettingsPrewarm(double seconds) {
+    QPointer<AppController> self(this);
+    m_settingsPrewarm = clock().schedule(seconds, false, 0, [self] {
+        if (!self)
+            return;
+        // Runs at once when the user has been idle 3 s and it is still wanted, else checks every second.
+        self->userIdle().after(
+            3.0, [self] { return self && self->settingsPrewarmWanted(); },
+            [self] {
+                if (self)
+                    self->prewarmSettings();
+            });
+    });
+}
+
+// MARK: login bar
+
+void AppController::setUpLoginBar() {
+    QPointer<AppController> self(this);
+    m_loginItemObserver =
+        connect(&loginItem(), &LoginItemController::changed, this, [this] { updateLoginBar(); });
+    m_observations.push_back(m_settings->observe(QList<AnySettingKey>{Setting::loginBarDismissed().erased()},
+                                                 [self](const QString&) {
+                                                     if (self)
+                                                         self->updateLoginBar();
+                                                 }));
+    // The binding wires the bar's buttons and keeps its words and place in step with the login item.
+    if (m_body && m_body->loginBar()) {
+        QPointer<PanelBodyView> body(m_body);
+        m_loginBar = std::make_shared<LoginBarBinding>(loginItem(), *m_settings, *m_body->loginBar(),
+                                                       [body](bool shows) {
+                                                           if (!body)
+                                                               return;
+                                                           body->showsLoginBar = shows;
+                                                           body->updateBars();
+                                                       });
+    }
+    updateLoginBar();
+}
+
+void AppController::updateLoginBar() {
+    m_loginBarNeedsApproval = loginItem().status() == LoginItemStatus::requiresApproval;
+    m_showsLoginBar = loginItem().showsBar();
+}
+
+// MARK: settings observation
+
+void AppController::observeSettings() {
+    readLookIntoTheme();
+    QPointer<AppController> self(this);
+    const auto observe = [this, self](std::initializer_list<AnySettingKey> keys, auto reaction) {
+        m_observations.push_back(
+            m_settings->observe(QList<AnySettingKey>(keys), [self, reaction](const QString& name) {
+                if (self)
+                    reaction(*self, name);
+            }));
+    };
+
+    observe({Setting::panelStyle().erased(), Setting::colourWash().erased(), Setting::highContrast().erased(),
+             Setting::textSize().erased()},
+            [](AppController& app, const QString& name) { app.lookChanged(name); });
+    observe({Setting::theme().erased()}, [](AppController& app, const QString&) { app.applyTheme(); });
+    observe({Setting::visibleColumns().erased(), Setting::keepMinimumWidth().erased(),
+             Setting::minimumColumnWidth().erased(), Setting::layoutMode().erased(),
+             Setting::floatingColumns().erased()},
+            [](AppController& app, const QString&) { app.columns().refresh(); });
+    observe({Setting::pagesPauseMediaOnClose().erased()}, [](AppController& app, const QString&) {
+        if (app.m_panel && app.m_panel->state() != PanelController::State::closed)
+            app.pages().panelVisibilityChanged(true);
+    });
+    observe({Setting::floatingFade().erased(), Setting::floatingFadeOpacity().erased()},
+            [](AppController& app, const QString&) {
+                if (app.m_floating)
+                    app.m_floating->fadeChanged();
+            });
+    observe({Setting::panelHeight().erased()}, [](AppController& app, const QString&) {
+        if (app.m_panel)
+            app.m_panel->refreshLayout();
+    });
+    readShortcutOverrides();
+    observe({Setting::shortcuts().erased()},
+            [](AppController& app, const QString&) { app.shortcutsChanged(); });
+    observe({Setting::profiles().erased(), Setting::activeProfile().erased(),
+             Setting::profilesOnlyFitting().erased()},
+            [](AppController& app, const QString&) { app.updateSidebarProfiles(); });
+    observe({Setting::pageColumns().erased()},
+            [](AppController& app, const QString&) { app.pageColumnsChanged(); });
+    observe({Setting::showMenuBarIcon().erased()},
+            [](AppController& app, const QString&) { app.applyStatusItemVisibility(); });
+    m_observations.push_back(m_settings->observe(std::nullopt, [self](const QString& name) {
+        if (self)
+            self->usage(QStringLiteral("setting.changed"), {{QStringLiteral("name"), name}});
+    }));
+}
+
+void AppController::lookChanged(const QString& name) {
+    if (name == Setting::textSize().name())
+        textSizeChanged();
+    applyLookToTheme(name == Setting::highContrast().name());
+    if (m_body)
+        m_body->applyLook();
+    columns().refresh();
+    updateSidebarProfiles();
+    if (NotesController* notesController = notes())
+        notesController->reloadList();
+    if (auto* clipboardColumn = contentAs<ClipboardController>(ColumnID::clipboard))
+        clipboardColumn->refresh();
+}
+
+void AppController::textSizeChanged() {
+    const double oldScale = Theme::textScale();
+    const double newScale = scaleOf(m_settings->value(Setting::textSize()));
+    Theme::setTextScale(newScale);
+    rescaleText(oldScale, newScale);
+    if (FilesController* filesController = files())
+        filesController->textSizeChanged();
+    if (NotesController* notesController = notes())
+        notesController->textSizeChanged();
+    if (auto* calendarColumn = contentAs<CalendarController>(ColumnID::calendar))
+        calendarColumn->reload();
+}
+
+void AppController::shortcutsChanged() {
+    readShortcutOverrides();
+    registerPanelHotKey();
+    if (m_historyWindow)
+        m_historyWindow->registerHotKey();
+    for (const auto& [id, content] : m_contents)
+        if (content->headerNeedsUpdate)
+            content->headerNeedsUpdate();
+}
+
+void AppController::pageColumnsChanged() {
+    QSet<ColumnID> kept;
+    for (const PageColumn& column : m_settings->value(Setting::pageColumns()))
+        kept.insert(column.columnID());
+    std::erase_if(m_contents,
+                  [&](const auto& entry) { return !entry.first.isBuiltIn() && !kept.contains(entry.first); });
+    updateSidebarPages();
+    columns().refresh();
+    for (const auto& [id, content] : m_contents)
+        if (auto* pageColumn = dynamic_cast<PageColumnController*>(content.get()))
+            pageColumn->refresh();
+}
+
+// MARK: column contents and focus
+
+std::shared_ptr<ColumnContent> AppController::columnContent(const ColumnID& id) {
+    auto found = m_contents.find(id);
+    if (found == m_contents.end())
+        found = m_contents.emplace(id, makeContent(id)).first;
+    return found->second;
+}
+
+std::shared_ptr<ColumnContent> AppController::makeContent(const ColumnID& id) {
+    if (id == ColumnID::files)
+        return std::make_shared<FilesController>(*this);
+    if (id == ColumnID::notes)
+        return std::make_shared<NotesController>(*this);
+    if (id == ColumnID::clipboard)
+        return std::make_shared<ClipboardController>(*this, clipboard());
+    if (id == ColumnID::calendar)
+        return std::make_shared<CalendarController>(*this, calendar());
+    if (const std::optional<QString> pageColumn = PageColumn::pageColumnID(id))
+        return std::make_shared<PageColumnController>(*this, *pageColumn);
+    const ColumnInfo info = ColumnInfo::of(id);
+    return std::make_shared<PlaceholderContent>(info.title,
+                                                new PlaceholderView(info.symbol, info.title, QString()));
+}
+
+template <typename T> T* AppController::contentAs(const ColumnID& id) const {
+    const auto found = m_contents.find(id);
+    return found == m_contents.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+}
+
+FilesController* AppController::files() const {
+    return contentAs<FilesController>(ColumnID::files);
+}
+
+NotesController* AppController::notes() const {
+    return contentAs<NotesController>(ColumnID::notes);
+}
+
+QString AppController::columnTitle(const ColumnID& id) const {
+    if (const std::optional<QString> pageColumnID = PageColumn::pageColumnID(id)) {
+        for (const PageColumn& column : m_settings->value(Setting::pageColumns()))
+            if (column.id == *pageColumnID)
+                return column.title();
+        //: A web page column with no name
+        return tr("Page");
+    }
+    return ColumnInfo::of(id).title;
+}
+
+void AppController::focusPanelContent() {
+    QWidget* window = panel().surface().window();
+    if (!window)
+        return;
+    if (QWidget* focused = window->focusWidget(); focused && focused != window)
+        return;
+    const QList<ColumnID> shown = columns().fit().shown;
+    if (shown.isEmpty())
+        return;
+    if (QWidget* preferred = columnContent(shown.first())->preferredFirstResponder())
+        preferred->setFocus(Qt::OtherFocusReason);
+}
+
+void AppController::focusColumn(int step) {
+    QWidget* window = panel().surface().window();
+    const QList<ColumnID> shown = columns().fit().shown;
+    if (!window || shown.isEmpty())
+        return;
+    const qsizetype count = shown.size();
+    QWidget* focused = window->focusWidget();
+    qsizetype position = step > 0 ? -1 : count;
+    for (qsizetype index = 0; focused && index < count; ++index) {
+        QWidget* view = columnContent(shown.at(index))->view();
+        if (view && (view == focused || view->isAncestorOf(focused))) {
+            position = index;
+            break;
+        }
+    }
+    for (qsizetype attempt = 0; attempt < count; ++attempt) {
+        position = ((position + step) % count + count) % count;
+        const ColumnID& id = shown.at(position);
+        QWidget* preferred = columnContent(id)->preferredFirstResponder();
+        if (!preferred || preferred->window() != window || preferred->focusPolicy() == Qt::NoFocus ||
+            !preferred->isEnabled())
+            continue;
+        preferred->setFocus(Qt::OtherFocusReason);
+        if (window->focusWidget() != preferred)
+            continue;
+        A11y::announce(columnTitle(id), 0.15);
+        return;
+    }
+}
+
+// MARK: application actions
+
+QString AppController::aboutCredits() const {
+    //: About window: the version, then the build number
+    QString credits = tr("Version %1 (%2)").arg(m_buildInfo.version, m_buildInfo.build);
+    if (m_buildInfo.commit)
+        credits += QStringLiteral(" · ") + *m_buildInfo.commit;
+    return credits;
+}
+
+void AppController::closePanelForMenu() {
+    if (m_panel && m_panel->state() != PanelController::State::closed)
+        m_panel->close(PanelCloseReason::menu);
+}
+
+void AppController::showAbout() {
+    closePanelForMenu();
+    Alert alert;
+    alert.style = Alert::Style::informational;
+    alert.message = tr("About Brindlet");
+    alert.informativeText = aboutCredits();
+    dialogs().run(alert);
+}
+
+void AppController::openWebsite() {
+    if (testMode())
+        return;
+    handOff().open({QUrl(QString::fromLatin1(website))});
+}
+
+void AppController::sendFeedback() {
+    closePanelForMenu();
+    if (m_buildInfo.channel == DistributionChannel::appStore) {
+        usage(QStringLiteral("feedback.opened"), {{QStringLiteral("details"), QStringLiteral("no")}});
+        openFeedbackForm(FeedbackLink::base());
+        return;
+    }
+    Alert alert;
+    alert.message = tr("Send feedback");
+    alert.informativeText = tr("The feedback form opens in your browser with the model, processor, system "
+                               "version and screen sizes of "
+                               "this computer, and Brindlet’s own crashes and hangs of the last 30 days, to "
+                               "help find what went wrong. "
+                               "Never your notes, files, clipboard or calendars.");
+    //: Button: opens the feedback form
+    alert.buttons.append(tr("Open Form"));
+    //: Button: opens the feedback form without the details of this computer
+    alert.buttons.append(tr("Without Details"));
+    alert.buttons.append(tr("Cancel"));
+    PanelHoldTracker* holds = m_panel ? &m_panel->holds() : nullptr;
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int response = dialogs().run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    if (response != Dialogs::firstButton && response != Dialogs::secondButton)
+        return;
+    const bool details = response == Dialogs::firstButton;
+    usage(QStringLiteral("feedback.opened"),
+          {{QStringLiteral("details"), details ? QStringLiteral("yes") : QStringLiteral("no")}});
+    if (!details) {
+        openFeedbackForm(FeedbackLink::base());
+        return;
+    }
+    QPointer<AppController> self(this);
+    await<std::optional<QUrl>>(feedbackURL(), this, [self](std::optional<std::optional<QUrl>> url) {
+        if (self && url)
+            self->openFeedbackForm(*url);
+    });
+}
+
+QFuture<std::optional<QUrl>> AppController::feedbackURL() {
+    if (m_buildInfo.channel == DistributionChannel::appStore)
+        return readyFuture<std::optional<QUrl>>(FeedbackLink::base());
+    auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
+    promise->start();
+    QPointer<AppController> self(this);
+    await<QStringList>(diagnostics().reports(), this, [self, promise](std::optional<QStringList> reports) {
+        std::optional<QUrl> url;
+        if (self) {
+            const QStringList newest = reports ? reports->mid(0, 3) : QStringList();
+            url = FeedbackLink::url(self->m_buildInfo, self->diagnostics().machine(), newest);
+        }
+        promise->addResult(url);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void AppController::openFeedbackForm(const std::optional<QUrl>& url) {
+    if (!url)
+        return;
+    if (testMode()) {
+        m_lastFeedbackURL = url;
+        return;
+    }
+    handOff().open({*url});
+}
+
+void AppController::usage(const QString& event, const UsageLog::Fields& fields) {
+    if (m_usageLog)
+        m_usageLog->record(event, fields);
+}
+
+void AppController::quit() {
+    QPointer<AppController> self(this);
+    Dialogs::fromRunLoop([self] {
+        if (self)
+            emit self->quitRequested();
+    });
+}
+
+void AppController::newNoteFromOutside(const QString& text) {
+    auto* notesController = dynamic_cast<NotesController*>(columnContent(ColumnID::notes).get());
+    if (!notesController)
+        return;
+    if (columns().visible().contains(ColumnID::notes) && !testMode())
+        panel().open(PanelOpenReason::drop);
+    notesController->newNote(text);
+}
+
+// MARK: save on quit
+
+QFuture<SaveResult> AppController::settingsFlush() {
+    auto promise = std::make_shared<QPromise<SaveResult>>();
+    promise->start();
+    await<SettingsStore::SaveResult>(
+        m_settings->flush(), this, [promise](std::optional<SettingsStore::SaveResult> result) {
+            if (!result)
+                promise->addResult(std::unexpected(unfinished("settings")));
+            else if (!*result)
+                promise->addResult(std::unexpected(settingsError(result->error())));
+            else
+                promise->addResult(SaveResult());
+            promise->finish();
+        });
+    return promise->future();
+}
+
+QFuture<std::optional<SaveError>> AppController::clipboardFlushError() {
+    if (!m_clipboard || !m_clipboard->isLoaded() || m_clipboard->savingSuspended())
+        return readyFuture<std::optional<SaveError>>(std::nullopt);
+    auto promise = std::make_shared<QPromise<std::optional<SaveError>>>();
+    promise->start();
+    await<SaveResult>(m_clipboard->persist(), this, [promise](std::optional<SaveResult> result) {
+        if (!result)
+            promise->addResult(unfinished("clipboard"));
+        else if (!*result)
+            promise->addResult(result->error());
+        else
+            promise->addResult(std::nullopt);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<SaveResult> AppController::prepareForTermination() {
+    struct Save {
+        QPromise<SaveResult> promise;
+        std::vector<SaveError> errors;
+        QFuture<SaveResult> notes;
+        QFuture<std::optional<SaveError>> clipboard;
+        QFuture<SaveResult> settings;
+    };
+    auto save = std::make_shared<Save>();
+    save->promise.start();
+    QPointer<AppController> self(this);
+
+    const auto finish = [save] {
+        save->promise.addResult(QuitSaveErrors::combine(std::move(save->errors)));
+        save->promise.finish();
+    };
+    const auto collect = [save](const std::optional<SaveResult>& result, const char* what) {
+        if (!result)
+            save->errors.push_back(unfinished(what));
+        else if (!*result)
+            save->errors.push_back(result->error());
+    };
+    const auto flushLogs = [self, finish] {
+        if (!self)
+            return finish();
+        const auto signIns = [self, finish] {
+            if (!self)
+                return finish();
+            await(self->pages().signIns().flush(), self.data(), std::function<void()>(finish));
+        };
+        if (self->m_usageLog)
+            await(self->m_usageLog->flush(), self.data(), std::function<void()>(signIns));
+        else
+            signIns();
+    };
+    const auto saveAll = [self, save, collect, flushLogs, finish] {
+        if (!self)
+            return finish();
+        NotesController* notesController = self->notes();
+        save->notes = notesController ? notesController->flush() : readyFuture<SaveResult>({});
+        if (auto* clipboardColumn = self->contentAs<ClipboardController>(ColumnID::clipboard))
+            clipboardColumn->forgetDeleted();
+        save->clipboard = self->clipboardFlushError();
+        save->settings = self->settingsFlush();
+        await<SaveResult>(
+            save->notes, self.data(), [self, save, collect, flushLogs](std::optional<SaveResult> notes) {
+                collect(notes, "notes");
+                await<std::optional<SaveError>>(
+                    save->clipboard, self.data(),
+                    [self, save, collect, flushLogs](std::optional<std::optional<SaveError>> clipboard) {
+                        if (!clipboard)
+                            save->errors.push_back(unfinished("clipboard"));
+                        else if (*clipboard)
+                            save->errors.push_back(**clipboard);
+                        await<SaveResult>(save->settings, self.data(),
+                                          [collect, flushLogs](std::optional<SaveResult> settings) {
+                                              collect(settings, "settings");
+                                              flushLogs();
+                                          });
+                    });
+            });
+    };
+
+    if (NotesController* notesController = notes())
+        await<SaveResult>(notesController->checkpointForTermination(), this,
+                          [collect, saveAll](std::optional<SaveResult> checkpoint) {
+                              collect(checkpoint, "notes checkpoint");
+                              saveAll();
+                          });
+    else
+        saveAll();
+    return save->promise.future();
+}
+
+QFuture<SaveResult> AppController::persistLocal() {
+    auto promise = std::make_shared<QPromise<SaveResult>>();
+    promise->start();
+    auto errors = std::make_shared<std::vector<SaveError>>();
+    QPointer<AppController> self(this);
+    await<std::optional<SaveError>>(
+        clipboardFlushError(), this,
+        [self, promise, errors](std::optional<std::optional<SaveError>> clipboard) {
+            if (!clipboard)
+                errors->push_back(unfinished("clipboard"));
+            else if (*clipboard)
+                errors->push_back(**clipboard);
+            if (!self) {
+                promise->addResult(QuitSaveErrors::combine(std::move(*errors)));
+                promise->finish();
+                return;
+            }
+            await<SaveResult>(self->settingsFlush(), self.data(),
+                              [promise, errors](std::optional<SaveResult> settings) {
+                                  if (!settings)
+                                      errors->push_back(unfinished("settings"));
+                                  else if (!*settings)
+                                      errors->push_back(settings->error());
+                                  promise->addResult(QuitSaveErrors::combine(std::move(*errors)));
+                                  promise->finish();
+                              });
+        });
+    return promise->future();
+}
+
+std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
+    if (!notes())
+        return {};
+    QPointer<AppController> self(this);
+    return [self]() -> QFuture<SaveResult> {
+        NotesController* notesController = self ? self->notes() : nullptr;
+        if (!notesController)
+            return readyFuture<SaveResult>({});
+        return notesController->checkpointForTermination();
+    };
+}
+
+} // namespace brindlet
+
+// MARK: the panel's look, the sidebar, the edge sensor, the menus and the status item
+
+namespace brindlet {
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(0x2b, 0x2b, 0x2e);
+    const QColor base(0x1e, 0x1e, 0x20);
+    const QColor text(0xea, 0xea, 0xec);
+    const QColor disabled(0x80, 0x80, 0x84);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabled);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xdb));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6c, 0xa8, 0xf5));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+} // namespace
+
+void AppController::makeLookProvider() {
+    if (m_look)
+        return;
+    if (testMode())
+        m_look = std::make_unique<LookProvider>();
+    else
+        m_look = std::make_unique<DesktopLookProvider>();
+    Theme::setLookProvider(m_look.get());
+    connect(m_look.get(), &LookProvider::changed, this, [this] {
+        if (m_appearance == ThemeChoice::automatic)
+            applyAppearance(ThemeChoice::automatic);
+    });
+}
+
+void AppController::applyLookToTheme(bool refreshAllWindows) {
+    Theme::setChosenWash(m_settings->value(Setting::colourWash()));
+    Theme::setHighContrast(m_settings->value(Setting::highContrast()));
+    if (refreshAllWindows)
+        Theme::refreshAllWindows();
+}
+
+void AppController::applyAppearance(ThemeChoice choice) {
+    makeLookProvider();
+    m_appearance = choice;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!m_desktopPalette)
+        m_desktopPalette = QApplication::palette();
+    const bool dark = choice == ThemeChoice::dark || (choice == ThemeChoice::automatic && m_look->dark());
+    if (choice == ThemeChoice::automatic && !m_look->dark())
+        QApplication::setPalette(*m_desktopPalette);
+    else
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+}
+
+void AppController::rescaleText(double from, double to) {
+    Theme::rescaleText(from, to);
+}
+
+void AppController::makeMainMenu() {
+    QPointer<AppController> self(this);
+    MainMenuHooks hooks;
+    hooks.showAbout = [self] {
+        if (self)
+            self->showAbout();
+    };
+    hooks.checkForUpdates = [self] {
+        if (!self)
+            return;
+        self->closePanelForMenu();
+        self->updates().check();
+    };
+    hooks.sendFeedback = [self] {
+        if (self)
+            self->sendFeedback();
+    };
+    hooks.showSettings = [self] {
+        if (self)
+            self->showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers());
+    };
+    hooks.quit = [self] {
+        if (self)
+            self->quit();
+    };
+    m_mainMenu = std::make_unique<MainMenu>(std::move(hooks), m_buildInfo.channel);
+}
+
+void AppController::installPanelKeys() {
+    auto* window = dynamic_cast<PanelWindow*>(&panel().surface());
+    if (!window)
+        return;
+    QPointer<AppController> self(this);
+    window->onKeyDown = [self](QKeyEvent& event) { return self && self->panelKey(KeyEvents::press(event)); };
+    window->onFlagsChanged = [self](Qt::KeyboardModifiers modifiers) {
+        if (self)
+            self->panelFlagsChanged(modifiers);
+    };
+    if (m_mainMenu)
+        m_mainMenu->addTo(window);
+}
+
+void AppController::updateSidebarPages() {
+    m_trace.note(QStringLiteral("sidebar.updatePages"));
+}
+
+void AppController::updateSidebarProfiles() {
+    m_trace.note(QStringLiteral("sidebar.updateProfiles"));
+}
+
+void AppController::startEdgeSensor() {
+    QPointer<AppController> self(this);
+    EdgeSensor::Actions actions;
+    actions.openByScroll = [self](std::optional<DisplayInfo> display) {
+        if (self)
+            self->panel().open(PanelOpenReason::scroll, display);
+    };
+    actions.closeByScroll = [self] {
+        if (self)
+            self->panel().requestClose(PanelCloseReason::scrollUp);
+    };
+    actions.openByDrop = [self](const DisplayInfo& display) {
+        if (self)
+            self->panel().open(PanelOpenReason::drop, display);
+    };
+    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>(),
+                                               std::move(actions));
+    sensor->start();
+    m_sensor = std::move(sensor);
+}
+
+void AppController::makeStatusItem() {
+    QPointer<AppController> self(this);
+    AppMenuHooks hooks;
+    hooks.panelShowsOpen = [self] {
+        if (!self || !self->m_panel)
+            return false;
+        const PanelController::State state = self->m_panel->state();
+        return state == PanelController::State::opening || state == PanelController::State::open;
+    };
+    hooks.togglePanel = [self] {
+        if (self)
+            self->panel().toggle(PanelOpenReason::menu);
+    };
+    hooks.closePanel = [self] {
+        if (self)
+            self->closePanelForMenu();
+    };
+    hooks.openSettings = [self](Qt::KeyboardModifiers modifiers) {
+        if (self)
+            self->showSettings(std::nullopt, modifiers);
+    };
+    hooks.openAbout = [self] {
+        if (self)
+            self->showAbout();
+    };
+    hooks.checkForUpdates = [self] {
+        if (self)
+            self->updates().check();
+    };
+    hooks.sendFeedback = [self] {
+        if (self)
+            self->sendFeedback();
+    };
+    hooks.quit = [self] {
+        if (self)
+            self->quit();
+    };
+    hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
+        if (!self || !self->m_meetings || !self->m_meetings->shown())
+            return std::nullopt;
+        MeetingWatcher* meetings = self->m_meetings.get();
+        MeetingMenuItems items;
+        items.title = meetings->shown()->title;
+        if (const auto& joinable = meetings->joinableMeeting())
+            items.joinTitle = joinable->title;
+        items.hide = [self] {
+            if (self && self->m_meetings)
+                self->m_meetings->hideShown();
+        };
+        items.join = [self] {
+            if (!self || !self->m_meetings)
+                return;
+            if (const auto& joinable = self->m_meetings->joinableMeeting())
+                self->calendar().join(joinable->callLink);
+        };
+        return items;
+    };
+    m_statusItem = std::make_shared<StatusItemController>(std::move(hooks), m_buildInfo.channel);
+    applyStatusItemVisibility();
+    applyMeetingText();
+}
+
+void AppController::applyStatusItemVisibility() {
+    if (m_statusItem)
+        m_statusItem->setVisible(m_settings->value(Setting::showMenuBarIcon()));
+}
+
+void AppController::applyMeetingText() {
+    if (m_statusItem)
+        m_statusItem->setMeeting(m_meetingText);
+}
+
+bool AppController::statusItemContains(const QPointF& point) const {
+    if (!m_statusItem)
+        return false;
+    return m_statusItem->contains(m_displays->coordinates().toQt(point));
+}
+
+} // namespace brindlet

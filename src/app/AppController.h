@@ -1,0 +1,299 @@
+#pragma once
+
+#include "BuildInfo.h"
+#include "Columns/ColumnID.h"
+#include "Environment/AppPlatform.h"
+#include "Environment/ServiceTrace.h"
+#include "LaunchOptions.h"
+#include "Settings/SettingsObservation.h"
+#include "Settings/ThemeChoice.h"
+#include "Storage/DataRoot.h"
+#include "Storage/UsageLog.h"
+#include "System/SaveError.h"
+#include "Timers/TimerHandle.h"
+#include <QFuture>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace brindlet {
+
+class Clock;
+class Displays;
+class Dialogs;
+class GlobalHotKey;
+class HotKeyService;
+class FrontHandOff;
+class MemoryTrimmer;
+class PasteDriver;
+class SettingsStore;
+class UserIdle;
+class AppRelauncher;
+struct KeyPress;
+
+// Written by the panel, status item, login, menu, look and sensor work.
+class PanelController;
+class StatusItemController;
+class LoginItemController;
+class EdgeSensor;
+class LookProvider;
+class MainMenu;
+class ScriptingService;
+class AppScriptingTarget;
+
+// Services of subsystems still to come (src/app/Environment).
+class CalendarService;
+class ClipboardService;
+class ColumnContent;
+class ColumnDragger;
+class ColumnsContainerView;
+class LoginBarBinding;
+class PanelBodyView;
+class ColumnsController;
+class Diagnostics;
+class FilesController;
+class FloatingController;
+class HistoryWindowController;
+class MeetingWatcher;
+class NotesController;
+class PageManager;
+class Pasteboard;
+class ProfileManager;
+class SettingsWindowController;
+class ShelfServices;
+class UpdateDriver;
+class Updates;
+
+// The owner of every service and controller of the running application. The delegate makes one
+// once the settings are loaded and calls start() once; it lives until the process ends.
+// Services marked "first use" are made by their getter when first asked for and never replaced.
+// Every component it makes keeps a plain reference back to it; closures hold a QPointer.
+// Main thread only.
+class AppController : public QObject {
+    Q_OBJECT
+
+public:
+    using MakeUpdateDriver = std::function<std::unique_ptr<UpdateDriver>()>;
+
+    AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
+                  std::unique_ptr<SettingsStore> settings, std::optional<QString> settingsProblem,
+                  MakeUpdateDriver makeUpdateDriver, std::shared_ptr<PasteDriver> paste,
+                  AppPlatform platform = {}, QObject* parent = nullptr);
+    ~AppController() override;
+
+    // The start sequence; called once, right after creation.
+    void start();
+
+    // Made at creation, never changed.
+    const BuildInfo& buildInfo() const { return m_buildInfo; }
+    const LaunchOptions& options() const { return m_options; }
+    bool testMode() const { return m_options.testMode; }
+    const DataRoot& dataRoot() const { return m_dataRoot; }
+    SettingsStore& settings() const { return *m_settings; }
+    const std::optional<QString>& settingsProblem() const { return m_settingsProblem; }
+    Displays& displays() const { return *m_displays; }
+    Dialogs& dialogs() const;
+    PasteDriver* paste() const { return m_paste.get(); }
+    const MakeUpdateDriver& makeUpdateDriver() const { return m_makeUpdateDriver; }
+
+    // Platform services the controller was given (in-memory ones in the test mode).
+    Clock& clock() const { return *m_platform.clock; }
+    HotKeyService& hotKeys() const { return *m_platform.hotKeys; }
+    FrontHandOff& handOff() const { return *m_platform.handOff; }
+    UserIdle& userIdle();
+    AppRelauncher& relauncher();
+    // What the stand-in services of later subsystems did, in order (for tests and the log).
+    ServiceTrace& trace() { return m_trace; }
+
+    // Made on first use.
+    PanelController& panel();
+    ColumnsController& columns();
+    ShelfServices& services();
+    ClipboardService& clipboard();
+    MemoryTrimmer& memory();
+    CalendarService& calendar();
+    PageManager& pages();
+    ProfileManager& profiles();
+    ColumnDragger& dragger();
+    LoginItemController& loginItem();
+    Updates& updates();
+    Diagnostics& diagnostics();
+    Pasteboard& pasteboard();
+
+    // Nothing until made (by start(), or by the first use of the getters above).
+    PanelController* panelIfMade() const { return m_panel.get(); }
+    ColumnsController* columnsIfMade() const { return m_columns.get(); }
+    ClipboardService* clipboardIfMade() const { return m_clipboard.get(); }
+    LoginItemController* loginItemIfMade() const { return m_loginItem.get(); }
+    bool columnsReady() const { return m_columnsReady; }
+    EdgeSensor* sensor() const { return m_sensor.get(); }
+    StatusItemController* statusItem() const { return m_statusItem.get(); }
+    SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
+    UsageLog* usageLog() const { return m_usageLog.get(); }
+    HistoryWindowController* historyWindow() const { return m_historyWindow.get(); }
+    MeetingWatcher* meetings() const { return m_meetings.get(); }
+    FloatingController* floating() const { return m_floating.get(); }
+    ScriptingService* scripting() const { return m_scripting.get(); }
+    MainMenu* mainMenu() const { return m_mainMenu.get(); }
+    LookProvider* lookProvider() const { return m_look.get(); }
+    GlobalHotKey* panelHotKey() const { return m_panelHotKey.get(); }
+    const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
+
+    // Column contents, made on first use and kept (page columns leave when "pages.columns" drops
+    // them).
+    std::shared_ptr<ColumnContent> columnContent(const ColumnID& id);
+    bool hasContent(const ColumnID& id) const { return m_contents.contains(id); }
+    // The registered contents of these columns when they are that controller; never makes one.
+    FilesController* files() const;
+    NotesController* notes() const;
+    QString columnTitle(const ColumnID& id) const;
+    void focusPanelContent();
+    void focusColumn(int step);
+
+    // Application-wide actions.
+    void applyTheme();
+    void registerPanelHotKey();
+    void showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers);
+    void showAbout();
+    void openWebsite();
+    void sendFeedback();
+    QFuture<std::optional<QUrl>> feedbackURL();
+    void usage(const QString& event, const UsageLog::Fields& fields = {});
+    // Asks the application to quit once the current event is done (through the save on quit).
+    void quit();
+    void newNoteFromOutside(const QString& text);
+
+    // The full save on quit.
+    QFuture<SaveResult> prepareForTermination();
+    // The save of what lives only in the data folder: the clipboard history, then the settings.
+    QFuture<SaveResult> persistLocal();
+    // The notes column's checkpoint, or nothing when the notes column was never made.
+    std::function<QFuture<SaveResult>()> notesCheckpoint();
+
+    // Offers the scripting commands on the session bus.
+    void publishScripting();
+
+    // The panel window's own keys; answers whether it used the key.
+    bool panelKey(const KeyPress& event);
+    // The panel window's modifier changes.
+    void panelFlagsChanged(Qt::KeyboardModifiers modifiers);
+
+    // The first-start text of the about panel: "Version 1.2 (2026.1025.0) · abc123".
+    QString aboutCredits() const;
+    static constexpr const char* website = "https://brindlet.app";
+
+    // The status item's meeting text, the login bar's state: what the controller last handed on.
+    const std::optional<QString>& meetingText() const { return m_meetingText; }
+    bool showsLoginBar() const { return m_showsLoginBar; }
+    bool showsProfileNumbers() const { return m_showsProfileNumbers; }
+
+signals:
+    // The settings window was made (shown or prewarmed).
+    void settingsWindowMade();
+    // Asks the application to terminate: the delegate runs the save on quit.
+    void quitRequested();
+
+private:
+    void observeSettings();
+    void lookChanged(const QString& name);
+    void textSizeChanged();
+    void shortcutsChanged();
+    void pageColumnsChanged();
+    void scheduleSettingsPrewarm(double seconds);
+    bool settingsPrewarmWanted() const;
+    void prewarmSettings();
+    void setUpLoginBar();
+    void updateLoginBar();
+    void panelStateChanged(int state);
+    void meetingTextChanged(const std::optional<QString>& text);
+    void readLookIntoTheme();
+    void readShortcutOverrides();
+    void closePanelForMenu();
+    void openFeedbackForm(const std::optional<QUrl>& url);
+    QFuture<SaveResult> settingsFlush();
+    QFuture<std::optional<SaveError>> clipboardFlushError();
+    std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
+    template <typename T> T* contentAs(const ColumnID& id) const;
+
+    // What the panel's look, the sidebar, the edge sensor and the status item take from the
+    // controller; each does nothing while its part is not there.
+    void makeLookProvider();
+    void makeMainMenu();
+    void installPanelKeys();
+    void applyLookToTheme(bool refreshAllWindows = false);
+    void applyAppearance(ThemeChoice choice);
+    void rescaleText(double from, double to);
+    void updateSidebarPages();
+    void updateSidebarProfiles();
+    void startEdgeSensor();
+    void makeStatusItem();
+    void applyStatusItemVisibility();
+    void applyMeetingText();
+    bool statusItemContains(const QPointF& point) const;
+
+    const BuildInfo m_buildInfo;
+    const LaunchOptions m_options;
+    const DataRoot m_dataRoot;
+    std::unique_ptr<SettingsStore> m_settings;
+    const std::optional<QString> m_settingsProblem;
+    std::unique_ptr<Displays> m_displays;
+    const MakeUpdateDriver m_makeUpdateDriver;
+    const std::shared_ptr<PasteDriver> m_paste;
+    AppPlatform m_platform;
+    ServiceTrace m_trace;
+
+    std::unique_ptr<PanelController> m_panel;
+    std::unique_ptr<ColumnsController> m_columns;
+    QPointer<PanelBodyView> m_body;
+    std::shared_ptr<PanelBodyView> m_ownedBody; // only while there is no panel window to hold it
+    std::shared_ptr<LoginBarBinding> m_loginBar;
+    bool m_columnsReady = false;
+    std::shared_ptr<EdgeSensor> m_sensor;
+    std::shared_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<UsageLog> m_usageLog;
+    std::vector<SettingsObservation> m_observations;
+    std::unique_ptr<ShelfServices> m_services;
+    std::unique_ptr<ClipboardService> m_clipboard;
+    std::unique_ptr<MemoryTrimmer> m_memory;
+    std::unique_ptr<HistoryWindowController> m_historyWindow;
+    std::unique_ptr<CalendarService> m_calendar;
+    std::unique_ptr<MeetingWatcher> m_meetings;
+    std::unique_ptr<PageManager> m_pages;
+    std::unique_ptr<FloatingController> m_floating;
+    std::unique_ptr<ProfileManager> m_profiles;
+    std::unique_ptr<ColumnDragger> m_dragger;
+    std::unique_ptr<LoginItemController> m_loginItem;
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<Diagnostics> m_diagnostics;
+    std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<AppScriptingTarget> m_scriptingTarget;
+    std::unique_ptr<ScriptingService> m_scripting;
+    std::unique_ptr<UserIdle> m_userIdle;
+    std::unique_ptr<AppRelauncher> m_relauncher;
+    std::optional<QUrl> m_lastFeedbackURL;
+    QMetaObject::Connection m_loginItemObserver;
+    std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
+    std::unique_ptr<GlobalHotKey> m_panelHotKey;
+    std::unique_ptr<LookProvider> m_look;
+    std::unique_ptr<MainMenu> m_mainMenu;
+    ThemeChoice m_appearance = ThemeChoice::automatic;
+    std::optional<QPalette> m_desktopPalette;
+    std::optional<QString> m_meetingText;
+    bool m_showsProfileNumbers = false;
+    bool m_loginBarNeedsApproval = false;
+    bool m_showsLoginBar = false;
+    TimerHandle m_panelPrewarm;
+    TimerHandle m_settingsPrewarm;
+};
+
+} // namespace brindlet

@@ -1,0 +1,158 @@
+#include "Columns/ColumnCardView.h"
+
+#include "Columns/ColumnContent.h"
+#include "Columns/DropHighlightView.h"
+#include "Columns/Header/ColumnHeaderView.h"
+#include "Look/ClosureMenuItem.h"
+#include "Look/FillView.h"
+#include "Look/Theme.h"
+#include "Look/ThemePalette.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <cmath>
+
+namespace brindlet {
+
+int ColumnCardView::headerHeight() {
+    return static_cast<int>(std::round(36 * Theme::textScale()));
+}
+
+ColumnCardView::ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, Hooks hooks,
+                               bool floating, QWidget* parent)
+    : QWidget(parent), m_column(std::move(column)), m_content(std::move(content)), m_hooks(std::move(hooks)),
+      m_floating(floating), m_background(new FillView(this)),
+      m_header(new ColumnHeaderView(m_content->title(), floating, this)), m_outline(new FillView(this)),
+      m_divider(new FillView(this)), m_dropHighlight(new DropHighlightView(this)) {
+    setObjectName(QStringLiteral("column.") + m_column.rawValue);
+    QWidget* view = m_content->view();
+    if (view) {
+        view->setParent(this);
+        view->stackUnder(m_header);
+        view->show();
+    }
+    m_outline->setDecoration(true);
+    m_outline->raise();
+    m_divider->fillColor = ThemePalette::divider();
+    m_divider->hide();
+    m_divider->raise();
+    m_dropHighlight->hide();
+    m_dropHighlight->raise();
+
+    const QPointer<ColumnCardView> self(this);
+    m_header->onClose = [self](QWidget* from) {
+        if (self && self->m_hooks.close)
+            self->m_hooks.close(self->m_column, from);
+    };
+    //: The name of a tool, like Notes
+    m_header->closeButton()->setToolTip(
+        tr("Close %1. Turn it on again from its icon in the sidebar.").arg(m_content->title()));
+    m_header->onWindowButton = [self] {
+        if (self && self->m_hooks.windowButton)
+            self->m_hooks.windowButton(self);
+    };
+    m_header->onDrag = [self](QMouseEvent* event) {
+        if (self && self->m_hooks.drag)
+            self->m_hooks.drag(self, event);
+    };
+    m_header->extraMenu = [self]() -> std::unique_ptr<QMenu> { return self ? self->contextMenu() : nullptr; };
+    updateHeader();
+    m_content->headerNeedsUpdate = [self] {
+        if (self)
+            self->updateHeader();
+    };
+    setAccessibleName(m_content->title());
+    applyStyle();
+}
+
+ColumnCardView::~ColumnCardView() {
+    // The content outlives its cards: its view goes back to it, and it stops calling this card.
+    if (holdsContentView()) {
+        m_content->view()->hide();
+        m_content->view()->setParent(nullptr);
+    }
+}
+
+bool ColumnCardView::holdsContentView() const {
+    QWidget* view = m_content->view();
+    return view && view->parentWidget() == this;
+}
+
+void ColumnCardView::updateHeader() {
+    m_header->updateFrom(m_content);
+}
+
+std::unique_ptr<QMenu> ColumnCardView::contextMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const QList<QAction*> items = m_content->headerMenuItems(m_floating);
+    for (QAction* item : items) {
+        item->setParent(menu.get());
+        menu->addAction(item);
+    }
+    if (!items.isEmpty())
+        menu->addSeparator();
+    const QPointer<ColumnCardView> self(this);
+    const QString title = m_floating ?
+                                     //: Moves a floating tool back into the panel
+                              tr("Dock in Panel")
+                                     :
+                                     //: Moves a tool out of the panel into a window of its own
+                              tr("Float");
+    menu->addAction(new ClosureMenuItem(
+        title,
+        [self] {
+            if (self && self->m_hooks.windowButton)
+                self->m_hooks.windowButton(self);
+        },
+        menu.get()));
+    return menu;
+}
+
+void ColumnCardView::applyStyle() {
+    m_background->fillColor = ThemePalette::columnBackground();
+    applyCornerRadius();
+    m_outline->borderColor = ThemePalette::cardBorder();
+    m_outline->borderWidth = style == PanelStyle::cards ? 1 : 0;
+    m_background->update();
+    m_outline->update();
+    layoutParts();
+}
+
+void ColumnCardView::applyCornerRadius() {
+    const double radius = style == PanelStyle::edgeToEdge ? 0 : 12;
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    m_background->cornerRadius = radius;
+    m_outline->cornerRadius = radius;
+    m_background->update();
+    m_outline->update();
+}
+
+void ColumnCardView::setShowsTrailingDivider(bool on) {
+    m_showsTrailingDivider = on;
+    m_divider->setVisible(on);
+}
+
+void ColumnCardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void ColumnCardView::layoutParts() {
+    const int w = width();
+    const int h = height();
+    const int H = headerHeight();
+    m_background->setGeometry(rect());
+    m_outline->setGeometry(rect());
+    applyCornerRadius();
+    m_header->setGeometry(0, 0, w, H);
+    if (holdsContentView())
+        m_content->view()->setGeometry(0, H, w, std::max(h - H, 0));
+    m_divider->setGeometry(w - 1, 0, 1, h);
+    m_dropHighlight->setGeometry(rect());
+    m_dropHighlight->cornerRadius = m_cornerRadius;
+}
+
+} // namespace brindlet

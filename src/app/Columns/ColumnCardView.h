@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Columns/ColumnID.h"
+#include "Settings/PanelStyle.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QMouseEvent;
+
+namespace brindlet {
+
+class ColumnContent;
+class ColumnHeaderView;
+class DropHighlightView;
+class FillView;
+
+// One column's card: its header along the top and the content's view below, on a filled,
+// outlined background (rounded in the cards style). Object name "column.<id>".
+class ColumnCardView : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the card's header hands to the rest of the application.
+    struct Hooks {
+        std::function<void(const ColumnID&, QWidget* from)> close;
+        std::function<void(ColumnCardView*)> windowButton; // float, or dock when floating
+        std::function<void(ColumnCardView*, QMouseEvent*)> drag;
+    };
+
+    ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, Hooks hooks, bool floating,
+                   QWidget* parent = nullptr);
+    // Gives the content's view back to the content, which owns it.
+    ~ColumnCardView() override;
+
+    const ColumnID& column() const { return m_column; }
+    ColumnHeaderView* header() const { return m_header; }
+    const std::shared_ptr<ColumnContent>& content() const { return m_content; }
+    DropHighlightView* dropHighlight() const { return m_dropHighlight; }
+    bool isFloating() const { return m_floating; }
+    // Whether the content's view is still inside this card.
+    bool holdsContentView() const;
+
+    PanelStyle style = PanelStyle::cards;
+    void applyStyle();
+    bool showsTrailingDivider() const { return m_showsTrailingDivider; }
+    void setShowsTrailingDivider(bool on);
+    double cornerRadius() const { return m_cornerRadius; }
+
+    // The header from the content, as the content asks for it.
+    void updateHeader();
+    // The header's context menu: the content's own items, then Float (or Dock in Panel).
+    std::unique_ptr<QMenu> contextMenu();
+
+    static int headerHeight();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutParts();
+    void applyCornerRadius();
+
+    ColumnID m_column;
+    std::shared_ptr<ColumnContent> m_content;
+    Hooks m_hooks;
+    bool m_floating;
+    FillView* m_background;
+    ColumnHeaderView* m_header;
+    FillView* m_outline;
+    FillView* m_divider;
+    DropHighlightView* m_dropHighlight;
+    bool m_showsTrailingDivider = false;
+    double m_cornerRadius = -1;
+};
+
+} // namespace brindlet

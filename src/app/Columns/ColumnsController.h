@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Columns/ColumnFit.h"
+#include "Columns/ColumnID.h"
+#include "Columns/EvenOut.h"
+#include "Columns/LayoutHandle.h"
+#include "Columns/LayoutPlacement.h"
+#include "Columns/LayoutSizes.h"
+#include "Columns/LayoutTree.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSizeF>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace brindlet {
+
+class ColumnCardView;
+class ColumnsContainerView;
+class NoteView;
+class SettingsStore;
+
+// Decides which tools are on, which stand in the panel and which wait for room, and the layout
+// tree of the panel's columns; keeps "columns.visible", "layout.arrangements" and
+// "floating.columns" in step with what the user does, and explains refusals with a small note.
+// Main thread only.
+class ColumnsController : public QObject {
+    Q_OBJECT
+
+public:
+    // What the controller tells and asks of the rest of the application; every one may be empty.
+    struct Services {
+        std::function<void(const QString& event, const QMap<QString, QString>& fields)> usage;
+        std::function<QString(const ColumnID&)> columnTitle;
+        // The sidebar's icons: on and waiting tools.
+        std::function<void(const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting)> sidebarUpdate;
+        // Where a note about a tool stands: its sidebar icon (or the pages button); null: nowhere.
+        std::function<QWidget*(const ColumnID&)> sidebarAnchor;
+        std::function<void(const QList<ColumnID>&)> columnsShown; // the page manager
+        std::function<void()> floatingSync;
+        std::function<void(bool)> dragHold; // begin (true) or end (false) the panel's drag hold
+        std::function<ColumnCardView*(const ColumnID&)> floatingCard;
+        bool testMode = false;
+    };
+
+    ColumnsController(SettingsStore& settings, ColumnsContainerView* container, Services services,
+                      QObject* parent = nullptr);
+    ~ColumnsController() override;
+
+    // Read from the settings each time.
+    QList<ColumnID> all() const;
+    QList<ColumnID> visible() const;
+    QList<ColumnID> floating() const;
+    QList<ColumnID> panelColumns() const;
+    double minimumWidth() const;
+    LayoutSizes sizes() const;
+
+    const ColumnFit::Result& fit() const { return m_fit; }
+    const LayoutTree& tree() const { return m_tree; }
+    QSizeF available() const { return m_available; }
+    // The container's size; refreshes when it changed.
+    void setAvailable(const QSizeF& size);
+
+    void refresh();
+    void sidebarClicked(const ColumnID& id);
+    void closeColumnClicked(const ColumnID& id, QWidget* from);
+    void setVisible(const QList<ColumnID>& ids);
+    void place(const ColumnID& id, const LayoutPlacement& placement);
+    void put(const ColumnID& id, const LayoutTree& tree);
+    LayoutTree arrangement(const QList<ColumnID>& columns) const;
+    // Makes the tree current and saves it for its set of columns; false when the store refused it.
+    bool store(const LayoutTree& tree);
+
+    void moveHandle(const LayoutHandle& handle, double position, bool final);
+    void evenOut(const std::optional<LayoutHandle>& handle, EvenOut scope, bool animated);
+
+    void closeNote();
+    const std::optional<QString>& noteText() const { return m_noteText; }
+    const std::optional<ColumnID>& noteColumn() const { return m_noteColumn; }
+    bool isNoteShown() const;
+
+    void dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused);
+    void dropEnded();
+
+private:
+    enum class NoteEdge { right, below };
+    void showNote(const QString& text, QWidget* near, const std::optional<ColumnID>& column, NoteEdge edge);
+    void dropTick();
+    void usage(const QString& event, const QMap<QString, QString>& fields = {});
+    QString title(const ColumnID& id) const;
+    bool writeFloatingWithout(const std::function<bool(const ColumnID&)>& drop);
+
+    SettingsStore& m_settings;
+    QPointer<ColumnsContainerView> m_container;
+    Services m_services;
+    ColumnFit::Result m_fit;
+    LayoutTree m_tree;
+    QSizeF m_available{0, 0};
+    QPointer<NoteView> m_note;
+    std::optional<ColumnID> m_noteColumn;
+    std::optional<QString> m_noteText;
+    QPointer<ColumnCardView> m_dropCard;
+    QTimer* m_dropTimer = nullptr;
+};
+
+} // namespace brindlet

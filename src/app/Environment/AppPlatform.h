@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace brindlet {
+
+class Clock;
+class DesktopEvents;
+class DesktopFocus;
+class FrontHandOff;
+class HotKeyService;
+class IdleSource;
+class LoginItemService;
+class MemoryPressure;
+class PanelSurface;
+class ProcessLauncher;
+struct BuildInfo;
+struct LaunchOptions;
+
+// The platform services the application controller stands on. A test gives its own; what it
+// leaves empty, complete() fills: in-memory services in the test mode, the desktop's otherwise.
+struct AppPlatform {
+    Clock* clock = nullptr;
+    std::shared_ptr<HotKeyService> hotKeys;
+    std::shared_ptr<FrontHandOff> handOff;
+    std::shared_ptr<IdleSource> idle;
+    std::shared_ptr<ProcessLauncher> launcher;
+    std::shared_ptr<DesktopFocus> focus;
+    std::shared_ptr<DesktopEvents> events;
+    std::shared_ptr<LoginItemService> loginItems;
+    std::function<std::unique_ptr<MemoryPressure>()> makePressure;
+    std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
+
+    void complete(const BuildInfo& build, const LaunchOptions& options);
+};
+
+} // namespace brindlet

@@ -1,0 +1,16 @@
+#include "Environment/CalendarController.h"
+
+#include "AppController.h"
+
+namespace brindlet {
+
+CalendarController::CalendarController(AppController& app, CalendarService& service)
+    : StandInContent(app, ColumnID::calendar), m_service(service) {
+    app.trace().note(QStringLiteral("calendarColumn.make"));
+}
+
+void CalendarController::reload() {
+    app().trace().note(QStringLiteral("calendarColumn.reload"));
+}
+
+} // namespace brindlet

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Environment/StandInContent.h"
+
+namespace brindlet {
+
+// The content of one page column.
+class PageColumnController : public StandInContent {
+public:
+    PageColumnController(AppController& app, const QString& pageColumnID);
+    const QString& pageColumnID() const { return m_pageColumnID; }
+    void refresh();
+
+private:
+    QString m_pageColumnID;
+};
+
+} // namespace brindlet

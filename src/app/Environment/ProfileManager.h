@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Profiles/Profile.h"
+
+#include <QList>
+#include <optional>
+
+namespace brindlet {
+
+class AppController;
+
+// Profiles: which one is active and which are shown for a screen width. This one switches the
+// active profile by its id; applying a profile's own settings comes with the profiles' own work.
+class ProfileManager {
+public:
+    explicit ProfileManager(AppController& app);
+
+    void start();
+    Profile active() const;
+    // The width of the screen the panel is on or will open on.
+    std::optional<double> screenWidth() const;
+    // The profiles shown in the sidebar and menus for a screen width, in order.
+    QList<Profile> shown(std::optional<double> width) const;
+    void switchTo(const Profile& profile, bool byHand);
+    // Switches by hand to the n-th shown profile (1-based); nothing when there is none.
+    void select(int number);
+
+    // The profile after (or before) the given one under the cycling rules, or none.
+    static std::optional<Profile> next(const QString& after, const QList<Profile>& profiles, bool backwards);
+
+private:
+    QList<Profile> list() const;
+
+    AppController& m_app;
+};
+
+} // namespace brindlet

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Settings/SettingsObservation.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class AppController;
+class UpdateDriver;
+
+// How this copy updates: through the update framework's driver, or not at all, with the reason.
+class Updates {
+    Q_DECLARE_TR_FUNCTIONS(Updates)
+
+public:
+    Updates(AppController& app, const std::function<std::unique_ptr<UpdateDriver>()>& makeDriver);
+    ~Updates();
+
+    // Starts the driver on the channel of "updates.testChannel" and follows that setting.
+    void start();
+    // Checks now, or explains why this copy cannot.
+    void check();
+    // Why this copy does not update itself, or nothing when it does.
+    const std::optional<QString>& unavailableReason() const { return m_unavailable; }
+
+private:
+    AppController& m_app;
+    std::unique_ptr<UpdateDriver> m_driver;
+    std::optional<QString> m_unavailable;
+    SettingsObservation m_observation;
+};
+
+} // namespace brindlet

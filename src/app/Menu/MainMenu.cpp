@@ -1,0 +1,206 @@
+#include "Menu/MainMenu.h"
+
+#include "Keys/KeyEvents.h"
+#include "Menu/Responders.h"
+#include "Text/KeyCombo.h"
+#include "Text/KeyPress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace brindlet {
+namespace {
+
+// The platform's keys for a standard command, with the one the menu is known by first.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, const QKeySequence& known) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    keys.removeAll(known);
+    keys.prepend(known);
+    return keys;
+}
+
+QKeySequence ctrl(Qt::Key key, Qt::KeyboardModifiers more = {}) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier | more, key));
+}
+
+void minimizeWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            window->showMinimized();
+    }
+}
+
+} // namespace
+
+const QStringList& MainMenu::panelKeys() {
+    static const QStringList keys = {QStringLiteral(","), QStringLiteral("z"), QStringLiteral("x"),
+                                     QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("a")};
+    return keys;
+}
+
+MainMenu::MainMenu(MainMenuHooks hooks, DistributionChannel channel, QObject* parent)
+    : QObject(parent), m_hooks(std::move(hooks)) {
+    const auto run = [this](std::function<void()> MainMenuHooks::*hook) {
+        return [this, hook] {
+            if (m_hooks.*hook)
+                (m_hooks.*hook)();
+        };
+    };
+
+    auto* application = new QMenu(QStringLiteral("Brindlet"));
+    addItem(application, tr("About Brindlet"), QStringLiteral("showAbout"), {},
+            run(&MainMenuHooks::showAbout));
+    if (channel == DistributionChannel::direct)
+        addItem(application, tr("Check for Updates…"), QStringLiteral("checkForUpdates"), {},
+                run(&MainMenuHooks::checkForUpdates));
+    addItem(application, tr("Send Feedback…"), QStringLiteral("sendFeedback"), {},
+            run(&MainMenuHooks::sendFeedback));
+    application->addSeparator();
+    addItem(application, tr("Settings…"), QStringLiteral("showSettings"), {ctrl(Qt::Key_Comma)},
+            run(&MainMenuHooks::showSettings));
+    application->addSeparator();
+    addItem(application, tr("Hide Brindlet"), QStringLiteral("hide"), {ctrl(Qt::Key_H)}, [this] {
+        if (m_hooks.hide)
+            m_hooks.hide();
+        else
+            minimizeWindows();
+    });
+    // No key: a stray Ctrl+Q in the settings window must not quit.
+    addItem(application, tr("Quit Brindlet"), QStringLiteral("quit"), {}, run(&MainMenuHooks::quit));
+
+    //: The Edit menu in the menu bar
+    auto* edit = new QMenu(tr("Edit"));
+    const auto send = [this](const char* slot) { return [this, slot] { sendToFocus(slot); }; };
+    //: Edit menu
+    addItem(edit, tr("Undo"), QStringLiteral("undo"), standardKeys(QKeySequence::Undo, ctrl(Qt::Key_Z)),
+            send("undo"));
+    //: Edit menu
+    addItem(edit, tr("Redo"), QStringLiteral("redo"),
+            standardKeys(QKeySequence::Redo, ctrl(Qt::Key_Z, Qt::ShiftModifier)), send("redo"));
+    edit->addSeparator();
+    //: Edit menu
+    addItem(edit, tr("Cut"), QStringLiteral("cut"), standardKeys(QKeySequence::Cut, ctrl(Qt::Key_X)),
+            send("cut"));
+    //: Edit menu
+    addItem(edit, tr("Copy"), QStringLiteral("copy"), standardKeys(QKeySequence::Copy, ctrl(Qt::Key_C)),
+            send("copy"));
+    //: Edit menu
+    addItem(edit, tr("Paste"), QStringLiteral("paste"), standardKeys(QKeySequence::Paste, ctrl(Qt::Key_V)),
+            send("paste"));
+    //: Edit menu
+    addItem(edit, tr("Select All"), QStringLiteral("selectAll"),
+            standardKeys(QKeySequence::SelectAll, ctrl(Qt::Key_A)), send("selectAll"));
+    edit->addSeparator();
+    //: Edit menu
+    addItem(edit, tr("Find…"), QStringLiteral("find"), standardKeys(QKeySequence::Find, ctrl(Qt::Key_F)),
+            send(findSlot));
+
+    //: The Window menu in the menu bar
+    auto* window = new QMenu(tr("Window"));
+    //: Window menu: closes the front window
+    addItem(window, tr("Close"), QStringLiteral("close"), standardKeys(QKeySequence::Close, ctrl(Qt::Key_W)),
+            [this] {
+                if (QWidget* target = targetWindow())
+                    target->close();
+            });
+    //: Window menu
+    addItem(window, tr("Minimize"), QStringLiteral("minimize"), {ctrl(Qt::Key_M)}, [this] {
+        if (QWidget* target = targetWindow())
+            target->showMinimized();
+    });
+
+    m_menus = {application, edit, window};
+}
+
+MainMenu::~MainMenu() {
+    qDeleteAll(m_menus);
+}
+
+QAction* MainMenu::addItem(QMenu* menu, const QString& title, const QString& name,
+                           const QList<QKeySequence>& keys, std::function<void()> work) {
+    QAction* item = menu->addAction(title);
+    item->setObjectName(name);
+    item->setShortcuts(keys);
+    connect(item, &QAction::triggered, this, [work = std::move(work)] { work(); });
+    return item;
+}
+
+QList<QAction*> MainMenu::actions() const {
+    QList<QAction*> items;
+    for (const QMenu* menu : m_menus) {
+        for (QAction* item : menu->actions()) {
+            if (!item->isSeparator())
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+QAction* MainMenu::action(const QString& name) const {
+    for (QAction* item : actions()) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void MainMenu::addTo(QWidget* window) const {
+    window->addActions(actions());
+}
+
+QMenuBar* MainMenu::makeMenuBar(QWidget* parent) const {
+    auto* bar = new QMenuBar(parent);
+    for (QMenu* menu : m_menus)
+        bar->addMenu(menu);
+    return bar;
+}
+
+void MainMenu::add(QMenu* submenu, QMenu* menu) {
+    menu->addMenu(submenu);
+}
+
+bool MainMenu::performForPanel(const QKeyEvent& event, QWidget* window) {
+    if (event.type() != QEvent::KeyPress || isActive())
+        return false;
+    const Qt::KeyboardModifiers modifiers = KeyPress::shortcutModifiers(event.modifiers());
+    if ((modifiers & ~Qt::ShiftModifier) != Qt::ControlModifier)
+        return false;
+    const QString name = KeyCombo::keyOf(KeyEvents::press(event)).toLower();
+    if (!panelKeys().contains(name))
+        return false;
+    const Qt::Key key = name == u"," ? Qt::Key_Comma : Qt::Key(Qt::Key_A + (name[0].unicode() - u'a'));
+    const QKeySequence pressed(QKeyCombination(modifiers, key));
+    for (QAction* item : actions()) {
+        if (!item->isEnabled() || !item->shortcuts().contains(pressed))
+            continue;
+        m_target = window;
+        item->trigger();
+        m_target = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void MainMenu::sendToFocus(const char* slot) {
+    Responders::send(Responders::firstResponder(targetWindow()), slot);
+}
+
+QWidget* MainMenu::targetWindow() const {
+    if (m_target)
+        return m_target->window();
+    return QApplication::activeWindow();
+}
+
+bool MainMenu::isActive() const {
+    if (m_hooks.isActive)
+        return m_hooks.isActive();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+} // namespace brindlet

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "BuildInfo.h"
+#include "Menu/MainMenuHooks.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace brindlet {
+
+// The application's menu: the application menu ("Brindlet"), Edit and Window. Linux has no
+// global menu bar, so its actions live on our own windows: addTo() gives a window their keys,
+// makeMenuBar() a visible bar. Editing commands go to the focused widget (Responders).
+// Made once at start. Main thread only.
+class MainMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // The key characters that performForPanel() passes on.
+    static const QStringList& panelKeys();
+    // The slot that our widgets with a find bar provide for Edit › Find….
+    static constexpr const char* findSlot = "showFind";
+
+    // "Check for Updates…" only in the direct channel.
+    MainMenu(MainMenuHooks hooks, DistributionChannel channel, QObject* parent = nullptr);
+    ~MainMenu() override;
+
+    // Application, Edit and Window, in this order.
+    const QList<QMenu*>& menus() const { return m_menus; }
+    // Every item of every menu, separators left out.
+    QList<QAction*> actions() const;
+    // The item with this object name ("copy", "showSettings"...), or null.
+    QAction* action(const QString& name) const;
+
+    // Gives a window the menu's keys.
+    void addTo(QWidget* window) const;
+    // A menu bar with the three menus, for a window that shows one.
+    QMenuBar* makeMenuBar(QWidget* parent) const;
+    // Appends a submenu to a menu as an item titled like the submenu.
+    static void add(QMenu* submenu, QMenu* menu);
+
+    // For windows that take the keyboard while the application is not active (floating columns,
+    // windows that pages open): offers them the Edit keys and Settings. Only a key press with
+    // Ctrl as the one command modifier (Shift may be held) whose key is one of panelKeys()
+    // qualifies, and only while the application is not active. Answers whether an item took it.
+    bool performForPanel(const QKeyEvent& event, QWidget* window);
+
+private:
+    QAction* addItem(QMenu* menu, const QString& title, const QString& name, const QList<QKeySequence>& keys,
+                     std::function<void()> work);
+    void sendToFocus(const char* slot);
+    QWidget* targetWindow() const;
+    bool isActive() const;
+
+    MainMenuHooks m_hooks;
+    QList<QMenu*> m_menus;
+    // The window performForPanel() acts for while it runs.
+    QPointer<QWidget> m_target;
+};
+
+} // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+namespace brindlet {
+
+// Another application's window, as the desktop reports the active one.
+struct FrontWindow {
+    quint64 window = 0; // the window-system id
+    qint64 pid = 0;     // 0 when unknown
+
+    friend bool operator==(const FrontWindow&, const FrontWindow&) = default;
+};
+
+// Which window has the keyboard and handing it back. On X11 through _NET_ACTIVE_WINDOW, best
+// effort: the window manager decides. Main thread only.
+class DesktopFocus {
+public:
+    virtual ~DesktopFocus() = default;
+
+    // The active window of the desktop, when there is one and it is not this process's.
+    virtual std::optional<FrontWindow> frontmostOther() const = 0;
+    // This process has the active window (or the desktop cannot tell of any other).
+    virtual bool ownProcessFrontmost() const = 0;
+    // This application has keyboard focus in one of its windows.
+    virtual bool applicationActive() const = 0;
+    // Asks the desktop to activate the window; false when it no longer exists.
+    virtual bool activate(const FrontWindow& window) = 0;
+    // Lets go of the keyboard (the desktop then picks the window to get it).
+    virtual void deactivate() = 0;
+};
+
+} // namespace brindlet

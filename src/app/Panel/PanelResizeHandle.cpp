@@ -1,0 +1,85 @@
+#include "Panel/PanelResizeHandle.h"
+
+#include "Look/Theme.h"
+#include "Look/ThemePalette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brindlet {
+
+PanelResizeHandle::PanelResizeHandle(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("panel.resizeHandle"));
+    //: Accessibility: the handle that changes the panel's height
+    setAccessibleName(tr("Panel height"));
+    setToolTip(tr("Drag to change the panel's height. Double-click to reset it."));
+    setCursor(Qt::SizeVerCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PanelResizeHandle::paintEvent(QPaintEvent*) {
+    if (!m_showsGrip)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    QPainterPath grip;
+    grip.addRoundedRect(QRectF(centre.x() - 18, centre.y() - 2, 36, 4), 2, 2);
+    painter.fillPath(grip, Theme::color(ThemePalette::gripColor(), this));
+}
+
+void PanelResizeHandle::setShowsGrip(bool on) {
+    if (m_showsGrip == on)
+        return;
+    m_showsGrip = on;
+    update();
+}
+
+void PanelResizeHandle::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setShowsGrip(true);
+}
+
+void PanelResizeHandle::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setShowsGrip(m_dragging);
+}
+
+double PanelResizeHandle::heightAt(const QPointF& globalPoint) const {
+    return globalPoint.y() - window()->geometry().top();
+}
+
+void PanelResizeHandle::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    if (onDragging)
+        onDragging(true);
+}
+
+void PanelResizeHandle::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    if (onReset)
+        onReset();
+}
+
+void PanelResizeHandle::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging || !onResize)
+        return QWidget::mouseMoveEvent(event);
+    onResize(heightAt(event->globalPosition()), false);
+}
+
+void PanelResizeHandle::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    m_dragging = false;
+    if (onResize)
+        onResize(heightAt(event->globalPosition()), true);
+    if (onDragging)
+        onDragging(false);
+    setShowsGrip(rect().contains(event->position().toPoint()));
+}
+
+} // namespace brindlet

@@ -1,0 +1,203 @@
+#include "Panel/PanelWatching.h"
+
+#include "Displays/Displays.h"
+#include "Panel/DesktopEvents.h"
+#include "Panel/PanelController.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+#include "Timers/Clock.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace brindlet {
+
+namespace {
+bool isShown(PanelController::State state) {
+    return state == PanelController::State::opening || state == PanelController::State::open;
+}
+
+// A window of ours at or above the panel's level: menus, popovers, floating columns, dialogs.
+// Drop sensors and see-through bands (the shadow) do not count.
+bool isOwnWindowAbovePanel(const QWidget& window, const QWidget* panelWindow) {
+    if (&window == panelWindow || !window.isVisible())
+        return false;
+    const Qt::WindowFlags flags = window.windowFlags();
+    // Drop sensors: unmanaged strips along the top edge that never take the keyboard.
+    const bool sensor =
+        flags.testFlag(Qt::X11BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+    if (sensor || window.inherits("brindlet::DropSensorWindow") ||
+        window.testAttribute(Qt::WA_TransparentForMouseEvents) ||
+        flags.testFlag(Qt::WindowTransparentForInput))
+        return false;
+    const Qt::WindowType type = window.windowType();
+    if (type == Qt::ToolTip)
+        return false;
+    return type == Qt::Popup || flags.testFlag(Qt::WindowStaysOnTopHint) ||
+           window.windowModality() != Qt::NonModal;
+}
+} // namespace
+
+PanelWatching::PanelWatching(PanelController& panel) : m_panel(panel) {
+    DesktopEvents& events = m_panel.m_services.events;
+    connect(&events, &DesktopEvents::outsideMouseDown, this, [this] {
+        if (m_watchingDesktop)
+            outsideClick();
+    });
+    connect(&events, &DesktopEvents::applicationActivated, this, [this](std::optional<qint64> pid) {
+        if (m_watchingDesktop)
+            otherAppActivated(pid);
+    });
+
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            observeScreen(screen);
+            m_panel.screensChanged();
+        });
+        connect(gui, &QGuiApplication::screenRemoved, this, [this] { m_panel.screensChanged(); });
+        connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { m_panel.screensChanged(); });
+        for (QScreen* screen : QGuiApplication::screens())
+            observeScreen(screen);
+    }
+}
+
+PanelWatching::~PanelWatching() {
+    stop();
+}
+
+void PanelWatching::observeScreen(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { m_panel.screensChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { m_panel.screensChanged(); });
+}
+
+void PanelWatching::resetForOpening() {
+    m_pointerHasEntered = false;
+    m_outsideSince.reset();
+    m_lastOutsideClick.reset();
+}
+
+void PanelWatching::start() {
+    if (!m_pointerTimer) {
+        QPointer<PanelWatching> self(this);
+        m_pointerTimer = m_panel.m_services.clock.schedule(pointerInterval, true, 0, [self] {
+            if (self)
+                self->pointerTick();
+        });
+    }
+    if (m_panel.m_services.testMode || m_watchingDesktop)
+        return;
+    m_watchingDesktop = true;
+    m_panel.m_services.events.setWatchingClicks(true);
+    m_panel.m_services.events.setWatchingActivations(true);
+}
+
+void PanelWatching::stop() {
+    m_pointerTimer.stop();
+    if (!m_watchingDesktop)
+        return;
+    m_watchingDesktop = false;
+    m_panel.m_services.events.setWatchingClicks(false);
+    m_panel.m_services.events.setWatchingActivations(false);
+}
+
+bool PanelWatching::isPointerInside() const {
+    if (m_panel.m_state == PanelController::State::closed)
+        return false;
+    const Displays& displays = m_panel.m_services.displays;
+    const QPointF qtPoint = m_panel.m_services.events.pointerPosition();
+    const QPointF point = displays.coordinates().fromQt(qtPoint);
+    if (m_panel.m_frame.contains(point))
+        return true;
+    if (const auto& display = m_panel.m_display) {
+        const QRectF& frame = display->frame;
+        const QRectF band(frame.left(), frame.bottom() - display->menuBarHeight, frame.width(),
+                          display->menuBarHeight);
+        if (band.contains(point))
+            return true;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QWidget* panelWindow = m_panel.m_surface->window();
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (const QWidget* window : windows) {
+            if (isOwnWindowAbovePanel(*window, panelWindow) &&
+                window->frameGeometry().contains(qtPoint.toPoint()))
+                return true;
+        }
+    }
+    return false;
+}
+
+void PanelWatching::pointerTick() {
+    if (!isShown(m_panel.m_state))
+        return;
+    bool inside = isPointerInside();
+    // While a button is held (a selection or the resize handle dragged out), the countdown waits.
+    if (!inside && !m_panel.m_services.testMode && m_pointerHasEntered &&
+        m_panel.m_services.events.mouseButtonsDown())
+        inside = true;
+    if (inside) {
+        m_pointerHasEntered = true;
+        m_outsideSince.reset();
+        return;
+    }
+    if (!m_pointerHasEntered)
+        return;
+    const double now = m_panel.m_services.clock.now();
+    if (!m_outsideSince)
+        m_outsideSince = now;
+    const double delay = double(m_panel.m_services.settings.value(Setting::pointerLeaveDelay())) / 1000.0;
+    if (now - *m_outsideSince >= delay)
+        m_panel.requestClose(PanelCloseReason::pointerLeft);
+}
+
+void PanelWatching::outsideClick() {
+    const auto& contains = m_panel.m_hooks.statusItemContains;
+    if (contains) {
+        const Displays& displays = m_panel.m_services.displays;
+        if (contains(displays.coordinates().fromQt(m_panel.m_services.events.pointerPosition())))
+            return;
+    }
+    m_lastOutsideClick = m_panel.m_services.clock.now();
+    m_panel.requestClose(PanelCloseReason::clickOutside);
+}
+
+void PanelWatching::otherAppActivated(std::optional<qint64> pid) {
+    if (!isShown(m_panel.m_state))
+        return;
+    const double now = m_panel.m_services.clock.now();
+    if (pid) {
+        if (*pid == QCoreApplication::applicationPid())
+            return;
+        const auto& before = m_panel.m_frontmostAtOpen;
+        if (before && before->pid != 0 && before->pid == *pid && !m_panel.m_surface->isKey() &&
+            !(now - m_panel.m_surface->keyResignedAt() < keyResignGap))
+            return;
+    }
+    if (m_lastOutsideClick && now - *m_lastOutsideClick < clickActivationGap)
+        return;
+    m_panel.requestClose(PanelCloseReason::appSwitch);
+}
+
+void PanelWatching::dragOutBegan() {
+    if (m_dragOutTimer)
+        return;
+    m_panel.m_holds.begin(PanelHolds::drag);
+    QPointer<PanelWatching> self(this);
+    m_dragOutTimer = m_panel.m_services.clock.schedule(dragOutInterval, true, 0, [self] {
+        if (self && self->m_panel.m_state == PanelController::State::open && !self->isPointerInside())
+            self->m_panel.close(PanelCloseReason::stepAside);
+    });
+}
+
+void PanelWatching::dragOutEnded() {
+    if (!m_dragOutTimer)
+        return;
+    m_dragOutTimer.stop();
+    m_panel.m_holds.end(PanelHolds::drag);
+}
+
+} // namespace brindlet

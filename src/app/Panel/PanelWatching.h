@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Timers/TimerHandle.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointF>
+#include <optional>
+
+class QScreen;
+
+namespace brindlet {
+
+class PanelController;
+
+// What the panel watches while it is shown and turns into close requests: the pointer staying
+// away, presses in other applications, other applications becoming active and drags leaving
+// the panel; and, for the controller's whole life, changes of the screens.
+// Times come from the controller's clock (monotonic). Main thread only.
+class PanelWatching : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double pointerInterval = 0.05;
+    static constexpr double dragOutInterval = 0.03;
+    // A press in another application already asked to close; its activation follows within this.
+    static constexpr double clickActivationGap = 0.5;
+    // The panel window losing the keyboard this recently means the user left it.
+    static constexpr double keyResignGap = 0.2;
+
+    explicit PanelWatching(PanelController& panel);
+    ~PanelWatching() override;
+
+    // Every fresh opening: the pointer has not been inside yet.
+    void resetForOpening();
+    void start();
+    void stop();
+
+    bool isPointerInside() const;
+    void pointerTick();
+    void outsideClick();
+    void otherAppActivated(std::optional<qint64> pid);
+
+    void dragOutBegan();
+    void dragOutEnded();
+    bool dragOutRunning() const { return bool(m_dragOutTimer); }
+
+private:
+    void observeScreen(QScreen* screen);
+
+    PanelController& m_panel;
+    TimerHandle m_pointerTimer;
+    TimerHandle m_dragOutTimer;
+    bool m_pointerHasEntered = false;
+    std::optional<double> m_outsideSince;
+    std::optional<double> m_lastOutsideClick;
+    bool m_watchingDesktop = false;
+};
+
+} // namespace brindlet

@@ -1,0 +1,197 @@
+#include "Panel/PanelWindow.h"
+
+#include "Headless/Headless.h"
+#include "Look/FillView.h"
+#include "Look/Theme.h"
+#include "Look/WindowLevels.h"
+#include "Look/X11Desktop.h"
+#include "Panel/PanelContentView.h"
+#include "Panel/PanelShadowWindow.h"
+#include "Timers/Clock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+namespace brindlet {
+namespace {
+
+// What the panel shows until the panel body is put in: its ground, the chosen wash and the
+// one-point edge along the bottom.
+class PanelBackdrop final : public QWidget {
+public:
+    explicit PanelBackdrop(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("panel.body"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const AdaptiveColor ground{
+            ThemeColor::bytes(0xF6, 0xF6, 0xF8), ThemeColor::bytes(0x1E, 0x1E, 0x21), {}, {}};
+        painter.fillRect(rect(), Theme::color(ground, this));
+        painter.fillRect(rect(), Theme::wash(Theme::chosenWash(), this));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(ThemePalette::panelEdge(), this));
+    }
+};
+
+} // namespace
+
+PanelWindow::PanelWindow(Clock& clock)
+    : QWidget(nullptr), m_clock(clock), m_content(new PanelContentView(this)),
+      m_shadow(std::make_unique<PanelShadowWindow>()),
+      m_keyResignedAt(-std::numeric_limits<double>::infinity()) {
+    setObjectName(QStringLiteral("panel"));
+    //: Accessibility: the panel that slides down from the top of the screen
+    setAccessibleName(tr("Brindlet panel"));
+    WindowLevels::apply(*this, WindowLevel::panel);
+    // Headless, an ordinary window that activates when shown.
+    if (Headless::isOn())
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setFocusPolicy(Qt::StrongFocus);
+    m_content->setBody(new PanelBackdrop);
+    m_content->onMotion = [this] { followContent(); };
+    setGeometry(0, 0, 800, 400);
+    m_frame = geometry();
+    qApp->installEventFilter(this);
+}
+
+PanelWindow::~PanelWindow() {
+    qApp->removeEventFilter(this);
+    m_content->onMotion = nullptr;
+}
+
+void PanelWindow::setFrame(const QRect& frame) {
+    m_frame = frame;
+    m_content->setFullHeight(frame.height());
+    followContent();
+    if (isVisible())
+        repaint();
+}
+
+void PanelWindow::followContent() {
+    // Never zero high: an X window cannot be empty.
+    const int shown = std::max(1, int(std::lround(m_frame.height() - m_content->lift())));
+    setGeometry(m_frame.x(), m_frame.y(), m_frame.width(), shown);
+    setWindowOpacity(m_content->opacity());
+    m_shadow->follow(m_frame.x(), m_frame.y() + shown, m_frame.width(), m_content->opacity());
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_content->setGeometry(rect());
+}
+
+void PanelWindow::prepareHidden() {
+    m_content->prepareHidden();
+    followContent();
+}
+
+void PanelWindow::orderFront() {
+    X11Desktop::prepareSticky(winId());
+    show();
+    raise();
+    X11Desktop::requestSticky(winId());
+    m_shadow->orderFront(*this);
+}
+
+void PanelWindow::orderOut() {
+    hide();
+    m_shadow->orderOut();
+}
+
+void PanelWindow::makeKey() {
+    raise();
+    activateWindow();
+}
+
+bool PanelWindow::isKey() const {
+    return isActiveWindow();
+}
+
+void PanelWindow::announceFocus() {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PanelWindow::slide(bool shown, double duration, bool reduceMotion, std::function<void()> completion) {
+    m_content->slide(shown, duration, reduceMotion, std::move(completion));
+}
+
+void PanelWindow::removeSlideAnimation() {
+    m_content->removeSlideAnimation();
+}
+
+void PanelWindow::layoutNow() {
+    m_content->setGeometry(rect());
+    if (QWidget* body = m_content->body(); body && body->layout())
+        body->layout()->activate();
+}
+
+void PanelWindow::setNeedsLayout() {
+    if (QWidget* body = m_content->body(); body && body->layout())
+        body->layout()->invalidate();
+    m_content->updateGeometry();
+}
+
+void PanelWindow::clearFocus() {
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+bool PanelWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        m_keyResignedAt = m_clock.now();
+    return QWidget::event(event);
+}
+
+bool PanelWindow::isOwnWidget(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == this;
+}
+
+bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (isOwnWidget(watched)) {
+            auto& key = static_cast<QKeyEvent&>(*event);
+            if (onKeyDown && onKeyDown(key))
+                return true;
+            if (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_Alt && onFlagsChanged)
+                onFlagsChanged(QGuiApplication::queryKeyboardModifiers());
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (isOwnWidget(watched) && onFlagsChanged) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key >= Qt::Key_Shift && key <= Qt::Key_Alt)
+                onFlagsChanged(QGuiApplication::queryKeyboardModifiers());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // The first press anywhere in the panel gives it the keyboard, whatever was clicked.
+        if (isOwnWidget(watched) && !isActiveWindow() && !Headless::isOn())
+            makeKey();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape that no widget of the panel took; it never goes further.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (onEscape)
+            onEscape();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace brindlet

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Panel/PanelSurface.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
+namespace brindlet {
+
+class Clock;
+class PanelContentView;
+class PanelShadowWindow;
+
+// The window of the panel that drops down from the top of the screen: frameless, above other
+// windows, on every desktop and out of the task bar and window cycling, with its shadow band
+// below it. The window grows downwards with the content's slide, so it needs no translucency.
+// Main thread only.
+class PanelWindow : public QWidget, public PanelSurface {
+    Q_OBJECT
+
+public:
+    // `clock` times the loss of the keyboard; it outlives the window.
+    explicit PanelWindow(Clock& clock);
+    ~PanelWindow() override;
+
+    PanelContentView& content() const { return *m_content; }
+    PanelShadowWindow& shadow() const { return *m_shadow; }
+
+    // Sees every key press in the panel first; true consumes it.
+    std::function<bool(QKeyEvent& event)> onKeyDown;
+    // Told of every change of the modifier keys while the panel has the keyboard.
+    std::function<void(Qt::KeyboardModifiers modifiers)> onFlagsChanged;
+
+    // PanelSurface
+    QWidget* window() override { return this; }
+    void setFrame(const QRect& frame) override;
+    QRect frame() const override { return m_frame; }
+    void prepareHidden() override;
+    void orderFront() override;
+    void orderOut() override;
+    void makeKey() override;
+    bool isKey() const override;
+    double keyResignedAt() const override { return m_keyResignedAt; }
+    void announceFocus() override;
+    void slide(bool shown, double duration, bool reduceMotion, std::function<void()> completion) override;
+    void removeSlideAnimation() override;
+    void layoutNow() override;
+    void setNeedsLayout() override;
+    void clearFocus() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Sizes the window and the shadow to the content's slide.
+    void followContent();
+    bool isOwnWidget(QObject* object) const;
+
+    Clock& m_clock;
+    PanelContentView* m_content;
+    std::unique_ptr<PanelShadowWindow> m_shadow;
+    QRect m_frame;
+    double m_keyResignedAt;
+};
+
+} // namespace brindlet

@@ -1,0 +1,44 @@
+#include "Sensor/DropSensorWindow.h"
+
+#include "Look/WindowLevels.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPainter>
+
+namespace brindlet {
+
+DropSensorWindow::DropSensorWindow(DisplayInfo display, const QRect& frame, std::function<void()> onEnter)
+    : QWidget(nullptr), m_display(std::move(display)), m_onEnter(std::move(onEnter)) {
+    setObjectName(QStringLiteral("dropSensor"));
+    WindowLevels::apply(*this, WindowLevel::dropSensor);
+    // Nearly clear, never quite: a fully clear window lets the drag fall through on some desktops.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAcceptDrops(true);
+    setGeometry(frame);
+}
+
+void DropSensorWindow::orderFront() {
+    show();
+    raise();
+}
+
+void DropSensorWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_onEnter)
+        m_onEnter();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void DropSensorWindow::dropEvent(QDropEvent* event) {
+    // The sensor only opens the panel; the drop belongs to a column.
+    event->ignore();
+}
+
+void DropSensorWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), QColor(255, 255, 255, 1));
+}
+
+} // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Displays/DisplayInfo.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace brindlet {
+
+// A thin, all but invisible window over a display's top band while another application drags
+// something: a drag that enters it opens the panel on that display. It never takes the drop.
+class DropSensorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `frame` is the band in Qt's global coordinates.
+    DropSensorWindow(DisplayInfo display, const QRect& frame, std::function<void()> onEnter);
+
+    const DisplayInfo& display() const { return m_display; }
+
+    // Shows it above everything, without taking the keyboard.
+    void orderFront();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DisplayInfo m_display;
+    std::function<void()> m_onEnter;
+};
+
+} // namespace brindlet

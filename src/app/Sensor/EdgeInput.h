@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Panel/ScrollSample.h"
+
+#include <QObject>
+#include <QPointF>
+
+namespace brindlet {
+
+// Where the edge sensor's events come from: scroll steps and the primary button of every
+// application on the desktop, and drags that another application starts. The X11 source reads
+// XInput2 raw events; tests give their own. Main thread only.
+class EdgeInput : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Starts listening; false, with the reason in the log, when this desktop offers nothing.
+    virtual bool start() = 0;
+    // The pointer in Qt's global coordinates, and the modifier keys held now.
+    virtual QPointF pointer() const = 0;
+    virtual Qt::KeyboardModifiers modifiers() const = 0;
+
+signals:
+    // One scroll event of any application, with its modifiers.
+    void scrolled(const brindlet::ScrollSample& sample, Qt::KeyboardModifiers modifiers);
+    // The primary button is held and an application has just started a drag (a new owner of
+    // the drag-and-drop selection). At most once per drag.
+    void dragStarted();
+    // The primary button went up, anywhere.
+    void primaryReleased();
+};
+
+} // namespace brindlet

@@ -1,0 +1,146 @@
+#include "Sensor/EdgeSensor.h"
+
+#include "Displays/Displays.h"
+#include "Log.h"
+#include "Sensor/DropSensorWindow.h"
+#include "Sensor/EdgeInput.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+
+#include <QThread>
+#include <algorithm>
+
+namespace brindlet {
+
+EdgeSensor::EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input,
+                       Actions actions, QObject* parent)
+    : QObject(parent), m_settings(settings), m_displays(displays), m_input(std::move(input)),
+      m_actions(std::move(actions)) {
+    connect(m_input.get(), &EdgeInput::scrolled, this, &EdgeSensor::scrolled);
+    connect(m_input.get(), &EdgeInput::dragStarted, this, &EdgeSensor::dragStarted);
+    connect(m_input.get(), &EdgeInput::primaryReleased, this, &EdgeSensor::dragEnded);
+}
+
+EdgeSensor::~EdgeSensor() {
+    qDeleteAll(m_dropSensors);
+}
+
+bool EdgeSensor::start() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    m_on = m_on || m_input->start();
+    return m_on;
+}
+
+bool EdgeSensor::inBand(const DisplayInfo& display, const QPointF& point) {
+    // y grows upwards: the top edge is frame.bottom().
+    const double top = display.frame.bottom();
+    return display.contains(point) && point.y() >= top - display.menuBarHeight - bandSlack &&
+           point.y() <= top;
+}
+
+std::optional<EdgeModifier> EdgeSensor::onlyHeld(Qt::KeyboardModifiers keys) {
+    // On Linux: command is Ctrl, option is Alt, control is Meta.
+    const std::pair<Qt::KeyboardModifier, EdgeModifier> order[] = {
+        {Qt::MetaModifier, EdgeModifier::control},
+        {Qt::AltModifier, EdgeModifier::option},
+        {Qt::ControlModifier, EdgeModifier::command},
+        {Qt::ShiftModifier, EdgeModifier::shift},
+    };
+    std::optional<EdgeModifier> held;
+    int count = 0;
+    for (const auto& [flag, modifier] : order) {
+        if (keys.testFlag(flag)) {
+            held = modifier;
+            ++count;
+        }
+    }
+    return count == 1 ? held : std::nullopt;
+}
+
+void EdgeSensor::scrolled(const ScrollSample& sample, Qt::KeyboardModifiers keys) {
+    const QPointF pointer = m_displays.coordinates().fromQt(m_input->pointer());
+    const std::optional<DisplayInfo> display = m_displays.displayContaining(pointer);
+    handle(sample, display && inBand(*display, pointer), display, keys);
+}
+
+void EdgeSensor::handle(ScrollSample sample, bool inBand, const std::optional<DisplayInfo>& display,
+                        Qt::KeyboardModifiers keys) {
+    using Phase = ScrollSample::Phase;
+    const bool reverseWheel = m_settings.value(Setting::reverseWheelScroll());
+    const bool reverseTrackpad = m_settings.value(Setting::reverseTrackpadScroll());
+
+    switch (sample.phase) {
+    case Phase::began:
+    case Phase::mayBegin:
+        m_gestureBeganInBand = inBand;
+        m_inGesture = true;
+        break;
+    case Phase::changed:
+    case Phase::stationary:
+        // The gesture's beginning was missed: it begins here.
+        if (sample.momentumPhase == Phase::none && !m_inGesture) {
+            m_gestureBeganInBand = inBand;
+            m_inGesture = true;
+            sample.phase = Phase::began;
+        }
+        break;
+    case Phase::ended:
+    case Phase::cancelled:
+        m_inGesture = false;
+        break;
+    case Phase::none:
+        break;
+    }
+
+    const bool wheelStep = sample.phase == Phase::none && sample.momentumPhase == Phase::none;
+    if (!(wheelStep ? inBand : m_gestureBeganInBand))
+        return;
+
+    const std::optional<ScrollIntent> intent =
+        m_tracker.consume(sample.reversed(reverseWheel, reverseTrackpad));
+    if (!intent)
+        return;
+    if (*intent == ScrollIntent::pushUp) {
+        if (m_actions.closeByScroll)
+            m_actions.closeByScroll();
+        return;
+    }
+    if (const std::optional<EdgeModifier> key = onlyHeld(keys);
+        key && m_actions.openByScrollKey && m_actions.openByScrollKey(*key, display))
+        return;
+    if (m_settings.value(Setting::openByScrollDown()) && m_actions.openByScroll)
+        m_actions.openByScroll(display);
+}
+
+void EdgeSensor::dragStarted() {
+    if (m_dragActive || !m_settings.value(Setting::openByDragToMenuBar()))
+        return;
+    m_dragActive = true;
+    const ScreenCoordinates coordinates = m_displays.coordinates();
+    for (const DisplayInfo& display : m_displays.all()) {
+        // The top bar; a display without one gets a thin strip at its top edge.
+        const double height = std::max(display.menuBarHeight, 4.0);
+        const QRectF band(display.frame.left(), display.frame.bottom() - height, display.frame.width(),
+                          height);
+        auto* sensor = new DropSensorWindow(display, coordinates.toQt(band).toRect(), [this, display] {
+            if (m_actions.openByDrop)
+                m_actions.openByDrop(display);
+        });
+        sensor->orderFront();
+        m_dropSensors.append(sensor);
+    }
+}
+
+void EdgeSensor::dragEnded() {
+    if (!m_dragActive)
+        return;
+    m_dragActive = false;
+    // Later: the window may still be answering the end of the drag.
+    for (DropSensorWindow* sensor : std::as_const(m_dropSensors)) {
+        sensor->hide();
+        sensor->deleteLater();
+    }
+    m_dropSensors.clear();
+}
+
+} // namespace brindlet

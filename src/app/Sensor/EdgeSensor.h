@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Displays/DisplayInfo.h"
+#include "Panel/ScrollIntentTracker.h"
+#include "Panel/ScrollSample.h"
+#include "Settings/EdgeModifier.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class Displays;
+class DropSensorWindow;
+class EdgeInput;
+class SettingsStore;
+
+// Opens and closes the panel without a click: a scroll down at the top edge of a display pulls
+// the panel down there, a scroll up pushes it back, and a drag of another application that
+// reaches the top edge opens the panel so the item can be dropped into a column. Holding one
+// modifier key alone while scrolling down can pick the profile that has it as its scroll key.
+// Made once by the application controller, started once, kept for the process. Main thread only.
+class EdgeSensor : public QObject {
+    Q_OBJECT
+
+public:
+    // What the sensor does; the application controller wires them.
+    struct Actions {
+        // PanelController::open(.scroll, on:); no display: the one under the pointer.
+        std::function<void(std::optional<DisplayInfo> display)> openByScroll;
+        // PanelController::requestClose(.scrollUp).
+        std::function<void()> closeByScroll;
+        // ProfileManager::openByScrollKey; true when a profile took the key and opened the panel.
+        std::function<bool(EdgeModifier key, std::optional<DisplayInfo> display)> openByScrollKey;
+        // PanelController::open(.drop, on:).
+        std::function<void(const DisplayInfo& display)> openByDrop;
+    };
+
+    // Points below the top band that still count as the edge.
+    static constexpr double bandSlack = 6;
+
+    EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input, Actions actions,
+               QObject* parent = nullptr);
+    ~EdgeSensor() override;
+
+    // Starts listening; false when the desktop offers no global input (logged).
+    bool start();
+    bool isOn() const { return m_on; }
+
+    // The steps, open for tests.
+    void scrolled(const ScrollSample& sample, Qt::KeyboardModifiers keys);
+    void handle(ScrollSample sample, bool inBand, const std::optional<DisplayInfo>& display,
+                Qt::KeyboardModifiers keys);
+    void dragStarted();
+    void dragEnded();
+
+    bool dragActive() const { return m_dragActive; }
+    const QList<DropSensorWindow*>& dropSensors() const { return m_dropSensors; }
+
+    // The top band of a display: its top bar and 6 points below it (application coordinates).
+    static bool inBand(const DisplayInfo& display, const QPointF& point);
+    // The one modifier held alone, of Ctrl, Alt, Meta and Shift.
+    static std::optional<EdgeModifier> onlyHeld(Qt::KeyboardModifiers keys);
+
+private:
+    SettingsStore& m_settings;
+    Displays& m_displays;
+    std::unique_ptr<EdgeInput> m_input;
+    Actions m_actions;
+    bool m_on = false;
+    ScrollIntentTracker m_tracker;
+    bool m_gestureBeganInBand = false;
+    bool m_inGesture = false;
+    bool m_dragActive = false;
+    QList<DropSensorWindow*> m_dropSensors;
+};
+
+} // namespace brindlet

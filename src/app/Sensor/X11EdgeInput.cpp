@@ -1,0 +1,268 @@
+#include "Sensor/X11EdgeInput.h"
+
+#include "Log.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QVector>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+namespace brindlet {
+namespace {
+
+// The two extensions go through libxcb's own extension interface: their client libraries are not
+// linked, and the four requests used here are small and fixed by the protocol.
+xcb_extension_t inputExtension{"XInputExtension", 0};
+xcb_extension_t fixesExtension{"XFIXES", 0};
+
+constexpr quint8 xiQueryVersion = 47;
+constexpr quint8 xiSelectEvents = 46;
+constexpr quint16 xiAllMasterDevices = 1;
+constexpr quint16 xiRawButtonPress = 15;
+constexpr quint16 xiRawButtonRelease = 16;
+constexpr quint8 fixesQueryVersion = 0;
+constexpr quint8 fixesSelectSelectionInput = 2;
+constexpr quint32 fixesSetSelectionOwnerMask = 1;
+
+struct XIQueryVersionRequest {
+    quint8 major = 0, minor = 0;
+    quint16 length = 0;
+    quint16 majorVersion = 2, minorVersion = 0;
+};
+struct XISelectEventsRequest {
+    quint8 major = 0, minor = 0;
+    quint16 length = 0;
+    quint32 window = 0;
+    quint16 maskCount = 1, pad = 0;
+    quint16 device = xiAllMasterDevices, maskLength = 1;
+    quint32 mask = (1u << xiRawButtonPress) | (1u << xiRawButtonRelease);
+};
+struct FixesQueryVersionRequest {
+    quint8 major = 0, minor = 0;
+    quint16 length = 0;
+    quint32 majorVersion = 5, minorVersion = 0;
+};
+struct FixesSelectSelectionRequest {
+    quint8 major = 0, minor = 0;
+    quint16 length = 0;
+    quint32 window = 0, selection = 0, mask = fixesSetSelectionOwnerMask;
+};
+
+// A raw button event as libxcb hands it over (the full sequence number follows the 32 bytes).
+struct RawButtonEvent {
+    quint8 responseType, extension;
+    quint16 sequence;
+    quint32 length;
+    quint16 eventType, device;
+    quint32 time, detail;
+    quint16 source, valuatorsLength;
+    quint32 flags, pad, fullSequence;
+};
+struct SelectionNotifyEvent {
+    quint8 responseType, subtype;
+    quint16 sequence;
+    quint32 window, owner, selection, time, selectionTime;
+};
+static_assert(sizeof(RawButtonEvent) == 36 && sizeof(SelectionNotifyEvent) == 24);
+
+template <typename Request>
+unsigned send(xcb_connection_t* c, xcb_extension_t* extension, quint8 opcode, Request& request,
+              bool hasReply) {
+    static_assert(sizeof(Request) % 4 == 0);
+    // xcb_send_request uses the two entries in front of the request.
+    iovec parts[3];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof(Request);
+    xcb_protocol_request_t info{1, extension, opcode, quint8(hasReply ? 0 : 1)};
+    return xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &info);
+}
+
+// Waits for a request's reply or error; true on a reply.
+bool answered(xcb_connection_t* c, unsigned sequence) {
+    xcb_generic_error_t* error = nullptr;
+    void* reply = xcb_wait_for_reply(c, sequence, &error);
+    std::free(error);
+    std::free(reply);
+    return reply != nullptr;
+}
+
+bool accepted(xcb_connection_t* c, unsigned sequence) {
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{sequence});
+    std::free(error);
+    return error == nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+struct X11EdgeInput::Connection {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    quint8 inputOpcode = 0;
+    quint8 fixesFirstEvent = 0;
+    bool fixes = false;
+    QVector<quint8> buttonMap; // physical button - 1 -> logical button
+
+    ~Connection() {
+        if (c)
+            xcb_disconnect(c);
+    }
+
+    quint8 logical(quint32 physical) const {
+        if (physical == 0 || physical > quint32(buttonMap.size()))
+            return quint8(physical);
+        return buttonMap[int(physical - 1)];
+    }
+};
+
+X11EdgeInput::X11EdgeInput(QObject* parent) : EdgeInput(parent) {}
+
+X11EdgeInput::~X11EdgeInput() = default;
+
+bool X11EdgeInput::start() {
+    if (m_x)
+        return true;
+    if (QGuiApplication::platformName() != u"xcb") {
+        qCInfo(Log::sensor()) << "edge sensor off: no X11 display (platform"
+                              << QGuiApplication::platformName() << "); the panel opens by shortcut and menu";
+        return false;
+    }
+    auto x = std::make_unique<Connection>();
+    int screen = 0;
+    x->c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(x->c)) {
+        qCWarning(Log::sensor()) << "edge sensor off: cannot open the X11 display";
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x->c));
+    for (int i = 0; i < screen && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    x->root = screens.data->root;
+
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(x->c, &inputExtension);
+    XIQueryVersionRequest version;
+    if (!input || !input->present ||
+        !answered(x->c, send(x->c, &inputExtension, xiQueryVersion, version, true))) {
+        qCWarning(Log::sensor()) << "edge sensor off: the X server has no XInput 2";
+        return false;
+    }
+    x->inputOpcode = input->major_opcode;
+    XISelectEventsRequest select;
+    select.window = x->root;
+    if (!accepted(x->c, send(x->c, &inputExtension, xiSelectEvents, select, false))) {
+        qCWarning(Log::sensor()) << "edge sensor off: raw button events refused";
+        return false;
+    }
+
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(x->c, &fixesExtension);
+    FixesQueryVersionRequest fixesVersion;
+    if (fixes && fixes->present &&
+        answered(x->c, send(x->c, &fixesExtension, fixesQueryVersion, fixesVersion, true))) {
+        FixesSelectSelectionRequest watch;
+        watch.window = x->root;
+        watch.selection = internAtom(x->c, "XdndSelection");
+        x->fixes = accepted(x->c, send(x->c, &fixesExtension, fixesSelectSelectionInput, watch, false));
+        x->fixesFirstEvent = fixes->first_event;
+    }
+    if (!x->fixes)
+        qCInfo(Log::sensor()) << "drags to the top edge off: the X server has no XFixes";
+
+    if (xcb_get_pointer_mapping_reply_t* mapping =
+            xcb_get_pointer_mapping_reply(x->c, xcb_get_pointer_mapping(x->c), nullptr)) {
+        const quint8* map = xcb_get_pointer_mapping_map(mapping);
+        x->buttonMap = QVector<quint8>(map, map + xcb_get_pointer_mapping_map_length(mapping));
+        std::free(mapping);
+    }
+
+    m_x = std::move(x);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_x->c), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11EdgeInput::readEvents);
+    qCInfo(Log::sensor()) << "edge sensor on: XInput2 raw buttons" << (m_x->fixes ? "and drags" : "");
+    readEvents();
+    return true;
+}
+
+QPointF X11EdgeInput::pointer() const {
+    return QCursor::pos();
+}
+
+Qt::KeyboardModifiers X11EdgeInput::modifiers() const {
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+void X11EdgeInput::readEvents() {
+    if (!m_x)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_x->c)) {
+        handleEvent(event);
+        std::free(event);
+    }
+    if (xcb_connection_has_error(m_x->c)) {
+        qCWarning(Log::sensor()) << "edge sensor off: the X11 connection broke";
+        m_notifier->setEnabled(false);
+        m_x.reset();
+    }
+}
+
+void X11EdgeInput::handleEvent(const void* data) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(data);
+    const quint8 type = generic->response_type & 0x7f;
+    if (m_x->fixes && type == m_x->fixesFirstEvent) {
+        const auto* notify = static_cast<const SelectionNotifyEvent*>(data);
+        // A new owner of the drag selection while the button is down: a drag has begun.
+        if (notify->owner != XCB_WINDOW_NONE && m_primaryDown && !m_dragSeen) {
+            m_dragSeen = true;
+            emit dragStarted();
+        }
+        return;
+    }
+    if (type != XCB_GE_GENERIC)
+        return;
+    const auto* raw = static_cast<const RawButtonEvent*>(data);
+    if (raw->extension != m_x->inputOpcode)
+        return;
+    const quint8 button = m_x->logical(raw->detail);
+    if (raw->eventType == xiRawButtonRelease) {
+        if (button == 1) {
+            m_primaryDown = false;
+            m_dragSeen = false;
+            emit primaryReleased();
+        }
+        return;
+    }
+    if (raw->eventType != xiRawButtonPress)
+        return;
+    if (button == 1) {
+        m_primaryDown = true;
+        return;
+    }
+    // Wheel steps: 4 up, 5 down, 6 left, 7 right. Turned with Shift, a wheel's steps may come
+    // sideways; those count as vertical steps then.
+    const Qt::KeyboardModifiers keys = modifiers();
+    double delta = 0;
+    if (button == 4 || button == 5)
+        delta = button == 4 ? 1 : -1;
+    else if ((button == 6 || button == 7) && keys.testFlag(Qt::ShiftModifier))
+        delta = button == 6 ? 1 : -1;
+    else
+        return;
+    ScrollSample sample;
+    sample.deltaY = delta;
+    sample.time = raw->time / 1000.0;
+    emit scrolled(sample, keys);
+}
+
+} // namespace brindlet

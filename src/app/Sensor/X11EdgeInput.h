@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Sensor/EdgeInput.h"
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace brindlet {
+
+// The desktop's scroll and button events through XInput2 raw events on the root window, on a
+// display connection of its own: raw button presses and releases only (scroll steps arrive as
+// buttons 4 to 7; smooth-scrolling devices send them too), never keys, never positions. Drags of
+// other applications are seen through XFixes as a new owner of the XdndSelection while the
+// primary button is held.
+class X11EdgeInput final : public EdgeInput {
+    Q_OBJECT
+
+public:
+    explicit X11EdgeInput(QObject* parent = nullptr);
+    ~X11EdgeInput() override;
+
+    bool start() override;
+    QPointF pointer() const override;
+    Qt::KeyboardModifiers modifiers() const override;
+
+private:
+    struct Connection;
+
+    void readEvents();
+    void handleEvent(const void* event);
+
+    std::unique_ptr<Connection> m_x;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_primaryDown = false;
+    bool m_dragSeen = false;
+};
+
+} // namespace brindlet

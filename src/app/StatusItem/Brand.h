@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+
+namespace brindlet {
+
+// The product's own mark, drawn from the SVG files built into the application.
+namespace Brand {
+
+// The mark for the system tray, one light colour; null when the mark is not available.
+QIcon menuBarMark();
+// The full-colour mark for windows and the About panel; null when it is not available.
+QIcon applicationIcon();
+
+} // namespace Brand
+
+} // namespace brindlet

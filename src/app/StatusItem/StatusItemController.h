@@ -1,0 +1,53 @@
+#pragma once
+
+#include "BuildInfo.h"
+#include "StatusItem/AppMenuHooks.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace brindlet {
+
+class AppMenu;
+
+// The application's one icon in the system tray, with the status menu. A tray icon cannot show
+// text beside it, so the next meeting's text goes into its tooltip and at the top of its menu.
+// The application controller makes it once at start (not in the test mode) and shows or hides
+// it by "general.menuBarIcon.show". Main thread only.
+class StatusItemController : public QObject {
+    Q_OBJECT
+
+public:
+    StatusItemController(AppMenuHooks hooks, DistributionChannel channel, QObject* parent = nullptr);
+    ~StatusItemController() override;
+
+    // "Brindlet: scroll down on the menu bar to open the panel."
+    static QString standardToolTip();
+
+    // The meeting's text, or only the icon when there is none.
+    void setMeeting(const std::optional<QString>& text);
+    const std::optional<QString>& meeting() const { return m_meeting; }
+
+    void setVisible(bool visible);
+    bool isVisible() const;
+    // Whether a point in Qt's global coordinates lies on the icon; false while it is hidden or
+    // when the tray does not tell where the icon is.
+    bool contains(const QPointF& globalPoint) const;
+
+    QSystemTrayIcon& item() const { return *m_item; }
+    QMenu& menu() const { return *m_menu; }
+    AppMenu& appMenu() const;
+
+private:
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_item;
+    std::optional<QString> m_meeting;
+};
+
+} // namespace brindlet

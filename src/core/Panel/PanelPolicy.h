@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Panel/ClosingPreferences.h"
+#include "Panel/PanelCloseReason.h"
+#include "Panel/PanelHolds.h"
+
+namespace brindlet {
+
+// Whether a close may happen now.
+namespace PanelPolicy {
+// Text editing never stops a scroll-up or an app switch, stops a pointer-leave or outside-click
+// close only while the pointer is over the panel, and always stops Escape. Closes the user asks
+// for directly and closes forced by the system ignore holds and preferences.
+bool allowsClose(PanelCloseReason reason, const ClosingPreferences& preferences, PanelHolds holds,
+                 bool pointerInside);
+} // namespace PanelPolicy
+
+} // namespace brindlet

@@ -1,0 +1,320 @@
+#include "TestRegistry.h"
+
+#include "Columns/ColumnCardView.h"
+#include "Columns/ColumnInfo.h"
+#include "Columns/ColumnsContainerView.h"
+#include "Columns/ColumnsController.h"
+#include "Columns/FloatingColumn.h"
+#include "Columns/LayoutArrangements.h"
+#include "Columns/LayoutHandleView.h"
+#include "Columns/PlaceholderContent.h"
+#include "Columns/PlaceholderView.h"
+#include "Panel/PanelBodyView.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+
+#include <QTest>
+#include <cmath>
+
+using namespace brindlet;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QRect whole(const QRectF& rect) {
+    return QRect(std::lround(rect.x()), std::lround(rect.y()), std::lround(rect.width()),
+                 std::lround(rect.height()));
+}
+
+// Placeholder contents made on first use and kept, as the application controller keeps them.
+struct Contents {
+    QHash<ColumnID, std::shared_ptr<ColumnContent>> made;
+    std::shared_ptr<ColumnContent> operator()(const ColumnID& id) {
+        if (!made.contains(id)) {
+            const ColumnInfo info = ColumnInfo::of(id);
+            made.insert(id, std::make_shared<PlaceholderContent>(
+                                info.title, new PlaceholderView(info.symbol, info.title, {})));
+        }
+        return made.value(id);
+    }
+};
+
+struct Fixture {
+    SettingsStore settings{SettingsDocument(), nullptr};
+    Contents contents;
+    QList<std::pair<QString, QMap<QString, QString>>> usage;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    ColumnsContainerView* container;
+    std::unique_ptr<ColumnsController> controller;
+
+    Fixture() {
+        container = new ColumnsContainerView(services(), window.get());
+        ColumnsController::Services hooks;
+        hooks.usage = [this](const QString& event, const QMap<QString, QString>& fields) {
+            usage.append({event, fields});
+        };
+        hooks.testMode = true;
+        controller = std::make_unique<ColumnsController>(settings, container, hooks);
+    }
+    ~Fixture() {
+        controller.reset();
+        window.reset(); // cards hand the views back before the contents go
+    }
+
+    ColumnsContainerView::Services services() {
+        ColumnsContainerView::Services result;
+        result.content = [this](const ColumnID& id) { return contents(id); };
+        result.allColumns = [] { return ColumnID::builtIn; };
+        result.layoutMode = [] { return LayoutMode::free; };
+        return result;
+    }
+
+    void resize(int width, int height) {
+        window->resize(width, height);
+        container->setGeometry(0, 0, width, height);
+        controller->setAvailable(QSizeF(width, height));
+    }
+
+    QStringList events() const {
+        QStringList names;
+        for (const auto& entry : usage)
+            names.append(entry.first);
+        return names;
+    }
+};
+
+void setVisibleSetting(SettingsStore& settings, const QStringList& names) {
+    settings.set(Setting::visibleColumns(), names);
+}
+
+} // namespace
+
+class TestColumnsContainer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cardFramesFollowTheTree();
+    void waitingRuleAtItsBoundary_data();
+    void waitingRuleAtItsBoundary();
+    void waitingAndOnlyToolNotes();
+    void turningEverythingOffStripsFloatingEntries();
+    void storedArrangementsArePrunedBeforeWriting();
+    void handleDragResizesAndDoubleClickEvensOut();
+    void screenshotOfFourPlaceholderCards();
+};
+
+void TestColumnsContainer::cardFramesFollowTheTree() {
+    Fixture f;
+    f.container->resize(900, 500);
+    LayoutTree tree = LayoutTree::row({ColumnID::files, ColumnID::notes, ColumnID::clipboard});
+    tree.insert(ColumnID::calendar, LayoutPlacement::belowOf(ColumnID::notes));
+    const LayoutSizes sizes{160, 120, 8};
+    f.container->show(tree, sizes);
+
+    const QHash<ColumnID, QRectF> frames = tree.frames(QRectF(0, 0, 900, 500), sizes);
+    QCOMPARE(f.container->cards().size(), 4);
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+        ColumnCardView* card = f.container->cards().value(it.key());
+        QVERIFY(card);
+        QCOMPARE(card->geometry(), whole(it.value()));
+        QVERIFY(!card->isHidden());
+        QCOMPARE(card->objectName(), u"column."_s + it.key().rawValue);
+    }
+    const QList<QRect> handles = [&] {
+        QList<QRect> rects;
+        for (const LayoutHandle& handle : tree.handles(QRectF(0, 0, 900, 500), sizes))
+            rects.append(handle.axis == LayoutAxis::row ? whole(handle.rect).adjusted(-3, 0, 3, 0)
+                                                        : whole(handle.rect).adjusted(0, -3, 0, 3));
+        return rects;
+    }();
+    QCOMPARE(f.container->handleViews().size(), handles.size());
+    for (qsizetype i = 0; i < handles.size(); ++i)
+        QCOMPARE(f.container->handleViews().at(i)->geometry(), handles.at(i));
+
+    // A new size places the same cards anew; showing the same tree again makes no new card.
+    ColumnCardView* files = f.container->cards().value(ColumnID::files);
+    f.container->resize(700, 400);
+    f.container->show(tree, sizes);
+    QCOMPARE(f.container->cards().value(ColumnID::files), files);
+    QCOMPARE(files->geometry(), whole(tree.frames(QRectF(0, 0, 700, 400), sizes).value(ColumnID::files)));
+
+    // A column that leaves is parked and its card comes back when it returns.
+    LayoutTree three = tree;
+    three.remove(ColumnID::files);
+    f.container->show(three, sizes);
+    QVERIFY(!f.container->cards().contains(ColumnID::files));
+    QVERIFY(files->isHidden());
+    f.container->show(tree, sizes);
+    QCOMPARE(f.container->cards().value(ColumnID::files), files);
+}
+
+void TestColumnsContainer::waitingRuleAtItsBoundary_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QStringList>("waiting");
+    // Four columns of at least 160 with 8 between them need 664 points.
+    QTest::newRow("half a point short still fits") << 663.5 << QStringList{};
+    QTest::newRow("0.6 short: the last waits") << 663.4 << QStringList{u"calendar"_s};
+    QTest::newRow("room for two") << 400.0 << QStringList{u"clipboard"_s, u"calendar"_s};
+    QTest::newRow("too narrow for one: the first stays")
+        << 100.0 << QStringList{u"notes"_s, u"clipboard"_s, u"calendar"_s};
+    QTest::newRow("no size yet: nothing waits") << 0.0 << QStringList{};
+}
+
+void TestColumnsContainer::waitingRuleAtItsBoundary() {
+    QFETCH(double, width);
+    QFETCH(QStringList, waiting);
+    Fixture f;
+    f.controller->setAvailable(QSizeF(width, width > 0 ? 400 : 0));
+    f.controller->refresh();
+    QStringList names;
+    for (const ColumnID& id : f.controller->fit().waiting)
+        names.append(id.rawValue);
+    QCOMPARE(names, waiting);
+    QCOMPARE(f.controller->fit().shown.size() + waiting.size(), 4);
+}
+
+void TestColumnsContainer::waitingAndOnlyToolNotes() {
+    Fixture f;
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s});
+    f.controller->setAvailable(QSizeF(400, 400)); // room for two
+    f.controller->refresh();
+    QVERIFY(f.controller->fit().waiting.isEmpty());
+
+    // Turning on a third with no room turns it on, lets it wait and says so.
+    f.controller->sidebarClicked(ColumnID::clipboard);
+    QCOMPARE(f.controller->fit().waiting, QList<ColumnID>{ColumnID::clipboard});
+    QCOMPARE(f.controller->noteText(), u"No room for Clipboard. Close another tool to make room."_s);
+    QCOMPARE(f.controller->noteColumn(), ColumnID::clipboard);
+    QCOMPARE(f.events(), QStringList{u"columns.changed"_s});
+    QCOMPARE(f.usage.last().second.value(u"visible"_s), u"files,notes,clipboard"_s);
+
+    // Its icon again: the waiting note (not shown without a window, so a further click repeats it).
+    f.controller->sidebarClicked(ColumnID::clipboard);
+    QCOMPARE(
+        f.controller->noteText(),
+        u"Clipboard is waiting: there is no room for it on this screen. Close another tool to make room, "
+        "or click again to turn Clipboard off."_s);
+    QCOMPARE(f.controller->noteColumn(), ColumnID::clipboard);
+    QCOMPARE(f.controller->visible().size(), 3);
+
+    // The only tool stays, from the sidebar and from its header.
+    setVisibleSetting(f.settings, {u"notes"_s});
+    f.controller->refresh();
+    f.controller->sidebarClicked(ColumnID::notes);
+    QCOMPARE(f.controller->noteText(), u"Notes is the only tool. Turn on another one first."_s);
+    QCOMPARE(f.controller->noteColumn(), std::nullopt);
+    QCOMPARE(f.controller->visible(), QList<ColumnID>{ColumnID::notes});
+    f.controller->closeColumnClicked(ColumnID::notes, f.container);
+    QCOMPARE(f.controller->noteText(), u"This is the only tool, so it stays. Turn on another tool first."_s);
+    QCOMPARE(f.controller->visible(), QList<ColumnID>{ColumnID::notes});
+}
+
+void TestColumnsContainer::turningEverythingOffStripsFloatingEntries() {
+    Fixture f;
+    FloatingColumn notes{ColumnID::notes, QRectF(100, 100, 300, 400), std::nullopt};
+    FloatingColumn calendar{ColumnID::calendar, QRectF(500, 100, 300, 400), std::nullopt};
+    f.settings.set(Setting::floatingColumns(), QList<FloatingColumn>{notes, calendar});
+    QCOMPARE(f.settings.value(Setting::floatingColumns()).size(), 2);
+
+    f.controller->setVisible({});
+    QVERIFY(f.settings.value(Setting::floatingColumns()).isEmpty());
+    QVERIFY(f.usage.isEmpty()); // nothing turned on: no change recorded
+
+    f.settings.set(Setting::floatingColumns(), QList<FloatingColumn>{notes, calendar});
+    f.controller->setVisible({ColumnID::files, ColumnID::calendar});
+    QCOMPARE(f.settings.value(Setting::floatingColumns()), QList<FloatingColumn>{calendar});
+}
+
+void TestColumnsContainer::storedArrangementsArePrunedBeforeWriting() {
+    Fixture f;
+    // A full store of sets that name columns no longer there: written as is, it would exceed the
+    // reader's limit and be refused.
+    LayoutArrangements full;
+    for (int i = 0; i < LayoutArrangements::maximumEntries; ++i) {
+        const QList<ColumnID> gone{ColumnID(u"page:gone%1"_s.arg(i)), ColumnID::files};
+        full.setTree(gone, LayoutTree::row(gone));
+    }
+    f.settings.set(Setting::layoutArrangements(), full);
+    QCOMPARE(f.settings.value(Setting::layoutArrangements()).trees.size(),
+             LayoutArrangements::maximumEntries);
+
+    const LayoutTree tree = LayoutTree::row({ColumnID::notes, ColumnID::files});
+    QVERIFY(f.controller->store(tree));
+    const LayoutArrangements stored = f.settings.value(Setting::layoutArrangements());
+    QCOMPARE(stored.trees.size(), 1);
+    QCOMPARE(stored.tree({ColumnID::files, ColumnID::notes}), tree);
+}
+
+void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
+    Fixture f;
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s});
+    int holds = 0;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.resize(808, 400);
+    QCOMPARE(f.container->handleViews().size(), 1);
+    LayoutHandleView* handle = f.container->findChild<LayoutHandleView*>(u"layout.handle"_s);
+    QVERIFY(handle);
+    ColumnCardView* files = f.container->cards().value(ColumnID::files);
+    ColumnCardView* notes = f.container->cards().value(ColumnID::notes);
+    QCOMPARE(files->width(), 400);
+    QCOMPARE(notes->width(), 400);
+    const auto previousDragging = f.container->onHandleDragging;
+    f.container->onHandleDragging = [&](bool on) {
+        holds += on ? 1 : -1;
+        previousDragging(on);
+    };
+
+    const QPoint centre(handle->width() / 2, handle->height() / 2); // the middle of the gap
+    QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+    QCOMPARE(holds, 1);
+    QTest::mouseMove(handle, centre + QPoint(60, 0));
+    QCOMPARE(files->width(), 460);
+    QCOMPARE(notes->width(), 340);
+    QCOMPARE(files->width() + notes->width() + 8, 808);
+    QVERIFY(!f.events().contains(u"layout.resized"_s)); // stored only at the mouse-up
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(handle->width() / 2, handle->height() / 2));
+    QCOMPARE(holds, 0);
+    QCOMPARE(f.events().count(u"layout.resized"_s), 1);
+    QCOMPARE(files->width(), 460);
+    const std::optional<LayoutTree> stored =
+        f.settings.value(Setting::layoutArrangements()).tree({ColumnID::files, ColumnID::notes});
+    QVERIFY(stored);
+    QCOMPARE(*stored, f.controller->tree());
+
+    // A double click evens the two out again and stores that.
+    handle = f.container->findChild<LayoutHandleView*>(u"layout.handle"_s);
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+    f.container->finishSlide();
+    QCOMPARE(files->width(), 400);
+    QCOMPARE(notes->width(), 400);
+    QCOMPARE(*f.settings.value(Setting::layoutArrangements()).tree({ColumnID::files, ColumnID::notes}),
+             f.controller->tree());
+}
+
+void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
+    SettingsStore settings{SettingsDocument(), nullptr};
+    Contents contents;
+    ColumnsContainerView::Services services;
+    services.content = [&contents](const ColumnID& id) { return contents(id); };
+    services.allColumns = [] { return ColumnID::builtIn; };
+    {
+        PanelBodyView body(settings, services);
+        ColumnsController controller(settings, body.columns(), {});
+        body.onColumnsSize = [&controller](const QSizeF& size) { controller.setAvailable(size); };
+        body.resize(1180, 520);
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        QCOMPARE(body.columns()->cards().size(), 4);
+        QCOMPARE(body.columns()->geometry(), QRect(52, 8, 1180 - 52 - 8, 520 - 16));
+        for (ColumnCardView* card : body.columns()->cards()) {
+            QVERIFY(card->isVisible());
+            QVERIFY(card->findChild<PlaceholderView*>(u"placeholder"_s));
+        }
+        const QString path = test::artifactsPath(u"panel-columns.png"_s);
+        QVERIFY(body.grab().save(path));
+    }
+}
+
+BRINDLET_TEST(TestColumnsContainer)
+#include "tst_ColumnsContainer.moc"

@@ -1,0 +1,213 @@
+#include "TestRegistry.h"
+
+#include "Displays/VirtualDisplays.h"
+#include "Sensor/DropSensorWindow.h"
+#include "Sensor/EdgeInput.h"
+#include "Sensor/EdgeSensor.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTest>
+
+using namespace brindlet;
+using Phase = ScrollSample::Phase;
+
+namespace {
+
+// Events as the test sends them; the pointer is put where the test wants it.
+class FakeEdgeInput final : public EdgeInput {
+public:
+    QPointF at;
+    bool start() override { return true; }
+    QPointF pointer() const override { return at; }
+    Qt::KeyboardModifiers modifiers() const override { return {}; }
+    void scroll(const ScrollSample& sample, Qt::KeyboardModifiers keys = {}) { emit scrolled(sample, keys); }
+};
+
+ScrollSample wheel(double deltaY, double time) {
+    ScrollSample sample;
+    sample.deltaY = deltaY;
+    sample.time = time;
+    return sample;
+}
+
+ScrollSample swipe(double deltaY, Phase phase, double time, Phase momentum = Phase::none) {
+    ScrollSample sample;
+    sample.deltaY = deltaY;
+    sample.isPrecise = true;
+    sample.isInverted = true;
+    sample.phase = phase;
+    sample.momentumPhase = momentum;
+    sample.time = time;
+    return sample;
+}
+
+} // namespace
+
+class TestEdgeSensor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<VirtualDisplays> displays;
+    std::unique_ptr<EdgeSensor> sensor;
+    FakeEdgeInput* input = nullptr;
+    QList<QString> actions;
+    std::optional<EdgeModifier> profileKey; // the scroll key some profile has
+
+    // The pointer `below` points under the top bar of the virtual display.
+    void pointAt(double below) {
+        const DisplayInfo& display = displays->display();
+        const QPointF point(display.frame.center().x(),
+                            display.frame.bottom() - display.menuBarHeight - below);
+        input->at = displays->coordinates().toQt(point);
+    }
+
+private slots:
+    void init() {
+        settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
+        displays = std::make_unique<VirtualDisplays>(DisplayInfo::makeVirtual(QSizeF(1512, 982), false));
+        auto fake = std::make_unique<FakeEdgeInput>();
+        input = fake.get();
+        actions.clear();
+        profileKey.reset();
+        EdgeSensor::Actions wiring;
+        wiring.openByScroll = [this](std::optional<DisplayInfo> display) {
+            actions.append(display ? QStringLiteral("open scroll")
+                                   : QStringLiteral("open scroll, no display"));
+        };
+        wiring.closeByScroll = [this] { actions.append(QStringLiteral("close scrollUp")); };
+        wiring.openByScrollKey = [this](EdgeModifier key, std::optional<DisplayInfo>) {
+            if (key != profileKey)
+                return false;
+            actions.append(QStringLiteral("profile"));
+            return true;
+        };
+        wiring.openByDrop = [this](const DisplayInfo&) { actions.append(QStringLiteral("open drop")); };
+        sensor = std::make_unique<EdgeSensor>(*settings, *displays, std::move(fake), wiring);
+        QVERIFY(sensor->start());
+    }
+
+    void aWheelStepAtTheEdge_data() {
+        QTest::addColumn<double>("below");
+        QTest::addColumn<bool>("scrollDown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("on the bar") << -10.0 << true << QStringList{"open scroll"};
+        QTest::newRow("6 below") << 6.0 << true << QStringList{"open scroll"};
+        QTest::newRow("7 below") << 7.0 << true << QStringList{};
+        QTest::newRow("setting off") << 0.0 << false << QStringList{};
+    }
+    void aWheelStepAtTheEdge() {
+        QFETCH(double, below);
+        QFETCH(bool, scrollDown);
+        QFETCH(QStringList, expected);
+        settings->set(Setting::openByScrollDown(), scrollDown);
+        pointAt(below);
+        input->scroll(wheel(-1, 10));
+        QCOMPARE(actions, expected);
+    }
+
+    void wheelStepsCountOncePerGesture() {
+        pointAt(0);
+        input->scroll(wheel(-1, 10));
+        input->scroll(wheel(-1, 10.2));
+        input->scroll(wheel(-1, 10.51));
+        input->scroll(wheel(1, 10.6));
+        QCOMPARE(actions, (QStringList{"open scroll", "open scroll", "close scrollUp"}));
+    }
+
+    void aReversedWheelSwapsTheDirections() {
+        settings->set(Setting::reverseWheelScroll(), true);
+        pointAt(0);
+        input->scroll(wheel(1, 10));
+        input->scroll(wheel(-1, 11));
+        QCOMPARE(actions, (QStringList{"open scroll", "close scrollUp"}));
+    }
+
+    void aSwipeCountsWhereItBegan() {
+        // Begun on the bar, it still counts below it, and only once.
+        pointAt(0);
+        input->scroll(swipe(0, Phase::began, 1));
+        pointAt(200);
+        for (double t : {1.01, 1.02, 1.03, 1.04})
+            input->scroll(swipe(4, Phase::changed, t));
+        input->scroll(swipe(0, Phase::ended, 1.05));
+        QCOMPARE(actions, QStringList{"open scroll"});
+        // Momentum after the fingers lift never counts.
+        input->scroll(swipe(40, Phase::none, 1.06, Phase::changed));
+        // Begun below the band, it never counts, also when it moves onto the bar.
+        input->scroll(swipe(0, Phase::began, 2));
+        pointAt(0);
+        for (double t : {2.01, 2.02, 2.03})
+            input->scroll(swipe(-6, Phase::changed, t));
+        QCOMPARE(actions, QStringList{"open scroll"});
+    }
+
+    void aSwipeWhoseBeginningWasMissedBeginsWhereItIsSeen() {
+        pointAt(0);
+        for (double t : {1.0, 1.01, 1.02})
+            input->scroll(swipe(4, Phase::changed, t));
+        QCOMPARE(actions, QStringList{"open scroll"});
+    }
+
+    void aModifierAloneCanPickAProfile() {
+        profileKey = EdgeModifier::option;
+        settings->set(Setting::openByScrollDown(), false);
+        pointAt(0);
+        input->scroll(wheel(-1, 1), Qt::AltModifier);
+        // Two keys held: no profile, and the plain rule (off here) applies.
+        input->scroll(wheel(-1, 2), Qt::AltModifier | Qt::ShiftModifier);
+        settings->set(Setting::openByScrollDown(), true);
+        input->scroll(wheel(-1, 3), Qt::AltModifier | Qt::ShiftModifier);
+        // A key no profile has: the plain rule.
+        input->scroll(wheel(-1, 4), Qt::ControlModifier);
+        QCOMPARE(actions, (QStringList{"profile", "open scroll", "open scroll"}));
+    }
+
+    void onlyHeldMapsTheLinuxKeys() {
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::ControlModifier), EdgeModifier::command);
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::AltModifier), EdgeModifier::option);
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::MetaModifier), EdgeModifier::control);
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::ShiftModifier | Qt::KeypadModifier), EdgeModifier::shift);
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::NoModifier), std::nullopt);
+        QCOMPARE(EdgeSensor::onlyHeld(Qt::ControlModifier | Qt::ShiftModifier), std::nullopt);
+    }
+
+    void aDragPutsSensorsOverEveryTopBar() {
+        sensor->dragStarted();
+        QCOMPARE(sensor->dropSensors().size(), 1);
+        sensor->dragStarted(); // at most once per drag
+        QCOMPARE(sensor->dropSensors().size(), 1);
+        DropSensorWindow* drop = sensor->dropSensors().first();
+        QCOMPARE(drop->display(), displays->display());
+        QCOMPARE(drop->geometry(),
+                 displays->coordinates()
+                     .toQt(QRectF(displays->display().frame.left(), displays->display().frame.bottom() - 24,
+                                  displays->display().frame.width(), 24))
+                     .toRect());
+
+        QMimeData data;
+        data.setText(QStringLiteral("dragged"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(drop, &enter);
+        QCOMPARE(actions, QStringList{"open drop"});
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QVERIFY(enter.isAccepted());
+
+        sensor->dragEnded();
+        QVERIFY(!sensor->dragActive());
+        QVERIFY(sensor->dropSensors().isEmpty());
+    }
+
+    void noSensorsWhenDragsAreOff() {
+        settings->set(Setting::openByDragToMenuBar(), false);
+        sensor->dragStarted();
+        QVERIFY(!sensor->dragActive());
+        QVERIFY(sensor->dropSensors().isEmpty());
+    }
+};
+
+BRINDLET_TEST(TestEdgeSensor)
+#include "tst_EdgeSensor.moc"

@@ -1,0 +1,67 @@
+#include "TestRegistry.h"
+
+#include "System/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindlet;
+
+namespace {
+
+// A lock file as another copy would leave it: its process id, the program's name and the host.
+void writeLock(const QString& path, qint64 pid, const QByteArray& program) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::number(pid) + '\n' + program + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theFirstCopyHoldsTheLock() {
+        QTemporaryDir runtime;
+        SingleInstance instance(runtime.path(), QStringLiteral("app.brindlet.Brindlet.test"));
+        QCOMPARE(instance.acquire(), SingleInstance::Outcome::first);
+        QVERIFY(instance.holdsLock());
+        QVERIFY(QFile::exists(runtime.filePath(QStringLiteral("app.brindlet.Brindlet.test.lock"))));
+    }
+
+    void aRunningCopyKeepsItAndAnEndedOneGivesItUp() {
+        QTemporaryDir runtime;
+        QProcess other;
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(other.waitForStarted());
+        SingleInstance instance(runtime.path(), QStringLiteral("app.brindlet.Brindlet"));
+        writeLock(instance.path(), other.processId(), "sleep");
+
+        QCOMPARE(instance.acquire(), SingleInstance::Outcome::anotherRuns);
+        // The copy a restart waited for never counts.
+        QCOMPARE(instance.acquire(other.processId()), SingleInstance::Outcome::first);
+
+        SingleInstance later(runtime.path(), QStringLiteral("app.brindlet.Brindlet.dev"));
+        writeLock(later.path(), other.processId(), "sleep");
+        other.kill();
+        QVERIFY(other.waitForFinished());
+        QCOMPARE(later.acquire(), SingleInstance::Outcome::first);
+    }
+
+    void flavoursHaveLocksOfTheirOwn() {
+        QTemporaryDir runtime;
+        SingleInstance release(runtime.path(), QStringLiteral("app.brindlet.Brindlet"));
+        SingleInstance test(runtime.path(), QStringLiteral("app.brindlet.Brindlet.test"));
+        QCOMPARE(release.acquire(), SingleInstance::Outcome::first);
+        QCOMPARE(test.acquire(), SingleInstance::Outcome::first);
+        QVERIFY(release.holdsLock() && test.holdsLock());
+    }
+};
+
+BRINDLET_TEST(TestSingleInstance)
+#include "tst_SingleInstance.moc"

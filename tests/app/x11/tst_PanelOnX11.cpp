@@ -1,0 +1,223 @@
+#include "TestRegistry.h"
+
+#include "Displays/ScreenDisplays.h"
+#include "Panel/InMemoryDesktopEvents.h"
+#include "Panel/InMemoryDesktopFocus.h"
+#include "Panel/PanelContentView.h"
+#include "Panel/PanelController.h"
+#include "Panel/PanelSizing.h"
+#include "Panel/PanelWindow.h"
+#include "Sensor/EdgeSensor.h"
+#include "Sensor/X11EdgeInput.h"
+#include "Settings/Setting.h"
+#include "Settings/SettingsStore.h"
+#include "Timers/ManualClock.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
+
+using namespace brindlet;
+
+namespace {
+
+// Pointer moves and wheel steps through XTest on a display connection of the test's own, as
+// if another application's user scrolled.
+class FakePointer {
+public:
+    FakePointer() : m_display(XOpenDisplay(nullptr)) {}
+    ~FakePointer() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+    void moveTo(const QPoint& point) {
+        XTestFakeMotionEvent(m_display, 0, point.x(), point.y(), CurrentTime);
+        XSync(m_display, False);
+    }
+    // Button 5: the wheel turned toward the user.
+    void wheelDown() { click(5); }
+
+private:
+    void click(unsigned button) {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        XSync(m_display, False);
+    }
+    Display* m_display;
+};
+
+QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(property)), property), nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window), atom->atom, type, 0, 64), nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    std::free(atom);
+    return values;
+}
+
+xcb_atom_t atomNamed(const char* name) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
+    const xcb_atom_t value = atom ? atom->atom : 0;
+    std::free(atom);
+    return value;
+}
+
+// A plain desktop behind the panel, so the screenshot shows where the panel ends.
+class Wallpaper final : public QWidget {
+public:
+    Wallpaper() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, QColor(0x5B, 0x6C, 0x8F));
+        gradient.setColorAt(1, QColor(0x2E, 0x35, 0x4A));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+} // namespace
+
+// Needs a real X server (run under xvfb-run): the sensor reads the server's raw events.
+class TestPanelOnX11 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ScreenDisplays> displays;
+    ManualClock clock;
+    InMemoryDesktopFocus focus;
+    InMemoryDesktopEvents events;
+    std::unique_ptr<PanelController> panel;
+    PanelWindow* window = nullptr;
+    std::unique_ptr<EdgeSensor> sensor;
+    X11EdgeInput* input = nullptr;
+    Wallpaper wallpaper;
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X11 display");
+        settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
+        displays = std::make_unique<ScreenDisplays>();
+        auto surface = std::make_unique<PanelWindow>(clock);
+        window = surface.get();
+        PanelController::Hooks hooks;
+        hooks.reduceMotion = [] { return false; };
+        panel = std::make_unique<PanelController>(
+            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            std::move(hooks));
+
+        auto edge = std::make_unique<X11EdgeInput>();
+        input = edge.get();
+        EdgeSensor::Actions actions;
+        actions.openByScroll = [this](std::optional<DisplayInfo> display) {
+            panel->open(PanelOpenReason::scroll, display);
+        };
+        actions.closeByScroll = [this] { panel->requestClose(PanelCloseReason::scrollUp); };
+        sensor = std::make_unique<EdgeSensor>(*settings, *displays, std::move(edge), actions);
+        QVERIFY(sensor->start());
+        wallpaper.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        wallpaper.show();
+        wallpaper.lower();
+        QVERIFY(QTest::qWaitForWindowExposed(&wallpaper));
+    }
+
+    void cleanupTestCase() {
+        wallpaper.hide();
+        sensor.reset();
+        panel.reset();
+    }
+
+    void aWheelStepAtTheTopEdgeOpensThePanel() {
+        FakePointer pointer;
+        QVERIFY(pointer.isOpen());
+        const DisplayInfo display = displays->displayUnderPointer();
+        const QPoint top = displays->coordinates()
+                               .toQt(QPointF(display.frame.center().x(), display.frame.bottom()))
+                               .toPoint();
+        QSignalSpy scrolls(input, &EdgeInput::scrolled);
+
+        // Just below the band: seen, but nothing opens.
+        pointer.moveTo(top + QPoint(0, int(display.menuBarHeight + EdgeSensor::bandSlack + 1)));
+        pointer.wheelDown();
+        QVERIFY(scrolls.wait(5000));
+        QCOMPARE(panel->state(), PanelController::State::closed);
+
+        // At the top edge: the panel opens there.
+        pointer.moveTo(top + QPoint(0, 1));
+        pointer.wheelDown();
+        QTRY_VERIFY_WITH_TIMEOUT(scrolls.size() >= 2, 5000);
+        QVERIFY(panel->state() != PanelController::State::closed);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        // Away from the edge, so the screenshot shows no pointer on the panel's top.
+        pointer.moveTo(top + QPoint(0, 700));
+    }
+
+    void theOpenPanelHasItsFrame() {
+        QCOMPARE(panel->state(), PanelController::State::open);
+        const DisplayInfo display = *panel->display();
+        const double height = PanelSizing::height(settings->value(Setting::panelHeight()),
+                                                  PanelController::availableHeight(display));
+        const QRect expected =
+            displays->coordinates().toQt(PanelController::panelFrame(display, height)).toRect();
+        QCOMPARE(window->frame(), expected);
+        QCOMPARE(window->geometry(), expected);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->content().lift(), 0.0);
+
+        // On every desktop, out of the task bar.
+        QCOMPARE(cardinals(window->winId(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+                 QList<quint32>{0xFFFFFFFF});
+        const QList<quint32> states = cardinals(window->winId(), "_NET_WM_STATE", XCB_ATOM_ATOM);
+        QVERIFY(states.contains(atomNamed("_NET_WM_STATE_STICKY")));
+        QVERIFY(states.contains(atomNamed("_NET_WM_STATE_ABOVE")));
+        QVERIFY(states.contains(atomNamed("_NET_WM_STATE_SKIP_TASKBAR")));
+    }
+
+    void aScreenshotOfTheOpenPanel() {
+        QCOMPARE(panel->state(), PanelController::State::open);
+        QCoreApplication::processEvents();
+        window->repaint();
+        QScreen* screen = window->screen();
+        const QRect frame = window->geometry();
+        // The panel and a strip of the desktop under it.
+        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height() + 60);
+        QVERIFY(!shot.isNull());
+        const QString path = test::artifactsPath(QStringLiteral("panel-open.png"));
+        QVERIFY(shot.save(path));
+        qInfo() << "screenshot:" << path;
+    }
+
+    void theContentSlidesBackUpOnClosing() {
+        panel->close(PanelCloseReason::menu);
+        QCOMPARE(panel->state(), PanelController::State::closing);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        QVERIFY(!window->isVisible());
+    }
+};
+
+BRINDLET_TEST(TestPanelOnX11)
+#include "tst_PanelOnX11.moc"
