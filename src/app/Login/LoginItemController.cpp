@@ -61,7 +61,7 @@ void LoginItemController::askAtFirstStart() {
 
     Alert alert;
     alert.message = tr("Open Brindlet when you log in?");
-    alert.informativeText = tr("Brindlet works from the menu bar, so it only helps while it is running. "
+    alert.informativeText = tr("Brindlet works from the system tray, so it only helps while it is running. "
                                "You can change this any time in Settings → General.");
     alert.buttons = {
         //: Button: opens Brindlet when you log in; the words System Settings uses in Login Items & Extensions

@@ -52,7 +52,7 @@ StatusItemController::~StatusItemController() {
 }
 
 QString StatusItemController::standardToolTip() {
-    return tr("Brindlet: scroll down on the menu bar to open the panel.");
+    return tr("Brindlet: scroll down at the top edge of the screen to open the panel.");
 }
 
 AppMenu& StatusItemController::appMenu() const {
