@@ -89,18 +89,6 @@ SaveError unfinished(const char* what) {
                      {}};
 }
 
-double scaleOf(TextSize size) {
-    switch (size) {
-    case TextSize::standard:
-        return 1.0;
-    case TextSize::large:
-        return 1.15;
-    case TextSize::larger:
-        return 1.3;
-    }
-    return 1.0;
-}
-
 } // namespace
 
 AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
@@ -454,7 +442,7 @@ Pasteboard& AppController::pasteboard() {
 
 void AppController::readLookIntoTheme() {
     applyLookToTheme();
-    Theme::setTextScale(scaleOf(m_settings->value(Setting::textSize())));
+    Theme::setTextScale(brindlet::scale(m_settings->value(Setting::textSize())));
 }
 
 void AppController::applyTheme() {
@@ -672,7 +660,7 @@ void AppController::lookChanged(const QString& name) {
 
 void AppController::textSizeChanged() {
     const double oldScale = Theme::textScale();
-    const double newScale = scaleOf(m_settings->value(Setting::textSize()));
+    const double newScale = brindlet::scale(m_settings->value(Setting::textSize()));
     Theme::setTextScale(newScale);
     rescaleText(oldScale, newScale);
     if (FilesController* filesController = files())
