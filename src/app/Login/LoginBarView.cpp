@@ -61,7 +61,7 @@ void LoginBarView::updateWords() {
             //: The bar at the bottom of the panel, short; use the name the desktop shows in its settings
             tr("Allow Brindlet in Startup Applications."),
             //: Button: opens the desktop's settings
-            tr("Open System Settings…"));
+            tr("Open Startup Applications…"));
     } else {
         say(
             //: The bar at the bottom of the panel while Brindlet does not open at login

@@ -57,7 +57,7 @@ private slots:
         f.service->afterRegister = LoginItemStatus::requiresApproval;
         f.click("panel.loginBar.button");
         QVERIFY(f.bar.needsApproval());
-        QCOMPARE(f.bar.buttonTitle(), u"Open System Settings…"_s);
+        QCOMPARE(f.bar.buttonTitle(), u"Open Startup Applications…"_s);
         QCOMPARE(f.bar.shortMessage(), u"Allow Brindlet in Startup Applications."_s);
         QCOMPARE(f.service->settingsShown, 1); // asked by turning on from the bar
         QCOMPARE(f.shows, true);
