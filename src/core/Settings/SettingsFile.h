@@ -72,7 +72,7 @@ private:
 
     const QString m_folder;
     const Now m_now;
-    bool m_writable = true; // touched on the worker only
+    bool m_writable = true;                                // touched on the worker only
     SerialWorker m_worker{QStringLiteral("SettingsFile")}; // last: finishes its work before the rest goes
 };
 

@@ -23,14 +23,14 @@ public:
     }
     // Runs the work already asked for, then stops.
     ~SerialWorker() {
-        QMetaObject::invokeMethod(m_context.get(), [this] { m_thread.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context.get(), [this] { m_thread.quit(); }, Qt::QueuedConnection);
         m_thread.wait();
     }
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
 
-    template <typename Work>
-    auto run(Work work) -> QFuture<std::invoke_result_t<Work>> {
+    template <typename Work> auto run(Work work) -> QFuture<std::invoke_result_t<Work>> {
         using Result = std::invoke_result_t<Work>;
         auto promise = std::make_shared<QPromise<Result>>();
         promise->start();

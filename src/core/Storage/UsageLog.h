@@ -7,8 +7,8 @@
 #include <QMap>
 #include <QString>
 #include <QTimeZone>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brindlet {

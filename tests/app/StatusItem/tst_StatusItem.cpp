@@ -44,15 +44,17 @@ private slots:
         StatusItemController status({}, DistributionChannel::direct);
         QVERIFY(!status.item().icon().isNull());
         QCOMPARE(status.item().contextMenu(), &status.menu());
-        QCOMPARE(status.item().toolTip(), u"Brindlet: scroll down at the top edge of the screen to open the panel."_s);
+        QCOMPARE(status.item().toolTip(),
+                 u"Brindlet: scroll down at the top edge of the screen to open the panel."_s);
     }
 
     // A tray icon has no room for text: the meeting goes into the tooltip and the menu.
     void meetingTextInTooltipAndMenu() {
         StatusItemController status({}, DistributionChannel::direct);
         status.setMeeting(u"Standup in 5 min"_s);
-        QCOMPARE(status.item().toolTip(),
-                 u"Standup in 5 min\nBrindlet: scroll down at the top edge of the screen to open the panel."_s);
+        QCOMPARE(
+            status.item().toolTip(),
+            u"Standup in 5 min\nBrindlet: scroll down at the top edge of the screen to open the panel."_s);
         emit status.menu().aboutToShow();
         const QAction* text = status.menu().actions().value(0);
         QCOMPARE(text->objectName(), QString::fromLatin1(AppMenu::meetingTextID));
