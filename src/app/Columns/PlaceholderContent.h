@@ -3,12 +3,13 @@
 #include "Columns/ColumnContent.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace brindlet {
 
 // The content of a column whose identifier names no tool (and of the built-in tools until they
 // have their own): a fixed view and title, no tabs, no buttons.
-class PlaceholderContent final : public ColumnContent {
+class PlaceholderContent : public ColumnContent {
 public:
     // `view` is normally a PlaceholderView with the column's symbol and title; the content owns it.
     PlaceholderContent(QString title, QWidget* view);
