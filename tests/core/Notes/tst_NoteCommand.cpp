@@ -1,3 +1,4 @@
+#include "KeyPresses.h"
 #include "TestRegistry.h"
 
 #include "Notes/NoteCommand.h"
@@ -7,18 +8,7 @@
 #include <QTest>
 
 using namespace brindlet;
-
-namespace {
-
-KeyPress press(int key, Qt::KeyboardModifiers modifiers, QString unmodified = {}) {
-    KeyPress event;
-    event.key = key;
-    event.modifiers = modifiers;
-    event.unmodifiedText = std::move(unmodified);
-    return event;
-}
-
-} // namespace
+using brindlet::test::press;
 
 class TestNoteCommand : public QObject {
     Q_OBJECT

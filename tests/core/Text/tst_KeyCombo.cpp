@@ -1,3 +1,4 @@
+#include "KeyPresses.h"
 #include "TestRegistry.h"
 
 #include "Settings/ShortcutKey.h"
@@ -6,19 +7,7 @@
 #include <QTest>
 
 using namespace brindlet;
-
-namespace {
-
-KeyPress press(int key, Qt::KeyboardModifiers modifiers, QString unmodified = {}, QString text = {}) {
-    KeyPress event;
-    event.key = key;
-    event.modifiers = modifiers;
-    event.unmodifiedText = std::move(unmodified);
-    event.text = std::move(text);
-    return event;
-}
-
-} // namespace
+using brindlet::test::press;
 
 class TestKeyCombo : public QObject {
     Q_OBJECT
