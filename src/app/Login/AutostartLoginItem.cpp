@@ -17,28 +17,6 @@ namespace {
 const QString iconName = QStringLiteral("app.brindlet.Brindlet");
 
 // The keys of the [Desktop Entry] group, values as written (escapes not undone).
-QHash<QString, QString> entryKeys(const QString& path) {
-    QHash<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == u"[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inEntry || line.startsWith(u'#') || equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key))
-            keys.insert(key, line.mid(equals + 1).trimmed());
-    }
-    return keys;
-}
-
 bool programExists(const QString& program) {
     if (QDir::isAbsolutePath(program)) {
         const QFileInfo info(program);
@@ -78,7 +56,7 @@ LoginItemStatus AutostartLoginItem::status() const {
     const QString path = entryPath();
     if (!QFileInfo::exists(path))
         return LoginItemStatus::notRegistered;
-    const QHash<QString, QString> keys = entryKeys(path);
+    const QHash<QString, QString> keys = DesktopExec::entryKeys(path);
     if (keys.value(QStringLiteral("Hidden")) == u"true" ||
         keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) == u"false")
         return LoginItemStatus::notRegistered;

@@ -5,26 +5,6 @@
 namespace brindlet::DesktopExec {
 namespace {
 
-std::optional<QString> entryValue(const QString& path, QStringView wanted) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry || line.startsWith(u'#'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals > 0 && QStringView(line).left(equals).trimmed() == wanted)
-            return line.mid(equals + 1).trimmed();
-    }
-    return std::nullopt;
-}
-
 // The general escapes of string values: \s \n \t \r \\.
 QString unescapeValue(const QString& value) {
     QString out;
@@ -162,15 +142,39 @@ std::optional<QList<QStringList>> commands(const QString& exec, const QList<QUrl
     return lines;
 }
 
+QHash<QString, QString> entryKeys(const QString& desktopFilePath) {
+    QHash<QString, QString> keys;
+    QFile file(desktopFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inEntry || line.startsWith(u'#') || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!keys.contains(key))
+            keys.insert(key, line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
 std::optional<QString> execOf(const QString& desktopFilePath) {
-    const std::optional<QString> value = entryValue(desktopFilePath, u"Exec");
+    const QHash<QString, QString> keys = entryKeys(desktopFilePath);
+    const auto found = keys.constFind(QStringLiteral("Exec"));
+    const std::optional<QString> value = found == keys.constEnd() ? std::nullopt : std::optional(*found);
     if (!value)
         return std::nullopt;
     return unescapeValue(*value);
 }
 
 QString nameOf(const QString& desktopFilePath) {
-    return unescapeValue(entryValue(desktopFilePath, u"Name").value_or(QString()));
+    return unescapeValue(entryKeys(desktopFilePath).value(QStringLiteral("Name")));
 }
 
 } // namespace brindlet::DesktopExec

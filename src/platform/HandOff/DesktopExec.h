@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ std::optional<QStringList> split(const QString& exec);
 // %f and %F give local paths and skip URLs that are not files. Nothing when the line is malformed.
 std::optional<QList<QStringList>> commands(const QString& exec, const QList<QUrl>& urls,
                                            const QString& name = {}, const QString& entryPath = {});
+// The keys of a desktop entry file's [Desktop Entry] group with their raw values (the first of
+// a repeated key).
+QHash<QString, QString> entryKeys(const QString& desktopFilePath);
 // The Exec value of a desktop entry file's [Desktop Entry] group, with its escapes undone.
 std::optional<QString> execOf(const QString& desktopFilePath);
 // The Name value of that group.
