@@ -1,7 +1,7 @@
 #include "Calendar/CalendarSet.h"
 #include "Calendar/CalendarSets.h"
-#include "Files/UserCharacters.h"
 #include "Log.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

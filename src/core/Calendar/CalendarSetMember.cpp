@@ -1,5 +1,5 @@
 #include "Calendar/CalendarSetMember.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

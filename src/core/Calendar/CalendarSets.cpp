@@ -1,5 +1,5 @@
 #include "Calendar/CalendarSets.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <algorithm>
 

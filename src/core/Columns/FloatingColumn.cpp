@@ -1,5 +1,5 @@
 #include "Columns/FloatingColumn.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <cmath>

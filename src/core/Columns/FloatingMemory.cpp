@@ -1,6 +1,6 @@
 #include "Columns/FloatingMemory.h"
 #include "Columns/FloatingColumn.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 namespace brindlet {
 

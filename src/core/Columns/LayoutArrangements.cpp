@@ -1,5 +1,5 @@
 #include "Columns/LayoutArrangements.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QSet>
 #include <algorithm>

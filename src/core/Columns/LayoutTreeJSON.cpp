@@ -1,5 +1,5 @@
 #include "Columns/LayoutTree.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QSet>
 #include <cmath>

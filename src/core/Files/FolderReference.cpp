@@ -1,6 +1,6 @@
 #include "Files/FolderReference.h"
-#include "Files/UserCharacters.h"
 #include "Log.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

@@ -1,5 +1,5 @@
 #include "Files/FolderTabViews.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 namespace brindlet {
 

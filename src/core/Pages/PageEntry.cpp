@@ -1,6 +1,6 @@
 #include "Pages/PageEntry.h"
-#include "Files/UserCharacters.h"
 #include "Pages/PageRules.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <QUuid>

@@ -1,5 +1,5 @@
 #include "Pages/PageRules.h"
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "Profiles/Profile.h"
-#include "Files/UserCharacters.h"
 #include "Log.h"
 #include "Profiles/Profiles.h"
+#include "Text/UserCharacters.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

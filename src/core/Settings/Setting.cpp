@@ -1,7 +1,7 @@
 #include "Settings/Setting.h"
 
-#include "Files/UserCharacters.h"
 #include "Settings/NotesWebApp.h"
+#include "Text/UserCharacters.h"
 
 #include <QHash>
 #include <QSet>

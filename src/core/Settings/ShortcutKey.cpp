@@ -1,7 +1,7 @@
 #include "Settings/ShortcutKey.h"
 
-#include "Files/UserCharacters.h"
 #include "Text/KeyCombo.h"
+#include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "Settings/ShortcutOverrides.h"
 
-#include "Files/UserCharacters.h"
 #include "Settings/ShortcutKey.h"
+#include "Text/UserCharacters.h"
 
 namespace brindlet {
 

@@ -1,7 +1,7 @@
 #include "Files/FolderLocation.h"
 #include "Files/FolderReference.h"
-#include "Files/UserCharacters.h"
 #include "TestRegistry.h"
+#include "Text/UserCharacters.h"
 
 #include <QRegularExpression>
 #include <QTest>

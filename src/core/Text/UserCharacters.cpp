@@ -1,4 +1,4 @@
-#include "Files/UserCharacters.h"
+#include "Text/UserCharacters.h"
 
 #include <QTextBoundaryFinder>
 
