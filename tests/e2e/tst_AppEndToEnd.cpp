@@ -1,0 +1,233 @@
+#include "TestRegistry.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+#include <X11/Xlib.h>
+
+// The application as a user starts it: the test flavour's executable in a process of its own,
+// with its own XDG folders, reached over the session bus and the X server like any other client.
+namespace {
+
+const QString serviceName = QStringLiteral("app.brindlet.Brindlet.test");
+const QString objectPath = QStringLiteral("/app/brindlet/Brindlet");
+const QString interfaceName = QStringLiteral("app.brindlet.Brindlet.Scripting");
+
+class AppProcess {
+public:
+    explicit AppProcess(const QString& home) : m_home(home) {}
+    ~AppProcess() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    static QProcessEnvironment environment(const QString& home) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = home + QLatin1Char('/') + QString::fromLatin1(name);
+            QDir().mkpath(path);
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QString::fromLatin1(name), path);
+        }
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    void start(const QStringList& extra = {}) {
+        m_process.setProcessEnvironment(environment(m_home));
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral(BRINDLET_TEST_APP),
+                        QStringList{QStringLiteral("--test-mode")} + extra);
+    }
+
+    QProcess& process() { return m_process; }
+    QString errors() {
+        m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_errors;
+    }
+    void terminate() { ::kill(pid_t(m_process.processId()), SIGTERM); }
+
+private:
+    QString m_home;
+    QProcess m_process;
+    QString m_errors;
+};
+
+bool published() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(serviceName).value();
+}
+
+QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+}
+
+// Where the settings file of the data folder goes (the folder holds the store's marker).
+QString settingsPath(const QString& home) {
+    QDirIterator found(home + QStringLiteral("/XDG_DATA_HOME"), {QStringLiteral(".brindlet-store")},
+                       QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return found.hasNext() ? QFileInfo(found.next()).dir().filePath(QStringLiteral("Settings/settings.json"))
+                           : QString();
+}
+
+QJsonObject settings(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+}
+
+bool writeSettings(const QString& path, const QJsonObject& values) {
+    const QJsonObject document{{QStringLiteral("format"), QStringLiteral("app.brindlet.settings")},
+                               {QStringLiteral("version"), 1},
+                               {QStringLiteral("values"), values}};
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(document).toJson()) > 0;
+}
+
+QJsonObject twoProfiles() {
+    const auto profile = [](const char* id, const char* name) {
+        return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
+                           {QStringLiteral("name"), QString::fromLatin1(name)}};
+    };
+    QJsonObject values;
+    values.insert(QStringLiteral("profiles.list"),
+                  QJsonArray{profile("home", "Home"), profile("work", "Work")});
+    values.insert(QStringLiteral("profiles.active"), QStringLiteral("home"));
+    return values;
+}
+
+// How many top-level windows of this width are mapped.
+int mappedWindows(Display* display, int width) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            attributes.width == width)
+            ++found;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+class TestAppEndToEnd : public QObject {
+    Q_OBJECT
+
+    // A first start and quit make the data folder; then the settings get two profiles. Answers
+    // the settings file's path, empty when the first start wrote none.
+    static QString seed(const QString& home) {
+        AppProcess first(home);
+        first.start();
+        if (!QTest::qWaitFor(published, 20000))
+            return {};
+        first.terminate();
+        if (!first.process().waitForFinished(20000) || first.process().exitCode() != 0)
+            return {};
+        const QString path = settingsPath(home);
+        if (path.isEmpty() || !writeSettings(path, twoProfiles()))
+            return {};
+        return path;
+    }
+
+private slots:
+    void init() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+    }
+
+    // Starts, stays single, and writes a changed setting in the quit save of SIGTERM.
+    void startsOnceAndSavesOnTerm() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        AppProcess second(home.path());
+        second.start();
+        QVERIFY(second.process().waitForFinished(20000));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().state(), QProcess::Running);
+
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitCode(), 0);
+        QCOMPARE(settings(path).value(QStringLiteral("profiles.active")).toString(), QStringLiteral("work"));
+    }
+
+    // With a store that cannot write, SIGTERM still ends the process, without a question, and
+    // says so: the failure is not reported as a clean exit.
+    void aSignalWithAFailingStoreEndsWithAnError() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        // The settings folder goes away and a plain file takes its name: no write can succeed.
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(".away")));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 1);
+        QVERIFY2(app.errors().contains(QStringLiteral("although a save failed")), qPrintable(app.errors()));
+        QVERIFY(!app.errors().contains(QStringLiteral("dialog: ")));
+    }
+
+    // Over the bus the panel opens: its window maps at the virtual display's width.
+    void thePanelOpensOverTheBus() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        const int before = mappedWindows(display.get(), 1512);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before + 1, 10000);
+        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before, 10000);
+    }
+};
+
+BRINDLET_TEST(TestAppEndToEnd)
+#include "tst_AppEndToEnd.moc"
