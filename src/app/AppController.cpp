@@ -4,6 +4,7 @@
 #include "Columns/ColumnInfo.h"
 #include "Columns/ColumnsContainerView.h"
 #include "Columns/ColumnsController.h"
+#include "Columns/Drag/ColumnDragger.h"
 #include "Columns/PlaceholderContent.h"
 #include "Columns/PlaceholderView.h"
 #include "Dialogs/Dialogs.h"
@@ -12,11 +13,9 @@
 #include "Environment/CalendarService.h"
 #include "Environment/ClipboardController.h"
 #include "Environment/ClipboardService.h"
-#include "Environment/ColumnDragger.h"
 #include "Environment/Diagnostics.h"
 #include "Environment/FeedbackLink.h"
 #include "Environment/FilesController.h"
-#include "Environment/FloatingController.h"
 #include "Environment/HistoryWindowController.h"
 #include "Environment/MeetingWatcher.h"
 #include "Environment/NotesController.h"
@@ -28,6 +27,8 @@
 #include "Environment/ShelfServices.h"
 #include "Environment/UpdateDriver.h"
 #include "Environment/Updates.h"
+#include "Floating/FloatingColumnWindow.h"
+#include "Floating/FloatingController.h"
 #include "HandOff/FrontHandOff.h"
 #include "Headless/Headless.h"
 #include "HotKeys/GlobalHotKey.h"
@@ -54,18 +55,23 @@
 #include "Sensor/X11EdgeInput.h"
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
+#include "Sidebar/ProfileOrder.h"
+#include "Sidebar/SidebarView.h"
 #include "StatusItem/StatusItemController.h"
 #include "System/AppScriptingTarget.h"
 #include "System/Await.h"
 #include "System/QuitSaveErrors.h"
 #include "Text/KeyPress.h"
+#include "Text/Reordering.h"
 #include "Text/Shortcuts.h"
 #include "Timers/Clock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QStyle>
@@ -183,7 +189,35 @@ void AppController::start() {
 
     columns();
     m_columnsReady = true;
-    m_floating = std::make_unique<FloatingController>(*this);
+    FloatingController::Services floating{*m_settings, *m_displays, clock(), columns()};
+    floating.content = [self](const ColumnID& id) {
+        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
+    };
+    floating.cardHooks.close = [self](const ColumnID& id, QWidget* from) {
+        if (self)
+            self->columns().closeColumnClicked(id, from);
+    };
+    floating.cardHooks.windowButton = [self](ColumnCardView* card) {
+        if (self && self->m_floating && card)
+            self->m_floating->dock(card->column());
+    };
+    floating.cardHooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
+        if (self && self->m_floating && card && event->button() == Qt::LeftButton)
+            self->dragger().drag(card->column(), card, event->globalPosition(),
+                                 self->m_floating->windows().value(card->column()));
+    };
+    floating.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
+        if (self)
+            self->usage(event, fields);
+    };
+    floating.noteAnchor = [self](const ColumnID& id) -> QWidget* {
+        return self && self->m_body ? self->m_body->columns()->cards().value(id) : nullptr;
+    };
+    floating.menuKey = [self](const QKeyEvent& event, QWidget* window) {
+        return self && self->m_mainMenu && self->m_mainMenu->performForPanel(event, window);
+    };
+    floating.testMode = testMode();
+    m_floating = std::make_unique<FloatingController>(std::move(floating));
     profiles().start();
     updateSidebarPages();
     updateSidebarProfiles();
@@ -307,7 +341,22 @@ ColumnsController& AppController::columns() {
     views.mayAnimate = [self] {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
-    auto* body = new PanelBodyView(*m_settings, std::move(views));
+    views.cardHooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
+        if (self && card && event->button() == Qt::LeftButton)
+            self->dragger().drag(card->column(), card, event->globalPosition(), nullptr);
+    };
+    views.cardHooks.windowButton = [self](ColumnCardView* card) {
+        if (!self || !self->m_floating || !card)
+            return;
+        if (card->isFloating())
+            self->m_floating->dock(card->column());
+        else
+            self->m_floating->floatColumnFrom(card->column(),
+                                              self->displays().coordinates().fromQt(
+                                                  QRectF(card->mapToGlobal(QPointF(0, 0)), card->size())));
+    };
+    SidebarView* sidebar = makeSidebar();
+    auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
     body->onColumnsSize = [self](const QSizeF& size) {
         if (self && self->m_columnsReady && self->m_columns)
             self->m_columns->setAvailable(size);
@@ -324,9 +373,87 @@ ColumnsController& AppController::columns() {
             self->usage(event, fields);
     };
     services.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    QPointer<SidebarView> strip(sidebar);
+    services.sidebarUpdate = [strip](const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting) {
+        if (strip)
+            strip->updateColumns(visible, waiting);
+    };
+    services.sidebarAnchor = [strip](const ColumnID& id) { return strip ? strip->noteAnchor(id) : nullptr; };
+    services.floatingSync = [self] {
+        if (self && self->m_floating)
+            self->m_floating->sync();
+    };
+    services.floatingCard = [self](const ColumnID& id) -> ColumnCardView* {
+        FloatingColumnWindow* window =
+            self && self->m_floating ? self->m_floating->windows().value(id) : nullptr;
+        return window ? window->card() : nullptr;
+    };
     services.testMode = testMode();
     m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
     return *m_columns;
+}
+
+SidebarView* AppController::makeSidebar() {
+    QPointer<AppController> self(this);
+    SidebarView::Services bar;
+    bar.toggleColumn = [self](const ColumnID& id) {
+        if (self)
+            self->columns().sidebarClicked(id);
+    };
+    bar.visibleColumns = [self] {
+        return self && self->m_columns ? self->m_columns->visible() : QList<ColumnID>();
+    };
+    bar.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    bar.dragFromSidebar = [self](const ColumnID& id, const QPointF& at, std::function<void(bool)> done) {
+        if (self)
+            self->dragger().dragFromSidebar(id, at, std::move(done));
+        else
+            done(false);
+    };
+    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
+    // site icons and the pages' own menus come with the page columns.
+    bar.movePageColumn = [self](int from, int to) {
+        if (self)
+            self->m_settings->modify(Setting::pageColumns(),
+                                     [&](QList<PageColumn>& all) { all = moving(all, from, to); });
+    };
+    bar.groupPages = [self](const QString& id, const QString& onto) {
+        if (self)
+            self->m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
+    };
+    bar.showAddPageForm = [self](QWidget*) {
+        if (self)
+            self->m_trace.note(QStringLiteral("pages.showAddForm"));
+    };
+    bar.shownProfiles = [self] {
+        return self ? self->profiles().shown(self->profiles().screenWidth()) : QList<Profile>();
+    };
+    bar.activeProfileID = [self] { return self ? self->profiles().active().id : QString(); };
+    bar.switchProfile = [self](const QString& id) {
+        if (!self)
+            return;
+        for (const Profile& profile : self->profiles().shown(self->profiles().screenWidth()))
+            if (profile.id == id)
+                return self->profiles().switchTo(profile, true);
+    };
+    bar.showAddProfileForm = [self](QWidget*) {
+        if (self)
+            self->m_trace.note(QStringLiteral("profiles.showAddForm"));
+    };
+    bar.reorderProfiles = [self](const QStringList& ids) {
+        if (self)
+            ProfileOrder::store(*self->m_settings, ids);
+    };
+    bar.showSettings = [self](Qt::KeyboardModifiers modifiers) {
+        if (self)
+            self->showSettings(std::nullopt, modifiers);
+    };
+    bar.sendFeedback = [self] {
+        if (self)
+            self->sendFeedback();
+    };
+    bar.majorVersion = m_buildInfo.majorVersion();
+    return new SidebarView(*m_settings, std::move(bar));
 }
 
 ShelfServices& AppController::services() {
@@ -395,8 +522,79 @@ ProfileManager& AppController::profiles() {
 }
 
 ColumnDragger& AppController::dragger() {
-    if (!m_dragger)
-        m_dragger = std::make_unique<ColumnDragger>(*this);
+    if (m_dragger)
+        return *m_dragger;
+    QPointer<AppController> self(this);
+    ColumnDragger::Services services;
+    services.clock = &clock();
+    services.container = [self]() -> ColumnsContainerView* {
+        return self && self->m_body ? self->m_body->columns() : nullptr;
+    };
+    services.panelClosed = [self] {
+        return !self || self->panel().state() == PanelController::State::closed;
+    };
+    services.panelDisplay = [self] { return self ? self->panel().display() : std::nullopt; };
+    services.openPanelForDrop = [self](const DisplayInfo& display) {
+        if (self)
+            self->panel().open(PanelOpenReason::drop, display);
+    };
+    services.stepAside = [self] {
+        if (self)
+            self->panel().close(PanelCloseReason::stepAside);
+    };
+    services.dragHold = [self](bool on) {
+        if (!self)
+            return;
+        if (on)
+            self->panel().holds().begin(PanelHolds::drag);
+        else
+            self->panel().holds().end(PanelHolds::drag);
+    };
+    services.displays = [self] { return self ? self->displays().all() : QList<DisplayInfo>(); };
+    services.coordinates = [self] {
+        return self ? self->displays().coordinates() : ScreenCoordinates(QRectF());
+    };
+    services.place = [self](const ColumnID& id, const LayoutPlacement& placement) {
+        if (self)
+            self->columns().place(id, placement);
+    };
+    services.refresh = [self] {
+        if (self)
+            self->columns().refresh();
+    };
+    services.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    services.floatColumn = [self](const ColumnID& id, const QRectF& frame) {
+        if (self && self->m_floating)
+            self->m_floating->floatColumn(id, frame);
+    };
+    services.floatColumnAt = [self](const ColumnID& id, const QPointF& point, const QSizeF& size) {
+        if (self && self->m_floating)
+            self->m_floating->floatColumnAt(id, point, size);
+    };
+    services.save = [self](const ColumnID& id, const QRectF& frame) {
+        if (self && self->m_floating)
+            self->m_floating->save(id, frame);
+    };
+    services.floatingFrame = [self](const ColumnID& id) -> std::optional<QRectF> {
+        FloatingColumnWindow* window =
+            self && self->m_floating ? self->m_floating->windows().value(id) : nullptr;
+        return window ? std::optional<QRectF>(window->frame()) : std::nullopt;
+    };
+    services.windowFrame = [](FloatingColumnWindow* window) { return window->frame(); };
+    services.setWindowFrame = [](FloatingColumnWindow* window, const QRectF& frame) {
+        window->setFrame(frame);
+    };
+    services.userSizing = [](FloatingColumnWindow* window, bool begin) {
+        if (begin)
+            window->beginUserSizing();
+        else
+            window->endUserSizing();
+    };
+    if (!testMode() && m_platform.events) {
+        services.pointer = [] { return QPointF(QCursor::pos()); };
+        services.buttonsDown = [self] { return self && self->m_platform.events->mouseButtonsDown(); };
+    }
+    m_dragger = std::make_unique<ColumnDragger>(std::move(services));
     return *m_dragger;
 }
 
@@ -522,6 +720,8 @@ void AppController::showSettings(const std::optional<QString>& pane, Qt::Keyboar
         m_panel->close(PanelCloseReason::settings);
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
+        if (m_mainMenu)
+            m_mainMenu->addTo(m_settingsWindow->window());
         emit settingsWindowMade();
     }
     // "option" and "command" are Alt and Ctrl here.
@@ -1176,10 +1376,17 @@ void AppController::installPanelKeys() {
 
 void AppController::updateSidebarPages() {
     m_trace.note(QStringLiteral("sidebar.updatePages"));
+    if (auto* sidebar = m_body ? qobject_cast<SidebarView*>(m_body->sidebar()) : nullptr)
+        sidebar->updatePages();
 }
 
 void AppController::updateSidebarProfiles() {
     m_trace.note(QStringLiteral("sidebar.updateProfiles"));
+    auto* sidebar = m_body ? qobject_cast<SidebarView*>(m_body->sidebar()) : nullptr;
+    if (!sidebar)
+        return;
+    sidebar->showsProfileNumbers = m_showsProfileNumbers;
+    sidebar->updateProfiles();
 }
 
 void AppController::startEdgeSensor() {

@@ -70,6 +70,7 @@ class Pasteboard;
 class ProfileManager;
 class SettingsWindowController;
 class ShelfServices;
+class SidebarView;
 class UpdateDriver;
 class Updates;
 
@@ -232,6 +233,7 @@ private:
     void applyLookToTheme(bool refreshAllWindows = false);
     void applyAppearance(ThemeChoice choice);
     void rescaleText(double from, double to);
+    SidebarView* makeSidebar();
     void updateSidebarPages();
     void updateSidebarProfiles();
     void startEdgeSensor();

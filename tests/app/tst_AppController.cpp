@@ -12,6 +12,7 @@
 #include "Panel/InMemoryDesktopEvents.h"
 #include "Panel/InMemoryDesktopFocus.h"
 #include "Panel/PanelController.h"
+#include "Panel/PanelOpenReason.h"
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
 #include "Settings/ShortcutKey.h"
@@ -83,26 +84,15 @@ private slots:
         Harness harness(true);
         harness.app->start();
         const QStringList trace = harness.app->trace().lines();
-        const QStringList expected{"updates.make",
-                                   "diagnostics.make",
-                                   "services.make",
-                                   "pages.make",
-                                   "pages.start",
-                                   "clipboard.make",
-                                   "clipboard.start",
-                                   "historyWindow.make",
-                                   "calendar.make",
-                                   "calendar.start",
-                                   "meetings.make",
-                                   "meetings.start",
-                                   "floating.make",
-                                   "profiles.make",
-                                   "profiles.start",
-                                   "sidebar.updatePages",
-                                   "sidebar.updateProfiles",
-                                   "updates.start"};
+        const QStringList expected{
+            "updates.make",  "diagnostics.make", "services.make",       "pages.make",
+            "pages.start",   "clipboard.make",   "clipboard.start",     "historyWindow.make",
+            "calendar.make", "calendar.start",   "meetings.make",       "meetings.start",
+            "profiles.make", "profiles.start",   "sidebar.updatePages", "sidebar.updateProfiles",
+            "updates.start"};
         QVERIFY2(inOrder(trace, expected), qPrintable(trace.join(QLatin1Char(' '))));
         QVERIFY(harness.app->columnsReady());
+        QVERIFY(harness.app->floating());
         // The test mode has no status item, edge sensor, usage log or global shortcut.
         QVERIFY(!harness.app->statusItem());
         QVERIFY(!harness.app->sensor());
@@ -114,6 +104,29 @@ private slots:
         QCOMPARE(harness.app->panel().state(), PanelController::State::closed);
         harness.clock.advance(1.0);
         QVERIFY(!harness.app->settingsWindow()); // no prewarm of the settings in the test mode
+    }
+
+    // The first opening of the panel: the four tools side by side as placeholder cards.
+    void thePanelOpensWithTheFourTools() {
+        Harness harness(true);
+        harness.app->start();
+        harness.app->panel().open(PanelOpenReason::remote);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                harness.clock.advance(0.05);
+                return harness.app->panel().state() == PanelController::State::open;
+            },
+            10000));
+        auto* window = dynamic_cast<QWidget*>(&harness.app->panel().surface());
+        QVERIFY(window);
+        QStringList cards;
+        for (const QWidget* child : window->findChildren<QWidget*>())
+            if (child->objectName().startsWith(QStringLiteral("column.")) && child->isVisible())
+                cards.append(child->objectName());
+        cards.sort();
+        QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 4);
+        QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));
     }
 
     void aChangedShortcutReregistersTheHotKeys() {

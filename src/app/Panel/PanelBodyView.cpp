@@ -9,6 +9,7 @@
 #include "Panel/PanelResizeHandle.h"
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
+#include "Sidebar/SidebarView.h"
 
 #include <cmath>
 
@@ -64,6 +65,8 @@ void PanelBodyView::applyLook() {
     m_wash->update();
     m_edge->borderColor = ThemePalette::panelEdge();
     m_edge->update();
+    if (auto* bar = qobject_cast<SidebarView*>(m_sidebar))
+        bar->setStyle(m_style);
     m_columns->setStyle(m_style);
     m_bars->setStyle(m_style);
     layoutParts();

@@ -1,0 +1,40 @@
+#include "Columns/Drag/LiftedCard.h"
+
+#include "Columns/ColumnCardView.h"
+#include "Headless/Headless.h"
+#include "Look/WindowLevels.h"
+
+#include <QPainter>
+
+namespace brindlet {
+
+LiftedCard::LiftedCard(ColumnCardView& card, const QRect& frame, const QPoint& grabbedAt) {
+    setObjectName(QStringLiteral("column.lifted"));
+    WindowLevels::apply(*this, WindowLevel::floating);
+    // The level sets the flags afresh; headless, the window still stays where it is put.
+    if (Headless::isOn())
+        setWindowFlag(Qt::BypassWindowManagerHint);
+    setWindowFlag(Qt::WindowTransparentForInput);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_picture = card.grab();
+    setGeometry(frame);
+    m_offset = frame.topLeft() - grabbedAt;
+    show();
+}
+
+void LiftedCard::follow(const QPoint& pointer) {
+    move(pointer + m_offset);
+}
+
+void LiftedCard::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_picture);
+}
+
+} // namespace brindlet

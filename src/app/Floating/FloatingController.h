@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Columns/ColumnCardView.h"
+#include "Columns/ColumnID.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+
+namespace brindlet {
+
+class Clock;
+class ColumnContent;
+class ColumnsController;
+class Displays;
+class FloatingColumnWindow;
+class FloatingMemory;
+class NoteView;
+class SettingsStore;
+
+// Keeps one window for every floating column that is on, in line with "floating.columns"; floats
+// columns out of the panel and docks them back at their old place, records the frames the user
+// gives the windows, and puts the windows back on screen when the screens change. Frames are in
+// the application's screen coordinates (y upwards). Main thread only.
+class FloatingController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        Services(SettingsStore& settings, Displays& displays, Clock& clock, ColumnsController& columns)
+            : settings(settings), displays(displays), clock(clock), columns(columns) {}
+
+        SettingsStore& settings;
+        Displays& displays;
+        Clock& clock;
+        ColumnsController& columns;
+        std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> content;
+        // The hooks of the floating cards' headers (the window button docks).
+        ColumnCardView::Hooks cardHooks;
+        std::function<void(const QString& event, const QMap<QString, QString>& fields)> usage;
+        // Where the note about a refused float stands (the column's card); null: nowhere.
+        std::function<QWidget*(const ColumnID&)> noteAnchor;
+        std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
+        bool testMode = false;
+    };
+
+    // The drop of a column centred under the pointer: a window at most this high.
+    static constexpr double dropHeightLimit = 600;
+    // First float from the window button: this far right of and below the card.
+    static constexpr double firstOffset = 24;
+
+    explicit FloatingController(Services services, QObject* parent = nullptr);
+    ~FloatingController() override;
+
+    void sync();
+    // False when nothing floated (the store refused it; the user is told).
+    bool floatColumnFrom(const ColumnID& id, const QRectF& cardScreenRect);
+    bool floatColumn(const ColumnID& id, const QRectF& frame);
+    bool floatColumnAt(const ColumnID& id, const QPointF& point, const QSizeF& size);
+    void dock(const ColumnID& id);
+    void save(const ColumnID& id, const QRectF& frame);
+    void screensChanged();
+    void fadeChanged();
+
+    const QHash<ColumnID, FloatingColumnWindow*>& windows() const { return m_windows; }
+    QSizeF minimumSize(const ColumnID& id) const;
+
+    // The note shown when a float was refused; nothing once it is closed.
+    const std::optional<QString>& noteText() const { return m_noteText; }
+    void closeNote();
+
+private:
+    bool store(const ColumnID& id, const QRectF& frame);
+    void writeMemory(FloatingMemory memory);
+    void refuse(const ColumnID& id);
+    void open(const ColumnID& id, const QRectF& savedFrame, const std::optional<QRectF>& savedScreen);
+    void closeWindow(const ColumnID& id);
+    void usage(const QString& event);
+
+    Services m_services;
+    QHash<ColumnID, FloatingColumnWindow*> m_windows;
+    QPointer<NoteView> m_note;
+    std::optional<QString> m_noteText;
+};
+
+} // namespace brindlet

@@ -1,0 +1,214 @@
+#include "TestRegistry.h"
+
+#include "Columns/ColumnCardView.h"
+#include "Columns/ColumnInfo.h"
+#include "Columns/ColumnsContainerView.h"
+#include "Columns/ColumnsController.h"
+#include "Columns/Drag/ColumnDragger.h"
+#include "Columns/Drag/LiftedCard.h"
+#include "Columns/PlaceholderContent.h"
+#include "Columns/PlaceholderView.h"
+#include "Displays/ScreenDisplays.h"
+#include "Floating/FloatingColumnWindow.h"
+#include "Floating/FloatingController.h"
+#include "Panel/InMemoryDesktopEvents.h"
+#include "Panel/InMemoryDesktopFocus.h"
+#include "Panel/PanelBodyView.h"
+#include "Panel/PanelContentView.h"
+#include "Panel/PanelController.h"
+#include "Panel/PanelWindow.h"
+#include "Settings/SettingsStore.h"
+#include "Timers/ManualClock.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+using namespace brindlet;
+
+namespace {
+
+// The user's mouse, through XTest on a display connection of the test's own.
+class FakeMouse {
+public:
+    FakeMouse() : m_display(XOpenDisplay(nullptr)) {}
+    ~FakeMouse() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+    void moveTo(const QPoint& point) {
+        XTestFakeMotionEvent(m_display, 0, point.x(), point.y(), CurrentTime);
+        XSync(m_display, False);
+    }
+    void button(bool down) {
+        XTestFakeButtonEvent(m_display, 1, down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+};
+
+} // namespace
+
+// Needs a real X server (run under xvfb-run): the drag follows the server's own pointer events.
+class TestColumnDragOnX11 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ScreenDisplays> displays;
+    ManualClock clock; // the panel never steps aside on its own here
+    InMemoryDesktopFocus focus;
+    InMemoryDesktopEvents events;
+    QHash<ColumnID, std::shared_ptr<ColumnContent>> contents;
+    std::unique_ptr<PanelController> panel;
+    PanelWindow* window = nullptr;
+    PanelBodyView* body = nullptr;
+    std::unique_ptr<ColumnsController> columns;
+    std::unique_ptr<FloatingController> floating;
+    std::unique_ptr<ColumnDragger> dragger;
+
+    std::shared_ptr<ColumnContent> content(const ColumnID& id) {
+        if (!contents.contains(id)) {
+            const ColumnInfo info = ColumnInfo::of(id);
+            contents.insert(id, std::make_shared<PlaceholderContent>(
+                                    info.title, new PlaceholderView(info.symbol, info.title, {})));
+        }
+        return contents.value(id);
+    }
+
+    ColumnDragger::Services dragServices() {
+        ColumnDragger::Services s;
+        s.clock = &clock;
+        s.container = [this] { return body->columns(); };
+        s.panelClosed = [this] { return panel->state() == PanelController::State::closed; };
+        s.panelDisplay = [this] { return panel->display(); };
+        s.openPanelForDrop = [this](const DisplayInfo& display) {
+            panel->open(PanelOpenReason::drop, display);
+        };
+        s.stepAside = [this] { panel->close(PanelCloseReason::stepAside); };
+        s.dragHold = [this](bool on) {
+            if (on)
+                panel->holds().begin(PanelHolds::drag);
+            else
+                panel->holds().end(PanelHolds::drag);
+        };
+        s.displays = [this] { return displays->all(); };
+        s.coordinates = [this] { return displays->coordinates(); };
+        s.place = [this](const ColumnID& id, const LayoutPlacement& placement) {
+            columns->place(id, placement);
+        };
+        s.refresh = [this] { columns->refresh(); };
+        s.columnTitle = [](const ColumnID& id) { return ColumnInfo::of(id).title; };
+        s.floatColumn = [this](const ColumnID& id, const QRectF& frame) { floating->floatColumn(id, frame); };
+        s.floatColumnAt = [this](const ColumnID& id, const QPointF& point, const QSizeF& size) {
+            floating->floatColumnAt(id, point, size);
+        };
+        s.save = [this](const ColumnID& id, const QRectF& frame) { floating->save(id, frame); };
+        return s;
+    }
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X11 display");
+        settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
+        displays = std::make_unique<ScreenDisplays>();
+        auto surface = std::make_unique<PanelWindow>(clock);
+        window = surface.get();
+        PanelController::Hooks hooks;
+        hooks.reduceMotion = [] { return true; };
+        panel = std::make_unique<PanelController>(
+            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            std::move(hooks));
+
+        ColumnsContainerView::Services views;
+        views.content = [this](const ColumnID& id) { return content(id); };
+        views.allColumns = [] { return ColumnID::builtIn; };
+        views.layoutMode = [] { return LayoutMode::free; };
+        views.cardHooks.drag = [this](ColumnCardView* card, QMouseEvent* event) {
+            if (event->button() == Qt::LeftButton)
+                dragger->drag(card->column(), card, event->globalPosition(), nullptr);
+        };
+        body = new PanelBodyView(*settings, std::move(views));
+        body->onColumnsSize = [this](const QSizeF& size) {
+            if (columns)
+                columns->setAvailable(size);
+        };
+        window->content().setBody(body);
+
+        ColumnsController::Services hooks2;
+        hooks2.floatingSync = [this] {
+            if (floating)
+                floating->sync();
+        };
+        hooks2.testMode = true;
+        columns = std::make_unique<ColumnsController>(*settings, body->columns(), std::move(hooks2));
+        FloatingController::Services services(*settings, *displays, clock, *columns);
+        services.content = [this](const ColumnID& id) { return content(id); };
+        services.testMode = true;
+        floating = std::make_unique<FloatingController>(std::move(services));
+        dragger = std::make_unique<ColumnDragger>(dragServices());
+        columns->refresh();
+    }
+
+    void cleanupTestCase() {
+        dragger.reset();
+        floating.reset();
+        columns.reset();
+        panel.reset();
+    }
+
+    void aColumnDraggedOutOfThePanelFloats() {
+        FakeMouse mouse;
+        QVERIFY(mouse.isOpen());
+        panel->open(PanelOpenReason::menu, displays->displayUnderPointer());
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        ColumnsContainerView* container = body->columns();
+        QTRY_VERIFY_WITH_TIMEOUT(container->cards().contains(ColumnID::notes), 5000);
+        ColumnCardView* card = container->cards().value(ColumnID::notes);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible() && card->width() > 100, 5000);
+
+        const QPoint header = card->mapToGlobal(QPoint(card->width() / 2, 12));
+        const QRect panelFrame = window->geometry();
+        const QPoint away(header.x(), panelFrame.bottom() + 200);
+        mouse.moveTo(header);
+        mouse.button(true);
+        QTRY_VERIFY_WITH_TIMEOUT(dragger->isDragging(), 5000);
+        QCOMPARE(panel->holds().current().contains(PanelHolds::drag), true);
+
+        // Along the way in steps, as a hand would: the picture of the card follows.
+        for (int i = 1; i <= 10; ++i)
+            mouse.moveTo(header + (away - header) * i / 10);
+        QTRY_VERIFY_WITH_TIMEOUT(dragger->liftedCard(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(dragger->liftedCard()->pos(), away + dragger->liftedCard()->offset(), 5000);
+        QVERIFY(container->lifted == ColumnID::notes);
+        mouse.button(false);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!dragger->isDragging(), 5000);
+        QVERIFY(floating->windows().contains(ColumnID::notes));
+        FloatingColumnWindow* floated = floating->windows().value(ColumnID::notes);
+        QTRY_VERIFY_WITH_TIMEOUT(floated->isVisible(), 5000);
+        QVERIFY(!columns->tree().contains(ColumnID::notes));
+        QVERIFY(!panel->holds().current().contains(PanelHolds::drag));
+        // The window stands about where the picture was let go (kept on the screen, maybe nudged).
+        QVERIFY(QRect(floated->geometry()).intersects(QRect(away - QPoint(50, 50), QSize(100, 100))));
+
+        mouse.moveTo(QPoint(5, 5));
+        QCoreApplication::processEvents();
+        floated->repaint();
+        window->repaint();
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        QVERIFY(!shot.isNull());
+        const QString path = test::artifactsPath(QStringLiteral("floating.png"));
+        QVERIFY(shot.save(path));
+        qInfo() << "screenshot:" << path;
+    }
+};
+
+BRINDLET_TEST(TestColumnDragOnX11)
+#include "tst_ColumnDragOnX11.moc"
