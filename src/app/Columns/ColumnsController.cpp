@@ -21,10 +21,6 @@ namespace brindlet {
 namespace {
 Q_LOGGING_CATEGORY(columnsLog, "app.columns")
 
-// Whether the store holds exactly this value now: a write it refused leaves something else.
-template <typename T> bool holds(const SettingsStore& settings, const SettingKey<T>& key, const T& value) {
-    return settings.rawValue(key.name()) == std::optional<JSONValue>(key.json(value));
-}
 } // namespace
 
 ColumnsController::ColumnsController(SettingsStore& settings, ColumnsContainerView* container,
@@ -174,7 +170,7 @@ bool ColumnsController::store(const LayoutTree& tree) {
     const QList<ColumnID> existing = all();
     arrangements.keepWithinLimits(QSet<ColumnID>(existing.begin(), existing.end()));
     m_settings.set(Setting::layoutArrangements(), arrangements);
-    if (holds(m_settings, Setting::layoutArrangements(), arrangements))
+    if (m_settings.holds(Setting::layoutArrangements(), arrangements))
         return true;
     qCWarning(columnsLog) << "The layout of" << LayoutArrangements::key(tree.columns()) << "was not stored";
     return false;
@@ -239,7 +235,7 @@ bool ColumnsController::writeFloatingWithout(const std::function<bool(const Colu
     if (removed == 0)
         return true;
     m_settings.set(Setting::floatingColumns(), entries);
-    return holds(m_settings, Setting::floatingColumns(), entries);
+    return m_settings.holds(Setting::floatingColumns(), entries);
 }
 
 void ColumnsController::setVisible(const QList<ColumnID>& ids) {
@@ -256,7 +252,7 @@ void ColumnsController::setVisible(const QList<ColumnID>& ids) {
     for (const ColumnID& id : ordered)
         names.append(id.rawValue);
     m_settings.set(Setting::visibleColumns(), names);
-    const bool stored = holds(m_settings, Setting::visibleColumns(), names);
+    const bool stored = m_settings.holds(Setting::visibleColumns(), names);
     refresh();
     if (stored)
         usage(QStringLiteral("columns.changed"), {{QStringLiteral("visible"), names.join(QLatin1Char(','))}});

@@ -18,11 +18,6 @@ namespace brindlet {
 namespace {
 Q_LOGGING_CATEGORY(floatingLog, "app.floating")
 
-// Whether the store holds exactly this value now: a write it refused leaves something else.
-template <typename T> bool holds(const SettingsStore& settings, const SettingKey<T>& key, const T& value) {
-    return settings.rawValue(key.name()) == std::optional<JSONValue>(key.json(value));
-}
-
 double maxY(const QRectF& rect) {
     return rect.y() + rect.height();
 }
@@ -122,7 +117,7 @@ void FloatingController::save(const ColumnID& id, const QRectF& frame) {
     entry->frame = frame;
     entry->screen = screen;
     m_services.settings.set(Setting::floatingColumns(), entries);
-    if (!holds(m_services.settings, Setting::floatingColumns(), entries))
+    if (!m_services.settings.holds(Setting::floatingColumns(), entries))
         qCWarning(floatingLog) << "The frame of" << id.rawValue << "was not stored";
 
     FloatingMemory memory = m_services.settings.value(Setting::floatingMemory());
@@ -187,7 +182,7 @@ bool FloatingController::store(const ColumnID& id, const QRectF& frame) {
 
     entries.append(FloatingColumn{id, frame, screen});
     m_services.settings.set(Setting::floatingColumns(), entries);
-    if (!holds(m_services.settings, Setting::floatingColumns(), entries)) {
+    if (!m_services.settings.holds(Setting::floatingColumns(), entries)) {
         refuse(id);
         return false;
     }
@@ -211,7 +206,7 @@ void FloatingController::writeMemory(FloatingMemory memory) {
     const QList<ColumnID> all = m_services.columns.all();
     memory.keepWithinLimits(QSet<ColumnID>(all.begin(), all.end()));
     m_services.settings.set(Setting::floatingMemory(), memory);
-    if (!holds(m_services.settings, Setting::floatingMemory(), memory))
+    if (!m_services.settings.holds(Setting::floatingMemory(), memory))
         qCWarning(floatingLog) << "The floating memory was not stored";
 }
 

@@ -62,6 +62,11 @@ public:
         change(key.name(), json);
     }
 
+    // Whether exactly this value is stored now: a write the key refused leaves something else.
+    template <SettingValueType T> bool holds(const SettingKey<T>& key, const T& value) const {
+        return rawValue(key.name()) == std::optional<JSONValue>(key.json(value));
+    }
+
     // Reads the value, lets `edit` change it and stores the result.
     template <SettingValueType T, typename Edit> void modify(const SettingKey<T>& key, Edit&& edit) {
         T current = value(key);

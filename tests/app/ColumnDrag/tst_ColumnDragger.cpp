@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/PlaceholderContents.h"
 
 #include "Columns/ColumnCardView.h"
 #include "Columns/ColumnInfo.h"
@@ -21,24 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Contents {
-    QHash<ColumnID, std::shared_ptr<ColumnContent>> made;
-    std::shared_ptr<ColumnContent> operator()(const ColumnID& id) {
-        if (!made.contains(id)) {
-            const ColumnInfo info = ColumnInfo::of(id);
-            made.insert(id, std::make_shared<PlaceholderContent>(
-                                info.title, new PlaceholderView(info.symbol, info.title, {})));
-        }
-        return made.value(id);
-    }
-};
-
 // Qt's desktop is one 1440 x 900 screen with a 24-point menu bar; the panel window hangs from
 // y = 100 and its columns fill it (900 x 500). Pointer points are in Qt's global coordinates.
 struct Fixture {
     const QRectF screen{0, 0, 1440, 900};
     SettingsStore settings{SettingsDocument(), nullptr};
-    Contents contents;
+    test::PlaceholderContents contents;
     ManualClock clock;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     ColumnsContainerView* container;

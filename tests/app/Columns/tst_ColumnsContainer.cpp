@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/PlaceholderContents.h"
 
 #include "Columns/ColumnCardView.h"
 #include "Columns/ColumnInfo.h"
@@ -26,22 +27,9 @@ QRect whole(const QRectF& rect) {
                  std::lround(rect.height()));
 }
 
-// Placeholder contents made on first use and kept, as the application controller keeps them.
-struct Contents {
-    QHash<ColumnID, std::shared_ptr<ColumnContent>> made;
-    std::shared_ptr<ColumnContent> operator()(const ColumnID& id) {
-        if (!made.contains(id)) {
-            const ColumnInfo info = ColumnInfo::of(id);
-            made.insert(id, std::make_shared<PlaceholderContent>(
-                                info.title, new PlaceholderView(info.symbol, info.title, {})));
-        }
-        return made.value(id);
-    }
-};
-
 struct Fixture {
     SettingsStore settings{SettingsDocument(), nullptr};
-    Contents contents;
+    test::PlaceholderContents contents;
     QList<std::pair<QString, QMap<QString, QString>>> usage;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     ColumnsContainerView* container;
@@ -294,7 +282,7 @@ void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
 
 void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
     SettingsStore settings{SettingsDocument(), nullptr};
-    Contents contents;
+    test::PlaceholderContents contents;
     ColumnsContainerView::Services services;
     services.content = [&contents](const ColumnID& id) { return contents(id); };
     services.allColumns = [] { return ColumnID::builtIn; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PlaceholderContents.h"
+
 #include "Columns/ColumnCardView.h"
 #include "Columns/ColumnInfo.h"
 #include "Columns/ColumnsContainerView.h"
@@ -71,7 +73,7 @@ struct FloatingFixture {
     SettingsStore settings{SettingsDocument(), nullptr};
     ManualClock clock;
     FakeDisplays displays;
-    QHash<ColumnID, std::shared_ptr<ColumnContent>> contents;
+    test::PlaceholderContents contents;
     QStringList usage;
     std::unique_ptr<QWidget> panel = std::make_unique<QWidget>();
     ColumnsContainerView* container = nullptr;
@@ -81,7 +83,7 @@ struct FloatingFixture {
     FloatingFixture() {
         displays.add(QRectF(0, 0, 1440, 900));
         ColumnsContainerView::Services views;
-        views.content = [this](const ColumnID& id) { return content(id); };
+        views.content = [this](const ColumnID& id) { return contents(id); };
         views.allColumns = [] { return ColumnID::builtIn; };
         views.layoutMode = [] { return LayoutMode::free; };
         views.cardHooks.windowButton = [this](ColumnCardView* card) { floating->dock(card->column()); };
@@ -101,7 +103,7 @@ struct FloatingFixture {
         columns = std::make_unique<ColumnsController>(settings, container, std::move(hooks));
 
         FloatingController::Services services(settings, displays, clock, *columns);
-        services.content = [this](const ColumnID& id) { return content(id); };
+        services.content = [this](const ColumnID& id) { return contents(id); };
         services.cardHooks.windowButton = [this](ColumnCardView* card) { floating->dock(card->column()); };
         services.usage = [this](const QString& event, const QMap<QString, QString>&) { usage.append(event); };
         floating = std::make_unique<FloatingController>(std::move(services));
@@ -115,15 +117,6 @@ struct FloatingFixture {
         floating.reset();
         columns.reset();
         panel.reset(); // cards hand the views back before the contents go
-    }
-
-    std::shared_ptr<ColumnContent> content(const ColumnID& id) {
-        if (!contents.contains(id)) {
-            const ColumnInfo info = ColumnInfo::of(id);
-            contents.insert(id, std::make_shared<PlaceholderContent>(
-                                    info.title, new PlaceholderView(info.symbol, info.title, {})));
-        }
-        return contents.value(id);
     }
 
     QList<FloatingColumn> entries() const { return settings.value(Setting::floatingColumns()); }

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/PlaceholderContents.h"
 
 #include "Columns/ColumnCardView.h"
 #include "Columns/ColumnInfo.h"
@@ -64,22 +65,13 @@ class TestColumnDragOnX11 : public QObject {
     ManualClock clock; // the panel never steps aside on its own here
     InMemoryDesktopFocus focus;
     InMemoryDesktopEvents events;
-    QHash<ColumnID, std::shared_ptr<ColumnContent>> contents;
+    test::PlaceholderContents contents;
     std::unique_ptr<PanelController> panel;
     PanelWindow* window = nullptr;
     PanelBodyView* body = nullptr;
     std::unique_ptr<ColumnsController> columns;
     std::unique_ptr<FloatingController> floating;
     std::unique_ptr<ColumnDragger> dragger;
-
-    std::shared_ptr<ColumnContent> content(const ColumnID& id) {
-        if (!contents.contains(id)) {
-            const ColumnInfo info = ColumnInfo::of(id);
-            contents.insert(id, std::make_shared<PlaceholderContent>(
-                                    info.title, new PlaceholderView(info.symbol, info.title, {})));
-        }
-        return contents.value(id);
-    }
 
     ColumnDragger::Services dragServices() {
         ColumnDragger::Services s;
@@ -127,7 +119,7 @@ private slots:
             std::move(hooks));
 
         ColumnsContainerView::Services views;
-        views.content = [this](const ColumnID& id) { return content(id); };
+        views.content = [this](const ColumnID& id) { return contents(id); };
         views.allColumns = [] { return ColumnID::builtIn; };
         views.layoutMode = [] { return LayoutMode::free; };
         views.cardHooks.drag = [this](ColumnCardView* card, QMouseEvent* event) {
@@ -149,7 +141,7 @@ private slots:
         hooks2.testMode = true;
         columns = std::make_unique<ColumnsController>(*settings, body->columns(), std::move(hooks2));
         FloatingController::Services services(*settings, *displays, clock, *columns);
-        services.content = [this](const ColumnID& id) { return content(id); };
+        services.content = [this](const ColumnID& id) { return contents(id); };
         services.testMode = true;
         floating = std::make_unique<FloatingController>(std::move(services));
         dragger = std::make_unique<ColumnDragger>(dragServices());
