@@ -305,12 +305,20 @@ void SidebarView::popUp(QMenu& menu, QWidget* button) {
 
 // MARK: pages
 
+void SidebarView::buttonsWillChange() {
+    ++m_buttonsGeneration;
+    if (m_reorder && m_reorder->isRunning())
+        m_reorder->escapePressed();
+}
+
 void SidebarView::updatePages() {
     assertMainThread();
     const QList<PageColumn> columns = m_settings.value(Setting::pageColumns());
     QList<ColumnID> ids;
     for (const PageColumn& column : columns)
         ids.append(column.columnID());
+    if (ids != m_pageOrder)
+        buttonsWillChange();
     for (const ColumnID& id : std::as_const(m_pageOrder)) {
         if (ids.contains(id))
             continue;
@@ -461,13 +469,22 @@ void SidebarView::startReorder(QList<QWidget*> views, int index, const SidebarPr
     m_reorder = drag;
     m_reordering = QSet<QWidget*>(views.begin(), views.end());
     QPointer<SidebarView> self(this);
-    auto end = [self, drag, finished = std::move(finished)](const ReorderDrag::Outcome& outcome) {
+    auto end = [self, drag, generation = m_buttonsGeneration,
+                finished = std::move(finished)](const ReorderDrag::Outcome& outcome) {
         drag->deleteLater();
         if (!self)
             return;
         self->m_reordering.clear();
         self->setDropTarget(nullptr);
-        finished(outcome);
+        if (self->m_buttonsGeneration == generation) {
+            finished(outcome);
+        } else {
+            // The buttons changed under the drag: its indexes name other items now.
+            ReorderDrag::Outcome unmoved;
+            unmoved.kind = ReorderDrag::Outcome::Kind::moved;
+            unmoved.from = unmoved.to = outcome.from;
+            finished(unmoved);
+        }
         // The drag only slid the frames: the layout puts every button where the order says.
         self->scheduleLayout();
     };
@@ -515,7 +532,7 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
                      using Kind = ReorderDrag::Outcome::Kind;
                      switch (outcome.kind) {
                      case Kind::moved:
-                         if (self->m_services.movePageColumn)
+                         if (outcome.from != outcome.to && self->m_services.movePageColumn)
                              self->m_services.movePageColumn(outcome.from, outcome.to);
                          return done(true);
                      case Kind::combined: {
@@ -546,6 +563,10 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
 void SidebarView::updateProfiles() {
     assertMainThread();
     const QList<Profile> shown = m_services.shownProfiles ? m_services.shownProfiles() : QList<Profile>();
+    if (!std::ranges::equal(shown, m_profileButtons, [](const Profile& profile, const ProfileButton* button) {
+            return button->profileID == profile.id;
+        }))
+        buttonsWillChange();
     const QString activeID = m_services.activeProfileID ? m_services.activeProfileID() : QString();
     QPointer<SidebarView> self(this);
     while (m_profileButtons.size() < shown.size()) {

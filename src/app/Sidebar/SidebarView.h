@@ -124,6 +124,7 @@ private:
                               const QString& tooltip, void (SidebarView::*action)());
     SidebarButton* makePageButton(const PageColumn& column);
     void scheduleLayout();
+    void buttonsWillChange();
     void startReorder(QList<QWidget*> views, int index, const SidebarPress& press,
                       const std::function<void(ReorderDrag&)>& configure,
                       std::function<void(const ReorderDrag::Outcome&)> finished);
@@ -159,6 +160,8 @@ private:
     PanelStyle m_style = PanelStyle::cards;
     QPointer<SidebarButton> m_dropTarget;
     QPointer<ReorderDrag> m_reorder;
+    // Counts rebuilds of the buttons: a reorder that outlives one ends without a move.
+    int m_buttonsGeneration = 0;
     bool m_layoutPending = false;
 };
 

@@ -133,6 +133,7 @@ private slots:
     void pagesMenuMarksShownAndWaiting();
     void pageReorderOutcomes_data();
     void pageReorderOutcomes();
+    void pagesChangedDuringReorderMoveNothing();
     void pageDragWhileFoldedIsColumnDrag();
     void profileBadges();
     void profileReorderReachesManager_data();
@@ -453,6 +454,26 @@ void TestSidebar::pageReorderOutcomes() {
     QVERIFY(!chat->isDropTarget);
     f.sidebar->layoutButtons();
     QCOMPARE(mail->geometry(), home);
+}
+
+// A page removed elsewhere while a page is dragged: the drag's indexes name other pages now.
+void TestSidebar::pagesChangedDuringReorderMoveNothing() {
+    Fixture f;
+    f.setPages({page(QStringLiteral("c-a"), QStringLiteral("Mail")),
+                page(QStringLiteral("c-b"), QStringLiteral("Chat")),
+                page(QStringLiteral("c-c"), QStringLiteral("News"))});
+    f.layout(800);
+    QTest::mousePress(f.button(QStringLiteral("page:c-a")), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.drag);
+    f.setPages({page(QStringLiteral("c-b"), QStringLiteral("Chat")),
+                page(QStringLiteral("c-c"), QStringLiteral("News"))});
+    Outcome outcome;
+    outcome.kind = Kind::moved;
+    outcome.from = 0;
+    outcome.to = 1;
+    f.finish(outcome);
+    QVERIFY(f.pageMoves.isEmpty());
+    QVERIFY(f.toggled.isEmpty());
 }
 
 void TestSidebar::pageDragWhileFoldedIsColumnDrag() {
