@@ -3,6 +3,7 @@
 #include "Columns/ColumnContent.h"
 #include "Columns/DropHighlightView.h"
 #include "Columns/Header/ColumnHeaderView.h"
+#include "Floating/StripGripView.h"
 #include "Look/ClosureMenuItem.h"
 #include "Look/FillView.h"
 #include "Look/Theme.h"
@@ -119,8 +120,27 @@ void ColumnCardView::applyStyle() {
     layoutParts();
 }
 
+bool ColumnCardView::isCompact() const {
+    return m_floating && !m_column.isBuiltIn() && height() < headerHeight() + 40;
+}
+
+void ColumnCardView::makeGrip() {
+    m_grip = new StripGripView(this);
+    m_grip->stackUnder(m_outline);
+    const QPointer<ColumnCardView> self(this);
+    m_grip->onDrag = [self](QMouseEvent* event) {
+        if (self && self->m_header->onDrag)
+            self->m_header->onDrag(event);
+    };
+    m_grip->menuMaker = [self]() -> std::unique_ptr<QMenu> {
+        if (!self || !self->m_grip)
+            return std::make_unique<QMenu>();
+        return self->m_header->fullMenu(self->m_grip);
+    };
+}
+
 void ColumnCardView::applyCornerRadius() {
-    const double radius = style == PanelStyle::edgeToEdge ? 0 : 12;
+    const double radius = style == PanelStyle::edgeToEdge ? 0 : isCompact() ? 6 : 12;
     if (radius == m_cornerRadius)
         return;
     m_cornerRadius = radius;
@@ -146,10 +166,23 @@ void ColumnCardView::layoutParts() {
     const int H = headerHeight();
     m_background->setGeometry(rect());
     m_outline->setGeometry(rect());
+    const bool compact = isCompact();
+    if (compact && !m_grip)
+        makeGrip();
     applyCornerRadius();
+    m_header->setVisible(!compact);
+    if (m_grip)
+        m_grip->setVisible(compact);
     m_header->setGeometry(0, 0, w, H);
-    if (holdsContentView())
-        m_content->view()->setGeometry(0, H, w, std::max(h - H, 0));
+    const int G = static_cast<int>(std::round(18 * Theme::textScale()));
+    if (m_grip)
+        m_grip->setGeometry(0, 0, G, h);
+    if (holdsContentView()) {
+        if (compact)
+            m_content->view()->setGeometry(G, 0, std::max(w - G, 0), h);
+        else
+            m_content->view()->setGeometry(0, H, w, std::max(h - H, 0));
+    }
     m_divider->setGeometry(w - 1, 0, 1, h);
     m_dropHighlight->setGeometry(rect());
     m_dropHighlight->cornerRadius = m_cornerRadius;

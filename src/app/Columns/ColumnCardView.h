@@ -16,6 +16,7 @@ class ColumnContent;
 class ColumnHeaderView;
 class DropHighlightView;
 class FillView;
+class StripGripView;
 
 // One column's card: its header along the top and the content's view below, on a filled,
 // outlined background (rounded in the cards style). Object name "column.<id>".
@@ -39,6 +40,9 @@ public:
     ColumnHeaderView* header() const { return m_header; }
     const std::shared_ptr<ColumnContent>& content() const { return m_content; }
     DropHighlightView* dropHighlight() const { return m_dropHighlight; }
+    // A floating page column too low for its header shows a grip at its left edge instead.
+    bool isCompact() const;
+    StripGripView* grip() const { return m_grip; }
     bool isFloating() const { return m_floating; }
     // Whether the content's view is still inside this card.
     bool holdsContentView() const;
@@ -62,6 +66,7 @@ protected:
 private:
     void layoutParts();
     void applyCornerRadius();
+    void makeGrip();
 
     ColumnID m_column;
     std::shared_ptr<ColumnContent> m_content;
@@ -72,6 +77,7 @@ private:
     FillView* m_outline;
     FillView* m_divider;
     DropHighlightView* m_dropHighlight;
+    StripGripView* m_grip = nullptr;
     bool m_showsTrailingDivider = false;
     double m_cornerRadius = -1;
 };

@@ -6,10 +6,12 @@
 #include "Columns/ColumnsContainerView.h"
 #include "Columns/ColumnsController.h"
 #include "Columns/FloatingColumn.h"
+#include "Columns/Header/ColumnHeaderView.h"
 #include "Columns/LayoutArrangements.h"
 #include "Columns/LayoutHandleView.h"
 #include "Columns/PlaceholderContent.h"
 #include "Columns/PlaceholderView.h"
+#include "Floating/StripGripView.h"
 #include "Panel/PanelBodyView.h"
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
@@ -81,6 +83,36 @@ class TestColumnsContainer : public QObject {
     Q_OBJECT
 
 private slots:
+    // A floating page card too low for its header shows the grip; built-in tools never do.
+    void lowFloatingPageCardsShowAGrip_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("page below the limit") << u"page:p1"_s << true << 75 << true;
+        QTest::newRow("page at the limit") << u"page:p1"_s << true << 76 << false;
+        QTest::newRow("page in the panel") << u"page:p1"_s << false << 40 << false;
+        QTest::newRow("built-in tool") << u"notes"_s << true << 40 << false;
+    }
+    void lowFloatingPageCardsShowAGrip() {
+        QFETCH(QString, column);
+        QFETCH(bool, floating);
+        QFETCH(int, height);
+        QFETCH(bool, compact);
+        test::PlaceholderContents contents;
+        ColumnCardView card(ColumnID(column), contents(ColumnID(column)), {}, floating);
+        card.resize(300, height);
+        card.show();
+        QCOMPARE(card.isCompact(), compact);
+        QCOMPARE(card.header()->isHidden(), compact);
+        QCOMPARE(card.grip() && !card.grip()->isHidden(), compact);
+        QCOMPARE(card.cornerRadius(), compact ? 6.0 : 12.0);
+        const QRect content = card.content()->view()->geometry();
+        QCOMPARE(content, compact ? QRect(18, 0, 282, height) : QRect(0, 36, 300, std::max(height - 36, 0)));
+        if (compact)
+            QCOMPARE(card.grip()->geometry(), QRect(0, 0, 18, height));
+    }
+
     void cardFramesFollowTheTree();
     void waitingRuleAtItsBoundary_data();
     void waitingRuleAtItsBoundary();
@@ -299,7 +331,7 @@ void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
             QVERIFY(card->isVisible());
             QVERIFY(card->findChild<PlaceholderView*>(u"placeholder"_s));
         }
-        const QString path = test::artifactsPath(u"panel-columns.png"_s);
+        const QString path = test::artifactsPath(u"panel-body.png"_s);
         QVERIFY(body.grab().save(path));
     }
 }
