@@ -56,7 +56,9 @@
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
 #include "Sidebar/ProfileOrder.h"
+#include "Sidebar/SidebarButton.h"
 #include "Sidebar/SidebarView.h"
+#include "StatusItem/AppMenu.h"
 #include "StatusItem/StatusItemController.h"
 #include "System/AppScriptingTarget.h"
 #include "System/Await.h"
@@ -71,6 +73,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
@@ -341,6 +344,10 @@ ColumnsController& AppController::columns() {
     views.mayAnimate = [self] {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
+    views.cardHooks.close = [self](const ColumnID& id, QWidget* from) {
+        if (self && self->m_columns)
+            self->m_columns->closeColumnClicked(id, from);
+    };
     views.cardHooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
         if (self && card && event->button() == Qt::LeftButton)
             self->dragger().drag(card->column(), card, event->globalPosition(), nullptr);
@@ -451,6 +458,9 @@ SidebarView* AppController::makeSidebar() {
     bar.sendFeedback = [self] {
         if (self)
             self->sendFeedback();
+    };
+    bar.appMenu = [self] {
+        return self ? AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel) : nullptr;
     };
     bar.majorVersion = m_buildInfo.majorVersion();
     return new SidebarView(*m_settings, std::move(bar));
@@ -1410,7 +1420,7 @@ void AppController::startEdgeSensor() {
     m_sensor = std::move(sensor);
 }
 
-void AppController::makeStatusItem() {
+AppMenuHooks AppController::appMenuHooks() {
     QPointer<AppController> self(this);
     AppMenuHooks hooks;
     hooks.panelShowsOpen = [self] {
@@ -1467,7 +1477,17 @@ void AppController::makeStatusItem() {
         };
         return items;
     };
-    m_statusItem = std::make_shared<StatusItemController>(std::move(hooks), m_buildInfo.channel);
+    hooks.pagesMenu = [self]() -> std::unique_ptr<QMenu> {
+        auto* sidebar = self && self->m_body ? qobject_cast<SidebarView*>(self->m_body->sidebar()) : nullptr;
+        if (!sidebar || !sidebar->pagesCollapsed() || !sidebar->pagesButton()->isHidden())
+            return nullptr;
+        return sidebar->pagesMenu(sidebar->settingsButton());
+    };
+    return hooks;
+}
+
+void AppController::makeStatusItem() {
+    m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_buildInfo.channel);
     applyStatusItemVisibility();
     applyMeetingText();
 }

@@ -71,6 +71,7 @@ class ProfileManager;
 class SettingsWindowController;
 class ShelfServices;
 class SidebarView;
+struct AppMenuHooks;
 class UpdateDriver;
 class Updates;
 
@@ -237,6 +238,7 @@ private:
     void updateSidebarPages();
     void updateSidebarProfiles();
     void startEdgeSensor();
+    AppMenuHooks appMenuHooks();
     void makeStatusItem();
     void applyStatusItemVisibility();
     void applyMeetingText();

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "Columns/ColumnContent.h"
+#include "Columns/ColumnsController.h"
 #include "Dialogs/Dialogs.h"
 #include "Dialogs/ScriptedDialogs.h"
 #include "Environment/PageColumnController.h"
@@ -18,6 +19,7 @@
 #include "Settings/ShortcutKey.h"
 #include "Timers/ManualClock.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,14 @@ private slots:
         QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
         QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 4);
         QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));
+
+        // A card's close button turns its tool off.
+        auto* calendar = window->findChild<QWidget*>(QStringLiteral("column.calendar"));
+        QVERIFY(calendar);
+        auto* close = calendar->findChild<QAbstractButton*>(QStringLiteral("header.close"));
+        QVERIFY(close);
+        close->click();
+        QVERIFY(!harness.app->columns().visible().contains(ColumnID::calendar));
     }
 
     void aChangedShortcutReregistersTheHotKeys() {
