@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace brindlet;
 
@@ -25,6 +26,21 @@ QString statusField(const QByteArray& name) {
         if (line.startsWith(name))
             return QString::fromLatin1(line.mid(name.size()).trimmed());
     return {};
+}
+
+// Milliseconds since the process started (the loader's work before main included), at the
+// kernel's clock-tick resolution.
+double sinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // Fields after the command (which may hold spaces) start after its closing parenthesis.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double startTicks = fields.value(19).toDouble();
+    const double now = uptime.readAll().split(' ').value(0).toDouble();
+    return (now - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000;
 }
 
 // Child processes of this one whose command names the web engine.
@@ -68,14 +84,17 @@ int main(int argc, char** argv) {
     Dialogs::install(Dialogs::make(options));
     AppDelegate delegate(build, options, {}, nullptr);
     double startedAt = 0;
+    double sinceStart = 0;
     QObject::connect(&delegate, &AppDelegate::launched, [&] {
         startedAt = double(wall.nsecsElapsed()) / 1e6;
+        sinceStart = sinceProcessStart();
         QApplication::exit(0);
     });
     delegate.applicationDidFinishLaunching();
     QApplication::exec();
     std::printf("start to end of start(): %.1f ms wall (application object after %.1f ms)\n", startedAt,
                 applicationAt);
+    std::printf("process start to end of start(): %.0f ms\n", sinceStart);
     std::printf("resident after start: %s (peak %s)\n", qPrintable(statusField("VmRSS:")),
                 qPrintable(statusField("VmHWM:")));
     std::printf("web-engine processes: %d\n", webEngineProcesses());
