@@ -1,6 +1,7 @@
 #include "Markdown/MarkdownTable.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/PipeRowShape.h"
 #include "Markdown/TextUnits.h"
 
 #include <QCoreApplication>
@@ -105,38 +106,12 @@ std::optional<MarkdownTable::Alignment> MarkdownTable::alignmentFromRawValue(QSt
 QStringList MarkdownTable::splitRow(QStringView line) {
     QStringList cells;
     QString cell;
-    bool escaped = false;
-    bool inCode = false;
-    bool anyPipe = false;
-    for (QChar c : line) {
-        if (escaped) {
-            if (c == u'|') {
-                cell.append(c);
-                anyPipe = true;
-            } else {
-                cell.append(u'\\');
-                cell.append(c);
-            }
-            escaped = false;
-        } else if (c == u'\\') {
-            escaped = true;
-        } else if (c == u'`') {
-            inCode = !inCode;
-            cell.append(c);
-        } else if (c == u'|') {
-            anyPipe = true;
-            if (inCode) {
-                cell.append(c);
-            } else {
-                cells.append(cell);
-                cell.clear();
-            }
-        } else {
-            cell.append(c);
-        }
-    }
-    if (escaped)
-        cell.append(u'\\');
+    const bool anyPipe = PipeRowShape::scan(
+        line, [&](char16_t c) { cell.append(QChar(c)); },
+        [&](qsizetype) {
+            cells.append(cell);
+            cell.clear();
+        });
     cells.append(cell);
     if (!anyPipe)
         return {};

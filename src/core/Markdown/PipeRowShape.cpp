@@ -42,38 +42,12 @@ struct CellShape {
 PipeRowShape PipeRowShape::of(QStringView line) {
     QVarLengthArray<CellShape, 16> cells;
     CellShape cell;
-    bool escaped = false;
-    bool inCode = false;
-    bool anyPipe = false;
-    for (QChar ch : line) {
-        const char16_t c = ch.unicode();
-        if (escaped) {
-            if (c == u'|') {
-                anyPipe = true;
-            } else {
-                cell.add(u'\\');
-            }
-            cell.add(c);
-            escaped = false;
-        } else if (c == u'\\') {
-            escaped = true;
-        } else if (c == u'`') {
-            inCode = !inCode;
-            cell.add(c);
-        } else if (c == u'|') {
-            anyPipe = true;
-            if (inCode) {
-                cell.add(c);
-            } else {
-                cells.append(cell);
-                cell = CellShape();
-            }
-        } else {
-            cell.add(c);
-        }
-    }
-    if (escaped)
-        cell.add(u'\\');
+    const bool anyPipe = scan(
+        line, [&](char16_t c) { cell.add(c); },
+        [&](qsizetype) {
+            cells.append(cell);
+            cell = CellShape();
+        });
     cells.append(cell);
     if (!anyPipe)
         return {};

@@ -1,6 +1,7 @@
 #include "Markdown/TableLayout.h"
 
 #include "Markdown/MarkdownTable.h"
+#include "Markdown/PipeRowShape.h"
 #include "Markdown/TextUnits.h"
 
 #include <algorithm>
@@ -15,23 +16,14 @@ TableRow split(QStringView text, TextRange range, bool boxDrawn) {
     const QStringView line = text.sliced(range.location, range.length);
     const qsizetype n = line.size();
     QList<qsizetype> separators;
-    bool escaped = false;
-    bool inCode = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = line[i].unicode();
-        if (boxDrawn) {
-            if (MarkdownTable::isVertical(c))
-                separators.append(i);
-            continue;
-        }
-        if (escaped)
-            escaped = false;
-        else if (c == u'\\')
-            escaped = true;
-        else if (c == u'`')
-            inCode = !inCode;
-        else if (c == u'|' && !inCode)
-            separators.append(i);
+    const auto separator = [&](qsizetype i) { separators.append(i); };
+    if (boxDrawn) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (MarkdownTable::isVertical(line[i].unicode()))
+                separator(i);
+    } else {
+        PipeRowShape::scan(
+            line, [](char16_t) {}, separator);
     }
 
     qsizetype first = 0;
@@ -113,8 +105,7 @@ QList<TableRow> TableLayout::rows(const MarkdownBlock& block, const MarkdownDocu
             continue;
         }
         TableRow row = split(document.string(), range, boxDrawn);
-        if (!boxDrawn && i == 1 &&
-            MarkdownTable::isDelimiterRow(MarkdownTable::splitRow(trimmed(lineText)))) {
+        if (!boxDrawn && i == 1 && PipeRowShape::of(trimmed(lineText)).delimiter) {
             row.kind = TableRow::Kind::delimiter;
         } else {
             row.kind = headerSeen ? TableRow::Kind::body : TableRow::Kind::header;
