@@ -204,27 +204,10 @@ void MarkdownDocument::classify(MarkdownLine& line, QStringView text) {
 }
 
 MarkdownDocument::MarkdownDocument(const QString& string) : m_string(string) {
-    // Lines are written in place: a large note has tens of thousands of them.
-    const char16_t* d = QStringView(m_string).utf16();
-    const qsizetype n = m_string.size();
-    // Length of the break at i: a CR LF pair counts once.
-    const auto breakLength = [&](qsizetype i) {
-        return d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n' ? 2 : 1;
-    };
-    qsizetype count = 1;
-    for (qsizetype i = unitscan::findBreak(d, 0, n); i < n; i = unitscan::findBreak(d, i + breakLength(i), n))
-        ++count;
-    m_lines.resize(count);
-    MarkdownLine* out = m_lines.data();
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = unitscan::findBreak(d, start, n);
-        const TextRange range{start, end - start};
-        *out++ = MarkdownLine{range, LineKind::of(Type::paragraph), {start, 0}, range};
-        if (end == n)
-            break;
-        start = end + breakLength(end);
-    }
+    const QList<TextRange> ranges = splitLines(m_string);
+    m_lines.reserve(ranges.size());
+    for (const TextRange& range : ranges)
+        m_lines.append(MarkdownLine{range, LineKind::of(Type::paragraph), {range.location, 0}, range});
 
     markFences();
     markLoneQuotes();
