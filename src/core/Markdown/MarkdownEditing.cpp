@@ -23,31 +23,42 @@ QString joinedLines(const MarkdownDocument& document, qsizetype first, qsizetype
     return texts.join(u'\n');
 }
 
+// The digit run of a numbered item's marker, after its indentation.
+TextRange numberRange(QStringView lineText) {
+    const qsizetype indent = leadingWhitespace(lineText).size();
+    qsizetype digits = indent;
+    while (digits < lineText.size() && isAsciiDigit(lineText[digits].unicode()))
+        ++digits;
+    return {indent, digits - indent};
+}
+
+// The units that outdenting a line removes from its start: a tab, two spaces or one.
+qsizetype outdentWidth(QStringView lineText) {
+    if (lineText.startsWith(u'\t'))
+        return 1;
+    if (lineText.startsWith(u"  "))
+        return 2;
+    return lineText.startsWith(u' ') ? 1 : 0;
+}
+
 // The text a line of a list command writes in place of its marker on the next item.
 QString nextMarker(const MarkdownLine& line, QStringView lineText) {
-    const qsizetype indent = leadingWhitespace(lineText).size();
-    const QChar bullet = lineText[indent];
+    const QChar bullet = lineText[leadingWhitespace(lineText).size()];
     switch (line.kind.type) {
     case Type::bullet:
         return QString(bullet) + u' ';
     case Type::task:
         return QString(bullet) + QStringLiteral(" [ ] ");
-    default: {
-        qsizetype digits = indent;
-        while (digits < lineText.size() && isAsciiDigit(lineText[digits].unicode()))
-            ++digits;
-        return QString::number(qint64(line.kind.number) + 1) + lineText[digits] + u' ';
-    }
+    default:
+        return QString::number(qint64(line.kind.number) + 1) + lineText[numberRange(lineText).end()] + u' ';
     }
 }
 
 // The line with its leading digit run replaced by a number.
 QString withNumber(QStringView lineText, qint64 number) {
-    const qsizetype indent = leadingWhitespace(lineText).size();
-    qsizetype digits = indent;
-    while (digits < lineText.size() && isAsciiDigit(lineText[digits].unicode()))
-        ++digits;
-    return lineText.first(indent).toString() + QString::number(number) + lineText.sliced(digits).toString();
+    const TextRange digits = numberRange(lineText);
+    return lineText.first(digits.location).toString() + QString::number(number) +
+           lineText.sliced(digits.end()).toString();
 }
 
 } // namespace
@@ -174,13 +185,7 @@ MarkdownEditing::LineSpan MarkdownEditing::touchedLines(const MarkdownDocument& 
 std::optional<TextEdit> MarkdownEditing::outdentLine(const QString& text, const MarkdownLine& line,
                                                      bool caretAtContent) {
     const QStringView lineText = QStringView(text).sliced(line.range.location, line.range.length);
-    qsizetype removed = 0;
-    if (lineText.startsWith(u'\t'))
-        removed = 1;
-    else if (lineText.startsWith(u"  "))
-        removed = 2;
-    else if (lineText.startsWith(u' '))
-        removed = 1;
+    const qsizetype removed = outdentWidth(lineText);
     if (removed == 0)
         return std::nullopt;
     const qsizetype caret = caretAtContent ? line.markerRange.end() - removed : line.range.location;
@@ -279,17 +284,8 @@ std::optional<TextEdit> MarkdownEditing::indentIn(const QString& text, TextRange
     bool changed = false;
     for (qsizetype i = touched.first; i <= touched.last; ++i) {
         const QStringView lineText = document.text(document.lines()[i].range);
-        qsizetype change = 0;
-        if (!outdent) {
-            if (!several || !lineText.isEmpty())
-                change = 1;
-        } else if (lineText.startsWith(u'\t')) {
-            change = -1;
-        } else if (lineText.startsWith(u"  ")) {
-            change = -2;
-        } else if (lineText.startsWith(u' ')) {
-            change = -1;
-        }
+        const qsizetype change =
+            outdent ? -outdentWidth(lineText) : (!several || !lineText.isEmpty() ? 1 : 0);
         if (change > 0)
             rewritten.append(u'\t' + lineText.toString());
         else
@@ -480,12 +476,9 @@ TextEdit MarkdownEditing::renumberingLists(const TextEdit& edit, const QString& 
         },
         [&](qsizetype index, int, int newNumber) {
             const MarkdownLine& line = newDocument.lines()[index];
-            const QStringView lineText = newDocument.text(line.range);
-            const qsizetype indent = leadingWhitespace(lineText).size();
-            qsizetype digits = indent;
-            while (digits < lineText.size() && isAsciiDigit(lineText[digits].unicode()))
-                ++digits;
-            changes.push_back({{line.range.location + indent, digits - indent}, QString::number(newNumber)});
+            const TextRange digits = numberRange(newDocument.text(line.range));
+            changes.push_back(
+                {{line.range.location + digits.location, digits.length}, QString::number(newNumber)});
         });
     if (changes.empty())
         return edit;
