@@ -1,6 +1,6 @@
 #include "Calendar/CalendarSet.h"
 #include "Calendar/CalendarSets.h"
-#include "Log.h"
+#include "Settings/SettingValue.h"
 #include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
@@ -8,8 +8,6 @@
 namespace brindlet {
 
 namespace {
-
-constexpr qsizetype maximumListElements = 10000;
 
 // Spaces and tabs, not line breaks.
 bool isBlank(const QString& text) {
@@ -63,17 +61,7 @@ std::optional<CalendarSet> CalendarSet::fromJson(const JSONValue& value) {
 }
 
 std::optional<QList<CalendarSet>> CalendarSet::listFromJson(const JSONValue& value) {
-    const auto array = value.arrayValue();
-    if (!array || array->size() > maximumListElements)
-        return std::nullopt;
-    QList<CalendarSet> result;
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        if (auto set = fromJson(array->at(i)))
-            result.append(std::move(*set));
-        else
-            qCWarning(Log::settings) << "Skipped an unreadable calendar set at index" << i;
-    }
-    return result;
+    return readableElements<CalendarSet>(value, "calendar set");
 }
 
 size_t qHash(const CalendarSet& set, size_t seed) {

@@ -1,5 +1,5 @@
 #include "Files/FolderReference.h"
-#include "Log.h"
+#include "Settings/SettingValue.h"
 #include "Text/UserCharacters.h"
 
 #include <QHashFunctions>
@@ -7,8 +7,6 @@
 namespace brindlet {
 
 namespace {
-
-constexpr qsizetype maximumListElements = 10000;
 
 std::optional<QString> stringMember(const JSONValue& value, const char* name) {
     if (const auto member = value[QString::fromLatin1(name)])
@@ -64,17 +62,7 @@ std::optional<FolderReference> FolderReference::fromJson(const JSONValue& value)
 }
 
 std::optional<QList<FolderReference>> FolderReference::listFromJson(const JSONValue& value) {
-    const auto array = value.arrayValue();
-    if (!array || array->size() > maximumListElements)
-        return std::nullopt;
-    QList<FolderReference> result;
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        if (auto reference = fromJson(array->at(i)))
-            result.append(std::move(*reference));
-        else
-            qCWarning(Log::settings) << "Skipped an unreadable folder reference at index" << i;
-    }
-    return result;
+    return readableElements<FolderReference>(value, "folder reference");
 }
 
 size_t qHash(const FolderReference& reference, size_t seed) {

@@ -1,14 +1,10 @@
 #include "Pages/AllowedAppLink.h"
-#include "Log.h"
 #include "Pages/PageRules.h"
+#include "Settings/SettingValue.h"
 
 #include <QHashFunctions>
 
 namespace brindlet {
-
-namespace {
-constexpr qsizetype maximumListElements = 10000;
-}
 
 AllowedAppLink::AllowedAppLink(QString site, const QString& scheme)
     : site(std::move(site)), scheme(scheme.toLower()) {}
@@ -34,17 +30,7 @@ std::optional<AllowedAppLink> AllowedAppLink::fromJson(const JSONValue& value) {
 }
 
 std::optional<QList<AllowedAppLink>> AllowedAppLink::listFromJson(const JSONValue& value) {
-    const auto array = value.arrayValue();
-    if (!array || array->size() > maximumListElements)
-        return std::nullopt;
-    QList<AllowedAppLink> result;
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        if (auto link = fromJson(array->at(i)))
-            result.append(std::move(*link));
-        else
-            qCWarning(Log::settings) << "Skipped an unreadable allowed app link at index" << i;
-    }
-    return result;
+    return readableElements<AllowedAppLink>(value, "allowed app link");
 }
 
 size_t qHash(const AllowedAppLink& link, size_t seed) {

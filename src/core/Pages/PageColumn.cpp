@@ -1,6 +1,6 @@
 #include "Pages/PageColumn.h"
-#include "Log.h"
 #include "Pages/PageRules.h"
+#include "Settings/SettingValue.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>
@@ -8,10 +8,6 @@
 #include <QUuid>
 
 namespace brindlet {
-
-namespace {
-constexpr qsizetype maximumListElements = 10000;
-}
 
 PageColumn::PageColumn(QString id, QList<PageEntry> pages, std::optional<QString> selected)
     : id(std::move(id)), pages(std::move(pages)) {
@@ -91,17 +87,7 @@ std::optional<PageColumn> PageColumn::fromJson(const JSONValue& value) {
 }
 
 std::optional<QList<PageColumn>> PageColumn::listFromJson(const JSONValue& value) {
-    const auto array = value.arrayValue();
-    if (!array || array->size() > maximumListElements)
-        return std::nullopt;
-    QList<PageColumn> result;
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        if (auto column = fromJson(array->at(i)))
-            result.append(std::move(*column));
-        else
-            qCWarning(Log::settings) << "Skipped an unreadable page column at index" << i;
-    }
-    return result;
+    return readableElements<PageColumn>(value, "page column");
 }
 
 size_t qHash(const PageColumn& column, size_t seed) {

@@ -1,6 +1,6 @@
 #include "Profiles/Profile.h"
-#include "Log.h"
 #include "Profiles/Profiles.h"
+#include "Settings/SettingValue.h"
 #include "Text/UserCharacters.h"
 
 #include <QCoreApplication>
@@ -10,8 +10,6 @@
 namespace brindlet {
 
 namespace {
-
-constexpr qsizetype maximumListElements = 10000;
 
 // Spaces and tabs only: a name of line breaks is not blank.
 bool isBlank(const QString& text) {
@@ -127,17 +125,7 @@ std::optional<Profile> Profile::fromJson(const JSONValue& value) {
 }
 
 std::optional<QList<Profile>> Profile::listFromJson(const JSONValue& value) {
-    const auto array = value.arrayValue();
-    if (!array || array->size() > maximumListElements)
-        return std::nullopt;
-    QList<Profile> result;
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        if (auto profile = fromJson(array->at(i)))
-            result.append(std::move(*profile));
-        else
-            qCWarning(Log::settings) << "Skipped an unreadable profile at index" << i;
-    }
-    return result;
+    return readableElements<Profile>(value, "profile");
 }
 
 size_t qHash(const Profile& profile, size_t seed) {

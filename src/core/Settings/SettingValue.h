@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSONValue.h"
+#include "Log.h"
 #include "Settings/SettingEnum.h"
 
 #include <QList>
@@ -74,7 +75,7 @@ template <JsonModel T> struct SettingValue<T> {
 };
 
 // All or nothing: one element that does not convert makes the whole list fail. Lists of the user's
-// own records are read element by element instead, through the key's own reader (Setting.h).
+// own records are read element by element instead (readableElements), through the key's own reader.
 template <SettingValueType T> struct SettingValue<QList<T>> {
     static std::optional<QList<T>> fromJson(const JSONValue& json) {
         const auto array = json.arrayValue();
@@ -99,6 +100,23 @@ template <SettingValueType T> struct SettingValue<QList<T>> {
     }
     static QString typeName() { return QStringLiteral("list of ") + SettingValue<T>::typeName(); }
 };
+
+// Element by element: an element that does not convert is skipped and logged as an unreadable
+// `what`, so that one damaged record does not lose the others. Nothing for a value that is not an
+// array or is longer than the list limit.
+template <JsonModel T> std::optional<QList<T>> readableElements(const JSONValue& json, const char* what) {
+    const auto array = json.arrayValue();
+    if (!array || array->size() > SettingLimits::maximumListCount)
+        return std::nullopt;
+    QList<T> result;
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        if (auto element = T::fromJson(array->at(i)))
+            result.append(std::move(*element));
+        else
+            qCWarning(Log::settings) << "Skipped an unreadable" << what << "at index" << i;
+    }
+    return result;
+}
 
 template <SettingValueType T> JSONValue settingJSON(const T& value) {
     return SettingValue<T>::toJson(value);
