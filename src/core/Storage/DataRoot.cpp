@@ -1,4 +1,5 @@
 #include "Storage/DataRoot.h"
+#include "Storage/FileDescriptor.h"
 #include "Storage/RegularFile.h"
 
 #include "JSONValue.h"
@@ -29,26 +30,6 @@ QString joined(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, so that a failed close can be reported.
-    bool close() {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 bool carriesOurMarker(const QString& folder) {
     // Only a regular file, and never more than the limit: a FIFO or a device under the marker's
     // name would block or never end.
@@ -61,19 +42,6 @@ bool carriesOurMarker(const QString& folder) {
         return false;
     const std::optional<JSONValue> format = (*value)[QStringLiteral("format")];
     return format && format->stringValue() == QLatin1String(DataRoot::markerFormat);
-}
-
-bool writeAll(int fd, const QByteArray& data) {
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t count = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += count;
-    }
-    return true;
 }
 
 // Written whole to a temporary file beside it, then moved into place.
@@ -89,7 +57,7 @@ std::expected<void, std::error_code> writeMarker(const QString& folder) {
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         return std::unexpected(lastError());
-    if (!writeAll(file.get(), text) || ::fsync(file.get()) != 0 || !file.close() ||
+    if (!file.writeAll(text) || ::fsync(file.get()) != 0 || !file.close() ||
         ::rename(temporary.constData(), target.constData()) != 0) {
         const std::error_code error = lastError();
         ::unlink(temporary.constData());

@@ -1,4 +1,5 @@
 #include "RegularFile.h"
+#include "Storage/FileDescriptor.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,21 +11,6 @@ namespace brindlet {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 RegularFile::Failure unreadable(int error) {
     return {RegularFile::Problem::Unreadable, qt_error_string(error), 0};
 }
@@ -33,7 +19,7 @@ RegularFile::Failure unreadable(int error) {
 
 std::expected<QByteArray, RegularFile::Failure> RegularFile::read(const QString& path, qsizetype limit) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const Descriptor file(
+    const FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return std::unexpected(unreadable(errno));

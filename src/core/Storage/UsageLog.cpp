@@ -8,7 +8,6 @@
 #include <QPromise>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,8 +22,7 @@ UsageLog::UsageLog(QString folder, Clock clock, QTimeZone timeZone)
     : m_folder(std::move(folder)), m_clock(std::move(clock)), m_timeZone(std::move(timeZone)) {}
 
 UsageLog::~UsageLog() {
-    m_worker.reset(); // runs the queued work first
-    closeHandle();
+    m_worker.reset(); // runs the queued work first; the day's file closes after
 }
 
 QFuture<void> UsageLog::enqueue(std::function<void()> work) {
@@ -37,8 +35,8 @@ QFuture<void> UsageLog::record(const QString& event, const Fields& fields) {
 
 QFuture<void> UsageLog::flush() {
     return enqueue([this] {
-        if (m_handle >= 0)
-            ::fsync(m_handle);
+        if (m_handle.isOpen())
+            ::fsync(m_handle.get());
     });
 }
 
@@ -55,29 +53,19 @@ void UsageLog::write(const QString& event, const Fields& fields) {
     const QByteArray line = *encoded + '\n';
 
     if (const QString day = dayOf(now); day != m_handleDay) {
-        closeHandle();
         openDay(day);
         prune(now);
     }
-    if (m_handle < 0)
-        return;
     // O_APPEND: each line lands whole at the end.
-    qsizetype written = 0;
-    while (written < line.size()) {
-        const ssize_t count = ::write(m_handle, line.constData() + written, size_t(line.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        written += count;
-    }
+    if (m_handle.isOpen())
+        m_handle.writeAll(line);
 }
 
 void UsageLog::openDay(const QString& day) {
     m_handleDay = day;
     (void)DataRoot::makePrivateFolder(m_folder);
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + day + extension);
-    m_handle = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    m_handle.reset(::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
 }
 
 void UsageLog::prune(const QDateTime& now) {
@@ -98,12 +86,6 @@ void UsageLog::prune(const QDateTime& now) {
 
 QString UsageLog::dayOf(const QDateTime& instant) const {
     return instant.toTimeZone(m_timeZone).date().toString(dayForm);
-}
-
-void UsageLog::closeHandle() {
-    if (m_handle >= 0)
-        ::close(m_handle);
-    m_handle = -1;
 }
 
 } // namespace brindlet

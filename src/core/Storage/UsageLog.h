@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Storage/FileDescriptor.h"
 #include "Storage/SerialWorker.h"
 
 #include <QDateTime>
@@ -43,14 +44,13 @@ private:
     void openDay(const QString& day);
     void prune(const QDateTime& now);
     QString dayOf(const QDateTime& instant) const;
-    void closeHandle();
     QFuture<void> enqueue(std::function<void()> work);
 
     const QString m_folder;
     const Clock m_clock;
     const QTimeZone m_timeZone;
     // Touched only on the worker thread (and by the destructor once it is idle).
-    int m_handle = -1;
+    FileDescriptor m_handle;
     std::optional<QString> m_handleDay;
     std::unique_ptr<SerialWorker> m_worker = std::make_unique<SerialWorker>(QStringLiteral("UsageLog"));
 };
