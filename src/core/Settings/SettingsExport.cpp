@@ -72,6 +72,23 @@ std::optional<Profile> activeProfile(const SettingsDocument::Values& values) {
     return std::nullopt;
 }
 
+// Every value the setting has in the document, in this order: its own entry, the shared value of
+// a profile-owned setting, then each profile's own value.
+QList<JSONValue> everyValue(const SettingsDocument::Values& values, const QString& name) {
+    QList<JSONValue> found;
+    if (const std::optional<JSONValue> top = entry(values, name))
+        found.append(*top);
+    if (const std::optional<JSONValue> shared = entry(values, profilesSharedName).value_or(JSONValue())[name])
+        found.append(*shared);
+    const auto list = entry(values, profilesListName).value_or(JSONValue()).arrayValue();
+    for (const JSONValue& element : list.value_or(JSONValue::Array())) {
+        const std::optional<JSONValue> own = element[valuesMember];
+        if (const std::optional<JSONValue> value = own ? (*own)[name] : std::nullopt)
+            found.append(*value);
+    }
+    return found;
+}
+
 // Adds null for every owned setting that the object lacks.
 JSONValue::Object withNulls(JSONValue::Object object, const QSet<QString>& owned) {
     for (const QString& name : owned) {
@@ -399,21 +416,8 @@ SettingsDocument SettingsExport::importing(const SettingsDocument& imported, con
 
 QList<FolderReference> SettingsExport::chosenLocations(const SettingsDocument& document) {
     QList<FolderReference> references;
-    const SettingsDocument::Values& values = document.values;
     for (const QString& name : locations()) {
-        QList<JSONValue> candidates;
-        if (const std::optional<JSONValue> top = entry(values, name))
-            candidates.append(*top);
-        if (const std::optional<JSONValue> shared =
-                entry(values, profilesSharedName).value_or(JSONValue())[name])
-            candidates.append(*shared);
-        const auto list = entry(values, profilesListName).value_or(JSONValue()).arrayValue();
-        for (const JSONValue& element : list.value_or(JSONValue::Array())) {
-            const std::optional<JSONValue> own = element[valuesMember];
-            if (const std::optional<JSONValue> value = own ? (*own)[name] : std::nullopt)
-                candidates.append(*value);
-        }
-        for (const JSONValue& candidate : std::as_const(candidates)) {
+        for (const JSONValue& candidate : everyValue(document.values, name)) {
             if (candidate.stringValue() == QStringLiteral("standard"))
                 continue;
             if (std::optional<FolderReference> reference = FolderReference::fromJson(candidate))
@@ -436,23 +440,10 @@ SettingsDocument SettingsExport::reset(const SettingsDocument& current, bool kee
             kept.insert(columns, *pages);
 
         for (const QString& name : {Setting::folderTabs().name(), Setting::notesFolderTabs().name()}) {
-            QList<JSONValue::Array> arrays;
-            if (const auto top = entry(values, name).value_or(JSONValue()).arrayValue())
-                arrays.append(*top);
-            if (const auto shared = entry(values, profilesSharedName).value_or(JSONValue())[name])
-                if (const auto array = shared->arrayValue())
-                    arrays.append(*array);
-            const auto list = entry(values, profilesListName).value_or(JSONValue()).arrayValue();
-            for (const JSONValue& element : list.value_or(JSONValue::Array())) {
-                const std::optional<JSONValue> own = element[valuesMember];
-                const std::optional<JSONValue> tabs = own ? (*own)[name] : std::nullopt;
-                if (const auto array = tabs ? tabs->arrayValue() : std::nullopt)
-                    arrays.append(*array);
-            }
             JSONValue::Array tabs;
             QSet<QString> ids;
-            for (const JSONValue::Array& array : std::as_const(arrays)) {
-                for (const JSONValue& tab : array) {
+            for (const JSONValue& value : everyValue(values, name)) {
+                for (const JSONValue& tab : value.arrayValue().value_or(JSONValue::Array())) {
                     const std::optional<QString> id =
                         tab[QStringLiteral("id")].value_or(JSONValue()).stringValue();
                     if (!id || ids.contains(*id))
