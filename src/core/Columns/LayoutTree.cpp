@@ -53,16 +53,6 @@ void exchanging(const ColumnID& a, const ColumnID& b, LayoutNode& node) {
         exchanging(a, b, child.node);
 }
 
-void replacing(const ColumnID& from, const ColumnID& to, LayoutNode& node) {
-    if (node.isCard()) {
-        if (node.card == from)
-            node.card = to;
-        return;
-    }
-    for (LayoutChild& child : node.children)
-        replacing(from, to, child.node);
-}
-
 LayoutNode inserting(const ColumnID& id, const ColumnID& target, LayoutAxis axis, bool before,
                      const LayoutNode& node) {
     if (node.isCard()) {
@@ -199,12 +189,10 @@ void LayoutTree::insert(const ColumnID& id, const LayoutPlacement& placement) {
         const ColumnID& other = placement.target;
         if (!root || id == other)
             return;
-        if (contains(id)) {
-            if (contains(other))
-                exchanging(id, other, *root);
-        } else {
-            replacing(other, id, *root);
-        }
+        // A column not in the tree takes the other's place: with no card of its own, exchanging
+        // only replaces. A column in the tree swaps only with another in it.
+        if (!contains(id) || contains(other))
+            exchanging(id, other, *root);
         return;
     }
 
