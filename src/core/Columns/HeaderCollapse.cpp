@@ -7,25 +7,11 @@ namespace brindlet {
 using Tabs = HeaderArrangement::Tabs;
 
 QString HeaderArrangement::rawValue(Tabs tabs) {
-    switch (tabs) {
-    case Tabs::full:
-        return QStringLiteral("full");
-    case Tabs::selectedOnly:
-        return QStringLiteral("selectedOnly");
-    case Tabs::symbols:
-        return QStringLiteral("symbols");
-    case Tabs::hidden:
-        break;
-    }
-    return QStringLiteral("hidden");
+    return brindlet::rawValue(tabs);
 }
 
 std::optional<Tabs> HeaderArrangement::tabsFromRaw(const QString& raw) {
-    for (Tabs tabs : {Tabs::full, Tabs::selectedOnly, Tabs::symbols, Tabs::hidden}) {
-        if (rawValue(tabs) == raw)
-            return tabs;
-    }
-    return std::nullopt;
+    return enumFromRawValue<Tabs>(raw);
 }
 
 namespace HeaderCollapse {

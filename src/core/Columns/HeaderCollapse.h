@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings/SettingEnum.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,6 +41,16 @@ struct HeaderArrangement {
     static std::optional<Tabs> tabsFromRaw(const QString& raw);
 
     friend bool operator==(const HeaderArrangement&, const HeaderArrangement&) = default;
+};
+
+template <> struct SettingEnumCases<HeaderArrangement::Tabs> {
+    static constexpr const char* typeName = "HeaderArrangement.Tabs";
+    static constexpr std::array cases{
+        std::pair{HeaderArrangement::Tabs::full, "full"},
+        std::pair{HeaderArrangement::Tabs::selectedOnly, "selectedOnly"},
+        std::pair{HeaderArrangement::Tabs::symbols, "symbols"},
+        std::pair{HeaderArrangement::Tabs::hidden, "hidden"},
+    };
 };
 
 // Which parts of a header give way, and in which order, when it is too narrow.
