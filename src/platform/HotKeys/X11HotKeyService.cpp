@@ -45,7 +45,6 @@ X11HotKeyService::X11HotKeyService(QObject* parent) : HotKeyService(parent) {
     m_connection = x11->connection();
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     m_root = xcb_setup_roots_iterator(setup).data->root;
-    m_numLock = numLockMask();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -69,11 +68,11 @@ std::expected<quint32, HotKeyError> X11HotKeyService::registerKey(quint32 keySym
     if (keyCode == 0)
         return std::unexpected(HotKeyError::noKeyCode);
 
-    // The lock masks can change with a new keyboard map; read them again for each grab.
-    m_numLock = numLockMask();
+    // The lock masks can change with a new keyboard map; read them for each grab.
+    const quint16 numLock = numLockMask();
     const auto mods = quint16(modifiers & modifierBits);
     std::array<xcb_void_cookie_t, 4> cookies{};
-    const auto variants = lockVariants(m_numLock);
+    const auto variants = lockVariants(numLock);
     for (std::size_t i = 0; i < variants.size(); ++i) {
         // owner_events false: the press always comes to the root window, even while one of our
         // own windows has the focus, so the filter recognises it.
@@ -88,11 +87,11 @@ std::expected<quint32, HotKeyError> X11HotKeyService::registerKey(quint32 keySym
     }
     if (failure) {
         // Undo the variants that did go through; ungrabbing one we never held is harmless.
-        ungrab(keyCode, mods, m_numLock);
+        ungrab(keyCode, mods, numLock);
         xcb_flush(m_connection);
         return std::unexpected(*failure);
     }
-    m_grabs.insert(id, Grab{keyCode, mods, m_numLock, std::move(handler)});
+    m_grabs.insert(id, Grab{keyCode, mods, numLock, std::move(handler)});
     return id;
 }
 

@@ -39,7 +39,6 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
-    quint16 m_numLock = 0;
     quint32 m_nextId = 1;
     QMap<quint32, Grab> m_grabs;
 };
