@@ -164,17 +164,19 @@ QHash<QString, QString> entryKeys(const QString& desktopFilePath) {
     return keys;
 }
 
-std::optional<QString> execOf(const QString& desktopFilePath) {
-    const QHash<QString, QString> keys = entryKeys(desktopFilePath);
-    const auto found = keys.constFind(QStringLiteral("Exec"));
-    const std::optional<QString> value = found == keys.constEnd() ? std::nullopt : std::optional(*found);
-    if (!value)
+std::optional<QString> value(const QHash<QString, QString>& keys, const QString& key) {
+    const auto found = keys.constFind(key);
+    if (found == keys.constEnd())
         return std::nullopt;
-    return unescapeValue(*value);
+    return unescapeValue(*found);
+}
+
+std::optional<QString> execOf(const QString& desktopFilePath) {
+    return value(entryKeys(desktopFilePath), QStringLiteral("Exec"));
 }
 
 QString nameOf(const QString& desktopFilePath) {
-    return unescapeValue(entryKeys(desktopFilePath).value(QStringLiteral("Name")));
+    return value(entryKeys(desktopFilePath), QStringLiteral("Name")).value_or(QString());
 }
 
 } // namespace brindlet::DesktopExec

@@ -23,6 +23,8 @@ std::optional<QList<QStringList>> commands(const QString& exec, const QList<QUrl
 // The keys of a desktop entry file's [Desktop Entry] group with their raw values (the first of
 // a repeated key).
 QHash<QString, QString> entryKeys(const QString& desktopFilePath);
+// A key's value among the keys read, with its escapes undone; nothing when the key is missing.
+std::optional<QString> value(const QHash<QString, QString>& keys, const QString& key);
 // The Exec value of a desktop entry file's [Desktop Entry] group, with its escapes undone.
 std::optional<QString> execOf(const QString& desktopFilePath);
 // The Name value of that group.

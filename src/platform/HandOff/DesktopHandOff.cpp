@@ -10,9 +10,12 @@ namespace brindlet {
 namespace {
 
 bool start(const QString& application, const QList<QUrl>& urls) {
-    const std::optional<QString> exec = DesktopExec::execOf(application);
+    const QHash<QString, QString> keys = DesktopExec::entryKeys(application);
+    const std::optional<QString> exec = DesktopExec::value(keys, QStringLiteral("Exec"));
     const std::optional<QList<QStringList>> lines =
-        exec ? DesktopExec::commands(*exec, urls, DesktopExec::nameOf(application), application)
+        exec ? DesktopExec::commands(*exec, urls,
+                                     DesktopExec::value(keys, QStringLiteral("Name")).value_or(QString()),
+                                     application)
              : std::nullopt;
     if (!lines) {
         qCWarning(Log::app()) << "no command to start in" << application;
