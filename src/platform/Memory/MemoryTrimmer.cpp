@@ -16,14 +16,10 @@ void MemoryTrimmer::start() {
 }
 
 void MemoryTrimmer::panelStateChanged(bool closed) {
+    // Any later change ends the wait, so the panel is still closed when it runs out.
     m_timer.stop();
-    m_panelClosed = closed;
-    if (!closed)
-        return;
-    m_timer = m_clock.schedule(delayAfterClosing, false, delayTolerance, [this] {
-        if (m_panelClosed)
-            trim();
-    });
+    if (closed)
+        m_timer = m_clock.schedule(delayAfterClosing, false, delayTolerance, [this] { trim(); });
 }
 
 void MemoryTrimmer::trim() {

@@ -34,7 +34,6 @@ private:
     std::unique_ptr<MemoryPressure> m_pressure;
     std::function<void()> m_emptyCaches;
     TimerHandle m_timer;
-    bool m_panelClosed = true;
     int m_trims = 0;
 };
 
