@@ -72,23 +72,19 @@ std::unique_ptr<Dialogs> Dialogs::make(const LaunchOptions& options) {
 }
 
 // Stay-on-top windows (the panel, floating columns) would hide a modal dialog.
-struct Dialogs::LoweredWindows::Lowered {
-    std::vector<QPointer<QWindow>> windows;
-};
-
-Dialogs::LoweredWindows::LoweredWindows() : m_lowered(std::make_unique<Lowered>()) {
+Dialogs::LoweredWindows::LoweredWindows() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->flags().testFlag(Qt::WindowStaysOnTopHint))
-            m_lowered->windows.emplace_back(window);
+            m_windows.emplace_back(window);
     }
-    for (const QPointer<QWindow>& window : m_lowered->windows) {
+    for (const QPointer<QWindow>& window : m_windows) {
         window->setFlag(Qt::WindowStaysOnTopHint, false);
         window->raise();
     }
 }
 
 Dialogs::LoweredWindows::~LoweredWindows() {
-    for (const QPointer<QWindow>& window : m_lowered->windows) {
+    for (const QPointer<QWindow>& window : m_windows) {
         if (window)
             window->setFlag(Qt::WindowStaysOnTopHint, true);
     }

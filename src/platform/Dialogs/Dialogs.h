@@ -4,11 +4,14 @@
 #include "Dialogs/DialogRecord.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace brindlet {
 
@@ -74,8 +77,7 @@ private:
         LoweredWindows& operator=(const LoweredWindows&) = delete;
 
     private:
-        struct Lowered;
-        std::unique_ptr<Lowered> m_lowered;
+        std::vector<QPointer<QWindow>> m_windows;
     };
 
     DialogRecord m_record;
