@@ -29,6 +29,9 @@ struct OpenPanel {
     bool canChooseFiles = true;
     bool canChooseDirectories = false;
     QStringList nameFilters{};
+
+    // The message, else the prompt.
+    QString title() const { return message.isEmpty() ? prompt : message; }
 };
 
 // A save panel: choose where a new file goes.
@@ -38,6 +41,9 @@ struct SavePanel {
     QString directory{};
     QString fileName{};
     QStringList nameFilters{};
+
+    // The message, else the prompt.
+    QString title() const { return message.isEmpty() ? prompt : message; }
 };
 
 } // namespace brindlet

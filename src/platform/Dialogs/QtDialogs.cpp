@@ -42,20 +42,16 @@ qsizetype escapeIndex(const QStringList& titles) {
     return cancel != titles.end() ? cancel - titles.begin() : titles.size() - 1;
 }
 
-QString messageOrPrompt(const QString& message, const QString& prompt) {
-    return message.isEmpty() ? prompt : message;
-}
-
-void setUp(QFileDialog& dialog, const QString& message, const QString& prompt, const QString& directory,
-           const QStringList& nameFilters) {
+// What open and save panels share.
+template <typename Panel> void setUp(QFileDialog& dialog, const Panel& panel) {
     dialog.setObjectName(QStringLiteral("dialog.panel"));
-    dialog.setWindowTitle(messageOrPrompt(message, prompt));
-    if (!prompt.isEmpty())
-        dialog.setLabelText(QFileDialog::Accept, prompt);
-    if (!directory.isEmpty())
-        dialog.setDirectory(directory);
-    if (!nameFilters.isEmpty())
-        dialog.setNameFilters(nameFilters);
+    dialog.setWindowTitle(panel.title());
+    if (!panel.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    if (!panel.directory.isEmpty())
+        dialog.setDirectory(panel.directory);
+    if (!panel.nameFilters.isEmpty())
+        dialog.setNameFilters(panel.nameFilters);
 }
 
 } // namespace
@@ -137,7 +133,7 @@ std::optional<QString> QtDialogs::askText(const Alert& alert, const QString& ini
 
 std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
     QFileDialog dialog;
-    setUp(dialog, panel.message, panel.prompt, panel.directory, panel.nameFilters);
+    setUp(dialog, panel);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (panel.canChooseDirectories && !panel.canChooseFiles) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -152,7 +148,7 @@ std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
 
 void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) {
     auto prepare = [&panel](QFileDialog& dialog) {
-        setUp(dialog, panel.message, panel.prompt, panel.directory, panel.nameFilters);
+        setUp(dialog, panel);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!panel.fileName.isEmpty())

@@ -1,13 +1,6 @@
 #include "Dialogs/ScriptedDialogs.h"
 
 namespace brindlet {
-namespace {
-
-QString messageOrPrompt(const QString& message, const QString& prompt) {
-    return message.isEmpty() ? prompt : message;
-}
-
-} // namespace
 
 int ScriptedDialogs::run(Alert& alert) {
     record(QStringLiteral("alert: ") + alert.message);
@@ -25,12 +18,12 @@ std::optional<QString> ScriptedDialogs::askText(const Alert& alert, const QStrin
 }
 
 std::optional<QString> ScriptedDialogs::choose(const OpenPanel& panel) {
-    record(QStringLiteral("open panel: ") + messageOrPrompt(panel.message, panel.prompt));
+    record(QStringLiteral("open panel: ") + panel.title());
     return std::nullopt;
 }
 
 void ScriptedDialogs::choose(const SavePanel& panel, QWidget*, std::function<void(const QString&)>) {
-    record(QStringLiteral("panel: ") + messageOrPrompt(panel.message, panel.prompt));
+    record(QStringLiteral("panel: ") + panel.title());
 }
 
 } // namespace brindlet
