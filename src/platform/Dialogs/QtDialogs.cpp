@@ -36,6 +36,13 @@ QMessageBox::Icon icon(Alert::Style style) {
     return QMessageBox::Warning;
 }
 
+// The first button accepts, one titled Cancel rejects, the others are further actions.
+QDialogButtonBox::ButtonRole role(const QStringList& titles, qsizetype index) {
+    if (isCancelTitle(titles[index]))
+        return QDialogButtonBox::RejectRole;
+    return index == 0 ? QDialogButtonBox::AcceptRole : QDialogButtonBox::ActionRole;
+}
+
 // Escape answers with the button titled Cancel, else with the last button.
 qsizetype escapeIndex(const QStringList& titles) {
     const auto cancel = std::find_if(titles.begin(), titles.end(), isCancelTitle);
@@ -64,12 +71,9 @@ int QtDialogs::run(Alert& alert) {
     box.setInformativeText(alert.informativeText);
     const QStringList titles = buttonTitles(alert);
     QList<QAbstractButton*> buttons;
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        const auto role = isCancelTitle(titles[i]) ? QMessageBox::RejectRole
-                          : i == 0                 ? QMessageBox::AcceptRole
-                                                   : QMessageBox::ActionRole;
-        buttons.append(box.addButton(titles[i], role));
-    }
+    // QMessageBox's roles are QDialogButtonBox's, value for value.
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        buttons.append(box.addButton(titles[i], QMessageBox::ButtonRole(role(titles, i))));
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     const qsizetype escape = escapeIndex(titles);
     box.setEscapeButton(buttons[escape]);
@@ -110,10 +114,7 @@ std::optional<QString> QtDialogs::askText(const Alert& alert, const QString& ini
     const QStringList titles = buttonTitles(alert);
     int chosen = firstButton + int(escapeIndex(titles));
     for (qsizetype i = 0; i < titles.size(); ++i) {
-        const auto role = isCancelTitle(titles[i]) ? QDialogButtonBox::RejectRole
-                          : i == 0                 ? QDialogButtonBox::AcceptRole
-                                                   : QDialogButtonBox::ActionRole;
-        QPushButton* button = box->addButton(titles[i], role);
+        QPushButton* button = box->addButton(titles[i], role(titles, i));
         button->setDefault(i == 0);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &chosen, i] {
             chosen = firstButton + int(i);
