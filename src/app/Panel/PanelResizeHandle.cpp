@@ -1,11 +1,9 @@
 #include "Panel/PanelResizeHandle.h"
 
 #include "Look/Theme.h"
-#include "Look/ThemePalette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace brindlet {
 
@@ -22,11 +20,7 @@ void PanelResizeHandle::paintEvent(QPaintEvent*) {
     if (!m_showsGrip)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
-    QPainterPath grip;
-    grip.addRoundedRect(QRectF(centre.x() - 18, centre.y() - 2, 36, 4), 2, 2);
-    painter.fillPath(grip, Theme::color(ThemePalette::gripColor(), this));
+    Theme::drawGrip(painter, rect(), false, this);
 }
 
 void PanelResizeHandle::setShowsGrip(bool on) {
