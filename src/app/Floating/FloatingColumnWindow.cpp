@@ -4,6 +4,7 @@
 #include "Displays/Displays.h"
 #include "Floating/ResizeGripView.h"
 #include "Headless/Headless.h"
+#include "Look/TimingCurve.h"
 #include "Look/WindowLevels.h"
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
@@ -17,12 +18,6 @@
 namespace brindlet {
 
 namespace {
-
-QEasingCurve bezier(double x1, double y1, double x2, double y2) {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve;
-}
 
 constexpr double frameInterval = 1.0 / 60;
 
@@ -96,14 +91,14 @@ void FloatingColumnWindow::fadeTimerFired() {
     if (m_pointerInside || isKey())
         return;
     const double opacity = double(m_services.settings.value(Setting::floatingFadeOpacity())) / 100;
-    animateAlpha(opacity, fadeDuration, bezier(0.42, 0, 0.58, 1));
+    animateAlpha(opacity, fadeDuration, TimingCurve::easeInEaseOut());
 }
 
 void FloatingColumnWindow::showFully() {
     m_fadeTimer.stop();
     if (m_alpha >= 1 && !m_animationEnd)
         return;
-    animateAlpha(1, m_services.testMode ? 0 : showDuration, bezier(0, 0, 0.58, 1));
+    animateAlpha(1, m_services.testMode ? 0 : showDuration, TimingCurve::easeOut());
 }
 
 void FloatingColumnWindow::stopFade() {

@@ -1,6 +1,7 @@
 #include "Look/ReorderDrag.h"
 
 #include "Headless/Headless.h"
+#include "Look/TimingCurve.h"
 #include "Text/Reordering.h"
 
 #include <QApplication>
@@ -19,22 +20,6 @@ namespace {
 constexpr double liftDistance = 4;
 constexpr int slideMilliseconds = 180;
 constexpr int settleMilliseconds = 140;
-
-QEasingCurve bezier(double x1, double y1, double x2, double y2) {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve;
-}
-
-const QEasingCurve& easeInEaseOut() {
-    static const QEasingCurve curve = bezier(0.42, 0, 0.58, 1);
-    return curve;
-}
-
-const QEasingCurve& easeOut() {
-    static const QEasingCurve curve = bezier(0, 0, 0.58, 1);
-    return curve;
-}
 
 QList<int> identity(int count) {
     QList<int> order(count);
@@ -200,7 +185,7 @@ void ReorderDrag::slide(const QList<int>& order, std::optional<int> except) {
     const QHash<int, QRectF> frames = slotFrames(order);
     for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         if (it.key() != except)
-            moveView(it.key(), it.value(), slideMilliseconds, easeInEaseOut());
+            moveView(it.key(), it.value(), slideMilliseconds, TimingCurve::easeInEaseOut());
     }
 }
 
@@ -251,7 +236,7 @@ void ReorderDrag::drop(int index) {
 void ReorderDrag::place(int index, double leading) {
     if (index < 0 || index >= count())
         return;
-    moveView(index, withMinimum(m_frames.at(index), leading), 0, easeOut());
+    moveView(index, withMinimum(m_frames.at(index), leading), 0, TimingCurve::easeOut());
 }
 
 void ReorderDrag::settle(int index, int slot, const QList<int>& order) {
@@ -261,7 +246,8 @@ void ReorderDrag::settle(int index, int slot, const QList<int>& order) {
         lengths.append(m_lengths.at(view));
     const QList<double> starts = Reordering::slotStarts(lengths, m_start, m_spacing);
     if (slot >= 0 && slot < starts.size())
-        moveView(index, withMinimum(m_frames.at(index), starts.at(slot)), settleMilliseconds, easeOut());
+        moveView(index, withMinimum(m_frames.at(index), starts.at(slot)), settleMilliseconds,
+                 TimingCurve::easeOut());
 }
 
 void ReorderDrag::showCombineTarget(std::optional<int> target) {

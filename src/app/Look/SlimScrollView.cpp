@@ -2,9 +2,9 @@
 
 #include "Headless/Headless.h"
 #include "Look/BackToTopButton.h"
+#include "Look/TimingCurve.h"
 
 #include <QCoreApplication>
-#include <QEasingCurve>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -22,12 +22,6 @@ constexpr int buttonSide = 28;
 constexpr int buttonInset = 8;
 constexpr int fadeMilliseconds = 150;
 constexpr int scrollMilliseconds = 300;
-
-QEasingCurve easeInEaseOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 
 const char* scrollerStyle = R"(
 QScrollBar { background: transparent; border: none; }
@@ -131,7 +125,7 @@ void SlimScrollView::scrollToTop() {
     }
     auto* scroll = new QPropertyAnimation(bar, "value", this);
     scroll->setDuration(scrollMilliseconds);
-    scroll->setEasingCurve(easeInEaseOut());
+    scroll->setEasingCurve(TimingCurve::easeInEaseOut());
     scroll->setEndValue(target);
     m_scroll = scroll;
     scroll->start(QAbstractAnimation::DeleteWhenStopped);

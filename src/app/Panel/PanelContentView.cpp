@@ -1,8 +1,8 @@
 #include "Panel/PanelContentView.h"
 
 #include "Headless/Headless.h"
+#include "Look/TimingCurve.h"
 
-#include <QEasingCurve>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -10,18 +10,6 @@
 #include <cmath>
 
 namespace brindlet {
-namespace {
-
-QEasingCurve bezier(const double (&points)[4]) {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    // Single precision, as the curves were tuned.
-    curve.addCubicBezierSegment(QPointF(float(points[0]), float(points[1])),
-                                QPointF(float(points[2]), float(points[3])), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
-
 PanelContentView::PanelContentView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panel.content"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -98,7 +86,10 @@ void PanelContentView::slide(bool shown, double duration, bool reduceMotion,
         m_targetOpacity = 1;
         setMotion(startLift, 1);
         animation = m_slide;
-        animation->setEasingCurve(bezier(shown ? showCurve : hideCurve));
+        const double(&curve)[4] = shown ? showCurve : hideCurve;
+        // Single precision, as the curves were tuned.
+        animation->setEasingCurve(
+            TimingCurve::bezier(float(curve[0]), float(curve[1]), float(curve[2]), float(curve[3])));
         animation->setStartValue(startLift);
         animation->setEndValue(m_targetLift);
     }
