@@ -1,6 +1,8 @@
 #include "Columns/DraggingInfo.h"
 
 #include <QDropEvent>
+#include <QMimeData>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -13,6 +15,10 @@ DraggingInfo DraggingInfo::from(const QDropEvent& event) {
     info.source = event.source();
     info.position = event.position();
     return info;
+}
+
+bool DraggingInfo::carriesAny(const QMimeData* data, const QStringList& types) {
+    return data && std::ranges::any_of(types, [data](const QString& type) { return data->hasFormat(type); });
 }
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QStringList>
 #include <Qt>
 
 class QDropEvent;
@@ -20,6 +21,8 @@ struct DraggingInfo {
     QPointF position;          // in the receiving view's coordinates
 
     static DraggingInfo from(const QDropEvent& event);
+    // Whether the drag carries at least one of the types (false without data).
+    static bool carriesAny(const QMimeData* data, const QStringList& types);
 };
 
 } // namespace brindlet

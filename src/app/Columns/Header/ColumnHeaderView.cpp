@@ -14,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 #include <cmath>
@@ -415,18 +414,8 @@ void ColumnHeaderView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-bool ColumnHeaderView::acceptsDrag(const QMimeData* data) const {
-    if (!data)
-        return false;
-    for (const QString& type : m_dropTypes) {
-        if (data->hasFormat(type))
-            return true;
-    }
-    return false;
-}
-
 void ColumnHeaderView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!acceptsDrag(event->mimeData())) {
+    if (!DraggingInfo::carriesAny(event->mimeData(), m_dropTypes)) {
         event->ignore();
         return;
     }

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QMimeData;
 class QMenu;
 class QMouseEvent;
 class QToolButton;
@@ -74,7 +73,6 @@ private:
     void setDropTypes(const QStringList& types);
     void layoutParts();
     double titleWidth() const;
-    bool acceptsDrag(const QMimeData* data) const;
     void wireStrip();
     QString windowItemTitle() const;
 

@@ -14,7 +14,6 @@
 #include <QDropEvent>
 #include <QFontMetricsF>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -581,16 +580,6 @@ void HeaderTabStrip::finishDrag() {
 
 // MARK: drops and spring loading
 
-bool HeaderTabStrip::carriesDropType(const QMimeData* data) const {
-    if (!data)
-        return false;
-    for (const QString& type : m_dropTypes) {
-        if (data->hasFormat(type))
-            return true;
-    }
-    return false;
-}
-
 void HeaderTabStrip::setDropIndex(std::optional<qsizetype> index) {
     if (index == m_dropIndex)
         return;
@@ -599,7 +588,7 @@ void HeaderTabStrip::setDropIndex(std::optional<qsizetype> index) {
 }
 
 void HeaderTabStrip::dragEnterEvent(QDragEnterEvent* event) {
-    if (!carriesDropType(event->mimeData())) {
+    if (!DraggingInfo::carriesAny(event->mimeData(), m_dropTypes)) {
         event->ignore();
         return;
     }

@@ -134,7 +134,6 @@ private:
     void resetSpring();
     void springStep();
     void dragEnded(const DraggingInfo& info);
-    bool carriesDropType(const QMimeData* data) const;
     bool motion() const;
 
     std::optional<ColumnContent::NewTabTitles> m_addTitles;
