@@ -25,36 +25,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "app/x11/XTestPointer.h"
 
 using namespace brindlet;
-
-namespace {
-
-// The user's mouse, through XTest on a display connection of the test's own.
-class FakeMouse {
-public:
-    FakeMouse() : m_display(XOpenDisplay(nullptr)) {}
-    ~FakeMouse() {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display != nullptr; }
-    void moveTo(const QPoint& point) {
-        XTestFakeMotionEvent(m_display, 0, point.x(), point.y(), CurrentTime);
-        XSync(m_display, False);
-    }
-    void button(bool down) {
-        XTestFakeButtonEvent(m_display, 1, down ? True : False, CurrentTime);
-        XSync(m_display, False);
-    }
-
-private:
-    Display* m_display;
-};
-
-} // namespace
 
 // Needs a real X server (run under xvfb-run): the drag follows the server's own pointer events.
 class TestColumnDragOnX11 : public QObject {
@@ -156,7 +129,7 @@ private slots:
     }
 
     void aColumnDraggedOutOfThePanelFloats() {
-        FakeMouse mouse;
+        test::XTestPointer mouse;
         QVERIFY(mouse.isOpen());
         panel->open(PanelOpenReason::menu, displays->displayUnderPointer());
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);

@@ -21,56 +21,12 @@
 #include <QTest>
 #include <cstdlib>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "app/x11/XTestPointer.h"
 #include <xcb/xcb.h>
 
 using namespace brindlet;
 
 namespace {
-
-// Pointer moves and wheel steps through XTest on a display connection of the test's own, as
-// if another application's user scrolled.
-class FakePointer {
-public:
-    FakePointer() : m_display(XOpenDisplay(nullptr)) {}
-    ~FakePointer() {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display != nullptr; }
-    void moveTo(const QPoint& point) {
-        XTestFakeMotionEvent(m_display, 0, point.x(), point.y(), CurrentTime);
-        XSync(m_display, False);
-    }
-    // Button 5: the wheel turned toward the user.
-    void wheelDown() { click(5); }
-
-private:
-    void click(unsigned button) {
-        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
-        XSync(m_display, False);
-    }
-    Display* m_display;
-};
-
-QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(property)), property), nullptr);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window), atom->atom, type, 0, 64), nullptr);
-    QList<quint32> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
-        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    std::free(atom);
-    return values;
-}
 
 xcb_atom_t atomNamed(const char* name) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -80,6 +36,19 @@ xcb_atom_t atomNamed(const char* name) {
     const xcb_atom_t value = atom ? atom->atom : 0;
     std::free(atom);
     return value;
+}
+
+QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) {
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window), atomNamed(property), type, 0, 64), nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
 }
 
 // A plain desktop behind the panel, so the screenshot shows where the panel ends.
@@ -152,7 +121,7 @@ private slots:
     }
 
     void aWheelStepAtTheTopEdgeOpensThePanel() {
-        FakePointer pointer;
+        test::XTestPointer pointer;
         QVERIFY(pointer.isOpen());
         const DisplayInfo display = displays->displayUnderPointer();
         const QPoint top = displays->coordinates()
