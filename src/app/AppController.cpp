@@ -777,31 +777,18 @@ void AppController::scheduleSettingsPrewarm(double seconds) {
 // MARK: login bar
 
 void AppController::setUpLoginBar() {
-    QPointer<AppController> self(this);
-    m_loginItemObserver =
-        connect(&loginItem(), &LoginItemController::changed, this, [this] { updateLoginBar(); });
-    m_observations.push_back(m_settings->observe(QList<AnySettingKey>{Setting::loginBarDismissed().erased()},
-                                                 [self](const QString&) {
-                                                     if (self)
-                                                         self->updateLoginBar();
-                                                 }));
-    // The binding wires the bar's buttons and keeps its words and place in step with the login item.
-    if (m_body && m_body->loginBar()) {
-        QPointer<PanelBodyView> body(m_body);
-        m_loginBar = std::make_shared<LoginBarBinding>(loginItem(), *m_settings, *m_body->loginBar(),
-                                                       [body](bool shows) {
-                                                           if (!body)
-                                                               return;
-                                                           body->showsLoginBar = shows;
-                                                           body->updateBars();
-                                                       });
-    }
-    updateLoginBar();
-}
-
-void AppController::updateLoginBar() {
-    m_loginBarNeedsApproval = loginItem().status() == LoginItemStatus::requiresApproval;
-    m_showsLoginBar = loginItem().showsBar();
+    // The binding wires the bar's buttons and keeps its words and place in step with the login item
+    // and "general.loginBarDismissed".
+    if (!m_body || !m_body->loginBar())
+        return;
+    QPointer<PanelBodyView> body(m_body);
+    m_loginBar =
+        std::make_shared<LoginBarBinding>(loginItem(), *m_settings, *m_body->loginBar(), [body](bool shows) {
+            if (!body)
+                return;
+            body->showsLoginBar = shows;
+            body->updateBars();
+        });
 }
 
 // MARK: settings observation

@@ -193,9 +193,8 @@ public:
     QString aboutCredits() const;
     static constexpr const char* website = "https://brindlet.app";
 
-    // The status item's meeting text, the login bar's state: what the controller last handed on.
+    // The status item's meeting text: what the controller last handed on.
     const std::optional<QString>& meetingText() const { return m_meetingText; }
-    bool showsLoginBar() const { return m_showsLoginBar; }
     bool showsProfileNumbers() const { return m_showsProfileNumbers; }
 
 signals:
@@ -214,7 +213,6 @@ private:
     bool settingsPrewarmWanted() const;
     void prewarmSettings();
     void setUpLoginBar();
-    void updateLoginBar();
     void panelStateChanged(int state);
     void meetingTextChanged(const std::optional<QString>& text);
     void readLookIntoTheme();
@@ -285,7 +283,6 @@ private:
     std::unique_ptr<UserIdle> m_userIdle;
     std::unique_ptr<AppRelauncher> m_relauncher;
     std::optional<QUrl> m_lastFeedbackURL;
-    QMetaObject::Connection m_loginItemObserver;
     std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
     std::unique_ptr<GlobalHotKey> m_panelHotKey;
     std::unique_ptr<LookProvider> m_look;
@@ -294,8 +291,6 @@ private:
     std::optional<QPalette> m_desktopPalette;
     std::optional<QString> m_meetingText;
     bool m_showsProfileNumbers = false;
-    bool m_loginBarNeedsApproval = false;
-    bool m_showsLoginBar = false;
     TimerHandle m_panelPrewarm;
     TimerHandle m_settingsPrewarm;
 };
