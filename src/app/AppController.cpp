@@ -98,6 +98,61 @@ SaveError unfinished(const char* what) {
                      {}};
 }
 
+using WeakApp = QPointer<AppController>;
+
+// The closures that several components take from the controller; each holds it weakly.
+auto usageHook(WeakApp self) {
+    return [self](const QString& event, const UsageLog::Fields& fields) {
+        if (self)
+            self->usage(event, fields);
+    };
+}
+
+auto columnTitleHook(WeakApp self) {
+    return [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+}
+
+auto contentHook(WeakApp self) {
+    return [self](const ColumnID& id) {
+        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
+    };
+}
+
+FloatingColumnWindow* floatingWindow(const AppController* app, const ColumnID& id) {
+    return app && app->floating() ? app->floating()->windows().value(id) : nullptr;
+}
+
+// The header hooks of every column card, in the panel or in a floating window.
+ColumnCardView::Hooks cardHooks(WeakApp self) {
+    ColumnCardView::Hooks hooks;
+    hooks.close = [self](const ColumnID& id, QWidget* from) {
+        if (self && self->columnsIfMade())
+            self->columnsIfMade()->closeColumnClicked(id, from);
+    };
+    hooks.windowButton = [self](ColumnCardView* card) {
+        FloatingController* floating = self ? self->floating() : nullptr;
+        if (!floating || !card)
+            return;
+        if (card->isFloating())
+            floating->dock(card->column());
+        else
+            floating->floatColumnFrom(card->column(), self->displays().coordinates().fromQt(QRectF(
+                                                          card->mapToGlobal(QPointF(0, 0)), card->size())));
+    };
+    hooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
+        if (!self || !card || event->button() != Qt::LeftButton)
+            return;
+        FloatingColumnWindow* window = nullptr;
+        if (card->isFloating()) {
+            if (!self->floating())
+                return;
+            window = floatingWindow(self, card->column());
+        }
+        self->dragger().drag(card->column(), card, event->globalPosition(), window);
+    };
+    return hooks;
+}
+
 } // namespace
 
 AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
@@ -193,26 +248,9 @@ void AppController::start() {
     columns();
     m_columnsReady = true;
     FloatingController::Services floating{*m_settings, *m_displays, clock(), columns()};
-    floating.content = [self](const ColumnID& id) {
-        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
-    };
-    floating.cardHooks.close = [self](const ColumnID& id, QWidget* from) {
-        if (self)
-            self->columns().closeColumnClicked(id, from);
-    };
-    floating.cardHooks.windowButton = [self](ColumnCardView* card) {
-        if (self && self->m_floating && card)
-            self->m_floating->dock(card->column());
-    };
-    floating.cardHooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
-        if (self && self->m_floating && card && event->button() == Qt::LeftButton)
-            self->dragger().drag(card->column(), card, event->globalPosition(),
-                                 self->m_floating->windows().value(card->column()));
-    };
-    floating.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
-        if (self)
-            self->usage(event, fields);
-    };
+    floating.content = contentHook(self);
+    floating.cardHooks = cardHooks(self);
+    floating.usage = usageHook(self);
     floating.noteAnchor = [self](const ColumnID& id) -> QWidget* {
         return self && self->m_body ? self->m_body->columns()->cards().value(id) : nullptr;
     };
@@ -293,10 +331,7 @@ PanelController& AppController::panel() {
                                            *m_platform.focus, *m_platform.events, testMode()};
         QPointer<AppController> self(this);
         PanelController::Hooks hooks;
-        hooks.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
-            if (self)
-                self->usage(event, fields);
-        };
+        hooks.usage = usageHook(self);
         hooks.focusPanelContent = [self] {
             if (self)
                 self->focusPanelContent();
@@ -328,9 +363,7 @@ ColumnsController& AppController::columns() {
         return *m_columns;
     QPointer<AppController> self(this);
     ColumnsContainerView::Services views;
-    views.content = [self](const ColumnID& id) {
-        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
-    };
+    views.content = contentHook(self);
     views.allColumns = [self] {
         QList<ColumnID> all = ColumnID::builtIn;
         if (self)
@@ -344,24 +377,7 @@ ColumnsController& AppController::columns() {
     views.mayAnimate = [self] {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
-    views.cardHooks.close = [self](const ColumnID& id, QWidget* from) {
-        if (self && self->m_columns)
-            self->m_columns->closeColumnClicked(id, from);
-    };
-    views.cardHooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
-        if (self && card && event->button() == Qt::LeftButton)
-            self->dragger().drag(card->column(), card, event->globalPosition(), nullptr);
-    };
-    views.cardHooks.windowButton = [self](ColumnCardView* card) {
-        if (!self || !self->m_floating || !card)
-            return;
-        if (card->isFloating())
-            self->m_floating->dock(card->column());
-        else
-            self->m_floating->floatColumnFrom(card->column(),
-                                              self->displays().coordinates().fromQt(
-                                                  QRectF(card->mapToGlobal(QPointF(0, 0)), card->size())));
-    };
+    views.cardHooks = cardHooks(self);
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
     body->onColumnsSize = [self](const QSizeF& size) {
@@ -375,11 +391,8 @@ ColumnsController& AppController::columns() {
         m_ownedBody.reset(body);
 
     ColumnsController::Services services;
-    services.usage = [self](const QString& event, const QMap<QString, QString>& fields) {
-        if (self)
-            self->usage(event, fields);
-    };
-    services.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    services.usage = usageHook(self);
+    services.columnTitle = columnTitleHook(self);
     QPointer<SidebarView> strip(sidebar);
     services.sidebarUpdate = [strip](const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting) {
         if (strip)
@@ -391,8 +404,7 @@ ColumnsController& AppController::columns() {
             self->m_floating->sync();
     };
     services.floatingCard = [self](const ColumnID& id) -> ColumnCardView* {
-        FloatingColumnWindow* window =
-            self && self->m_floating ? self->m_floating->windows().value(id) : nullptr;
+        FloatingColumnWindow* window = floatingWindow(self, id);
         return window ? window->card() : nullptr;
     };
     services.testMode = testMode();
@@ -410,7 +422,7 @@ SidebarView* AppController::makeSidebar() {
     bar.visibleColumns = [self] {
         return self && self->m_columns ? self->m_columns->visible() : QList<ColumnID>();
     };
-    bar.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    bar.columnTitle = columnTitleHook(self);
     bar.dragFromSidebar = [self](const ColumnID& id, const QPointF& at, std::function<void(bool)> done) {
         if (self)
             self->dragger().dragFromSidebar(id, at, std::move(done));
@@ -497,10 +509,7 @@ CalendarService& AppController::calendar() {
     if (!m_calendar) {
         QPointer<AppController> self(this);
         CalendarService::Callbacks callbacks;
-        callbacks.recordUsage = [self](const QString& event, const QMap<QString, QString>& fields) {
-            if (self)
-                self->usage(event, fields);
-        };
+        callbacks.recordUsage = usageHook(self);
         callbacks.openURLs = [self](const QList<QUrl>& urls) {
             if (self)
                 self->handOff().open(urls);
@@ -572,7 +581,7 @@ ColumnDragger& AppController::dragger() {
         if (self)
             self->columns().refresh();
     };
-    services.columnTitle = [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
+    services.columnTitle = columnTitleHook(self);
     services.floatColumn = [self](const ColumnID& id, const QRectF& frame) {
         if (self && self->m_floating)
             self->m_floating->floatColumn(id, frame);
@@ -586,8 +595,7 @@ ColumnDragger& AppController::dragger() {
             self->m_floating->save(id, frame);
     };
     services.floatingFrame = [self](const ColumnID& id) -> std::optional<QRectF> {
-        FloatingColumnWindow* window =
-            self && self->m_floating ? self->m_floating->windows().value(id) : nullptr;
+        FloatingColumnWindow* window = floatingWindow(self, id);
         return window ? std::optional<QRectF>(window->frame()) : std::nullopt;
     };
     services.windowFrame = [](FloatingColumnWindow* window) { return window->frame(); };
@@ -611,12 +619,8 @@ ColumnDragger& AppController::dragger() {
 LoginItemController& AppController::loginItem() {
     if (!m_loginItem) {
         QPointer<AppController> self(this);
-        m_loginItem = std::make_unique<LoginItemController>(
-            *m_settings, dialogs(), testMode(), m_platform.loginItems,
-            [self](const QString& event, const UsageLog::Fields& fields) {
-                if (self)
-                    self->usage(event, fields);
-            });
+        m_loginItem = std::make_unique<LoginItemController>(*m_settings, dialogs(), testMode(),
+                                                            m_platform.loginItems, usageHook(self));
     }
     return *m_loginItem;
 }
