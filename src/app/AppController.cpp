@@ -98,6 +98,14 @@ SaveError unfinished(const char* what) {
                      {}};
 }
 
+// Adds a step's failure to the errors of a save; a step that gave no answer counts as failed.
+void collect(std::vector<SaveError>& errors, const std::optional<SaveResult>& result, const char* what) {
+    if (!result)
+        errors.push_back(unfinished(what));
+    else if (!*result)
+        errors.push_back(result->error());
+}
+
 using WeakApp = QPointer<AppController>;
 
 // The closures that several components take from the controller; each holds it weakly.
@@ -1126,21 +1134,10 @@ QFuture<SaveResult> AppController::settingsFlush() {
     return promise->future();
 }
 
-QFuture<std::optional<SaveError>> AppController::clipboardFlushError() {
+QFuture<SaveResult> AppController::clipboardFlush() {
     if (!m_clipboard || !m_clipboard->isLoaded() || m_clipboard->savingSuspended())
-        return readyFuture<std::optional<SaveError>>(std::nullopt);
-    auto promise = std::make_shared<QPromise<std::optional<SaveError>>>();
-    promise->start();
-    await<SaveResult>(m_clipboard->persist(), this, [promise](std::optional<SaveResult> result) {
-        if (!result)
-            promise->addResult(unfinished("clipboard"));
-        else if (!*result)
-            promise->addResult(result->error());
-        else
-            promise->addResult(std::nullopt);
-        promise->finish();
-    });
-    return promise->future();
+        return readyFuture<SaveResult>({});
+    return m_clipboard->persist();
 }
 
 QFuture<SaveResult> AppController::prepareForTermination() {
@@ -1148,7 +1145,7 @@ QFuture<SaveResult> AppController::prepareForTermination() {
         QPromise<SaveResult> promise;
         std::vector<SaveError> errors;
         QFuture<SaveResult> notes;
-        QFuture<std::optional<SaveError>> clipboard;
+        QFuture<SaveResult> clipboard;
         QFuture<SaveResult> settings;
     };
     auto save = std::make_shared<Save>();
@@ -1159,11 +1156,8 @@ QFuture<SaveResult> AppController::prepareForTermination() {
         save->promise.addResult(QuitSaveErrors::combine(std::move(save->errors)));
         save->promise.finish();
     };
-    const auto collect = [save](const std::optional<SaveResult>& result, const char* what) {
-        if (!result)
-            save->errors.push_back(unfinished(what));
-        else if (!*result)
-            save->errors.push_back(result->error());
+    const auto collectInto = [save](const std::optional<SaveResult>& result, const char* what) {
+        collect(save->errors, result, what);
     };
     const auto flushLogs = [self, finish] {
         if (!self)
@@ -1178,38 +1172,35 @@ QFuture<SaveResult> AppController::prepareForTermination() {
         else
             signIns();
     };
-    const auto saveAll = [self, save, collect, flushLogs, finish] {
+    const auto saveAll = [self, save, collectInto, flushLogs, finish] {
         if (!self)
             return finish();
         NotesController* notesController = self->notes();
         save->notes = notesController ? notesController->flush() : readyFuture<SaveResult>({});
         if (auto* clipboardColumn = self->contentAs<ClipboardController>(ColumnID::clipboard))
             clipboardColumn->forgetDeleted();
-        save->clipboard = self->clipboardFlushError();
+        save->clipboard = self->clipboardFlush();
         save->settings = self->settingsFlush();
         await<SaveResult>(
-            save->notes, self.data(), [self, save, collect, flushLogs](std::optional<SaveResult> notes) {
-                collect(notes, "notes");
-                await<std::optional<SaveError>>(
-                    save->clipboard, self.data(),
-                    [self, save, collect, flushLogs](std::optional<std::optional<SaveError>> clipboard) {
-                        if (!clipboard)
-                            save->errors.push_back(unfinished("clipboard"));
-                        else if (*clipboard)
-                            save->errors.push_back(**clipboard);
-                        await<SaveResult>(save->settings, self.data(),
-                                          [collect, flushLogs](std::optional<SaveResult> settings) {
-                                              collect(settings, "settings");
+            save->notes, self.data(), [self, save, collectInto, flushLogs](std::optional<SaveResult> notes) {
+                collectInto(notes, "notes");
+                await<SaveResult>(save->clipboard, self.data(),
+                                  [self, save, collectInto, flushLogs](std::optional<SaveResult> clipboard) {
+                                      collectInto(clipboard, "clipboard");
+                                      await<SaveResult>(
+                                          save->settings, self.data(),
+                                          [collectInto, flushLogs](std::optional<SaveResult> settings) {
+                                              collectInto(settings, "settings");
                                               flushLogs();
                                           });
-                    });
+                                  });
             });
     };
 
     if (NotesController* notesController = notes())
         await<SaveResult>(notesController->checkpointForTermination(), this,
-                          [collect, saveAll](std::optional<SaveResult> checkpoint) {
-                              collect(checkpoint, "notes checkpoint");
+                          [collectInto, saveAll](std::optional<SaveResult> checkpoint) {
+                              collectInto(checkpoint, "notes checkpoint");
                               saveAll();
                           });
     else
@@ -1221,29 +1212,15 @@ QFuture<SaveResult> AppController::persistLocal() {
     auto promise = std::make_shared<QPromise<SaveResult>>();
     promise->start();
     auto errors = std::make_shared<std::vector<SaveError>>();
-    QPointer<AppController> self(this);
-    await<std::optional<SaveError>>(
-        clipboardFlushError(), this,
-        [self, promise, errors](std::optional<std::optional<SaveError>> clipboard) {
-            if (!clipboard)
-                errors->push_back(unfinished("clipboard"));
-            else if (*clipboard)
-                errors->push_back(**clipboard);
-            if (!self) {
-                promise->addResult(QuitSaveErrors::combine(std::move(*errors)));
-                promise->finish();
-                return;
-            }
-            await<SaveResult>(self->settingsFlush(), self.data(),
-                              [promise, errors](std::optional<SaveResult> settings) {
-                                  if (!settings)
-                                      errors->push_back(unfinished("settings"));
-                                  else if (!*settings)
-                                      errors->push_back(settings->error());
-                                  promise->addResult(QuitSaveErrors::combine(std::move(*errors)));
-                                  promise->finish();
-                              });
+    // Both steps answer through this controller's event loop, so it is there when they do.
+    await<SaveResult>(clipboardFlush(), this, [this, promise, errors](std::optional<SaveResult> clipboard) {
+        collect(*errors, clipboard, "clipboard");
+        await<SaveResult>(settingsFlush(), this, [promise, errors](std::optional<SaveResult> settings) {
+            collect(*errors, settings, "settings");
+            promise->addResult(QuitSaveErrors::combine(std::move(*errors)));
+            promise->finish();
         });
+    });
     return promise->future();
 }
 

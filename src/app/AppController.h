@@ -220,7 +220,7 @@ private:
     void closePanelForMenu();
     void openFeedbackForm(const std::optional<QUrl>& url);
     QFuture<SaveResult> settingsFlush();
-    QFuture<std::optional<SaveError>> clipboardFlushError();
+    QFuture<SaveResult> clipboardFlush();
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
     template <typename T> T* contentAs(const ColumnID& id) const;
 
