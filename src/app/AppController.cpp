@@ -1019,6 +1019,11 @@ void AppController::showAbout() {
     dialogs().run(alert);
 }
 
+void AppController::checkForUpdates() {
+    closePanelForMenu();
+    updates().check();
+}
+
 void AppController::openWebsite() {
     if (testMode())
         return;
@@ -1318,10 +1323,8 @@ void AppController::makeMainMenu() {
             self->showAbout();
     };
     hooks.checkForUpdates = [self] {
-        if (!self)
-            return;
-        self->closePanelForMenu();
-        self->updates().check();
+        if (self)
+            self->checkForUpdates();
     };
     hooks.sendFeedback = [self] {
         if (self)

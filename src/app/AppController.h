@@ -132,10 +132,7 @@ public:
     Pasteboard& pasteboard();
 
     // Nothing until made (by start(), or by the first use of the getters above).
-    PanelController* panelIfMade() const { return m_panel.get(); }
     ColumnsController* columnsIfMade() const { return m_columns.get(); }
-    ClipboardService* clipboardIfMade() const { return m_clipboard.get(); }
-    LoginItemController* loginItemIfMade() const { return m_loginItem.get(); }
     bool columnsReady() const { return m_columnsReady; }
     EdgeSensor* sensor() const { return m_sensor.get(); }
     StatusItemController* statusItem() const { return m_statusItem.get(); }
@@ -166,6 +163,8 @@ public:
     void registerPanelHotKey();
     void showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers);
     void showAbout();
+    // The application's check for updates; closes the panel first.
+    void checkForUpdates();
     void openWebsite();
     void sendFeedback();
     QFuture<std::optional<QUrl>> feedbackURL();

@@ -1,13 +1,11 @@
 #include "AppDelegate.h"
 
 #include "Dialogs/Dialogs.h"
-#include "Environment/Updates.h"
 #include "Language/AppLanguage.h"
 #include "Language/AppRelauncher.h"
 #include "Log.h"
 #include "Login/LoginItemService.h"
 #include "NewUser/NewUserStart.h"
-#include "Panel/PanelController.h"
 #include "Settings/SettingsStore.h"
 #include "System/Await.h"
 #include "System/SingleInstance.h"
@@ -168,12 +166,8 @@ void AppDelegate::showSettings() {
 }
 
 void AppDelegate::checkForUpdates() {
-    if (!m_controller)
-        return;
-    if (PanelController* panel = m_controller->panelIfMade();
-        panel && panel->state() != PanelController::State::closed)
-        panel->close(PanelCloseReason::menu);
-    m_controller->updates().check();
+    if (m_controller)
+        m_controller->checkForUpdates();
 }
 
 void AppDelegate::sendFeedback() {
