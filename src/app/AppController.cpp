@@ -666,14 +666,12 @@ void AppController::readLookIntoTheme() {
 }
 
 void AppController::applyTheme() {
-    std::optional<ThemeChoice> choice;
     if (m_options.appearance == QStringLiteral("light"))
-        choice = ThemeChoice::light;
+        applyAppearance(ThemeChoice::light);
     else if (m_options.appearance == QStringLiteral("dark"))
-        choice = ThemeChoice::dark;
+        applyAppearance(ThemeChoice::dark);
     else
-        choice = m_settings->value(Setting::theme());
-    applyAppearance(*choice);
+        applyAppearance(m_settings->value(Setting::theme()));
 }
 
 void AppController::readShortcutOverrides() {
@@ -762,10 +760,9 @@ bool AppController::settingsPrewarmWanted() const {
 }
 
 void AppController::prewarmSettings() {
-    if (!m_settingsWindow)
-        panel().prewarm();
     if (m_settingsWindow)
         return;
+    panel().prewarm();
     m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
     m_settingsWindow->layoutIfNeeded();
     emit settingsWindowMade();
@@ -871,7 +868,7 @@ void AppController::textSizeChanged() {
     const double oldScale = Theme::textScale();
     const double newScale = brindlet::scale(m_settings->value(Setting::textSize()));
     Theme::setTextScale(newScale);
-    rescaleText(oldScale, newScale);
+    Theme::rescaleText(oldScale, newScale);
     if (FilesController* filesController = files())
         filesController->textSizeChanged();
     if (NotesController* notesController = notes())
@@ -1309,10 +1306,6 @@ void AppController::applyAppearance(ThemeChoice choice) {
         QApplication::setPalette(*m_desktopPalette);
     else
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-}
-
-void AppController::rescaleText(double from, double to) {
-    Theme::rescaleText(from, to);
 }
 
 void AppController::makeMainMenu() {

@@ -230,7 +230,6 @@ private:
     void installPanelKeys();
     void applyLookToTheme(bool refreshAllWindows = false);
     void applyAppearance(ThemeChoice choice);
-    void rescaleText(double from, double to);
     SidebarView* makeSidebar();
     void updateSidebarPages();
     void updateSidebarProfiles();
