@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QWidget>
 
 namespace brindlet {
@@ -152,13 +151,6 @@ QAction* MainMenu::action(const QString& name) const {
 
 void MainMenu::addTo(QWidget* window) const {
     window->addActions(actions());
-}
-
-QMenuBar* MainMenu::makeMenuBar(QWidget* parent) const {
-    auto* bar = new QMenuBar(parent);
-    for (QMenu* menu : m_menus)
-        bar->addMenu(menu);
-    return bar;
 }
 
 void MainMenu::add(QMenu* submenu, QMenu* menu) {

@@ -11,14 +11,13 @@
 class QAction;
 class QKeyEvent;
 class QMenu;
-class QMenuBar;
 class QWidget;
 
 namespace brindlet {
 
 // The application's menu: the application menu ("Brindlet"), Edit and Window. Linux has no
-// global menu bar, so its actions live on our own windows: addTo() gives a window their keys,
-// makeMenuBar() a visible bar. Editing commands go to the focused widget (Responders).
+// global menu bar, so its actions live on our own windows: addTo() gives a window their keys.
+// Editing commands go to the focused widget (Responders).
 // Made once at start. Main thread only.
 class MainMenu : public QObject {
     Q_OBJECT
@@ -42,8 +41,6 @@ public:
 
     // Gives a window the menu's keys.
     void addTo(QWidget* window) const;
-    // A menu bar with the three menus, for a window that shows one.
-    QMenuBar* makeMenuBar(QWidget* parent) const;
     // Appends a submenu to a menu as an item titled like the submenu.
     static void add(QMenu* submenu, QMenu* menu);
 
