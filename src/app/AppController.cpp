@@ -48,6 +48,7 @@
 #include "Panel/PanelBodyView.h"
 #include "Panel/PanelContentView.h"
 #include "Panel/PanelController.h"
+#include "Panel/PanelResizeHandle.h"
 #include "Panel/PanelSurface.h"
 #include "Panel/PanelWindow.h"
 #include "Scripting/ScriptingService.h"
@@ -391,6 +392,18 @@ ColumnsController& AppController::columns() {
     body->onColumnsSize = [self](const QSizeF& size) {
         if (self && self->m_columnsReady && self->m_columns)
             self->m_columns->setAvailable(size);
+    };
+    body->resizeHandle()->onResize = [self](double height, bool isFinal) {
+        if (self)
+            self->panel().resize(height, isFinal);
+    };
+    body->resizeHandle()->onReset = [self] {
+        if (self)
+            self->panel().resetHeight();
+    };
+    body->resizeHandle()->onDragging = [self](bool dragging) {
+        if (self)
+            self->panel().resizeDragging(dragging);
     };
     m_body = body;
     if (auto* window = dynamic_cast<PanelWindow*>(&panel().surface()))

@@ -130,6 +130,17 @@ private slots:
         QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 4);
         QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));
 
+        // The bottom edge resizes the panel; a double click puts the height back.
+        auto* handle = window->findChild<QWidget*>(QStringLiteral("panel.resizeHandle"));
+        QVERIFY(handle);
+        const QPoint middle = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(handle, middle - QPoint(0, 60));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 60));
+        QVERIFY(harness.app->settings().value(Setting::panelHeight()) > 0);
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, middle);
+        QCOMPARE(harness.app->settings().value(Setting::panelHeight()), 0);
+
         // A card's close button turns its tool off.
         auto* calendar = window->findChild<QWidget*>(QStringLiteral("column.calendar"));
         QVERIFY(calendar);
