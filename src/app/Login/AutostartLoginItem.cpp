@@ -60,7 +60,7 @@ LoginItemStatus AutostartLoginItem::status() const {
     if (keys.value(QStringLiteral("Hidden")) == u"true" ||
         keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) == u"false")
         return LoginItemStatus::notRegistered;
-    const std::optional<QString> exec = DesktopExec::execOf(path);
+    const std::optional<QString> exec = DesktopExec::value(keys, QStringLiteral("Exec"));
     const std::optional<QList<QStringList>> commands = exec ? DesktopExec::commands(*exec, {}) : std::nullopt;
     if (!commands || commands->isEmpty() || commands->front().isEmpty() ||
         !programExists(commands->front().front()))
