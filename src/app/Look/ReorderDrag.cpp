@@ -2,6 +2,7 @@
 
 #include "Headless/Headless.h"
 #include "Look/TimingCurve.h"
+#include "MainThread.h"
 #include "Text/Reordering.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -259,7 +259,7 @@ void ReorderDrag::showCombineTarget(std::optional<int> target) {
 }
 
 void ReorderDrag::start(int index, const QPointF& press, std::function<void(const Outcome&)> finished) {
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    Q_ASSERT(isMainThread());
     if (m_state->running) {
         if (finished)
             finished(Outcome{});

@@ -1,24 +1,18 @@
 #include "Scripting/ScriptingService.h"
 
 #include "Log.h"
+#include "MainThread.h"
 #include "Scripting/ScriptingTarget.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QGuiApplication>
-#include <QThread>
 #include <algorithm>
 
 #include <unistd.h>
 
 namespace brindlet {
-
-namespace {
-bool onMainThread() {
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-} // namespace
 
 ScriptingService::ScriptingService(ScriptingTarget* target, QObject* parent)
     : QObject(parent), m_target(target), m_ownUserID(uint(::getuid())) {}
@@ -59,7 +53,7 @@ void ScriptingService::withdraw() {
 
 std::expected<void, ScriptError> ScriptingService::perform(ScriptCode code, const QString& text,
                                                            const QString& direct) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     if (!m_target)
         return std::unexpected(ScriptError{ScriptError::Kind::starting, {}});
     ScriptingTarget& target = *m_target;

@@ -3,19 +3,15 @@
 #include "Look/FillView.h"
 #include "Look/Theme.h"
 #include "Look/ThemePalette.h"
+#include "MainThread.h"
 #include "Sidebar/SymbolImageView.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QThread>
 
 namespace brindlet {
 
 namespace {
-void assertMainThread() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-}
-
 // The desktop's accent colour, fixed for both appearances.
 AdaptiveColor accent(const QWidget* widget, double alpha) {
     const QColor colour = widget->palette().color(QPalette::Highlight);
@@ -48,7 +44,7 @@ SidebarButton::SidebarButton(const QString& symbol, const QString& label, bool i
 SidebarButton::~SidebarButton() = default;
 
 void SidebarButton::refresh() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     if (m_isToggle)
         setChecked(isOn);
     if (isDropTarget)
@@ -87,7 +83,7 @@ void SidebarButton::resizeEvent(QResizeEvent* event) {
 }
 
 void SidebarButton::mousePressEvent(QMouseEvent* event) {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     if (!m_press.press(*this, *event))
         QAbstractButton::mousePressEvent(event);
 }

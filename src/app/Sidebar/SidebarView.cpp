@@ -7,6 +7,7 @@
 #include "Look/TextScale.h"
 #include "Look/Theme.h"
 #include "Look/ThemePalette.h"
+#include "MainThread.h"
 #include "Pages/PageColumn.h"
 #include "Profiles/Profile.h"
 #include "Profiles/Profiles.h"
@@ -22,17 +23,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
 namespace brindlet {
 
 namespace {
-void assertMainThread() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-}
-
 QIcon pageIconOr(const QIcon& icon) {
     return icon.isNull() ? Theme::symbol(QStringLiteral("globe"), 15) : icon;
 }
@@ -116,7 +112,7 @@ void SidebarView::setStyle(PanelStyle style) {
 }
 
 void SidebarView::applyStyle() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     if (m_style == PanelStyle::edgeToEdge) {
         m_background->fillColor = AdaptiveColor{ThemeColor::white(0.35), ThemeColor::black(0.18), {}, {}};
         m_divider->fillColor = ThemePalette::divider();
@@ -129,7 +125,7 @@ void SidebarView::applyStyle() {
 }
 
 void SidebarView::updateColumns(const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting) {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     m_waitingColumns = waiting;
     m_pagesButton->isWaiting = std::any_of(m_pageOrder.begin(), m_pageOrder.end(),
                                            [&](const ColumnID& id) { return waiting.contains(id); });
@@ -184,7 +180,7 @@ void SidebarView::scheduleLayout() {
 }
 
 void SidebarView::layoutButtons() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     m_layoutPending = false;
     const int s = int(TextScale::points(SidebarButton::side, Theme::textScale()));
     const int w = width();
@@ -279,7 +275,7 @@ QWidget* SidebarView::noteAnchor(const ColumnID& id) const {
 // MARK: actions
 
 void SidebarView::columnButtonClicked() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     for (auto it = m_columnButtons.begin(); it != m_columnButtons.end(); ++it) {
         if (it.value() == sender()) {
             if (m_services.toggleColumn)
@@ -312,7 +308,7 @@ void SidebarView::buttonsWillChange() {
 }
 
 void SidebarView::updatePages() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     const QList<PageColumn> columns = m_settings.value(Setting::pageColumns());
     QList<ColumnID> ids;
     for (const PageColumn& column : columns)
@@ -387,7 +383,7 @@ QIcon SidebarView::withWaitingDot(const QIcon& icon) {
 }
 
 std::unique_ptr<QMenu> SidebarView::pagesMenu(QWidget* anchor) {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     auto menu = std::make_unique<QMenu>();
     menu->setToolTipsVisible(true);
     const QList<ColumnID> visible =
@@ -495,7 +491,7 @@ void SidebarView::startReorder(QList<QWidget*> views, int index, const SidebarPr
 }
 
 void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::function<void(bool)> done) {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     const auto continueAsColumnDrag = [this, id](const QPointF& global, std::function<void(bool)> answer) {
         if (m_services.dragFromSidebar)
             m_services.dragFromSidebar(id, global, std::move(answer));
@@ -561,7 +557,7 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
 // MARK: profiles
 
 void SidebarView::updateProfiles() {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     const QList<Profile> shown = m_services.shownProfiles ? m_services.shownProfiles() : QList<Profile>();
     if (!std::ranges::equal(shown, m_profileButtons, [](const Profile& profile, const ProfileButton* button) {
             return button->profileID == profile.id;
@@ -649,7 +645,7 @@ void SidebarView::profilesClicked() {
 
 void SidebarView::dragProfile(ProfileButton* button, const SidebarPress& press,
                               std::function<void(bool)> done) {
-    assertMainThread();
+    Q_ASSERT(isMainThread());
     const int index = int(m_profileButtons.indexOf(button));
     if (m_profilesCollapsed || index < 0)
         return done(false);

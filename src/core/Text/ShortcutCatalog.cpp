@@ -1,19 +1,14 @@
 #include "Text/ShortcutCatalog.h"
 
+#include "MainThread.h"
 #include "Notes/NoteCommand.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace brindlet::ShortcutCatalog {
 namespace {
 
 constexpr const char* context = "brindlet::ShortcutCatalog";
-
-bool onMainThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
 
 QString tr(const char* text) {
     return QCoreApplication::translate(context, text);
@@ -150,7 +145,7 @@ ShortcutKey k(const QString& key, QStringView glyphs) {
 }
 
 const QList<ShortcutGroup>& groups() {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     static const QList<ShortcutGroup> catalogue = build();
     return catalogue;
 }
@@ -166,7 +161,7 @@ const QList<ShortcutDefinition>& all() {
 }
 
 std::optional<ShortcutDefinition> definition(QStringView id) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     for (const ShortcutDefinition& each : all()) {
         if (each.id == id)
             return each;

@@ -1,19 +1,14 @@
 #include "Text/Shortcuts.h"
 
+#include "MainThread.h"
 #include "Settings/ShortcutRules.h"
 #include "Text/KeyCombo.h"
 #include "Text/ShortcutCatalog.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace brindlet::Shortcuts {
 namespace {
-
-bool onMainThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
 
 ShortcutOverrides& current() {
     static ShortcutOverrides overrides;
@@ -23,12 +18,12 @@ ShortcutOverrides& current() {
 } // namespace
 
 const ShortcutOverrides& overrides() {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     return current();
 }
 
 void setOverrides(ShortcutOverrides overrides) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     current() = std::move(overrides);
 }
 

@@ -3,10 +3,10 @@
 #include "Dialogs/QtDialogs.h"
 #include "Dialogs/ScriptedDialogs.h"
 #include "LaunchOptions.h"
+#include "MainThread.h"
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThread>
 #include <QWindow>
 #include <cstdio>
 #include <vector>
@@ -17,10 +17,6 @@ namespace {
 std::unique_ptr<Dialogs>& installed() {
     static std::unique_ptr<Dialogs> dialogs;
     return dialogs;
-}
-
-bool onMainThread() {
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 } // namespace
@@ -38,7 +34,7 @@ void Dialogs::fromRunLoop(std::function<void()> work) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [work = std::move(work)] {
-            Q_ASSERT(onMainThread());
+            Q_ASSERT(isMainThread());
             work();
         },
         Qt::QueuedConnection);
@@ -54,14 +50,14 @@ qsizetype Dialogs::selectionLength(const QString& initial) {
 }
 
 Dialogs& Dialogs::current() {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     if (!installed())
         installed() = std::make_unique<QtDialogs>();
     return *installed();
 }
 
 void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     installed() = std::move(dialogs);
 }
 

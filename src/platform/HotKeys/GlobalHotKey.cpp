@@ -1,19 +1,14 @@
 #include "HotKeys/GlobalHotKey.h"
 
 #include "Log.h"
+#include "MainThread.h"
 #include "Settings/ShortcutKey.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <array>
 
 namespace brindlet {
 namespace {
-
-bool onMainThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 struct NamedSym {
     const char* name;
@@ -43,7 +38,7 @@ GlobalHotKey::GlobalHotKey(HotKeyService& service, quint32 id) : m_service(&serv
 std::expected<std::unique_ptr<GlobalHotKey>, HotKeyError>
 GlobalHotKey::create(HotKeyService& service, quint32 keySym, quint32 modifiers,
                      HotKeyService::Handler handler) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     const std::expected<quint32, HotKeyError> id = service.registerKey(keySym, modifiers, std::move(handler));
     if (!id) {
         qCWarning(Log::app()) << "global shortcut not registered:" << logSummary(id.error()) << "keysym"
@@ -65,10 +60,10 @@ GlobalHotKey::create(HotKeyService& service, const ShortcutKey& key, HotKeyServi
 }
 
 GlobalHotKey::~GlobalHotKey() {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     if (!m_service)
         return;
-    if (onMainThread()) {
+    if (isMainThread()) {
         m_service->unregisterKey(m_id);
         return;
     }

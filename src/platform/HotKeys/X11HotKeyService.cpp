@@ -1,10 +1,10 @@
 #include "HotKeys/X11HotKeyService.h"
 
 #include "Log.h"
+#include "MainThread.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QThread>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -19,11 +19,6 @@ constexpr quint16 lockMask = XCB_MOD_MASK_LOCK;
 // The modifier bits of a key event's state; the pointer-button bits above them never count.
 constexpr quint16 modifierBits = 0xff;
 
-bool onMainThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
@@ -36,7 +31,7 @@ std::array<quint16, 4> lockVariants(quint16 numLock) {
 } // namespace
 
 X11HotKeyService::X11HotKeyService(QObject* parent) : HotKeyService(parent) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) {
         qCInfo(Log::app()) << "global shortcuts unavailable: no X11 display";
@@ -49,7 +44,7 @@ X11HotKeyService::X11HotKeyService(QObject* parent) : HotKeyService(parent) {
 }
 
 X11HotKeyService::~X11HotKeyService() {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     if (!m_connection)
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -60,7 +55,7 @@ X11HotKeyService::~X11HotKeyService() {
 
 std::expected<quint32, HotKeyError> X11HotKeyService::registerKey(quint32 keySym, quint32 modifiers,
                                                                   Handler handler) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     const quint32 id = m_nextId++;
     if (!m_connection)
         return std::unexpected(HotKeyError::unavailable);
@@ -96,7 +91,7 @@ std::expected<quint32, HotKeyError> X11HotKeyService::registerKey(quint32 keySym
 }
 
 void X11HotKeyService::unregisterKey(quint32 id) {
-    Q_ASSERT(onMainThread());
+    Q_ASSERT(isMainThread());
     const auto found = m_grabs.constFind(id);
     if (found == m_grabs.cend())
         return;

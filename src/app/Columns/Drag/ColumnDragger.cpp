@@ -4,11 +4,11 @@
 #include "Columns/Drag/DragLabelWindow.h"
 #include "Columns/Drag/LiftedCard.h"
 #include "Columns/Drag/SidebarDrag.h"
+#include "MainThread.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 
 namespace brindlet {
 
@@ -23,7 +23,7 @@ ColumnDragger::~ColumnDragger() {
 
 void ColumnDragger::drag(const ColumnID& id, ColumnCardView* card, const QPointF& pressGlobal,
                          FloatingColumnWindow* window) {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(isMainThread());
     endRunning();
     m_column = std::make_unique<ColumnDrag>(m_services, id, card, pressGlobal, window);
     m_column->onOver = [this] {
@@ -34,7 +34,7 @@ void ColumnDragger::drag(const ColumnID& id, ColumnCardView* card, const QPointF
 
 void ColumnDragger::dragFromSidebar(const ColumnID& id, const QPointF& pressGlobal,
                                     std::function<void(bool)> done) {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(isMainThread());
     endRunning();
     m_sidebar = std::make_unique<SidebarDrag>(m_services, id, pressGlobal);
     m_done = std::move(done);
