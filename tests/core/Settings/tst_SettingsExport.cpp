@@ -1,5 +1,6 @@
 #include "Settings/Setting.h"
 #include "Settings/SettingsExport.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -47,16 +48,6 @@ QByteArray ours(const QByteArray& format, const QByteArray& settings = "<dict/>"
                  "<key>settings</key>" + settings + "</dict>");
 }
 
-bool runPython(const QString& script, const QString& path, QByteArray* output = nullptr) {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit)
-        return false;
-    if (output)
-        *output = python.readAllStandardOutput();
-    return python.exitCode() == 0;
-}
-
 SettingsExport::Resolves accepting(const QStringList& ids) {
     return [ids](const FolderReference& reference) { return ids.contains(reference.id); };
 }
@@ -96,15 +87,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
         file.close();
         QByteArray printed;
-        QVERIFY(
-            runPython(QStringLiteral("import plistlib,sys,json\n"
-                                     "d=plistlib.load(open(sys.argv[1],'rb'))\n"
-                                     "s=d['settings']\n"
-                                     "types={k:type(v).__name__ for k,v in s.items()}\n"
-                                     "print(json.dumps({'app':d['app'],'format':d['format'],"
-                                     "'formatType':type(d['format']).__name__,"
-                                     "'exported':d['exported'].isoformat(),'settings':s,'types':types}))"),
-                      path, &printed));
+        QVERIFY(test::runPython(
+            QStringLiteral("import plistlib,sys,json\n"
+                           "d=plistlib.load(open(sys.argv[1],'rb'))\n"
+                           "s=d['settings']\n"
+                           "types={k:type(v).__name__ for k,v in s.items()}\n"
+                           "print(json.dumps({'app':d['app'],'format':d['format'],"
+                           "'formatType':type(d['format']).__name__,"
+                           "'exported':d['exported'].isoformat(),'settings':s,'types':types}))"),
+            path, &printed));
         const QJsonObject root = QJsonDocument::fromJson(printed).object();
         QCOMPARE(root.value(QStringLiteral("app")).toString(), QStringLiteral("Brindlet"));
         QCOMPARE(root.value(QStringLiteral("format")).toInt(), 1);
@@ -143,18 +134,18 @@ private slots:
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("import.brindletsettings"));
-        QVERIFY(
-            runPython(QStringLiteral("import plistlib,sys,datetime\n"
-                                     "s={'look.style':'cards','panel.height':120,'x.real':0.5,"
-                                     "'x.inf':float('inf'),'x.nan':float('nan'),'x.data':b'\\x01',"
-                                     "'x.when':datetime.datetime(2024,5,1,9,30),"
-                                     "'x.list':[1,b'\\x02',float('-inf'),'a'],"
-                                     "'general.welcomeShown':True,'debug.flag':True,'NSThing':1}\n"
-                                     "d={'app':'Brindlet','format':1,'exported':datetime.datetime(2024,1,1),"
-                                     "'settings':s}\n"
-                                     "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.%1)")
-                          .arg(format),
-                      path));
+        QVERIFY(test::runPython(
+            QStringLiteral("import plistlib,sys,datetime\n"
+                           "s={'look.style':'cards','panel.height':120,'x.real':0.5,"
+                           "'x.inf':float('inf'),'x.nan':float('nan'),'x.data':b'\\x01',"
+                           "'x.when':datetime.datetime(2024,5,1,9,30),"
+                           "'x.list':[1,b'\\x02',float('-inf'),'a'],"
+                           "'general.welcomeShown':True,'debug.flag':True,'NSThing':1}\n"
+                           "d={'app':'Brindlet','format':1,'exported':datetime.datetime(2024,1,1),"
+                           "'settings':s}\n"
+                           "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.%1)")
+                .arg(format),
+            path));
         const auto document = SettingsExport::decodeFile(path);
         QVERIFY(document.has_value());
         QCOMPARE(document->values, Values({{"look.style", "cards"},

@@ -1,4 +1,5 @@
 #include "Settings/SettingsFile.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -15,16 +16,6 @@ Q_DECLARE_METATYPE(brindlet::SettingsDocument::DecodeError)
 namespace {
 
 const QDateTime fixedNow(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A valid settings text padded with spaces to exactly the given size.
 QByteArray paddedDocument(qsizetype size) {
@@ -106,21 +97,21 @@ private slots:
         QVERIFY(!loaded.problem && !loaded.setAsideAt);
         QVERIFY(!QFile::exists(file.path()));
         QVERIFY(file.save(SettingsDocument(values({{"a", true}}))).result().has_value());
-        QCOMPARE(SettingsDocument::decode(readAll(file.path())).value().values, values({{"a", true}}));
+        QCOMPARE(SettingsDocument::decode(test::readFile(file.path())).value().values, values({{"a", true}}));
     }
 
     void unknownNamesSurvive() {
         QTemporaryDir dir;
         const QByteArray text =
             R"({"format":"app.brindlet.settings","version":1,"extra":1,"values":{"future.thing":[1,{"x":null}],"a":"b"}})";
-        QVERIFY(writeAll(dir.filePath(QStringLiteral("settings.json")), text));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("settings.json")), text));
         SettingsFile file(dir.path());
         const SettingsFile::LoadResult loaded = file.load().result();
         QVERIFY(!loaded.problem);
         QVERIFY(file.save(loaded.document).result().has_value());
-        const auto written = SettingsDocument::decode(readAll(file.path()));
+        const auto written = SettingsDocument::decode(test::readFile(file.path()));
         QCOMPARE(written.value(), loaded.document);
-        QVERIFY(!readAll(file.path()).contains("extra"));
+        QVERIFY(!test::readFile(file.path()).contains("extra"));
     }
 
     void damagedFileIsSetAside_data() {
@@ -140,7 +131,7 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.json"));
-        QVERIFY(writeAll(path, bytes));
+        QVERIFY(test::writeFile(path, bytes));
         SettingsFile file(dir.path(), [] { return fixedNow; });
         const SettingsFile::LoadResult loaded = file.load().result();
         QCOMPARE(loaded.problem.value_or(QString()), problem);
@@ -150,20 +141,20 @@ private slots:
         }
         const QString aside = dir.filePath(QStringLiteral("settings.damaged-20260304-050607.json"));
         QCOMPARE(loaded.setAsideAt, std::optional<QString>(aside));
-        QCOMPARE(readAll(aside), bytes);
+        QCOMPARE(test::readFile(aside), bytes);
         QVERIFY(!QFile::exists(path));
         QVERIFY(loaded.document.values.isEmpty());
         QVERIFY(file.isWritable().result());
         QVERIFY(file.save(SettingsDocument(values({{"b", 2}}))).result().has_value());
-        QCOMPARE(SettingsDocument::decode(readAll(path)).value().values, values({{"b", 2}}));
+        QCOMPARE(SettingsDocument::decode(test::readFile(path)).value().values, values({{"b", 2}}));
     }
 
     void nameCollisionStopsWriting() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.json"));
         const QString aside = dir.filePath(QStringLiteral("settings.damaged-20260304-050607.json"));
-        QVERIFY(writeAll(path, "damaged"));
-        QVERIFY(writeAll(aside, "earlier"));
+        QVERIFY(test::writeFile(path, "damaged"));
+        QVERIFY(test::writeFile(aside, "earlier"));
         SettingsFile file(dir.path(), [] { return fixedNow; });
         const SettingsFile::LoadResult loaded = file.load().result();
         QCOMPARE(loaded.problem.value_or(QString()),
@@ -173,8 +164,8 @@ private slots:
         QVERIFY(!file.isWritable().result());
         QVERIFY(file.save(SettingsDocument(values({{"b", 2}}))).result().has_value());
         QVERIFY(file.writeRaw("{}").result().has_value());
-        QCOMPARE(readAll(path), QByteArray("damaged"));
-        QCOMPARE(readAll(aside), QByteArray("earlier"));
+        QCOMPARE(test::readFile(path), QByteArray("damaged"));
+        QCOMPARE(test::readFile(aside), QByteArray("earlier"));
     }
 
     void specialFilesDoNotHang() {
@@ -190,25 +181,25 @@ private slots:
 
     void unusableFolderStopsWriting() {
         QTemporaryDir dir;
-        QVERIFY(writeAll(dir.filePath(QStringLiteral("plain")), "x"));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("plain")), "x"));
         SettingsFile file(dir.filePath(QStringLiteral("plain/Settings")));
         const SettingsFile::LoadResult loaded = file.load().result();
         QVERIFY(
             loaded.problem.value_or(QString()).startsWith(QStringLiteral("Settings folder unavailable: ")));
         QVERIFY(!file.isWritable().result());
         QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
     }
 
     void unencodableDocumentKeepsOldFile() {
         QTemporaryDir dir;
         SettingsFile file(dir.path());
         QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
-        const QByteArray before = readAll(file.path());
+        const QByteArray before = test::readFile(file.path());
         const SettingsFile::Result result = file.save(SettingsDocument(values({{"a", INFINITY}}))).result();
         QVERIFY(!result.has_value());
         QCOMPARE(result.error().kind, SettingsFile::Error::Kind::Encoding);
-        QCOMPARE(readAll(file.path()), before);
+        QCOMPARE(test::readFile(file.path()), before);
     }
 
     void refusedValuesAreKeptAsideFirst() {
@@ -219,18 +210,18 @@ private slots:
         QVERIFY(file.save(SettingsDocument(values({{"x", 2}})), refused).result().has_value());
         const QString first = dir.filePath(QStringLiteral("settings.refused-20260304-050607.json"));
         const QString second = dir.filePath(QStringLiteral("settings.refused-20260304-050607-2.json"));
-        QCOMPARE(SettingsDocument::decode(readAll(first)).value().values, refused);
-        QCOMPARE(SettingsDocument::decode(readAll(second)).value().values, refused);
+        QCOMPARE(SettingsDocument::decode(test::readFile(first)).value().values, refused);
+        QCOMPARE(SettingsDocument::decode(test::readFile(second)).value().values, refused);
 
         // Every name taken: nothing is kept aside, so the settings file is not replaced either.
         for (int number = 3; number <= 100; ++number)
-            QVERIFY(writeAll(
+            QVERIFY(test::writeFile(
                 dir.filePath(QStringLiteral("settings.refused-20260304-050607-%1.json").arg(number)), ""));
-        const QByteArray before = readAll(file.path());
+        const QByteArray before = test::readFile(file.path());
         const SettingsFile::Result result = file.save(SettingsDocument(values({{"x", 3}})), refused).result();
         QVERIFY(!result.has_value());
         QCOMPARE(result.error().kind, SettingsFile::Error::Kind::KeepAside);
-        QCOMPARE(readAll(file.path()), before);
+        QCOMPARE(test::readFile(file.path()), before);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Settings/Setting.h"
 #include "Settings/SettingsStore.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "Timers/ManualClock.h"
 
@@ -15,13 +16,8 @@ namespace {
 
 const QDateTime fixedNow(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 SettingsDocument::Values storedValues(const QString& path) {
-    return SettingsDocument::decode(readAll(path)).value_or(SettingsDocument()).values;
+    return SettingsDocument::decode(test::readFile(path)).value_or(SettingsDocument()).values;
 }
 
 // Waits for the store's continuation on the main thread (no waiting for time to pass).
@@ -207,7 +203,7 @@ private slots:
         const QFuture<SettingsStore::SaveResult> flushed = store.flush();
         QVERIFY(finished(flushed));
         QVERIFY(flushed.result().has_value());
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("settings.json"))), QByteArray("damaged"));
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("settings.json"))), QByteArray("damaged"));
     }
 
     void suspendedStoreNeverSaves() {
@@ -326,7 +322,7 @@ private slots:
         QVERIFY(finished(f.store->flush()));
         f.store->set(Setting::highContrast(), true);
         QVERIFY(finished(f.store->flush()));
-        const QByteArray before = readAll(f.path());
+        const QByteArray before = test::readFile(f.path());
         for (int number = 1; number <= 100; ++number) {
             const QString name = number == 1
                                      ? QStringLiteral("settings.refused-20260304-050607.json")
@@ -339,7 +335,7 @@ private slots:
         QVERIFY(finished(flushed));
         QVERIFY(!flushed.result().has_value());
         QVERIFY(f.store->saveProblem().has_value());
-        QCOMPARE(readAll(f.path()), before);
+        QCOMPARE(test::readFile(f.path()), before);
     }
 };
 

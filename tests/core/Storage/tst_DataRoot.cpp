@@ -1,6 +1,7 @@
 #include "JSONValue.h"
 #include "Log.h"
 #include "Storage/DataRoot.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -39,11 +40,6 @@ void writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A valid marker padded to exactly the given size.
@@ -96,7 +92,8 @@ private slots:
         QCOMPARE(mode(root->path()), 0700);
         QCOMPARE(mode(base), 0700);
 
-        const auto marker = JSONValue::decode(readFile(root->path() + QStringLiteral("/.brindlet-store")));
+        const auto marker =
+            JSONValue::decode(test::readFile(root->path() + QStringLiteral("/.brindlet-store")));
         QVERIFY(marker.has_value());
         QCOMPARE((*marker)[u"format"_qs]->stringValue(), u"app.brindlet.store"_qs);
         QCOMPARE((*marker)[u"version"_qs]->intValue(), 1);
@@ -137,7 +134,7 @@ private slots:
         QVERIFY(QFile::link(base.filePath(u"nowhere"_qs), base.filePath(u"Brindlet 2"_qs)));
         QCOMPARE(DataRoot::resolve(base.path(), BuildFlavor::release)->path(),
                  base.filePath(u"Brindlet 3"_qs));
-        QCOMPARE(readFile(base.filePath(u"Brindlet"_qs)), QByteArray("not a folder"));
+        QCOMPARE(test::readFile(base.filePath(u"Brindlet"_qs)), QByteArray("not a folder"));
     }
 
     void markers_data() {
@@ -162,7 +159,7 @@ private slots:
         writeFile(base.filePath(u"Brindlet/.brindlet-store"_qs), marker);
         const auto root = DataRoot::resolve(base.path(), BuildFlavor::release);
         QCOMPARE(root->path(), base.filePath(accepted ? u"Brindlet"_qs : u"Brindlet 2"_qs));
-        QCOMPARE(readFile(base.filePath(u"Brindlet/.brindlet-store"_qs)), marker);
+        QCOMPARE(test::readFile(base.filePath(u"Brindlet/.brindlet-store"_qs)), marker);
     }
 
     // A marker that is no regular file is never read: a FIFO would block, a device never end.
@@ -228,7 +225,7 @@ private slots:
         QCOMPARE(root->path(), base.filePath(name));
         if (flavor != BuildFlavor::release) {
             QVERIFY(root->removeContents().has_value());
-            QCOMPARE(readFile(release + QStringLiteral("/keep")), QByteArray("the user's"));
+            QCOMPARE(test::readFile(release + QStringLiteral("/keep")), QByteArray("the user's"));
 
             // Numbered names carry the flavour's name too.
             QVERIFY(QFile::remove(root->path() + QStringLiteral("/.brindlet-store")));
@@ -264,11 +261,11 @@ private slots:
         QVERIFY(
             QFile::setPermissions(folder + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("/link")));
-        const QByteArray marker = readFile(folder + QStringLiteral("/.brindlet-store"));
+        const QByteArray marker = test::readFile(folder + QStringLiteral("/.brindlet-store"));
 
         QVERIFY(root->removeContents().has_value());
         QCOMPARE(everything(folder), QStringList{u".brindlet-store"_qs});
-        QCOMPARE(readFile(folder + QStringLiteral("/.brindlet-store")), marker);
+        QCOMPARE(test::readFile(folder + QStringLiteral("/.brindlet-store")), marker);
         QCOMPARE(everything(elsewhere), QStringList{u"precious"_qs});
         QCOMPARE(mode(elsewhere), elsewhereMode);
         QCOMPARE(DataRoot::resolve(temporary.filePath(u"base"_qs), BuildFlavor::release), root);

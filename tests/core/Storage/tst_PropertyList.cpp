@@ -1,4 +1,5 @@
 #include "Storage/PropertyList.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QJsonArray>
@@ -19,28 +20,6 @@ namespace {
 constexpr qsizetype cap = 4 * 1024 * 1024;
 
 // Runs a Python snippet with plistlib; the snippet reads sys.argv[1] or writes to it.
-bool runPython(const QString& script, const QString& path, QByteArray* output = nullptr) {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit)
-        return false;
-    if (output)
-        *output = python.readAllStandardOutput();
-    if (python.exitCode() != 0)
-        qWarning() << python.readAllStandardError();
-    return python.exitCode() == 0;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A binary property list of the given objects (already encoded), one-byte offsets and refs.
 QByteArray binaryList(const QList<QByteArray>& objects, quint8 top = 0) {
     QByteArray out("bplist00");
@@ -98,14 +77,14 @@ private slots:
             QSKIP("python3 is not installed");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sample.plist"));
-        QVERIFY(writeAll(path, *sample.xml()));
+        QVERIFY(test::writeFile(path, *sample.xml()));
         QByteArray printed;
-        QVERIFY(
-            runPython(QStringLiteral("import plistlib,sys,json\n"
-                                     "d=plistlib.load(open(sys.argv[1],'rb'))\n"
-                                     "print(json.dumps([d['text'], d['int'], d['big'], d['huge'], "
-                                     "d['key with \\r and <'], d['date'].isoformat(), d['data'].hex()]))"),
-                      path, &printed));
+        QVERIFY(test::runPython(
+            QStringLiteral("import plistlib,sys,json\n"
+                           "d=plistlib.load(open(sys.argv[1],'rb'))\n"
+                           "print(json.dumps([d['text'], d['int'], d['big'], d['huge'], "
+                           "d['key with \\r and <'], d['date'].isoformat(), d['data'].hex()]))"),
+            path, &printed));
         const QJsonArray values = QJsonDocument::fromJson(printed).array();
         QCOMPARE(values.size(), 7);
         QCOMPARE(values.at(0).toString(),
@@ -129,15 +108,15 @@ private slots:
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("from-python.plist"));
-        QVERIFY(runPython(QStringLiteral("import plistlib,sys,datetime\n"
-                                         "d={'b':True,'f':False,'i1':7,'i2':300,'i4':70000,'i8':2**40,"
-                                         "'neg':-5,'u64':2**64-1,'r':2.5,'s':'plain','u':'é 😀',"
-                                         "'d':datetime.datetime(2024,5,1,9,30),'data':b'\\x00\\x01',"
-                                         "'long':list(range(20)),'nested':{'a':[{'x':'y'}],'e':{}}}\n"
-                                         "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.%1)")
-                              .arg(format),
-                          path));
-        const auto read = PropertyList::read(readAll(path), cap);
+        QVERIFY(test::runPython(QStringLiteral("import plistlib,sys,datetime\n"
+                                               "d={'b':True,'f':False,'i1':7,'i2':300,'i4':70000,'i8':2**40,"
+                                               "'neg':-5,'u64':2**64-1,'r':2.5,'s':'plain','u':'é 😀',"
+                                               "'d':datetime.datetime(2024,5,1,9,30),'data':b'\\x00\\x01',"
+                                               "'long':list(range(20)),'nested':{'a':[{'x':'y'}],'e':{}}}\n"
+                                               "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.%1)")
+                                    .arg(format),
+                                path));
+        const auto read = PropertyList::read(test::readFile(path), cap);
         QVERIFY(read.has_value());
         const PropertyList::Dictionary root = read->dictionaryValue();
         QCOMPARE(root.value(QStringLiteral("b")), PropertyList(true));

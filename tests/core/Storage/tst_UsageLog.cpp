@@ -1,4 +1,5 @@
 #include "Storage/UsageLog.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -32,11 +33,6 @@ public:
 private:
     std::shared_ptr<std::atomic<qint64>> m_msecs = std::make_shared<std::atomic<qint64>>(0);
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void touch(const QString& path) {
     QFile file(path);
@@ -86,7 +82,7 @@ private slots:
         QCOMPARE(files(m_folder), QStringList{u"2026-10-25.jsonl"_qs});
         QCOMPARE(mode(m_folder + u"/2026-10-25.jsonl"_qs), 0600);
         QCOMPARE(
-            readFile(m_folder + u"/2026-10-25.jsonl"_qs),
+            test::readFile(m_folder + u"/2026-10-25.jsonl"_qs),
             QByteArray("{\"event\":\"panel.open\",\"reason\":\"scroll\",\"t\":\"2026-10-25T09:05:00.123Z\"}"
                        "\n"));
     }
@@ -112,7 +108,7 @@ private slots:
         QFETCH(UsageLog::Fields, fields);
         QFETCH(QByteArray, line);
         record(local(10, 25, 11, 5), event, fields);
-        QCOMPARE(readFile(m_folder + u"/2026-10-25.jsonl"_qs), line + '\n');
+        QCOMPARE(test::readFile(m_folder + u"/2026-10-25.jsonl"_qs), line + '\n');
     }
 
     void linesKeepTheirOrder() {
@@ -122,7 +118,7 @@ private slots:
             last = m_log->record(u"panel.open"_qs, {{u"n"_qs, QString::number(n)}});
         m_log->flush().waitForFinished();
         QVERIFY(last.isFinished());
-        const QList<QByteArray> written = readFile(m_folder + u"/2026-10-25.jsonl"_qs).split('\n');
+        const QList<QByteArray> written = test::readFile(m_folder + u"/2026-10-25.jsonl"_qs).split('\n');
         QCOMPARE(written.size(), 201);
         for (int n = 0; n < 200; ++n)
             QVERIFY(written[n].contains("\"n\":\"" + QByteArray::number(n) + '"'));
@@ -133,7 +129,7 @@ private slots:
         for (int n = 0; n < 50; ++n)
             m_log->record(u"panel.open"_qs);
         m_log.reset();
-        QCOMPARE(readFile(m_folder + u"/2026-10-25.jsonl"_qs).count('\n'), 50);
+        QCOMPARE(test::readFile(m_folder + u"/2026-10-25.jsonl"_qs).count('\n'), 50);
     }
 
     // 00:30 local on 9 January is still 8 January in UTC: the day follows the local calendar.
@@ -154,15 +150,15 @@ private slots:
         touch(m_folder + u"/2025-06-01.jsonl"_qs);
         record(local(1, 8, 23, 59, 59), u"panel.close"_qs);
         QVERIFY(QFile::exists(m_folder + u"/2025-06-01.jsonl"_qs));
-        QCOMPARE(readFile(m_folder + u"/2026-01-08.jsonl"_qs).count('\n'), 2);
+        QCOMPARE(test::readFile(m_folder + u"/2026-01-08.jsonl"_qs).count('\n'), 2);
 
         // Just after local midnight: a new file, and 2 January is now more than seven days ago.
         const QDateTime afterMidnight = local(1, 9, 0, 0, 1);
         QCOMPARE(afterMidnight.toUTC().date(), QDate(2026, 1, 8));
         record(afterMidnight, u"panel.open"_qs);
         QVERIFY(QFile::exists(m_folder + u"/2026-01-09.jsonl"_qs));
-        QCOMPARE(readFile(m_folder + u"/2026-01-09.jsonl"_qs).count('\n'), 1);
-        QCOMPARE(readFile(m_folder + u"/2026-01-08.jsonl"_qs).count('\n'), 2);
+        QCOMPARE(test::readFile(m_folder + u"/2026-01-09.jsonl"_qs).count('\n'), 1);
+        QCOMPARE(test::readFile(m_folder + u"/2026-01-08.jsonl"_qs).count('\n'), 2);
         QVERIFY(!QFile::exists(m_folder + u"/2025-06-01.jsonl"_qs));
         QVERIFY(!QFile::exists(m_folder + u"/2026-01-02.jsonl"_qs));
         QVERIFY(QFile::exists(m_folder + u"/2026-01-07.jsonl"_qs));
@@ -180,7 +176,7 @@ private slots:
 
         record(local(3, 2, 9, 0), u"panel.open"_qs);
         QCOMPARE(files(m_folder), QStringList{u"2026-03-02.jsonl"_qs});
-        QCOMPARE(readFile(m_folder + u"/2026-03-02.jsonl"_qs).count('\n'), 1);
+        QCOMPARE(test::readFile(m_folder + u"/2026-03-02.jsonl"_qs).count('\n'), 1);
     }
 
     void existingDayFileIsAppendedTo() {
@@ -191,8 +187,8 @@ private slots:
         earlier.close();
         record(local(10, 25, 12, 0), u"panel.open"_qs);
         m_log->flush().waitForFinished();
-        QVERIFY(
-            readFile(earlier.fileName()).startsWith("{\"event\":\"earlier\"}\n{\"event\":\"panel.open\""));
+        QVERIFY(test::readFile(earlier.fileName())
+                    .startsWith("{\"event\":\"earlier\"}\n{\"event\":\"panel.open\""));
     }
 };
 
