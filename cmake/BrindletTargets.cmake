@@ -19,7 +19,7 @@ function(brindlet_add_library name dir)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
     add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${dir})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     brindlet_track_sources(${name})
 endfunction()
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "BuildInfo.h"
-#include "Columns/ColumnID.h"
-#include "Environment/AppPlatform.h"
-#include "Environment/ServiceTrace.h"
-#include "LaunchOptions.h"
-#include "Settings/SettingsObservation.h"
-#include "Settings/ThemeChoice.h"
-#include "Storage/DataRoot.h"
-#include "Storage/UsageLog.h"
-#include "System/SaveError.h"
-#include "Timers/TimerHandle.h"
+#include "app/Environment/AppPlatform.h"
+#include "app/Environment/ServiceTrace.h"
+#include "app/System/SaveError.h"
+#include "core/BuildInfo.h"
+#include "core/Columns/ColumnID.h"
+#include "core/LaunchOptions.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Settings/ThemeChoice.h"
+#include "core/Storage/DataRoot.h"
+#include "core/Storage/UsageLog.h"
+#include "core/Timers/TimerHandle.h"
 #include <QFuture>
 #include <QKeyEvent>
 #include <QObject>

@@ -1,15 +1,15 @@
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 
-#include "Dialogs/Dialogs.h"
-#include "Language/AppLanguage.h"
-#include "Language/AppRelauncher.h"
-#include "Log.h"
-#include "Login/LoginItemService.h"
-#include "NewUser/NewUserStart.h"
-#include "Settings/SettingsStore.h"
-#include "System/Await.h"
-#include "System/SingleInstance.h"
-#include "System/TerminationSaveCoordinator.h"
+#include "app/Login/LoginItemService.h"
+#include "app/System/Await.h"
+#include "app/System/SingleInstance.h"
+#include "app/System/TerminationSaveCoordinator.h"
+#include "core/Log.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Language/AppLanguage.h"
+#include "platform/Language/AppRelauncher.h"
+#include "platform/NewUser/NewUserStart.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

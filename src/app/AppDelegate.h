@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AppController.h"
-#include "BuildInfo.h"
-#include "Environment/AppPlatform.h"
-#include "LaunchOptions.h"
-#include "Settings/SettingsFile.h"
-#include "System/SaveError.h"
+#include "app/AppController.h"
+#include "app/Environment/AppPlatform.h"
+#include "app/System/SaveError.h"
+#include "core/BuildInfo.h"
+#include "core/LaunchOptions.h"
+#include "core/Settings/SettingsFile.h"
 
 #include <QObject>
 #include <QString>

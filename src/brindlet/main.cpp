@@ -1,5 +1,5 @@
-#include "Paste/PasteIntoApps.h"
-#include "System/BrindletApplication.h"
+#include "app/System/BrindletApplication.h"
+#include "platform/Paste/PasteIntoApps.h"
 
 int main(int argc, char** argv) {
     using namespace brindlet;

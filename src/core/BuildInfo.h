@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BundleInfo.h"
+#include "core/BundleInfo.h"
 
 #include <QDateTime>
 #include <QString>

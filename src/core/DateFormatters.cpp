@@ -1,4 +1,4 @@
-#include "DateFormatters.h"
+#include "core/DateFormatters.h"
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>

@@ -1,4 +1,4 @@
-#include "ExitWait.h"
+#include "core/ExitWait.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>

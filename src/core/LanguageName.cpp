@@ -1,4 +1,4 @@
-#include "LanguageName.h"
+#include "core/LanguageName.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>

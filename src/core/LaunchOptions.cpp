@@ -1,4 +1,4 @@
-#include "LaunchOptions.h"
+#include "core/LaunchOptions.h"
 
 namespace brindlet {
 namespace {

@@ -1,6 +1,6 @@
-#include "Log.h"
+#include "core/Log.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "RelaunchArguments.h"
+#include "core/RelaunchArguments.h"
 
 namespace brindlet::RelaunchArguments {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Columns/ColumnContent.h"
-#include "Columns/ColumnID.h"
-#include "Columns/ColumnInfo.h"
-#include "Columns/PlaceholderContent.h"
-#include "Columns/PlaceholderView.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/ColumnInfo.h"
+#include "app/Columns/PlaceholderContent.h"
+#include "app/Columns/PlaceholderView.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QHash>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "TestRegistry.h"
 
-#include "AppDelegate.h"
-#include "Dialogs/Dialogs.h"
-#include "Dialogs/ScriptedDialogs.h"
-#include "HandOff/InMemoryHandOff.h"
-#include "HotKeys/InMemoryHotKeyService.h"
-#include "Panel/InMemoryDesktopEvents.h"
-#include "Panel/InMemoryDesktopFocus.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Storage/DataRoot.h"
-#include "Timers/ManualClock.h"
+#include "app/AppDelegate.h"
+#include "app/Panel/InMemoryDesktopEvents.h"
+#include "app/Panel/InMemoryDesktopFocus.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Storage/DataRoot.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/HandOff/InMemoryHandOff.h"
+#include "platform/HotKeys/InMemoryHotKeyService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "BuildInfo.h"
-#include "Log.h"
 #include "TestRegistry.h"
+#include "core/BuildInfo.h"
+#include "core/Log.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "DateFormatters.h"
 #include "TestRegistry.h"
+#include "core/DateFormatters.h"
 
 #include <QTest>
 #include <QtConcurrent>

@@ -1,6 +1,6 @@
-#include "Displays/DisplayInfo.h"
-#include "Displays/ScreenCoordinates.h"
 #include "TestRegistry.h"
+#include "core/Displays/DisplayInfo.h"
+#include "core/Displays/ScreenCoordinates.h"
 
 #include <QTest>
 

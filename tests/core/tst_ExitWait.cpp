@@ -1,5 +1,5 @@
-#include "ExitWait.h"
 #include "TestRegistry.h"
+#include "core/ExitWait.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "JSONValue.h"
 #include "TestRegistry.h"
+#include "core/JSONValue.h"
 
 #include <QSet>
 #include <QTest>

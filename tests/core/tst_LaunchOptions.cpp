@@ -1,6 +1,6 @@
-#include "LaunchOptions.h"
-#include "RelaunchArguments.h"
 #include "TestRegistry.h"
+#include "core/LaunchOptions.h"
+#include "core/RelaunchArguments.h"
 
 #include <QTest>
 

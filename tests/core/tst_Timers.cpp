@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "Timers/MainClock.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/MainClock.h"
+#include "core/Timers/ManualClock.h"
 
 #include <QTest>
 

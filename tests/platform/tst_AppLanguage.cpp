@@ -1,6 +1,6 @@
-#include "JSONValue.h"
-#include "Language/AppLanguage.h"
 #include "TestRegistry.h"
+#include "core/JSONValue.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "Dialogs/ScriptedDialogs.h"
-#include "Language/AppRelauncher.h"
-#include "Language/InMemoryProcessLauncher.h"
-#include "Language/SystemProcessLauncher.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/Language/AppRelauncher.h"
+#include "platform/Language/InMemoryProcessLauncher.h"
+#include "platform/Language/SystemProcessLauncher.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "Dialogs/QtDialogs.h"
-#include "Dialogs/ScriptedDialogs.h"
-#include "LaunchOptions.h"
 #include "TestRegistry.h"
+#include "core/LaunchOptions.h"
+#include "platform/Dialogs/QtDialogs.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

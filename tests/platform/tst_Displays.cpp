@@ -1,7 +1,7 @@
-#include "Displays/ScreenDisplays.h"
-#include "Displays/VirtualDisplays.h"
-#include "LaunchOptions.h"
 #include "TestRegistry.h"
+#include "core/LaunchOptions.h"
+#include "platform/Displays/ScreenDisplays.h"
+#include "platform/Displays/VirtualDisplays.h"
 
 #include <QGuiApplication>
 #include <QScreen>

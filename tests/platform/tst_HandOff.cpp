@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "HandOff/DesktopExec.h"
-#include "HandOff/InMemoryHandOff.h"
+#include "platform/HandOff/DesktopExec.h"
+#include "platform/HandOff/InMemoryHandOff.h"
 
 #include <QTemporaryDir>
 #include <QTest>

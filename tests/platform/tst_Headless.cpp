@@ -1,10 +1,10 @@
 #include "TestRegistry.h"
 
-#include "A11y/A11y.h"
-#include "Dialogs/Dialogs.h"
-#include "Headless/Headless.h"
-#include "Headless/StayingWindow.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/A11y/A11y.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Headless/Headless.h"
+#include "platform/Headless/StayingWindow.h"
 
 #include <QMenu>
 #include <QTest>

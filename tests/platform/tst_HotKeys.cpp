@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
-#include "HotKeys/GlobalHotKey.h"
-#include "HotKeys/InMemoryHotKeyService.h"
-#include "HotKeys/X11HotKeyService.h"
-#include "Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutKey.h"
+#include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/HotKeys/X11HotKeyService.h"
 
 #include <QRegularExpression>
 #include <QTest>

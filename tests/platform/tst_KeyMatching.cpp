@@ -1,12 +1,12 @@
 #include "TestRegistry.h"
 
-#include "Keys/KeyEvents.h"
-#include "Keys/ShortcutActions.h"
-#include "Notes/NoteCommand.h"
-#include "Settings/ShortcutKey.h"
-#include "Text/KeyCombo.h"
-#include "Text/ShortcutCatalog.h"
-#include "Text/Shortcuts.h"
+#include "core/Notes/NoteCommand.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/ShortcutCatalog.h"
+#include "core/Text/Shortcuts.h"
+#include "platform/Keys/KeyEvents.h"
+#include "platform/Keys/ShortcutActions.h"
 
 #include <QAction>
 #include <QKeyEvent>

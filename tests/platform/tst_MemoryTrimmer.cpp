@@ -1,8 +1,8 @@
-#include "Memory/ManualMemoryPressure.h"
-#include "Memory/MemoryTrimmer.h"
-#include "Memory/PsiMemoryPressure.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Memory/ManualMemoryPressure.h"
+#include "platform/Memory/MemoryTrimmer.h"
+#include "platform/Memory/PsiMemoryPressure.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Language/LanguageChoiceFile.h"
-#include "NewUser/NewUserStart.h"
 #include "TestRegistry.h"
+#include "platform/Language/LanguageChoiceFile.h"
+#include "platform/NewUser/NewUserStart.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
-#include "Idle/OwnInputIdleSource.h"
-#include "Idle/UserIdle.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Idle/OwnInputIdleSource.h"
+#include "platform/Idle/UserIdle.h"
 
 #include <QKeyEvent>
 #include <QTest>

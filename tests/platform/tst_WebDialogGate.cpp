@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "Timers/ManualClock.h"
-#include "Web/InputRecorder.h"
-#include "Web/WebDialogGate.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Web/InputRecorder.h"
+#include "platform/Web/WebDialogGate.h"
 
 #include <QTest>
 #include <QWidget>

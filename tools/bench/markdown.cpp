@@ -1,10 +1,10 @@
 // Builds the document of a generated 1 MB note and runs every editing command on it, printing the
 // time each takes. Targets on a developer machine: the document within 10 ms, each command within 1 ms.
-#include "Markdown/CodeHighlighter.h"
-#include "Markdown/InlineMarkdown.h"
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/MarkdownEditing.h"
-#include "Markdown/TableLayout.h"
+#include "core/Markdown/CodeHighlighter.h"
+#include "core/Markdown/InlineMarkdown.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/MarkdownEditing.h"
+#include "core/Markdown/TableLayout.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,10 +1,10 @@
 // Start of the application to the end of AppController::start(), with temporary XDG folders and
 // no pages: the wall time, the resident memory after start, and whether a web-engine process
 // runs. Run under xvfb-run (or in a session).
-#include "AppDelegate.h"
-#include "Dialogs/Dialogs.h"
-#include "LaunchOptions.h"
-#include "System/BrindletApplication.h"
+#include "app/AppDelegate.h"
+#include "app/System/BrindletApplication.h"
+#include "core/LaunchOptions.h"
+#include "platform/Dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

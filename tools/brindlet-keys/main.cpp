@@ -1,6 +1,6 @@
 // Prints the settings table, one line per key: name, default JSON and summary, separated by tabs.
 
-#include "Settings/Setting.h"
+#include "core/Settings/Setting.h"
 
 #include <QTextStream>
 

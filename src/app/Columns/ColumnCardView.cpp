@@ -1,13 +1,13 @@
-#include "Columns/ColumnCardView.h"
+#include "app/Columns/ColumnCardView.h"
 
-#include "Columns/ColumnContent.h"
-#include "Columns/DropHighlightView.h"
-#include "Columns/Header/ColumnHeaderView.h"
-#include "Floating/StripGripView.h"
-#include "Look/ClosureMenuItem.h"
-#include "Look/FillView.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/DropHighlightView.h"
+#include "app/Columns/Header/ColumnHeaderView.h"
+#include "app/Floating/StripGripView.h"
+#include "app/Look/ClosureMenuItem.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Settings/PanelStyle.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Settings/PanelStyle.h"
 
 #include <QWidget>
 #include <functional>

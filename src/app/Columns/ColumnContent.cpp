@@ -1,4 +1,4 @@
-#include "Columns/ColumnContent.h"
+#include "app/Columns/ColumnContent.h"
 
 #include <QCoreApplication>
 

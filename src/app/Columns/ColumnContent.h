@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Columns/DraggingInfo.h"
-#include "Columns/HeaderButton.h"
-#include "Columns/HeaderTab.h"
+#include "app/Columns/DraggingInfo.h"
+#include "app/Columns/HeaderButton.h"
+#include "core/Columns/HeaderTab.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Columns/ColumnInfo.h"
+#include "app/Columns/ColumnInfo.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
-#include "Columns/ColumnsContainerView.h"
+#include "app/Columns/ColumnsContainerView.h"
 
-#include "Columns/ColumnContent.h"
-#include "Columns/Header/ColumnHeaderView.h"
-#include "Columns/LayoutHandleView.h"
-#include "Columns/PlaceholderCardView.h"
-#include "Look/Theme.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/Header/ColumnHeaderView.h"
+#include "app/Columns/LayoutHandleView.h"
+#include "app/Columns/PlaceholderCardView.h"
+#include "app/Look/Theme.h"
 
 #include <QApplication>
 #include <QEasingCurve>

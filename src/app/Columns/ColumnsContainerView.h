@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Columns/ColumnCardView.h"
-#include "Columns/ColumnID.h"
-#include "Columns/EvenOut.h"
-#include "Columns/LayoutMode.h"
-#include "Columns/LayoutPlacement.h"
-#include "Columns/LayoutSizes.h"
-#include "Columns/LayoutTree.h"
-#include "Settings/PanelStyle.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Columns/EvenOut.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutMode.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Columns/LayoutSizes.h"
+#include "core/Columns/LayoutTree.h"
+#include "core/Settings/PanelStyle.h"
 
 #include <QHash>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "Columns/ColumnsController.h"
+#include "app/Columns/ColumnsController.h"
 
-#include "Columns/ColumnCardView.h"
-#include "Columns/ColumnInfo.h"
-#include "Columns/ColumnsContainerView.h"
-#include "Columns/DropHighlightView.h"
-#include "Columns/LayoutArrangements.h"
-#include "Columns/NoteView.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Columns/ColumnInfo.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "app/Columns/DropHighlightView.h"
+#include "app/Columns/NoteView.h"
+#include "core/Columns/LayoutArrangements.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Columns/ColumnFit.h"
-#include "Columns/ColumnID.h"
-#include "Columns/EvenOut.h"
-#include "Columns/LayoutHandle.h"
-#include "Columns/LayoutPlacement.h"
-#include "Columns/LayoutSizes.h"
-#include "Columns/LayoutTree.h"
+#include "app/Columns/EvenOut.h"
+#include "core/Columns/ColumnFit.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutHandle.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Columns/LayoutSizes.h"
+#include "core/Columns/LayoutTree.h"
 
 #include <QMap>
 #include <QObject>

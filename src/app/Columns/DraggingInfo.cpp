@@ -1,4 +1,4 @@
-#include "Columns/DraggingInfo.h"
+#include "app/Columns/DraggingInfo.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,7 +1,7 @@
-#include "Columns/DropHighlightView.h"
+#include "app/Columns/DropHighlightView.h"
 
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QEvent>
 #include <QLabel>

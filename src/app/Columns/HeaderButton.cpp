@@ -1,4 +1,4 @@
-#include "Columns/HeaderButton.h"
+#include "app/Columns/HeaderButton.h"
 
 namespace brindlet {
 

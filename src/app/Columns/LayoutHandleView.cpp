@@ -1,8 +1,8 @@
-#include "Columns/LayoutHandleView.h"
+#include "app/Columns/LayoutHandleView.h"
 
-#include "Columns/ColumnsContainerView.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Columns/LayoutHandle.h"
+#include "core/Columns/LayoutHandle.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "Columns/NoteView.h"
+#include "app/Columns/NoteView.h"
 
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "Columns/PlaceholderCardView.h"
+#include "app/Columns/PlaceholderCardView.h"
 
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "Columns/PlaceholderContent.h"
+#include "app/Columns/PlaceholderContent.h"
 
 #include <QMenu>
 #include <QWidget>

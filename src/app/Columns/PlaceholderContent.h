@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Columns/ColumnContent.h"
+#include "app/Columns/ColumnContent.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Columns/PlaceholderView.h"
+#include "app/Columns/PlaceholderView.h"
 
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "Environment/CalendarController.h"
+#include "app/Environment/CalendarController.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

@@ -1,7 +1,7 @@
-#include "Environment/CalendarService.h"
+#include "app/Environment/CalendarService.h"
 
-#include "Environment/ServiceTrace.h"
-#include "Log.h"
+#include "app/Environment/ServiceTrace.h"
+#include "core/Log.h"
 
 #include <QMap>
 

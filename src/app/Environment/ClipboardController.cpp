@@ -1,7 +1,7 @@
-#include "Environment/ClipboardController.h"
+#include "app/Environment/ClipboardController.h"
 
-#include "AppController.h"
-#include "Environment/ClipboardService.h"
+#include "app/AppController.h"
+#include "app/Environment/ClipboardService.h"
 
 namespace brindlet {
 

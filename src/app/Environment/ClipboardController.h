@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Environment/StandInContent.h"
+#include "app/Environment/StandInContent.h"
 
 namespace brindlet {
 

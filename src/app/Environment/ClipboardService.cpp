@@ -1,7 +1,7 @@
-#include "Environment/ClipboardService.h"
+#include "app/Environment/ClipboardService.h"
 
-#include "AppController.h"
-#include "System/Await.h"
+#include "app/AppController.h"
+#include "app/System/Await.h"
 
 namespace brindlet {
 

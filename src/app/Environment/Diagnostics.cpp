@@ -1,8 +1,8 @@
-#include "Environment/Diagnostics.h"
+#include "app/Environment/Diagnostics.h"
 
-#include "AppController.h"
-#include "Displays/Displays.h"
-#include "System/Await.h"
+#include "app/AppController.h"
+#include "app/System/Await.h"
+#include "platform/Displays/Displays.h"
 
 #include <QSysInfo>
 

@@ -1,6 +1,6 @@
-#include "Environment/FeedbackLink.h"
+#include "app/Environment/FeedbackLink.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QUrlQuery>
 

@@ -1,6 +1,6 @@
-#include "Environment/FilesController.h"
+#include "app/Environment/FilesController.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
-#include "Environment/HistoryWindowController.h"
+#include "app/Environment/HistoryWindowController.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

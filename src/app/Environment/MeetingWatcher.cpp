@@ -1,6 +1,6 @@
-#include "Environment/MeetingWatcher.h"
+#include "app/Environment/MeetingWatcher.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

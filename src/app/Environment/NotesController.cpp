@@ -1,7 +1,7 @@
-#include "Environment/NotesController.h"
+#include "app/Environment/NotesController.h"
 
-#include "AppController.h"
-#include "System/Await.h"
+#include "app/AppController.h"
+#include "app/System/Await.h"
 
 namespace brindlet {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Environment/StandInContent.h"
-#include "System/SaveError.h"
+#include "app/Environment/StandInContent.h"
+#include "app/System/SaveError.h"
 
 #include <QFuture>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "Environment/PageColumnController.h"
+#include "app/Environment/PageColumnController.h"
 
-#include "AppController.h"
-#include "Pages/PageColumn.h"
+#include "app/AppController.h"
+#include "core/Pages/PageColumn.h"
 
 namespace brindlet {
 

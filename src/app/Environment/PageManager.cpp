@@ -1,6 +1,6 @@
-#include "Environment/PageManager.h"
+#include "app/Environment/PageManager.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Environment/ServerSignIns.h"
+#include "app/Environment/ServerSignIns.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "Environment/Pasteboard.h"
+#include "app/Environment/Pasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

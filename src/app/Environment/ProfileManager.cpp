@@ -1,10 +1,10 @@
-#include "Environment/ProfileManager.h"
+#include "app/Environment/ProfileManager.h"
 
-#include "AppController.h"
-#include "Displays/Displays.h"
-#include "Profiles/Profiles.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/AppController.h"
+#include "core/Profiles/Profiles.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Displays/Displays.h"
 
 namespace brindlet {
 

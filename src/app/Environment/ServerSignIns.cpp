@@ -1,4 +1,4 @@
-#include "Environment/ServerSignIns.h"
+#include "app/Environment/ServerSignIns.h"
 
 #include <QPromise>
 

@@ -1,8 +1,8 @@
-#include "Environment/SettingsWindowController.h"
+#include "app/Environment/SettingsWindowController.h"
 
-#include "AppController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/AppController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "Environment/ShelfServices.h"
+#include "app/Environment/ShelfServices.h"
 
-#include "AppController.h"
+#include "app/AppController.h"
 
 namespace brindlet {
 

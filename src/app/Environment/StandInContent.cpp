@@ -1,8 +1,8 @@
-#include "Environment/StandInContent.h"
+#include "app/Environment/StandInContent.h"
 
-#include "AppController.h"
-#include "Columns/ColumnInfo.h"
-#include "Columns/PlaceholderView.h"
+#include "app/AppController.h"
+#include "app/Columns/ColumnInfo.h"
+#include "app/Columns/PlaceholderView.h"
 
 namespace brindlet {
 

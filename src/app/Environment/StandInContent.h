@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/PlaceholderContent.h"
+#include "app/Columns/PlaceholderContent.h"
+#include "core/Columns/ColumnID.h"
 
 namespace brindlet {
 

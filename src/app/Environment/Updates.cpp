@@ -1,10 +1,10 @@
-#include "Environment/Updates.h"
+#include "app/Environment/Updates.h"
 
-#include "AppController.h"
-#include "Dialogs/Dialogs.h"
-#include "Environment/UpdateDriver.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/AppController.h"
+#include "app/Environment/UpdateDriver.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Dialogs.h"
 #include <QPointer>
 
 namespace brindlet {

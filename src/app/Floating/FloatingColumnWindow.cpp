@@ -1,14 +1,14 @@
-#include "Floating/FloatingColumnWindow.h"
+#include "app/Floating/FloatingColumnWindow.h"
 
-#include "Columns/ColumnCardView.h"
-#include "Displays/Displays.h"
-#include "Floating/ResizeGripView.h"
-#include "Headless/Headless.h"
-#include "Look/TimingCurve.h"
-#include "Look/WindowLevels.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Timers/Clock.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Floating/ResizeGripView.h"
+#include "app/Look/TimingCurve.h"
+#include "app/Look/WindowLevels.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/Clock.h"
+#include "platform/Displays/Displays.h"
+#include "platform/Headless/Headless.h"
 
 #include <QKeyEvent>
 #include <QPointer>

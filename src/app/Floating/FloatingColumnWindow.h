@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Timers/TimerHandle.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QEasingCurve>
 #include <QRectF>

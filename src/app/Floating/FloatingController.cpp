@@ -1,14 +1,14 @@
-#include "Floating/FloatingController.h"
+#include "app/Floating/FloatingController.h"
 
-#include "Columns/ColumnContent.h"
-#include "Columns/ColumnsController.h"
-#include "Columns/FloatingPlacement.h"
-#include "Columns/LayoutPlacement.h"
-#include "Columns/NoteView.h"
-#include "Displays/Displays.h"
-#include "Floating/FloatingColumnWindow.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/ColumnsController.h"
+#include "app/Columns/NoteView.h"
+#include "app/Floating/FloatingColumnWindow.h"
+#include "core/Columns/FloatingPlacement.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Displays/Displays.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

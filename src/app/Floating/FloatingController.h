@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnCardView.h"
-#include "Columns/ColumnID.h"
+#include "app/Columns/ColumnCardView.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
-#include "Floating/ResizeGripView.h"
+#include "app/Floating/ResizeGripView.h"
 
-#include "Floating/FloatingColumnWindow.h"
-#include "Look/Theme.h"
+#include "app/Floating/FloatingColumnWindow.h"
+#include "app/Look/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Floating/StripGripView.h"
+#include "app/Floating/StripGripView.h"
 
-#include "Headless/Headless.h"
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
+#include "platform/Headless/Headless.h"
 
 #include <QMenu>
 #include <QMouseEvent>

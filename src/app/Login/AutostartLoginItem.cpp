@@ -1,7 +1,7 @@
-#include "Login/AutostartLoginItem.h"
+#include "app/Login/AutostartLoginItem.h"
 
-#include "HandOff/DesktopExec.h"
-#include "Login/ExecQuoting.h"
+#include "app/Login/ExecQuoting.h"
+#include "platform/HandOff/DesktopExec.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Login/ExecQuoting.h"
+#include "app/Login/ExecQuoting.h"
 
 #include <QStringView>
 #include <algorithm>

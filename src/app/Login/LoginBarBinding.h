@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/SettingsObservation.h"
+#include "core/Settings/SettingsObservation.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Login/LoginBarView.h"
+#include "app/Login/LoginBarView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "Login/LoginItemController.h"
+#include "app/Login/LoginItemController.h"
 
-#include "Dialogs/Dialogs.h"
-#include "Log.h"
-#include "Login/LoginItemService.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Login/LoginItemService.h"
+#include "core/Log.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Dialogs.h"
 
 namespace brindlet {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Login/LoginItemStatus.h"
-#include "Storage/UsageLog.h"
+#include "app/Login/LoginItemStatus.h"
+#include "core/Storage/UsageLog.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Login/LoginItemError.h"
-#include "Login/LoginItemStatus.h"
+#include "app/Login/LoginItemError.h"
+#include "app/Login/LoginItemStatus.h"
 
 #include <expected>
 

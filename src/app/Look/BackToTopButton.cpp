@@ -1,7 +1,7 @@
-#include "Look/BackToTopButton.h"
+#include "app/Look/BackToTopButton.h"
 
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "Look/ClosureMenuItem.h"
+#include "app/Look/ClosureMenuItem.h"
 
 namespace brindlet {
 

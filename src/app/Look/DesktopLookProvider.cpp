@@ -1,6 +1,6 @@
-#include "Look/DesktopLookProvider.h"
+#include "app/Look/DesktopLookProvider.h"
 
-#include "Log.h"
+#include "core/Log.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look/LookProvider.h"
+#include "app/Look/LookProvider.h"
 
 #include <QDBusVariant>
 #include <QVariant>

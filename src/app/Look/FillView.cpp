@@ -1,6 +1,6 @@
-#include "Look/FillView.h"
+#include "app/Look/FillView.h"
 
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
 #include <QEvent>
 #include <QPainter>

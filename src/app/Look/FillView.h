@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look/AdaptiveColor.h"
+#include "core/Look/AdaptiveColor.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Look/LookProvider.h"
+#include "app/Look/LookProvider.h"
 
 namespace brindlet {
 

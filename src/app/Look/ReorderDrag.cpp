@@ -1,9 +1,9 @@
-#include "Look/ReorderDrag.h"
+#include "app/Look/ReorderDrag.h"
 
-#include "Headless/Headless.h"
-#include "Look/TimingCurve.h"
-#include "MainThread.h"
-#include "Text/Reordering.h"
+#include "app/Look/TimingCurve.h"
+#include "core/MainThread.h"
+#include "core/Text/Reordering.h"
+#include "platform/Headless/Headless.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

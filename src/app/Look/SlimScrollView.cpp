@@ -1,8 +1,8 @@
-#include "Look/SlimScrollView.h"
+#include "app/Look/SlimScrollView.h"
 
-#include "Headless/Headless.h"
-#include "Look/BackToTopButton.h"
-#include "Look/TimingCurve.h"
+#include "app/Look/BackToTopButton.h"
+#include "app/Look/TimingCurve.h"
+#include "platform/Headless/Headless.h"
 
 #include <QCoreApplication>
 #include <QPropertyAnimation>

@@ -1,8 +1,8 @@
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
-#include "Look/LookProvider.h"
-#include "Look/MadeAnewAtTextSize.h"
-#include "Look/TextScale.h"
+#include "app/Look/LookProvider.h"
+#include "app/Look/MadeAnewAtTextSize.h"
+#include "core/Look/TextScale.h"
 
 #include <QAbstractButton>
 #include <QApplication>

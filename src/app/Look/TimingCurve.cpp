@@ -1,4 +1,4 @@
-#include "Look/TimingCurve.h"
+#include "app/Look/TimingCurve.h"
 
 #include <QPointF>
 

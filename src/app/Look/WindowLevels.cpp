@@ -1,4 +1,4 @@
-#include "Look/WindowLevels.h"
+#include "app/Look/WindowLevels.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Look/X11Desktop.h"
+#include "app/Look/X11Desktop.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "Menu/MainMenu.h"
+#include "app/Menu/MainMenu.h"
 
-#include "Keys/KeyEvents.h"
-#include "Menu/Responders.h"
-#include "Text/KeyCombo.h"
-#include "Text/KeyPress.h"
+#include "app/Menu/Responders.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/KeyPress.h"
+#include "platform/Keys/KeyEvents.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuildInfo.h"
-#include "Menu/MainMenuHooks.h"
+#include "app/Menu/MainMenuHooks.h"
+#include "core/BuildInfo.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Menu/Responders.h"
+#include "app/Menu/Responders.h"
 
 #include <QApplication>
 #include <QByteArray>

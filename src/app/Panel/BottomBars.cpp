@@ -1,6 +1,6 @@
-#include "Panel/BottomBars.h"
+#include "app/Panel/BottomBars.h"
 
-#include "Panel/PanelBarView.h"
+#include "app/Panel/PanelBarView.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/PanelStyle.h"
+#include "core/Settings/PanelStyle.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/DesktopEvents.h"
+#include "app/Panel/DesktopEvents.h"
 
 namespace brindlet {
 

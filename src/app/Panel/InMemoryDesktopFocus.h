@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/DesktopFocus.h"
+#include "app/Panel/DesktopFocus.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "Panel/PanelBarView.h"
+#include "app/Panel/PanelBarView.h"
 
-#include "Look/FillView.h"
-#include "Look/ThemePalette.h"
+#include "app/Look/FillView.h"
+#include "core/Look/ThemePalette.h"
 
 namespace brindlet {
 

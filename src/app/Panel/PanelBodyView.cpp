@@ -1,15 +1,15 @@
-#include "Panel/PanelBodyView.h"
+#include "app/Panel/PanelBodyView.h"
 
-#include "Login/LoginBarView.h"
-#include "Look/FillView.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
-#include "Panel/BottomBars.h"
-#include "Panel/PanelBarView.h"
-#include "Panel/PanelResizeHandle.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Sidebar/SidebarView.h"
+#include "app/Login/LoginBarView.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
+#include "app/Panel/BottomBars.h"
+#include "app/Panel/PanelBarView.h"
+#include "app/Panel/PanelResizeHandle.h"
+#include "app/Sidebar/SidebarView.h"
+#include "core/Look/ThemePalette.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnsContainerView.h"
-#include "Settings/PanelStyle.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "core/Settings/PanelStyle.h"
 
 #include <QSizeF>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Panel/PanelContentView.h"
+#include "app/Panel/PanelContentView.h"
 
-#include "Headless/Headless.h"
-#include "Look/TimingCurve.h"
+#include "app/Look/TimingCurve.h"
+#include "platform/Headless/Headless.h"
 
 #include <QLayout>
 #include <QPointer>

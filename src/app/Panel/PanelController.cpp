@@ -1,15 +1,15 @@
-#include "Panel/PanelController.h"
+#include "app/Panel/PanelController.h"
 
-#include "Displays/Displays.h"
-#include "Log.h"
-#include "Panel/DesktopEvents.h"
-#include "Panel/PanelHoldWatcher.h"
-#include "Panel/PanelPolicy.h"
-#include "Panel/PanelSizing.h"
-#include "Panel/PanelWatching.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Timers/Clock.h"
+#include "app/Panel/DesktopEvents.h"
+#include "app/Panel/PanelHoldWatcher.h"
+#include "app/Panel/PanelWatching.h"
+#include "core/Log.h"
+#include "core/Panel/PanelPolicy.h"
+#include "core/Panel/PanelSizing.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/Clock.h"
+#include "platform/Displays/Displays.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Displays/DisplayInfo.h"
-#include "Panel/DesktopFocus.h"
-#include "Panel/PanelCloseReason.h"
-#include "Panel/PanelHoldTracker.h"
-#include "Panel/PanelOpenReason.h"
-#include "Panel/PanelSurface.h"
-#include "Timers/TimerHandle.h"
+#include "app/Panel/DesktopFocus.h"
+#include "app/Panel/PanelSurface.h"
+#include "core/Displays/DisplayInfo.h"
+#include "core/Panel/PanelCloseReason.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "core/Panel/PanelOpenReason.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QMap>
 #include <QObject>

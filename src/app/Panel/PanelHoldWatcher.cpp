@@ -1,6 +1,6 @@
-#include "Panel/PanelHoldWatcher.h"
+#include "app/Panel/PanelHoldWatcher.h"
 
-#include "Panel/PanelHoldTracker.h"
+#include "core/Panel/PanelHoldTracker.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

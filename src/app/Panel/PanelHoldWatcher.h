@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/PanelHolds.h"
+#include "core/Panel/PanelHolds.h"
 
 #include <QHash>
 #include <QObject>

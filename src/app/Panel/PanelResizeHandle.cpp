@@ -1,6 +1,6 @@
-#include "Panel/PanelResizeHandle.h"
+#include "app/Panel/PanelResizeHandle.h"
 
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

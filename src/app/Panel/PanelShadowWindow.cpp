@@ -1,7 +1,7 @@
-#include "Panel/PanelShadowWindow.h"
+#include "app/Panel/PanelShadowWindow.h"
 
-#include "Look/WindowLevels.h"
-#include "Look/X11Desktop.h"
+#include "app/Look/WindowLevels.h"
+#include "app/Look/X11Desktop.h"
 
 #include <QLinearGradient>
 #include <QPainter>

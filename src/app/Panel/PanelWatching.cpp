@@ -1,11 +1,11 @@
-#include "Panel/PanelWatching.h"
+#include "app/Panel/PanelWatching.h"
 
-#include "Displays/Displays.h"
-#include "Panel/DesktopEvents.h"
-#include "Panel/PanelController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Timers/Clock.h"
+#include "app/Panel/DesktopEvents.h"
+#include "app/Panel/PanelController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/Clock.h"
+#include "platform/Displays/Displays.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
-#include "Panel/PanelWindow.h"
+#include "app/Panel/PanelWindow.h"
 
-#include "Headless/Headless.h"
-#include "Look/FillView.h"
-#include "Look/Theme.h"
-#include "Look/WindowLevels.h"
-#include "Look/X11Desktop.h"
-#include "Panel/PanelContentView.h"
-#include "Panel/PanelShadowWindow.h"
-#include "Timers/Clock.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
+#include "app/Look/WindowLevels.h"
+#include "app/Look/X11Desktop.h"
+#include "app/Panel/PanelContentView.h"
+#include "app/Panel/PanelShadowWindow.h"
+#include "core/Timers/Clock.h"
+#include "platform/Headless/Headless.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/PanelSurface.h"
+#include "app/Panel/PanelSurface.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Panel/X11DesktopEvents.h"
+#include "app/Panel/X11DesktopEvents.h"
 
-#include "Log.h"
+#include "core/Log.h"
 
 #include <QCoreApplication>
 #include <QCursor>

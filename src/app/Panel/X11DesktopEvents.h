@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Panel/DesktopEvents.h"
-#include "Panel/X11Windows.h"
+#include "app/Panel/DesktopEvents.h"
+#include "app/Panel/X11Windows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <memory>

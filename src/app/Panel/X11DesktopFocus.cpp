@@ -1,4 +1,4 @@
-#include "Panel/X11DesktopFocus.h"
+#include "app/Panel/X11DesktopFocus.h"
 
 #include <QGuiApplication>
 #include <xcb/xcb.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Panel/DesktopFocus.h"
-#include "Panel/X11Windows.h"
+#include "app/Panel/DesktopFocus.h"
+#include "app/Panel/X11Windows.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Panel/X11Windows.h"
+#include "app/Panel/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Scripting/ScriptCode.h"
+#include "app/Scripting/ScriptCode.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Scripting/ScriptError.h"
+#include "app/Scripting/ScriptError.h"
 
 #include <QCoreApplication>
 

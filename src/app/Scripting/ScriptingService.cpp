@@ -1,8 +1,8 @@
-#include "Scripting/ScriptingService.h"
+#include "app/Scripting/ScriptingService.h"
 
-#include "Log.h"
-#include "MainThread.h"
-#include "Scripting/ScriptingTarget.h"
+#include "app/Scripting/ScriptingTarget.h"
+#include "core/Log.h"
+#include "core/MainThread.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Scripting/ScriptCode.h"
-#include "Scripting/ScriptError.h"
+#include "app/Scripting/ScriptCode.h"
+#include "app/Scripting/ScriptError.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

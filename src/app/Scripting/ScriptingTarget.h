@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Profiles/Profile.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Profiles/Profile.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "Sensor/DropSensorWindow.h"
+#include "app/Sensor/DropSensorWindow.h"
 
-#include "Look/WindowLevels.h"
+#include "app/Look/WindowLevels.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Displays/DisplayInfo.h"
+#include "core/Displays/DisplayInfo.h"
 
 #include <QWidget>
 #include <functional>

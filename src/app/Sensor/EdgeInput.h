@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel/ScrollSample.h"
+#include "core/Panel/ScrollSample.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,11 +1,11 @@
-#include "Sensor/EdgeSensor.h"
+#include "app/Sensor/EdgeSensor.h"
 
-#include "Displays/Displays.h"
-#include "Log.h"
-#include "Sensor/DropSensorWindow.h"
-#include "Sensor/EdgeInput.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Sensor/DropSensorWindow.h"
+#include "app/Sensor/EdgeInput.h"
+#include "core/Log.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Displays/Displays.h"
 
 #include <QThread>
 #include <algorithm>

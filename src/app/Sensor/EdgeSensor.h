@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Displays/DisplayInfo.h"
-#include "Panel/ScrollIntentTracker.h"
-#include "Panel/ScrollSample.h"
-#include "Settings/EdgeModifier.h"
+#include "core/Displays/DisplayInfo.h"
+#include "core/Panel/ScrollIntentTracker.h"
+#include "core/Panel/ScrollSample.h"
+#include "core/Settings/EdgeModifier.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "Sensor/X11EdgeInput.h"
+#include "app/Sensor/X11EdgeInput.h"
 
-#include "Log.h"
+#include "core/Log.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sensor/EdgeInput.h"
+#include "app/Sensor/EdgeInput.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Sidebar/PressDrag.h"
+#include "app/Sidebar/PressDrag.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

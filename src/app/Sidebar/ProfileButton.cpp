@@ -1,10 +1,10 @@
-#include "Sidebar/ProfileButton.h"
+#include "app/Sidebar/ProfileButton.h"
 
-#include "Headless/Headless.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
-#include "Profiles/Profile.h"
-#include "Sidebar/SidebarButton.h"
+#include "app/Look/Theme.h"
+#include "app/Sidebar/SidebarButton.h"
+#include "core/Look/ThemePalette.h"
+#include "core/Profiles/Profile.h"
+#include "platform/Headless/Headless.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

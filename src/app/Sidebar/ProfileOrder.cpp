@@ -1,9 +1,9 @@
-#include "Sidebar/ProfileOrder.h"
+#include "app/Sidebar/ProfileOrder.h"
 
-#include "Profiles/Profile.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Text/Reordering.h"
+#include "core/Profiles/Profile.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Text/Reordering.h"
 
 namespace brindlet {
 

@@ -1,10 +1,10 @@
-#include "Sidebar/SidebarButton.h"
+#include "app/Sidebar/SidebarButton.h"
 
-#include "Look/FillView.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
-#include "MainThread.h"
-#include "Sidebar/SymbolImageView.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
+#include "app/Sidebar/SymbolImageView.h"
+#include "core/Look/ThemePalette.h"
+#include "core/MainThread.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

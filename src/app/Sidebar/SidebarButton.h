@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sidebar/PressDrag.h"
+#include "app/Sidebar/PressDrag.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
-#include "Sidebar/SidebarPageButton.h"
+#include "app/Sidebar/SidebarPageButton.h"
 
-#include "Sidebar/SidebarView.h"
-#include "Sidebar/SymbolImageView.h"
+#include "app/Sidebar/SidebarView.h"
+#include "app/Sidebar/SymbolImageView.h"
 
 #include <QContextMenuEvent>
 

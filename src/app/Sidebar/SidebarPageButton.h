@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sidebar/SidebarButton.h"
+#include "app/Sidebar/SidebarButton.h"
 
 #include <QPointer>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Look/ReorderDrag.h"
-#include "Settings/PanelStyle.h"
-#include "Sidebar/PressDrag.h"
+#include "app/Look/ReorderDrag.h"
+#include "app/Sidebar/PressDrag.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Settings/PanelStyle.h"
 
 #include <QHash>
 #include <QIcon>

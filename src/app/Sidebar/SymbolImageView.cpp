@@ -1,6 +1,6 @@
-#include "Sidebar/SymbolImageView.h"
+#include "app/Sidebar/SymbolImageView.h"
 
-#include "Look/Theme.h"
+#include "app/Look/Theme.h"
 
 #include <QPainter>
 

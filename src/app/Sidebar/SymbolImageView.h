@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Look/AdaptiveColor.h"
-#include "Look/MadeAnewAtTextSize.h"
+#include "app/Look/MadeAnewAtTextSize.h"
+#include "core/Look/AdaptiveColor.h"
 
 #include <QIcon>
 #include <QWidget>

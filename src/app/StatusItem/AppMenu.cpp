@@ -1,7 +1,7 @@
-#include "StatusItem/AppMenu.h"
+#include "app/StatusItem/AppMenu.h"
 
-#include "Keys/ShortcutActions.h"
-#include "Look/ClosureMenuItem.h"
+#include "app/Look/ClosureMenuItem.h"
+#include "platform/Keys/ShortcutActions.h"
 
 #include <QAction>
 #include <QGuiApplication>

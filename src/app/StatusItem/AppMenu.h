@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuildInfo.h"
-#include "StatusItem/AppMenuHooks.h"
+#include "app/StatusItem/AppMenuHooks.h"
+#include "core/BuildInfo.h"
 
 #include <QObject>
 #include <QString>

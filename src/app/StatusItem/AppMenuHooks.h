@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusItem/MeetingMenuItems.h"
+#include "app/StatusItem/MeetingMenuItems.h"
 
 #include <Qt>
 #include <functional>

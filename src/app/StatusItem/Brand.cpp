@@ -1,4 +1,4 @@
-#include "StatusItem/Brand.h"
+#include "app/StatusItem/Brand.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "StatusItem/StatusItemController.h"
+#include "app/StatusItem/StatusItemController.h"
 
-#include "StatusItem/AppMenu.h"
-#include "StatusItem/Brand.h"
+#include "app/StatusItem/AppMenu.h"
+#include "app/StatusItem/Brand.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,16 +1,16 @@
-#include "System/AppScriptingTarget.h"
+#include "app/System/AppScriptingTarget.h"
 
-#include "AppController.h"
-#include "Columns/ColumnsController.h"
-#include "Environment/CalendarService.h"
-#include "Environment/ClipboardService.h"
-#include "Environment/HistoryWindowController.h"
-#include "Environment/MeetingWatcher.h"
-#include "Environment/NotesController.h"
-#include "Environment/ProfileManager.h"
-#include "Panel/PanelController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/AppController.h"
+#include "app/Columns/ColumnsController.h"
+#include "app/Environment/CalendarService.h"
+#include "app/Environment/ClipboardService.h"
+#include "app/Environment/HistoryWindowController.h"
+#include "app/Environment/MeetingWatcher.h"
+#include "app/Environment/NotesController.h"
+#include "app/Environment/ProfileManager.h"
+#include "app/Panel/PanelController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripting/ScriptingTarget.h"
+#include "app/Scripting/ScriptingTarget.h"
 
 namespace brindlet {
 

@@ -1,9 +1,9 @@
-#include "System/BrindletApplication.h"
+#include "app/System/BrindletApplication.h"
 
-#include "AppDelegate.h"
-#include "Dialogs/Dialogs.h"
-#include "LaunchOptions.h"
-#include "System/SignalQuit.h"
+#include "app/AppDelegate.h"
+#include "app/System/SignalQuit.h"
+#include "core/LaunchOptions.h"
+#include "platform/Dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

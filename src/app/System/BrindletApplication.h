@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppController.h"
-#include "BuildInfo.h"
+#include "app/AppController.h"
+#include "core/BuildInfo.h"
 
 #include <memory>
 

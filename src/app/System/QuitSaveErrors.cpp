@@ -1,4 +1,4 @@
-#include "System/QuitSaveErrors.h"
+#include "app/System/QuitSaveErrors.h"
 
 #include <QStringList>
 

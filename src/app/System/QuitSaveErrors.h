@@ -1,6 +1,6 @@
 #pragma once
 
-#include "System/SaveError.h"
+#include "app/System/SaveError.h"
 
 #include <vector>
 

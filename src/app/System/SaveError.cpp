@@ -1,7 +1,7 @@
-#include "System/SaveError.h"
+#include "app/System/SaveError.h"
 
-#include "Log.h"
-#include "System/QuitSaveErrors.h"
+#include "app/System/QuitSaveErrors.h"
+#include "core/Log.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
-#include "System/SignalQuit.h"
+#include "app/System/SignalQuit.h"
 
-#include "Log.h"
+#include "core/Log.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

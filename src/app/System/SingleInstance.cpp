@@ -1,6 +1,6 @@
-#include "System/SingleInstance.h"
+#include "app/System/SingleInstance.h"
 
-#include "Storage/DataRoot.h"
+#include "core/Storage/DataRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>

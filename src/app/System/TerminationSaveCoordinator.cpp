@@ -1,9 +1,9 @@
-#include "System/TerminationSaveCoordinator.h"
+#include "app/System/TerminationSaveCoordinator.h"
 
-#include "Log.h"
-#include "System/Await.h"
-#include "System/QuitSaveErrors.h"
-#include "Timers/Clock.h"
+#include "app/System/Await.h"
+#include "app/System/QuitSaveErrors.h"
+#include "core/Log.h"
+#include "core/Timers/Clock.h"
 
 #include <QCoreApplication>
 #include <QPointer>

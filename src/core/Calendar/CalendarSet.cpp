@@ -1,7 +1,7 @@
-#include "Calendar/CalendarSet.h"
-#include "Calendar/CalendarSets.h"
-#include "Settings/SettingValue.h"
-#include "Text/UserCharacters.h"
+#include "core/Calendar/CalendarSet.h"
+#include "core/Calendar/CalendarSets.h"
+#include "core/Settings/SettingValue.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

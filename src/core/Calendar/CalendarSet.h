@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Calendar/CalendarSetMember.h"
-#include "JSONValue.h"
+#include "core/Calendar/CalendarSetMember.h"
+#include "core/JSONValue.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "Calendar/CalendarSetMember.h"
-#include "Text/UserCharacters.h"
+#include "core/Calendar/CalendarSetMember.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

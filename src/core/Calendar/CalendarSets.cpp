@@ -1,5 +1,5 @@
-#include "Calendar/CalendarSets.h"
-#include "Text/UserCharacters.h"
+#include "core/Calendar/CalendarSets.h"
+#include "core/Text/UserCharacters.h"
 
 #include <algorithm>
 

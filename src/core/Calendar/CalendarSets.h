@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Calendar/CalendarSet.h"
-#include "Calendar/CalendarSetMember.h"
+#include "core/Calendar/CalendarSet.h"
+#include "core/Calendar/CalendarSetMember.h"
 
 #include <QList>
 #include <QSet>

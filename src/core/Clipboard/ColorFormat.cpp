@@ -1,4 +1,4 @@
-#include "Clipboard/ColorFormat.h"
+#include "core/Clipboard/ColorFormat.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "Columns/ColumnFit.h"
+#include "core/Columns/ColumnFit.h"
 
 #include <cmath>
 

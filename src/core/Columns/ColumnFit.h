@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "Columns/ColumnID.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QHashFunctions>
 

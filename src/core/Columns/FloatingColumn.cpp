@@ -1,5 +1,5 @@
-#include "Columns/FloatingColumn.h"
-#include "Text/UserCharacters.h"
+#include "core/Columns/FloatingColumn.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <cmath>

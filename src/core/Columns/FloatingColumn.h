@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "JSONValue.h"
+#include "core/Columns/ColumnID.h"
+#include "core/JSONValue.h"
 
 #include <QRectF>
 #include <optional>

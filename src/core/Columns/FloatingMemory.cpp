@@ -1,6 +1,6 @@
-#include "Columns/FloatingMemory.h"
-#include "Columns/FloatingColumn.h"
-#include "Text/UserCharacters.h"
+#include "core/Columns/FloatingMemory.h"
+#include "core/Columns/FloatingColumn.h"
+#include "core/Text/UserCharacters.h"
 
 namespace brindlet {
 

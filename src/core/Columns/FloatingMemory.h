@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/LayoutTree.h"
-#include "JSONValue.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutTree.h"
+#include "core/JSONValue.h"
 
 #include <QList>
 #include <QMap>

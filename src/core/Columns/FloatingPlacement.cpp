@@ -1,4 +1,4 @@
-#include "Columns/FloatingPlacement.h"
+#include "core/Columns/FloatingPlacement.h"
 
 #include <algorithm>
 

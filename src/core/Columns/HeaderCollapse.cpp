@@ -1,4 +1,4 @@
-#include "Columns/HeaderCollapse.h"
+#include "core/Columns/HeaderCollapse.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "Columns/LayoutArrangements.h"
-#include "Text/UserCharacters.h"
+#include "core/Columns/LayoutArrangements.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/SettingEnum.h"
+#include "core/Settings/SettingEnum.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Columns/LayoutAxis.h"
+#include "core/Columns/LayoutAxis.h"
 
 #include <QList>
 #include <QRectF>

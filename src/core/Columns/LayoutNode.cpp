@@ -1,4 +1,4 @@
-#include "Columns/LayoutNode.h"
+#include "core/Columns/LayoutNode.h"
 
 namespace brindlet {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/LayoutAxis.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutAxis.h"
 
 #include <QList>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/LayoutEdge.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutEdge.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Columns/LayoutTree.h"
+#include "core/Columns/LayoutTree.h"
 
 #include <cmath>
 #include <limits>

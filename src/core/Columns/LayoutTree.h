@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/LayoutHandle.h"
-#include "Columns/LayoutNode.h"
-#include "Columns/LayoutPlacement.h"
-#include "Columns/LayoutSizes.h"
-#include "JSONValue.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutHandle.h"
+#include "core/Columns/LayoutNode.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Columns/LayoutSizes.h"
+#include "core/JSONValue.h"
 
 #include <QHash>
 #include <QList>

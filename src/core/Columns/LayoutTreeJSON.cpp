@@ -1,5 +1,5 @@
-#include "Columns/LayoutTree.h"
-#include "Text/UserCharacters.h"
+#include "core/Columns/LayoutTree.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QSet>
 #include <cmath>

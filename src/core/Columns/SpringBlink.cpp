@@ -1,4 +1,4 @@
-#include "Columns/SpringBlink.h"
+#include "core/Columns/SpringBlink.h"
 
 namespace brindlet {
 

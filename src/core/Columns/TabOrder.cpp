@@ -1,4 +1,4 @@
-#include "Columns/TabOrder.h"
+#include "core/Columns/TabOrder.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Columns/TabStripGeometry.h"
+#include "core/Columns/TabStripGeometry.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Columns/HeaderCollapse.h"
+#include "core/Columns/HeaderCollapse.h"
 
 #include <QList>
 #include <QRectF>

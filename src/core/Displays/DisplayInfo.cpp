@@ -1,4 +1,4 @@
-#include "Displays/DisplayInfo.h"
+#include "core/Displays/DisplayInfo.h"
 
 #include <algorithm>
 

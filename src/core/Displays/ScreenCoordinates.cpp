@@ -1,4 +1,4 @@
-#include "Displays/ScreenCoordinates.h"
+#include "core/Displays/ScreenCoordinates.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Files/FileSortKey.h"
+#include "core/Files/FileSortKey.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Files/FileSortKey.h"
+#include "core/Files/FileSortKey.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Files/FilesView.h"
+#include "core/Files/FilesView.h"
 
 namespace brindlet {
 

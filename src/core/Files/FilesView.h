@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Files/FileSortKey.h"
-#include "JSONValue.h"
-#include "Settings/FilesViewMode.h"
+#include "core/Files/FileSortKey.h"
+#include "core/JSONValue.h"
+#include "core/Settings/FilesViewMode.h"
 
 #include <optional>
 

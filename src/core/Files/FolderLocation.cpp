@@ -1,4 +1,4 @@
-#include "Files/FolderLocation.h"
+#include "core/Files/FolderLocation.h"
 
 #include <QHashFunctions>
 

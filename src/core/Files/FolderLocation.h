@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Files/FolderReference.h"
-#include "JSONValue.h"
+#include "core/Files/FolderReference.h"
+#include "core/JSONValue.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Files/FolderReference.h"
-#include "Settings/SettingValue.h"
-#include "Text/UserCharacters.h"
+#include "core/Files/FolderReference.h"
+#include "core/Settings/SettingValue.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 

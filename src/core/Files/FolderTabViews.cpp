@@ -1,5 +1,5 @@
-#include "Files/FolderTabViews.h"
-#include "Text/UserCharacters.h"
+#include "core/Files/FolderTabViews.h"
+#include "core/Text/UserCharacters.h"
 
 namespace brindlet {
 

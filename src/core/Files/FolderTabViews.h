@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Files/FilesView.h"
-#include "JSONValue.h"
+#include "core/Files/FilesView.h"
+#include "core/JSONValue.h"
 
 #include <QMap>
 #include <QString>

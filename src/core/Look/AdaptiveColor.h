@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look/ThemeColor.h"
+#include "core/Look/ThemeColor.h"
 
 #include <optional>
 

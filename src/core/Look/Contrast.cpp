@@ -1,4 +1,4 @@
-#include "Look/Contrast.h"
+#include "core/Look/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look/Contrast.h"
+#include "core/Look/Contrast.h"
 
 namespace brindlet {
 

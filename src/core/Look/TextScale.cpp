@@ -1,4 +1,4 @@
-#include "Look/TextScale.h"
+#include "core/Look/TextScale.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Look/ThemePalette.h"
+#include "core/Look/ThemePalette.h"
 
-#include "Look/ReadableColors.h"
+#include "core/Look/ReadableColors.h"
 
 namespace brindlet::ThemePalette {
 namespace {

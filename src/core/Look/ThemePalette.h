@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Look/AdaptiveColor.h"
-#include "Settings/ColourWash.h"
+#include "core/Look/AdaptiveColor.h"
+#include "core/Settings/ColourWash.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "Markdown/CodeHighlighter.h"
+#include "core/Markdown/CodeHighlighter.h"
 
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/TextUnits.h"
 
 namespace brindlet {
 

@@ -1,8 +1,8 @@
-#include "Markdown/EditingRegion.h"
+#include "core/Markdown/EditingRegion.h"
 
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/TextUnits.h"
-#include "Markdown/UnitScan.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/TextUnits.h"
+#include "core/Markdown/UnitScan.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Markdown/TextEdit.h"
+#include "core/Markdown/TextEdit.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Markdown/InlineMarkdown.h"
+#include "core/Markdown/InlineMarkdown.h"
 
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/TextUnits.h"
 
 #include <algorithm>
 #include <vector>

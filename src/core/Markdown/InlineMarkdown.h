@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Markdown/InlineSpan.h"
+#include "core/Markdown/InlineSpan.h"
 
 #include <QList>
 #include <QStringView>

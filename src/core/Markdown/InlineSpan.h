@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Markdown/InlineKind.h"
-#include "Markdown/TextRange.h"
+#include "core/Markdown/InlineKind.h"
+#include "core/Markdown/TextRange.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "Markdown/MarkdownDocument.h"
+#include "core/Markdown/MarkdownDocument.h"
 
-#include "Markdown/MarkdownTable.h"
-#include "Markdown/PipeRowShape.h"
-#include "Markdown/TextUnits.h"
-#include "Markdown/UnitScan.h"
+#include "core/Markdown/MarkdownTable.h"
+#include "core/Markdown/PipeRowShape.h"
+#include "core/Markdown/TextUnits.h"
+#include "core/Markdown/UnitScan.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Markdown/MarkdownBlock.h"
-#include "Markdown/MarkdownLine.h"
+#include "core/Markdown/MarkdownBlock.h"
+#include "core/Markdown/MarkdownLine.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Markdown/MarkdownEditing.h"
+#include "core/Markdown/MarkdownEditing.h"
 
-#include "Markdown/EditingRegion.h"
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/EditingRegion.h"
+#include "core/Markdown/TextUnits.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Markdown/InlineToggle.h"
-#include "Markdown/ListStyle.h"
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/ParagraphStyle.h"
-#include "Markdown/TextEdit.h"
+#include "core/Markdown/InlineToggle.h"
+#include "core/Markdown/ListStyle.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/ParagraphStyle.h"
+#include "core/Markdown/TextEdit.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 // The formatting commands of MarkdownEditing.
-#include "Markdown/EditingRegion.h"
-#include "Markdown/InlineMarkdown.h"
-#include "Markdown/MarkdownEditing.h"
-#include "Markdown/MarkdownTable.h"
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/EditingRegion.h"
+#include "core/Markdown/InlineMarkdown.h"
+#include "core/Markdown/MarkdownEditing.h"
+#include "core/Markdown/MarkdownTable.h"
+#include "core/Markdown/TextUnits.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Markdown/LineKind.h"
-#include "Markdown/TextRange.h"
+#include "core/Markdown/LineKind.h"
+#include "core/Markdown/TextRange.h"
 
 namespace brindlet {
 

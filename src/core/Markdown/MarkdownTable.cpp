@@ -1,8 +1,8 @@
-#include "Markdown/MarkdownTable.h"
+#include "core/Markdown/MarkdownTable.h"
 
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/PipeRowShape.h"
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/PipeRowShape.h"
+#include "core/Markdown/TextUnits.h"
 
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
-#include "Markdown/PipeRowShape.h"
+#include "core/Markdown/PipeRowShape.h"
 
-#include "Markdown/TextUnits.h"
+#include "core/Markdown/TextUnits.h"
 
 #include <QVarLengthArray>
 

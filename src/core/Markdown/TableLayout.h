@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/TableRow.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/TableRow.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "Markdown/TextEdit.h"
+#include "core/Markdown/TextEdit.h"
 
 namespace brindlet {
 

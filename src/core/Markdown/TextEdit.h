@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Markdown/TextRange.h"
+#include "core/Markdown/TextRange.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "Notes/NoteCommand.h"
+#include "core/Notes/NoteCommand.h"
 
-#include "Settings/ShortcutKey.h"
-#include "Settings/ShortcutRules.h"
-#include "Text/ShortcutCatalog.h"
-#include "Text/Shortcuts.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutRules.h"
+#include "core/Text/ShortcutCatalog.h"
+#include "core/Text/Shortcuts.h"
 
 #include <QCoreApplication>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Text/KeyCombo.h"
-#include "Text/KeyPress.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/KeyPress.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Pages/AllowedAppLink.h"
-#include "Pages/PageRules.h"
-#include "Settings/SettingValue.h"
+#include "core/Pages/AllowedAppLink.h"
+#include "core/Pages/PageRules.h"
+#include "core/Settings/SettingValue.h"
 
 #include <QHashFunctions>
 

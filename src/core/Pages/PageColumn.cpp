@@ -1,6 +1,6 @@
-#include "Pages/PageColumn.h"
-#include "Pages/PageRules.h"
-#include "Settings/SettingValue.h"
+#include "core/Pages/PageColumn.h"
+#include "core/Pages/PageRules.h"
+#include "core/Settings/SettingValue.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "JSONValue.h"
-#include "Pages/PageEntry.h"
+#include "core/Columns/ColumnID.h"
+#include "core/JSONValue.h"
+#include "core/Pages/PageEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Pages/PageEntry.h"
-#include "Pages/PageRules.h"
-#include "Text/UserCharacters.h"
+#include "core/Pages/PageEntry.h"
+#include "core/Pages/PageRules.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <QUuid>

@@ -1,5 +1,5 @@
-#include "Pages/PageRules.h"
-#include "Text/UserCharacters.h"
+#include "core/Pages/PageRules.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pages/AllowedAppLink.h"
+#include "core/Pages/AllowedAppLink.h"
 
 #include <QSet>
 #include <QString>

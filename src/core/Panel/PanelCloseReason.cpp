@@ -1,4 +1,4 @@
-#include "Panel/PanelCloseReason.h"
+#include "core/Panel/PanelCloseReason.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Panel/PanelHoldTracker.h"
+#include "core/Panel/PanelHoldTracker.h"
 
 namespace brindlet {
 

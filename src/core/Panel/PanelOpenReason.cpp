@@ -1,4 +1,4 @@
-#include "Panel/PanelOpenReason.h"
+#include "core/Panel/PanelOpenReason.h"
 
 #include <array>
 #include <utility>

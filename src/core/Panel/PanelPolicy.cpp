@@ -1,4 +1,4 @@
-#include "Panel/PanelPolicy.h"
+#include "core/Panel/PanelPolicy.h"
 
 namespace brindlet {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Panel/ClosingPreferences.h"
-#include "Panel/PanelCloseReason.h"
-#include "Panel/PanelHolds.h"
+#include "core/Panel/ClosingPreferences.h"
+#include "core/Panel/PanelCloseReason.h"
+#include "core/Panel/PanelHolds.h"
 
 namespace brindlet {
 

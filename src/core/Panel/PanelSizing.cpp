@@ -1,4 +1,4 @@
-#include "Panel/PanelSizing.h"
+#include "core/Panel/PanelSizing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Panel/ScrollIntentTracker.h"
+#include "core/Panel/ScrollIntentTracker.h"
 
 namespace brindlet {
 

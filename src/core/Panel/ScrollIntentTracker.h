@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Panel/ScrollIntent.h"
-#include "Panel/ScrollSample.h"
+#include "core/Panel/ScrollIntent.h"
+#include "core/Panel/ScrollSample.h"
 
 #include <limits>
 #include <optional>

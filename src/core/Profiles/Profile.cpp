@@ -1,7 +1,7 @@
-#include "Profiles/Profile.h"
-#include "Profiles/Profiles.h"
-#include "Settings/SettingValue.h"
-#include "Text/UserCharacters.h"
+#include "core/Profiles/Profile.h"
+#include "core/Profiles/Profiles.h"
+#include "core/Settings/SettingValue.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

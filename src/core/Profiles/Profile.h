@@ -1,9 +1,9 @@
 #pragma once
 
-#include "JSONValue.h"
-#include "Profiles/ProfileArea.h"
-#include "Profiles/ScreenRule.h"
-#include "Settings/EdgeModifier.h"
+#include "core/JSONValue.h"
+#include "core/Profiles/ProfileArea.h"
+#include "core/Profiles/ScreenRule.h"
+#include "core/Settings/EdgeModifier.h"
 
 #include <QList>
 #include <QMap>

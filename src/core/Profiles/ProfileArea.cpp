@@ -1,4 +1,4 @@
-#include "Profiles/ProfileArea.h"
+#include "core/Profiles/ProfileArea.h"
 
 namespace brindlet {
 

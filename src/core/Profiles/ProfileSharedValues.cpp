@@ -1,5 +1,5 @@
-#include "Profiles/ProfileSharedValues.h"
-#include "Profiles/Profiles.h"
+#include "core/Profiles/ProfileSharedValues.h"
+#include "core/Profiles/Profiles.h"
 
 namespace brindlet {
 

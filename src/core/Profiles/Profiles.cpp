@@ -1,4 +1,4 @@
-#include "Profiles/Profiles.h"
+#include "core/Profiles/Profiles.h"
 
 namespace brindlet::Profiles {
 

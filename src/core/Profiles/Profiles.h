@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Profiles/Profile.h"
+#include "core/Profiles/Profile.h"
 
 #include <QSet>
 #include <QString>

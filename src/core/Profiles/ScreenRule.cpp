@@ -1,4 +1,4 @@
-#include "Profiles/ScreenRule.h"
+#include "core/Profiles/ScreenRule.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Settings/NotesWebApp.h"
+#include "core/Settings/NotesWebApp.h"
 
 #include <QCoreApplication>
 

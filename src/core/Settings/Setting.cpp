@@ -1,7 +1,7 @@
-#include "Settings/Setting.h"
+#include "core/Settings/Setting.h"
 
-#include "Settings/NotesWebApp.h"
-#include "Text/UserCharacters.h"
+#include "core/Settings/NotesWebApp.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "JSONValue.h"
-#include "Settings/AnySettingKey.h"
-#include "Settings/SettingValue.h"
+#include "core/JSONValue.h"
+#include "core/Settings/AnySettingKey.h"
+#include "core/Settings/SettingValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Settings/SettingValue.h"
+#include "core/Settings/SettingValue.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "JSONValue.h"
-#include "Log.h"
-#include "Settings/SettingEnum.h"
+#include "core/JSONValue.h"
+#include "core/Log.h"
+#include "core/Settings/SettingEnum.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SettingsDocument.h"
+#include "core/Settings/SettingsDocument.h"
 
 namespace brindlet {
 

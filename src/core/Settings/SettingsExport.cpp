@@ -1,10 +1,10 @@
-#include "Settings/SettingsExport.h"
+#include "core/Settings/SettingsExport.h"
 
-#include "Files/FolderLocation.h"
-#include "Log.h"
-#include "Profiles/Profile.h"
-#include "Settings/Setting.h"
-#include "Storage/RegularFile.h"
+#include "core/Files/FolderLocation.h"
+#include "core/Log.h"
+#include "core/Profiles/Profile.h"
+#include "core/Settings/Setting.h"
+#include "core/Storage/RegularFile.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Files/FolderReference.h"
-#include "JSONValue.h"
-#include "Settings/SettingsDocument.h"
-#include "Storage/PropertyList.h"
+#include "core/Files/FolderReference.h"
+#include "core/JSONValue.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Storage/PropertyList.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "Settings/SettingsFile.h"
+#include "core/Settings/SettingsFile.h"
 
-#include "Log.h"
-#include "Storage/RegularFile.h"
+#include "core/Log.h"
+#include "core/Storage/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings/SettingsDocument.h"
-#include "Storage/SerialWorker.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Storage/SerialWorker.h"
 
 #include <QDateTime>
 #include <QFuture>

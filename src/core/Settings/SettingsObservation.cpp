@@ -1,4 +1,4 @@
-#include "Settings/SettingsObservation.h"
+#include "core/Settings/SettingsObservation.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "Settings/SettingsStore.h"
+#include "core/Settings/SettingsStore.h"
 
-#include "Log.h"
-#include "Settings/Setting.h"
+#include "core/Log.h"
+#include "core/Settings/Setting.h"
 
 #include <QPointer>
 #include <QThread>

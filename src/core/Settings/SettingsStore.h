@@ -1,13 +1,13 @@
 #pragma once
 
-#include "JSONValue.h"
-#include "Settings/AnySettingKey.h"
-#include "Settings/SettingKey.h"
-#include "Settings/SettingsDocument.h"
-#include "Settings/SettingsFile.h"
-#include "Settings/SettingsObservation.h"
-#include "Timers/Clock.h"
-#include "Timers/MainClock.h"
+#include "core/JSONValue.h"
+#include "core/Settings/AnySettingKey.h"
+#include "core/Settings/SettingKey.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Settings/SettingsFile.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Timers/Clock.h"
+#include "core/Timers/MainClock.h"
 
 #include <QFuture>
 #include <QHash>

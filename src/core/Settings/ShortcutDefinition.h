@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings/ShortcutKey.h"
-#include "Settings/ShortcutScope.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutScope.h"
 
 #include <QString>
 #include <optional>

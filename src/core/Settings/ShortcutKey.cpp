@@ -1,7 +1,7 @@
-#include "Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutKey.h"
 
-#include "Text/KeyCombo.h"
-#include "Text/UserCharacters.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QHashFunctions>
 #include <QSet>

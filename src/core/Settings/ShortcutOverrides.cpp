@@ -1,7 +1,7 @@
-#include "Settings/ShortcutOverrides.h"
+#include "core/Settings/ShortcutOverrides.h"
 
-#include "Settings/ShortcutKey.h"
-#include "Text/UserCharacters.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/UserCharacters.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "Settings/ShortcutRules.h"
+#include "core/Settings/ShortcutRules.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Settings/ShortcutDefinition.h"
-#include "Settings/ShortcutKey.h"
-#include "Settings/ShortcutOverrides.h"
+#include "core/Settings/ShortcutDefinition.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutOverrides.h"
 
 #include <QList>
 #include <QString>

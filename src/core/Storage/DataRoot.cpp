@@ -1,9 +1,9 @@
-#include "Storage/DataRoot.h"
-#include "Storage/FileDescriptor.h"
-#include "Storage/RegularFile.h"
+#include "core/Storage/DataRoot.h"
+#include "core/Storage/FileDescriptor.h"
+#include "core/Storage/RegularFile.h"
 
-#include "JSONValue.h"
-#include "Log.h"
+#include "core/JSONValue.h"
+#include "core/Log.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QString>
 #include <expected>

@@ -1,4 +1,4 @@
-#include "PropertyList.h"
+#include "core/Storage/PropertyList.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

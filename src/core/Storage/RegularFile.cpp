@@ -1,5 +1,5 @@
-#include "RegularFile.h"
-#include "Storage/FileDescriptor.h"
+#include "core/Storage/RegularFile.h"
+#include "core/Storage/FileDescriptor.h"
 
 #include <QFile>
 #include <cerrno>

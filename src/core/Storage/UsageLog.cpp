@@ -1,7 +1,7 @@
-#include "Storage/UsageLog.h"
+#include "core/Storage/UsageLog.h"
 
-#include "JSONValue.h"
-#include "Storage/DataRoot.h"
+#include "core/JSONValue.h"
+#include "core/Storage/DataRoot.h"
 
 #include <QDir>
 #include <QFile>

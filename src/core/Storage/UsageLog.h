@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Storage/FileDescriptor.h"
-#include "Storage/SerialWorker.h"
+#include "core/Storage/FileDescriptor.h"
+#include "core/Storage/SerialWorker.h"
 
 #include <QDateTime>
 #include <QFuture>

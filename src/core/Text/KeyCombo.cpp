@@ -1,6 +1,6 @@
-#include "Text/KeyCombo.h"
+#include "core/Text/KeyCombo.h"
 
-#include "Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutKey.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Text/Reordering.h"
+#include "core/Text/Reordering.h"
 
 #include <utility>
 

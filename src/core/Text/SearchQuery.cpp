@@ -1,4 +1,4 @@
-#include "Text/SearchQuery.h"
+#include "core/Text/SearchQuery.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "Text/ShortcutCatalog.h"
+#include "core/Text/ShortcutCatalog.h"
 
-#include "MainThread.h"
-#include "Notes/NoteCommand.h"
+#include "core/MainThread.h"
+#include "core/Notes/NoteCommand.h"
 
 #include <QCoreApplication>
 

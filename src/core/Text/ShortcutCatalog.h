@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Settings/ShortcutDefinition.h"
-#include "Settings/ShortcutKey.h"
-#include "Text/ShortcutGroup.h"
+#include "core/Settings/ShortcutDefinition.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/ShortcutGroup.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/ShortcutDefinition.h"
+#include "core/Settings/ShortcutDefinition.h"
 
 #include <QList>
 #include <QString>

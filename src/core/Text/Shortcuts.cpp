@@ -1,9 +1,9 @@
-#include "Text/Shortcuts.h"
+#include "core/Text/Shortcuts.h"
 
-#include "MainThread.h"
-#include "Settings/ShortcutRules.h"
-#include "Text/KeyCombo.h"
-#include "Text/ShortcutCatalog.h"
+#include "core/MainThread.h"
+#include "core/Settings/ShortcutRules.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/ShortcutCatalog.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Settings/ShortcutDefinition.h"
-#include "Settings/ShortcutKey.h"
-#include "Settings/ShortcutOverrides.h"
-#include "Text/KeyPress.h"
+#include "core/Settings/ShortcutDefinition.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Settings/ShortcutOverrides.h"
+#include "core/Text/KeyPress.h"
 
 #include <QString>
 #include <QStringView>

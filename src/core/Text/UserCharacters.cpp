@@ -1,4 +1,4 @@
-#include "Text/UserCharacters.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "Timers/MainClock.h"
+#include "core/Timers/MainClock.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
 
 #include <algorithm>
 #include <cstdint>

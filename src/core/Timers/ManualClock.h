@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "TimerHandle.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <utility>
 

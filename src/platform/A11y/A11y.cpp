@@ -1,7 +1,7 @@
-#include "A11y/A11y.h"
+#include "platform/A11y/A11y.h"
 
-#include "Timers/Clock.h"
-#include "Timers/MainClock.h"
+#include "core/Timers/Clock.h"
+#include "core/Timers/MainClock.h"
 
 #include <QAccessible>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Dialogs/DialogRecord.h"
+#include "platform/Dialogs/DialogRecord.h"
 
 namespace brindlet {
 

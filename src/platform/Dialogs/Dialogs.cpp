@@ -1,9 +1,9 @@
-#include "Dialogs/Dialogs.h"
+#include "platform/Dialogs/Dialogs.h"
 
-#include "Dialogs/QtDialogs.h"
-#include "Dialogs/ScriptedDialogs.h"
-#include "LaunchOptions.h"
-#include "MainThread.h"
+#include "core/LaunchOptions.h"
+#include "core/MainThread.h"
+#include "platform/Dialogs/QtDialogs.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs/Alert.h"
-#include "Dialogs/DialogRecord.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/DialogRecord.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Dialogs/QtDialogs.h"
+#include "platform/Dialogs/QtDialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "Dialogs/ScriptedDialogs.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
 
 namespace brindlet {
 

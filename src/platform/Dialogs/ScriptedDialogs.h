@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs/Dialogs.h"
+#include "platform/Dialogs/Dialogs.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "Displays/Displays.h"
+#include "platform/Displays/Displays.h"
 
-#include "Displays/ScreenDisplays.h"
-#include "Displays/VirtualDisplays.h"
+#include "platform/Displays/ScreenDisplays.h"
+#include "platform/Displays/VirtualDisplays.h"
 
 namespace brindlet {
 

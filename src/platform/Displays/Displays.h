@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Displays/DisplayInfo.h"
-#include "Displays/ScreenCoordinates.h"
-#include "LaunchOptions.h"
+#include "core/Displays/DisplayInfo.h"
+#include "core/Displays/ScreenCoordinates.h"
+#include "core/LaunchOptions.h"
 
 #include <QList>
 #include <QPointF>

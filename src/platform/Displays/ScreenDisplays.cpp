@@ -1,4 +1,4 @@
-#include "Displays/ScreenDisplays.h"
+#include "platform/Displays/ScreenDisplays.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Displays/Displays.h"
+#include "platform/Displays/Displays.h"
 
 class QScreen;
 

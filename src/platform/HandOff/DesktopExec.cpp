@@ -1,4 +1,4 @@
-#include "HandOff/DesktopExec.h"
+#include "platform/HandOff/DesktopExec.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "HandOff/DesktopHandOff.h"
+#include "platform/HandOff/DesktopHandOff.h"
 
-#include "HandOff/DesktopExec.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "platform/HandOff/DesktopExec.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandOff/FrontHandOff.h"
+#include "platform/HandOff/FrontHandOff.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "Headless/Headless.h"
+#include "platform/Headless/Headless.h"
 
-#include "Dialogs/Dialogs.h"
+#include "platform/Dialogs/Dialogs.h"
 
 #include <QAction>
 #include <QMenu>

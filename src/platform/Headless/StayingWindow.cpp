@@ -1,6 +1,6 @@
-#include "Headless/StayingWindow.h"
+#include "platform/Headless/StayingWindow.h"
 
-#include "Headless/Headless.h"
+#include "platform/Headless/Headless.h"
 
 namespace brindlet {
 

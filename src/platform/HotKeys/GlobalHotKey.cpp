@@ -1,8 +1,8 @@
-#include "HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/GlobalHotKey.h"
 
-#include "Log.h"
-#include "MainThread.h"
-#include "Settings/ShortcutKey.h"
+#include "core/Log.h"
+#include "core/MainThread.h"
+#include "core/Settings/ShortcutKey.h"
 
 #include <QCoreApplication>
 #include <array>

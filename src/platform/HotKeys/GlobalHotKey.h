@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HotKeys/HotKeyError.h"
-#include "HotKeys/HotKeyService.h"
+#include "platform/HotKeys/HotKeyError.h"
+#include "platform/HotKeys/HotKeyService.h"
 
 #include <QPointer>
 #include <QStringView>

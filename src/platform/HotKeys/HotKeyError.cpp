@@ -1,4 +1,4 @@
-#include "HotKeys/HotKeyError.h"
+#include "platform/HotKeys/HotKeyError.h"
 
 #include <QCoreApplication>
 

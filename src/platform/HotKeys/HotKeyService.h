@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeys/HotKeyError.h"
+#include "platform/HotKeys/HotKeyError.h"
 
 #include <QObject>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "HotKeys/InMemoryHotKeyService.h"
+#include "platform/HotKeys/InMemoryHotKeyService.h"
 
 namespace brindlet {
 

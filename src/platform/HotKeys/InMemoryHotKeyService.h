@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeys/HotKeyService.h"
+#include "platform/HotKeys/HotKeyService.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
-#include "HotKeys/X11HotKeyService.h"
+#include "platform/HotKeys/X11HotKeyService.h"
 
-#include "Log.h"
-#include "MainThread.h"
+#include "core/Log.h"
+#include "core/MainThread.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

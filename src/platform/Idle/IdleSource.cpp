@@ -1,7 +1,7 @@
-#include "Idle/IdleSource.h"
+#include "platform/Idle/IdleSource.h"
 
-#include "Idle/OwnInputIdleSource.h"
-#include "Idle/X11IdleSource.h"
+#include "platform/Idle/OwnInputIdleSource.h"
+#include "platform/Idle/X11IdleSource.h"
 
 namespace brindlet {
 

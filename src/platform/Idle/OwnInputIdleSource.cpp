@@ -1,6 +1,6 @@
-#include "Idle/OwnInputIdleSource.h"
+#include "platform/Idle/OwnInputIdleSource.h"
 
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Idle/IdleSource.h"
+#include "platform/Idle/IdleSource.h"
 
 #include <QObject>
 

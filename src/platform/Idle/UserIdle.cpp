@@ -1,7 +1,7 @@
-#include "Idle/UserIdle.h"
+#include "platform/Idle/UserIdle.h"
 
-#include "Idle/IdleSource.h"
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
+#include "platform/Idle/IdleSource.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timers/TimerHandle.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Idle/X11IdleSource.h"
+#include "platform/Idle/X11IdleSource.h"
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
-#include "Keys/KeyEvents.h"
+#include "platform/Keys/KeyEvents.h"
 
-#include "Keys/X11Keyboard.h"
+#include "platform/Keys/X11Keyboard.h"
 
 #include <QKeyEvent>
 

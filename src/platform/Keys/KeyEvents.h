@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Text/KeyPress.h"
+#include "core/Text/KeyPress.h"
 
 class QKeyEvent;
 

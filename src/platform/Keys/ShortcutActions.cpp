@@ -1,7 +1,7 @@
-#include "Keys/ShortcutActions.h"
+#include "platform/Keys/ShortcutActions.h"
 
-#include "Text/KeyCombo.h"
-#include "Text/Shortcuts.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/Shortcuts.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "Keys/X11Keyboard.h"
+#include "platform/Keys/X11Keyboard.h"
 
 #include <QGuiApplication>
 

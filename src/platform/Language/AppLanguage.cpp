@@ -1,6 +1,6 @@
-#include "Language/AppLanguage.h"
+#include "platform/Language/AppLanguage.h"
 
-#include "LanguageName.h"
+#include "core/LanguageName.h"
 
 #include <QCollator>
 #include <QCoreApplication>

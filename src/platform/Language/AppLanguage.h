@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Language/LanguageChoiceFile.h"
+#include "platform/Language/LanguageChoiceFile.h"
 
 #include <QString>
 #include <QStringList>

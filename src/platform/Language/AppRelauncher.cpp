@@ -1,10 +1,10 @@
-#include "Language/AppRelauncher.h"
+#include "platform/Language/AppRelauncher.h"
 
-#include "Dialogs/Dialogs.h"
-#include "Language/ProcessLauncher.h"
-#include "Log.h"
-#include "RelaunchArguments.h"
-#include "Timers/Clock.h"
+#include "core/Log.h"
+#include "core/RelaunchArguments.h"
+#include "core/Timers/Clock.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Language/ProcessLauncher.h"
 
 namespace brindlet {
 

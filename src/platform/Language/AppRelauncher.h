@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExitWait.h"
-#include "Timers/TimerHandle.h"
+#include "core/ExitWait.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QCoreApplication>
 #include <QStringList>

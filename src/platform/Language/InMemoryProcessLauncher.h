@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Language/ProcessLauncher.h"
+#include "platform/Language/ProcessLauncher.h"
 
 #include <QList>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "Language/LanguageChoiceFile.h"
+#include "platform/Language/LanguageChoiceFile.h"
 
-#include "JSONValue.h"
-#include "Log.h"
-#include "Storage/RegularFile.h"
+#include "core/JSONValue.h"
+#include "core/Log.h"
+#include "core/Storage/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Language/SystemProcessLauncher.h"
+#include "platform/Language/SystemProcessLauncher.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "Memory/MemoryPressure.h"
+#include "platform/Memory/MemoryPressure.h"
 
-#include "Memory/PsiMemoryPressure.h"
+#include "platform/Memory/PsiMemoryPressure.h"
 
 namespace brindlet {
 

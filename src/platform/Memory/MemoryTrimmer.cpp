@@ -1,6 +1,6 @@
-#include "Memory/MemoryTrimmer.h"
+#include "platform/Memory/MemoryTrimmer.h"
 
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
 
 #include <malloc.h>
 

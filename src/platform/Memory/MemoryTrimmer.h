@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Memory/MemoryPressure.h"
-#include "Timers/TimerHandle.h"
+#include "core/Timers/TimerHandle.h"
+#include "platform/Memory/MemoryPressure.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Memory/PsiMemoryPressure.h"
+#include "platform/Memory/PsiMemoryPressure.h"
 
-#include "Log.h"
+#include "core/Log.h"
 
 #include <QFile>
 #include <QSocketNotifier>

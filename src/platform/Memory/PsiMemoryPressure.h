@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Memory/MemoryPressure.h"
+#include "platform/Memory/MemoryPressure.h"
 
 #include <QSocketNotifier>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "NewUser/NewUserStart.h"
+#include "platform/NewUser/NewUserStart.h"
 
-#include "Language/LanguageChoiceFile.h"
-#include "Log.h"
+#include "core/Log.h"
+#include "platform/Language/LanguageChoiceFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Paste/PasteIntoApps.h"
+#include "platform/Paste/PasteIntoApps.h"
 
-#include "Log.h"
-#include "Paste/SyntheticKeys.h"
+#include "core/Log.h"
+#include "platform/Paste/SyntheticKeys.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Paste/PasteDriver.h"
+#include "platform/Paste/PasteDriver.h"
 
 namespace brindlet {
 

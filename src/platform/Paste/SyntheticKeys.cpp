@@ -1,4 +1,4 @@
-#include "Paste/SyntheticKeys.h"
+#include "platform/Paste/SyntheticKeys.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
-#include "Web/InputAwareWebView.h"
+#include "platform/Web/InputAwareWebView.h"
 
-#include "Timers/MainClock.h"
-#include "Web/InputRecorder.h"
+#include "core/Timers/MainClock.h"
+#include "platform/Web/InputRecorder.h"
 
 namespace brindlet {
 

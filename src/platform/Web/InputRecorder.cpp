@@ -1,6 +1,6 @@
-#include "Web/InputRecorder.h"
+#include "platform/Web/InputRecorder.h"
 
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
 
 #include <QChildEvent>
 #include <QMouseEvent>

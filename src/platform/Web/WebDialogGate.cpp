@@ -1,6 +1,6 @@
-#include "Web/WebDialogGate.h"
+#include "platform/Web/WebDialogGate.h"
 
-#include "Timers/Clock.h"
+#include "core/Timers/Clock.h"
 
 #include <QObject>
 #include <QWidget>

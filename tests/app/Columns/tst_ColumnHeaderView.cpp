@@ -1,11 +1,11 @@
-#include "Columns/ColumnContent.h"
-#include "Columns/Header/ColumnHeaderView.h"
-#include "Columns/Header/HeaderButtonView.h"
-#include "Columns/Header/HeaderTabStrip.h"
-#include "Columns/PlaceholderContent.h"
-#include "Columns/TabOrder.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/Header/ColumnHeaderView.h"
+#include "app/Columns/Header/HeaderButtonView.h"
+#include "app/Columns/Header/HeaderTabStrip.h"
+#include "app/Columns/PlaceholderContent.h"
+#include "core/Columns/TabOrder.h"
+#include "core/Timers/ManualClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,18 +2,18 @@
 
 #include "app/PlaceholderContents.h"
 
-#include "Columns/ColumnCardView.h"
-#include "Columns/ColumnInfo.h"
-#include "Columns/ColumnsContainerView.h"
-#include "Columns/ColumnsController.h"
-#include "Columns/PlaceholderContent.h"
-#include "Columns/PlaceholderView.h"
-#include "Displays/Displays.h"
-#include "Floating/FloatingColumnWindow.h"
-#include "Floating/FloatingController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
-#include "Timers/ManualClock.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Columns/ColumnInfo.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "app/Columns/ColumnsController.h"
+#include "app/Columns/PlaceholderContent.h"
+#include "app/Columns/PlaceholderView.h"
+#include "app/Floating/FloatingColumnWindow.h"
+#include "app/Floating/FloatingController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Displays/Displays.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "Floating/ResizeGripView.h"
-#include "Floating/StripGripView.h"
 #include "FloatingFixture.h"
 #include "TestRegistry.h"
+#include "app/Floating/ResizeGripView.h"
+#include "app/Floating/StripGripView.h"
 
 #include <QEnterEvent>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "FloatingFixture.h"
-#include "Look/Theme.h"
 #include "TestRegistry.h"
+#include "app/Look/Theme.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Login/LoginItemService.h"
+#include "app/Login/LoginItemService.h"
 
 namespace brindlet::test {
 

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "BuildInfo.h"
-#include "HandOff/DesktopExec.h"
-#include "Login/AutostartLoginItem.h"
+#include "app/Login/AutostartLoginItem.h"
+#include "core/BuildInfo.h"
+#include "platform/HandOff/DesktopExec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "HandOff/DesktopExec.h"
-#include "Login/AutostartLoginItem.h"
-#include "Login/ExecQuoting.h"
+#include "app/Login/AutostartLoginItem.h"
+#include "app/Login/ExecQuoting.h"
+#include "platform/HandOff/DesktopExec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

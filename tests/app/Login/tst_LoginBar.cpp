@@ -1,12 +1,12 @@
 #include "TestRegistry.h"
 
-#include "Dialogs/ScriptedDialogs.h"
 #include "FakeLoginItemService.h"
-#include "Login/LoginBarBinding.h"
-#include "Login/LoginBarView.h"
-#include "Login/LoginItemController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Login/LoginBarBinding.h"
+#include "app/Login/LoginBarView.h"
+#include "app/Login/LoginItemController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTest>

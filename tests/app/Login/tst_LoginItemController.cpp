@@ -1,10 +1,10 @@
 #include "TestRegistry.h"
 
-#include "Dialogs/ScriptedDialogs.h"
 #include "FakeLoginItemService.h"
-#include "Login/LoginItemController.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Login/LoginItemController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
 
 #include <QSignalSpy>
 #include <QTest>

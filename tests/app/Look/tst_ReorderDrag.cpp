@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Look/ReorderDrag.h"
+#include "app/Look/ReorderDrag.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPropertyAnimation>

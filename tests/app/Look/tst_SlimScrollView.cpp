@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Look/BackToTopButton.h"
-#include "Look/SlimScrollView.h"
+#include "app/Look/BackToTopButton.h"
+#include "app/Look/SlimScrollView.h"
 
 #include <QScrollBar>
 #include <QTest>

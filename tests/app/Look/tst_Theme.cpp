@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Look/FillView.h"
-#include "Look/Theme.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Menu/MainMenu.h"
+#include "app/Menu/MainMenu.h"
 
 #include <QAction>
 #include <QApplication>

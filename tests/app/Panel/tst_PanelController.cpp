@@ -1,13 +1,13 @@
-#include "Displays/Displays.h"
-#include "Panel/InMemoryDesktopEvents.h"
-#include "Panel/InMemoryDesktopFocus.h"
-#include "Panel/PanelController.h"
-#include "Panel/PanelHoldWatcher.h"
-#include "Panel/PanelSurface.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "app/Panel/InMemoryDesktopEvents.h"
+#include "app/Panel/InMemoryDesktopFocus.h"
+#include "app/Panel/PanelController.h"
+#include "app/Panel/PanelHoldWatcher.h"
+#include "app/Panel/PanelSurface.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Displays/Displays.h"
 
 #include <QDialog>
 #include <QLineEdit>

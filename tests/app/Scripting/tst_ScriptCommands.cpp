@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "FakeScriptingTarget.h"
-#include "Scripting/ScriptingService.h"
+#include "app/Scripting/ScriptingService.h"
 
 #include <QSet>
 #include <QTest>

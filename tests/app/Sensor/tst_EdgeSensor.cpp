@@ -1,11 +1,11 @@
 #include "TestRegistry.h"
 
-#include "Displays/VirtualDisplays.h"
-#include "Sensor/DropSensorWindow.h"
-#include "Sensor/EdgeInput.h"
-#include "Sensor/EdgeSensor.h"
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
+#include "app/Sensor/DropSensorWindow.h"
+#include "app/Sensor/EdgeInput.h"
+#include "app/Sensor/EdgeSensor.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Displays/VirtualDisplays.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "Settings/ShortcutOverrides.h"
-#include "StatusItem/AppMenu.h"
-#include "Text/Shortcuts.h"
+#include "app/StatusItem/AppMenu.h"
+#include "core/Settings/ShortcutOverrides.h"
+#include "core/Text/Shortcuts.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "StatusItem/AppMenu.h"
-#include "StatusItem/Brand.h"
-#include "StatusItem/StatusItemController.h"
+#include "app/StatusItem/AppMenu.h"
+#include "app/StatusItem/Brand.h"
+#include "app/StatusItem/StatusItemController.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "System/SingleInstance.h"
+#include "app/System/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>

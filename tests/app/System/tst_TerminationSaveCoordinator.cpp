@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
-#include "System/Await.h"
-#include "System/QuitSaveErrors.h"
-#include "System/TerminationSaveCoordinator.h"
-#include "Timers/ManualClock.h"
+#include "app/System/Await.h"
+#include "app/System/QuitSaveErrors.h"
+#include "app/System/TerminationSaveCoordinator.h"
+#include "core/Timers/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QPromise>

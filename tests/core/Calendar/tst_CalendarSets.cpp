@@ -1,6 +1,6 @@
-#include "Calendar/CalendarSet.h"
-#include "Calendar/CalendarSets.h"
 #include "TestRegistry.h"
+#include "core/Calendar/CalendarSet.h"
+#include "core/Calendar/CalendarSets.h"
 
 #include <QRegularExpression>
 #include <QTest>

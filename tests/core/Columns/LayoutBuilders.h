@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/LayoutTree.h"
-#include "JSONValue.h"
+#include "core/Columns/LayoutTree.h"
+#include "core/JSONValue.h"
 
 #include <QTest>
 #include <initializer_list>

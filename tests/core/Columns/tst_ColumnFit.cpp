@@ -1,6 +1,6 @@
-#include "Columns/ColumnFit.h"
-#include "Columns/ColumnID.h"
 #include "TestRegistry.h"
+#include "core/Columns/ColumnFit.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QTest>
 #include <limits>

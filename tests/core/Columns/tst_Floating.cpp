@@ -1,7 +1,7 @@
-#include "Columns/FloatingColumn.h"
-#include "Columns/FloatingMemory.h"
 #include "LayoutBuilders.h"
 #include "TestRegistry.h"
+#include "core/Columns/FloatingColumn.h"
+#include "core/Columns/FloatingMemory.h"
 
 #include <QTest>
 

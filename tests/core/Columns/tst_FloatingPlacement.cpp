@@ -1,5 +1,5 @@
-#include "Columns/FloatingPlacement.h"
 #include "TestRegistry.h"
+#include "core/Columns/FloatingPlacement.h"
 
 #include <QTest>
 

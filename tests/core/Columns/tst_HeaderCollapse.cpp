@@ -1,5 +1,5 @@
-#include "Columns/HeaderCollapse.h"
 #include "TestRegistry.h"
+#include "core/Columns/HeaderCollapse.h"
 
 #include <QTest>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "Columns/LayoutArrangements.h"
-#include "Columns/LayoutMode.h"
-#include "Columns/LayoutTree.h"
 #include "LayoutBuilders.h"
 #include "TestRegistry.h"
+#include "core/Columns/LayoutArrangements.h"
+#include "core/Columns/LayoutMode.h"
+#include "core/Columns/LayoutTree.h"
 
 #include <QTest>
 

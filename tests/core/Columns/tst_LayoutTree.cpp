@@ -1,6 +1,6 @@
-#include "Columns/LayoutTree.h"
 #include "LayoutBuilders.h"
 #include "TestRegistry.h"
+#include "core/Columns/LayoutTree.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "Columns/TabOrder.h"
 #include "TestRegistry.h"
+#include "core/Columns/TabOrder.h"
 
 #include <QStringList>
 #include <QTest>

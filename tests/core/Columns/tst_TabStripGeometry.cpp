@@ -1,6 +1,6 @@
-#include "Columns/SpringBlink.h"
-#include "Columns/TabStripGeometry.h"
 #include "TestRegistry.h"
+#include "core/Columns/SpringBlink.h"
+#include "core/Columns/TabStripGeometry.h"
 
 #include <QStringList>
 #include <QTest>

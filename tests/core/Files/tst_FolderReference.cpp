@@ -1,7 +1,7 @@
-#include "Files/FolderLocation.h"
-#include "Files/FolderReference.h"
 #include "TestRegistry.h"
-#include "Text/UserCharacters.h"
+#include "core/Files/FolderLocation.h"
+#include "core/Files/FolderReference.h"
+#include "core/Text/UserCharacters.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "Files/FileSortKey.h"
-#include "Files/FolderTabViews.h"
 #include "TestRegistry.h"
+#include "core/Files/FileSortKey.h"
+#include "core/Files/FolderTabViews.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Look/Contrast.h"
-#include "Look/ReadableColors.h"
+#include "core/Look/Contrast.h"
+#include "core/Look/ReadableColors.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "Look/ReadableColors.h"
-#include "Look/TextScale.h"
-#include "Look/ThemePalette.h"
+#include "core/Look/ReadableColors.h"
+#include "core/Look/TextScale.h"
+#include "core/Look/ThemePalette.h"
 
 #include <QTest>
 

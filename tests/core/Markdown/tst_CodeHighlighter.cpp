@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Markdown/CodeHighlighter.h"
+#include "core/Markdown/CodeHighlighter.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Markdown/InlineMarkdown.h"
+#include "core/Markdown/InlineMarkdown.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Markdown/MarkdownDocument.h"
-#include "Markdown/MarkdownTable.h"
+#include "core/Markdown/MarkdownDocument.h"
+#include "core/Markdown/MarkdownTable.h"
 
 #include <QTest>
 

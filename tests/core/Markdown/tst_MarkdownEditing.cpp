@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "Markdown/EditingRegion.h"
-#include "Markdown/MarkdownEditing.h"
 #include "MarkedText.h"
+#include "core/Markdown/EditingRegion.h"
+#include "core/Markdown/MarkdownEditing.h"
 
 #include <QTest>
 

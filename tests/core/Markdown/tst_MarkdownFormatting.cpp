@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Markdown/MarkdownEditing.h"
 #include "MarkedText.h"
+#include "core/Markdown/MarkdownEditing.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Markdown/TableLayout.h"
+#include "core/Markdown/TableLayout.h"
 
 #include <QTest>
 

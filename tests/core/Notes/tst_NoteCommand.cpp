@@ -1,9 +1,9 @@
 #include "KeyPresses.h"
 #include "TestRegistry.h"
 
-#include "Notes/NoteCommand.h"
-#include "Settings/ShortcutKey.h"
-#include "Text/Shortcuts.h"
+#include "core/Notes/NoteCommand.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/Shortcuts.h"
 
 #include <QTest>
 

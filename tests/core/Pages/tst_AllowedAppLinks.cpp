@@ -1,6 +1,6 @@
-#include "Pages/AllowedAppLink.h"
-#include "Pages/PageRules.h"
 #include "TestRegistry.h"
+#include "core/Pages/AllowedAppLink.h"
+#include "core/Pages/PageRules.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "Pages/PageColumn.h"
-#include "Pages/PageEntry.h"
-#include "Pages/PageRules.h"
 #include "TestRegistry.h"
+#include "core/Pages/PageColumn.h"
+#include "core/Pages/PageEntry.h"
+#include "core/Pages/PageRules.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "Panel/PanelCloseReason.h"
-#include "Panel/PanelHoldTracker.h"
-#include "Panel/PanelOpenReason.h"
-#include "Panel/PanelPolicy.h"
-#include "Panel/PanelSizing.h"
 #include "TestRegistry.h"
+#include "core/Panel/PanelCloseReason.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "core/Panel/PanelOpenReason.h"
+#include "core/Panel/PanelPolicy.h"
+#include "core/Panel/PanelSizing.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "Panel/ScrollIntentTracker.h"
 #include "TestRegistry.h"
+#include "core/Panel/ScrollIntentTracker.h"
 
 #include <QTest>
 

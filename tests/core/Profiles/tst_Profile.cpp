@@ -1,7 +1,7 @@
-#include "Profiles/Profile.h"
-#include "Profiles/ProfileSharedValues.h"
-#include "Profiles/Profiles.h"
 #include "TestRegistry.h"
+#include "core/Profiles/Profile.h"
+#include "core/Profiles/ProfileSharedValues.h"
+#include "core/Profiles/Profiles.h"
 
 #include <QRegularExpression>
 #include <QTest>

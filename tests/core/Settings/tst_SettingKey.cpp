@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "Settings/PanelStyle.h"
-#include "Settings/SettingKey.h"
+#include "core/Settings/PanelStyle.h"
+#include "core/Settings/SettingKey.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Settings/Setting.h"
-#include "Settings/SettingsExport.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsExport.h"
 
 #include <QFile>
 #include <QJsonArray>

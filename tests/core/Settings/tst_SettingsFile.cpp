@@ -1,6 +1,6 @@
-#include "Settings/SettingsFile.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/Settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Settings/Setting.h"
-#include "Settings/SettingsStore.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "Settings/Setting.h"
+#include "core/Settings/Setting.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "Settings/Setting.h"
-#include "Settings/ShortcutRules.h"
-#include "Text/KeyCombo.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/ShortcutRules.h"
+#include "core/Text/KeyCombo.h"
 
 #include <QKeySequence>
 #include <QtTest>

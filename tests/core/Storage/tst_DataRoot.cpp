@@ -1,8 +1,8 @@
-#include "JSONValue.h"
-#include "Log.h"
-#include "Storage/DataRoot.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/JSONValue.h"
+#include "core/Log.h"
+#include "core/Storage/DataRoot.h"
 
 #include <QDir>
 #include <QFile>

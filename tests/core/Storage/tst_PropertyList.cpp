@@ -1,6 +1,6 @@
-#include "Storage/PropertyList.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/Storage/PropertyList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "Storage/UsageLog.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/Storage/UsageLog.h"
 
 #include <QDir>
 #include <QFile>

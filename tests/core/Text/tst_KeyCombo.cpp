@@ -1,8 +1,8 @@
 #include "KeyPresses.h"
 #include "TestRegistry.h"
 
-#include "Settings/ShortcutKey.h"
-#include "Text/KeyCombo.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/KeyCombo.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "Text/Reordering.h"
+#include "core/Text/Reordering.h"
 
 #include <QTest>
 

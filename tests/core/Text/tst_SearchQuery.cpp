@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "Text/SearchQuery.h"
+#include "core/Text/SearchQuery.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "KeyPresses.h"
 #include "TestRegistry.h"
 
-#include "Text/ShortcutCatalog.h"
-#include "Text/Shortcuts.h"
+#include "core/Text/ShortcutCatalog.h"
+#include "core/Text/Shortcuts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Idle/X11IdleSource.h"
 #include "TestRegistry.h"
-#include "Timers/ManualClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Idle/X11IdleSource.h"
 
 #include <QGuiApplication>
 #include <QTest>

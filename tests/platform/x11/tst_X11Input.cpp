@@ -1,14 +1,14 @@
 #include "TestRegistry.h"
 
-#include "HotKeys/GlobalHotKey.h"
-#include "HotKeys/X11HotKeyService.h"
-#include "Keys/KeyEvents.h"
-#include "Notes/NoteCommand.h"
-#include "Paste/PasteIntoApps.h"
-#include "Paste/SyntheticKeys.h"
-#include "Settings/ShortcutKey.h"
-#include "Text/KeyCombo.h"
-#include "Text/Shortcuts.h"
+#include "core/Notes/NoteCommand.h"
+#include "core/Settings/ShortcutKey.h"
+#include "core/Text/KeyCombo.h"
+#include "core/Text/Shortcuts.h"
+#include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/X11HotKeyService.h"
+#include "platform/Keys/KeyEvents.h"
+#include "platform/Paste/PasteIntoApps.h"
+#include "platform/Paste/SyntheticKeys.h"
 
 #include <QApplication>
 #include <QClipboard>

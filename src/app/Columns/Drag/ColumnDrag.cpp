@@ -1,9 +1,9 @@
-#include "Columns/Drag/ColumnDrag.h"
+#include "app/Columns/Drag/ColumnDrag.h"
 
-#include "Columns/ColumnCardView.h"
-#include "Columns/ColumnsContainerView.h"
-#include "Columns/Drag/LiftedCard.h"
-#include "Timers/Clock.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "app/Columns/Drag/LiftedCard.h"
+#include "core/Timers/Clock.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/Drag/ColumnDragServices.h"
-#include "Columns/LayoutPlacement.h"
-#include "Timers/TimerHandle.h"
+#include "app/Columns/Drag/ColumnDragServices.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QPointF>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "Columns/Drag/ColumnDragServices.h"
+#include "app/Columns/Drag/ColumnDragServices.h"
 
-#include "Columns/ColumnsContainerView.h"
+#include "app/Columns/ColumnsContainerView.h"
 
 namespace brindlet {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/LayoutPlacement.h"
-#include "Displays/DisplayInfo.h"
-#include "Displays/ScreenCoordinates.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutPlacement.h"
+#include "core/Displays/DisplayInfo.h"
+#include "core/Displays/ScreenCoordinates.h"
 
 #include <QList>
 #include <QPointF>

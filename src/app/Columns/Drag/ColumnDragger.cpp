@@ -1,10 +1,10 @@
-#include "Columns/Drag/ColumnDragger.h"
+#include "app/Columns/Drag/ColumnDragger.h"
 
-#include "Columns/Drag/ColumnDrag.h"
-#include "Columns/Drag/DragLabelWindow.h"
-#include "Columns/Drag/LiftedCard.h"
-#include "Columns/Drag/SidebarDrag.h"
-#include "MainThread.h"
+#include "app/Columns/Drag/ColumnDrag.h"
+#include "app/Columns/Drag/DragLabelWindow.h"
+#include "app/Columns/Drag/LiftedCard.h"
+#include "app/Columns/Drag/SidebarDrag.h"
+#include "core/MainThread.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/Drag/ColumnDragServices.h"
+#include "app/Columns/Drag/ColumnDragServices.h"
+#include "core/Columns/ColumnID.h"
 
 #include <QObject>
 #include <QPointF>

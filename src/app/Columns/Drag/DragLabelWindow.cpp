@@ -1,8 +1,8 @@
-#include "Columns/Drag/DragLabelWindow.h"
+#include "app/Columns/Drag/DragLabelWindow.h"
 
-#include "Headless/Headless.h"
-#include "Look/Theme.h"
-#include "Look/WindowLevels.h"
+#include "app/Look/Theme.h"
+#include "app/Look/WindowLevels.h"
+#include "platform/Headless/Headless.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "Columns/Drag/LiftedCard.h"
+#include "app/Columns/Drag/LiftedCard.h"
 
-#include "Columns/ColumnCardView.h"
-#include "Headless/Headless.h"
-#include "Look/WindowLevels.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Look/WindowLevels.h"
+#include "platform/Headless/Headless.h"
 
 #include <QPainter>
 

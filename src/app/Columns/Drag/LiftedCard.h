@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Headless/StayingWindow.h"
+#include "platform/Headless/StayingWindow.h"
 
 #include <QPixmap>
 #include <QPoint>

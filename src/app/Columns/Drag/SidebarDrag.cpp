@@ -1,7 +1,7 @@
-#include "Columns/Drag/SidebarDrag.h"
+#include "app/Columns/Drag/SidebarDrag.h"
 
-#include "Columns/ColumnsContainerView.h"
-#include "Columns/Drag/DragLabelWindow.h"
+#include "app/Columns/ColumnsContainerView.h"
+#include "app/Columns/Drag/DragLabelWindow.h"
 
 #include <QCoreApplication>
 #include <cmath>

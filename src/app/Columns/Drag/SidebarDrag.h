@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Columns/ColumnID.h"
-#include "Columns/Drag/ColumnDragServices.h"
-#include "Columns/LayoutPlacement.h"
+#include "app/Columns/Drag/ColumnDragServices.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Columns/LayoutPlacement.h"
 
 #include <QPointF>
 #include <memory>

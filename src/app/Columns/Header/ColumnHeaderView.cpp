@@ -1,12 +1,12 @@
-#include "Columns/Header/ColumnHeaderView.h"
+#include "app/Columns/Header/ColumnHeaderView.h"
 
-#include "Columns/ColumnContent.h"
-#include "Columns/Header/HeaderButtonView.h"
-#include "Columns/Header/HeaderTabStrip.h"
-#include "Headless/Headless.h"
-#include "Look/ClosureMenuItem.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/Header/HeaderButtonView.h"
+#include "app/Columns/Header/HeaderTabStrip.h"
+#include "app/Look/ClosureMenuItem.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
+#include "platform/Headless/Headless.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/HeaderButton.h"
-#include "Columns/HeaderCollapse.h"
+#include "app/Columns/HeaderButton.h"
+#include "core/Columns/HeaderCollapse.h"
 
 #include <QStringList>
 #include <QWidget>

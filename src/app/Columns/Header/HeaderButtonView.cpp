@@ -1,8 +1,8 @@
-#include "Columns/Header/HeaderButtonView.h"
+#include "app/Columns/Header/HeaderButtonView.h"
 
-#include "Headless/Headless.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
+#include "platform/Headless/Headless.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Columns/HeaderButton.h"
-#include "Look/MadeAnewAtTextSize.h"
+#include "app/Columns/HeaderButton.h"
+#include "app/Look/MadeAnewAtTextSize.h"
 
 #include <QToolButton>
 #include <optional>

@@ -1,13 +1,13 @@
-#include "Columns/Header/HeaderTabStrip.h"
+#include "app/Columns/Header/HeaderTabStrip.h"
 
-#include "Columns/Header/ColumnHeaderView.h"
-#include "Columns/TabOrder.h"
-#include "Headless/Headless.h"
-#include "Look/ClosureMenuItem.h"
-#include "Look/FillView.h"
-#include "Look/Theme.h"
-#include "Look/ThemePalette.h"
-#include "Timers/MainClock.h"
+#include "app/Columns/Header/ColumnHeaderView.h"
+#include "app/Look/ClosureMenuItem.h"
+#include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
+#include "core/Columns/TabOrder.h"
+#include "core/Look/ThemePalette.h"
+#include "core/Timers/MainClock.h"
+#include "platform/Headless/Headless.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Columns/ColumnContent.h"
-#include "Columns/DraggingInfo.h"
-#include "Columns/HeaderCollapse.h"
-#include "Columns/HeaderTab.h"
-#include "Columns/SpringBlink.h"
-#include "Columns/TabStripGeometry.h"
-#include "Look/AdaptiveColor.h"
-#include "Timers/TimerHandle.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Columns/DraggingInfo.h"
+#include "core/Columns/HeaderCollapse.h"
+#include "core/Columns/HeaderTab.h"
+#include "core/Columns/SpringBlink.h"
+#include "core/Columns/TabStripGeometry.h"
+#include "core/Look/AdaptiveColor.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QPointer>
 #include <QWidget>
