@@ -1,37 +1,33 @@
 #include "app/AppController.h"
 
+#include "app/Calendar/CalendarModule.h"
+#include "app/Calendar/CalendarService.h"
+#include "app/Calendar/MeetingWatcher.h"
+#include "app/Clipboard/ClipboardModule.h"
+#include "app/Clipboard/ClipboardService.h"
+#include "app/Clipboard/HistoryWindowController.h"
 #include "app/Columns/ColumnInfo.h"
 #include "app/Columns/ColumnsContainerView.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Columns/Drag/ColumnDragger.h"
 #include "app/Columns/PlaceholderContent.h"
 #include "app/Columns/PlaceholderView.h"
-#include "app/Environment/CalendarController.h"
-#include "app/Environment/CalendarService.h"
-#include "app/Environment/ClipboardController.h"
-#include "app/Environment/ClipboardService.h"
-#include "app/Environment/Diagnostics.h"
-#include "app/Environment/FeedbackLink.h"
-#include "app/Environment/FilesController.h"
-#include "app/Environment/HistoryWindowController.h"
-#include "app/Environment/MeetingWatcher.h"
-#include "app/Environment/NotesController.h"
-#include "app/Environment/PageColumnController.h"
-#include "app/Environment/PageManager.h"
-#include "app/Environment/Pasteboard.h"
-#include "app/Environment/ProfileManager.h"
-#include "app/Environment/SettingsWindowController.h"
-#include "app/Environment/ShelfServices.h"
-#include "app/Environment/UpdateDriver.h"
-#include "app/Environment/Updates.h"
+#include "app/Feedback/FeedbackModule.h"
+#include "app/Feedback/UpdateDriver.h"
+#include "app/Feedback/Updates.h"
+#include "app/Files/FilesModule.h"
 #include "app/Floating/FloatingColumnWindow.h"
 #include "app/Floating/FloatingController.h"
 #include "app/Login/LoginBarBinding.h"
 #include "app/Login/LoginItemController.h"
+#include "app/Look/AppLook.h"
 #include "app/Look/DesktopLookProvider.h"
 #include "app/Look/LookProvider.h"
-#include "app/Look/Theme.h"
 #include "app/Menu/MainMenu.h"
+#include "app/Notes/NotesController.h"
+#include "app/Notes/NotesModule.h"
+#include "app/Pages/PageManager.h"
+#include "app/Pages/PagesModule.h"
 #include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
@@ -39,15 +35,19 @@
 #include "app/Panel/PanelResizeHandle.h"
 #include "app/Panel/PanelSurface.h"
 #include "app/Panel/PanelWindow.h"
+#include "app/Profiles/ProfileManager.h"
+#include "app/Profiles/ProfilesModule.h"
 #include "app/Scripting/ScriptingService.h"
 #include "app/Sensor/EdgeSensor.h"
 #include "app/Sensor/X11EdgeInput.h"
+#include "app/Settings/SettingsModule.h"
+#include "app/Settings/SettingsWindowController.h"
 #include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarView.h"
 #include "app/StatusItem/AppMenu.h"
 #include "app/StatusItem/StatusItemController.h"
-#include "app/System/AppScriptingTarget.h"
+#include "app/AppScriptingTarget.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
@@ -76,9 +76,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QWidget>
 
 namespace brindlet {
@@ -182,7 +180,7 @@ AppController::~AppController() {
     m_contents.clear();
     m_statusItem.reset();
     m_sensor.reset();
-    m_settingsWindow.reset();
+    m_modules.clear();
     m_observations.clear();
 }
 
@@ -213,16 +211,19 @@ void AppController::start() {
     qCInfo(Log::app()).noquote() << QStringLiteral("Started %1 %2 (%3)")
                                         .arg(m_buildInfo.bundleIdentifier, m_buildInfo.version,
                                              m_buildInfo.build);
-    readLookIntoTheme();
+    m_look = std::make_unique<AppLook>(*m_settings, m_options,
+                                       testMode() ? std::make_unique<LookProvider>()
+                                                  : std::make_unique<DesktopLookProvider>());
+    m_look->readIntoTheme();
     if (m_buildInfo.flavor == BuildFlavor::dev && !testMode())
         m_usageLog = std::make_unique<UsageLog>(m_dataRoot.usageLogFolder());
     Headless::setOn(testMode());
-    applyTheme();
+    m_look->applyTheme();
     makeMainMenu();
-    updates();
+    readShortcutOverrides();
+    m_feedback = add<FeedbackModule>(m_makeUpdateDriver);
     loginItem();
-    diagnostics();
-    services();
+    m_files = add<FilesModule>();
 
     QPointer<AppController> self(this);
     PanelController& panelController = panel();
@@ -235,24 +236,13 @@ void AppController::start() {
         };
 
     memory().start();
-    pages().start();
-    pages().onIconChange = [self] {
-        if (self)
-            self->updateSidebarPages();
-    };
-    clipboard().start();
-    readShortcutOverrides();
-    m_historyWindow = std::make_unique<HistoryWindowController>(*this, clipboard());
+    m_pages = add<PagesModule>();
+    connect(&m_pages->manager(), &PageManager::iconChanged, this, &AppController::updateSidebarPages);
+    m_clipboard = add<ClipboardModule>();
     registerPanelHotKey();
-    calendar().start();
-
-    auto watcher = std::make_unique<MeetingWatcher>(*this, calendar());
-    watcher->onStatusChange = [self](const std::optional<QString>& text) {
-        if (self)
-            self->meetingTextChanged(text);
-    };
-    watcher->start();
-    m_meetings = std::move(watcher);
+    m_calendar = add<CalendarModule>();
+    connect(m_calendar, &CalendarModule::meetingTextChanged, this, &AppController::meetingTextChanged);
+    m_notes = add<NotesModule>();
 
     columns();
     m_columnsReady = true;
@@ -268,7 +258,13 @@ void AppController::start() {
     };
     floating.testMode = testMode();
     m_floating = std::make_unique<FloatingController>(std::move(floating));
-    profiles().start();
+    m_profiles = add<ProfilesModule>();
+    m_settingsWindow = add<SettingsModule>();
+    connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
+        if (m_mainMenu)
+            m_mainMenu->addTo(window->window());
+        emit settingsWindowMade();
+    });
     updateSidebarPages();
     updateSidebarProfiles();
 
@@ -281,7 +277,7 @@ void AppController::start() {
     if (!testMode()) {
         startEdgeSensor();
         makeStatusItem();
-        m_meetings->update();
+        m_calendar->meetings()->update();
     }
 
     m_panelPrewarm = clock().schedule(1.0, false, 0, [self] {
@@ -302,8 +298,22 @@ void AppController::start() {
         }
     }
 
-    updates().start();
+    for (const auto& module : m_modules)
+        module->appStarted();
     usage(QStringLiteral("app.launched"));
+}
+
+AppContext AppController::context() {
+    return AppContext{m_buildInfo, m_options, m_dataRoot, *m_settings, *m_displays, dialogs(),
+                      clock(),     hotKeys(), handOff(),  m_trace,     m_events,    *this};
+}
+
+template <typename Module, typename... Arguments> Module* AppController::add(Arguments&&... arguments) {
+    auto module = std::make_unique<Module>(context(), std::forward<Arguments>(arguments)...);
+    Module* made = module.get();
+    m_modules.push_back(std::move(module));
+    made->start();
+    return made;
 }
 
 void AppController::publishScripting() {
@@ -317,11 +327,12 @@ void AppController::publishScripting() {
 void AppController::panelStateChanged(int rawState) {
     const auto state = PanelController::State(rawState);
     using State = PanelController::State;
-    if (state == State::closed || state == State::opening)
-        pages().panelVisibilityChanged(state == State::opening);
-    if (state == State::closing)
-        if (NotesController* notesController = notes())
-            notesController->saveOpenNote();
+    if (state == State::opening)
+        emit m_events.panelOpening();
+    else if (state == State::closing)
+        emit m_events.panelClosing();
+    else if (state == State::closed)
+        emit m_events.panelClosed();
     memory().panelStateChanged(state == State::closed);
     if (state == State::closed || state == State::open)
         loginItem().refresh();
@@ -350,8 +361,7 @@ PanelController& AppController::panel() {
                 return;
             if (self->m_floating)
                 self->m_floating->screensChanged();
-            if (self->m_pages)
-                self->m_pages->screensChanged();
+            emit self->m_events.screensChanged();
         };
         hooks.closeNote = [self] {
             if (self && self->m_columns)
@@ -466,15 +476,21 @@ SidebarView* AppController::makeSidebar() {
             self->m_trace.note(QStringLiteral("pages.showAddForm"));
     };
     bar.shownProfiles = [self] {
-        return self ? self->profiles().shown(self->profiles().screenWidth()) : QList<Profile>();
+        if (!self || !self->m_profiles)
+            return QList<Profile>();
+        const ProfileManager& manager = self->m_profiles->manager();
+        return manager.shown(manager.screenWidth());
     };
-    bar.activeProfileID = [self] { return self ? self->profiles().active().id : QString(); };
+    bar.activeProfileID = [self] {
+        return self && self->m_profiles ? self->m_profiles->manager().active().id : QString();
+    };
     bar.switchProfile = [self](const QString& id) {
-        if (!self)
+        if (!self || !self->m_profiles)
             return;
-        for (const Profile& profile : self->profiles().shown(self->profiles().screenWidth()))
+        ProfileManager& manager = self->m_profiles->manager();
+        for (const Profile& profile : manager.shown(manager.screenWidth()))
             if (profile.id == id)
-                return self->profiles().switchTo(profile, true);
+                return manager.switchTo(profile, true);
     };
     bar.showAddProfileForm = [self](QWidget*) {
         if (self)
@@ -499,66 +515,15 @@ SidebarView* AppController::makeSidebar() {
     return new SidebarView(*m_settings, std::move(bar));
 }
 
-ShelfServices& AppController::services() {
-    if (!m_services)
-        m_services = std::make_unique<ShelfServices>(*this);
-    return *m_services;
-}
-
-ClipboardService& AppController::clipboard() {
-    if (!m_clipboard)
-        m_clipboard = std::make_unique<ClipboardService>(*this, pasteboard());
-    return *m_clipboard;
-}
-
 MemoryTrimmer& AppController::memory() {
     if (!m_memory) {
         QPointer<AppController> self(this);
         m_memory = std::make_unique<MemoryTrimmer>(clock(), m_platform.makePressure(), [self] {
-            if (!self)
-                return;
-            if (self->m_clipboard)
-                self->m_clipboard->emptyCaches();
-            if (FilesController* filesController = self->files())
-                filesController->emptyThumbnails();
+            if (self)
+                emit self->m_events.memoryLow();
         });
     }
     return *m_memory;
-}
-
-CalendarService& AppController::calendar() {
-    if (!m_calendar) {
-        QPointer<AppController> self(this);
-        CalendarService::Callbacks callbacks;
-        callbacks.recordUsage = usageHook(self);
-        callbacks.openURLs = [self](const QList<QUrl>& urls) {
-            if (self)
-                self->handOff().open(urls);
-        };
-        callbacks.openApplication = [self](const QString& application) {
-            if (self)
-                self->handOff().openApplication(application);
-        };
-        callbacks.stepAside = [self] {
-            if (self && self->m_panel && self->m_panel->state() != PanelController::State::closed)
-                self->m_panel->close(PanelCloseReason::stepAside);
-        };
-        m_calendar =
-            std::make_unique<CalendarService>(*m_settings, testMode(), std::move(callbacks), m_trace);
-    }
-    return *m_calendar;
-}
-
-PageManager& AppController::pages() {
-    if (!m_pages)
-        m_pages = std::make_unique<PageManager>(*this);
-    return *m_pages;
-}
-
-ProfileManager& AppController::profiles() {
-    if (!m_profiles)
-        m_profiles = std::make_unique<ProfileManager>(*this);
-    return *m_profiles;
 }
 
 ColumnDragger& AppController::dragger() {
@@ -646,46 +611,7 @@ LoginItemController& AppController::loginItem() {
     return *m_loginItem;
 }
 
-Updates& AppController::updates() {
-    if (!m_updates)
-        m_updates = std::make_unique<Updates>(*this, m_makeUpdateDriver);
-    return *m_updates;
-}
-
-Diagnostics& AppController::diagnostics() {
-    if (!m_diagnostics)
-        m_diagnostics = std::make_unique<Diagnostics>(*this);
-    return *m_diagnostics;
-}
-
-Pasteboard& AppController::pasteboard() {
-    if (!m_pasteboard) {
-        if (testMode()) {
-            m_pasteboard = std::make_unique<Pasteboard>(QStringLiteral("app.brindlet.test.") +
-                                                        QString::number(QCoreApplication::applicationPid()));
-            m_pasteboard->clearContents();
-        } else {
-            m_pasteboard = std::make_unique<Pasteboard>();
-        }
-    }
-    return *m_pasteboard;
-}
-
 // MARK: look and keys
-
-void AppController::readLookIntoTheme() {
-    applyLookToTheme();
-    Theme::setTextScale(brindlet::scale(m_settings->value(Setting::textSize())));
-}
-
-void AppController::applyTheme() {
-    if (m_options.appearance == QStringLiteral("light"))
-        applyAppearance(ThemeChoice::light);
-    else if (m_options.appearance == QStringLiteral("dark"))
-        applyAppearance(ThemeChoice::dark);
-    else
-        applyAppearance(m_settings->value(Setting::theme()));
-}
 
 void AppController::readShortcutOverrides() {
     Shortcuts::setOverrides(m_settings->value(Setting::shortcuts()));
@@ -719,7 +645,9 @@ bool AppController::panelKey(const KeyPress& event) {
     for (const bool backwards : {false, true}) {
         if (!Shortcuts::matches(backwards ? u"profiles.previous" : u"profiles.next", event))
             continue;
-        ProfileManager& manager = profiles();
+        if (!m_profiles)
+            return true;
+        ProfileManager& manager = m_profiles->manager();
         const QList<Profile> shown = manager.shown(manager.screenWidth());
         if (const std::optional<Profile> next = ProfileManager::next(manager.active().id, shown, backwards))
             manager.switchTo(*next, true);
@@ -731,7 +659,8 @@ bool AppController::panelKey(const KeyPress& event) {
         bool isNumber = false;
         const int number = characters.toInt(&isNumber);
         if (isNumber && number >= 1 && number <= 9 && characters.size() == 1) {
-            profiles().select(number);
+            if (m_profiles)
+                m_profiles->manager().select(number);
             return true;
         }
     }
@@ -749,36 +678,31 @@ void AppController::panelFlagsChanged(Qt::KeyboardModifiers modifiers) {
 // MARK: settings window
 
 void AppController::showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers) {
-    if (m_panel && m_panel->state() != PanelController::State::closed)
-        m_panel->close(PanelCloseReason::settings);
-    if (!m_settingsWindow) {
-        m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
-        if (m_mainMenu)
-            m_mainMenu->addTo(m_settingsWindow->window());
-        emit settingsWindowMade();
-    }
+    if (!m_settingsWindow)
+        return;
+    closePanel(PanelCloseReason::settings);
+    SettingsWindowController& window = m_settingsWindow->makeWindow();
     // "option" and "command" are Alt and Ctrl here.
     const bool revealKeys = modifiers.testFlag(Qt::AltModifier) && modifiers.testFlag(Qt::ControlModifier);
     if (revealKeys || m_settings->value(Setting::updatesTestChannel()))
-        m_settingsWindow->setRevealsTestVersions(true);
+        window.setRevealsTestVersions(true);
     if (pane)
-        m_settingsWindow->select(*pane);
-    m_settingsWindow->show(!testMode());
+        window.select(*pane);
+    window.show(!testMode());
     usage(QStringLiteral("settings.opened"));
 }
 
 bool AppController::settingsPrewarmWanted() const {
-    return !m_settingsWindow && (!m_panel || m_panel->state() == PanelController::State::closed) &&
+    return m_settingsWindow && !m_settingsWindow->window() &&
+           (!m_panel || m_panel->state() == PanelController::State::closed) &&
            !m_platform.events->mouseButtonsDown();
 }
 
 void AppController::prewarmSettings() {
-    if (m_settingsWindow)
+    if (!m_settingsWindow || m_settingsWindow->window())
         return;
     panel().prewarm();
-    m_settingsWindow = std::make_unique<SettingsWindowController>(*this);
-    m_settingsWindow->layoutIfNeeded();
-    emit settingsWindowMade();
+    m_settingsWindow->makeWindow().layoutIfNeeded();
 }
 
 void AppController::scheduleSettingsPrewarm(double seconds) {
@@ -816,28 +740,22 @@ void AppController::setUpLoginBar() {
 // MARK: settings observation
 
 void AppController::observeSettings() {
-    readLookIntoTheme();
-    QPointer<AppController> self(this);
-    const auto observe = [this, self](std::initializer_list<AnySettingKey> keys, auto reaction) {
-        m_observations.push_back(
-            m_settings->observe(QList<AnySettingKey>(keys), [self, reaction](const QString& name) {
-                if (self)
-                    reaction(*self, name);
-            }));
+    m_look->readIntoTheme();
+    // The observations end with this controller, so their reactions need no guard.
+    const auto observe = [this](std::initializer_list<AnySettingKey> keys, auto reaction) {
+        m_observations.push_back(m_settings->observe(
+            QList<AnySettingKey>(keys), [this, reaction](const QString& name) { reaction(*this, name); }));
     };
 
     observe({Setting::panelStyle().erased(), Setting::colourWash().erased(), Setting::highContrast().erased(),
              Setting::textSize().erased()},
             [](AppController& app, const QString& name) { app.lookChanged(name); });
-    observe({Setting::theme().erased()}, [](AppController& app, const QString&) { app.applyTheme(); });
+    observe({Setting::theme().erased()},
+            [](AppController& app, const QString&) { app.m_look->applyTheme(); });
     observe({Setting::visibleColumns().erased(), Setting::keepMinimumWidth().erased(),
              Setting::minimumColumnWidth().erased(), Setting::layoutMode().erased(),
              Setting::floatingColumns().erased()},
             [](AppController& app, const QString&) { app.columns().refresh(); });
-    observe({Setting::pagesPauseMediaOnClose().erased()}, [](AppController& app, const QString&) {
-        if (app.m_panel && app.m_panel->state() != PanelController::State::closed)
-            app.pages().panelVisibilityChanged(true);
-    });
     observe({Setting::floatingFade().erased(), Setting::floatingFadeOpacity().erased()},
             [](AppController& app, const QString&) {
                 if (app.m_floating)
@@ -857,44 +775,25 @@ void AppController::observeSettings() {
             [](AppController& app, const QString&) { app.pageColumnsChanged(); });
     observe({Setting::showMenuBarIcon().erased()},
             [](AppController& app, const QString&) { app.applyStatusItemVisibility(); });
-    m_observations.push_back(m_settings->observe(std::nullopt, [self](const QString& name) {
-        if (self)
-            self->usage(QStringLiteral("setting.changed"), {{QStringLiteral("name"), name}});
+    m_observations.push_back(m_settings->observe(std::nullopt, [this](const QString& name) {
+        usage(QStringLiteral("setting.changed"), {{QStringLiteral("name"), name}});
     }));
 }
 
 void AppController::lookChanged(const QString& name) {
-    if (name == Setting::textSize().name())
-        textSizeChanged();
-    applyLookToTheme(name == Setting::highContrast().name());
+    if (m_look->settingChanged(name))
+        emit m_events.textSizeChanged();
     if (m_body)
         m_body->applyLook();
     columns().refresh();
     updateSidebarProfiles();
-    if (NotesController* notesController = notes())
-        notesController->reloadList();
-    if (auto* clipboardColumn = contentAs<ClipboardController>(ColumnID::clipboard))
-        clipboardColumn->refresh();
-}
-
-void AppController::textSizeChanged() {
-    const double oldScale = Theme::textScale();
-    const double newScale = brindlet::scale(m_settings->value(Setting::textSize()));
-    Theme::setTextScale(newScale);
-    Theme::rescaleText(oldScale, newScale);
-    if (FilesController* filesController = files())
-        filesController->textSizeChanged();
-    if (NotesController* notesController = notes())
-        notesController->textSizeChanged();
-    if (auto* calendarColumn = contentAs<CalendarController>(ColumnID::calendar))
-        calendarColumn->reload();
+    emit m_events.lookChanged();
 }
 
 void AppController::shortcutsChanged() {
     readShortcutOverrides();
     registerPanelHotKey();
-    if (m_historyWindow)
-        m_historyWindow->registerHotKey();
+    emit m_events.shortcutsChanged();
     for (const auto& [id, content] : m_contents)
         if (content->headerNeedsUpdate)
             content->headerNeedsUpdate();
@@ -908,9 +807,7 @@ void AppController::pageColumnsChanged() {
                   [&](const auto& entry) { return !entry.first.isBuiltIn() && !kept.contains(entry.first); });
     updateSidebarPages();
     columns().refresh();
-    for (const auto& [id, content] : m_contents)
-        if (auto* pageColumn = dynamic_cast<PageColumnController*>(content.get()))
-            pageColumn->refresh();
+    emit m_events.pageColumnsChanged();
 }
 
 // MARK: column contents and focus
@@ -923,32 +820,12 @@ std::shared_ptr<ColumnContent> AppController::columnContent(const ColumnID& id) 
 }
 
 std::shared_ptr<ColumnContent> AppController::makeContent(const ColumnID& id) {
-    if (id == ColumnID::files)
-        return std::make_shared<FilesController>(*this);
-    if (id == ColumnID::notes)
-        return std::make_shared<NotesController>(*this);
-    if (id == ColumnID::clipboard)
-        return std::make_shared<ClipboardController>(*this, clipboard());
-    if (id == ColumnID::calendar)
-        return std::make_shared<CalendarController>(*this, calendar());
-    if (const std::optional<QString> pageColumn = PageColumn::pageColumnID(id))
-        return std::make_shared<PageColumnController>(*this, *pageColumn);
+    for (const auto& module : m_modules)
+        if (std::shared_ptr<ColumnContent> content = module->makeContent(id))
+            return content;
     const ColumnInfo info = ColumnInfo::of(id);
     return std::make_shared<PlaceholderContent>(info.title,
                                                 new PlaceholderView(info.symbol, info.title, QString()));
-}
-
-template <typename T> T* AppController::contentAs(const ColumnID& id) const {
-    const auto found = m_contents.find(id);
-    return found == m_contents.end() ? nullptr : dynamic_cast<T*>(found->second.get());
-}
-
-FilesController* AppController::files() const {
-    return contentAs<FilesController>(ColumnID::files);
-}
-
-NotesController* AppController::notes() const {
-    return contentAs<NotesController>(ColumnID::notes);
 }
 
 QString AppController::columnTitle(const ColumnID& id) const {
@@ -1015,13 +892,21 @@ QString AppController::aboutCredits() const {
     return credits;
 }
 
-void AppController::closePanelForMenu() {
-    if (m_panel && m_panel->state() != PanelController::State::closed)
-        m_panel->close(PanelCloseReason::menu);
+bool AppController::panelShown() const {
+    return m_panel && m_panel->state() != PanelController::State::closed;
+}
+
+void AppController::closePanel(PanelCloseReason reason) {
+    if (panelShown())
+        m_panel->close(reason);
+}
+
+PanelHoldTracker* AppController::panelHolds() {
+    return m_panel ? &m_panel->holds() : nullptr;
 }
 
 void AppController::showAbout() {
-    closePanelForMenu();
+    closePanel(PanelCloseReason::menu);
     Alert alert;
     alert.style = Alert::Style::informational;
     alert.message = tr("About Brindlet");
@@ -1030,8 +915,9 @@ void AppController::showAbout() {
 }
 
 void AppController::checkForUpdates() {
-    closePanelForMenu();
-    updates().check();
+    closePanel(PanelCloseReason::menu);
+    if (m_feedback)
+        m_feedback->updates().check();
 }
 
 void AppController::openWebsite() {
@@ -1041,72 +927,8 @@ void AppController::openWebsite() {
 }
 
 void AppController::sendFeedback() {
-    closePanelForMenu();
-    if (m_buildInfo.channel == DistributionChannel::appStore) {
-        usage(QStringLiteral("feedback.opened"), {{QStringLiteral("details"), QStringLiteral("no")}});
-        openFeedbackForm(FeedbackLink::base());
-        return;
-    }
-    Alert alert;
-    alert.message = tr("Send feedback");
-    alert.informativeText = tr("The feedback form opens in your browser with the model, processor, system "
-                               "version and screen sizes of "
-                               "this computer, and Brindlet’s own crashes and hangs of the last 30 days, to "
-                               "help find what went wrong. "
-                               "Never your notes, files, clipboard or calendars.");
-    //: Button: opens the feedback form
-    alert.buttons.append(tr("Open Form"));
-    //: Button: opens the feedback form without the details of this computer
-    alert.buttons.append(tr("Without Details"));
-    alert.buttons.append(tr("Cancel"));
-    PanelHoldTracker* holds = m_panel ? &m_panel->holds() : nullptr;
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    const int response = dialogs().run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
-    if (response != Dialogs::firstButton && response != Dialogs::secondButton)
-        return;
-    const bool details = response == Dialogs::firstButton;
-    usage(QStringLiteral("feedback.opened"),
-          {{QStringLiteral("details"), details ? QStringLiteral("yes") : QStringLiteral("no")}});
-    if (!details) {
-        openFeedbackForm(FeedbackLink::base());
-        return;
-    }
-    QPointer<AppController> self(this);
-    await<std::optional<QUrl>>(feedbackURL(), this, [self](std::optional<std::optional<QUrl>> url) {
-        if (self && url)
-            self->openFeedbackForm(*url);
-    });
-}
-
-QFuture<std::optional<QUrl>> AppController::feedbackURL() {
-    if (m_buildInfo.channel == DistributionChannel::appStore)
-        return readyFuture<std::optional<QUrl>>(FeedbackLink::base());
-    auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
-    promise->start();
-    QPointer<AppController> self(this);
-    await<QStringList>(diagnostics().reports(), this, [self, promise](std::optional<QStringList> reports) {
-        std::optional<QUrl> url;
-        if (self) {
-            const QStringList newest = reports ? reports->mid(0, 3) : QStringList();
-            url = FeedbackLink::url(self->m_buildInfo, self->diagnostics().machine(), newest);
-        }
-        promise->addResult(url);
-        promise->finish();
-    });
-    return promise->future();
-}
-
-void AppController::openFeedbackForm(const std::optional<QUrl>& url) {
-    if (!url)
-        return;
-    if (testMode()) {
-        m_lastFeedbackURL = url;
-        return;
-    }
-    handOff().open({*url});
+    if (m_feedback)
+        m_feedback->sendFeedback();
 }
 
 void AppController::usage(const QString& event, const UsageLog::Fields& fields) {
@@ -1150,11 +972,12 @@ QFuture<SaveResult> AppController::settingsFlush() {
 }
 
 QFuture<SaveResult> AppController::clipboardFlush() {
-    if (!m_clipboard || !m_clipboard->isLoaded() || m_clipboard->savingSuspended())
-        return readyFuture<SaveResult>({});
-    return m_clipboard->persist();
+    return m_clipboard ? m_clipboard->flush() : readyFuture<SaveResult>({});
 }
 
+// Notes first (their checkpoint, then the notes themselves), then the clipboard history and the
+// settings, then the logs and the sign-ins on their way to the keyring. Each step answers through
+// this controller's event loop, so it is there when they do.
 QFuture<SaveResult> AppController::prepareForTermination() {
     struct Save {
         QPromise<SaveResult> promise;
@@ -1165,7 +988,6 @@ QFuture<SaveResult> AppController::prepareForTermination() {
     };
     auto save = std::make_shared<Save>();
     save->promise.start();
-    QPointer<AppController> self(this);
 
     const auto finish = [save] {
         save->promise.addResult(QuitSaveErrors::combine(std::move(save->errors)));
@@ -1174,36 +996,33 @@ QFuture<SaveResult> AppController::prepareForTermination() {
     const auto collectInto = [save](const std::optional<SaveResult>& result, const char* what) {
         collect(save->errors, result, what);
     };
-    const auto flushLogs = [self, finish] {
-        if (!self)
-            return finish();
-        const auto signIns = [self, finish] {
-            if (!self)
-                return finish();
-            await(self->pages().signIns().flush(), self.data(), std::function<void()>(finish));
+    const auto flushLogs = [this, finish] {
+        const auto signIns = [this, finish] {
+            if (m_pages)
+                await(m_pages->flushSignIns(), this, std::function<void()>(finish));
+            else
+                finish();
         };
-        if (self->m_usageLog)
-            await(self->m_usageLog->flush(), self.data(), std::function<void()>(signIns));
+        if (m_usageLog)
+            await(m_usageLog->flush(), this, std::function<void()>(signIns));
         else
             signIns();
     };
-    const auto saveAll = [self, save, collectInto, flushLogs, finish] {
-        if (!self)
-            return finish();
-        NotesController* notesController = self->notes();
-        save->notes = notesController ? notesController->flush() : readyFuture<SaveResult>({});
-        if (auto* clipboardColumn = self->contentAs<ClipboardController>(ColumnID::clipboard))
-            clipboardColumn->forgetDeleted();
-        save->clipboard = self->clipboardFlush();
-        save->settings = self->settingsFlush();
+    const auto saveAll = [this, save, collectInto, flushLogs] {
+        const std::shared_ptr<NotesController> notesColumn = m_notes ? m_notes->column() : nullptr;
+        save->notes = notesColumn ? notesColumn->flush() : readyFuture<SaveResult>({});
+        if (m_clipboard)
+            m_clipboard->forgetDeleted();
+        save->clipboard = clipboardFlush();
+        save->settings = settingsFlush();
         await<SaveResult>(
-            save->notes, self.data(), [self, save, collectInto, flushLogs](std::optional<SaveResult> notes) {
+            save->notes, this, [this, save, collectInto, flushLogs](std::optional<SaveResult> notes) {
                 collectInto(notes, "notes");
-                await<SaveResult>(save->clipboard, self.data(),
-                                  [self, save, collectInto, flushLogs](std::optional<SaveResult> clipboard) {
+                await<SaveResult>(save->clipboard, this,
+                                  [this, save, collectInto, flushLogs](std::optional<SaveResult> clipboard) {
                                       collectInto(clipboard, "clipboard");
                                       await<SaveResult>(
-                                          save->settings, self.data(),
+                                          save->settings, this,
                                           [collectInto, flushLogs](std::optional<SaveResult> settings) {
                                               collectInto(settings, "settings");
                                               flushLogs();
@@ -1212,8 +1031,8 @@ QFuture<SaveResult> AppController::prepareForTermination() {
             });
     };
 
-    if (NotesController* notesController = notes())
-        await<SaveResult>(notesController->checkpointForTermination(), this,
+    if (const auto notesColumn = m_notes ? m_notes->column() : nullptr)
+        await<SaveResult>(notesColumn->checkpointForTermination(), this,
                           [collectInto, saveAll](std::optional<SaveResult> checkpoint) {
                               collectInto(checkpoint, "notes checkpoint");
                               saveAll();
@@ -1240,14 +1059,12 @@ QFuture<SaveResult> AppController::persistLocal() {
 }
 
 std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
-    if (!notes())
+    if (!m_notes || !m_notes->column())
         return {};
-    QPointer<AppController> self(this);
-    return [self]() -> QFuture<SaveResult> {
-        NotesController* notesController = self ? self->notes() : nullptr;
-        if (!notesController)
-            return readyFuture<SaveResult>({});
-        return notesController->checkpointForTermination();
+    QPointer<NotesModule> notes(m_notes);
+    return [notes]() -> QFuture<SaveResult> {
+        const auto column = notes ? notes->column() : nullptr;
+        return column ? column->checkpointForTermination() : readyFuture<SaveResult>({});
     };
 }
 
@@ -1256,70 +1073,6 @@ std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
 // MARK: the panel's look, the sidebar, the edge sensor, the menus and the status item
 
 namespace brindlet {
-
-namespace {
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x2b, 0x2b, 0x2e);
-    const QColor base(0x1e, 0x1e, 0x20);
-    const QColor text(0xea, 0xea, 0xec);
-    const QColor disabled(0x80, 0x80, 0x84);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabled);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xdb));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x6c, 0xa8, 0xf5));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabled);
-    return palette;
-}
-
-} // namespace
-
-void AppController::makeLookProvider() {
-    if (m_look)
-        return;
-    if (testMode())
-        m_look = std::make_unique<LookProvider>();
-    else
-        m_look = std::make_unique<DesktopLookProvider>();
-    Theme::setLookProvider(m_look.get());
-    connect(m_look.get(), &LookProvider::changed, this, [this] {
-        if (m_appearance == ThemeChoice::automatic)
-            applyAppearance(ThemeChoice::automatic);
-    });
-}
-
-void AppController::applyLookToTheme(bool refreshAllWindows) {
-    Theme::setChosenWash(m_settings->value(Setting::colourWash()));
-    Theme::setHighContrast(m_settings->value(Setting::highContrast()));
-    if (refreshAllWindows)
-        Theme::refreshAllWindows();
-}
-
-void AppController::applyAppearance(ThemeChoice choice) {
-    makeLookProvider();
-    m_appearance = choice;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    if (!m_desktopPalette)
-        m_desktopPalette = QApplication::palette();
-    const bool dark = choice == ThemeChoice::dark || (choice == ThemeChoice::automatic && m_look->dark());
-    if (choice == ThemeChoice::automatic && !m_look->dark())
-        QApplication::setPalette(*m_desktopPalette);
-    else
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-}
 
 void AppController::makeMainMenu() {
     QPointer<AppController> self(this);
@@ -1412,7 +1165,7 @@ AppMenuHooks AppController::appMenuHooks() {
     };
     hooks.closePanel = [self] {
         if (self)
-            self->closePanelForMenu();
+            self->closePanel(PanelCloseReason::menu);
     };
     hooks.openSettings = [self](Qt::KeyboardModifiers modifiers) {
         if (self)
@@ -1423,8 +1176,8 @@ AppMenuHooks AppController::appMenuHooks() {
             self->showAbout();
     };
     hooks.checkForUpdates = [self] {
-        if (self)
-            self->updates().check();
+        if (self && self->m_feedback)
+            self->m_feedback->updates().check();
     };
     hooks.sendFeedback = [self] {
         if (self)
@@ -1435,22 +1188,23 @@ AppMenuHooks AppController::appMenuHooks() {
             self->quit();
     };
     hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
-        if (!self || !self->m_meetings || !self->m_meetings->shown())
+        MeetingWatcher* meetings = self && self->m_calendar ? self->m_calendar->meetings() : nullptr;
+        if (!meetings || !meetings->shown())
             return std::nullopt;
-        MeetingWatcher* meetings = self->m_meetings.get();
         MeetingMenuItems items;
         items.title = meetings->shown()->title;
         if (const auto& joinable = meetings->joinableMeeting())
             items.joinTitle = joinable->title;
-        items.hide = [self] {
-            if (self && self->m_meetings)
-                self->m_meetings->hideShown();
+        QPointer<CalendarModule> calendar(self->m_calendar);
+        items.hide = [calendar] {
+            if (calendar)
+                calendar->meetings()->hideShown();
         };
-        items.join = [self] {
-            if (!self || !self->m_meetings)
+        items.join = [calendar] {
+            if (!calendar)
                 return;
-            if (const auto& joinable = self->m_meetings->joinableMeeting())
-                self->calendar().join(joinable->callLink);
+            if (const auto& joinable = calendar->meetings()->joinableMeeting())
+                calendar->service().join(joinable->callLink);
         };
         return items;
     };

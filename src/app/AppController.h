@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/Environment/AppContext.h"
+#include "app/Environment/AppEvents.h"
+#include "app/Environment/AppShell.h"
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/System/SaveError.h"
@@ -7,14 +10,12 @@
 #include "core/Columns/ColumnID.h"
 #include "core/LaunchOptions.h"
 #include "core/Settings/SettingsObservation.h"
-#include "core/Settings/ThemeChoice.h"
 #include "core/Storage/DataRoot.h"
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
 #include <QFuture>
 #include <QKeyEvent>
 #include <QObject>
-#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -45,42 +46,38 @@ class PanelController;
 class StatusItemController;
 class LoginItemController;
 class EdgeSensor;
-class LookProvider;
+class AppLook;
 class MainMenu;
 class ScriptingService;
 class AppScriptingTarget;
 
-// Services of subsystems still to come (src/app/Environment).
-class CalendarService;
-class ClipboardService;
+// The tools, one module each.
+class AppModule;
+class CalendarModule;
+class ClipboardModule;
+class FeedbackModule;
+class FilesModule;
+class NotesModule;
+class PagesModule;
+class ProfilesModule;
+class SettingsModule;
+
 class ColumnContent;
 class ColumnDragger;
 class ColumnsContainerView;
 class LoginBarBinding;
 class PanelBodyView;
 class ColumnsController;
-class Diagnostics;
-class FilesController;
 class FloatingController;
-class HistoryWindowController;
-class MeetingWatcher;
-class NotesController;
-class PageManager;
-class Pasteboard;
-class ProfileManager;
-class SettingsWindowController;
-class ShelfServices;
 class SidebarView;
-struct AppMenuHooks;
 class UpdateDriver;
-class Updates;
+struct AppMenuHooks;
 
-// The owner of every service and controller of the running application. The delegate makes one
-// once the settings are loaded and calls start() once; it lives until the process ends.
-// Services marked "first use" are made by their getter when first asked for and never replaced.
-// Every component it makes keeps a plain reference back to it; closures hold a QPointer.
-// Main thread only.
-class AppController : public QObject {
+// The owner of every service, controller and tool module of the running application. The delegate
+// makes one once the settings are loaded and calls start() once; it lives until the process ends.
+// It keeps the start sequence, the quit save and the application-wide actions; each tool's
+// services and column contents live in its module. Main thread only.
+class AppController : public QObject, public AppShell {
     Q_OBJECT
 
 public:
@@ -119,47 +116,41 @@ public:
     // Made on first use.
     PanelController& panel();
     ColumnsController& columns();
-    ShelfServices& services();
-    ClipboardService& clipboard();
     MemoryTrimmer& memory();
-    CalendarService& calendar();
-    PageManager& pages();
-    ProfileManager& profiles();
     ColumnDragger& dragger();
     LoginItemController& loginItem();
-    Updates& updates();
-    Diagnostics& diagnostics();
-    Pasteboard& pasteboard();
 
     // Nothing until made (by start(), or by the first use of the getters above).
     ColumnsController* columnsIfMade() const { return m_columns.get(); }
     bool columnsReady() const { return m_columnsReady; }
     EdgeSensor* sensor() const { return m_sensor.get(); }
     StatusItemController* statusItem() const { return m_statusItem.get(); }
-    SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     UsageLog* usageLog() const { return m_usageLog.get(); }
-    HistoryWindowController* historyWindow() const { return m_historyWindow.get(); }
-    MeetingWatcher* meetings() const { return m_meetings.get(); }
     FloatingController* floating() const { return m_floating.get(); }
     ScriptingService* scripting() const { return m_scripting.get(); }
     MainMenu* mainMenu() const { return m_mainMenu.get(); }
-    LookProvider* lookProvider() const { return m_look.get(); }
+    AppLook* look() const { return m_look.get(); }
     GlobalHotKey* panelHotKey() const { return m_panelHotKey.get(); }
-    const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
+
+    // The tools, made by start().
+    FeedbackModule* feedback() const { return m_feedback; }
+    FilesModule* files() const { return m_files; }
+    PagesModule* pages() const { return m_pages; }
+    ClipboardModule* clipboard() const { return m_clipboard; }
+    CalendarModule* calendar() const { return m_calendar; }
+    NotesModule* notes() const { return m_notes; }
+    ProfilesModule* profiles() const { return m_profiles; }
+    SettingsModule* settingsWindow() const { return m_settingsWindow; }
 
     // Column contents, made on first use and kept (page columns leave when "pages.columns" drops
     // them).
     std::shared_ptr<ColumnContent> columnContent(const ColumnID& id);
     bool hasContent(const ColumnID& id) const { return m_contents.contains(id); }
-    // The registered contents of these columns when they are that controller; never makes one.
-    FilesController* files() const;
-    NotesController* notes() const;
-    QString columnTitle(const ColumnID& id) const;
+    QString columnTitle(const ColumnID& id) const override;
     void focusPanelContent();
     void focusColumn(int step);
 
     // Application-wide actions.
-    void applyTheme();
     void registerPanelHotKey();
     void showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers);
     void showAbout();
@@ -167,8 +158,7 @@ public:
     void checkForUpdates();
     void openWebsite();
     void sendFeedback();
-    QFuture<std::optional<QUrl>> feedbackURL();
-    void usage(const QString& event, const UsageLog::Fields& fields = {});
+    void usage(const QString& event, const UsageLog::Fields& fields = {}) override;
     // Asks the application to quit once the current event is done (through the save on quit).
     void quit();
     void newNoteFromOutside(const QString& text);
@@ -189,12 +179,17 @@ public:
     void panelFlagsChanged(Qt::KeyboardModifiers modifiers);
 
     // The first-start text of the about panel: "Version 1.2 (2026.1025.0) · abc123".
-    QString aboutCredits() const;
+    QString aboutCredits() const override;
     static constexpr const char* website = "https://brindlet.app";
 
     // The status item's meeting text: what the controller last handed on.
     const std::optional<QString>& meetingText() const { return m_meetingText; }
     bool showsProfileNumbers() const { return m_showsProfileNumbers; }
+
+    // What the tools ask of the shell.
+    bool panelShown() const override;
+    void closePanel(PanelCloseReason reason) override;
+    PanelHoldTracker* panelHolds() override;
 
 signals:
     // The settings window was made (shown or prewarmed).
@@ -203,9 +198,11 @@ signals:
     void quitRequested();
 
 private:
+    AppContext context();
+    // Makes a tool's module, keeps it and starts it.
+    template <typename Module, typename... Arguments> Module* add(Arguments&&... arguments);
     void observeSettings();
     void lookChanged(const QString& name);
-    void textSizeChanged();
     void shortcutsChanged();
     void pageColumnsChanged();
     void scheduleSettingsPrewarm(double seconds);
@@ -214,22 +211,15 @@ private:
     void setUpLoginBar();
     void panelStateChanged(int state);
     void meetingTextChanged(const std::optional<QString>& text);
-    void readLookIntoTheme();
     void readShortcutOverrides();
-    void closePanelForMenu();
-    void openFeedbackForm(const std::optional<QUrl>& url);
     QFuture<SaveResult> settingsFlush();
     QFuture<SaveResult> clipboardFlush();
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
-    template <typename T> T* contentAs(const ColumnID& id) const;
 
     // What the panel's look, the sidebar, the edge sensor and the status item take from the
     // controller; each does nothing while its part is not there.
-    void makeLookProvider();
     void makeMainMenu();
     void installPanelKeys();
-    void applyLookToTheme(bool refreshAllWindows = false);
-    void applyAppearance(ThemeChoice choice);
     SidebarView* makeSidebar();
     void updateSidebarPages();
     void updateSidebarProfiles();
@@ -250,6 +240,7 @@ private:
     const std::shared_ptr<PasteDriver> m_paste;
     AppPlatform m_platform;
     ServiceTrace m_trace;
+    AppEvents m_events;
 
     std::unique_ptr<PanelController> m_panel;
     std::unique_ptr<ColumnsController> m_columns;
@@ -259,34 +250,30 @@ private:
     bool m_columnsReady = false;
     std::shared_ptr<EdgeSensor> m_sensor;
     std::shared_ptr<StatusItemController> m_statusItem;
-    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<UsageLog> m_usageLog;
     std::vector<SettingsObservation> m_observations;
-    std::unique_ptr<ShelfServices> m_services;
-    std::unique_ptr<ClipboardService> m_clipboard;
     std::unique_ptr<MemoryTrimmer> m_memory;
-    std::unique_ptr<HistoryWindowController> m_historyWindow;
-    std::unique_ptr<CalendarService> m_calendar;
-    std::unique_ptr<MeetingWatcher> m_meetings;
-    std::unique_ptr<PageManager> m_pages;
     std::unique_ptr<FloatingController> m_floating;
-    std::unique_ptr<ProfileManager> m_profiles;
     std::unique_ptr<ColumnDragger> m_dragger;
     std::unique_ptr<LoginItemController> m_loginItem;
-    std::unique_ptr<Updates> m_updates;
-    std::unique_ptr<Diagnostics> m_diagnostics;
-    std::unique_ptr<Pasteboard> m_pasteboard;
+    // In the order made; the typed pointers below point into it.
+    std::vector<std::unique_ptr<AppModule>> m_modules;
+    FeedbackModule* m_feedback = nullptr;
+    FilesModule* m_files = nullptr;
+    PagesModule* m_pages = nullptr;
+    ClipboardModule* m_clipboard = nullptr;
+    CalendarModule* m_calendar = nullptr;
+    NotesModule* m_notes = nullptr;
+    ProfilesModule* m_profiles = nullptr;
+    SettingsModule* m_settingsWindow = nullptr;
     std::unique_ptr<AppScriptingTarget> m_scriptingTarget;
     std::unique_ptr<ScriptingService> m_scripting;
     std::unique_ptr<UserIdle> m_userIdle;
     std::unique_ptr<AppRelauncher> m_relauncher;
-    std::optional<QUrl> m_lastFeedbackURL;
     std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
     std::unique_ptr<GlobalHotKey> m_panelHotKey;
-    std::unique_ptr<LookProvider> m_look;
+    std::unique_ptr<AppLook> m_look;
     std::unique_ptr<MainMenu> m_mainMenu;
-    ThemeChoice m_appearance = ThemeChoice::automatic;
-    std::optional<QPalette> m_desktopPalette;
     std::optional<QString> m_meetingText;
     bool m_showsProfileNumbers = false;
     TimerHandle m_panelPrewarm;

@@ -1,4 +1,4 @@
-#include "app/System/BrindletApplication.h"
+#include "app/BrindletApplication.h"
 #include "platform/Paste/PasteIntoApps.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,11 @@
 #include "app/AppController.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
-#include "app/Environment/PageColumnController.h"
-#include "app/Environment/Pasteboard.h"
+#include "app/Pages/PageColumnController.h"
+#include "app/Clipboard/ClipboardModule.h"
+#include "app/Clipboard/Pasteboard.h"
+#include "app/Feedback/FeedbackModule.h"
+#include "app/Settings/SettingsModule.h"
 #include "app/Panel/InMemoryDesktopEvents.h"
 #include "app/Panel/InMemoryDesktopFocus.h"
 #include "app/Panel/PanelController.h"
@@ -99,13 +102,13 @@ private slots:
         QVERIFY(!harness.app->statusItem());
         QVERIFY(!harness.app->sensor());
         QVERIFY(!harness.app->usageLog());
-        QVERIFY(harness.app->pasteboard().isPrivate());
-        QCOMPARE(harness.app->pasteboard().name(),
+        QVERIFY(harness.app->clipboard()->pasteboard().isPrivate());
+        QCOMPARE(harness.app->clipboard()->pasteboard().name(),
                  QStringLiteral("app.brindlet.test.") + QString::number(QCoreApplication::applicationPid()));
         // The panel is prepared a second after start.
         QCOMPARE(harness.app->panel().state(), PanelController::State::closed);
         harness.clock.advance(1.0);
-        QVERIFY(!harness.app->settingsWindow()); // no prewarm of the settings in the test mode
+        QVERIFY(!harness.app->settingsWindow()->window()); // no prewarm of the settings in the test mode
     }
 
     // The first opening of the panel: the four tools side by side as placeholder cards.
@@ -234,10 +237,10 @@ private slots:
         Harness harness(true);
         harness.app->start();
         harness.app->sendFeedback(); // answered by the first button, "Open Form"
-        for (int turn = 0; turn < 50 && !harness.app->lastFeedbackURL(); ++turn)
+        for (int turn = 0; turn < 50 && !harness.app->feedback()->lastFeedbackURL(); ++turn)
             QCoreApplication::processEvents();
-        QVERIFY(harness.app->lastFeedbackURL());
-        QVERIFY(harness.app->lastFeedbackURL()->toString().startsWith(
+        QVERIFY(harness.app->feedback()->lastFeedbackURL());
+        QVERIFY(harness.app->feedback()->lastFeedbackURL()->toString().startsWith(
             QStringLiteral("https://brindlet.app/feedback")));
         QVERIFY(harness.handOff->opened().isEmpty());
         QVERIFY(harness.app->dialogs().recorded().contains(QStringLiteral("alert: Send feedback")));

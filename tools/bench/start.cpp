@@ -2,7 +2,7 @@
 // no pages: the wall time, the resident memory after start, and whether a web-engine process
 // runs. Run under xvfb-run (or in a session).
 #include "app/AppDelegate.h"
-#include "app/System/BrindletApplication.h"
+#include "app/BrindletApplication.h"
 #include "core/LaunchOptions.h"
 #include "platform/Dialogs/Dialogs.h"
 

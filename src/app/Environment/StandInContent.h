@@ -5,19 +5,19 @@
 
 namespace brindlet {
 
-class AppController;
+class ServiceTrace;
 
-// The base of the column contents whose tools are still to come: the column's placeholder, with
-// the controller the real content will use.
+// The base of the column contents whose tools are still to come: the column's placeholder, and
+// the trace that records what it was asked to do.
 class StandInContent : public PlaceholderContent {
 public:
-    StandInContent(AppController& app, const ColumnID& column);
+    StandInContent(ServiceTrace& trace, const ColumnID& column, const QString& title);
 
 protected:
-    AppController& app() const { return m_app; }
+    ServiceTrace& trace() const { return m_trace; }
 
 private:
-    AppController& m_app;
+    ServiceTrace& m_trace;
 };
 
 } // namespace brindlet

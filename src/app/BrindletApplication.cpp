@@ -1,0 +1,120 @@
+#include "app/BrindletApplication.h"
+
+#include "app/AppDelegate.h"
+#include "app/System/SignalQuit.h"
+#include "core/LaunchOptions.h"
+#include "platform/Dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <xcb/xcb.h>
+
+namespace brindlet {
+
+namespace {
+
+// "--help" and "--version" answer without a display and end the process; false otherwise.
+bool answeredHelpOrVersion(int argc, char** argv, const BuildInfo& build) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    const QStringList asked{QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
+                            QStringLiteral("-v")};
+    if (std::none_of(arguments.begin() + 1, arguments.end(),
+                     [&](const QString& a) { return asked.contains(a); }))
+        return false;
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brindlet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1 (%2)").arg(build.version, build.build));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "BrindletApplication", "Brindlet: a panel that drops down from the top of the screen with your "
+                               "files, notes, clipboard history, calendar and web pages."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        {QStringLiteral("wait-for-pid"),
+         QCoreApplication::translate("BrindletApplication",
+                                     "Start once the copy with this process id has ended (a restart)."),
+         QStringLiteral("pid")});
+    if (build.flavor == BuildFlavor::test) {
+        parser.addOption(
+            {QStringLiteral("test-mode"),
+             QCoreApplication::translate("BrindletApplication", "Run with in-memory services.")});
+        parser.addOption(
+            {QStringLiteral("reset-data"),
+             QCoreApplication::translate("BrindletApplication", "Start with an empty data folder.")});
+    }
+    if (build.flavor == BuildFlavor::new_)
+        parser.addOption(
+            {QStringLiteral("new-user"),
+             QCoreApplication::translate("BrindletApplication", "Start as someone new to Brindlet.")});
+    parser.parse(arguments);
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::fprintf(stdout, "brindlet %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        return true;
+    }
+    std::fprintf(stdout, "%s", qPrintable(parser.helpText()));
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> BrindletApplication::prepareDisplay() {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
+        return std::nullopt;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
+            return QStringLiteral(
+                "Brindlet needs X11: this Wayland session offers no XWayland display (DISPLAY is "
+                "not set).");
+        return QStringLiteral(
+            "Brindlet needs a graphical session: no display is set (DISPLAY is empty). Start it "
+            "from your desktop session.");
+    }
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const bool reachable = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    if (!reachable)
+        return QStringLiteral("Brindlet cannot reach the display \"%1\".")
+            .arg(QString::fromLocal8Bit(display));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return std::nullopt;
+}
+
+int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
+                             AppController::MakeUpdateDriver updates, std::shared_ptr<PasteDriver> paste) {
+    const BuildInfo build = BuildInfo::current(channel);
+    if (answeredHelpOrVersion(argc, argv, build))
+        return 0;
+    if (const std::optional<QString> problem = prepareDisplay()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 2;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindlet"));
+    QApplication::setApplicationVersion(build.version);
+    QGuiApplication::setDesktopFileName(build.bundleIdentifier);
+    // A tray application: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const LaunchOptions options =
+        LaunchOptions::parse(QCoreApplication::arguments(), QCoreApplication::applicationPid())
+            .allowedIn(build);
+    Dialogs::install(Dialogs::make(options));
+
+    AppDelegate delegate(build, options, std::move(updates), std::move(paste));
+    SignalQuit quitSignals;
+    QObject::connect(&quitSignals, &SignalQuit::received, &delegate, &AppDelegate::terminateWithoutAsking);
+    quitSignals.install();
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
+}
+
+} // namespace brindlet

@@ -1,0 +1,63 @@
+#include "app/Calendar/CalendarModule.h"
+
+#include "app/Environment/AppEvents.h"
+#include "app/Environment/AppShell.h"
+#include "app/Calendar/CalendarController.h"
+#include "app/Calendar/CalendarService.h"
+#include "app/Calendar/MeetingWatcher.h"
+#include "core/Log.h"
+#include "platform/HandOff/FrontHandOff.h"
+
+namespace brindlet {
+
+namespace {
+
+CalendarService::Callbacks callbacks(const AppContext& context) {
+    CalendarService::Callbacks callbacks;
+    AppShell& shell = context.shell;
+    callbacks.recordUsage = [&shell](const QString& event, const UsageLog::Fields& fields) {
+        shell.usage(event, fields);
+    };
+    // The test mode joins no call: it only says which.
+    if (context.options.testMode)
+        callbacks.openURLs = [](const QList<QUrl>& urls) {
+            for (const QUrl& url : urls)
+                qCInfo(Log::app()).noquote() << "Join" << url.toString();
+        };
+    else
+        callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.open(urls); };
+    callbacks.openApplication = [&handOff = context.handOff](const QString& application) {
+        handOff.openApplication(application);
+    };
+    callbacks.stepAside = [&shell] { shell.closePanel(PanelCloseReason::stepAside); };
+    return callbacks;
+}
+
+} // namespace
+
+CalendarModule::CalendarModule(const AppContext& context)
+    : m_context(context), m_service(std::make_unique<CalendarService>(callbacks(context), context.trace)) {
+    connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
+        if (const auto column = m_column.lock())
+            column->reload();
+    });
+}
+
+CalendarModule::~CalendarModule() = default;
+
+void CalendarModule::start() {
+    m_service->start();
+    m_meetings = std::make_unique<MeetingWatcher>(m_context.shell, m_context.trace, *m_service);
+    connect(m_meetings.get(), &MeetingWatcher::statusChanged, this, &CalendarModule::meetingTextChanged);
+    m_meetings->start();
+}
+
+std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
+    if (id != ColumnID::calendar)
+        return {};
+    auto column = std::make_shared<CalendarController>(m_context.trace, *m_service);
+    m_column = column;
+    return column;
+}
+
+} // namespace brindlet

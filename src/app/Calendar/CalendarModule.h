@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Environment/AppContext.h"
+#include "app/Environment/AppModule.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class CalendarController;
+class CalendarService;
+class MeetingWatcher;
+
+// Calendars and reminders: the calendar service, the meeting watcher behind the status item's
+// meeting text and the calendar column.
+class CalendarModule : public AppModule {
+    Q_OBJECT
+
+public:
+    explicit CalendarModule(const AppContext& context);
+    ~CalendarModule() override;
+
+    void start() override;
+    std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+
+    CalendarService& service() const { return *m_service; }
+    // Made by start().
+    MeetingWatcher* meetings() const { return m_meetings.get(); }
+
+signals:
+    // The status item's meeting text, or nothing when no meeting is shown.
+    void meetingTextChanged(const std::optional<QString>& text);
+
+private:
+    const AppContext m_context;
+    std::unique_ptr<CalendarService> m_service;
+    std::unique_ptr<MeetingWatcher> m_meetings;
+    std::weak_ptr<CalendarController> m_column;
+};
+
+} // namespace brindlet

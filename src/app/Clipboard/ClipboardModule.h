@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Environment/AppContext.h"
+#include "app/Environment/AppModule.h"
+#include "app/System/SaveError.h"
+
+#include <QFuture>
+#include <memory>
+
+namespace brindlet {
+
+class ClipboardController;
+class ClipboardService;
+class HistoryWindowController;
+class Pasteboard;
+
+// The clipboard history: the pasteboard it watches, the service that keeps the history, the
+// history window and the clipboard column.
+class ClipboardModule : public AppModule {
+    Q_OBJECT
+
+public:
+    explicit ClipboardModule(const AppContext& context);
+    ~ClipboardModule() override;
+
+    void start() override;
+    std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+
+    ClipboardService& service() const { return *m_service; }
+    Pasteboard& pasteboard() const { return *m_pasteboard; }
+    // Made by start().
+    HistoryWindowController* historyWindow() const { return m_historyWindow.get(); }
+    // Discards the clips deleted in this run for good.
+    void forgetDeleted();
+    // Writes the history when it was read at start and saving is not suspended.
+    QFuture<SaveResult> flush();
+
+private:
+    ServiceTrace& m_trace;
+    std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<ClipboardService> m_service;
+    std::unique_ptr<HistoryWindowController> m_historyWindow;
+    std::weak_ptr<ClipboardController> m_column;
+};
+
+} // namespace brindlet

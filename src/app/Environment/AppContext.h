@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/BuildInfo.h"
+#include "core/LaunchOptions.h"
+#include "core/Storage/DataRoot.h"
+
+namespace brindlet {
+
+class AppEvents;
+class AppShell;
+class Clock;
+class Dialogs;
+class Displays;
+class FrontHandOff;
+class HotKeyService;
+class ServiceTrace;
+class SettingsStore;
+
+// What every module is handed: the application's services, its events and its shell. All of it
+// outlives the modules.
+struct AppContext {
+    const BuildInfo& build;
+    const LaunchOptions& options;
+    const DataRoot& dataRoot;
+    SettingsStore& settings;
+    Displays& displays;
+    Dialogs& dialogs;
+    Clock& clock;
+    HotKeyService& hotKeys;
+    FrontHandOff& handOff;
+    ServiceTrace& trace;
+    AppEvents& events;
+    AppShell& shell;
+};
+
+} // namespace brindlet

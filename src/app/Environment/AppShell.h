@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Columns/ColumnID.h"
+#include "core/Panel/PanelCloseReason.h"
+#include "core/Storage/UsageLog.h"
+
+#include <QString>
+
+namespace brindlet {
+
+class PanelHoldTracker;
+
+// The little of the application shell that tools ask for. The application controller is the
+// one implementation.
+class AppShell {
+public:
+    virtual ~AppShell() = default;
+
+    // Records an event when the usage log is open.
+    virtual void usage(const QString& event, const UsageLog::Fields& fields = {}) = 0;
+    // Whether the panel is opening, open or closing.
+    virtual bool panelShown() const = 0;
+    // Closes the panel for the reason when it is not closed.
+    virtual void closePanel(PanelCloseReason reason) = 0;
+    // Null before the panel is made.
+    virtual PanelHoldTracker* panelHolds() = 0;
+    // A column's title as the sidebar and menus show it.
+    virtual QString columnTitle(const ColumnID& id) const = 0;
+    // The version line of the about panel.
+    virtual QString aboutCredits() const = 0;
+};
+
+} // namespace brindlet

@@ -1,0 +1,93 @@
+#include "app/Feedback/FeedbackModule.h"
+
+#include "app/Environment/AppShell.h"
+#include "app/Feedback/Diagnostics.h"
+#include "app/Feedback/FeedbackLink.h"
+#include "app/Feedback/UpdateDriver.h"
+#include "app/Feedback/Updates.h"
+#include "app/System/Await.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/HandOff/FrontHandOff.h"
+
+#include <QPromise>
+
+namespace brindlet {
+
+FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver& makeUpdateDriver)
+    : m_context(context), m_updates(std::make_unique<Updates>(context.settings, context.dialogs,
+                                                              context.trace, makeUpdateDriver)),
+      m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace)) {}
+
+FeedbackModule::~FeedbackModule() = default;
+
+void FeedbackModule::appStarted() {
+    m_updates->start();
+}
+
+void FeedbackModule::sendFeedback() {
+    AppShell& shell = m_context.shell;
+    shell.closePanel(PanelCloseReason::menu);
+    if (m_context.build.channel == DistributionChannel::appStore) {
+        shell.usage(QStringLiteral("feedback.opened"), {{QStringLiteral("details"), QStringLiteral("no")}});
+        openFeedbackForm(FeedbackLink::base());
+        return;
+    }
+    Alert alert;
+    alert.message = tr("Send feedback");
+    alert.informativeText = tr("The feedback form opens in your browser with the model, processor, system "
+                               "version and screen sizes of "
+                               "this computer, and Brindlet’s own crashes and hangs of the last 30 days, to "
+                               "help find what went wrong. "
+                               "Never your notes, files, clipboard or calendars.");
+    //: Button: opens the feedback form
+    alert.buttons.append(tr("Open Form"));
+    //: Button: opens the feedback form without the details of this computer
+    alert.buttons.append(tr("Without Details"));
+    alert.buttons.append(tr("Cancel"));
+    PanelHoldTracker* holds = shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int response = m_context.dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    if (response != Dialogs::firstButton && response != Dialogs::secondButton)
+        return;
+    const bool details = response == Dialogs::firstButton;
+    shell.usage(QStringLiteral("feedback.opened"),
+                {{QStringLiteral("details"), details ? QStringLiteral("yes") : QStringLiteral("no")}});
+    if (!details) {
+        openFeedbackForm(FeedbackLink::base());
+        return;
+    }
+    await<std::optional<QUrl>>(feedbackURL(), this, [this](std::optional<std::optional<QUrl>> url) {
+        if (url)
+            openFeedbackForm(*url);
+    });
+}
+
+QFuture<std::optional<QUrl>> FeedbackModule::feedbackURL() {
+    if (m_context.build.channel == DistributionChannel::appStore)
+        return readyFuture<std::optional<QUrl>>(FeedbackLink::base());
+    auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
+    promise->start();
+    await<QStringList>(m_diagnostics->reports(), this, [this, promise](std::optional<QStringList> reports) {
+        const QStringList newest = reports ? reports->mid(0, 3) : QStringList();
+        promise->addResult(FeedbackLink::url(m_context.build, m_diagnostics->machine(), newest));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void FeedbackModule::openFeedbackForm(const std::optional<QUrl>& url) {
+    if (!url)
+        return;
+    // The test mode opens no browser: it keeps the address for the test to read.
+    if (m_context.options.testMode) {
+        m_lastFeedbackURL = url;
+        return;
+    }
+    m_context.handOff.open({*url});
+}
+
+} // namespace brindlet

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Environment/AppContext.h"
+#include "app/Environment/AppModule.h"
+
+#include <QFuture>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class Diagnostics;
+class UpdateDriver;
+class Updates;
+
+// Updates and feedback: how this copy updates, this computer's details and crash reports, and
+// the feedback form.
+class FeedbackModule : public AppModule {
+    Q_OBJECT
+
+public:
+    using MakeUpdateDriver = std::function<std::unique_ptr<UpdateDriver>()>;
+
+    FeedbackModule(const AppContext& context, const MakeUpdateDriver& makeUpdateDriver);
+    ~FeedbackModule() override;
+
+    // Starts the update driver once everything else has started.
+    void appStarted() override;
+
+    Updates& updates() const { return *m_updates; }
+    Diagnostics& diagnostics() const { return *m_diagnostics; }
+
+    // Asks whether to send this computer's details, then opens the feedback form.
+    void sendFeedback();
+    // The form's address with this computer's details and the newest crash reports.
+    QFuture<std::optional<QUrl>> feedbackURL();
+    // The form the test mode would have opened.
+    const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
+
+private:
+    void openFeedbackForm(const std::optional<QUrl>& url);
+
+    const AppContext m_context;
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<Diagnostics> m_diagnostics;
+    std::optional<QUrl> m_lastFeedbackURL;
+};
+
+} // namespace brindlet

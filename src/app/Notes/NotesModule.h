@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/Environment/AppContext.h"
+#include "app/Environment/AppModule.h"
+
+#include <memory>
+
+namespace brindlet {
+
+class NotesController;
+
+// Markdown notes: the notes column and what the rest of the application asks of it.
+class NotesModule : public AppModule {
+    Q_OBJECT
+
+public:
+    explicit NotesModule(const AppContext& context);
+
+    std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+
+    // The notes column while it is there.
+    std::shared_ptr<NotesController> column() const { return m_column.lock(); }
+
+private:
+    ServiceTrace& m_trace;
+    std::weak_ptr<NotesController> m_column;
+};
+
+} // namespace brindlet
