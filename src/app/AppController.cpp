@@ -131,15 +131,15 @@ FloatingColumnWindow* floatingWindow(const AppController* app, const ColumnID& i
     return app && app->floating() ? app->floating()->windows().value(id) : nullptr;
 }
 
-// The header hooks of every column card, in the panel or in a floating window.
-ColumnCardView::Hooks cardHooks(WeakApp self) {
-    ColumnCardView::Hooks hooks;
-    hooks.close = [self](const ColumnID& id, QWidget* from) {
-        if (self && self->columnsIfMade())
+// The header signals of every column card, in the panel (the columns container) or in a floating
+// window (the floating controller).
+template <typename Cards> void connectCards(AppController* self, Cards* cards) {
+    QObject::connect(cards, &Cards::cardCloseRequested, self, [self](const ColumnID& id, QWidget* from) {
+        if (self->columnsIfMade())
             self->columnsIfMade()->closeColumnClicked(id, from);
-    };
-    hooks.windowButton = [self](ColumnCardView* card) {
-        FloatingController* floating = self ? self->floating() : nullptr;
+    });
+    QObject::connect(cards, &Cards::cardWindowButtonClicked, self, [self](ColumnCardView* card) {
+        FloatingController* floating = self->floating();
         if (!floating || !card)
             return;
         if (card->isFloating())
@@ -147,9 +147,9 @@ ColumnCardView::Hooks cardHooks(WeakApp self) {
         else
             floating->floatColumnFrom(card->column(), self->displays().coordinates().fromQt(QRectF(
                                                           card->mapToGlobal(QPointF(0, 0)), card->size())));
-    };
-    hooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
-        if (!self || !card || event->button() != Qt::LeftButton)
+    });
+    QObject::connect(cards, &Cards::cardDragStarted, self, [self](ColumnCardView* card, QMouseEvent* event) {
+        if (!card || event->button() != Qt::LeftButton)
             return;
         FloatingColumnWindow* window = nullptr;
         if (card->isFloating()) {
@@ -158,8 +158,7 @@ ColumnCardView::Hooks cardHooks(WeakApp self) {
             window = floatingWindow(self, card->column());
         }
         self->dragger().drag(card->column(), card, event->globalPosition(), window);
-    };
-    return hooks;
+    });
 }
 
 } // namespace
@@ -225,14 +224,8 @@ void AppController::start() {
     services();
 
     QPointer<AppController> self(this);
-    PanelController& panelController = panel();
-    panelController.onStateChange =
-        [self, chained = std::move(panelController.onStateChange)](PanelController::State state) {
-            if (chained)
-                chained(state);
-            if (self)
-                self->panelStateChanged(int(state));
-        };
+    connect(&panel(), &PanelController::stateChanged, this,
+            [this](PanelController::State state) { panelStateChanged(int(state)); });
 
     memory().start();
     pages().start();
@@ -258,8 +251,6 @@ void AppController::start() {
     m_columnsReady = true;
     FloatingController::Services floating{*m_settings, *m_displays, clock(), columns()};
     floating.content = contentHook(self);
-    floating.cardHooks = cardHooks(self);
-    floating.usage = usageHook(self);
     floating.noteAnchor = [self](const ColumnID& id) -> QWidget* {
         return self && self->m_body ? self->m_body->columns()->cards().value(id) : nullptr;
     };
@@ -268,6 +259,8 @@ void AppController::start() {
     };
     floating.testMode = testMode();
     m_floating = std::make_unique<FloatingController>(std::move(floating));
+    connectCards(this, m_floating.get());
+    connect(m_floating.get(), &FloatingController::usage, this, &AppController::usage);
     profiles().start();
     updateSidebarPages();
     updateSidebarProfiles();
@@ -340,29 +333,25 @@ PanelController& AppController::panel() {
                                            *m_platform.focus, *m_platform.events, testMode()};
         QPointer<AppController> self(this);
         PanelController::Hooks hooks;
-        hooks.usage = usageHook(self);
-        hooks.focusPanelContent = [self] {
-            if (self)
-                self->focusPanelContent();
-        };
-        hooks.screensChanged = [self] {
-            if (!self)
-                return;
-            if (self->m_floating)
-                self->m_floating->screensChanged();
-            if (self->m_pages)
-                self->m_pages->screensChanged();
-        };
-        hooks.closeNote = [self] {
-            if (self && self->m_columns)
-                self->m_columns->closeNote();
-        };
         hooks.reduceMotion = [self] { return self && self->m_look && self->m_look->reduceMotion(); };
         hooks.statusItemContains = [self](const QPointF& point) {
             return self && self->statusItemContains(point);
         };
         m_panel =
             std::make_unique<PanelController>(services, m_platform.makePanelSurface(), std::move(hooks));
+        connect(m_panel.get(), &PanelController::usage, this, &AppController::usage);
+        connect(m_panel.get(), &PanelController::contentFocusRequested, this,
+                &AppController::focusPanelContent);
+        connect(m_panel.get(), &PanelController::displaysChanged, this, [this] {
+            if (m_floating)
+                m_floating->screensChanged();
+            if (m_pages)
+                m_pages->screensChanged();
+        });
+        connect(m_panel.get(), &PanelController::noteCloseRequested, this, [this] {
+            if (m_columns)
+                m_columns->closeNote();
+        });
     }
     return *m_panel;
 }
@@ -386,25 +375,19 @@ ColumnsController& AppController::columns() {
     views.mayAnimate = [self] {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
-    views.cardHooks = cardHooks(self);
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
-    body->onColumnsSize = [self](const QSizeF& size) {
-        if (self && self->m_columnsReady && self->m_columns)
-            self->m_columns->setAvailable(size);
-    };
-    body->resizeHandle()->onResize = [self](double height, bool isFinal) {
-        if (self)
-            self->panel().resize(height, isFinal);
-    };
-    body->resizeHandle()->onReset = [self] {
-        if (self)
-            self->panel().resetHeight();
-    };
-    body->resizeHandle()->onDragging = [self](bool dragging) {
-        if (self)
-            self->panel().resizeDragging(dragging);
-    };
+    connectCards(this, body->columns());
+    connect(body, &PanelBodyView::columnsResized, this, [this](const QSizeF& size) {
+        if (m_columnsReady && m_columns)
+            m_columns->setAvailable(size);
+    });
+    connect(body->resizeHandle(), &PanelResizeHandle::resizeRequested, this,
+            [this](double height, bool isFinal) { panel().resize(height, isFinal); });
+    connect(body->resizeHandle(), &PanelResizeHandle::resetRequested, this,
+            [this] { panel().resetHeight(); });
+    connect(body->resizeHandle(), &PanelResizeHandle::draggingChanged, this,
+            [this](bool dragging) { panel().resizeDragging(dragging); });
     m_body = body;
     if (auto* window = dynamic_cast<PanelWindow*>(&panel().surface()))
         window->content().setBody(body);
@@ -412,34 +395,27 @@ ColumnsController& AppController::columns() {
         m_ownedBody.reset(body);
 
     ColumnsController::Services services;
-    services.usage = usageHook(self);
     services.columnTitle = columnTitleHook(self);
     QPointer<SidebarView> strip(sidebar);
-    services.sidebarUpdate = [strip](const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting) {
-        if (strip)
-            strip->updateColumns(visible, waiting);
-    };
     services.sidebarAnchor = [strip](const ColumnID& id) { return strip ? strip->noteAnchor(id) : nullptr; };
-    services.floatingSync = [self] {
-        if (self && self->m_floating)
-            self->m_floating->sync();
-    };
     services.floatingCard = [self](const ColumnID& id) -> ColumnCardView* {
         FloatingColumnWindow* window = floatingWindow(self, id);
         return window ? window->card() : nullptr;
     };
     services.testMode = testMode();
     m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
+    connect(m_columns.get(), &ColumnsController::usage, this, &AppController::usage);
+    connect(m_columns.get(), &ColumnsController::columnsUpdated, sidebar, &SidebarView::updateColumns);
+    connect(m_columns.get(), &ColumnsController::refreshed, this, [this] {
+        if (m_floating)
+            m_floating->sync();
+    });
     return *m_columns;
 }
 
 SidebarView* AppController::makeSidebar() {
     QPointer<AppController> self(this);
     SidebarView::Services bar;
-    bar.toggleColumn = [self](const ColumnID& id) {
-        if (self)
-            self->columns().sidebarClicked(id);
-    };
     bar.visibleColumns = [self] {
         return self && self->m_columns ? self->m_columns->visible() : QList<ColumnID>();
     };
@@ -450,53 +426,45 @@ SidebarView* AppController::makeSidebar() {
         else
             done(false);
     };
-    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
-    // site icons and the pages' own menus come with the page columns.
-    bar.movePageColumn = [self](int from, int to) {
-        if (self)
-            self->m_settings->modify(Setting::pageColumns(),
-                                     [&](QList<PageColumn>& all) { all = moving(all, from, to); });
-    };
-    bar.groupPages = [self](const QString& id, const QString& onto) {
-        if (self)
-            self->m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
-    };
-    bar.showAddPageForm = [self](QWidget*) {
-        if (self)
-            self->m_trace.note(QStringLiteral("pages.showAddForm"));
-    };
     bar.shownProfiles = [self] {
         return self ? self->profiles().shown(self->profiles().screenWidth()) : QList<Profile>();
     };
     bar.activeProfileID = [self] { return self ? self->profiles().active().id : QString(); };
-    bar.switchProfile = [self](const QString& id) {
+    bar.appMenu = [self]() -> std::unique_ptr<QMenu> {
         if (!self)
-            return;
-        for (const Profile& profile : self->profiles().shown(self->profiles().screenWidth()))
-            if (profile.id == id)
-                return self->profiles().switchTo(profile, true);
-    };
-    bar.showAddProfileForm = [self](QWidget*) {
-        if (self)
-            self->m_trace.note(QStringLiteral("profiles.showAddForm"));
-    };
-    bar.reorderProfiles = [self](const QStringList& ids) {
-        if (self)
-            ProfileOrder::store(*self->m_settings, ids);
-    };
-    bar.showSettings = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->showSettings(std::nullopt, modifiers);
-    };
-    bar.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    bar.appMenu = [self] {
-        return self ? AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel) : nullptr;
+            return nullptr;
+        std::unique_ptr<QMenu> menu = AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel);
+        self->connectAppMenu(*AppMenu::of(*menu));
+        return menu;
     };
     bar.majorVersion = m_buildInfo.majorVersion();
-    return new SidebarView(*m_settings, std::move(bar));
+    auto* sidebar = new SidebarView(*m_settings, std::move(bar));
+    connect(sidebar, &SidebarView::columnToggleRequested, this,
+            [this](const ColumnID& id) { columns().sidebarClicked(id); });
+    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
+    // site icons and the pages' own menus come with the page columns.
+    connect(sidebar, &SidebarView::pageColumnMoved, this, [this](int from, int to) {
+        m_settings->modify(Setting::pageColumns(),
+                           [&](QList<PageColumn>& all) { all = moving(all, from, to); });
+    });
+    connect(sidebar, &SidebarView::pagesGrouped, this, [this](const QString& id, const QString& onto) {
+        m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
+    });
+    connect(sidebar, &SidebarView::addPageFormRequested, this,
+            [this] { m_trace.note(QStringLiteral("pages.showAddForm")); });
+    connect(sidebar, &SidebarView::profileSwitchRequested, this, [this](const QString& id) {
+        for (const Profile& profile : profiles().shown(profiles().screenWidth()))
+            if (profile.id == id)
+                return profiles().switchTo(profile, true);
+    });
+    connect(sidebar, &SidebarView::addProfileFormRequested, this,
+            [this] { m_trace.note(QStringLiteral("profiles.showAddForm")); });
+    connect(sidebar, &SidebarView::profilesReordered, this,
+            [this](const QStringList& ids) { ProfileOrder::store(*m_settings, ids); });
+    connect(sidebar, &SidebarView::settingsRequested, this,
+            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
+    connect(sidebar, &SidebarView::feedbackRequested, this, &AppController::sendFeedback);
+    return sidebar;
 }
 
 ShelfServices& AppController::services() {
@@ -1322,29 +1290,13 @@ void AppController::applyAppearance(ThemeChoice choice) {
 }
 
 void AppController::makeMainMenu() {
-    QPointer<AppController> self(this);
-    MainMenuHooks hooks;
-    hooks.showAbout = [self] {
-        if (self)
-            self->showAbout();
-    };
-    hooks.checkForUpdates = [self] {
-        if (self)
-            self->checkForUpdates();
-    };
-    hooks.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    hooks.showSettings = [self] {
-        if (self)
-            self->showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers());
-    };
-    hooks.quit = [self] {
-        if (self)
-            self->quit();
-    };
-    m_mainMenu = std::make_unique<MainMenu>(std::move(hooks), m_buildInfo.channel);
+    m_mainMenu = std::make_unique<MainMenu>(MainMenuHooks{}, m_buildInfo.channel);
+    connect(m_mainMenu.get(), &MainMenu::aboutRequested, this, &AppController::showAbout);
+    connect(m_mainMenu.get(), &MainMenu::updateCheckRequested, this, &AppController::checkForUpdates);
+    connect(m_mainMenu.get(), &MainMenu::feedbackRequested, this, &AppController::sendFeedback);
+    connect(m_mainMenu.get(), &MainMenu::settingsRequested, this,
+            [this] { showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers()); });
+    connect(m_mainMenu.get(), &MainMenu::quitRequested, this, &AppController::quit);
 }
 
 void AppController::installPanelKeys() {
@@ -1353,10 +1305,7 @@ void AppController::installPanelKeys() {
         return;
     QPointer<AppController> self(this);
     window->onKeyDown = [self](QKeyEvent& event) { return self && self->panelKey(KeyEvents::press(event)); };
-    window->onFlagsChanged = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->panelFlagsChanged(modifiers);
-    };
+    connect(window, &PanelWindow::modifiersChanged, this, &AppController::panelFlagsChanged);
     if (m_mainMenu)
         m_mainMenu->addTo(window);
 }
@@ -1377,22 +1326,13 @@ void AppController::updateSidebarProfiles() {
 }
 
 void AppController::startEdgeSensor() {
-    QPointer<AppController> self(this);
-    EdgeSensor::Actions actions;
-    actions.openByScroll = [self](std::optional<DisplayInfo> display) {
-        if (self)
-            self->panel().open(PanelOpenReason::scroll, display);
-    };
-    actions.closeByScroll = [self] {
-        if (self)
-            self->panel().requestClose(PanelCloseReason::scrollUp);
-    };
-    actions.openByDrop = [self](const DisplayInfo& display) {
-        if (self)
-            self->panel().open(PanelOpenReason::drop, display);
-    };
-    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>(),
-                                               std::move(actions));
+    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>());
+    connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
+            [this](std::optional<DisplayInfo> display) { panel().open(PanelOpenReason::scroll, display); });
+    connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
+            [this] { panel().requestClose(PanelCloseReason::scrollUp); });
+    connect(sensor.get(), &EdgeSensor::openByDropRequested, this,
+            [this](const DisplayInfo& display) { panel().open(PanelOpenReason::drop, display); });
     sensor->start();
     m_sensor = std::move(sensor);
 }
@@ -1405,34 +1345,6 @@ AppMenuHooks AppController::appMenuHooks() {
             return false;
         const PanelController::State state = self->m_panel->state();
         return state == PanelController::State::opening || state == PanelController::State::open;
-    };
-    hooks.togglePanel = [self] {
-        if (self)
-            self->panel().toggle(PanelOpenReason::menu);
-    };
-    hooks.closePanel = [self] {
-        if (self)
-            self->closePanelForMenu();
-    };
-    hooks.openSettings = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->showSettings(std::nullopt, modifiers);
-    };
-    hooks.openAbout = [self] {
-        if (self)
-            self->showAbout();
-    };
-    hooks.checkForUpdates = [self] {
-        if (self)
-            self->updates().check();
-    };
-    hooks.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    hooks.quit = [self] {
-        if (self)
-            self->quit();
     };
     hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
         if (!self || !self->m_meetings || !self->m_meetings->shown())
@@ -1463,8 +1375,21 @@ AppMenuHooks AppController::appMenuHooks() {
     return hooks;
 }
 
+void AppController::connectAppMenu(AppMenu& menu) {
+    connect(&menu, &AppMenu::togglePanelRequested, this, [this] { panel().toggle(PanelOpenReason::menu); });
+    connect(&menu, &AppMenu::closePanelRequested, this, &AppController::closePanelForMenu);
+    connect(&menu, &AppMenu::settingsRequested, this,
+            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
+    connect(&menu, &AppMenu::aboutRequested, this, &AppController::showAbout);
+    connect(&menu, &AppMenu::updateCheckRequested, this, [this] { updates().check(); });
+    connect(&menu, &AppMenu::feedbackRequested, this, &AppController::sendFeedback);
+    connect(&menu, &AppMenu::quitRequested, this, &AppController::quit);
+}
+
 void AppController::makeStatusItem() {
     m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_buildInfo.channel);
+    // The status item's menu lives as long as the status item.
+    connectAppMenu(m_statusItem->appMenu());
     applyStatusItemVisibility();
     applyMeetingText();
 }

@@ -71,6 +71,7 @@ class ProfileManager;
 class SettingsWindowController;
 class ShelfServices;
 class SidebarView;
+class AppMenu;
 struct AppMenuHooks;
 class UpdateDriver;
 class Updates;
@@ -235,6 +236,7 @@ private:
     void updateSidebarProfiles();
     void startEdgeSensor();
     AppMenuHooks appMenuHooks();
+    void connectAppMenu(AppMenu& menu);
     void makeStatusItem();
     void applyStatusItemVisibility();
     void applyMeetingText();

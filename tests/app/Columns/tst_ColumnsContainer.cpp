@@ -40,11 +40,12 @@ struct Fixture {
     Fixture() {
         container = new ColumnsContainerView(services(), window.get());
         ColumnsController::Services hooks;
-        hooks.usage = [this](const QString& event, const QMap<QString, QString>& fields) {
-            usage.append({event, fields});
-        };
         hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
+        QObject::connect(controller.get(), &ColumnsController::usage,
+                         [this](const QString& event, const QMap<QString, QString>& fields) {
+                             usage.append({event, fields});
+                         });
     }
     ~Fixture() {
         controller.reset();
@@ -100,7 +101,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, compact);
         test::PlaceholderContents contents;
-        ColumnCardView card(ColumnID(column), contents(ColumnID(column)), {}, floating);
+        ColumnCardView card(ColumnID(column), contents(ColumnID(column)), floating);
         card.resize(300, height);
         card.show();
         QCOMPARE(card.isCompact(), compact);
@@ -279,11 +280,8 @@ void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
     ColumnCardView* notes = f.container->cards().value(ColumnID::notes);
     QCOMPARE(files->width(), 400);
     QCOMPARE(notes->width(), 400);
-    const auto previousDragging = f.container->onHandleDragging;
-    f.container->onHandleDragging = [&](bool on) {
-        holds += on ? 1 : -1;
-        previousDragging(on);
-    };
+    QObject::connect(f.controller.get(), &ColumnsController::handleDraggingChanged,
+                     [&](bool on) { holds += on ? 1 : -1; });
 
     const QPoint centre(handle->width() / 2, handle->height() / 2); // the middle of the gap
     QTest::mousePress(handle, Qt::LeftButton, {}, centre);
@@ -321,7 +319,8 @@ void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
     {
         PanelBodyView body(settings, services);
         ColumnsController controller(settings, body.columns(), {});
-        body.onColumnsSize = [&controller](const QSizeF& size) { controller.setAvailable(size); };
+        QObject::connect(&body, &PanelBodyView::columnsResized, &controller,
+                         &ColumnsController::setAvailable);
         body.resize(1180, 520);
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));
