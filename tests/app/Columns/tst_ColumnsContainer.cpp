@@ -16,7 +16,12 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 using namespace brindlet;
@@ -121,6 +126,7 @@ private slots:
     void turningEverythingOffStripsFloatingEntries();
     void storedArrangementsArePrunedBeforeWriting();
     void handleDragResizesAndDoubleClickEvensOut();
+    void cardHeadersReachTheContainer();
     void screenshotOfFourPlaceholderCards();
 };
 
@@ -308,6 +314,37 @@ void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
     QCOMPARE(notes->width(), 400);
     QCOMPARE(*f.settings.value(Setting::layoutArrangements()).tree({ColumnID::files, ColumnID::notes}),
              f.controller->tree());
+}
+
+// Close, the window button (or the Float item) and a press on the header leave the container with
+// the card they came from.
+void TestColumnsContainer::cardHeadersReachTheContainer() {
+    Fixture f;
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s});
+    f.resize(808, 400);
+    ColumnCardView* notes = f.container->cards().value(ColumnID::notes);
+    QVERIFY(notes);
+    QSignalSpy closes(f.container, &ColumnsContainerView::cardCloseRequested);
+    QSignalSpy windowButtons(f.container, &ColumnsContainerView::cardWindowButtonClicked);
+    QSignalSpy drags(f.container, &ColumnsContainerView::cardDragStarted);
+
+    notes->header()->closeButton()->click();
+    QCOMPARE(closes.size(), 1);
+    QCOMPARE(closes.at(0).at(0).value<ColumnID>(), ColumnID::notes);
+    QCOMPARE(closes.at(0).at(1).value<QWidget*>(), notes->header()->closeButton());
+
+    notes->header()->windowButton()->click();
+    const std::unique_ptr<QMenu> menu = notes->contextMenu();
+    QAction* floatItem = menu->actions().constLast();
+    QCOMPARE(floatItem->text(), u"Float"_s);
+    floatItem->trigger();
+    QCOMPARE(windowButtons.size(), 2);
+    for (const QList<QVariant>& arguments : std::as_const(windowButtons))
+        QCOMPARE(arguments.at(0).value<ColumnCardView*>(), notes);
+
+    QTest::mousePress(notes->header(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(drags.size(), 1);
+    QCOMPARE(drags.at(0).at(0).value<ColumnCardView*>(), notes);
 }
 
 void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
