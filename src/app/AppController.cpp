@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 
+#include "app/AppScriptingTarget.h"
 #include "app/Calendar/CalendarModule.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/MeetingWatcher.h"
@@ -47,7 +48,6 @@
 #include "app/Sidebar/SidebarView.h"
 #include "app/StatusItem/AppMenu.h"
 #include "app/StatusItem/StatusItemController.h"
-#include "app/AppScriptingTarget.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
@@ -129,15 +129,15 @@ FloatingColumnWindow* floatingWindow(const AppController* app, const ColumnID& i
     return app && app->floating() ? app->floating()->windows().value(id) : nullptr;
 }
 
-// The header hooks of every column card, in the panel or in a floating window.
-ColumnCardView::Hooks cardHooks(WeakApp self) {
-    ColumnCardView::Hooks hooks;
-    hooks.close = [self](const ColumnID& id, QWidget* from) {
-        if (self && self->columnsIfMade())
+// The header signals of every column card, in the panel (the columns container) or in a floating
+// window (the floating controller).
+template <typename Cards> void connectCards(AppController* self, Cards* cards) {
+    QObject::connect(cards, &Cards::cardCloseRequested, self, [self](const ColumnID& id, QWidget* from) {
+        if (self->columnsIfMade())
             self->columnsIfMade()->closeColumnClicked(id, from);
-    };
-    hooks.windowButton = [self](ColumnCardView* card) {
-        FloatingController* floating = self ? self->floating() : nullptr;
+    });
+    QObject::connect(cards, &Cards::cardWindowButtonClicked, self, [self](ColumnCardView* card) {
+        FloatingController* floating = self->floating();
         if (!floating || !card)
             return;
         if (card->isFloating())
@@ -145,9 +145,9 @@ ColumnCardView::Hooks cardHooks(WeakApp self) {
         else
             floating->floatColumnFrom(card->column(), self->displays().coordinates().fromQt(QRectF(
                                                           card->mapToGlobal(QPointF(0, 0)), card->size())));
-    };
-    hooks.drag = [self](ColumnCardView* card, QMouseEvent* event) {
-        if (!self || !card || event->button() != Qt::LeftButton)
+    });
+    QObject::connect(cards, &Cards::cardDragStarted, self, [self](ColumnCardView* card, QMouseEvent* event) {
+        if (!card || event->button() != Qt::LeftButton)
             return;
         FloatingColumnWindow* window = nullptr;
         if (card->isFloating()) {
@@ -156,8 +156,7 @@ ColumnCardView::Hooks cardHooks(WeakApp self) {
             window = floatingWindow(self, card->column());
         }
         self->dragger().drag(card->column(), card, event->globalPosition(), window);
-    };
-    return hooks;
+    });
 }
 
 } // namespace
@@ -226,14 +225,8 @@ void AppController::start() {
     m_files = add<FilesModule>();
 
     QPointer<AppController> self(this);
-    PanelController& panelController = panel();
-    panelController.onStateChange =
-        [self, chained = std::move(panelController.onStateChange)](PanelController::State state) {
-            if (chained)
-                chained(state);
-            if (self)
-                self->panelStateChanged(int(state));
-        };
+    connect(&panel(), &PanelController::stateChanged, this,
+            [this](PanelController::State state) { panelStateChanged(int(state)); });
 
     memory().start();
     m_pages = add<PagesModule>();
@@ -248,8 +241,6 @@ void AppController::start() {
     m_columnsReady = true;
     FloatingController::Services floating{*m_settings, *m_displays, clock(), columns()};
     floating.content = contentHook(self);
-    floating.cardHooks = cardHooks(self);
-    floating.usage = usageHook(self);
     floating.noteAnchor = [self](const ColumnID& id) -> QWidget* {
         return self && self->m_body ? self->m_body->columns()->cards().value(id) : nullptr;
     };
@@ -258,6 +249,8 @@ void AppController::start() {
     };
     floating.testMode = testMode();
     m_floating = std::make_unique<FloatingController>(std::move(floating));
+    connectCards(this, m_floating.get());
+    connect(m_floating.get(), &FloatingController::usage, this, &AppController::usage);
     m_profiles = add<ProfilesModule>();
     m_settingsWindow = add<SettingsModule>();
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
@@ -351,28 +344,24 @@ PanelController& AppController::panel() {
                                            *m_platform.focus, *m_platform.events, testMode()};
         QPointer<AppController> self(this);
         PanelController::Hooks hooks;
-        hooks.usage = usageHook(self);
-        hooks.focusPanelContent = [self] {
-            if (self)
-                self->focusPanelContent();
-        };
-        hooks.screensChanged = [self] {
-            if (!self)
-                return;
-            if (self->m_floating)
-                self->m_floating->screensChanged();
-            emit self->m_events.screensChanged();
-        };
-        hooks.closeNote = [self] {
-            if (self && self->m_columns)
-                self->m_columns->closeNote();
-        };
         hooks.reduceMotion = [self] { return self && self->m_look && self->m_look->reduceMotion(); };
         hooks.statusItemContains = [self](const QPointF& point) {
             return self && self->statusItemContains(point);
         };
         m_panel =
             std::make_unique<PanelController>(services, m_platform.makePanelSurface(), std::move(hooks));
+        connect(m_panel.get(), &PanelController::usage, this, &AppController::usage);
+        connect(m_panel.get(), &PanelController::contentFocusRequested, this,
+                &AppController::focusPanelContent);
+        connect(m_panel.get(), &PanelController::displaysChanged, this, [this] {
+            if (m_floating)
+                m_floating->screensChanged();
+            emit m_events.screensChanged();
+        });
+        connect(m_panel.get(), &PanelController::noteCloseRequested, this, [this] {
+            if (m_columns)
+                m_columns->closeNote();
+        });
     }
     return *m_panel;
 }
@@ -396,25 +385,19 @@ ColumnsController& AppController::columns() {
     views.mayAnimate = [self] {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
-    views.cardHooks = cardHooks(self);
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
-    body->onColumnsSize = [self](const QSizeF& size) {
-        if (self && self->m_columnsReady && self->m_columns)
-            self->m_columns->setAvailable(size);
-    };
-    body->resizeHandle()->onResize = [self](double height, bool isFinal) {
-        if (self)
-            self->panel().resize(height, isFinal);
-    };
-    body->resizeHandle()->onReset = [self] {
-        if (self)
-            self->panel().resetHeight();
-    };
-    body->resizeHandle()->onDragging = [self](bool dragging) {
-        if (self)
-            self->panel().resizeDragging(dragging);
-    };
+    connectCards(this, body->columns());
+    connect(body, &PanelBodyView::columnsResized, this, [this](const QSizeF& size) {
+        if (m_columnsReady && m_columns)
+            m_columns->setAvailable(size);
+    });
+    connect(body->resizeHandle(), &PanelResizeHandle::resizeRequested, this,
+            [this](double height, bool isFinal) { panel().resize(height, isFinal); });
+    connect(body->resizeHandle(), &PanelResizeHandle::resetRequested, this,
+            [this] { panel().resetHeight(); });
+    connect(body->resizeHandle(), &PanelResizeHandle::draggingChanged, this,
+            [this](bool dragging) { panel().resizeDragging(dragging); });
     m_body = body;
     if (auto* window = dynamic_cast<PanelWindow*>(&panel().surface()))
         window->content().setBody(body);
@@ -422,34 +405,27 @@ ColumnsController& AppController::columns() {
         m_ownedBody.reset(body);
 
     ColumnsController::Services services;
-    services.usage = usageHook(self);
     services.columnTitle = columnTitleHook(self);
     QPointer<SidebarView> strip(sidebar);
-    services.sidebarUpdate = [strip](const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting) {
-        if (strip)
-            strip->updateColumns(visible, waiting);
-    };
     services.sidebarAnchor = [strip](const ColumnID& id) { return strip ? strip->noteAnchor(id) : nullptr; };
-    services.floatingSync = [self] {
-        if (self && self->m_floating)
-            self->m_floating->sync();
-    };
     services.floatingCard = [self](const ColumnID& id) -> ColumnCardView* {
         FloatingColumnWindow* window = floatingWindow(self, id);
         return window ? window->card() : nullptr;
     };
     services.testMode = testMode();
     m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
+    connect(m_columns.get(), &ColumnsController::usage, this, &AppController::usage);
+    connect(m_columns.get(), &ColumnsController::columnsUpdated, sidebar, &SidebarView::updateColumns);
+    connect(m_columns.get(), &ColumnsController::refreshed, this, [this] {
+        if (m_floating)
+            m_floating->sync();
+    });
     return *m_columns;
 }
 
 SidebarView* AppController::makeSidebar() {
     QPointer<AppController> self(this);
     SidebarView::Services bar;
-    bar.toggleColumn = [self](const ColumnID& id) {
-        if (self)
-            self->columns().sidebarClicked(id);
-    };
     bar.visibleColumns = [self] {
         return self && self->m_columns ? self->m_columns->visible() : QList<ColumnID>();
     };
@@ -460,21 +436,6 @@ SidebarView* AppController::makeSidebar() {
         else
             done(false);
     };
-    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
-    // site icons and the pages' own menus come with the page columns.
-    bar.movePageColumn = [self](int from, int to) {
-        if (self)
-            self->m_settings->modify(Setting::pageColumns(),
-                                     [&](QList<PageColumn>& all) { all = moving(all, from, to); });
-    };
-    bar.groupPages = [self](const QString& id, const QString& onto) {
-        if (self)
-            self->m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
-    };
-    bar.showAddPageForm = [self](QWidget*) {
-        if (self)
-            self->m_trace.note(QStringLiteral("pages.showAddForm"));
-    };
     bar.shownProfiles = [self] {
         if (!self || !self->m_profiles)
             return QList<Profile>();
@@ -484,35 +445,44 @@ SidebarView* AppController::makeSidebar() {
     bar.activeProfileID = [self] {
         return self && self->m_profiles ? self->m_profiles->manager().active().id : QString();
     };
-    bar.switchProfile = [self](const QString& id) {
-        if (!self || !self->m_profiles)
+    bar.appMenu = [self]() -> std::unique_ptr<QMenu> {
+        if (!self)
+            return nullptr;
+        std::unique_ptr<QMenu> menu = AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel);
+        self->connectAppMenu(*AppMenu::of(*menu));
+        return menu;
+    };
+    bar.majorVersion = m_buildInfo.majorVersion();
+    auto* sidebar = new SidebarView(*m_settings, std::move(bar));
+    connect(sidebar, &SidebarView::columnToggleRequested, this,
+            [this](const ColumnID& id) { columns().sidebarClicked(id); });
+    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
+    // site icons and the pages' own menus come with the page columns.
+    connect(sidebar, &SidebarView::pageColumnMoved, this, [this](int from, int to) {
+        m_settings->modify(Setting::pageColumns(),
+                           [&](QList<PageColumn>& all) { all = moving(all, from, to); });
+    });
+    connect(sidebar, &SidebarView::pagesGrouped, this, [this](const QString& id, const QString& onto) {
+        m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
+    });
+    connect(sidebar, &SidebarView::addPageFormRequested, this,
+            [this] { m_trace.note(QStringLiteral("pages.showAddForm")); });
+    connect(sidebar, &SidebarView::profileSwitchRequested, this, [this](const QString& id) {
+        if (!m_profiles)
             return;
-        ProfileManager& manager = self->m_profiles->manager();
+        ProfileManager& manager = m_profiles->manager();
         for (const Profile& profile : manager.shown(manager.screenWidth()))
             if (profile.id == id)
                 return manager.switchTo(profile, true);
-    };
-    bar.showAddProfileForm = [self](QWidget*) {
-        if (self)
-            self->m_trace.note(QStringLiteral("profiles.showAddForm"));
-    };
-    bar.reorderProfiles = [self](const QStringList& ids) {
-        if (self)
-            ProfileOrder::store(*self->m_settings, ids);
-    };
-    bar.showSettings = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->showSettings(std::nullopt, modifiers);
-    };
-    bar.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    bar.appMenu = [self] {
-        return self ? AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel) : nullptr;
-    };
-    bar.majorVersion = m_buildInfo.majorVersion();
-    return new SidebarView(*m_settings, std::move(bar));
+    });
+    connect(sidebar, &SidebarView::addProfileFormRequested, this,
+            [this] { m_trace.note(QStringLiteral("profiles.showAddForm")); });
+    connect(sidebar, &SidebarView::profilesReordered, this,
+            [this](const QStringList& ids) { ProfileOrder::store(*m_settings, ids); });
+    connect(sidebar, &SidebarView::settingsRequested, this,
+            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
+    connect(sidebar, &SidebarView::feedbackRequested, this, &AppController::sendFeedback);
+    return sidebar;
 }
 
 MemoryTrimmer& AppController::memory() {
@@ -1075,29 +1045,13 @@ std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
 namespace brindlet {
 
 void AppController::makeMainMenu() {
-    QPointer<AppController> self(this);
-    MainMenuHooks hooks;
-    hooks.showAbout = [self] {
-        if (self)
-            self->showAbout();
-    };
-    hooks.checkForUpdates = [self] {
-        if (self)
-            self->checkForUpdates();
-    };
-    hooks.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    hooks.showSettings = [self] {
-        if (self)
-            self->showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers());
-    };
-    hooks.quit = [self] {
-        if (self)
-            self->quit();
-    };
-    m_mainMenu = std::make_unique<MainMenu>(std::move(hooks), m_buildInfo.channel);
+    m_mainMenu = std::make_unique<MainMenu>(MainMenuHooks{}, m_buildInfo.channel);
+    connect(m_mainMenu.get(), &MainMenu::aboutRequested, this, &AppController::showAbout);
+    connect(m_mainMenu.get(), &MainMenu::updateCheckRequested, this, &AppController::checkForUpdates);
+    connect(m_mainMenu.get(), &MainMenu::feedbackRequested, this, &AppController::sendFeedback);
+    connect(m_mainMenu.get(), &MainMenu::settingsRequested, this,
+            [this] { showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers()); });
+    connect(m_mainMenu.get(), &MainMenu::quitRequested, this, &AppController::quit);
 }
 
 void AppController::installPanelKeys() {
@@ -1106,10 +1060,7 @@ void AppController::installPanelKeys() {
         return;
     QPointer<AppController> self(this);
     window->onKeyDown = [self](QKeyEvent& event) { return self && self->panelKey(KeyEvents::press(event)); };
-    window->onFlagsChanged = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->panelFlagsChanged(modifiers);
-    };
+    connect(window, &PanelWindow::modifiersChanged, this, &AppController::panelFlagsChanged);
     if (m_mainMenu)
         m_mainMenu->addTo(window);
 }
@@ -1130,22 +1081,13 @@ void AppController::updateSidebarProfiles() {
 }
 
 void AppController::startEdgeSensor() {
-    QPointer<AppController> self(this);
-    EdgeSensor::Actions actions;
-    actions.openByScroll = [self](std::optional<DisplayInfo> display) {
-        if (self)
-            self->panel().open(PanelOpenReason::scroll, display);
-    };
-    actions.closeByScroll = [self] {
-        if (self)
-            self->panel().requestClose(PanelCloseReason::scrollUp);
-    };
-    actions.openByDrop = [self](const DisplayInfo& display) {
-        if (self)
-            self->panel().open(PanelOpenReason::drop, display);
-    };
-    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>(),
-                                               std::move(actions));
+    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>());
+    connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
+            [this](std::optional<DisplayInfo> display) { panel().open(PanelOpenReason::scroll, display); });
+    connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
+            [this] { panel().requestClose(PanelCloseReason::scrollUp); });
+    connect(sensor.get(), &EdgeSensor::openByDropRequested, this,
+            [this](const DisplayInfo& display) { panel().open(PanelOpenReason::drop, display); });
     sensor->start();
     m_sensor = std::move(sensor);
 }
@@ -1158,34 +1100,6 @@ AppMenuHooks AppController::appMenuHooks() {
             return false;
         const PanelController::State state = self->m_panel->state();
         return state == PanelController::State::opening || state == PanelController::State::open;
-    };
-    hooks.togglePanel = [self] {
-        if (self)
-            self->panel().toggle(PanelOpenReason::menu);
-    };
-    hooks.closePanel = [self] {
-        if (self)
-            self->closePanel(PanelCloseReason::menu);
-    };
-    hooks.openSettings = [self](Qt::KeyboardModifiers modifiers) {
-        if (self)
-            self->showSettings(std::nullopt, modifiers);
-    };
-    hooks.openAbout = [self] {
-        if (self)
-            self->showAbout();
-    };
-    hooks.checkForUpdates = [self] {
-        if (self && self->m_feedback)
-            self->m_feedback->updates().check();
-    };
-    hooks.sendFeedback = [self] {
-        if (self)
-            self->sendFeedback();
-    };
-    hooks.quit = [self] {
-        if (self)
-            self->quit();
     };
     hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
         MeetingWatcher* meetings = self && self->m_calendar ? self->m_calendar->meetings() : nullptr;
@@ -1217,8 +1131,24 @@ AppMenuHooks AppController::appMenuHooks() {
     return hooks;
 }
 
+void AppController::connectAppMenu(AppMenu& menu) {
+    connect(&menu, &AppMenu::togglePanelRequested, this, [this] { panel().toggle(PanelOpenReason::menu); });
+    connect(&menu, &AppMenu::closePanelRequested, this, [this] { closePanel(PanelCloseReason::menu); });
+    connect(&menu, &AppMenu::settingsRequested, this,
+            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
+    connect(&menu, &AppMenu::aboutRequested, this, &AppController::showAbout);
+    connect(&menu, &AppMenu::updateCheckRequested, this, [this] {
+        if (m_feedback)
+            m_feedback->updates().check();
+    });
+    connect(&menu, &AppMenu::feedbackRequested, this, &AppController::sendFeedback);
+    connect(&menu, &AppMenu::quitRequested, this, &AppController::quit);
+}
+
 void AppController::makeStatusItem() {
     m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_buildInfo.channel);
+    // The status item's menu lives as long as the status item.
+    connectAppMenu(m_statusItem->appMenu());
     applyStatusItemVisibility();
     applyMeetingText();
 }

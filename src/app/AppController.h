@@ -2,8 +2,8 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
-#include "app/Environment/AppShell.h"
 #include "app/Environment/AppPlatform.h"
+#include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/System/SaveError.h"
 #include "core/BuildInfo.h"
@@ -70,6 +70,7 @@ class PanelBodyView;
 class ColumnsController;
 class FloatingController;
 class SidebarView;
+class AppMenu;
 class UpdateDriver;
 struct AppMenuHooks;
 
@@ -225,6 +226,7 @@ private:
     void updateSidebarProfiles();
     void startEdgeSensor();
     AppMenuHooks appMenuHooks();
+    void connectAppMenu(AppMenu& menu);
     void makeStatusItem();
     void applyStatusItemVisibility();
     void applyMeetingText();

@@ -4,12 +4,13 @@
 #include "app/Columns/DropHighlightView.h"
 #include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Floating/StripGripView.h"
-#include "app/Look/ClosureMenuItem.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <cmath>
@@ -20,12 +21,12 @@ int ColumnCardView::headerHeight() {
     return static_cast<int>(std::round(36 * Theme::textScale()));
 }
 
-ColumnCardView::ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, Hooks hooks,
-                               bool floating, QWidget* parent)
-    : QWidget(parent), m_column(std::move(column)), m_content(std::move(content)), m_hooks(std::move(hooks)),
-      m_floating(floating), m_background(new FillView(this)),
-      m_header(new ColumnHeaderView(m_content->title(), floating, this)), m_outline(new FillView(this)),
-      m_divider(new FillView(this)), m_dropHighlight(new DropHighlightView(this)) {
+ColumnCardView::ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, bool floating,
+                               QWidget* parent)
+    : QWidget(parent), m_column(std::move(column)), m_content(std::move(content)), m_floating(floating),
+      m_background(new FillView(this)), m_header(new ColumnHeaderView(m_content->title(), floating, this)),
+      m_outline(new FillView(this)), m_divider(new FillView(this)),
+      m_dropHighlight(new DropHighlightView(this)) {
     setObjectName(QStringLiteral("column.") + m_column.rawValue);
     QWidget* view = m_content->view();
     if (view) {
@@ -41,22 +42,16 @@ ColumnCardView::ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> c
     m_dropHighlight->hide();
     m_dropHighlight->raise();
 
-    const QPointer<ColumnCardView> self(this);
-    m_header->onClose = [self](QWidget* from) {
-        if (self && self->m_hooks.close)
-            self->m_hooks.close(self->m_column, from);
-    };
+    connect(m_header, &ColumnHeaderView::closeRequested, this,
+            [this](QWidget* from) { emit closeRequested(m_column, from); });
     //: The name of a tool, like Notes
     m_header->closeButton()->setToolTip(
         tr("Close %1. Turn it on again from its icon in the sidebar.").arg(m_content->title()));
-    m_header->onWindowButton = [self] {
-        if (self && self->m_hooks.windowButton)
-            self->m_hooks.windowButton(self);
-    };
-    m_header->onDrag = [self](QMouseEvent* event) {
-        if (self && self->m_hooks.drag)
-            self->m_hooks.drag(self, event);
-    };
+    connect(m_header, &ColumnHeaderView::windowButtonClicked, this,
+            [this] { emit windowButtonClicked(this); });
+    connect(m_header, &ColumnHeaderView::dragStarted, this,
+            [this](QMouseEvent* press) { emit dragStarted(this, press); });
+    const QPointer<ColumnCardView> self(this);
     m_header->extraMenu = [self]() -> std::unique_ptr<QMenu> { return self ? self->contextMenu() : nullptr; };
     updateHeader();
     m_content->headerNeedsUpdate = [self] {
@@ -93,20 +88,13 @@ std::unique_ptr<QMenu> ColumnCardView::contextMenu() {
     }
     if (!items.isEmpty())
         menu->addSeparator();
-    const QPointer<ColumnCardView> self(this);
     const QString title = m_floating ?
                                      //: Moves a floating tool back into the panel
                               tr("Dock in Panel")
                                      :
                                      //: Moves a tool out of the panel into a window of its own
                               tr("Float");
-    menu->addAction(new ClosureMenuItem(
-        title,
-        [self] {
-            if (self && self->m_hooks.windowButton)
-                self->m_hooks.windowButton(self);
-        },
-        menu.get()));
+    connect(menu->addAction(title), &QAction::triggered, this, [this] { emit windowButtonClicked(this); });
     return menu;
 }
 
@@ -127,11 +115,9 @@ bool ColumnCardView::isCompact() const {
 void ColumnCardView::makeGrip() {
     m_grip = new StripGripView(this);
     m_grip->stackUnder(m_outline);
+    connect(m_grip, &StripGripView::dragStarted, this,
+            [this](QMouseEvent* press) { emit dragStarted(this, press); });
     const QPointer<ColumnCardView> self(this);
-    m_grip->onDrag = [self](QMouseEvent* event) {
-        if (self && self->m_header->onDrag)
-            self->m_header->onDrag(event);
-    };
     m_grip->menuMaker = [self]() -> std::unique_ptr<QMenu> {
         if (!self || !self->m_grip)
             return std::make_unique<QMenu>();

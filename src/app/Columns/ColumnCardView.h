@@ -4,7 +4,6 @@
 #include "core/Settings/PanelStyle.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QMenu;
@@ -24,14 +23,7 @@ class ColumnCardView : public QWidget {
     Q_OBJECT
 
 public:
-    // What the card's header hands to the rest of the application.
-    struct Hooks {
-        std::function<void(const ColumnID&, QWidget* from)> close;
-        std::function<void(ColumnCardView*)> windowButton; // float, or dock when floating
-        std::function<void(ColumnCardView*, QMouseEvent*)> drag;
-    };
-
-    ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, Hooks hooks, bool floating,
+    ColumnCardView(ColumnID column, std::shared_ptr<ColumnContent> content, bool floating,
                    QWidget* parent = nullptr);
     // Gives the content's view back to the content, which owns it.
     ~ColumnCardView() override;
@@ -60,6 +52,14 @@ public:
 
     static int headerHeight();
 
+signals:
+    // What the card's header hands to the rest of the application: the close button or item
+    // (with the view used), the window button or item (float, or dock when floating), and the
+    // press that starts a column drag.
+    void closeRequested(const ColumnID& column, QWidget* from);
+    void windowButtonClicked(ColumnCardView* card);
+    void dragStarted(ColumnCardView* card, QMouseEvent* press);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -70,7 +70,6 @@ private:
 
     ColumnID m_column;
     std::shared_ptr<ColumnContent> m_content;
-    Hooks m_hooks;
     bool m_floating;
     FillView* m_background;
     ColumnHeaderView* m_header;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEasingCurve>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -109,7 +110,7 @@ void ColumnsContainerView::show(const LayoutTree& tree, const LayoutSizes& sizes
         const QSize viewSize = view ? view->size() : QSize();
         if (view)
             view->setParent(nullptr);
-        auto* card = new ColumnCardView(id, content, m_services.cardHooks, false, this);
+        ColumnCardView* card = makeCard(id, content);
         card->setGeometry(0, 0, viewSize.width(), ColumnCardView::headerHeight() + viewSize.height());
         card->style = m_style;
         card->applyStyle();
@@ -118,6 +119,15 @@ void ColumnsContainerView::show(const LayoutTree& tree, const LayoutSizes& sizes
         m_cards.insert(id, card);
     }
     apply(tree);
+}
+
+ColumnCardView* ColumnsContainerView::makeCard(const ColumnID& id,
+                                               const std::shared_ptr<ColumnContent>& content) {
+    auto* card = new ColumnCardView(id, content, false, this);
+    connect(card, &ColumnCardView::closeRequested, this, &ColumnsContainerView::cardCloseRequested);
+    connect(card, &ColumnCardView::windowButtonClicked, this, &ColumnsContainerView::cardWindowButtonClicked);
+    connect(card, &ColumnCardView::dragStarted, this, &ColumnsContainerView::cardDragStarted);
+    return card;
 }
 
 void ColumnsContainerView::park(const ColumnID& id, ColumnCardView* card) {
@@ -226,7 +236,12 @@ void ColumnsContainerView::place(const Targets& goal) {
 void ColumnsContainerView::ensureHandleViews(qsizetype count) {
     while (m_handleViews.size() < count) {
         auto* view = new LayoutHandleView(this);
-        view->container = this;
+        connect(view, &LayoutHandleView::moved, this, &ColumnsContainerView::handleMoved);
+        connect(view, &LayoutHandleView::evenOutRequested, this,
+                [this](const LayoutHandle& handle, EvenOut scope) {
+                    emit evenOutRequested(handle, scope, true);
+                });
+        connect(view, &LayoutHandleView::draggingChanged, this, &ColumnsContainerView::handleDraggingChanged);
         view->showsLine = m_style == PanelStyle::edgeToEdge;
         view->hide();
         m_handleViews.append(view);

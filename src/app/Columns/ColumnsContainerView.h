@@ -40,7 +40,6 @@ public:
         std::function<LayoutMode()> layoutMode;
         // Whether motion may run now (reduced motion off, not headless); no function: never.
         std::function<bool()> mayAnimate;
-        ColumnCardView::Hooks cardHooks;
     };
 
     static constexpr double slideDuration = 0.28; // seconds
@@ -48,12 +47,6 @@ public:
 
     explicit ColumnsContainerView(Services services, QWidget* parent = nullptr);
     ~ColumnsContainerView() override;
-
-    // Set by the columns controller: a handle moved (final at the mouse-up), a click evened out,
-    // a handle drag began (true) or ended (false).
-    std::function<void(const LayoutHandle&, double position, bool final)> onMoveHandle;
-    std::function<void(const std::optional<LayoutHandle>&, EvenOut, bool animated)> onEvenOut;
-    std::function<void(bool)> onHandleDragging;
 
     const QHash<ColumnID, ColumnCardView*>& cards() const { return m_cards; }
     const QList<ColumnID>& shown() const { return m_shown; }
@@ -90,6 +83,17 @@ public:
     // Ends a running slide at once (every view at its target).
     void finishSlide();
 
+signals:
+    // For the columns controller: a handle moved (final at the mouse-up), a click evened out,
+    // a handle drag began (true) or ended (false).
+    void handleMoved(const LayoutHandle& handle, double position, bool final);
+    void evenOutRequested(const std::optional<LayoutHandle>& handle, EvenOut scope, bool animated);
+    void handleDraggingChanged(bool dragging);
+    // What the cards' headers hand on (see ColumnCardView).
+    void cardCloseRequested(const ColumnID& column, QWidget* from);
+    void cardWindowButtonClicked(ColumnCardView* card);
+    void cardDragStarted(ColumnCardView* card, QMouseEvent* press);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -115,6 +119,7 @@ private:
     void ensureHandleViews(qsizetype count);
     void placeHandleView(LayoutHandleView* view, const LayoutHandle& handle);
     void park(const ColumnID& id, ColumnCardView* card);
+    ColumnCardView* makeCard(const ColumnID& id, const std::shared_ptr<ColumnContent>& content);
     std::optional<LayoutPlacement> candidatePlacement(const QPointF& point, const ColumnID& column) const;
     static QRect grownHandleRect(const LayoutHandle& handle);
 

@@ -27,17 +27,13 @@ ColumnsController::ColumnsController(SettingsStore& settings, ColumnsContainerVi
                                      Services services, QObject* parent)
     : QObject(parent), m_settings(settings), m_container(container), m_services(std::move(services)) {
     if (m_container) {
-        m_container->onMoveHandle = [this](const LayoutHandle& handle, double position, bool final) {
-            moveHandle(handle, position, final);
-        };
-        m_container->onEvenOut = [this](const std::optional<LayoutHandle>& handle, EvenOut scope,
-                                        bool animated) { evenOut(handle, scope, animated); };
-        m_container->onHandleDragging = [this](bool dragging) {
+        connect(m_container, &ColumnsContainerView::handleMoved, this, &ColumnsController::moveHandle);
+        connect(m_container, &ColumnsContainerView::evenOutRequested, this, &ColumnsController::evenOut);
+        connect(m_container, &ColumnsContainerView::handleDraggingChanged, this, [this](bool dragging) {
             if (dragging)
                 closeNote();
-            if (m_services.dragHold)
-                m_services.dragHold(dragging);
-        };
+            emit handleDraggingChanged(dragging);
+        });
     }
 }
 
@@ -117,15 +113,11 @@ void ColumnsController::refresh() {
     m_fit = ColumnFit::Result{candidate.columns(), waiting};
     if (m_container)
         m_container->show(m_tree, currentSizes);
-    if (m_services.sidebarUpdate) {
-        const QList<ColumnID> on = visible();
-        m_services.sidebarUpdate(QSet<ColumnID>(on.begin(), on.end()),
-                                 QSet<ColumnID>(m_fit.waiting.begin(), m_fit.waiting.end()));
-    }
-    if (m_services.columnsShown)
-        m_services.columnsShown(m_fit.shown);
-    if (m_services.floatingSync)
-        m_services.floatingSync();
+    const QList<ColumnID> on = visible();
+    emit columnsUpdated(QSet<ColumnID>(on.begin(), on.end()),
+                        QSet<ColumnID>(m_fit.waiting.begin(), m_fit.waiting.end()));
+    emit columnsShown(m_fit.shown);
+    emit refreshed();
 }
 
 LayoutTree ColumnsController::arrangement(const QList<ColumnID>& columns) const {
@@ -255,14 +247,15 @@ void ColumnsController::setVisible(const QList<ColumnID>& ids) {
     const bool stored = m_settings.holds(Setting::visibleColumns(), names);
     refresh();
     if (stored)
-        usage(QStringLiteral("columns.changed"), {{QStringLiteral("visible"), names.join(QLatin1Char(','))}});
+        record(QStringLiteral("columns.changed"),
+               {{QStringLiteral("visible"), names.join(QLatin1Char(','))}});
 }
 
 void ColumnsController::place(const ColumnID& id, const LayoutPlacement& placement) {
     LayoutTree next = m_tree;
     next.insert(id, placement);
     put(id, next);
-    usage(QStringLiteral("layout.placed"));
+    record(QStringLiteral("layout.placed"));
 }
 
 void ColumnsController::put(const ColumnID& id, const LayoutTree& tree) {
@@ -287,7 +280,7 @@ void ColumnsController::moveHandle(const LayoutHandle& handle, double position, 
     m_tree = next;
     m_container->apply(m_tree);
     if (final && store(m_tree))
-        usage(QStringLiteral("layout.resized"));
+        record(QStringLiteral("layout.resized"));
 }
 
 void ColumnsController::evenOut(const std::optional<LayoutHandle>& handle, EvenOut scope, bool animated) {
@@ -306,9 +299,8 @@ void ColumnsController::evenOut(const std::optional<LayoutHandle>& handle, EvenO
     m_container->apply(m_tree);
 }
 
-void ColumnsController::usage(const QString& event, const QMap<QString, QString>& fields) {
-    if (m_services.usage)
-        m_services.usage(event, fields);
+void ColumnsController::record(const QString& event, const QMap<QString, QString>& fields) {
+    emit usage(event, fields);
 }
 
 bool ColumnsController::isNoteShown() const {
@@ -323,13 +315,13 @@ void ColumnsController::showNote(const QString& text, QWidget* near, const std::
     if (!near || !near->window() || !near->window()->isVisible())
         return;
     m_note = new NoteView(text, near);
-    m_note->onDismiss = [this] { closeNote(); };
+    connect(m_note, &NoteView::dismissed, this, &ColumnsController::closeNote);
     m_note->showNear(edge == NoteEdge::right);
 }
 
 void ColumnsController::closeNote() {
     if (m_note) {
-        m_note->onDismiss = nullptr;
+        disconnect(m_note, nullptr, this, nullptr);
         m_note->hide();
         m_note->deleteLater();
         m_note = nullptr;

@@ -34,17 +34,11 @@ class ColumnsController : public QObject {
     Q_OBJECT
 
 public:
-    // What the controller tells and asks of the rest of the application; every one may be empty.
+    // What the controller asks of the rest of the application; every one may be empty.
     struct Services {
-        std::function<void(const QString& event, const QMap<QString, QString>& fields)> usage;
         std::function<QString(const ColumnID&)> columnTitle;
-        // The sidebar's icons: on and waiting tools.
-        std::function<void(const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting)> sidebarUpdate;
         // Where a note about a tool stands: its sidebar icon (or the pages button); null: nowhere.
         std::function<QWidget*(const ColumnID&)> sidebarAnchor;
-        std::function<void(const QList<ColumnID>&)> columnsShown; // the page manager
-        std::function<void()> floatingSync;
-        std::function<void(bool)> dragHold; // begin (true) or end (false) the panel's drag hold
         std::function<ColumnCardView*(const ColumnID&)> floatingCard;
         bool testMode = false;
     };
@@ -88,11 +82,22 @@ public:
     void dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused);
     void dropEnded();
 
+signals:
+    // A usage event, for the usage log.
+    void usage(const QString& event, const QMap<QString, QString>& fields);
+    // After every refresh, in this order: the on and waiting tools (the sidebar's icons), the
+    // columns shown in the panel (the page manager), and the refresh itself (the floating windows).
+    void columnsUpdated(const QSet<ColumnID>& visible, const QSet<ColumnID>& waiting);
+    void columnsShown(const QList<ColumnID>& shown);
+    void refreshed();
+    // A layout handle's drag began (true) or ended (false): the panel's drag hold.
+    void handleDraggingChanged(bool dragging);
+
 private:
     enum class NoteEdge { right, below };
     void showNote(const QString& text, QWidget* near, const std::optional<ColumnID>& column, NoteEdge edge);
     void dropTick();
-    void usage(const QString& event, const QMap<QString, QString>& fields = {});
+    void record(const QString& event, const QMap<QString, QString>& fields = {});
     QString title(const ColumnID& id) const;
     bool writeFloatingWithout(const std::function<bool(const ColumnID&)>& drop);
 

@@ -1,6 +1,5 @@
 #include "app/Columns/LayoutHandleView.h"
 
-#include "app/Columns/ColumnsContainerView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -83,50 +82,44 @@ void LayoutHandleView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void LayoutHandleView::clicked(int count, Qt::KeyboardModifiers modifiers) {
-    if (!handle || !container || !window())
+    if (!handle || !window())
         return;
-    ColumnsContainerView& owner = *container;
     if (count > 2) {
-        if (owner.onEvenOut)
-            owner.onEvenOut(*handle, EvenOut::wholeTree, true);
+        emit evenOutRequested(*handle, EvenOut::wholeTree);
         return;
     }
     if (count == 2) {
-        if (owner.onEvenOut)
-            owner.onEvenOut(*handle, modifiers.testFlag(Qt::ShiftModifier) ? EvenOut::split : EvenOut::pair,
-                            true);
+        emit evenOutRequested(*handle,
+                              modifiers.testFlag(Qt::ShiftModifier) ? EvenOut::split : EvenOut::pair);
         return;
     }
     if (m_dragging)
         return;
     m_dragging = true;
-    if (owner.onHandleDragging)
-        owner.onHandleDragging(true);
+    emit draggingChanged(true);
 }
 
 double LayoutHandleView::position(const QPointF& globalPoint) const {
     // Measured from the container, which does not move while the handle view does.
-    const QPointF point = container ? container->mapFromGlobal(globalPoint) : mapFromGlobal(globalPoint);
+    const QPointF point =
+        parentWidget() ? parentWidget()->mapFromGlobal(globalPoint) : mapFromGlobal(globalPoint);
     return handle && handle->axis == LayoutAxis::stack ? point.y() : point.x();
 }
 
 void LayoutHandleView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragging || !handle || !container)
+    if (!m_dragging || !handle)
         return QWidget::mouseMoveEvent(event);
-    if (container->onMoveHandle)
-        container->onMoveHandle(*handle, position(event->globalPosition()), false);
+    emit moved(*handle, position(event->globalPosition()), false);
 }
 
 void LayoutHandleView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_dragging || event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
     // The handle may be replaced while the drag moves it; the last one given is the one to end.
-    const QPointer<ColumnsContainerView> owner = container;
-    if (handle && owner && owner->onMoveHandle)
-        owner->onMoveHandle(*handle, position(event->globalPosition()), true);
+    if (handle)
+        emit moved(*handle, position(event->globalPosition()), true);
     m_dragging = false;
-    if (owner && owner->onHandleDragging)
-        owner->onHandleDragging(false);
+    emit draggingChanged(false);
     setShowsGrip(rect().contains(event->position().toPoint()));
 }
 

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "app/Columns/EvenOut.h"
 #include "core/Columns/LayoutHandle.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
 namespace brindlet {
 
-class ColumnsContainerView;
-
 // The draggable gap between two cards of a split. Drags resize the two sides; a double click
 // evens them out (with Shift, the whole split); a triple click evens out every split. Every
-// change goes through the container's hooks to the columns controller. Object name "layout.handle".
+// change goes out as a signal, which the container passes on to the columns controller.
+// Positions are measured in the parent's coordinates (the container's). Object name
+// "layout.handle".
 class LayoutHandleView : public QWidget {
     Q_OBJECT
 
 public:
     explicit LayoutHandleView(QWidget* parent = nullptr);
 
-    QPointer<ColumnsContainerView> container;
     std::optional<LayoutHandle> handle;
     bool showsLine = false;
 
@@ -27,6 +26,12 @@ public:
     bool isDragging() const { return m_dragging; }
     // Called by the container when it hands over a new handle.
     void updateCursor();
+
+signals:
+    // The handle dragged to a position (final at the mouse-up).
+    void moved(const LayoutHandle& handle, double position, bool final);
+    void evenOutRequested(const LayoutHandle& handle, EvenOut scope);
+    void draggingChanged(bool dragging);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

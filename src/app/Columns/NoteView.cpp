@@ -49,10 +49,7 @@ bool NoteView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const bool escape = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-        QTimer::singleShot(0, this, [this] {
-            if (onDismiss)
-                onDismiss();
-        });
+        QTimer::singleShot(0, this, &NoteView::dismissed);
         return escape;
     }
     if (type == QEvent::MouseButtonPress) {
@@ -60,10 +57,7 @@ bool NoteView::eventFilter(QObject* watched, QEvent* event) {
         const bool inside =
             m_anchor && m_anchor->rect().contains(m_anchor->mapFromGlobal(mouse->globalPosition().toPoint()));
         if (!inside)
-            QTimer::singleShot(0, this, [this] {
-                if (onDismiss)
-                    onDismiss();
-            });
+            QTimer::singleShot(0, this, &NoteView::dismissed);
     }
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QPointer>
-#include <functional>
 
 namespace brindlet {
 
@@ -17,7 +16,10 @@ public:
 
     // Beside the anchor (to its right) or below it.
     void showNear(bool right);
-    std::function<void()> onDismiss;
+
+signals:
+    // A click away from the anchor or a key: the owner closes the note.
+    void dismissed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,6 +41,11 @@ FloatingColumnWindow::FloatingColumnWindow(ColumnCardView* card, Services servic
     m_card->show();
     m_grip = new ResizeGripView(this);
     m_grip->raise();
+    connect(m_grip, &ResizeGripView::sizingStarted, this, &FloatingColumnWindow::beginUserSizing);
+    connect(m_grip, &ResizeGripView::sizingFinished, this, [this] {
+        moved();
+        endUserSizing();
+    });
 
     setMinimumFrameSize(minimum);
     setFrame(frame);
@@ -63,8 +68,7 @@ void FloatingColumnWindow::setMinimumFrameSize(const QSizeF& size) {
 }
 
 void FloatingColumnWindow::moved() {
-    if (onMoved)
-        onMoved();
+    emit movedByUser();
 }
 
 bool FloatingColumnWindow::isKey() const {

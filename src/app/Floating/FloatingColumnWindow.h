@@ -53,8 +53,7 @@ public:
     QSizeF minimumFrameSize() const { return m_minimum; }
     void setMinimumFrameSize(const QSizeF& size);
 
-    // After the user moved or resized the window; the owner saves the frame.
-    std::function<void()> onMoved;
+    // After the user moved or resized the window: tells the owner, which saves the frame.
     void moved();
 
     // (Re)starts the wait before fading.
@@ -76,6 +75,7 @@ public:
 signals:
     // "FloatingColumnWindow.didEndUserSizing": resized is false when the size ended where it began.
     void didEndUserSizing(bool resized);
+    void movedByUser();
 
 protected:
     bool event(QEvent* event) override;

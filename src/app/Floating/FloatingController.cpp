@@ -11,6 +11,7 @@
 #include "platform/Displays/Displays.h"
 
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace brindlet {
@@ -79,17 +80,16 @@ void FloatingController::open(const ColumnID& id, const QRectF& savedFrame,
     const QRectF frame =
         FloatingPlacement::place(savedFrame, savedScreen, m_services.displays.windowAreas(), minimum);
 
-    auto* card = new ColumnCardView(id, content, m_services.cardHooks, true);
+    auto* card = new ColumnCardView(id, content, true);
+    connect(card, &ColumnCardView::closeRequested, this, &FloatingController::cardCloseRequested);
+    connect(card, &ColumnCardView::windowButtonClicked, this, &FloatingController::cardWindowButtonClicked);
+    connect(card, &ColumnCardView::dragStarted, this, &FloatingController::cardDragStarted);
     card->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     FloatingColumnWindow::Services services{m_services.settings, m_services.clock, m_services.displays,
                                             m_services.testMode, m_services.menuKey};
     auto* window = new FloatingColumnWindow(card, std::move(services), frame, minimum);
-    const QPointer<FloatingController> self(this);
-    const QPointer<FloatingColumnWindow> weakWindow(window);
-    window->onMoved = [self, weakWindow, id] {
-        if (self && weakWindow)
-            self->save(id, weakWindow->frame());
-    };
+    connect(window, &FloatingColumnWindow::movedByUser, this,
+            [this, window, id] { save(id, window->frame()); });
     m_windows.insert(id, window);
     if (!savedScreen && frame == savedFrame)
         save(id, frame);
@@ -100,7 +100,7 @@ void FloatingController::closeWindow(const ColumnID& id) {
     FloatingColumnWindow* window = m_windows.take(id);
     if (!window)
         return;
-    window->onMoved = nullptr;
+    disconnect(window, &FloatingColumnWindow::movedByUser, this, nullptr);
     window->stopFade();
     window->close();
     // Often called from inside the window's own card (its dock button).
@@ -197,7 +197,7 @@ bool FloatingController::store(const ColumnID& id, const QRectF& frame) {
         m_services.settings.set(Setting::visibleColumns(), names);
     }
     m_services.columns.refresh();
-    usage(QStringLiteral("layout.floated"));
+    record(QStringLiteral("layout.floated"));
     return true;
 }
 
@@ -218,13 +218,13 @@ void FloatingController::refuse(const ColumnID& id) {
     if (!anchor || !anchor->window() || !anchor->window()->isVisible())
         return;
     m_note = new NoteView(*m_noteText, anchor);
-    m_note->onDismiss = [this] { closeNote(); };
+    connect(m_note, &NoteView::dismissed, this, &FloatingController::closeNote);
     m_note->showNear(false);
 }
 
 void FloatingController::closeNote() {
     if (m_note) {
-        m_note->onDismiss = nullptr;
+        disconnect(m_note, nullptr, this, nullptr);
         m_note->hide();
         m_note->deleteLater();
         m_note = nullptr;
@@ -241,7 +241,7 @@ void FloatingController::dock(const ColumnID& id) {
     else
         next.insert(id, LayoutPlacement::panelEdge(LayoutEdge::right));
     m_services.columns.put(id, next);
-    usage(QStringLiteral("layout.docked"));
+    record(QStringLiteral("layout.docked"));
 }
 
 void FloatingController::screensChanged() {
@@ -273,9 +273,8 @@ void FloatingController::fadeChanged() {
     }
 }
 
-void FloatingController::usage(const QString& event) {
-    if (m_services.usage)
-        m_services.usage(event, {});
+void FloatingController::record(const QString& event) {
+    emit usage(event, {});
 }
 
 } // namespace brindlet

@@ -44,9 +44,6 @@ public:
         Clock& clock;
         ColumnsController& columns;
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> content;
-        // The hooks of the floating cards' headers (the window button docks).
-        ColumnCardView::Hooks cardHooks;
-        std::function<void(const QString& event, const QMap<QString, QString>& fields)> usage;
         // Where the note about a refused float stands (the column's card); null: nowhere.
         std::function<QWidget*(const ColumnID&)> noteAnchor;
         std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
@@ -78,13 +75,21 @@ public:
     const std::optional<QString>& noteText() const { return m_noteText; }
     void closeNote();
 
+signals:
+    // A usage event, for the usage log.
+    void usage(const QString& event, const QMap<QString, QString>& fields);
+    // What the floating cards' headers hand on (see ColumnCardView; the window button docks).
+    void cardCloseRequested(const ColumnID& column, QWidget* from);
+    void cardWindowButtonClicked(ColumnCardView* card);
+    void cardDragStarted(ColumnCardView* card, QMouseEvent* press);
+
 private:
     bool store(const ColumnID& id, const QRectF& frame);
     void writeMemory(FloatingMemory memory);
     void refuse(const ColumnID& id);
     void open(const ColumnID& id, const QRectF& savedFrame, const std::optional<QRectF>& savedScreen);
     void closeWindow(const ColumnID& id);
-    void usage(const QString& event);
+    void record(const QString& event);
 
     Services m_services;
     QHash<ColumnID, FloatingColumnWindow*> m_windows;

@@ -1,6 +1,5 @@
 #include "app/Floating/ResizeGripView.h"
 
-#include "app/Floating/FloatingColumnWindow.h"
 #include "app/Look/Theme.h"
 
 #include <QMouseEvent>
@@ -39,8 +38,7 @@ void ResizeGripView::mousePressEvent(QMouseEvent* event) {
     QWidget* target = window();
     if (!target || target == this)
         return;
-    if (auto* floating = qobject_cast<FloatingColumnWindow*>(target))
-        floating->beginUserSizing();
+    emit sizingStarted();
     m_drag = Drag{event->globalPosition(), target->geometry()};
 }
 
@@ -61,10 +59,7 @@ void ResizeGripView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     follow(event->globalPosition());
     m_drag.reset();
-    if (auto* floating = qobject_cast<FloatingColumnWindow*>(window())) {
-        floating->moved();
-        floating->endUserSizing();
-    }
+    emit sizingFinished();
 }
 
 // Qt's y grows downwards, so moving down makes the window taller.

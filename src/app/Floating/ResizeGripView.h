@@ -17,6 +17,11 @@ public:
 
     explicit ResizeGripView(QWidget* parent);
 
+signals:
+    // The user's sizing of the window began / ended.
+    void sizingStarted();
+    void sizingFinished();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

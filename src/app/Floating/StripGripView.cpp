@@ -60,8 +60,7 @@ void StripGripView::mouseMoveEvent(QMouseEvent* event) {
     }
     event->accept();
     const std::unique_ptr<QMouseEvent> press = std::move(m_press);
-    if (onDrag)
-        onDrag(press.get());
+    emit dragStarted(press.get());
 }
 
 void StripGripView::mouseReleaseEvent(QMouseEvent* event) {

@@ -18,8 +18,6 @@ public:
     explicit StripGripView(QWidget* parent = nullptr);
     ~StripGripView() override;
 
-    // Called with the press that began a drag.
-    std::function<void(QMouseEvent*)> onDrag;
     std::function<std::unique_ptr<QMenu>()> menuMaker;
 
     // The click without the mouse: the menu beside the grip's top-right corner.
@@ -27,6 +25,10 @@ public:
 
     // The six dots' top-left corners, in the grip's coordinates.
     QList<QPointF> dotOrigins() const;
+
+signals:
+    // With the press that began a drag.
+    void dragStarted(QMouseEvent* press);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

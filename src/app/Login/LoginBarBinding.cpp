@@ -10,19 +10,11 @@ namespace brindlet {
 LoginBarBinding::LoginBarBinding(LoginItemController& loginItem, SettingsStore& settings, LoginBarView& bar,
                                  std::function<void(bool)> showBar, QObject* parent)
     : QObject(parent), m_loginItem(&loginItem), m_bar(&bar), m_showBar(std::move(showBar)) {
-    const QPointer<LoginItemController> item(&loginItem);
-    bar.onOpenAtLogin = [item] {
-        if (item)
-            item->turnOn(QStringLiteral("bar"), true);
-    };
-    bar.onOpenSettings = [item] {
-        if (item)
-            item->openLoginItemSettings();
-    };
-    bar.onDismiss = [item] {
-        if (item)
-            item->dismissBar();
-    };
+    connect(&bar, &LoginBarView::openAtLoginClicked, &loginItem,
+            [item = &loginItem] { item->turnOn(QStringLiteral("bar"), true); });
+    connect(&bar, &LoginBarView::openSettingsClicked, &loginItem,
+            &LoginItemController::openLoginItemSettings);
+    connect(&bar, &LoginBarView::dismissClicked, &loginItem, &LoginItemController::dismissBar);
     connect(&loginItem, &LoginItemController::changed, this, &LoginBarBinding::update);
     const QPointer<LoginBarBinding> self(this);
     m_dismissed =

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -36,19 +35,13 @@ LoginBarView::LoginBarView(QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(m_close);
 
-    const QPointer<LoginBarView> self(this);
-    connect(m_button, &QPushButton::clicked, this, [self] {
-        if (!self)
-            return;
-        const std::function<void()>& work =
-            self->m_needsApproval ? self->onOpenSettings : self->onOpenAtLogin;
-        if (work)
-            work();
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (m_needsApproval)
+            emit openSettingsClicked();
+        else
+            emit openAtLoginClicked();
     });
-    connect(m_close, &QToolButton::clicked, this, [self] {
-        if (self && self->onDismiss)
-            self->onDismiss();
-    });
+    connect(m_close, &QToolButton::clicked, this, &LoginBarView::dismissClicked);
     updateWords();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -19,12 +18,6 @@ class LoginBarView : public QWidget {
 public:
     explicit LoginBarView(QWidget* parent = nullptr);
 
-    // The button's work while no approval is needed, and while it is.
-    std::function<void()> onOpenAtLogin;
-    std::function<void()> onOpenSettings;
-    // The ✕.
-    std::function<void()> onDismiss;
-
     bool needsApproval() const { return m_needsApproval; }
     void setNeedsApproval(bool needsApproval) { m_needsApproval = needsApproval; }
     // Sets the message and the button's title for the current needsApproval().
@@ -35,6 +28,13 @@ public:
     QString buttonTitle() const;
     // The message shown now: the full one when it fits, else the short one.
     QString shownMessage() const;
+
+signals:
+    // The button, while no approval is needed and while it is.
+    void openAtLoginClicked();
+    void openSettingsClicked();
+    // The ✕.
+    void dismissClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -31,10 +31,7 @@ BackToTopButton::BackToTopButton(QWidget* parent)
     resize(sizeHint());
     makeArrow();
     // An accessibility press clicks the button.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (onClick)
-            onClick();
-    });
+    connect(this, &QAbstractButton::clicked, this, &BackToTopButton::activated);
     hide();
 }
 
@@ -68,8 +65,7 @@ void BackToTopButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    if (onClick)
-        onClick();
+    emit activated();
 }
 
 void BackToTopButton::mouseReleaseEvent(QMouseEvent* event) {

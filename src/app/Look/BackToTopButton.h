@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <functional>
 
 class QGraphicsOpacityEffect;
 
@@ -15,8 +14,6 @@ class BackToTopButton : public QAbstractButton {
 public:
     explicit BackToTopButton(QWidget* parent = nullptr);
 
-    // Run on a click or an accessibility press.
-    std::function<void()> onClick;
     // Whether the scroll view currently wants the button shown.
     bool wanted = false;
 
@@ -24,6 +21,10 @@ public:
     void setAlpha(double alpha);
 
     QSize sizeHint() const override { return {28, 28}; }
+
+signals:
+    // A press of the button or an accessibility press.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -254,8 +254,7 @@ void ReorderDrag::showCombineTarget(std::optional<int> target) {
     if (m_state->combineTarget == target)
         return;
     m_state->combineTarget = target;
-    if (onCombineTarget)
-        onCombineTarget(target);
+    emit combineTargetChanged(target);
 }
 
 void ReorderDrag::start(int index, const QPointF& press, std::function<void(const Outcome&)> finished) {
@@ -323,16 +322,14 @@ void ReorderDrag::escapePressed() {
         return;
     State& state = *m_state;
     if (!state.dragging) {
-        if (onCombineTarget)
-            onCombineTarget(std::nullopt);
+        emit combineTargetChanged(std::nullopt);
         finish(Outcome{});
         return;
     }
     slideBack();
     settle(state.index, state.index, state.order);
     state.combineTarget.reset();
-    if (onCombineTarget)
-        onCombineTarget(std::nullopt);
+    emit combineTargetChanged(std::nullopt);
     finish(Outcome{Outcome::Kind::moved, state.index, state.index, {}, {}});
 }
 
@@ -359,8 +356,7 @@ void ReorderDrag::follow(const QPointF& position, Qt::KeyboardModifiers modifier
     if (!state.dragging) {
         if (released) {
             state.combineTarget.reset();
-            if (onCombineTarget)
-                onCombineTarget(std::nullopt);
+            emit combineTargetChanged(std::nullopt);
             finish(Outcome{});
             return;
         }
@@ -377,8 +373,7 @@ void ReorderDrag::follow(const QPointF& position, Qt::KeyboardModifiers modifier
         slide(state.order, std::nullopt);
         drop(index);
         state.combineTarget.reset();
-        if (onCombineTarget)
-            onCombineTarget(std::nullopt);
+        emit combineTargetChanged(std::nullopt);
         finish(Outcome{Outcome::Kind::left, index, index, globalPosition, modifiers});
         return;
     }
@@ -428,14 +423,12 @@ void ReorderDrag::follow(const QPointF& position, Qt::KeyboardModifiers modifier
         slideBack();
         settle(index, index, state.order);
         state.combineTarget.reset();
-        if (onCombineTarget)
-            onCombineTarget(std::nullopt);
+        emit combineTargetChanged(std::nullopt);
         finish(Outcome{Outcome::Kind::combined, index, *target, {}, {}});
         return;
     }
     settle(index, state.slot, state.order);
-    if (onCombineTarget)
-        onCombineTarget(std::nullopt);
+    emit combineTargetChanged(std::nullopt);
     finish(Outcome{Outcome::Kind::moved, index, state.slot, {}, {}});
 }
 

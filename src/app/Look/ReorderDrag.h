@@ -47,7 +47,6 @@ public:
     std::function<bool(const QPointF&)> leaves;
     // Whether holding Ctrl combines the dragged view with the one under it instead of reordering.
     bool canCombine = false;
-    std::function<void(std::optional<int>)> onCombineTarget;
     // Leading views that stay in place: never dragged, nothing dropped before them.
     int pinned = 0;
     // Whether the views may slide (false under reduce motion); unset means they may. Never while
@@ -77,6 +76,10 @@ public:
     double spacing() const { return m_spacing; }
     // The frame each view is (or is sliding) to, by view index.
     QRectF targetFrame(int index) const;
+
+signals:
+    // The view the dragged one would be combined with; nothing: none.
+    void combineTargetChanged(std::optional<int> target);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -137,11 +137,7 @@ void SlimScrollView::setShowsBackToTop(bool on) {
     m_showsBackToTop = on;
     if (on && !m_backToTop) {
         m_backToTop = new BackToTopButton(this);
-        QPointer<SlimScrollView> self(this);
-        m_backToTop->onClick = [self] {
-            if (self)
-                self->scrollToTop();
-        };
+        connect(m_backToTop, &BackToTopButton::activated, this, &SlimScrollView::scrollToTop);
         tile();
     }
     updateButton(false);

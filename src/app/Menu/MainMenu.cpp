@@ -45,24 +45,22 @@ const QStringList& MainMenu::panelKeys() {
 
 MainMenu::MainMenu(MainMenuHooks hooks, DistributionChannel channel, QObject* parent)
     : QObject(parent), m_hooks(std::move(hooks)) {
-    const auto run = [this](std::function<void()> MainMenuHooks::*hook) {
-        return [this, hook] {
-            if (m_hooks.*hook)
-                (m_hooks.*hook)();
-        };
+    // The items whose work is the application's: told through the signal.
+    const auto tell = [this](void (MainMenu::*signal)()) {
+        return [this, signal] { emit(this->*signal)(); };
     };
 
     auto* application = new QMenu(QStringLiteral("Brindlet"));
     addItem(application, tr("About Brindlet"), QStringLiteral("showAbout"), {},
-            run(&MainMenuHooks::showAbout));
+            tell(&MainMenu::aboutRequested));
     if (channel == DistributionChannel::direct)
         addItem(application, tr("Check for Updates…"), QStringLiteral("checkForUpdates"), {},
-                run(&MainMenuHooks::checkForUpdates));
+                tell(&MainMenu::updateCheckRequested));
     addItem(application, tr("Send Feedback…"), QStringLiteral("sendFeedback"), {},
-            run(&MainMenuHooks::sendFeedback));
+            tell(&MainMenu::feedbackRequested));
     application->addSeparator();
     addItem(application, tr("Settings…"), QStringLiteral("showSettings"), {ctrl(Qt::Key_Comma)},
-            run(&MainMenuHooks::showSettings));
+            tell(&MainMenu::settingsRequested));
     application->addSeparator();
     addItem(application, tr("Hide Brindlet"), QStringLiteral("hide"), {ctrl(Qt::Key_H)}, [this] {
         if (m_hooks.hide)
@@ -71,7 +69,7 @@ MainMenu::MainMenu(MainMenuHooks hooks, DistributionChannel channel, QObject* pa
             minimizeWindows();
     });
     // No key: a stray Ctrl+Q in the settings window must not quit.
-    addItem(application, tr("Quit Brindlet"), QStringLiteral("quit"), {}, run(&MainMenuHooks::quit));
+    addItem(application, tr("Quit Brindlet"), QStringLiteral("quit"), {}, tell(&MainMenu::quitRequested));
 
     //: The Edit menu in the menu bar
     auto* edit = new QMenu(tr("Edit"));

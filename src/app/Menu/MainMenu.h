@@ -50,6 +50,15 @@ public:
     // qualifies, and only while the application is not active. Answers whether an item took it.
     bool performForPanel(const QKeyEvent& event, QWidget* window);
 
+signals:
+    // The application menu's items.
+    void aboutRequested();
+    void updateCheckRequested();
+    void feedbackRequested();
+    void settingsRequested();
+    // Through the save on quit.
+    void quitRequested();
+
 private:
     QAction* addItem(QMenu* menu, const QString& title, const QString& name, const QList<QKeySequence>& keys,
                      std::function<void()> work);

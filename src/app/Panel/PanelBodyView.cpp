@@ -99,8 +99,7 @@ void PanelBodyView::layoutParts() {
     }
     m_columns->setGeometry(w, m, c, std::max(0, remaining - m));
     m_resizeHandle->setGeometry(0, bounds.height() - 8, bounds.width(), 8);
-    if (onColumnsSize)
-        onColumnsSize(QSizeF(m_columns->size()));
+    emit columnsResized(QSizeF(m_columns->size()));
 }
 
 } // namespace brindlet

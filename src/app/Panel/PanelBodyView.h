@@ -5,7 +5,6 @@
 
 #include <QSizeF>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace brindlet {
@@ -41,11 +40,13 @@ public:
     void updateBars();
     // Takes "look.style" and "look.wash" and hands the style on to every part.
     void applyLook();
-    // Told the columns container's size after every layout; the application controller passes it
-    // to the columns controller once that is ready.
-    std::function<void(const QSizeF&)> onColumnsSize;
 
     static int sidebarWidth();
+
+signals:
+    // The columns container's size after every layout; the application controller passes it to
+    // the columns controller once that is ready.
+    void columnsResized(const QSizeF& size);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

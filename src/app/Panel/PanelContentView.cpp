@@ -135,8 +135,7 @@ void PanelContentView::setMotion(double lift, double opacity) {
     m_lift = lift;
     m_opacity = opacity;
     placeBody();
-    if (onMotion)
-        onMotion();
+    emit motionChanged();
 }
 
 void PanelContentView::resizeEvent(QResizeEvent* event) {

@@ -10,7 +10,7 @@ namespace brindlet {
 
 // The panel window's content: holds the panel's body and moves it. Hidden, the body sits just
 // above the panel's top edge; shown, it fills the panel. The window follows every step through
-// onMotion (on X11 the window itself grows and shrinks with the body, so nothing needs a
+// motionChanged (on X11 the window itself grows and shrinks with the body, so nothing needs a
 // translucent window). Under reduced motion the body stands still and fades instead.
 // Main thread only.
 class PanelContentView : public QWidget {
@@ -46,8 +46,9 @@ public:
     void removeSlideAnimation();
     bool isSliding() const;
 
-    // Told of every change of lift or opacity.
-    std::function<void()> onMotion;
+signals:
+    // Every change of lift or opacity.
+    void motionChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

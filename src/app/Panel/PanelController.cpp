@@ -70,8 +70,7 @@ void PanelController::setState(State state) {
     if (m_state == state)
         return;
     m_state = state;
-    if (onStateChange)
-        onStateChange(state);
+    emit stateChanged(state);
 }
 
 void PanelController::placeWindow(const QRectF& frame) {
@@ -90,8 +89,7 @@ bool PanelController::reduceMotion() const {
 }
 
 void PanelController::record(const QString& event, const QMap<QString, QString>& fields) {
-    if (m_hooks.usage)
-        m_hooks.usage(event, fields);
+    emit usage(event, fields);
 }
 
 void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> display) {
@@ -110,8 +108,7 @@ void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> di
         m_display = target;
         applyFrame(target);
     } else {
-        if (m_hooks.panelWillOpen)
-            m_hooks.panelWillOpen(target.frame.width());
+        emit panelWillOpen(target.frame.width());
         m_display = target;
         applyFrame(target);
         m_frontmostAtOpen = m_services.focus.frontmostOther();
@@ -128,8 +125,7 @@ void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> di
 
     if (!m_services.testMode)
         m_surface->makeKey();
-    if (m_hooks.focusPanelContent)
-        m_hooks.focusPanelContent();
+    emit contentFocusRequested();
     m_surface->announceFocus();
     setState(State::opening);
     // Linux has no process activity to take; the flag marks the span the panel is up.
@@ -149,8 +145,7 @@ void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> di
 void PanelController::close(PanelCloseReason reason) {
     if (!isShown(m_state))
         return;
-    if (m_hooks.closeNote)
-        m_hooks.closeNote();
+    emit noteCloseRequested();
     setState(State::closing);
     m_watching->stop();
     record(QStringLiteral("panel.close"), {{QStringLiteral("reason"), brindlet::rawValue(reason)}});
@@ -263,8 +258,7 @@ void PanelController::resetHeight() {
 
 void PanelController::resizeDragging(bool dragging) {
     if (dragging) {
-        if (m_hooks.closeNote)
-            m_hooks.closeNote();
+        emit noteCloseRequested();
         m_holds.begin(PanelHolds::drag);
     } else {
         m_holds.end(PanelHolds::drag);
@@ -298,8 +292,7 @@ void PanelController::screensChanged() {
             return;
         displays.simulatedChangePending = false;
     }
-    if (m_hooks.screensChanged)
-        m_hooks.screensChanged();
+    emit displaysChanged();
 
     if (!displays.isVirtual() && m_display) {
         const QList<DisplayInfo> all = displays.all();

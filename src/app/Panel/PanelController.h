@@ -37,6 +37,7 @@ class PanelController : public QObject {
 
 public:
     enum class State { closed, opening, open, closing };
+    Q_ENUM(State)
     static QString rawValue(State state);
 
     // The services the panel works with; all outlive the controller.
@@ -52,19 +53,8 @@ public:
 
     // What the panel asks of the rest of the application; each may be left empty.
     struct Hooks {
-        // AppController::usage: records an event when the usage log is open.
-        std::function<void(const QString& event, const QMap<QString, QString>& fields)> usage;
-        // ProfileManager::panelWillOpen with the width of the display the panel opens on.
-        std::function<void(double width)> panelWillOpen;
-        // ColumnsController::closeNote.
-        std::function<void()> closeNote;
-        // AppController::focusPanelContent.
-        std::function<void()> focusPanelContent;
         // The look provider's reduce-motion setting.
         std::function<bool()> reduceMotion;
-        // FloatingController::screensChanged and PageManager::screensChanged, run before the
-        // panel looks at its own display.
-        std::function<void()> screensChanged;
         // StatusItemController::contains, with a point in the application's screen coordinates.
         std::function<bool(const QPointF& point)> statusItemContains;
     };
@@ -122,14 +112,24 @@ public:
     // Whether a process activity is held (from the first opening until closed).
     bool holdsActivity() const { return m_activity; }
 
-    // Told of every change of the state. Chain: store a closure that calls the one that was
-    // there and then does its own work.
-    std::function<void(State)> onStateChange;
-
     // The panel's frame on a display at a height, in the application's screen coordinates:
     // the whole width between the docks, hanging from the lower edge of the top band.
     static QRectF panelFrame(const DisplayInfo& display, double height);
     static double availableHeight(const DisplayInfo& display);
+
+signals:
+    // Every change of the state.
+    void stateChanged(PanelController::State state);
+    // A usage event, for the usage log.
+    void usage(const QString& event, const QMap<QString, QString>& fields);
+    // A fresh opening is about to start, with the width of the display the panel opens on.
+    void panelWillOpen(double width);
+    // The panel closes or its height is dragged: a note shown over it goes.
+    void noteCloseRequested();
+    // The panel opens: the keyboard goes to its content.
+    void contentFocusRequested();
+    // The screens changed; told before the panel looks at its own display.
+    void displaysChanged();
 
 private:
     friend class PanelWatching;

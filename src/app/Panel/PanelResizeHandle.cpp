@@ -48,31 +48,27 @@ void PanelResizeHandle::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_dragging = true;
-    if (onDragging)
-        onDragging(true);
+    emit draggingChanged(true);
 }
 
 void PanelResizeHandle::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseDoubleClickEvent(event);
-    if (onReset)
-        onReset();
+    emit resetRequested();
 }
 
 void PanelResizeHandle::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragging || !onResize)
+    if (!m_dragging)
         return QWidget::mouseMoveEvent(event);
-    onResize(heightAt(event->globalPosition()), false);
+    emit resizeRequested(heightAt(event->globalPosition()), false);
 }
 
 void PanelResizeHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_dragging || event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
     m_dragging = false;
-    if (onResize)
-        onResize(heightAt(event->globalPosition()), true);
-    if (onDragging)
-        onDragging(false);
+    emit resizeRequested(heightAt(event->globalPosition()), true);
+    emit draggingChanged(false);
     setShowsGrip(rect().contains(event->position().toPoint()));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace brindlet {
 
@@ -13,13 +12,14 @@ class PanelResizeHandle : public QWidget {
 public:
     explicit PanelResizeHandle(QWidget* parent = nullptr);
 
-    // The height asked for: the distance from the window's top edge down to the pointer.
-    std::function<void(double height, bool isFinal)> onResize;
-    std::function<void()> onReset;
-    std::function<void(bool)> onDragging;
-
     bool isDragging() const { return m_dragging; }
     bool showsGrip() const { return m_showsGrip; }
+
+signals:
+    // The height asked for: the distance from the window's top edge down to the pointer.
+    void resizeRequested(double height, bool isFinal);
+    void resetRequested();
+    void draggingChanged(bool dragging);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

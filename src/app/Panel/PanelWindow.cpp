@@ -54,7 +54,7 @@ PanelWindow::PanelWindow(Clock& clock)
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     setFocusPolicy(Qt::StrongFocus);
     m_content->setBody(new PanelBackdrop);
-    m_content->onMotion = [this] { followContent(); };
+    connect(m_content, &PanelContentView::motionChanged, this, &PanelWindow::followContent);
     setGeometry(0, 0, 800, 400);
     m_frame = geometry();
     qApp->installEventFilter(this);
@@ -62,7 +62,8 @@ PanelWindow::PanelWindow(Clock& clock)
 
 PanelWindow::~PanelWindow() {
     qApp->removeEventFilter(this);
-    m_content->onMotion = nullptr;
+    // The content goes after this window's own parts: it must not reach them any more.
+    disconnect(m_content, nullptr, this, nullptr);
 }
 
 void PanelWindow::setFrame(const QRect& frame) {
@@ -161,15 +162,15 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
             auto& key = static_cast<QKeyEvent&>(*event);
             if (onKeyDown && onKeyDown(key))
                 return true;
-            if (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_Alt && onFlagsChanged)
-                onFlagsChanged(QGuiApplication::queryKeyboardModifiers());
+            if (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_Alt)
+                emit modifiersChanged(QGuiApplication::queryKeyboardModifiers());
         }
         break;
     case QEvent::KeyRelease:
-        if (isOwnWidget(watched) && onFlagsChanged) {
+        if (isOwnWidget(watched)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key >= Qt::Key_Shift && key <= Qt::Key_Alt)
-                onFlagsChanged(QGuiApplication::queryKeyboardModifiers());
+                emit modifiersChanged(QGuiApplication::queryKeyboardModifiers());
         }
         break;
     case QEvent::MouseButtonPress:

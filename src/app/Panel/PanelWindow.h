@@ -31,8 +31,6 @@ public:
 
     // Sees every key press in the panel first; true consumes it.
     std::function<bool(QKeyEvent& event)> onKeyDown;
-    // Told of every change of the modifier keys while the panel has the keyboard.
-    std::function<void(Qt::KeyboardModifiers modifiers)> onFlagsChanged;
 
     // PanelSurface
     QWidget* window() override { return this; }
@@ -50,6 +48,10 @@ public:
     void layoutNow() override;
     void setNeedsLayout() override;
     void clearFocus() override;
+
+signals:
+    // Every change of the modifier keys while the panel has the keyboard.
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
 
 protected:
     bool event(QEvent* event) override;

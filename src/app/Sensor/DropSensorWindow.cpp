@@ -8,8 +8,8 @@
 
 namespace brindlet {
 
-DropSensorWindow::DropSensorWindow(DisplayInfo display, const QRect& frame, std::function<void()> onEnter)
-    : QWidget(nullptr), m_display(std::move(display)), m_onEnter(std::move(onEnter)) {
+DropSensorWindow::DropSensorWindow(DisplayInfo display, const QRect& frame)
+    : QWidget(nullptr), m_display(std::move(display)) {
     setObjectName(QStringLiteral("dropSensor"));
     WindowLevels::apply(*this, WindowLevel::dropSensor);
     // Nearly clear, never quite: a fully clear window lets the drag fall through on some desktops.
@@ -24,8 +24,7 @@ void DropSensorWindow::orderFront() {
 }
 
 void DropSensorWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_onEnter)
-        m_onEnter();
+    emit dragEntered();
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -3,7 +3,6 @@
 #include "core/Displays/DisplayInfo.h"
 
 #include <QWidget>
-#include <functional>
 
 namespace brindlet {
 
@@ -14,12 +13,16 @@ class DropSensorWindow : public QWidget {
 
 public:
     // `frame` is the band in Qt's global coordinates.
-    DropSensorWindow(DisplayInfo display, const QRect& frame, std::function<void()> onEnter);
+    DropSensorWindow(DisplayInfo display, const QRect& frame);
 
     const DisplayInfo& display() const { return m_display; }
 
     // Shows it above everything, without taking the keyboard.
     void orderFront();
+
+signals:
+    // A drag entered the band.
+    void dragEntered();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -28,7 +31,6 @@ protected:
 
 private:
     DisplayInfo m_display;
-    std::function<void()> m_onEnter;
 };
 
 } // namespace brindlet

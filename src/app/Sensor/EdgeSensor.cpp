@@ -101,15 +101,14 @@ void EdgeSensor::handle(ScrollSample sample, bool inBand, const std::optional<Di
     if (!intent)
         return;
     if (*intent == ScrollIntent::pushUp) {
-        if (m_actions.closeByScroll)
-            m_actions.closeByScroll();
+        emit closeByScrollRequested();
         return;
     }
     if (const std::optional<EdgeModifier> key = onlyHeld(keys);
         key && m_actions.openByScrollKey && m_actions.openByScrollKey(*key, display))
         return;
-    if (m_settings.value(Setting::openByScrollDown()) && m_actions.openByScroll)
-        m_actions.openByScroll(display);
+    if (m_settings.value(Setting::openByScrollDown()))
+        emit openByScrollRequested(display);
 }
 
 void EdgeSensor::dragStarted() {
@@ -122,10 +121,9 @@ void EdgeSensor::dragStarted() {
         const double height = std::max(display.menuBarHeight, 4.0);
         const QRectF band(display.frame.left(), display.frame.bottom() - height, display.frame.width(),
                           height);
-        auto* sensor = new DropSensorWindow(display, coordinates.toQt(band).toRect(), [this, display] {
-            if (m_actions.openByDrop)
-                m_actions.openByDrop(display);
-        });
+        auto* sensor = new DropSensorWindow(display, coordinates.toQt(band).toRect());
+        connect(sensor, &DropSensorWindow::dragEntered, this,
+                [this, display] { emit openByDropRequested(display); });
         sensor->orderFront();
         m_dropSensors.append(sensor);
     }

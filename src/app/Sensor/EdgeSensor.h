@@ -28,23 +28,17 @@ class EdgeSensor : public QObject {
     Q_OBJECT
 
 public:
-    // What the sensor does; the application controller wires them.
+    // What the sensor asks; the application controller wires it.
     struct Actions {
-        // PanelController::open(.scroll, on:); no display: the one under the pointer.
-        std::function<void(std::optional<DisplayInfo> display)> openByScroll;
-        // PanelController::requestClose(.scrollUp).
-        std::function<void()> closeByScroll;
         // ProfileManager::openByScrollKey; true when a profile took the key and opened the panel.
         std::function<bool(EdgeModifier key, std::optional<DisplayInfo> display)> openByScrollKey;
-        // PanelController::open(.drop, on:).
-        std::function<void(const DisplayInfo& display)> openByDrop;
     };
 
     // Points below the top band that still count as the edge.
     static constexpr double bandSlack = 6;
 
-    EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input, Actions actions,
-               QObject* parent = nullptr);
+    EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input,
+               Actions actions = {}, QObject* parent = nullptr);
     ~EdgeSensor() override;
 
     // Starts listening; false when the desktop offers no global input (logged).
@@ -65,6 +59,15 @@ public:
     static bool inBand(const DisplayInfo& display, const QPointF& point);
     // The one modifier held alone, of Ctrl, Alt, Meta and Shift.
     static std::optional<EdgeModifier> onlyHeld(Qt::KeyboardModifiers keys);
+
+signals:
+    // A scroll down at the edge: PanelController::open(.scroll, on:); no display: the one under
+    // the pointer.
+    void openByScrollRequested(std::optional<DisplayInfo> display);
+    // A scroll up: PanelController::requestClose(.scrollUp).
+    void closeByScrollRequested();
+    // A drag reached the edge: PanelController::open(.drop, on:).
+    void openByDropRequested(const DisplayInfo& display);
 
 private:
     SettingsStore& m_settings;

@@ -1,7 +1,6 @@
 #include "app/Sidebar/SidebarView.h"
 
 #include "app/Columns/ColumnInfo.h"
-#include "app/Look/ClosureMenuItem.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "app/Sidebar/ProfileButton.h"
@@ -19,6 +18,7 @@
 #include "core/Text/Reordering.h"
 #include "platform/Headless/Headless.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -278,21 +278,18 @@ void SidebarView::columnButtonClicked() {
     Q_ASSERT(isMainThread());
     for (auto it = m_columnButtons.begin(); it != m_columnButtons.end(); ++it) {
         if (it.value() == sender()) {
-            if (m_services.toggleColumn)
-                m_services.toggleColumn(it.key());
+            emit columnToggleRequested(it.key());
             return;
         }
     }
 }
 
 void SidebarView::settingsClicked() {
-    if (m_services.showSettings)
-        m_services.showSettings(QGuiApplication::keyboardModifiers());
+    emit settingsRequested(QGuiApplication::keyboardModifiers());
 }
 
 void SidebarView::feedbackClicked() {
-    if (m_services.sendFeedback)
-        m_services.sendFeedback();
+    emit feedbackRequested();
 }
 
 void SidebarView::popUp(QMenu& menu, QWidget* button) {
@@ -388,18 +385,12 @@ std::unique_ptr<QMenu> SidebarView::pagesMenu(QWidget* anchor) {
     menu->setToolTipsVisible(true);
     const QList<ColumnID> visible =
         m_services.visibleColumns ? m_services.visibleColumns() : QList<ColumnID>();
-    QPointer<SidebarView> self(this);
     const QList<PageColumn> columns = m_settings.value(Setting::pageColumns());
     for (const PageColumn& column : columns) {
         const ColumnID id = column.columnID();
         const QString title = column.title();
-        auto* item = new ClosureMenuItem(
-            title,
-            [self, id] {
-                if (self && self->m_services.toggleColumn)
-                    self->m_services.toggleColumn(id);
-            },
-            menu.get());
+        QAction* item = menu->addAction(title);
+        connect(item, &QAction::triggered, this, [this, id] { emit columnToggleRequested(id); });
         item->setCheckable(true);
         item->setChecked(visible.contains(id));
         const QIcon icon = pageIconOr(m_services.pageIcon ? m_services.pageIcon(column) : QIcon());
@@ -412,18 +403,12 @@ std::unique_ptr<QMenu> SidebarView::pagesMenu(QWidget* anchor) {
         } else {
             item->setIcon(icon);
         }
-        menu->addAction(item);
     }
     if (!menu->actions().isEmpty())
         menu->addSeparator();
     QPointer<QWidget> from(anchor);
-    menu->addAction(new ClosureMenuItem(
-        tr("Add a Page…"),
-        [self, from] {
-            if (self && self->m_services.showAddPageForm)
-                self->m_services.showAddPageForm(from);
-        },
-        menu.get()));
+    connect(menu->addAction(tr("Add a Page…")), &QAction::triggered, this,
+            [this, from] { emit addPageFormRequested(from); });
     return menu;
 }
 
@@ -439,8 +424,7 @@ void SidebarView::pagesClicked() {
 }
 
 void SidebarView::addPageClicked() {
-    if (m_services.showAddPageForm)
-        m_services.showAddPageForm(m_addPageButton);
+    emit addPageFormRequested(m_addPageButton);
 }
 
 void SidebarView::setDropTarget(SidebarButton* button) {
@@ -512,15 +496,12 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
     }
     const int index = int(views.indexOf(m_columnButtons.value(id)));
     QPointer<SidebarView> self(this);
-    const auto configure = [self, buttons](ReorderDrag& drag) {
+    const auto configure = [this, self, buttons](ReorderDrag& drag) {
         drag.leaves = [self](const QPointF& position) { return self && position.x() > self->width() + 2; };
         drag.canCombine = true;
-        drag.onCombineTarget = [self, buttons](std::optional<int> target) {
-            if (!self)
-                return;
-            self->setDropTarget(target && *target >= 0 && *target < buttons.size() ? buttons.at(*target)
-                                                                                   : nullptr);
-        };
+        connect(&drag, &ReorderDrag::combineTargetChanged, this, [this, buttons](std::optional<int> target) {
+            setDropTarget(target && *target >= 0 && *target < buttons.size() ? buttons.at(*target) : nullptr);
+        });
     };
     startReorder(views, index, press, configure,
                  [self, id, buttons, done = std::move(done),
@@ -528,8 +509,8 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
                      using Kind = ReorderDrag::Outcome::Kind;
                      switch (outcome.kind) {
                      case Kind::moved:
-                         if (outcome.from != outcome.to && self->m_services.movePageColumn)
-                             self->m_services.movePageColumn(outcome.from, outcome.to);
+                         if (outcome.from != outcome.to)
+                             emit self->pageColumnMoved(outcome.from, outcome.to);
                          return done(true);
                      case Kind::combined: {
                          const auto pageID = [&](int index) -> std::optional<QString> {
@@ -540,8 +521,8 @@ void SidebarView::dragPage(const ColumnID& id, const SidebarPress& press, std::f
                          };
                          const std::optional<QString> dragged = pageID(outcome.from);
                          const std::optional<QString> onto = pageID(outcome.to);
-                         if (dragged && onto && self->m_services.groupPages)
-                             self->m_services.groupPages(*dragged, *onto);
+                         if (dragged && onto)
+                             emit self->pagesGrouped(*dragged, *onto);
                          return done(true);
                      }
                      case Kind::left:
@@ -602,44 +583,31 @@ void SidebarView::updateProfiles() {
 
 void SidebarView::profileClicked() {
     auto* button = qobject_cast<ProfileButton*>(sender());
-    if (button && button->profileID && m_services.switchProfile)
-        m_services.switchProfile(*button->profileID);
+    if (button && button->profileID)
+        emit profileSwitchRequested(*button->profileID);
 }
 
 void SidebarView::addProfileClicked() {
-    if (m_services.showAddProfileForm)
-        m_services.showAddProfileForm(m_addProfileButton);
+    emit addProfileFormRequested(m_addProfileButton);
 }
 
 void SidebarView::profilesClicked() {
     auto menu = std::make_unique<QMenu>();
     const QList<Profile> shown = m_services.shownProfiles ? m_services.shownProfiles() : QList<Profile>();
     const QString activeID = m_services.activeProfileID ? m_services.activeProfileID() : QString();
-    QPointer<SidebarView> self(this);
     for (qsizetype k = 0; k < shown.size(); ++k) {
         const QString id = shown.at(k).id;
-        auto* item = new ClosureMenuItem(
-            shown.at(k).displayName(),
-            [self, id] {
-                if (self && self->m_services.switchProfile)
-                    self->m_services.switchProfile(id);
-            },
-            menu.get());
+        QAction* item = menu->addAction(shown.at(k).displayName());
+        connect(item, &QAction::triggered, this, [this, id] { emit profileSwitchRequested(id); });
         // The profile numbers go with the key named "control", which is Super here.
         if (k < 9)
             item->setShortcut(QKeySequence(Qt::MetaModifier | Qt::Key(Qt::Key_1 + int(k))));
         item->setCheckable(true);
         item->setChecked(id == activeID);
-        menu->addAction(item);
     }
     menu->addSeparator();
-    menu->addAction(new ClosureMenuItem(
-        tr("New Profile…"),
-        [self] {
-            if (self && self->m_services.showAddProfileForm)
-                self->m_services.showAddProfileForm(self->m_profilesButton);
-        },
-        menu.get()));
+    connect(menu->addAction(tr("New Profile…")), &QAction::triggered, this,
+            [this] { emit addProfileFormRequested(m_profilesButton); });
     popUp(*menu, m_profilesButton);
 }
 
@@ -670,8 +638,7 @@ void SidebarView::dragProfile(ProfileButton* button, const SidebarPress& press,
             if (outcome.kind == Kind::moved && from != to && ids.size() == buttons.size() && from >= 0 &&
                 to >= 0 && from < buttons.size() && to < buttons.size()) {
                 buttons = moving(buttons, from, to);
-                if (self->m_services.reorderProfiles)
-                    self->m_services.reorderProfiles(moving(ids, from, to));
+                emit self->profilesReordered(moving(ids, from, to));
             }
             done(true);
         });

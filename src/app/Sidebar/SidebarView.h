@@ -37,7 +37,6 @@ public:
     // What the sidebar asks of the rest of the application; every one may be empty.
     struct Services {
         // The columns controller.
-        std::function<void(const ColumnID&)> toggleColumn;
         std::function<QList<ColumnID>()> visibleColumns;
         std::function<QString(const ColumnID&)> columnTitle;
         // Continues a pressed icon as a column drag; `done` tells whether a drag took place.
@@ -49,20 +48,12 @@ public:
             startReorder;
         // The page manager.
         std::function<QIcon(const PageColumn&)> pageIcon;
-        std::function<void(QWidget* anchor)> showAddPageForm;
         std::function<std::unique_ptr<QMenu>(const QString& pageColumnID)> pageMenu;
-        std::function<void(int from, int to)> movePageColumn;
-        std::function<void(const QString& pageColumnID, const QString& onto)> groupPages;
         // The profile manager.
         std::function<QList<Profile>()> shownProfiles;
         std::function<QString()> activeProfileID;
-        std::function<void(const QString& id)> switchProfile; // by hand
-        std::function<void(QWidget* anchor)> showAddProfileForm;
         std::function<std::unique_ptr<QMenu>(const QString& id)> profileMenu;
-        std::function<void(const QStringList& shownIDs)> reorderProfiles;
         // The application.
-        std::function<void(Qt::KeyboardModifiers)> showSettings;
-        std::function<void()> sendFeedback;
         std::function<std::unique_ptr<QMenu>()> appMenu;
         // Only a beta (major version 0) offers the feedback button.
         qint64 majorVersion = 1;
@@ -114,6 +105,23 @@ public:
     // The drag handlers of the page and profile icons (public for tests).
     void dragPage(const ColumnID& id, const SidebarPress& press, std::function<void(bool)> done);
     void dragProfile(ProfileButton* button, const SidebarPress& press, std::function<void(bool)> done);
+
+signals:
+    // For the columns controller: a tool's icon or menu item was clicked.
+    void columnToggleRequested(const ColumnID& id);
+    // For the page manager: the add-page button or item, a page dragged to a new place, a page
+    // dropped onto another.
+    void addPageFormRequested(QWidget* anchor);
+    void pageColumnMoved(int from, int to);
+    void pagesGrouped(const QString& pageColumnID, const QString& onto);
+    // For the profile manager: a profile chosen by hand, the add-profile button or item, the
+    // shown profiles in their new order.
+    void profileSwitchRequested(const QString& id);
+    void addProfileFormRequested(QWidget* anchor);
+    void profilesReordered(const QStringList& shownIDs);
+    // For the application: Settings (with the modifier keys held) and Send Feedback.
+    void settingsRequested(Qt::KeyboardModifiers modifiers);
+    void feedbackRequested();
 
 protected:
     bool event(QEvent* event) override;

@@ -146,35 +146,28 @@ void AppMenu::insertMeetingItems() {
 }
 
 void AppMenu::togglePanel() {
-    if (m_hooks.togglePanel)
-        m_hooks.togglePanel();
+    emit togglePanelRequested();
 }
 
 void AppMenu::openSettings() {
-    if (m_hooks.openSettings)
-        m_hooks.openSettings(QGuiApplication::queryKeyboardModifiers());
+    emit settingsRequested(QGuiApplication::queryKeyboardModifiers());
 }
 
 void AppMenu::openAbout() {
-    if (m_hooks.openAbout)
-        m_hooks.openAbout();
+    emit aboutRequested();
 }
 
 void AppMenu::checkForUpdates() {
-    if (m_hooks.closePanel)
-        m_hooks.closePanel();
-    if (m_hooks.checkForUpdates)
-        m_hooks.checkForUpdates();
+    emit closePanelRequested();
+    emit updateCheckRequested();
 }
 
 void AppMenu::sendFeedback() {
-    if (m_hooks.sendFeedback)
-        m_hooks.sendFeedback();
+    emit feedbackRequested();
 }
 
 void AppMenu::quit() {
-    if (m_hooks.quit)
-        m_hooks.quit();
+    emit quitRequested();
 }
 
 } // namespace brindlet

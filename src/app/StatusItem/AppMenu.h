@@ -45,6 +45,19 @@ public:
     // page and meeting items.
     void menuNeedsUpdate();
 
+signals:
+    // Opens a closed or closing panel, closes an opening or open one (open reason "menu").
+    void togglePanelRequested();
+    // Closes the panel with the reason "menu" when it is not closed.
+    void closePanelRequested();
+    // The settings window, with the modifier keys held when the item was chosen.
+    void settingsRequested(Qt::KeyboardModifiers modifiers);
+    void aboutRequested();
+    void updateCheckRequested();
+    void feedbackRequested();
+    // Asks the application to quit once the menu has closed.
+    void quitRequested();
+
 private:
     AppMenu(QMenu& menu, AppMenuHooks hooks, DistributionChannel channel);
     QAction* addItem(const QString& title, const char* id, void (AppMenu::*action)());

@@ -52,10 +52,11 @@ struct Fixture {
         views.layoutMode = [] { return LayoutMode::free; };
         container = new ColumnsContainerView(views, window.get());
         ColumnsController::Services hooks;
-        hooks.usage = [this](const QString& event, const QMap<QString, QString>&) { usage.append(event); };
         hooks.columnTitle = [](const ColumnID& id) { return ColumnInfo::of(id).title; };
         hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
+        QObject::connect(controller.get(), &ColumnsController::usage,
+                         [this](const QString& event) { usage.append(event); });
         window->setGeometry(0, 100, 900, 500);
         container->setGeometry(0, 0, 900, 500);
         window->show();

@@ -16,7 +16,12 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 using namespace brindlet;
@@ -40,11 +45,12 @@ struct Fixture {
     Fixture() {
         container = new ColumnsContainerView(services(), window.get());
         ColumnsController::Services hooks;
-        hooks.usage = [this](const QString& event, const QMap<QString, QString>& fields) {
-            usage.append({event, fields});
-        };
         hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
+        QObject::connect(controller.get(), &ColumnsController::usage,
+                         [this](const QString& event, const QMap<QString, QString>& fields) {
+                             usage.append({event, fields});
+                         });
     }
     ~Fixture() {
         controller.reset();
@@ -100,7 +106,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, compact);
         test::PlaceholderContents contents;
-        ColumnCardView card(ColumnID(column), contents(ColumnID(column)), {}, floating);
+        ColumnCardView card(ColumnID(column), contents(ColumnID(column)), floating);
         card.resize(300, height);
         card.show();
         QCOMPARE(card.isCompact(), compact);
@@ -120,6 +126,7 @@ private slots:
     void turningEverythingOffStripsFloatingEntries();
     void storedArrangementsArePrunedBeforeWriting();
     void handleDragResizesAndDoubleClickEvensOut();
+    void cardHeadersReachTheContainer();
     void screenshotOfFourPlaceholderCards();
 };
 
@@ -279,11 +286,8 @@ void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
     ColumnCardView* notes = f.container->cards().value(ColumnID::notes);
     QCOMPARE(files->width(), 400);
     QCOMPARE(notes->width(), 400);
-    const auto previousDragging = f.container->onHandleDragging;
-    f.container->onHandleDragging = [&](bool on) {
-        holds += on ? 1 : -1;
-        previousDragging(on);
-    };
+    QObject::connect(f.controller.get(), &ColumnsController::handleDraggingChanged,
+                     [&](bool on) { holds += on ? 1 : -1; });
 
     const QPoint centre(handle->width() / 2, handle->height() / 2); // the middle of the gap
     QTest::mousePress(handle, Qt::LeftButton, {}, centre);
@@ -312,6 +316,37 @@ void TestColumnsContainer::handleDragResizesAndDoubleClickEvensOut() {
              f.controller->tree());
 }
 
+// Close, the window button (or the Float item) and a press on the header leave the container with
+// the card they came from.
+void TestColumnsContainer::cardHeadersReachTheContainer() {
+    Fixture f;
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s});
+    f.resize(808, 400);
+    ColumnCardView* notes = f.container->cards().value(ColumnID::notes);
+    QVERIFY(notes);
+    QSignalSpy closes(f.container, &ColumnsContainerView::cardCloseRequested);
+    QSignalSpy windowButtons(f.container, &ColumnsContainerView::cardWindowButtonClicked);
+    QSignalSpy drags(f.container, &ColumnsContainerView::cardDragStarted);
+
+    notes->header()->closeButton()->click();
+    QCOMPARE(closes.size(), 1);
+    QCOMPARE(closes.at(0).at(0).value<ColumnID>(), ColumnID::notes);
+    QCOMPARE(closes.at(0).at(1).value<QWidget*>(), notes->header()->closeButton());
+
+    notes->header()->windowButton()->click();
+    const std::unique_ptr<QMenu> menu = notes->contextMenu();
+    QAction* floatItem = menu->actions().constLast();
+    QCOMPARE(floatItem->text(), u"Float"_s);
+    floatItem->trigger();
+    QCOMPARE(windowButtons.size(), 2);
+    for (const QList<QVariant>& arguments : std::as_const(windowButtons))
+        QCOMPARE(arguments.at(0).value<ColumnCardView*>(), notes);
+
+    QTest::mousePress(notes->header(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(drags.size(), 1);
+    QCOMPARE(drags.at(0).at(0).value<ColumnCardView*>(), notes);
+}
+
 void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
     SettingsStore settings{SettingsDocument(), nullptr};
     test::PlaceholderContents contents;
@@ -321,7 +356,8 @@ void TestColumnsContainer::screenshotOfFourPlaceholderCards() {
     {
         PanelBodyView body(settings, services);
         ColumnsController controller(settings, body.columns(), {});
-        body.onColumnsSize = [&controller](const QSizeF& size) { controller.setAvailable(size); };
+        QObject::connect(&body, &PanelBodyView::columnsResized, &controller,
+                         &ColumnsController::setAvailable);
         body.resize(1180, 520);
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));

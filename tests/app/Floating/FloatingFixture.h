@@ -86,27 +86,31 @@ struct FloatingFixture {
         views.content = [this](const ColumnID& id) { return contents(id); };
         views.allColumns = [] { return ColumnID::builtIn; };
         views.layoutMode = [] { return LayoutMode::free; };
-        views.cardHooks.windowButton = [this](ColumnCardView* card) { floating->dock(card->column()); };
         container = new ColumnsContainerView(std::move(views), panel.get());
 
         ColumnsController::Services hooks;
-        hooks.usage = [this](const QString& event, const QMap<QString, QString>&) { usage.append(event); };
-        hooks.floatingSync = [this] {
-            if (floating)
-                floating->sync();
-        };
         hooks.floatingCard = [this](const ColumnID& id) -> ColumnCardView* {
             FloatingColumnWindow* window = floating ? floating->windows().value(id) : nullptr;
             return window ? window->card() : nullptr;
         };
         hooks.testMode = true;
         columns = std::make_unique<ColumnsController>(settings, container, std::move(hooks));
+        QObject::connect(columns.get(), &ColumnsController::usage,
+                         [this](const QString& event) { usage.append(event); });
+        QObject::connect(columns.get(), &ColumnsController::refreshed, [this] {
+            if (floating)
+                floating->sync();
+        });
 
         FloatingController::Services services(settings, displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
-        services.cardHooks.windowButton = [this](ColumnCardView* card) { floating->dock(card->column()); };
-        services.usage = [this](const QString& event, const QMap<QString, QString>&) { usage.append(event); };
         floating = std::make_unique<FloatingController>(std::move(services));
+        QObject::connect(floating.get(), &FloatingController::usage,
+                         [this](const QString& event) { usage.append(event); });
+        // The window button docks, in the panel and in a floating window alike.
+        const auto dock = [this](ColumnCardView* card) { floating->dock(card->column()); };
+        QObject::connect(container, &ColumnsContainerView::cardWindowButtonClicked, dock);
+        QObject::connect(floating.get(), &FloatingController::cardWindowButtonClicked, dock);
 
         panel->resize(900, 500);
         container->setGeometry(0, 0, 900, 500);

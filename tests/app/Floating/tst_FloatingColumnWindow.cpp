@@ -156,10 +156,10 @@ private slots:
             ++menus;
             return std::unique_ptr<QMenu>();
         };
-        grip.onDrag = [&drags](QMouseEvent* press) {
+        QObject::connect(&grip, &StripGripView::dragStarted, [&drags](QMouseEvent* press) {
             QCOMPARE(press->type(), QEvent::MouseButtonPress);
             ++drags;
-        };
+        });
         const QPointF at = grip.mapToGlobal(QPointF(5, 50));
         mouse(&grip, QEvent::MouseButtonPress, at);
         mouse(&grip, QEvent::MouseButtonRelease, at);

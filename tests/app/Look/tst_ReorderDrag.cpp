@@ -51,7 +51,8 @@ struct Row {
 
 struct Drag {
     explicit Drag(Row& row) : row(row), drag(std::make_unique<ReorderDrag>(row.views, row.axis)) {
-        drag->onCombineTarget = [this](std::optional<int> target) { targets.append(target); };
+        QObject::connect(drag.get(), &ReorderDrag::combineTargetChanged,
+                         [this](std::optional<int> target) { targets.append(target); });
     }
 
     void start(int index, double pressAlong) {

@@ -31,6 +31,8 @@ struct Fixture {
     QLineEdit* field = new QLineEdit(u"hello"_s, &window);
 
     Fixture() {
+        QObject::connect(&menu, &MainMenu::settingsRequested, [this] { calls.append(u"settings"_s); });
+        QObject::connect(&menu, &MainMenu::quitRequested, [this] { calls.append(u"quit"_s); });
         new QVBoxLayout(&window);
         window.layout()->addWidget(field);
         field->setFocus();
@@ -38,8 +40,6 @@ struct Fixture {
     }
     MainMenuHooks hooks() {
         MainMenuHooks h;
-        h.showSettings = [this] { calls.append(u"settings"_s); };
-        h.quit = [this] { calls.append(u"quit"_s); };
         h.isActive = [this] { return active; };
         return h;
     }

@@ -107,14 +107,14 @@ struct Rig {
         displays.screens = {screen(1, QRectF(0, 0, 1440, 900)), screen(2, QRectF(1440, 0, 1920, 1080))};
         auto owned = std::make_unique<FakeSurface>();
         surface = owned.get();
-        PanelController::Hooks hooks;
-        hooks.usage = [this](const QString& event, const QMap<QString, QString>& fields) {
-            usage << (fields.isEmpty() ? event
-                                       : event + QLatin1Char(' ') + fields.value(QStringLiteral("reason")));
-        };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{settings, displays, clock, focus, events, testMode}, std::move(owned),
-            std::move(hooks));
+            PanelController::Services{settings, displays, clock, focus, events, testMode}, std::move(owned));
+        QObject::connect(panel.get(), &PanelController::usage,
+                         [this](const QString& event, const QMap<QString, QString>& fields) {
+                             usage << (fields.isEmpty() ? event
+                                                        : event + QLatin1Char(' ') +
+                                                              fields.value(QStringLiteral("reason")));
+                         });
     }
 
     // The pointer at a point in the application's coordinates.
@@ -165,7 +165,8 @@ private slots:
     void toggleClosesWithMenuAndReopensAClosingPanel() {
         Rig rig;
         QList<State> states;
-        rig.panel->onStateChange = [&](State state) { states << state; };
+        QObject::connect(rig.panel.get(), &PanelController::stateChanged,
+                         [&](State state) { states << state; });
         rig.openFully(PanelOpenReason::shortcut);
         rig.panel->toggle(PanelOpenReason::shortcut);
         QCOMPARE(rig.panel->state(), State::closing);

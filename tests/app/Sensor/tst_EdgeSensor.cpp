@@ -74,19 +74,22 @@ private slots:
         actions.clear();
         profileKey.reset();
         EdgeSensor::Actions wiring;
-        wiring.openByScroll = [this](std::optional<DisplayInfo> display) {
-            actions.append(display ? QStringLiteral("open scroll")
-                                   : QStringLiteral("open scroll, no display"));
-        };
-        wiring.closeByScroll = [this] { actions.append(QStringLiteral("close scrollUp")); };
         wiring.openByScrollKey = [this](EdgeModifier key, std::optional<DisplayInfo>) {
             if (key != profileKey)
                 return false;
             actions.append(QStringLiteral("profile"));
             return true;
         };
-        wiring.openByDrop = [this](const DisplayInfo&) { actions.append(QStringLiteral("open drop")); };
         sensor = std::make_unique<EdgeSensor>(*settings, *displays, std::move(fake), wiring);
+        connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
+                [this](std::optional<DisplayInfo> display) {
+                    actions.append(display ? QStringLiteral("open scroll")
+                                           : QStringLiteral("open scroll, no display"));
+                });
+        connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
+                [this] { actions.append(QStringLiteral("close scrollUp")); });
+        connect(sensor.get(), &EdgeSensor::openByDropRequested, this,
+                [this] { actions.append(QStringLiteral("open drop")); });
         QVERIFY(sensor->start());
     }
 

@@ -64,7 +64,6 @@ struct Fixture {
 
     explicit Fixture(qint64 majorVersion = 1) {
         SidebarView::Services services;
-        services.toggleColumn = [this](const ColumnID& id) { toggled.append(id); };
         services.visibleColumns = [this] { return visible; };
         services.dragFromSidebar = [this](const ColumnID& id, const QPointF& global,
                                           std::function<void(bool)> done) {
@@ -80,14 +79,23 @@ struct Fixture {
         services.pageIcon = [](const PageColumn& column) {
             return column.id == QLatin1String("c-icon") ? siteIcon() : QIcon();
         };
-        services.movePageColumn = [this](int from, int to) { pageMoves.append({from, to}); };
-        services.groupPages = [this](const QString& a, const QString& b) { groups.append({a, b}); };
         services.shownProfiles = [this] { return shown; };
         services.activeProfileID = [this] { return activeID; };
-        services.switchProfile = [this](const QString& id) { switched.append(id); };
-        services.reorderProfiles = [this](const QStringList& ids) { reorders.append(ids); };
         services.majorVersion = majorVersion;
         sidebar = std::make_unique<SidebarView>(settings, services);
+        SidebarView* bar = sidebar.get();
+        QObject::connect(bar, &SidebarView::columnToggleRequested,
+                         [this](const ColumnID& id) { toggled.append(id); });
+        QObject::connect(bar, &SidebarView::pageColumnMoved, [this](int from, int to) {
+            pageMoves.append({from, to});
+        });
+        QObject::connect(bar, &SidebarView::pagesGrouped, [this](const QString& a, const QString& b) {
+            groups.append({a, b});
+        });
+        QObject::connect(bar, &SidebarView::profileSwitchRequested,
+                         [this](const QString& id) { switched.append(id); });
+        QObject::connect(bar, &SidebarView::profilesReordered,
+                         [this](const QStringList& ids) { reorders.append(ids); });
     }
 
     void setPages(const QList<PageColumn>& columns) {
@@ -425,7 +433,7 @@ void TestSidebar::pageReorderOutcomes() {
     QVERIFY(f.drag->canCombine);
     QVERIFY(!f.drag->leaves(QPointF(f.sidebar->width() + 2, 10)));
     QVERIFY(f.drag->leaves(QPointF(f.sidebar->width() + 2.5, 10)));
-    f.drag->onCombineTarget(1);
+    emit f.drag->combineTargetChanged(1);
     QVERIFY(chat->isDropTarget);
     // Moved frames stay where the drag put them until it ends.
     mail->move(home.x(), home.y() + 30);

@@ -40,13 +40,6 @@ struct App {
     AppMenuHooks hooks() {
         AppMenuHooks h;
         h.panelShowsOpen = [this] { return panelOpen; };
-        h.togglePanel = [this] { calls.append(u"toggle"_s); };
-        h.closePanel = [this] { calls.append(u"close"_s); };
-        h.openSettings = [this](Qt::KeyboardModifiers) { calls.append(u"settings"_s); };
-        h.openAbout = [this] { calls.append(u"about"_s); };
-        h.checkForUpdates = [this] { calls.append(u"updates"_s); };
-        h.sendFeedback = [this] { calls.append(u"feedback"_s); };
-        h.quit = [this] { calls.append(u"quit"_s); };
         h.pagesMenu = [this]() -> std::unique_ptr<QMenu> {
             if (!pagesCollapsed)
                 return nullptr;
@@ -56,6 +49,17 @@ struct App {
         };
         h.meeting = [this] { return meeting; };
         return h;
+    }
+    // Records what the menu's items ask the application to do.
+    void listen(AppMenu& menu) {
+        const auto call = [this](const QString& name) { return [this, name] { calls.append(name); }; };
+        QObject::connect(&menu, &AppMenu::togglePanelRequested, call(u"toggle"_s));
+        QObject::connect(&menu, &AppMenu::closePanelRequested, call(u"close"_s));
+        QObject::connect(&menu, &AppMenu::settingsRequested, call(u"settings"_s));
+        QObject::connect(&menu, &AppMenu::aboutRequested, call(u"about"_s));
+        QObject::connect(&menu, &AppMenu::updateCheckRequested, call(u"updates"_s));
+        QObject::connect(&menu, &AppMenu::feedbackRequested, call(u"feedback"_s));
+        QObject::connect(&menu, &AppMenu::quitRequested, call(u"quit"_s));
     }
     MeetingMenuItems joinable(const QString& title) {
         return {title, title, [this] { calls.append(u"hide"_s); }, [this] { calls.append(u"join"_s); }};
@@ -155,6 +159,7 @@ private slots:
         App app;
         app.meeting = app.joinable(u"Standup"_s);
         const std::unique_ptr<QMenu> menu = AppMenu::make(app.hooks(), DistributionChannel::direct);
+        app.listen(*AppMenu::of(*menu));
         emit menu->aboutToShow();
         for (const char* name :
              {"join", "togglePanel", "openSettings", "openAbout", "checkForUpdates", "sendFeedback", "quit"})

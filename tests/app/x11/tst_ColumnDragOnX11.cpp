@@ -95,24 +95,25 @@ private slots:
         views.content = [this](const ColumnID& id) { return contents(id); };
         views.allColumns = [] { return ColumnID::builtIn; };
         views.layoutMode = [] { return LayoutMode::free; };
-        views.cardHooks.drag = [this](ColumnCardView* card, QMouseEvent* event) {
-            if (event->button() == Qt::LeftButton)
-                dragger->drag(card->column(), card, event->globalPosition(), nullptr);
-        };
         body = new PanelBodyView(*settings, std::move(views));
-        body->onColumnsSize = [this](const QSizeF& size) {
+        connect(body->columns(), &ColumnsContainerView::cardDragStarted, this,
+                [this](ColumnCardView* card, QMouseEvent* event) {
+                    if (event->button() == Qt::LeftButton)
+                        dragger->drag(card->column(), card, event->globalPosition(), nullptr);
+                });
+        connect(body, &PanelBodyView::columnsResized, this, [this](const QSizeF& size) {
             if (columns)
                 columns->setAvailable(size);
-        };
+        });
         window->content().setBody(body);
 
         ColumnsController::Services hooks2;
-        hooks2.floatingSync = [this] {
-            if (floating)
-                floating->sync();
-        };
         hooks2.testMode = true;
         columns = std::make_unique<ColumnsController>(*settings, body->columns(), std::move(hooks2));
+        connect(columns.get(), &ColumnsController::refreshed, this, [this] {
+            if (floating)
+                floating->sync();
+        });
         FloatingController::Services services(*settings, *displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
         services.testMode = true;

@@ -101,12 +101,12 @@ private slots:
 
         auto edge = std::make_unique<X11EdgeInput>();
         input = edge.get();
-        EdgeSensor::Actions actions;
-        actions.openByScroll = [this](std::optional<DisplayInfo> display) {
-            panel->open(PanelOpenReason::scroll, display);
-        };
-        actions.closeByScroll = [this] { panel->requestClose(PanelCloseReason::scrollUp); };
-        sensor = std::make_unique<EdgeSensor>(*settings, *displays, std::move(edge), actions);
+        sensor = std::make_unique<EdgeSensor>(*settings, *displays, std::move(edge));
+        connect(
+            sensor.get(), &EdgeSensor::openByScrollRequested, this,
+            [this](std::optional<DisplayInfo> display) { panel->open(PanelOpenReason::scroll, display); });
+        connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
+                [this] { panel->requestClose(PanelCloseReason::scrollUp); });
         QVERIFY(sensor->start());
         wallpaper.setGeometry(QGuiApplication::primaryScreen()->geometry());
         wallpaper.show();

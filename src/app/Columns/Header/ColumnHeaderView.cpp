@@ -90,14 +90,8 @@ ColumnHeaderView::ColumnHeaderView(const QString& title, bool floating, QWidget*
     m_titleLabel->setObjectName(QStringLiteral("header.title"));
 
     connect(m_overflowButton, &QToolButton::clicked, this, &ColumnHeaderView::showOverflow);
-    connect(m_windowButton, &QToolButton::clicked, this, [this] {
-        if (onWindowButton)
-            onWindowButton();
-    });
-    connect(m_closeButton, &QToolButton::clicked, this, [this] {
-        if (onClose)
-            onClose(m_closeButton);
-    });
+    connect(m_windowButton, &QToolButton::clicked, this, &ColumnHeaderView::windowButtonClicked);
+    connect(m_closeButton, &QToolButton::clicked, this, [this] { emit closeRequested(m_closeButton); });
     wireStrip();
 
     // Subviews in order: title, strip, overflow, window, close.
@@ -113,22 +107,22 @@ void ColumnHeaderView::wireStrip() {
     auto content = [self]() -> std::shared_ptr<ColumnContent> {
         return self ? self->m_content.lock() : nullptr;
     };
-    m_tabStrip->onSelect = [content](const QString& id) {
-        if (auto c = content())
+    connect(m_tabStrip, &HeaderTabStrip::tabSelected, this, [this](const QString& id) {
+        if (auto c = m_content.lock())
             c->selectTab(id);
-    };
+    });
     m_tabStrip->menuForTab = [content](const QString& id) -> std::unique_ptr<QMenu> {
         auto c = content();
         return c ? c->menu(id) : nullptr;
     };
-    m_tabStrip->onMove = [content](const QString& id, int index) {
-        if (auto c = content())
+    connect(m_tabStrip, &HeaderTabStrip::tabMoved, this, [this](const QString& id, int index) {
+        if (auto c = m_content.lock())
             c->moveTab(id, index);
-    };
-    m_tabStrip->onAdd = [content](QWidget* from) {
-        if (auto c = content())
+    });
+    connect(m_tabStrip, &HeaderTabStrip::addRequested, this, [this](QWidget* from) {
+        if (auto c = m_content.lock())
             c->newTab(from);
-    };
+    });
     m_tabStrip->dropOperation = [content](const DraggingInfo& info, const QString& id) {
         auto c = content();
         return c ? c->tabDropOperation(info, id) : Qt::IgnoreAction;
@@ -137,14 +131,15 @@ void ColumnHeaderView::wireStrip() {
         auto c = content();
         return c ? c->dropOnTab(info, id) : false;
     };
-    m_tabStrip->onSpringOpen = [content](const QString& id, const DraggingInfo& info) {
-        if (auto c = content())
-            c->springOpenTab(id, info);
-    };
-    m_tabStrip->onDragEnded = [content](const DraggingInfo& info) {
-        if (auto c = content())
+    connect(m_tabStrip, &HeaderTabStrip::springOpened, this,
+            [this](const QString& id, const DraggingInfo& info) {
+                if (auto c = m_content.lock())
+                    c->springOpenTab(id, info);
+            });
+    connect(m_tabStrip, &HeaderTabStrip::draggingEnded, this, [this](const DraggingInfo& info) {
+        if (auto c = m_content.lock())
             c->tabDragEnded(info);
-    };
+    });
 }
 
 void ColumnHeaderView::updateFrom(const std::shared_ptr<ColumnContent>& content) {
@@ -297,7 +292,6 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
                                               QWidget* anchor) {
     auto menu = std::make_unique<QMenu>();
     QPointer<QWidget> weakAnchor = anchor;
-    QPointer<ColumnHeaderView> self = this;
     for (qsizetype i = std::max<qsizetype>(buttonsFrom, 0); i < m_buttons.size(); ++i) {
         const HeaderButton& button = m_buttons.at(i);
         if (const auto* kind = std::get_if<HeaderButton::Menu>(&button.kind)) {
@@ -372,24 +366,15 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
         return menu;
     if (!menu->actions().isEmpty())
         menu->addSeparator();
-    if (window) {
-        menu->addAction(new ClosureMenuItem(
-            windowItemTitle(),
-            [self] {
-                if (self && self->onWindowButton)
-                    self->onWindowButton();
-            },
-            menu.get()));
-    }
+    if (window)
+        connect(menu->addAction(windowItemTitle()), &QAction::triggered, this,
+                &ColumnHeaderView::windowButtonClicked);
     if (close) {
         //: Menu: closes the tool
-        menu->addAction(new ClosureMenuItem(
-            tr("Close"),
-            [self, weakAnchor] {
-                if (self && weakAnchor && self->onClose)
-                    self->onClose(weakAnchor);
-            },
-            menu.get()));
+        connect(menu->addAction(tr("Close")), &QAction::triggered, this, [this, weakAnchor] {
+            if (weakAnchor)
+                emit closeRequested(weakAnchor);
+        });
     }
     return menu;
 }
@@ -397,11 +382,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
 // MARK: mouse and drops
 
 void ColumnHeaderView::mousePressEvent(QMouseEvent* event) {
-    if (onDrag) {
-        onDrag(event);
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    emit dragStarted(event);
 }
 
 void ColumnHeaderView::contextMenuEvent(QContextMenuEvent* event) {

@@ -40,11 +40,8 @@ public:
     static QToolButton* symbolButton(const QString& symbol, double pointSize, const QString& label,
                                      QWidget* parent = nullptr);
 
-    // Set by the owner.
-    std::function<void()> onWindowButton;
-    std::function<void(QWidget*)> onClose;    // with the view used: the close button or the menu's anchor
-    std::function<void(QMouseEvent*)> onDrag; // set: a press on the background starts a column drag
-    std::function<std::unique_ptr<QMenu>()> extraMenu; // the context menu
+    // Set by the owner: the context menu.
+    std::function<std::unique_ptr<QMenu>()> extraMenu;
 
     bool isFloating() const { return m_floating; }
     std::optional<HeaderArrangement> arrangement() const { return m_arrangement; }
@@ -58,6 +55,13 @@ public:
     // The overflow menu for the current arrangement (empty before the first layout).
     std::unique_ptr<QMenu> overflowMenu(QWidget* anchor);
     void showOverflow();
+
+signals:
+    void windowButtonClicked();
+    // With the view used: the close button or the menu's anchor.
+    void closeRequested(QWidget* from);
+    // A press on the background, which starts a column drag.
+    void dragStarted(QMouseEvent* press);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,7 +1,6 @@
 #include "app/Columns/Header/HeaderTabStrip.h"
 
 #include "app/Columns/Header/ColumnHeaderView.h"
-#include "app/Look/ClosureMenuItem.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
@@ -10,6 +9,7 @@
 #include "platform/Headless/Headless.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontMetricsF>
@@ -323,10 +323,7 @@ void HeaderTabStrip::rebuild() {
         m_addButton = ColumnHeaderView::symbolButton(QStringLiteral("plus"), 12, m_addTitles->button, this);
         m_addButton->setToolTip(m_addTitles->button);
         m_addButton->setObjectName(QStringLiteral("tab.add"));
-        connect(m_addButton, &QToolButton::clicked, this, [this] {
-            if (onAdd)
-                onAdd(m_addButton);
-        });
+        connect(m_addButton, &QToolButton::clicked, this, [this] { emit addRequested(m_addButton); });
         m_addButton->show();
     }
     paintBackgrounds();
@@ -437,37 +434,27 @@ void HeaderTabStrip::tabClicked(QAbstractButton* button) {
     const qsizetype i = m_buttons.indexOf(button);
     if (i < 0 || m_mode == Tabs::selectedOnly)
         return;
-    if (i < m_tabs.size() && onSelect)
-        onSelect(m_tabs.at(i).id);
+    if (i < m_tabs.size())
+        emit tabSelected(m_tabs.at(i).id);
 }
 
 void HeaderTabStrip::showTabMenu() {
     if (m_buttons.isEmpty())
         return;
     QPointer<QAbstractButton> pressed = m_buttons.first();
-    QPointer<HeaderTabStrip> self = this;
     QMenu menu;
     for (const HeaderTab& tab : std::as_const(m_tabs)) {
-        auto* item = new ClosureMenuItem(
-            tab.title,
-            [self, id = tab.id] {
-                if (self && self->onSelect)
-                    self->onSelect(id);
-            },
-            &menu);
+        QAction* item = menu.addAction(tab.title);
+        connect(item, &QAction::triggered, this, [this, id = tab.id] { emit tabSelected(id); });
         item->setCheckable(true);
         item->setChecked(m_selected && tab.id == *m_selected);
-        menu.addAction(item);
     }
     if (m_addTitles) {
         menu.addSeparator();
-        menu.addAction(new ClosureMenuItem(
-            m_addTitles->menu,
-            [self, pressed] {
-                if (self && pressed && self->onAdd)
-                    self->onAdd(pressed);
-            },
-            &menu));
+        connect(menu.addAction(m_addTitles->menu), &QAction::triggered, this, [this, pressed] {
+            if (pressed)
+                emit addRequested(pressed);
+        });
     }
     Headless::popUpUnlessHeadless(menu, pressed->mapToGlobal(QPoint(0, pressed->height() + 2)));
 }
@@ -569,13 +556,13 @@ void HeaderTabStrip::finishDrag() {
     const QString id = std::exchange(m_dragID, QString());
     m_settling = false;
     layoutButtons();
-    if (!drag || drag->target == drag->index || !onMove)
+    if (!drag || drag->target == drag->index)
         return;
     // Only the tabs the drag began with: the tab still at its index, the target among the tabs.
     const bool valid = drag->index >= 0 && drag->index < m_tabs.size() && m_tabs.at(drag->index).id == id &&
                        drag->target >= 0 && drag->target < m_tabs.size();
     if (valid)
-        onMove(id, int(drag->target));
+        emit tabMoved(id, int(drag->target));
 }
 
 // MARK: drops and spring loading
@@ -610,9 +597,8 @@ void HeaderTabStrip::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
     }
 
-    const TabStripGeometry::SpringStep step =
-        TabStripGeometry::springStep(bool(onSpringOpen) && springLoads,
-                                     hit ? std::optional(hit->id) : std::nullopt, m_selected, m_springTab);
+    const TabStripGeometry::SpringStep step = TabStripGeometry::springStep(
+        springLoads, hit ? std::optional(hit->id) : std::nullopt, m_selected, m_springTab);
     m_springTab = step.springTab;
     if (step.restart)
         resetSpring();
@@ -645,8 +631,8 @@ void HeaderTabStrip::springStep() {
     m_springTimer.stop();
     m_blink.highlightChanged(SpringBlink::Highlight::none);
     paintBackgrounds();
-    if (m_springTab && onSpringOpen)
-        onSpringOpen(*m_springTab, m_lastDrag);
+    if (m_springTab)
+        emit springOpened(*m_springTab, m_lastDrag);
 }
 
 void HeaderTabStrip::dragEnded(const DraggingInfo& info) {
@@ -657,8 +643,7 @@ void HeaderTabStrip::dragEnded(const DraggingInfo& info) {
     m_blink = {};
     m_lastDrag = {};
     paintBackgrounds();
-    if (onDragEnded)
-        onDragEnded(info);
+    emit draggingEnded(info);
 }
 
 void HeaderTabStrip::dragLeaveEvent(QDragLeaveEvent* event) {

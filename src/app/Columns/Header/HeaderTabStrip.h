@@ -27,8 +27,9 @@ class FillView;
 
 // A column's tabs in its header: titled buttons, symbol buttons or one selected-tab button with a
 // menu, with an optional add button. Tabs can be dragged to a new place, take drops and spring
-// open while a drag rests on them. Holds no column state: the header feeds it and it reports
-// through its callbacks. Object name "header.tabs"; tabs "tab.<id>", "tab.selected", "tab.add".
+// open while a drag rests on them. Holds no column state: the header feeds it, answers its
+// questions through the hooks below and hears what happened through its signals. Object name "header.tabs";
+// tabs "tab.<id>", "tab.selected", "tab.add".
 class HeaderTabStrip : public QWidget {
     Q_OBJECT
 
@@ -38,14 +39,9 @@ public:
     explicit HeaderTabStrip(QWidget* parent = nullptr);
     ~HeaderTabStrip() override;
 
-    std::function<void(const QString&)> onSelect;
     std::function<std::unique_ptr<QMenu>(const QString&)> menuForTab;
-    std::function<void(const QString&, int)> onMove;
-    std::function<void(QWidget*)> onAdd;
     std::function<Qt::DropAction(const DraggingInfo&, const QString&)> dropOperation;
     std::function<bool(const DraggingInfo&, const QString&)> onDrop;
-    std::function<void(const QString&, const DraggingInfo&)> onSpringOpen;
-    std::function<void(const DraggingInfo&)> onDragEnded;
 
     // Tabs before this index stay put; nullopt: none can be dragged.
     std::optional<int> firstMovable;
@@ -111,6 +107,17 @@ public:
     void setHovered(QAbstractButton* button, bool inside);
     std::optional<QColor> backgroundOf(const QAbstractButton* button) const;
     bool shadowsOf(const QAbstractButton* button) const;
+
+signals:
+    void tabSelected(const QString& id);
+    // A tab dragged to a new index.
+    void tabMoved(const QString& id, int index);
+    // The add button or menu item, with the view it was used from.
+    void addRequested(QWidget* from);
+    // A drag rested on a tab until it sprang open.
+    void springOpened(const QString& id, const DraggingInfo& info);
+    // A drag over the strip left it or dropped.
+    void draggingEnded(const DraggingInfo& info);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
