@@ -5,21 +5,15 @@
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/MeetingWatcher.h"
 #include "app/Clipboard/ClipboardModule.h"
-#include "app/Clipboard/ClipboardService.h"
-#include "app/Clipboard/HistoryWindowController.h"
 #include "app/Columns/ColumnInfo.h"
-#include "app/Columns/ColumnsContainerView.h"
 #include "app/Columns/ColumnsController.h"
-#include "app/Columns/Drag/ColumnDragger.h"
 #include "app/Columns/PlaceholderContent.h"
 #include "app/Columns/PlaceholderView.h"
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Feedback/Updates.h"
 #include "app/Files/FilesModule.h"
-#include "app/Floating/FloatingColumnWindow.h"
 #include "app/Floating/FloatingController.h"
-#include "app/Login/LoginBarBinding.h"
 #include "app/Login/LoginItemController.h"
 #include "app/Look/AppLook.h"
 #include "app/Look/DesktopLookProvider.h"
@@ -30,20 +24,13 @@
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesModule.h"
 #include "app/Panel/DesktopEvents.h"
-#include "app/Panel/PanelBodyView.h"
-#include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
-#include "app/Panel/PanelResizeHandle.h"
-#include "app/Panel/PanelSurface.h"
-#include "app/Panel/PanelWindow.h"
+#include "app/PanelShell.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Profiles/ProfilesModule.h"
 #include "app/Scripting/ScriptingService.h"
-#include "app/Sensor/EdgeSensor.h"
-#include "app/Sensor/X11EdgeInput.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarView.h"
 #include "app/StatusItem/AppMenu.h"
@@ -53,30 +40,23 @@
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
-#include "core/Text/KeyPress.h"
-#include "core/Text/Reordering.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
-#include "platform/A11y/A11y.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Displays/Displays.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Headless/Headless.h"
 #include "platform/HotKeys/GlobalHotKey.h"
 #include "platform/Idle/UserIdle.h"
-#include "platform/Keys/KeyEvents.h"
 #include "platform/Language/AppRelauncher.h"
 #include "platform/Memory/MemoryPressure.h"
 #include "platform/Memory/MemoryTrimmer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDBusConnection>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QResizeEvent>
 #include <QWidget>
 
 namespace brindlet {
@@ -105,60 +85,6 @@ void collect(std::vector<SaveError>& errors, const std::optional<SaveResult>& re
         errors.push_back(result->error());
 }
 
-using WeakApp = QPointer<AppController>;
-
-// The closures that several components take from the controller; each holds it weakly.
-auto usageHook(WeakApp self) {
-    return [self](const QString& event, const UsageLog::Fields& fields) {
-        if (self)
-            self->usage(event, fields);
-    };
-}
-
-auto columnTitleHook(WeakApp self) {
-    return [self](const ColumnID& id) { return self ? self->columnTitle(id) : id.rawValue; };
-}
-
-auto contentHook(WeakApp self) {
-    return [self](const ColumnID& id) {
-        return self ? self->columnContent(id) : std::shared_ptr<ColumnContent>();
-    };
-}
-
-FloatingColumnWindow* floatingWindow(const AppController* app, const ColumnID& id) {
-    return app && app->floating() ? app->floating()->windows().value(id) : nullptr;
-}
-
-// The header signals of every column card, in the panel (the columns container) or in a floating
-// window (the floating controller).
-template <typename Cards> void connectCards(AppController* self, Cards* cards) {
-    QObject::connect(cards, &Cards::cardCloseRequested, self, [self](const ColumnID& id, QWidget* from) {
-        if (self->columnsIfMade())
-            self->columnsIfMade()->closeColumnClicked(id, from);
-    });
-    QObject::connect(cards, &Cards::cardWindowButtonClicked, self, [self](ColumnCardView* card) {
-        FloatingController* floating = self->floating();
-        if (!floating || !card)
-            return;
-        if (card->isFloating())
-            floating->dock(card->column());
-        else
-            floating->floatColumnFrom(card->column(), self->displays().coordinates().fromQt(QRectF(
-                                                          card->mapToGlobal(QPointF(0, 0)), card->size())));
-    });
-    QObject::connect(cards, &Cards::cardDragStarted, self, [self](ColumnCardView* card, QMouseEvent* event) {
-        if (!card || event->button() != Qt::LeftButton)
-            return;
-        FloatingColumnWindow* window = nullptr;
-        if (card->isFloating()) {
-            if (!self->floating())
-                return;
-            window = floatingWindow(self, card->column());
-        }
-        self->dragger().drag(card->column(), card, event->globalPosition(), window);
-    });
-}
-
 } // namespace
 
 AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
@@ -174,11 +100,34 @@ AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoo
     m_platform.complete(m_buildInfo, m_options);
 }
 
+PanelShell& AppController::shell() {
+    if (m_shell)
+        return *m_shell;
+    PanelShell::Hooks hooks;
+    hooks.content = [this](const ColumnID& id) { return columnContent(id); };
+    hooks.reduceMotion = [this] { return m_look && m_look->reduceMotion(); };
+    hooks.statusItemContains = [this](const QPointF& point) { return statusItemContains(point); };
+    hooks.menuKey = [this](const QKeyEvent& event, QWidget* window) {
+        return m_mainMenu && m_mainMenu->performForPanel(event, window);
+    };
+    hooks.appMenu = [this] {
+        std::unique_ptr<QMenu> menu = AppMenu::make(appMenuHooks(), m_buildInfo.channel);
+        connectAppMenu(*AppMenu::of(*menu));
+        return menu;
+    };
+    hooks.profiles = [this] { return m_profiles ? &m_profiles->manager() : nullptr; };
+    m_shell = std::make_unique<PanelShell>(context(), m_platform, std::move(hooks));
+    connect(m_shell.get(), &PanelShell::settingsRequested, this,
+            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
+    connect(m_shell.get(), &PanelShell::feedbackRequested, this, &AppController::sendFeedback);
+    return *m_shell;
+}
+
 AppController::~AppController() {
     // Contents and windows first: they reach back into the services.
     m_contents.clear();
     m_statusItem.reset();
-    m_sensor.reset();
+    m_shell.reset();
     m_modules.clear();
     m_observations.clear();
 }
@@ -195,11 +144,7 @@ UserIdle& AppController::userIdle() {
 
 AppRelauncher& AppController::relauncher() {
     if (!m_relauncher) {
-        QPointer<AppController> self(this);
-        m_relauncher = std::make_unique<AppRelauncher>(*m_platform.launcher, clock(), [self] {
-            if (self)
-                self->quit();
-        });
+        m_relauncher = std::make_unique<AppRelauncher>(*m_platform.launcher, clock(), [this] { quit(); });
     }
     return *m_relauncher;
 }
@@ -224,33 +169,19 @@ void AppController::start() {
     loginItem();
     m_files = add<FilesModule>();
 
-    QPointer<AppController> self(this);
     connect(&panel(), &PanelController::stateChanged, this,
             [this](PanelController::State state) { panelStateChanged(int(state)); });
 
     memory().start();
     m_pages = add<PagesModule>();
-    connect(&m_pages->manager(), &PageManager::iconChanged, this, &AppController::updateSidebarPages);
+    connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
     m_clipboard = add<ClipboardModule>();
     registerPanelHotKey();
     m_calendar = add<CalendarModule>();
     connect(m_calendar, &CalendarModule::meetingTextChanged, this, &AppController::meetingTextChanged);
     m_notes = add<NotesModule>();
 
-    columns();
-    m_columnsReady = true;
-    FloatingController::Services floating{*m_settings, *m_displays, clock(), columns()};
-    floating.content = contentHook(self);
-    floating.noteAnchor = [self](const ColumnID& id) -> QWidget* {
-        return self && self->m_body ? self->m_body->columns()->cards().value(id) : nullptr;
-    };
-    floating.menuKey = [self](const QKeyEvent& event, QWidget* window) {
-        return self && self->m_mainMenu && self->m_mainMenu->performForPanel(event, window);
-    };
-    floating.testMode = testMode();
-    m_floating = std::make_unique<FloatingController>(std::move(floating));
-    connectCards(this, m_floating.get());
-    connect(m_floating.get(), &FloatingController::usage, this, &AppController::usage);
+    shell().makeFloating();
     m_profiles = add<ProfilesModule>();
     m_settingsWindow = add<SettingsModule>();
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
@@ -258,30 +189,27 @@ void AppController::start() {
             m_mainMenu->addTo(window->window());
         emit settingsWindowMade();
     });
-    updateSidebarPages();
-    updateSidebarProfiles();
-
-    installPanelKeys();
+    shell().updateSidebarPages();
+    shell().updateSidebarProfiles();
+    shell().installKeys(m_mainMenu.get());
 
     columns().refresh();
     observeSettings();
-    setUpLoginBar();
+    shell().setUpLoginBar(loginItem());
 
     if (!testMode()) {
-        startEdgeSensor();
+        shell().startEdgeSensor();
         makeStatusItem();
         m_calendar->meetings()->update();
     }
 
-    m_panelPrewarm = clock().schedule(1.0, false, 0, [self] {
-        if (self)
-            self->panel().prewarm();
-    });
+    m_panelPrewarm = clock().schedule(1.0, false, 0, [this] { panel().prewarm(); });
 
     if (!testMode()) {
         if (m_settings->value(Setting::welcomeShown())) {
             scheduleSettingsPrewarm(5.0);
         } else {
+            QPointer<AppController> self(this);
             Dialogs::fromRunLoop([self] {
                 if (!self)
                     return;
@@ -339,244 +267,26 @@ void AppController::meetingTextChanged(const std::optional<QString>& text) {
 // MARK: services made on first use
 
 PanelController& AppController::panel() {
-    if (!m_panel) {
-        PanelController::Services services{*m_settings,       *m_displays,        clock(),
-                                           *m_platform.focus, *m_platform.events, testMode()};
-        QPointer<AppController> self(this);
-        PanelController::Hooks hooks;
-        hooks.reduceMotion = [self] { return self && self->m_look && self->m_look->reduceMotion(); };
-        hooks.statusItemContains = [self](const QPointF& point) {
-            return self && self->statusItemContains(point);
-        };
-        m_panel =
-            std::make_unique<PanelController>(services, m_platform.makePanelSurface(), std::move(hooks));
-        connect(m_panel.get(), &PanelController::usage, this, &AppController::usage);
-        connect(m_panel.get(), &PanelController::contentFocusRequested, this,
-                &AppController::focusPanelContent);
-        connect(m_panel.get(), &PanelController::displaysChanged, this, [this] {
-            if (m_floating)
-                m_floating->screensChanged();
-            emit m_events.screensChanged();
-        });
-        connect(m_panel.get(), &PanelController::noteCloseRequested, this, [this] {
-            if (m_columns)
-                m_columns->closeNote();
-        });
-    }
-    return *m_panel;
+    return shell().panel();
 }
 
 ColumnsController& AppController::columns() {
-    if (m_columns)
-        return *m_columns;
-    QPointer<AppController> self(this);
-    ColumnsContainerView::Services views;
-    views.content = contentHook(self);
-    views.allColumns = [self] {
-        QList<ColumnID> all = ColumnID::builtIn;
-        if (self)
-            for (const PageColumn& column : self->m_settings->value(Setting::pageColumns()))
-                all.append(column.columnID());
-        return all;
-    };
-    views.layoutMode = [self] {
-        return self ? self->m_settings->value(Setting::layoutMode()) : LayoutMode::columns;
-    };
-    views.mayAnimate = [self] {
-        return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
-    };
-    SidebarView* sidebar = makeSidebar();
-    auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
-    connectCards(this, body->columns());
-    connect(body, &PanelBodyView::columnsResized, this, [this](const QSizeF& size) {
-        if (m_columnsReady && m_columns)
-            m_columns->setAvailable(size);
-    });
-    connect(body->resizeHandle(), &PanelResizeHandle::resizeRequested, this,
-            [this](double height, bool isFinal) { panel().resize(height, isFinal); });
-    connect(body->resizeHandle(), &PanelResizeHandle::resetRequested, this,
-            [this] { panel().resetHeight(); });
-    connect(body->resizeHandle(), &PanelResizeHandle::draggingChanged, this,
-            [this](bool dragging) { panel().resizeDragging(dragging); });
-    m_body = body;
-    if (auto* window = dynamic_cast<PanelWindow*>(&panel().surface()))
-        window->content().setBody(body);
-    else
-        m_ownedBody.reset(body);
-
-    ColumnsController::Services services;
-    services.columnTitle = columnTitleHook(self);
-    QPointer<SidebarView> strip(sidebar);
-    services.sidebarAnchor = [strip](const ColumnID& id) { return strip ? strip->noteAnchor(id) : nullptr; };
-    services.floatingCard = [self](const ColumnID& id) -> ColumnCardView* {
-        FloatingColumnWindow* window = floatingWindow(self, id);
-        return window ? window->card() : nullptr;
-    };
-    services.testMode = testMode();
-    m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
-    connect(m_columns.get(), &ColumnsController::usage, this, &AppController::usage);
-    connect(m_columns.get(), &ColumnsController::columnsUpdated, sidebar, &SidebarView::updateColumns);
-    connect(m_columns.get(), &ColumnsController::refreshed, this, [this] {
-        if (m_floating)
-            m_floating->sync();
-    });
-    return *m_columns;
-}
-
-SidebarView* AppController::makeSidebar() {
-    QPointer<AppController> self(this);
-    SidebarView::Services bar;
-    bar.visibleColumns = [self] {
-        return self && self->m_columns ? self->m_columns->visible() : QList<ColumnID>();
-    };
-    bar.columnTitle = columnTitleHook(self);
-    bar.dragFromSidebar = [self](const ColumnID& id, const QPointF& at, std::function<void(bool)> done) {
-        if (self)
-            self->dragger().dragFromSidebar(id, at, std::move(done));
-        else
-            done(false);
-    };
-    bar.shownProfiles = [self] {
-        if (!self || !self->m_profiles)
-            return QList<Profile>();
-        const ProfileManager& manager = self->m_profiles->manager();
-        return manager.shown(manager.screenWidth());
-    };
-    bar.activeProfileID = [self] {
-        return self && self->m_profiles ? self->m_profiles->manager().active().id : QString();
-    };
-    bar.appMenu = [self]() -> std::unique_ptr<QMenu> {
-        if (!self)
-            return nullptr;
-        std::unique_ptr<QMenu> menu = AppMenu::make(self->appMenuHooks(), self->m_buildInfo.channel);
-        self->connectAppMenu(*AppMenu::of(*menu));
-        return menu;
-    };
-    bar.majorVersion = m_buildInfo.majorVersion();
-    auto* sidebar = new SidebarView(*m_settings, std::move(bar));
-    connect(sidebar, &SidebarView::columnToggleRequested, this,
-            [this](const ColumnID& id) { columns().sidebarClicked(id); });
-    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
-    // site icons and the pages' own menus come with the page columns.
-    connect(sidebar, &SidebarView::pageColumnMoved, this, [this](int from, int to) {
-        m_settings->modify(Setting::pageColumns(),
-                           [&](QList<PageColumn>& all) { all = moving(all, from, to); });
-    });
-    connect(sidebar, &SidebarView::pagesGrouped, this, [this](const QString& id, const QString& onto) {
-        m_trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
-    });
-    connect(sidebar, &SidebarView::addPageFormRequested, this,
-            [this] { m_trace.note(QStringLiteral("pages.showAddForm")); });
-    connect(sidebar, &SidebarView::profileSwitchRequested, this, [this](const QString& id) {
-        if (!m_profiles)
-            return;
-        ProfileManager& manager = m_profiles->manager();
-        for (const Profile& profile : manager.shown(manager.screenWidth()))
-            if (profile.id == id)
-                return manager.switchTo(profile, true);
-    });
-    connect(sidebar, &SidebarView::addProfileFormRequested, this,
-            [this] { m_trace.note(QStringLiteral("profiles.showAddForm")); });
-    connect(sidebar, &SidebarView::profilesReordered, this,
-            [this](const QStringList& ids) { ProfileOrder::store(*m_settings, ids); });
-    connect(sidebar, &SidebarView::settingsRequested, this,
-            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
-    connect(sidebar, &SidebarView::feedbackRequested, this, &AppController::sendFeedback);
-    return sidebar;
+    return shell().columns();
 }
 
 MemoryTrimmer& AppController::memory() {
     if (!m_memory) {
-        QPointer<AppController> self(this);
-        m_memory = std::make_unique<MemoryTrimmer>(clock(), m_platform.makePressure(), [self] {
-            if (self)
-                emit self->m_events.memoryLow();
-        });
+        m_memory = std::make_unique<MemoryTrimmer>(clock(), m_platform.makePressure(),
+                                                   [this] { emit m_events.memoryLow(); });
     }
     return *m_memory;
 }
 
-ColumnDragger& AppController::dragger() {
-    if (m_dragger)
-        return *m_dragger;
-    QPointer<AppController> self(this);
-    ColumnDragger::Services services;
-    services.clock = &clock();
-    services.container = [self]() -> ColumnsContainerView* {
-        return self && self->m_body ? self->m_body->columns() : nullptr;
-    };
-    services.panelClosed = [self] {
-        return !self || self->panel().state() == PanelController::State::closed;
-    };
-    services.panelDisplay = [self] { return self ? self->panel().display() : std::nullopt; };
-    services.openPanelForDrop = [self](const DisplayInfo& display) {
-        if (self)
-            self->panel().open(PanelOpenReason::drop, display);
-    };
-    services.stepAside = [self] {
-        if (self)
-            self->panel().close(PanelCloseReason::stepAside);
-    };
-    services.dragHold = [self](bool on) {
-        if (!self)
-            return;
-        if (on)
-            self->panel().holds().begin(PanelHolds::drag);
-        else
-            self->panel().holds().end(PanelHolds::drag);
-    };
-    services.displays = [self] { return self ? self->displays().all() : QList<DisplayInfo>(); };
-    services.coordinates = [self] {
-        return self ? self->displays().coordinates() : ScreenCoordinates(QRectF());
-    };
-    services.place = [self](const ColumnID& id, const LayoutPlacement& placement) {
-        if (self)
-            self->columns().place(id, placement);
-    };
-    services.refresh = [self] {
-        if (self)
-            self->columns().refresh();
-    };
-    services.columnTitle = columnTitleHook(self);
-    services.floatColumn = [self](const ColumnID& id, const QRectF& frame) {
-        if (self && self->m_floating)
-            self->m_floating->floatColumn(id, frame);
-    };
-    services.floatColumnAt = [self](const ColumnID& id, const QPointF& point, const QSizeF& size) {
-        if (self && self->m_floating)
-            self->m_floating->floatColumnAt(id, point, size);
-    };
-    services.save = [self](const ColumnID& id, const QRectF& frame) {
-        if (self && self->m_floating)
-            self->m_floating->save(id, frame);
-    };
-    services.floatingFrame = [self](const ColumnID& id) -> std::optional<QRectF> {
-        FloatingColumnWindow* window = floatingWindow(self, id);
-        return window ? std::optional<QRectF>(window->frame()) : std::nullopt;
-    };
-    services.windowFrame = [](FloatingColumnWindow* window) { return window->frame(); };
-    services.setWindowFrame = [](FloatingColumnWindow* window, const QRectF& frame) {
-        window->setFrame(frame);
-    };
-    services.userSizing = [](FloatingColumnWindow* window, bool begin) {
-        if (begin)
-            window->beginUserSizing();
-        else
-            window->endUserSizing();
-    };
-    if (!testMode() && m_platform.events) {
-        services.pointer = [] { return QPointF(QCursor::pos()); };
-        services.buttonsDown = [self] { return self && self->m_platform.events->mouseButtonsDown(); };
-    }
-    m_dragger = std::make_unique<ColumnDragger>(std::move(services));
-    return *m_dragger;
-}
-
 LoginItemController& AppController::loginItem() {
     if (!m_loginItem) {
-        QPointer<AppController> self(this);
-        m_loginItem = std::make_unique<LoginItemController>(*m_settings, dialogs(), testMode(),
-                                                            m_platform.loginItems, usageHook(self));
+        m_loginItem = std::make_unique<LoginItemController>(
+            *m_settings, dialogs(), testMode(), m_platform.loginItems,
+            [this](const QString& event, const UsageLog::Fields& fields) { usage(event, fields); });
     }
     return *m_loginItem;
 }
@@ -594,55 +304,9 @@ void AppController::registerPanelHotKey() {
     const std::optional<ShortcutKey> key = Shortcuts::currentKey(u"global.togglePanel");
     if (!key)
         return;
-    QPointer<AppController> self(this);
-    auto made = GlobalHotKey::create(hotKeys(), *key, [self] {
-        if (self)
-            self->panel().toggle(PanelOpenReason::shortcut);
-    });
+    auto made = GlobalHotKey::create(hotKeys(), *key, [this] { panel().toggle(PanelOpenReason::shortcut); });
     if (made)
         m_panelHotKey = std::move(*made);
-}
-
-bool AppController::panelKey(const KeyPress& event) {
-    if (Shortcuts::matches(u"panel.nextColumn", event)) {
-        focusColumn(+1);
-        return true;
-    }
-    if (Shortcuts::matches(u"panel.previousColumn", event)) {
-        focusColumn(-1);
-        return true;
-    }
-    for (const bool backwards : {false, true}) {
-        if (!Shortcuts::matches(backwards ? u"profiles.previous" : u"profiles.next", event))
-            continue;
-        if (!m_profiles)
-            return true;
-        ProfileManager& manager = m_profiles->manager();
-        const QList<Profile> shown = manager.shown(manager.screenWidth());
-        if (const std::optional<Profile> next = ProfileManager::next(manager.active().id, shown, backwards))
-            manager.switchTo(*next, true);
-        return true;
-    }
-    // The profile numbers go with the key named "control", which is Super here.
-    if (KeyPress::shortcutModifiers(event.modifiers) == Qt::MetaModifier) {
-        const QString characters = event.unmodifiedText.isEmpty() ? event.text : event.unmodifiedText;
-        bool isNumber = false;
-        const int number = characters.toInt(&isNumber);
-        if (isNumber && number >= 1 && number <= 9 && characters.size() == 1) {
-            if (m_profiles)
-                m_profiles->manager().select(number);
-            return true;
-        }
-    }
-    return false;
-}
-
-void AppController::panelFlagsChanged(Qt::KeyboardModifiers modifiers) {
-    const bool showsNumbers = KeyPress::shortcutModifiers(modifiers) == Qt::MetaModifier;
-    if (showsNumbers == m_showsProfileNumbers)
-        return;
-    m_showsProfileNumbers = showsNumbers;
-    updateSidebarProfiles();
 }
 
 // MARK: settings window
@@ -663,8 +327,7 @@ void AppController::showSettings(const std::optional<QString>& pane, Qt::Keyboar
 }
 
 bool AppController::settingsPrewarmWanted() const {
-    return m_settingsWindow && !m_settingsWindow->window() &&
-           (!m_panel || m_panel->state() == PanelController::State::closed) &&
+    return m_settingsWindow && !m_settingsWindow->window() && !panelShown() &&
            !m_platform.events->mouseButtonsDown();
 }
 
@@ -676,35 +339,11 @@ void AppController::prewarmSettings() {
 }
 
 void AppController::scheduleSettingsPrewarm(double seconds) {
-    QPointer<AppController> self(this);
-    m_settingsPrewarm = clock().schedule(seconds, false, 0, [self] {
-        if (!self)
-            return;
+    m_settingsPrewarm = clock().schedule(seconds, false, 0, [this] {
         // Runs at once when the user has been idle 3 s and it is still wanted, else checks every second.
-        self->userIdle().after(
-            3.0, [self] { return self && self->settingsPrewarmWanted(); },
-            [self] {
-                if (self)
-                    self->prewarmSettings();
-            });
+        userIdle().after(
+            3.0, [this] { return settingsPrewarmWanted(); }, [this] { prewarmSettings(); });
     });
-}
-
-// MARK: login bar
-
-void AppController::setUpLoginBar() {
-    // The binding wires the bar's buttons and keeps its words and place in step with the login item
-    // and "general.loginBarDismissed".
-    if (!m_body || !m_body->loginBar())
-        return;
-    QPointer<PanelBodyView> body(m_body);
-    m_loginBar =
-        std::make_shared<LoginBarBinding>(loginItem(), *m_settings, *m_body->loginBar(), [body](bool shows) {
-            if (!body)
-                return;
-            body->showsLoginBar = shows;
-            body->updateBars();
-        });
 }
 
 // MARK: settings observation
@@ -728,19 +367,17 @@ void AppController::observeSettings() {
             [](AppController& app, const QString&) { app.columns().refresh(); });
     observe({Setting::floatingFade().erased(), Setting::floatingFadeOpacity().erased()},
             [](AppController& app, const QString&) {
-                if (app.m_floating)
-                    app.m_floating->fadeChanged();
+                if (FloatingController* floating = app.floating())
+                    floating->fadeChanged();
             });
-    observe({Setting::panelHeight().erased()}, [](AppController& app, const QString&) {
-        if (app.m_panel)
-            app.m_panel->refreshLayout();
-    });
+    observe({Setting::panelHeight().erased()},
+            [](AppController& app, const QString&) { app.panel().refreshLayout(); });
     readShortcutOverrides();
     observe({Setting::shortcuts().erased()},
             [](AppController& app, const QString&) { app.shortcutsChanged(); });
     observe({Setting::profiles().erased(), Setting::activeProfile().erased(),
              Setting::profilesOnlyFitting().erased()},
-            [](AppController& app, const QString&) { app.updateSidebarProfiles(); });
+            [](AppController& app, const QString&) { app.shell().updateSidebarProfiles(); });
     observe({Setting::pageColumns().erased()},
             [](AppController& app, const QString&) { app.pageColumnsChanged(); });
     observe({Setting::showMenuBarIcon().erased()},
@@ -753,10 +390,9 @@ void AppController::observeSettings() {
 void AppController::lookChanged(const QString& name) {
     if (m_look->settingChanged(name))
         emit m_events.textSizeChanged();
-    if (m_body)
-        m_body->applyLook();
+    shell().applyLook();
     columns().refresh();
-    updateSidebarProfiles();
+    shell().updateSidebarProfiles();
     emit m_events.lookChanged();
 }
 
@@ -775,7 +411,7 @@ void AppController::pageColumnsChanged() {
         kept.insert(column.columnID());
     std::erase_if(m_contents,
                   [&](const auto& entry) { return !entry.first.isBuiltIn() && !kept.contains(entry.first); });
-    updateSidebarPages();
+    shell().updateSidebarPages();
     columns().refresh();
     emit m_events.pageColumnsChanged();
 }
@@ -809,49 +445,6 @@ QString AppController::columnTitle(const ColumnID& id) const {
     return ColumnInfo::of(id).title;
 }
 
-void AppController::focusPanelContent() {
-    QWidget* window = panel().surface().window();
-    if (!window)
-        return;
-    if (QWidget* focused = window->focusWidget(); focused && focused != window)
-        return;
-    const QList<ColumnID> shown = columns().fit().shown;
-    if (shown.isEmpty())
-        return;
-    if (QWidget* preferred = columnContent(shown.first())->preferredFirstResponder())
-        preferred->setFocus(Qt::OtherFocusReason);
-}
-
-void AppController::focusColumn(int step) {
-    QWidget* window = panel().surface().window();
-    const QList<ColumnID> shown = columns().fit().shown;
-    if (!window || shown.isEmpty())
-        return;
-    const qsizetype count = shown.size();
-    QWidget* focused = window->focusWidget();
-    qsizetype position = step > 0 ? -1 : count;
-    for (qsizetype index = 0; focused && index < count; ++index) {
-        QWidget* view = columnContent(shown.at(index))->view();
-        if (view && (view == focused || view->isAncestorOf(focused))) {
-            position = index;
-            break;
-        }
-    }
-    for (qsizetype attempt = 0; attempt < count; ++attempt) {
-        position = ((position + step) % count + count) % count;
-        const ColumnID& id = shown.at(position);
-        QWidget* preferred = columnContent(id)->preferredFirstResponder();
-        if (!preferred || preferred->window() != window || preferred->focusPolicy() == Qt::NoFocus ||
-            !preferred->isEnabled())
-            continue;
-        preferred->setFocus(Qt::OtherFocusReason);
-        if (window->focusWidget() != preferred)
-            continue;
-        A11y::announce(columnTitle(id), 0.15);
-        return;
-    }
-}
-
 // MARK: application actions
 
 QString AppController::aboutCredits() const {
@@ -863,16 +456,18 @@ QString AppController::aboutCredits() const {
 }
 
 bool AppController::panelShown() const {
-    return m_panel && m_panel->state() != PanelController::State::closed;
+    const PanelController* panel = m_shell ? m_shell->panelIfMade() : nullptr;
+    return panel && panel->state() != PanelController::State::closed;
 }
 
 void AppController::closePanel(PanelCloseReason reason) {
     if (panelShown())
-        m_panel->close(reason);
+        m_shell->panel().close(reason);
 }
 
 PanelHoldTracker* AppController::panelHolds() {
-    return m_panel ? &m_panel->holds() : nullptr;
+    PanelController* panel = m_shell ? m_shell->panelIfMade() : nullptr;
+    return panel ? &panel->holds() : nullptr;
 }
 
 void AppController::showAbout() {
@@ -1040,7 +635,7 @@ std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
 
 } // namespace brindlet
 
-// MARK: the panel's look, the sidebar, the edge sensor, the menus and the status item
+// MARK: the menus and the status item
 
 namespace brindlet {
 
@@ -1054,51 +649,14 @@ void AppController::makeMainMenu() {
     connect(m_mainMenu.get(), &MainMenu::quitRequested, this, &AppController::quit);
 }
 
-void AppController::installPanelKeys() {
-    auto* window = dynamic_cast<PanelWindow*>(&panel().surface());
-    if (!window)
-        return;
-    QPointer<AppController> self(this);
-    window->onKeyDown = [self](QKeyEvent& event) { return self && self->panelKey(KeyEvents::press(event)); };
-    connect(window, &PanelWindow::modifiersChanged, this, &AppController::panelFlagsChanged);
-    if (m_mainMenu)
-        m_mainMenu->addTo(window);
-}
-
-void AppController::updateSidebarPages() {
-    m_trace.note(QStringLiteral("sidebar.updatePages"));
-    if (auto* sidebar = m_body ? qobject_cast<SidebarView*>(m_body->sidebar()) : nullptr)
-        sidebar->updatePages();
-}
-
-void AppController::updateSidebarProfiles() {
-    m_trace.note(QStringLiteral("sidebar.updateProfiles"));
-    auto* sidebar = m_body ? qobject_cast<SidebarView*>(m_body->sidebar()) : nullptr;
-    if (!sidebar)
-        return;
-    sidebar->showsProfileNumbers = m_showsProfileNumbers;
-    sidebar->updateProfiles();
-}
-
-void AppController::startEdgeSensor() {
-    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>());
-    connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
-            [this](std::optional<DisplayInfo> display) { panel().open(PanelOpenReason::scroll, display); });
-    connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
-            [this] { panel().requestClose(PanelCloseReason::scrollUp); });
-    connect(sensor.get(), &EdgeSensor::openByDropRequested, this,
-            [this](const DisplayInfo& display) { panel().open(PanelOpenReason::drop, display); });
-    sensor->start();
-    m_sensor = std::move(sensor);
-}
-
 AppMenuHooks AppController::appMenuHooks() {
     QPointer<AppController> self(this);
     AppMenuHooks hooks;
     hooks.panelShowsOpen = [self] {
-        if (!self || !self->m_panel)
+        const PanelController* panel = self && self->m_shell ? self->m_shell->panelIfMade() : nullptr;
+        if (!panel)
             return false;
-        const PanelController::State state = self->m_panel->state();
+        const PanelController::State state = panel->state();
         return state == PanelController::State::opening || state == PanelController::State::open;
     };
     hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
@@ -1123,7 +681,7 @@ AppMenuHooks AppController::appMenuHooks() {
         return items;
     };
     hooks.pagesMenu = [self]() -> std::unique_ptr<QMenu> {
-        auto* sidebar = self && self->m_body ? qobject_cast<SidebarView*>(self->m_body->sidebar()) : nullptr;
+        SidebarView* sidebar = self && self->m_shell ? self->m_shell->sidebar() : nullptr;
         if (!sidebar || !sidebar->pagesCollapsed() || !sidebar->pagesButton()->isHidden())
             return nullptr;
         return sidebar->pagesMenu(sidebar->settingsButton());

@@ -5,6 +5,7 @@
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/PanelShell.h"
 #include "app/System/SaveError.h"
 #include "core/BuildInfo.h"
 #include "core/Columns/ColumnID.h"
@@ -39,7 +40,6 @@ class PasteDriver;
 class SettingsStore;
 class UserIdle;
 class AppRelauncher;
-struct KeyPress;
 
 // Written by the panel, status item, login, menu, look and sensor work.
 class PanelController;
@@ -63,13 +63,8 @@ class ProfilesModule;
 class SettingsModule;
 
 class ColumnContent;
-class ColumnDragger;
-class ColumnsContainerView;
-class LoginBarBinding;
-class PanelBodyView;
 class ColumnsController;
 class FloatingController;
-class SidebarView;
 class AppMenu;
 class UpdateDriver;
 struct AppMenuHooks;
@@ -115,19 +110,18 @@ public:
     ServiceTrace& trace() { return m_trace; }
 
     // Made on first use.
+    PanelShell& shell();
     PanelController& panel();
     ColumnsController& columns();
     MemoryTrimmer& memory();
-    ColumnDragger& dragger();
     LoginItemController& loginItem();
 
     // Nothing until made (by start(), or by the first use of the getters above).
-    ColumnsController* columnsIfMade() const { return m_columns.get(); }
-    bool columnsReady() const { return m_columnsReady; }
-    EdgeSensor* sensor() const { return m_sensor.get(); }
+    bool columnsReady() const { return m_shell && m_shell->columnsReady(); }
+    EdgeSensor* sensor() const { return m_shell ? m_shell->sensor() : nullptr; }
     StatusItemController* statusItem() const { return m_statusItem.get(); }
     UsageLog* usageLog() const { return m_usageLog.get(); }
-    FloatingController* floating() const { return m_floating.get(); }
+    FloatingController* floating() const { return m_shell ? m_shell->floating() : nullptr; }
     ScriptingService* scripting() const { return m_scripting.get(); }
     MainMenu* mainMenu() const { return m_mainMenu.get(); }
     AppLook* look() const { return m_look.get(); }
@@ -148,8 +142,6 @@ public:
     std::shared_ptr<ColumnContent> columnContent(const ColumnID& id);
     bool hasContent(const ColumnID& id) const { return m_contents.contains(id); }
     QString columnTitle(const ColumnID& id) const override;
-    void focusPanelContent();
-    void focusColumn(int step);
 
     // Application-wide actions.
     void registerPanelHotKey();
@@ -174,18 +166,12 @@ public:
     // Offers the scripting commands on the session bus.
     void publishScripting();
 
-    // The panel window's own keys; answers whether it used the key.
-    bool panelKey(const KeyPress& event);
-    // The panel window's modifier changes.
-    void panelFlagsChanged(Qt::KeyboardModifiers modifiers);
-
     // The first-start text of the about panel: "Version 1.2 (2026.1025.0) · abc123".
     QString aboutCredits() const override;
     static constexpr const char* website = "https://brindlet.app";
 
     // The status item's meeting text: what the controller last handed on.
     const std::optional<QString>& meetingText() const { return m_meetingText; }
-    bool showsProfileNumbers() const { return m_showsProfileNumbers; }
 
     // What the tools ask of the shell.
     bool panelShown() const override;
@@ -209,7 +195,6 @@ private:
     void scheduleSettingsPrewarm(double seconds);
     bool settingsPrewarmWanted() const;
     void prewarmSettings();
-    void setUpLoginBar();
     void panelStateChanged(int state);
     void meetingTextChanged(const std::optional<QString>& text);
     void readShortcutOverrides();
@@ -217,14 +202,8 @@ private:
     QFuture<SaveResult> clipboardFlush();
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
 
-    // What the panel's look, the sidebar, the edge sensor and the status item take from the
-    // controller; each does nothing while its part is not there.
+    // The menus and the status item.
     void makeMainMenu();
-    void installPanelKeys();
-    SidebarView* makeSidebar();
-    void updateSidebarPages();
-    void updateSidebarProfiles();
-    void startEdgeSensor();
     AppMenuHooks appMenuHooks();
     void connectAppMenu(AppMenu& menu);
     void makeStatusItem();
@@ -244,19 +223,11 @@ private:
     ServiceTrace m_trace;
     AppEvents m_events;
 
-    std::unique_ptr<PanelController> m_panel;
-    std::unique_ptr<ColumnsController> m_columns;
-    QPointer<PanelBodyView> m_body;
-    std::shared_ptr<PanelBodyView> m_ownedBody; // only while there is no panel window to hold it
-    std::shared_ptr<LoginBarBinding> m_loginBar;
-    bool m_columnsReady = false;
-    std::shared_ptr<EdgeSensor> m_sensor;
+    std::unique_ptr<PanelShell> m_shell;
     std::shared_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<UsageLog> m_usageLog;
     std::vector<SettingsObservation> m_observations;
     std::unique_ptr<MemoryTrimmer> m_memory;
-    std::unique_ptr<FloatingController> m_floating;
-    std::unique_ptr<ColumnDragger> m_dragger;
     std::unique_ptr<LoginItemController> m_loginItem;
     // In the order made; the typed pointers below point into it.
     std::vector<std::unique_ptr<AppModule>> m_modules;
@@ -277,7 +248,6 @@ private:
     std::unique_ptr<AppLook> m_look;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::optional<QString> m_meetingText;
-    bool m_showsProfileNumbers = false;
     TimerHandle m_panelPrewarm;
     TimerHandle m_settingsPrewarm;
 };
