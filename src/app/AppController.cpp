@@ -312,18 +312,8 @@ void AppController::registerPanelHotKey() {
 // MARK: settings window
 
 void AppController::showSettings(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers) {
-    if (!m_settingsWindow)
-        return;
-    closePanel(PanelCloseReason::settings);
-    SettingsWindowController& window = m_settingsWindow->makeWindow();
-    // "option" and "command" are Alt and Ctrl here.
-    const bool revealKeys = modifiers.testFlag(Qt::AltModifier) && modifiers.testFlag(Qt::ControlModifier);
-    if (revealKeys || m_settings->value(Setting::updatesTestChannel()))
-        window.setRevealsTestVersions(true);
-    if (pane)
-        window.select(*pane);
-    window.show(!testMode());
-    usage(QStringLiteral("settings.opened"));
+    if (m_settingsWindow)
+        m_settingsWindow->show(pane, modifiers);
 }
 
 bool AppController::settingsPrewarmWanted() const {
@@ -335,7 +325,7 @@ void AppController::prewarmSettings() {
     if (!m_settingsWindow || m_settingsWindow->window())
         return;
     panel().prewarm();
-    m_settingsWindow->makeWindow().layoutIfNeeded();
+    m_settingsWindow->prewarm();
 }
 
 void AppController::scheduleSettingsPrewarm(double seconds) {
@@ -660,25 +650,7 @@ AppMenuHooks AppController::appMenuHooks() {
         return state == PanelController::State::opening || state == PanelController::State::open;
     };
     hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
-        MeetingWatcher* meetings = self && self->m_calendar ? self->m_calendar->meetings() : nullptr;
-        if (!meetings || !meetings->shown())
-            return std::nullopt;
-        MeetingMenuItems items;
-        items.title = meetings->shown()->title;
-        if (const auto& joinable = meetings->joinableMeeting())
-            items.joinTitle = joinable->title;
-        QPointer<CalendarModule> calendar(self->m_calendar);
-        items.hide = [calendar] {
-            if (calendar)
-                calendar->meetings()->hideShown();
-        };
-        items.join = [calendar] {
-            if (!calendar)
-                return;
-            if (const auto& joinable = calendar->meetings()->joinableMeeting())
-                calendar->service().join(joinable->callLink);
-        };
-        return items;
+        return self && self->m_calendar ? self->m_calendar->meetingMenuItems() : std::nullopt;
     };
     hooks.pagesMenu = [self]() -> std::unique_ptr<QMenu> {
         SidebarView* sidebar = self && self->m_shell ? self->m_shell->sidebar() : nullptr;

@@ -1,12 +1,14 @@
 #include "app/Calendar/CalendarModule.h"
 
-#include "app/Environment/AppEvents.h"
-#include "app/Environment/AppShell.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/MeetingWatcher.h"
+#include "app/Environment/AppEvents.h"
+#include "app/Environment/AppShell.h"
 #include "core/Log.h"
 #include "platform/HandOff/FrontHandOff.h"
+
+#include <QPointer>
 
 namespace brindlet {
 
@@ -50,6 +52,28 @@ void CalendarModule::start() {
     m_meetings = std::make_unique<MeetingWatcher>(m_context.shell, m_context.trace, *m_service);
     connect(m_meetings.get(), &MeetingWatcher::statusChanged, this, &CalendarModule::meetingTextChanged);
     m_meetings->start();
+}
+
+std::optional<MeetingMenuItems> CalendarModule::meetingMenuItems() {
+    if (!m_meetings || !m_meetings->shown())
+        return std::nullopt;
+    MeetingMenuItems items;
+    items.title = m_meetings->shown()->title;
+    if (const auto& joinable = m_meetings->joinableMeeting())
+        items.joinTitle = joinable->title;
+    // The menu may outlive this module at quit.
+    QPointer<CalendarModule> self(this);
+    items.hide = [self] {
+        if (self)
+            self->m_meetings->hideShown();
+    };
+    items.join = [self] {
+        if (!self)
+            return;
+        if (const auto& joinable = self->m_meetings->joinableMeeting())
+            self->m_service->join(joinable->callLink);
+    };
+    return items;
 }
 
 std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {

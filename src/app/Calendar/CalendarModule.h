@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
+#include "app/StatusItem/MeetingMenuItems.h"
 
 #include <QString>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     CalendarService& service() const { return *m_service; }
     // Made by start().
     MeetingWatcher* meetings() const { return m_meetings.get(); }
+    // The status menu's items for the shown meeting; nothing when none is shown.
+    std::optional<MeetingMenuItems> meetingMenuItems();
 
 signals:
     // The status item's meeting text, or nothing when no meeting is shown.

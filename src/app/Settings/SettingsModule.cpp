@@ -2,6 +2,8 @@
 
 #include "app/Environment/AppShell.h"
 #include "app/Settings/SettingsWindowController.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
 
 namespace brindlet {
 
@@ -16,6 +18,24 @@ SettingsWindowController& SettingsModule::makeWindow() {
         emit windowMade(m_window.get());
     }
     return *m_window;
+}
+
+void SettingsModule::show(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers) {
+    m_context.shell.closePanel(PanelCloseReason::settings);
+    SettingsWindowController& window = makeWindow();
+    // "option" and "command" are Alt and Ctrl here.
+    const bool revealKeys = modifiers.testFlag(Qt::AltModifier) && modifiers.testFlag(Qt::ControlModifier);
+    if (revealKeys || m_context.settings.value(Setting::updatesTestChannel()))
+        window.setRevealsTestVersions(true);
+    if (pane)
+        window.select(*pane);
+    // The test mode's windows never take the focus from the tester's.
+    window.show(!m_context.options.testMode);
+    m_context.shell.usage(QStringLiteral("settings.opened"));
+}
+
+void SettingsModule::prewarm() {
+    makeWindow().layoutIfNeeded();
 }
 
 } // namespace brindlet
