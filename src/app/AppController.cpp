@@ -1,8 +1,8 @@
 #include "app/AppController.h"
 
+#include "app/AppMenus.h"
 #include "app/AppScriptingTarget.h"
 #include "app/Calendar/CalendarModule.h"
-#include "app/Calendar/CalendarService.h"
 #include "app/Calendar/MeetingWatcher.h"
 #include "app/Clipboard/ClipboardModule.h"
 #include "app/Columns/ColumnInfo.h"
@@ -31,10 +31,6 @@
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Sidebar/SidebarButton.h"
-#include "app/Sidebar/SidebarView.h"
-#include "app/StatusItem/AppMenu.h"
-#include "app/StatusItem/StatusItemController.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
@@ -106,15 +102,13 @@ PanelShell& AppController::shell() {
     PanelShell::Hooks hooks;
     hooks.content = [this](const ColumnID& id) { return columnContent(id); };
     hooks.reduceMotion = [this] { return m_look && m_look->reduceMotion(); };
-    hooks.statusItemContains = [this](const QPointF& point) { return statusItemContains(point); };
+    hooks.statusItemContains = [this](const QPointF& point) {
+        return m_menus && m_menus->statusItemContains(point);
+    };
     hooks.menuKey = [this](const QKeyEvent& event, QWidget* window) {
-        return m_mainMenu && m_mainMenu->performForPanel(event, window);
+        return m_menus && m_menus->mainMenu().performForPanel(event, window);
     };
-    hooks.appMenu = [this] {
-        std::unique_ptr<QMenu> menu = AppMenu::make(appMenuHooks(), m_buildInfo.channel);
-        connectAppMenu(*AppMenu::of(*menu));
-        return menu;
-    };
+    hooks.appMenu = [this] { return m_menus ? m_menus->makeAppMenu() : nullptr; };
     hooks.profiles = [this] { return m_profiles ? &m_profiles->manager() : nullptr; };
     m_shell = std::make_unique<PanelShell>(context(), m_platform, std::move(hooks));
     connect(m_shell.get(), &PanelShell::settingsRequested, this,
@@ -126,7 +120,7 @@ PanelShell& AppController::shell() {
 AppController::~AppController() {
     // Contents and windows first: they reach back into the services.
     m_contents.clear();
-    m_statusItem.reset();
+    m_menus.reset();
     m_shell.reset();
     m_modules.clear();
     m_observations.clear();
@@ -163,7 +157,7 @@ void AppController::start() {
         m_usageLog = std::make_unique<UsageLog>(m_dataRoot.usageLogFolder());
     Headless::setOn(testMode());
     m_look->applyTheme();
-    makeMainMenu();
+    m_menus = std::make_unique<AppMenus>(*this);
     readShortcutOverrides();
     m_feedback = add<FeedbackModule>(m_makeUpdateDriver);
     loginItem();
@@ -178,20 +172,19 @@ void AppController::start() {
     m_clipboard = add<ClipboardModule>();
     registerPanelHotKey();
     m_calendar = add<CalendarModule>();
-    connect(m_calendar, &CalendarModule::meetingTextChanged, this, &AppController::meetingTextChanged);
+    connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
     m_notes = add<NotesModule>();
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>();
     m_settingsWindow = add<SettingsModule>();
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
-        if (m_mainMenu)
-            m_mainMenu->addTo(window->window());
+        m_menus->mainMenu().addTo(window->window());
         emit settingsWindowMade();
     });
     shell().updateSidebarPages();
     shell().updateSidebarProfiles();
-    shell().installKeys(m_mainMenu.get());
+    shell().installKeys(&m_menus->mainMenu());
 
     columns().refresh();
     observeSettings();
@@ -199,7 +192,7 @@ void AppController::start() {
 
     if (!testMode()) {
         shell().startEdgeSensor();
-        makeStatusItem();
+        m_menus->makeStatusItem();
         m_calendar->meetings()->update();
     }
 
@@ -257,11 +250,6 @@ void AppController::panelStateChanged(int rawState) {
     memory().panelStateChanged(state == State::closed);
     if (state == State::closed || state == State::open)
         loginItem().refresh();
-}
-
-void AppController::meetingTextChanged(const std::optional<QString>& text) {
-    m_meetingText = text;
-    applyMeetingText();
 }
 
 // MARK: services made on first use
@@ -371,7 +359,7 @@ void AppController::observeSettings() {
     observe({Setting::pageColumns().erased()},
             [](AppController& app, const QString&) { app.pageColumnsChanged(); });
     observe({Setting::showMenuBarIcon().erased()},
-            [](AppController& app, const QString&) { app.applyStatusItemVisibility(); });
+            [](AppController& app, const QString&) { app.m_menus->applyStatusItemVisibility(); });
     m_observations.push_back(m_settings->observe(std::nullopt, [this](const QString& name) {
         usage(QStringLiteral("setting.changed"), {{QStringLiteral("name"), name}});
     }));
@@ -621,82 +609,6 @@ std::function<QFuture<SaveResult>()> AppController::notesCheckpoint() {
         const auto column = notes ? notes->column() : nullptr;
         return column ? column->checkpointForTermination() : readyFuture<SaveResult>({});
     };
-}
-
-} // namespace brindlet
-
-// MARK: the menus and the status item
-
-namespace brindlet {
-
-void AppController::makeMainMenu() {
-    m_mainMenu = std::make_unique<MainMenu>(MainMenuHooks{}, m_buildInfo.channel);
-    connect(m_mainMenu.get(), &MainMenu::aboutRequested, this, &AppController::showAbout);
-    connect(m_mainMenu.get(), &MainMenu::updateCheckRequested, this, &AppController::checkForUpdates);
-    connect(m_mainMenu.get(), &MainMenu::feedbackRequested, this, &AppController::sendFeedback);
-    connect(m_mainMenu.get(), &MainMenu::settingsRequested, this,
-            [this] { showSettings(std::nullopt, QGuiApplication::queryKeyboardModifiers()); });
-    connect(m_mainMenu.get(), &MainMenu::quitRequested, this, &AppController::quit);
-}
-
-AppMenuHooks AppController::appMenuHooks() {
-    QPointer<AppController> self(this);
-    AppMenuHooks hooks;
-    hooks.panelShowsOpen = [self] {
-        const PanelController* panel = self && self->m_shell ? self->m_shell->panelIfMade() : nullptr;
-        if (!panel)
-            return false;
-        const PanelController::State state = panel->state();
-        return state == PanelController::State::opening || state == PanelController::State::open;
-    };
-    hooks.meeting = [self]() -> std::optional<MeetingMenuItems> {
-        return self && self->m_calendar ? self->m_calendar->meetingMenuItems() : std::nullopt;
-    };
-    hooks.pagesMenu = [self]() -> std::unique_ptr<QMenu> {
-        SidebarView* sidebar = self && self->m_shell ? self->m_shell->sidebar() : nullptr;
-        if (!sidebar || !sidebar->pagesCollapsed() || !sidebar->pagesButton()->isHidden())
-            return nullptr;
-        return sidebar->pagesMenu(sidebar->settingsButton());
-    };
-    return hooks;
-}
-
-void AppController::connectAppMenu(AppMenu& menu) {
-    connect(&menu, &AppMenu::togglePanelRequested, this, [this] { panel().toggle(PanelOpenReason::menu); });
-    connect(&menu, &AppMenu::closePanelRequested, this, [this] { closePanel(PanelCloseReason::menu); });
-    connect(&menu, &AppMenu::settingsRequested, this,
-            [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
-    connect(&menu, &AppMenu::aboutRequested, this, &AppController::showAbout);
-    connect(&menu, &AppMenu::updateCheckRequested, this, [this] {
-        if (m_feedback)
-            m_feedback->updates().check();
-    });
-    connect(&menu, &AppMenu::feedbackRequested, this, &AppController::sendFeedback);
-    connect(&menu, &AppMenu::quitRequested, this, &AppController::quit);
-}
-
-void AppController::makeStatusItem() {
-    m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_buildInfo.channel);
-    // The status item's menu lives as long as the status item.
-    connectAppMenu(m_statusItem->appMenu());
-    applyStatusItemVisibility();
-    applyMeetingText();
-}
-
-void AppController::applyStatusItemVisibility() {
-    if (m_statusItem)
-        m_statusItem->setVisible(m_settings->value(Setting::showMenuBarIcon()));
-}
-
-void AppController::applyMeetingText() {
-    if (m_statusItem)
-        m_statusItem->setMeeting(m_meetingText);
-}
-
-bool AppController::statusItemContains(const QPointF& point) const {
-    if (!m_statusItem)
-        return false;
-    return m_statusItem->contains(m_displays->coordinates().toQt(point));
 }
 
 } // namespace brindlet

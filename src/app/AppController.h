@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppMenus.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppPlatform.h"
@@ -119,11 +120,11 @@ public:
     // Nothing until made (by start(), or by the first use of the getters above).
     bool columnsReady() const { return m_shell && m_shell->columnsReady(); }
     EdgeSensor* sensor() const { return m_shell ? m_shell->sensor() : nullptr; }
-    StatusItemController* statusItem() const { return m_statusItem.get(); }
+    StatusItemController* statusItem() const { return m_menus ? m_menus->statusItem() : nullptr; }
     UsageLog* usageLog() const { return m_usageLog.get(); }
     FloatingController* floating() const { return m_shell ? m_shell->floating() : nullptr; }
     ScriptingService* scripting() const { return m_scripting.get(); }
-    MainMenu* mainMenu() const { return m_mainMenu.get(); }
+    AppMenus* menus() const { return m_menus.get(); }
     AppLook* look() const { return m_look.get(); }
     GlobalHotKey* panelHotKey() const { return m_panelHotKey.get(); }
 
@@ -170,9 +171,6 @@ public:
     QString aboutCredits() const override;
     static constexpr const char* website = "https://brindlet.app";
 
-    // The status item's meeting text: what the controller last handed on.
-    const std::optional<QString>& meetingText() const { return m_meetingText; }
-
     // What the tools ask of the shell.
     bool panelShown() const override;
     void closePanel(PanelCloseReason reason) override;
@@ -196,20 +194,10 @@ private:
     bool settingsPrewarmWanted() const;
     void prewarmSettings();
     void panelStateChanged(int state);
-    void meetingTextChanged(const std::optional<QString>& text);
     void readShortcutOverrides();
     QFuture<SaveResult> settingsFlush();
     QFuture<SaveResult> clipboardFlush();
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
-
-    // The menus and the status item.
-    void makeMainMenu();
-    AppMenuHooks appMenuHooks();
-    void connectAppMenu(AppMenu& menu);
-    void makeStatusItem();
-    void applyStatusItemVisibility();
-    void applyMeetingText();
-    bool statusItemContains(const QPointF& point) const;
 
     const BuildInfo m_buildInfo;
     const LaunchOptions m_options;
@@ -224,7 +212,7 @@ private:
     AppEvents m_events;
 
     std::unique_ptr<PanelShell> m_shell;
-    std::shared_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<AppMenus> m_menus;
     std::unique_ptr<UsageLog> m_usageLog;
     std::vector<SettingsObservation> m_observations;
     std::unique_ptr<MemoryTrimmer> m_memory;
@@ -246,8 +234,6 @@ private:
     std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
     std::unique_ptr<GlobalHotKey> m_panelHotKey;
     std::unique_ptr<AppLook> m_look;
-    std::unique_ptr<MainMenu> m_mainMenu;
-    std::optional<QString> m_meetingText;
     TimerHandle m_panelPrewarm;
     TimerHandle m_settingsPrewarm;
 };
