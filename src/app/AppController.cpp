@@ -32,7 +32,6 @@
 #include "app/Look/LookProvider.h"
 #include "app/Look/Theme.h"
 #include "app/Menu/MainMenu.h"
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
@@ -41,7 +40,6 @@
 #include "app/Panel/PanelWindow.h"
 #include "app/Scripting/ScriptingService.h"
 #include "app/Sensor/EdgeSensor.h"
-#include "app/Sensor/X11EdgeInput.h"
 #include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarView.h"
@@ -58,8 +56,10 @@
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
 #include "platform/A11y/A11y.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Displays/Displays.h"
+#include "platform/EdgeInput/EdgeInput.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Headless/Headless.h"
 #include "platform/HotKeys/GlobalHotKey.h"
@@ -1391,8 +1391,8 @@ void AppController::startEdgeSensor() {
         if (self)
             self->panel().open(PanelOpenReason::drop, display);
     };
-    auto sensor = std::make_shared<EdgeSensor>(*m_settings, *m_displays, std::make_unique<X11EdgeInput>(),
-                                               std::move(actions));
+    auto sensor =
+        std::make_shared<EdgeSensor>(*m_settings, *m_displays, EdgeInput::make(), std::move(actions));
     sensor->start();
     m_sensor = std::move(sensor);
 }

@@ -1,6 +1,5 @@
 #include "app/Panel/PanelController.h"
 
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelWatching.h"
 #include "core/Log.h"
@@ -9,6 +8,7 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
 
 #include <QApplication>

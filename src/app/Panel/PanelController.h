@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/Panel/DesktopFocus.h"
 #include "app/Panel/PanelSurface.h"
 #include "core/Displays/DisplayInfo.h"
 #include "core/Panel/PanelCloseReason.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Panel/PanelOpenReason.h"
 #include "core/Timers/TimerHandle.h"
+#include "platform/Desktop/DesktopFocus.h"
 
 #include <QMap>
 #include <QObject>

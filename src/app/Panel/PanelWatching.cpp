@@ -1,10 +1,10 @@
 #include "app/Panel/PanelWatching.h"
 
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ bool isOwnWindowAbovePanel(const QWidget& window, const QWidget* panelWindow) {
     const Qt::WindowFlags flags = window.windowFlags();
     // Drop sensors: unmanaged strips along the top edge that never take the keyboard.
     const bool sensor =
-        flags.testFlag(Qt::X11BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+        flags.testFlag(Qt::BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
     if (sensor || window.inherits("brindlet::DropSensorWindow") ||
         window.testAttribute(Qt::WA_TransparentForMouseEvents) ||
         flags.testFlag(Qt::WindowTransparentForInput))

@@ -13,6 +13,7 @@ namespace brindlet {
 class Clock;
 class PanelContentView;
 class PanelShadowWindow;
+class WindowManager;
 
 // The window of the panel that drops down from the top of the screen: frameless, above other
 // windows, on every desktop and out of the task bar and window cycling, with its shadow band
@@ -22,8 +23,9 @@ class PanelWindow : public QWidget, public PanelSurface {
     Q_OBJECT
 
 public:
-    // `clock` times the loss of the keyboard; it outlives the window.
-    explicit PanelWindow(Clock& clock);
+    // `clock` times the loss of the keyboard; it outlives the window. `windowManager` keeps the
+    // window and its shadow on every desktop.
+    PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowManager);
     ~PanelWindow() override;
 
     PanelContentView& content() const { return *m_content; }
@@ -63,6 +65,7 @@ private:
     bool isOwnWidget(QObject* object) const;
 
     Clock& m_clock;
+    std::shared_ptr<WindowManager> m_windowManager;
     PanelContentView* m_content;
     std::unique_ptr<PanelShadowWindow> m_shadow;
     QRect m_frame;

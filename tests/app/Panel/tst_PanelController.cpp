@@ -1,12 +1,12 @@
 #include "TestRegistry.h"
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelSurface.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Displays/Displays.h"
 
 #include <QDialog>

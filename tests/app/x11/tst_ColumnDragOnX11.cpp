@@ -11,14 +11,15 @@
 #include "app/Columns/PlaceholderView.h"
 #include "app/Floating/FloatingColumnWindow.h"
 #include "app/Floating/FloatingController.h"
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelWindow.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/ScreenDisplays.h"
 
 #include <QGuiApplication>
@@ -83,7 +84,7 @@ private slots:
             QSKIP("needs an X11 display");
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<ScreenDisplays>();
-        auto surface = std::make_unique<PanelWindow>(clock);
+        auto surface = std::make_unique<PanelWindow>(clock, WindowManager::make());
         window = surface.get();
         PanelController::Hooks hooks;
         hooks.reduceMotion = [] { return true; };
