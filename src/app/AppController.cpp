@@ -336,8 +336,8 @@ void AppController::meetingTextChanged(const std::optional<QString>& text) {
 
 PanelController& AppController::panel() {
     if (!m_panel) {
-        PanelController::Services services{*m_settings,       *m_displays,        clock(),
-                                           *m_platform.focus, *m_platform.events, testMode()};
+        PanelController::Services services{*m_settings, *m_displays, clock(), *m_platform.focus,
+                                           *m_platform.events};
         QPointer<AppController> self(this);
         PanelController::Hooks hooks;
         hooks.usage = usageHook(self);

@@ -126,14 +126,12 @@ void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> di
         m_surface->orderFront();
     }
 
-    if (!m_services.testMode)
-        m_surface->makeKey();
+    if (QWidget* window = m_surface->window())
+        m_services.focus.activateOwn(*window);
     if (m_hooks.focusPanelContent)
         m_hooks.focusPanelContent();
     m_surface->announceFocus();
     setState(State::opening);
-    // Linux has no process activity to take; the flag marks the span the panel is up.
-    m_activity = true;
     m_watching->start();
     record(QStringLiteral("panel.open"), {{QStringLiteral("reason"), brindlet::rawValue(reason)}});
 
@@ -171,7 +169,6 @@ void PanelController::finishClosing() {
     m_surface->removeSlideAnimation();
     m_surface->orderOut();
     setState(State::closed);
-    m_activity = false;
     if (m_keyboardBackToApp) {
         m_keyboardBackToApp = false;
         keepKeyboardWithApp();

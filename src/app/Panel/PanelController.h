@@ -46,8 +46,6 @@ public:
         Clock& clock;
         DesktopFocus& focus;
         DesktopEvents& events;
-        // The test mode: the window is not made key, clicks and app switches are not watched.
-        bool testMode = false;
     };
 
     // What the panel asks of the rest of the application; each may be left empty.
@@ -119,8 +117,6 @@ public:
     const std::optional<DisplayInfo>& display() const { return m_display; }
     PanelSurface& surface() { return *m_surface; }
     PanelHoldTracker& holds() { return m_holds; }
-    // Whether a process activity is held (from the first opening until closed).
-    bool holdsActivity() const { return m_activity; }
 
     // Told of every change of the state. Chain: store a closure that calls the one that was
     // there and then does its own work.
@@ -154,7 +150,6 @@ private:
     std::optional<DisplayInfo> m_display;
     QRectF m_frame; // the window's frame in the application's coordinates
     quint64 m_animationGeneration = 0;
-    bool m_activity = false;
     std::optional<FrontWindow> m_frontmostAtOpen; // another application's window, never ours
     QPointer<QWidget> m_keyBeforeOpening;         // our key window before, unless the panel
     bool m_keyboardBackToApp = false;

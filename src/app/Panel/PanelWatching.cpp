@@ -88,7 +88,7 @@ void PanelWatching::start() {
                 self->pointerTick();
         });
     }
-    if (m_panel.m_services.testMode || m_watchingDesktop)
+    if (m_watchingDesktop)
         return;
     m_watchingDesktop = true;
     m_panel.m_services.events.setWatchingClicks(true);
@@ -136,8 +136,7 @@ void PanelWatching::pointerTick() {
         return;
     bool inside = isPointerInside();
     // While a button is held (a selection or the resize handle dragged out), the countdown waits.
-    if (!inside && !m_panel.m_services.testMode && m_pointerHasEntered &&
-        m_panel.m_services.events.mouseButtonsDown())
+    if (!inside && m_pointerHasEntered && m_panel.m_services.events.mouseButtonsDown())
         inside = true;
     if (inside) {
         m_pointerHasEntered = true;

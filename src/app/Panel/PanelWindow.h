@@ -43,7 +43,6 @@ public:
     void prepareHidden() override;
     void orderFront() override;
     void orderOut() override;
-    void makeKey() override;
     bool isKey() const override;
     double keyResignedAt() const override { return m_keyResignedAt; }
     void announceFocus() override;
@@ -62,6 +61,8 @@ protected:
 private:
     // Sizes the window and the shadow to the content's slide.
     void followContent();
+    // Raises the window and takes the keyboard: a press in it asks for it.
+    void makeKey();
     bool isOwnWidget(QObject* object) const;
 
     Clock& m_clock;

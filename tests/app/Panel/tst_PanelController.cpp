@@ -1,7 +1,10 @@
 #include "TestRegistry.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelSurface.h"
+#include "core/BuildInfo.h"
+#include "core/LaunchOptions.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
@@ -43,7 +46,6 @@ public:
         visible = false;
         ++orderOuts;
     }
-    void makeKey() override { key = true; }
     bool isKey() const override { return key; }
     double keyResignedAt() const override { return -std::numeric_limits<double>::infinity(); }
     void announceFocus() override {}
@@ -103,7 +105,7 @@ struct Rig {
     QStringList usage;
     std::unique_ptr<PanelController> panel;
 
-    explicit Rig(bool testMode = false) {
+    Rig() {
         displays.screens = {screen(1, QRectF(0, 0, 1440, 900)), screen(2, QRectF(1440, 0, 1920, 1080))};
         auto owned = std::make_unique<FakeSurface>();
         surface = owned.get();
@@ -113,7 +115,7 @@ struct Rig {
                                        : event + QLatin1Char(' ') + fields.value(QStringLiteral("reason")));
         };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{settings, displays, clock, focus, events, testMode}, std::move(owned),
+            PanelController::Services{settings, displays, clock, focus, events}, std::move(owned),
             std::move(hooks));
     }
 
@@ -177,7 +179,6 @@ private slots:
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.open shortcut"));
         staleClose(); // the close's completion belongs to an older slide
         QCOMPARE(rig.panel->state(), State::opening);
-        QVERIFY(rig.panel->holdsActivity());
         rig.surface->finishSlide();
         QCOMPARE(states,
                  (QList<State>{State::opening, State::open, State::closing, State::opening, State::open}));
@@ -303,12 +304,22 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closing);
     }
 
+    // The test mode runs on the in-memory desktop: the keyboard is asked of it, never of the
+    // real window manager, and nothing outside the application drives its events.
     void testModeWatchesNoOtherApplications() {
-        Rig rig(true);
+        LaunchOptions options;
+        options.testMode = true;
+        AppPlatform platform;
+        platform.complete(BuildInfo(DistributionChannel::direct,
+                                    QString::fromLatin1(BuildInfo::testBundleIdentifier),
+                                    QStringLiteral("1.2"), QStringLiteral("2026.1025.0"), std::nullopt),
+                          options);
+        QVERIFY(dynamic_cast<InMemoryDesktopFocus*>(platform.focus.get()));
+        QVERIFY(dynamic_cast<InMemoryDesktopEvents*>(platform.events.get()));
+
+        Rig rig;
         rig.openFully();
-        QVERIFY(!rig.surface->key);
-        QVERIFY(!rig.events.watchingClicks);
-        emit rig.events.outsideMouseDown();
+        QCOMPARE(rig.focus.ownActivated.data(), &rig.surface->widget);
         QCOMPARE(rig.panel->state(), State::open);
     }
 
@@ -390,7 +401,6 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closed);
         QVERIFY(!rig.surface->visible);
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.close screenChange"));
-        QVERIFY(!rig.panel->holdsActivity());
     }
 };
 

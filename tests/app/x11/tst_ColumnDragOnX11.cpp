@@ -89,7 +89,7 @@ private slots:
         PanelController::Hooks hooks;
         hooks.reduceMotion = [] { return true; };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            PanelController::Services{*settings, *displays, clock, focus, events}, std::move(surface),
             std::move(hooks));
 
         ColumnsContainerView::Services views;

@@ -97,7 +97,7 @@ private slots:
         PanelController::Hooks hooks;
         hooks.reduceMotion = [] { return false; };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            PanelController::Services{*settings, *displays, clock, focus, events}, std::move(surface),
             std::move(hooks));
 
         auto edge = std::make_unique<X11EdgeInput>();
