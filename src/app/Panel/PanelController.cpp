@@ -290,11 +290,6 @@ bool PanelController::isPointerInside() const {
 
 void PanelController::screensChanged() {
     Displays& displays = m_services.displays;
-    if (displays.isVirtual()) {
-        if (!displays.simulatedChangePending)
-            return;
-        displays.simulatedChangePending = false;
-    }
     if (m_hooks.screensChanged)
         m_hooks.screensChanged();
 

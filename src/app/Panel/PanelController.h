@@ -93,8 +93,7 @@ public:
     // Frames the panel again on its display when it is not closed; asks for a new layout.
     // Call on every change of "panel.height" and after a profile switch.
     void refreshLayout();
-    // The reaction to a change of the screens; run for every change notice, and by a test
-    // harness after it set Displays::simulatedChangePending.
+    // The reaction to a change of the screens; run for every change the displays announce.
     void screensChanged();
 
     // The resize handle at the bottom edge: a dragged height (final at the end of the drag),

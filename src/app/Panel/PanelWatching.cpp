@@ -9,9 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 namespace brindlet {
@@ -52,26 +50,11 @@ PanelWatching::PanelWatching(PanelController& panel) : m_panel(panel) {
         if (m_watchingDesktop)
             otherAppActivated(pid);
     });
-
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-            observeScreen(screen);
-            m_panel.screensChanged();
-        });
-        connect(gui, &QGuiApplication::screenRemoved, this, [this] { m_panel.screensChanged(); });
-        connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { m_panel.screensChanged(); });
-        for (QScreen* screen : QGuiApplication::screens())
-            observeScreen(screen);
-    }
+    connect(&m_panel.m_services.displays, &Displays::changed, this, [this] { m_panel.screensChanged(); });
 }
 
 PanelWatching::~PanelWatching() {
     stop();
-}
-
-void PanelWatching::observeScreen(QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, [this] { m_panel.screensChanged(); });
-    connect(screen, &QScreen::availableGeometryChanged, this, [this] { m_panel.screensChanged(); });
 }
 
 void PanelWatching::resetForOpening() {

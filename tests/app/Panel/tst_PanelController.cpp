@@ -11,6 +11,7 @@
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Displays/Displays.h"
+#include "platform/Displays/VirtualDisplays.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -401,6 +402,29 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closed);
         QVERIFY(!rig.surface->visible);
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.close screenChange"));
+    }
+
+    // A virtual display's change reaches the panel through its announcement and closes an open
+    // panel, even when the display stays the same.
+    void aVirtualDisplayChangeClosesThePanel() {
+        ManualClock clock;
+        SettingsStore settings{SettingsDocument(), nullptr, clock};
+        VirtualDisplays displays(DisplayInfo::makeVirtual(QSizeF(1512, 982), false));
+        InMemoryDesktopFocus focus;
+        InMemoryDesktopEvents events;
+        auto owned = std::make_unique<FakeSurface>();
+        FakeSurface* surface = owned.get();
+        int told = 0;
+        PanelController::Hooks hooks;
+        hooks.screensChanged = [&told] { ++told; };
+        PanelController panel({settings, displays, clock, focus, events}, std::move(owned), std::move(hooks));
+        panel.open(PanelOpenReason::shortcut);
+        surface->finishSlide();
+
+        displays.change(displays.display());
+        QCOMPARE(told, 1);
+        QCOMPARE(panel.state(), State::closed);
+        QVERIFY(!surface->visible);
     }
 };
 
