@@ -266,7 +266,8 @@ void AppController::start() {
     floating.menuKey = [self](const QKeyEvent& event, QWidget* window) {
         return self && self->m_mainMenu && self->m_mainMenu->performForPanel(event, window);
     };
-    floating.testMode = testMode();
+    if (testMode())
+        floating.windowFadeInDuration = 0;
     m_floating = std::make_unique<FloatingController>(std::move(floating));
     profiles().start();
     updateSidebarPages();
@@ -428,7 +429,10 @@ ColumnsController& AppController::columns() {
         FloatingColumnWindow* window = floatingWindow(self, id);
         return window ? window->card() : nullptr;
     };
-    services.testMode = testMode();
+    if (!testMode()) {
+        services.pointer = [] { return QPointF(QCursor::pos()); };
+        services.buttonsDown = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+    }
     m_columns = std::make_unique<ColumnsController>(*m_settings, body->columns(), std::move(services));
     return *m_columns;
 }

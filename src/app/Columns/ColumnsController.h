@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QSizeF>
@@ -46,7 +47,11 @@ public:
         std::function<void()> floatingSync;
         std::function<void(bool)> dragHold; // begin (true) or end (false) the panel's drag hold
         std::function<ColumnCardView*(const ColumnID&)> floatingCard;
-        bool testMode = false;
+        // The pointer (Qt global) and whether a mouse button is down, polled while a drop
+        // hovers to notice a drag that ended elsewhere; without them a drop's highlight stays
+        // until dropEnded().
+        std::function<QPointF()> pointer;
+        std::function<bool()> buttonsDown;
     };
 
     ColumnsController(SettingsStore& settings, ColumnsContainerView* container, Services services,

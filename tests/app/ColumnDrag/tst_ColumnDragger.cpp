@@ -54,7 +54,6 @@ struct Fixture {
         ColumnsController::Services hooks;
         hooks.usage = [this](const QString& event, const QMap<QString, QString>&) { usage.append(event); };
         hooks.columnTitle = [](const ColumnID& id) { return ColumnInfo::of(id).title; };
-        hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
         window->setGeometry(0, 100, 900, 500);
         container->setGeometry(0, 0, 900, 500);

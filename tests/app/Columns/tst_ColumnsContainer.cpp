@@ -43,7 +43,6 @@ struct Fixture {
         hooks.usage = [this](const QString& event, const QMap<QString, QString>& fields) {
             usage.append({event, fields});
         };
-        hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
     }
     ~Fixture() {

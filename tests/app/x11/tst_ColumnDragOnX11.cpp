@@ -112,11 +112,10 @@ private slots:
             if (floating)
                 floating->sync();
         };
-        hooks2.testMode = true;
         columns = std::make_unique<ColumnsController>(*settings, body->columns(), std::move(hooks2));
         FloatingController::Services services(*settings, *displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
-        services.testMode = true;
+        services.windowFadeInDuration = 0;
         floating = std::make_unique<FloatingController>(std::move(services));
         dragger = std::make_unique<ColumnDragger>(dragServices());
         columns->refresh();
