@@ -644,8 +644,8 @@ ColumnDragger& AppController::dragger() {
 LoginItemController& AppController::loginItem() {
     if (!m_loginItem) {
         QPointer<AppController> self(this);
-        m_loginItem = std::make_unique<LoginItemController>(*m_settings, dialogs(), testMode(),
-                                                            m_platform.loginItems, usageHook(self));
+        m_loginItem = std::make_unique<LoginItemController>(*m_settings, dialogs(), m_platform.loginItems,
+                                                            usageHook(self));
     }
     return *m_loginItem;
 }

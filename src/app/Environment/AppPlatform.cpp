@@ -1,6 +1,7 @@
 #include "app/Environment/AppPlatform.h"
 
 #include "app/Login/AutostartLoginItem.h"
+#include "app/Login/InMemoryLoginItemService.h"
 #include "app/Panel/PanelWindow.h"
 #include "core/BuildInfo.h"
 #include "core/LaunchOptions.h"
@@ -8,6 +9,7 @@
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Desktop/WindowManager.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/DesktopHandOff.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/HotKeyService.h"
@@ -49,9 +51,13 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         events = DesktopEvents::make();
     if (!events)
         events = std::make_shared<InMemoryDesktopEvents>();
-    if (!loginItems)
-        loginItems = std::make_shared<AutostartLoginItem>(
-            build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
+    if (!loginItems) {
+        if (options.testMode)
+            loginItems = std::make_shared<InMemoryLoginItemService>(Dialogs::current());
+        else
+            loginItems = std::make_shared<AutostartLoginItem>(
+                build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
+    }
     if (!makePressure)
         makePressure = [] { return MemoryPressure::make(); };
     if (!makePanelSurface) {

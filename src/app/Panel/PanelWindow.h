@@ -61,7 +61,7 @@ protected:
 private:
     // Sizes the window and the shadow to the content's slide.
     void followContent();
-    // Raises the window and takes the keyboard: a press in it asks for it.
+    // A press in the panel raises it and asks for the keyboard.
     void makeKey();
     bool isOwnWidget(QObject* object) const;
 

@@ -14,9 +14,8 @@ public:
 
     QPointF position;
     Qt::KeyboardModifiers keys;
-    bool available = true;
 
-    bool start() override { return available; }
+    bool start() override { return true; }
     QPointF pointer() const override { return position; }
     Qt::KeyboardModifiers modifiers() const override { return keys; }
 
