@@ -23,7 +23,6 @@
 #include "app/Notes/NotesModule.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesModule.h"
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelController.h"
 #include "app/PanelShell.h"
 #include "app/Profiles/ProfileManager.h"
@@ -38,6 +37,7 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Displays/Displays.h"
 #include "platform/HandOff/FrontHandOff.h"
@@ -273,7 +273,7 @@ MemoryTrimmer& AppController::memory() {
 LoginItemController& AppController::loginItem() {
     if (!m_loginItem) {
         m_loginItem = std::make_unique<LoginItemController>(
-            *m_settings, dialogs(), testMode(), m_platform.loginItems,
+            *m_settings, dialogs(), m_platform.loginItems,
             [this](const QString& event, const UsageLog::Fields& fields) { usage(event, fields); });
     }
     return *m_loginItem;

@@ -3,13 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/System/SignalQuit.h"
 #include "core/LaunchOptions.h"
+#include "platform/Desktop/DisplayPlatform.h"
 #include "platform/Dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
-#include <xcb/xcb.h>
 
 namespace brindlet {
 
@@ -62,37 +62,12 @@ bool answeredHelpOrVersion(int argc, char** argv, const BuildInfo& build) {
 
 } // namespace
 
-std::optional<QString> BrindletApplication::prepareDisplay() {
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
-        return std::nullopt;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) {
-        if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
-            return QStringLiteral(
-                "Brindlet needs X11: this Wayland session offers no XWayland display (DISPLAY is "
-                "not set).");
-        return QStringLiteral(
-            "Brindlet needs a graphical session: no display is set (DISPLAY is empty). Start it "
-            "from your desktop session.");
-    }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool reachable = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
-    if (!reachable)
-        return QStringLiteral("Brindlet cannot reach the display \"%1\".")
-            .arg(QString::fromLocal8Bit(display));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    return std::nullopt;
-}
-
 int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
                              AppController::MakeUpdateDriver updates, std::shared_ptr<PasteDriver> paste) {
     const BuildInfo build = BuildInfo::current(channel);
     if (answeredHelpOrVersion(argc, argv, build))
         return 0;
-    if (const std::optional<QString> problem = prepareDisplay()) {
+    if (const std::optional<QString> problem = DisplayPlatform::prepare()) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 2;
     }

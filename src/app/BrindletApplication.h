@@ -17,9 +17,6 @@ namespace BrindletApplication {
 int run(int argc, char** argv, DistributionChannel channel, AppController::MakeUpdateDriver updates,
         std::shared_ptr<PasteDriver> paste);
 
-// Sets the X11 platform unless the user chose one; the reason when no display can be had.
-std::optional<QString> prepareDisplay();
-
 } // namespace BrindletApplication
 
 } // namespace brindlet

@@ -11,7 +11,6 @@
 #include "app/Floating/FloatingController.h"
 #include "app/Login/LoginBarBinding.h"
 #include "app/Menu/MainMenu.h"
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
@@ -20,7 +19,6 @@
 #include "app/Panel/PanelWindow.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Sensor/EdgeSensor.h"
-#include "app/Sensor/X11EdgeInput.h"
 #include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarView.h"
 #include "core/Settings/Setting.h"
@@ -29,11 +27,14 @@
 #include "core/Text/Reordering.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/A11y/A11y.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
+#include "platform/EdgeInput/EdgeInput.h"
 #include "platform/Headless/Headless.h"
 #include "platform/Keys/KeyEvents.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,7 +50,7 @@ PanelController& PanelShell::panel() {
     if (m_panel)
         return *m_panel;
     PanelController::Services services{m_context.settings, m_context.displays, m_context.clock,
-                                       *m_platform.focus,  *m_platform.events, m_context.options.testMode};
+                                       *m_platform.focus, *m_platform.events};
     PanelController::Hooks hooks;
     hooks.reduceMotion = m_hooks.reduceMotion;
     hooks.statusItemContains = m_hooks.statusItemContains;
@@ -110,7 +111,11 @@ ColumnsController& PanelShell::columns() {
         FloatingColumnWindow* window = m_floating ? m_floating->windows().value(id) : nullptr;
         return window ? window->card() : nullptr;
     };
-    services.testMode = m_context.options.testMode;
+    // The test mode's drops end when the test says, not when the real pointer lets go.
+    if (!m_context.options.testMode) {
+        services.pointer = [] { return QPointF(QCursor::pos()); };
+        services.buttonsDown = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+    }
     m_columns = std::make_unique<ColumnsController>(m_context.settings, body->columns(), std::move(services));
     connect(m_columns.get(), &ColumnsController::usage, this,
             [this](const QString& event, const UsageLog::Fields& fields) {
@@ -210,7 +215,8 @@ void PanelShell::makeFloating() {
         return m_body ? m_body->columns()->cards().value(id) : nullptr;
     };
     floating.menuKey = m_hooks.menuKey;
-    floating.testMode = m_context.options.testMode;
+    if (m_context.options.testMode)
+        floating.windowFadeInDuration = 0;
     m_floating = std::make_unique<FloatingController>(std::move(floating));
     connectCards(m_floating.get());
     connect(m_floating.get(), &FloatingController::usage, this,
@@ -280,8 +286,7 @@ ColumnDragger& PanelShell::dragger() {
 }
 
 void PanelShell::startEdgeSensor() {
-    auto sensor = std::make_shared<EdgeSensor>(m_context.settings, m_context.displays,
-                                               std::make_unique<X11EdgeInput>());
+    auto sensor = std::make_shared<EdgeSensor>(m_context.settings, m_context.displays, EdgeInput::make());
     connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
             [this](std::optional<DisplayInfo> display) { panel().open(PanelOpenReason::scroll, display); });
     connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,

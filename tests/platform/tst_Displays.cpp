@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace brindlet;
@@ -40,7 +41,17 @@ private slots:
         // Any point, also on a real screen, is on the virtual display.
         QCOMPARE(displays->displayContaining(QPointF(10, 10)), std::optional(display));
         QCOMPARE(displays->displayUnderPointer(), display);
-        QVERIFY(!displays->simulatedChangePending);
+    }
+
+    // Only its own change is announced; the real screens never reach it.
+    void aVirtualDisplayAnnouncesItsChange() {
+        VirtualDisplays displays(DisplayInfo::makeVirtual(QSizeF(1512, 982), false));
+        QSignalSpy changed(&displays, &Displays::changed);
+        const DisplayInfo smaller = DisplayInfo::makeVirtual(QSizeF(1024, 768), true);
+        displays.change(smaller);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(displays.all(), QList<DisplayInfo>{smaller});
+        QCOMPARE(displays.displayUnderPointer(), smaller);
     }
 
     void outsideTestModeTheScreensAreReal() {

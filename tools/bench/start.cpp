@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/BrindletApplication.h"
 #include "core/LaunchOptions.h"
+#include "platform/Desktop/DisplayPlatform.h"
 #include "platform/Dialogs/Dialogs.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(name, path.toLocal8Bit());
     }
-    if (const auto problem = BrindletApplication::prepareDisplay()) {
+    if (const auto problem = DisplayPlatform::prepare()) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 2;
     }

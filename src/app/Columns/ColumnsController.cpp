@@ -10,8 +10,6 @@
 #include "core/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QThread>
 #include <algorithm>
@@ -343,7 +341,7 @@ void ColumnsController::dropHover(const ColumnID& id, const std::optional<QStrin
     if (label && card) {
         m_dropCard = card;
         card->dropHighlight()->show(label, refused);
-        if (!m_dropTimer && !m_services.testMode) {
+        if (!m_dropTimer && m_services.pointer && m_services.buttonsDown) {
             m_dropTimer = new QTimer(this);
             m_dropTimer->setInterval(100);
             connect(m_dropTimer, &QTimer::timeout, this, &ColumnsController::dropTick);
@@ -360,7 +358,7 @@ void ColumnsController::dropTick() {
         return;
     }
     const QRect screen(m_dropCard->mapToGlobal(QPoint(0, 0)), m_dropCard->size());
-    if (!screen.contains(QCursor::pos()) || QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (!screen.contains(m_services.pointer().toPoint()) || !m_services.buttonsDown())
         dropEnded();
 }
 

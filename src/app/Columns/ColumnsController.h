@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QSizeF>
@@ -40,7 +41,11 @@ public:
         // Where a note about a tool stands: its sidebar icon (or the pages button); null: nowhere.
         std::function<QWidget*(const ColumnID&)> sidebarAnchor;
         std::function<ColumnCardView*(const ColumnID&)> floatingCard;
-        bool testMode = false;
+        // The pointer (Qt global) and whether a mouse button is down, polled while a drop
+        // hovers to notice a drag that ended elsewhere; without them a drop's highlight stays
+        // until dropEnded().
+        std::function<QPointF()> pointer;
+        std::function<bool()> buttonsDown;
     };
 
     ColumnsController(SettingsStore& settings, ColumnsContainerView* container, Services services,

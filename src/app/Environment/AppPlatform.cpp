@@ -1,18 +1,19 @@
 #include "app/Environment/AppPlatform.h"
 
 #include "app/Login/AutostartLoginItem.h"
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
+#include "app/Login/InMemoryLoginItemService.h"
 #include "app/Panel/PanelWindow.h"
-#include "app/Panel/X11DesktopEvents.h"
-#include "app/Panel/X11DesktopFocus.h"
 #include "core/BuildInfo.h"
 #include "core/LaunchOptions.h"
 #include "core/Timers/MainClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
+#include "platform/Desktop/WindowManager.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/DesktopHandOff.h"
 #include "platform/HandOff/InMemoryHandOff.h"
+#include "platform/HotKeys/HotKeyService.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
-#include "platform/HotKeys/X11HotKeyService.h"
 #include "platform/Idle/IdleSource.h"
 #include "platform/Language/SystemProcessLauncher.h"
 #include "platform/Memory/MemoryPressure.h"
@@ -28,7 +29,7 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         if (options.testMode)
             hotKeys = std::make_shared<InMemoryHotKeyService>();
         else
-            hotKeys = std::make_shared<X11HotKeyService>();
+            hotKeys = HotKeyService::make();
     }
     if (!handOff) {
         if (options.testMode)
@@ -40,22 +41,30 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         idle = IdleSource::make(*clock);
     if (!launcher)
         launcher = std::make_shared<SystemProcessLauncher>();
-    if (!focus && !options.testMode)
-        focus = X11DesktopFocus::make();
-    if (!focus)
-        focus = std::make_shared<InMemoryDesktopFocus>();
+    if (!focus) {
+        if (options.testMode)
+            focus = std::make_shared<InMemoryDesktopFocus>();
+        else
+            focus = DesktopFocus::make();
+    }
     if (!events && !options.testMode)
-        events = X11DesktopEvents::make();
+        events = DesktopEvents::make();
     if (!events)
         events = std::make_shared<InMemoryDesktopEvents>();
-    if (!loginItems)
-        loginItems = std::make_shared<AutostartLoginItem>(
-            build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
+    if (!loginItems) {
+        if (options.testMode)
+            loginItems = std::make_shared<InMemoryLoginItemService>(Dialogs::current());
+        else
+            loginItems = std::make_shared<AutostartLoginItem>(
+                build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
+    }
     if (!makePressure)
         makePressure = [] { return MemoryPressure::make(); };
     if (!makePanelSurface) {
         Clock* panelClock = clock;
-        makePanelSurface = [panelClock] { return std::make_unique<PanelWindow>(*panelClock); };
+        makePanelSurface = [panelClock] {
+            return std::make_unique<PanelWindow>(*panelClock, WindowManager::make());
+        };
     }
 }
 

@@ -102,7 +102,7 @@ void FloatingColumnWindow::showFully() {
     m_fadeTimer.stop();
     if (m_alpha >= 1 && !m_animationEnd)
         return;
-    animateAlpha(1, m_services.testMode ? 0 : showDuration, TimingCurve::easeOut());
+    animateAlpha(1, m_services.fadeInDuration, TimingCurve::easeOut());
 }
 
 void FloatingColumnWindow::stopFade() {

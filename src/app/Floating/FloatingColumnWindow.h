@@ -28,18 +28,19 @@ class FloatingColumnWindow : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr double fadeDelay = 4.0;    // seconds
+    static constexpr double fadeDuration = 2.0; // seconds
+    static constexpr double showDuration = 0.2; // seconds
+
     struct Services {
         SettingsStore& settings; // "floating.fade", "floating.fade.opacity"
         Clock& clock;
         const Displays& displays;
-        bool testMode = false;
+        // How long showFully() takes, in seconds; 0 shows at once.
+        double fadeInDuration = showDuration;
         // The main menu's panel shortcuts; true when it used the key.
         std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
     };
-
-    static constexpr double fadeDelay = 4.0;    // seconds
-    static constexpr double fadeDuration = 2.0; // seconds
-    static constexpr double showDuration = 0.2; // seconds
 
     // Takes the card as a child.
     FloatingColumnWindow(ColumnCardView* card, Services services, const QRectF& frame, const QSizeF& minimum);

@@ -86,7 +86,7 @@ void FloatingController::open(const ColumnID& id, const QRectF& savedFrame,
     connect(card, &ColumnCardView::dragStarted, this, &FloatingController::cardDragStarted);
     card->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     FloatingColumnWindow::Services services{m_services.settings, m_services.clock, m_services.displays,
-                                            m_services.testMode, m_services.menuKey};
+                                            m_services.windowFadeInDuration, m_services.menuKey};
     auto* window = new FloatingColumnWindow(card, std::move(services), frame, minimum);
     connect(window, &FloatingColumnWindow::movedByUser, this,
             [this, window, id] { save(id, window->frame()); });
@@ -142,7 +142,8 @@ bool FloatingController::floatColumn(const ColumnID& id, const QRectF& frame) {
     const double height = std::max(minimum.height(), frame.height());
     const double x = frame.x();
     const double y = maxY(frame) - height;
-    if (m_services.testMode)
+    // A virtual display is no real screen to keep the window on.
+    if (m_services.displays.isVirtual())
         return store(id, QRectF(x, y, width, height));
 
     std::optional<DisplayInfo> display =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Columns/ColumnCardView.h"
+#include "app/Floating/FloatingColumnWindow.h"
 #include "core/Columns/ColumnID.h"
 
 #include <QHash>
@@ -22,7 +23,6 @@ class Clock;
 class ColumnContent;
 class ColumnsController;
 class Displays;
-class FloatingColumnWindow;
 class FloatingMemory;
 class NoteView;
 class SettingsStore;
@@ -47,7 +47,8 @@ public:
         // Where the note about a refused float stands (the column's card); null: nowhere.
         std::function<QWidget*(const ColumnID&)> noteAnchor;
         std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
-        bool testMode = false;
+        // How long a faded window takes to show fully again, in seconds; 0 shows it at once.
+        double windowFadeInDuration = FloatingColumnWindow::showDuration;
     };
 
     // The drop of a column centred under the pointer: a window at most this high.

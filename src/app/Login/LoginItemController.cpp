@@ -16,24 +16,22 @@ void logFailure(const std::expected<void, LoginItemError>& result) {
 
 } // namespace
 
-LoginItemController::LoginItemController(SettingsStore& settings, Dialogs& dialogs, bool testMode,
+LoginItemController::LoginItemController(SettingsStore& settings, Dialogs& dialogs,
                                          std::shared_ptr<LoginItemService> service, Usage usage,
                                          QObject* parent)
-    : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_testMode(testMode),
-      m_service(std::move(service)), m_usage(std::move(usage)) {
+    : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_service(std::move(service)),
+      m_usage(std::move(usage)) {
     refresh();
 }
 
 LoginItemController::~LoginItemController() = default;
 
 LoginItemStatus LoginItemController::currentStatus() const {
-    if (m_testMode)
-        return m_simulatedStatus.value_or(LoginItemStatus::notRegistered);
     return m_service ? m_service->status() : LoginItemStatus::notRegistered;
 }
 
 bool LoginItemController::showsBar() const {
-    if (m_testMode && !m_simulatedStatus)
+    if (m_service && !m_service->isAvailable())
         return false;
     if (m_status == LoginItemStatus::enabled)
         return false;
@@ -76,14 +74,8 @@ void LoginItemController::askAtFirstStart() {
 }
 
 void LoginItemController::turnOn(const QString& source, bool opensSettings) {
-    if (!m_testMode) {
-        if (m_service)
-            logFailure(m_service->registerItem());
-    } else if (m_simulatedStatus && *m_simulatedStatus != LoginItemStatus::requiresApproval) {
-        m_simulatedStatus = LoginItemStatus::enabled;
-        refresh();
-        emit changed();
-    }
+    if (m_service)
+        logFailure(m_service->registerItem());
     refresh();
     recordUsage(QStringLiteral("loginItem.changed"),
                 {{QStringLiteral("on"), QStringLiteral("true")}, {QStringLiteral("from"), source}});
@@ -92,14 +84,8 @@ void LoginItemController::turnOn(const QString& source, bool opensSettings) {
 }
 
 void LoginItemController::turnOff() {
-    if (!m_testMode) {
-        if (m_service)
-            logFailure(m_service->unregisterItem());
-    } else if (m_simulatedStatus) {
-        m_simulatedStatus = LoginItemStatus::notRegistered;
-        refresh();
-        emit changed();
-    }
+    if (m_service)
+        logFailure(m_service->unregisterItem());
     refresh();
     recordUsage(QStringLiteral("loginItem.changed"), {{QStringLiteral("on"), QStringLiteral("false")},
                                                       {QStringLiteral("from"), QStringLiteral("settings")}});
@@ -112,9 +98,7 @@ void LoginItemController::dismissBar() {
 }
 
 void LoginItemController::openLoginItemSettings() {
-    if (m_testMode)
-        m_dialogs.record(QString::fromLatin1(settingsRecord));
-    else if (m_service)
+    if (m_service)
         m_service->openSystemSettingsLoginItems();
 }
 

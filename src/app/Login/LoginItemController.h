@@ -24,13 +24,9 @@ class LoginItemController : public QObject {
 public:
     using Usage = std::function<void(const QString& event, const UsageLog::Fields& fields)>;
 
-    // What the test mode records in place of showing the desktop's login-item settings.
-    static constexpr const char* settingsRecord = "System Settings: Login Items";
-
-    // Reads the status at once. In the test mode the desktop is never asked: the simulated status
-    // stands in for it. `usage` records usage events (it may drop them).
-    LoginItemController(SettingsStore& settings, Dialogs& dialogs, bool testMode,
-                        std::shared_ptr<LoginItemService> service, Usage usage, QObject* parent = nullptr);
+    // Reads the status at once. `usage` records usage events (it may drop them).
+    LoginItemController(SettingsStore& settings, Dialogs& dialogs, std::shared_ptr<LoginItemService> service,
+                        Usage usage, QObject* parent = nullptr);
     ~LoginItemController() override;
 
     LoginItemStatus status() const { return m_status; }
@@ -47,16 +43,11 @@ public:
     void turnOff();
     // Hides the login bar for good.
     void dismissBar();
-    // Shows the desktop's login-item settings; the test mode records it instead.
+    // Shows the desktop's login-item settings.
     void openLoginItemSettings();
 
-    // Test mode only: stands in for the desktop's status. A harness sets it before use.
-    const std::optional<LoginItemStatus>& simulatedStatus() const { return m_simulatedStatus; }
-    void setSimulatedStatus(std::optional<LoginItemStatus> status) { m_simulatedStatus = status; }
-
 signals:
-    // "app.brindlet.loginItem.changed": the status changed, a simulated status was changed, or the
-    // bar was dismissed.
+    // "app.brindlet.loginItem.changed": the status changed or the bar was dismissed.
     void changed();
 
 private:
@@ -65,11 +56,9 @@ private:
 
     SettingsStore& m_settings;
     Dialogs& m_dialogs;
-    const bool m_testMode;
     std::shared_ptr<LoginItemService> m_service;
     Usage m_usage;
     LoginItemStatus m_status = LoginItemStatus::notRegistered;
-    std::optional<LoginItemStatus> m_simulatedStatus;
 };
 
 } // namespace brindlet

@@ -27,7 +27,7 @@ QList<int> identity(int count) {
     return order;
 }
 
-// The Ctrl bit of a key event as it stands after the event: X11 reports the state before it.
+// The Ctrl bit of a key event as it stands after the event: the X server reports the state before it.
 Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event) {
     Qt::KeyboardModifiers modifiers = event.modifiers();
     Qt::KeyboardModifier changed = Qt::NoModifier;

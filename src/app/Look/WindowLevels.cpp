@@ -29,7 +29,7 @@ Qt::WindowFlags flags(WindowLevel level) {
         return base;
     case WindowLevel::dropSensor:
         // Unmanaged, so that it may lie over the desktop's top bar and nothing moves it.
-        return base | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+        return base | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
     }
     return base;
 }

@@ -34,7 +34,7 @@ PanelBodyView::PanelBodyView(SettingsStore& settings, ColumnsContainerView::Serv
     setObjectName(QStringLiteral("panel.body"));
     //: Accessibility: the panel that slides down from the menu bar
     setAccessibleName(tr("Brindlet panel"));
-    // No translucent material under X11 without a compositor: the window colour stands in for it.
+    // No translucent material without a compositor: the window colour stands in for it.
     m_backdrop->setObjectName(QStringLiteral("panel.backdrop"));
     m_backdrop->setAutoFillBackground(true);
     m_backdrop->setBackgroundRole(QPalette::Window);

@@ -10,8 +10,8 @@ namespace brindlet {
 
 // The panel window's content: holds the panel's body and moves it. Hidden, the body sits just
 // above the panel's top edge; shown, it fills the panel. The window follows every step through
-// motionChanged (on X11 the window itself grows and shrinks with the body, so nothing needs a
-// translucent window). Under reduced motion the body stands still and fades instead.
+// motionChanged (the window itself grows and shrinks with the body, so nothing needs a translucent
+// window). Under reduced motion the body stands still and fades instead.
 // Main thread only.
 class PanelContentView : public QWidget {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "app/Panel/PanelController.h"
 
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelWatching.h"
 #include "core/Log.h"
@@ -9,6 +8,7 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
 
 #include <QApplication>
@@ -123,13 +123,11 @@ void PanelController::open(PanelOpenReason reason, std::optional<DisplayInfo> di
         m_surface->orderFront();
     }
 
-    if (!m_services.testMode)
-        m_surface->makeKey();
+    if (QWidget* window = m_surface->window())
+        m_services.focus.activateOwn(*window);
     emit contentFocusRequested();
     m_surface->announceFocus();
     setState(State::opening);
-    // Linux has no process activity to take; the flag marks the span the panel is up.
-    m_activity = true;
     m_watching->start();
     record(QStringLiteral("panel.open"), {{QStringLiteral("reason"), brindlet::rawValue(reason)}});
 
@@ -166,7 +164,6 @@ void PanelController::finishClosing() {
     m_surface->removeSlideAnimation();
     m_surface->orderOut();
     setState(State::closed);
-    m_activity = false;
     if (m_keyboardBackToApp) {
         m_keyboardBackToApp = false;
         keepKeyboardWithApp();
@@ -287,11 +284,6 @@ bool PanelController::isPointerInside() const {
 
 void PanelController::screensChanged() {
     Displays& displays = m_services.displays;
-    if (displays.isVirtual()) {
-        if (!displays.simulatedChangePending)
-            return;
-        displays.simulatedChangePending = false;
-    }
     emit displaysChanged();
 
     if (!displays.isVirtual() && m_display) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/Panel/DesktopFocus.h"
 #include "app/Panel/PanelSurface.h"
 #include "core/Displays/DisplayInfo.h"
 #include "core/Panel/PanelCloseReason.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Panel/PanelOpenReason.h"
 #include "core/Timers/TimerHandle.h"
+#include "platform/Desktop/DesktopFocus.h"
 
 #include <QMap>
 #include <QObject>
@@ -47,8 +47,6 @@ public:
         Clock& clock;
         DesktopFocus& focus;
         DesktopEvents& events;
-        // The test mode: the window is not made key, clicks and app switches are not watched.
-        bool testMode = false;
     };
 
     // What the panel asks of the rest of the application; each may be left empty.
@@ -85,8 +83,7 @@ public:
     // Frames the panel again on its display when it is not closed; asks for a new layout.
     // Call on every change of "panel.height" and after a profile switch.
     void refreshLayout();
-    // The reaction to a change of the screens; run for every change notice, and by a test
-    // harness after it set Displays::simulatedChangePending.
+    // The reaction to a change of the screens; run for every change the displays announce.
     void screensChanged();
 
     // The resize handle at the bottom edge: a dragged height (final at the end of the drag),
@@ -109,8 +106,6 @@ public:
     const std::optional<DisplayInfo>& display() const { return m_display; }
     PanelSurface& surface() { return *m_surface; }
     PanelHoldTracker& holds() { return m_holds; }
-    // Whether a process activity is held (from the first opening until closed).
-    bool holdsActivity() const { return m_activity; }
 
     // The panel's frame on a display at a height, in the application's screen coordinates:
     // the whole width between the docks, hanging from the lower edge of the top band.
@@ -154,7 +149,6 @@ private:
     std::optional<DisplayInfo> m_display;
     QRectF m_frame; // the window's frame in the application's coordinates
     quint64 m_animationGeneration = 0;
-    bool m_activity = false;
     std::optional<FrontWindow> m_frontmostAtOpen; // another application's window, never ours
     QPointer<QWidget> m_keyBeforeOpening;         // our key window before, unless the panel
     bool m_keyboardBackToApp = false;

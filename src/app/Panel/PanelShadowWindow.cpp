@@ -1,14 +1,15 @@
 #include "app/Panel/PanelShadowWindow.h"
 
 #include "app/Look/WindowLevels.h"
-#include "app/Look/X11Desktop.h"
+#include "platform/Desktop/WindowManager.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace brindlet {
 
-PanelShadowWindow::PanelShadowWindow() : QWidget(nullptr) {
+PanelShadowWindow::PanelShadowWindow(WindowManager& windowManager)
+    : QWidget(nullptr), m_windowManager(windowManager) {
     setObjectName(QStringLiteral("panel.shadow"));
     WindowLevels::apply(*this, WindowLevel::shadow);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,12 +23,12 @@ void PanelShadowWindow::follow(int left, int bottom, int width, double opacity) 
 }
 
 void PanelShadowWindow::orderFront(QWidget& panel) {
-    if (X11Desktop::available() && !X11Desktop::compositing())
+    if (!m_windowManager.blendsTranslucency())
         return;
-    X11Desktop::prepareSticky(winId());
+    m_windowManager.prepareSticky(winId());
     show();
-    X11Desktop::requestSticky(winId());
-    X11Desktop::stackBelow(winId(), panel.winId());
+    m_windowManager.requestSticky(winId());
+    m_windowManager.stackBelow(winId(), panel.winId());
 }
 
 void PanelShadowWindow::orderOut() {

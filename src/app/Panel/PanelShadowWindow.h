@@ -4,6 +4,8 @@
 
 namespace brindlet {
 
+class WindowManager;
+
 // The soft shadow band under the panel's bottom edge: a click-through window of its own,
 // darkest against the panel and gone 22 points below it. It needs a compositing desktop; without
 // one a translucent window would be drawn opaque, so it is not shown there. Main thread only.
@@ -13,7 +15,7 @@ class PanelShadowWindow : public QWidget {
 public:
     static constexpr int bandHeight = 22;
 
-    PanelShadowWindow();
+    explicit PanelShadowWindow(WindowManager& windowManager);
 
     // Places the band under the panel's bottom edge (Qt's global coordinates), at the panel's
     // opacity.
@@ -24,6 +26,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    WindowManager& m_windowManager;
 };
 
 } // namespace brindlet

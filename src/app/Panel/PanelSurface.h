@@ -29,8 +29,6 @@ public:
     virtual void orderFront() = 0;
     // Hides the window and the shadow band, stopping any shadow animation.
     virtual void orderOut() = 0;
-    // Gives the window the keyboard (not in the test mode).
-    virtual void makeKey() = 0;
     virtual bool isKey() const = 0;
     // Clock time at which the window last lost the keyboard; minus infinity when never.
     virtual double keyResignedAt() const = 0;

@@ -1,17 +1,15 @@
 #include "app/Panel/PanelWatching.h"
 
-#include "app/Panel/DesktopEvents.h"
 #include "app/Panel/PanelController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 namespace brindlet {
@@ -29,7 +27,7 @@ bool isOwnWindowAbovePanel(const QWidget& window, const QWidget* panelWindow) {
     const Qt::WindowFlags flags = window.windowFlags();
     // Drop sensors: unmanaged strips along the top edge that never take the keyboard.
     const bool sensor =
-        flags.testFlag(Qt::X11BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+        flags.testFlag(Qt::BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
     if (sensor || window.inherits("brindlet::DropSensorWindow") ||
         window.testAttribute(Qt::WA_TransparentForMouseEvents) ||
         flags.testFlag(Qt::WindowTransparentForInput))
@@ -52,26 +50,11 @@ PanelWatching::PanelWatching(PanelController& panel) : m_panel(panel) {
         if (m_watchingDesktop)
             otherAppActivated(pid);
     });
-
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-            observeScreen(screen);
-            m_panel.screensChanged();
-        });
-        connect(gui, &QGuiApplication::screenRemoved, this, [this] { m_panel.screensChanged(); });
-        connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { m_panel.screensChanged(); });
-        for (QScreen* screen : QGuiApplication::screens())
-            observeScreen(screen);
-    }
+    connect(&m_panel.m_services.displays, &Displays::changed, this, [this] { m_panel.screensChanged(); });
 }
 
 PanelWatching::~PanelWatching() {
     stop();
-}
-
-void PanelWatching::observeScreen(QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, [this] { m_panel.screensChanged(); });
-    connect(screen, &QScreen::availableGeometryChanged, this, [this] { m_panel.screensChanged(); });
 }
 
 void PanelWatching::resetForOpening() {
@@ -88,7 +71,7 @@ void PanelWatching::start() {
                 self->pointerTick();
         });
     }
-    if (m_panel.m_services.testMode || m_watchingDesktop)
+    if (m_watchingDesktop)
         return;
     m_watchingDesktop = true;
     m_panel.m_services.events.setWatchingClicks(true);
@@ -136,8 +119,7 @@ void PanelWatching::pointerTick() {
         return;
     bool inside = isPointerInside();
     // While a button is held (a selection or the resize handle dragged out), the countdown waits.
-    if (!inside && !m_panel.m_services.testMode && m_pointerHasEntered &&
-        m_panel.m_services.events.mouseButtonsDown())
+    if (!inside && m_pointerHasEntered && m_panel.m_services.events.mouseButtonsDown())
         inside = true;
     if (inside) {
         m_pointerHasEntered = true;

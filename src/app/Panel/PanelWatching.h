@@ -8,15 +8,13 @@
 #include <QPointF>
 #include <optional>
 
-class QScreen;
-
 namespace brindlet {
 
 class PanelController;
 
 // What the panel watches while it is shown and turns into close requests: the pointer staying
 // away, presses in other applications, other applications becoming active and drags leaving
-// the panel; and, for the controller's whole life, changes of the screens.
+// the panel; and, for the controller's whole life, the displays' changes.
 // Times come from the controller's clock (monotonic). Main thread only.
 class PanelWatching : public QObject {
     Q_OBJECT
@@ -47,8 +45,6 @@ public:
     bool dragOutRunning() const { return bool(m_dragOutTimer); }
 
 private:
-    void observeScreen(QScreen* screen);
-
     PanelController& m_panel;
     TimerHandle m_pointerTimer;
     TimerHandle m_dragOutTimer;

@@ -3,10 +3,10 @@
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "app/Look/WindowLevels.h"
-#include "app/Look/X11Desktop.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelShadowWindow.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Headless/Headless.h"
 
 #include <QAccessible>
@@ -41,9 +41,9 @@ protected:
 
 } // namespace
 
-PanelWindow::PanelWindow(Clock& clock)
-    : QWidget(nullptr), m_clock(clock), m_content(new PanelContentView(this)),
-      m_shadow(std::make_unique<PanelShadowWindow>()),
+PanelWindow::PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowManager)
+    : QWidget(nullptr), m_clock(clock), m_windowManager(std::move(windowManager)),
+      m_content(new PanelContentView(this)), m_shadow(std::make_unique<PanelShadowWindow>(*m_windowManager)),
       m_keyResignedAt(-std::numeric_limits<double>::infinity()) {
     setObjectName(QStringLiteral("panel"));
     //: Accessibility: the panel that slides down from the top of the screen
@@ -93,10 +93,10 @@ void PanelWindow::prepareHidden() {
 }
 
 void PanelWindow::orderFront() {
-    X11Desktop::prepareSticky(winId());
+    m_windowManager->prepareSticky(winId());
     show();
     raise();
-    X11Desktop::requestSticky(winId());
+    m_windowManager->requestSticky(winId());
     m_shadow->orderFront(*this);
 }
 

@@ -13,6 +13,7 @@ namespace brindlet {
 class Clock;
 class PanelContentView;
 class PanelShadowWindow;
+class WindowManager;
 
 // The window of the panel that drops down from the top of the screen: frameless, above other
 // windows, on every desktop and out of the task bar and window cycling, with its shadow band
@@ -22,8 +23,9 @@ class PanelWindow : public QWidget, public PanelSurface {
     Q_OBJECT
 
 public:
-    // `clock` times the loss of the keyboard; it outlives the window.
-    explicit PanelWindow(Clock& clock);
+    // `clock` times the loss of the keyboard; it outlives the window. `windowManager` keeps the
+    // window and its shadow on every desktop.
+    PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowManager);
     ~PanelWindow() override;
 
     PanelContentView& content() const { return *m_content; }
@@ -39,7 +41,6 @@ public:
     void prepareHidden() override;
     void orderFront() override;
     void orderOut() override;
-    void makeKey() override;
     bool isKey() const override;
     double keyResignedAt() const override { return m_keyResignedAt; }
     void announceFocus() override;
@@ -62,9 +63,12 @@ protected:
 private:
     // Sizes the window and the shadow to the content's slide.
     void followContent();
+    // A press in the panel raises it and asks for the keyboard.
+    void makeKey();
     bool isOwnWidget(QObject* object) const;
 
     Clock& m_clock;
+    std::shared_ptr<WindowManager> m_windowManager;
     PanelContentView* m_content;
     std::unique_ptr<PanelShadowWindow> m_shadow;
     QRect m_frame;

@@ -1,11 +1,11 @@
 #include "app/Sensor/EdgeSensor.h"
 
 #include "app/Sensor/DropSensorWindow.h"
-#include "app/Sensor/EdgeInput.h"
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/Displays.h"
+#include "platform/EdgeInput/EdgeInput.h"
 
 #include <QThread>
 #include <algorithm>

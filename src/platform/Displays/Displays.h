@@ -5,6 +5,7 @@
 #include "core/LaunchOptions.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -16,9 +17,11 @@ namespace brindlet {
 // The one place the application asks about screens. Everything it answers is in the application's
 // screen coordinates; coordinates() converts to and from Qt's for placing real windows.
 // Main thread only.
-class Displays {
+class Displays : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~Displays() = default;
+    using QObject::QObject;
 
     // The screens, the main one first; empty when there is none.
     virtual QList<DisplayInfo> all() const = 0;
@@ -31,15 +34,16 @@ public:
     virtual ScreenCoordinates coordinates() const = 0;
     virtual bool isVirtual() const = 0;
 
-    // Set by a test harness before it announces a changed virtual display; the panel acts on a
-    // screen change of the virtual display only while this is set, and clears it.
-    bool simulatedChangePending = false;
-
     // The test mode's virtual display when `virtualSize` is given, else the real screens.
     static std::unique_ptr<Displays> make(std::optional<QSizeF> virtualSize, bool notch);
     // From the launch options: in the test mode a virtual display of the "--screen" size
     // (1512 x 982 without one), else the real screens.
     static std::unique_ptr<Displays> make(const LaunchOptions& options);
+
+signals:
+    // The screens changed: one came or went, the main one changed, or one moved or changed its
+    // size or work area.
+    void changed();
 };
 
 } // namespace brindlet

@@ -1,10 +1,30 @@
 #include "platform/Displays/ScreenDisplays.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace brindlet {
+
+ScreenDisplays::ScreenDisplays(QObject* parent) : Displays(parent) {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui)
+        return;
+    connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        observe(screen);
+        emit changed();
+    });
+    connect(gui, &QGuiApplication::screenRemoved, this, &Displays::changed);
+    connect(gui, &QGuiApplication::primaryScreenChanged, this, &Displays::changed);
+    for (QScreen* screen : QGuiApplication::screens())
+        observe(screen);
+}
+
+void ScreenDisplays::observe(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, &Displays::changed);
+    connect(screen, &QScreen::availableGeometryChanged, this, &Displays::changed);
+}
 
 QList<QScreen*> ScreenDisplays::screens() {
     QList<QScreen*> list = QGuiApplication::screens();

@@ -6,9 +6,14 @@ class QScreen;
 
 namespace brindlet {
 
-// The real screens through QScreen, read afresh on every call.
+// The real screens through QScreen, read afresh on every call; every change Qt reports of them
+// is announced.
 class ScreenDisplays final : public Displays {
+    Q_OBJECT
+
 public:
+    explicit ScreenDisplays(QObject* parent = nullptr);
+
     QList<DisplayInfo> all() const override;
     std::optional<DisplayInfo> displayContaining(const QPointF& point) const override;
     QList<QRectF> windowAreas() const override;
@@ -23,6 +28,7 @@ public:
 private:
     // The primary screen first, the others in Qt's order.
     static QList<QScreen*> screens();
+    void observe(QScreen* screen);
 };
 
 } // namespace brindlet

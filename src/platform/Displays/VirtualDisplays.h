@@ -4,8 +4,11 @@
 
 namespace brindlet {
 
-// One virtual display in place of every real screen (the test mode).
+// One virtual display in place of every real screen (the test mode). Changes of the real
+// screens never reach it; only change() does.
 class VirtualDisplays final : public Displays {
+    Q_OBJECT
+
 public:
     explicit VirtualDisplays(DisplayInfo display) : m_display(std::move(display)) {}
 
@@ -19,6 +22,11 @@ public:
     bool isVirtual() const override { return true; }
 
     const DisplayInfo& display() const { return m_display; }
+    // Puts another display in its place and announces the change.
+    void change(DisplayInfo display) {
+        m_display = std::move(display);
+        emit changed();
+    }
 
 private:
     DisplayInfo m_display;

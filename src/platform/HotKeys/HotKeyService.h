@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <expected>
 #include <functional>
+#include <memory>
 
 namespace brindlet {
 
@@ -25,6 +26,9 @@ public:
     virtual std::expected<quint32, HotKeyError> registerKey(quint32 keySym, quint32 modifiers,
                                                             Handler handler) = 0;
     virtual void unregisterKey(quint32 id) = 0;
+
+    // Grabs on the X server; without an X11 display every registration answers "unavailable".
+    static std::unique_ptr<HotKeyService> make();
 };
 
 } // namespace brindlet

@@ -53,7 +53,6 @@ struct Fixture {
         container = new ColumnsContainerView(views, window.get());
         ColumnsController::Services hooks;
         hooks.columnTitle = [](const ColumnID& id) { return ColumnInfo::of(id).title; };
-        hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
         QObject::connect(controller.get(), &ColumnsController::usage,
                          [this](const QString& event) { usage.append(event); });

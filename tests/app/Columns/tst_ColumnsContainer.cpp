@@ -45,7 +45,6 @@ struct Fixture {
     Fixture() {
         container = new ColumnsContainerView(services(), window.get());
         ColumnsController::Services hooks;
-        hooks.testMode = true;
         controller = std::make_unique<ColumnsController>(settings, container, hooks);
         QObject::connect(controller.get(), &ColumnsController::usage,
                          [this](const QString& event, const QMap<QString, QString>& fields) {

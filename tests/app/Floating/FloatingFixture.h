@@ -25,6 +25,7 @@ namespace brindlet::test {
 class FakeDisplays final : public Displays {
 public:
     QList<DisplayInfo> screens;
+    bool virtualScreens = false;
 
     void add(const QRectF& frame) {
         DisplayInfo display;
@@ -48,7 +49,7 @@ public:
     }
     DisplayInfo displayUnderPointer() const override { return screens.value(0); }
     ScreenCoordinates coordinates() const override { return ScreenCoordinates(QRectF(0, 0, 1440, 900)); }
-    bool isVirtual() const override { return true; }
+    bool isVirtual() const override { return virtualScreens; }
 };
 
 // The offscreen platform warns at every change of a window's opacity.
@@ -93,7 +94,6 @@ struct FloatingFixture {
             FloatingColumnWindow* window = floating ? floating->windows().value(id) : nullptr;
             return window ? window->card() : nullptr;
         };
-        hooks.testMode = true;
         columns = std::make_unique<ColumnsController>(settings, container, std::move(hooks));
         QObject::connect(columns.get(), &ColumnsController::usage,
                          [this](const QString& event) { usage.append(event); });

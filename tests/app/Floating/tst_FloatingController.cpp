@@ -49,6 +49,24 @@ private slots:
         QCOMPARE(f.window(ColumnID::clipboard)->frame(), frame);
     }
 
+    // A float keeps its top edge and is moved onto the screen, its height cut to it; a virtual
+    // display is no screen to keep it on.
+    void aFloatIsKeptOnItsScreen_data() {
+        QTest::addColumn<bool>("virtualScreens");
+        QTest::addColumn<QRectF>("stored");
+        QTest::newRow("real screen") << false << QRectF(1140, 500, 300, 400);
+        QTest::newRow("virtual display") << true << QRectF(1300, 700, 300, 400);
+    }
+    void aFloatIsKeptOnItsScreen() {
+        QFETCH(bool, virtualScreens);
+        QFETCH(QRectF, stored);
+        FloatingFixture f;
+        f.displays.virtualScreens = virtualScreens;
+        f.settings.set(Setting::visibleColumns(), {u"files"_s, u"clipboard"_s});
+        QVERIFY(f.floating->floatColumn(ColumnID::clipboard, QRectF(1300, 700, 300, 400)));
+        QCOMPARE(f.entries().value(0).frame, stored);
+    }
+
     void dockWithoutMemoryGoesToTheRightEdge() {
         FloatingFixture f;
         f.settings.set(Setting::visibleColumns(), {u"files"_s, u"notes"_s, u"calendar"_s});

@@ -21,7 +21,7 @@ struct Fixture {
     SettingsStore settings{SettingsDocument(), nullptr};
     ScriptedDialogs dialogs;
     std::shared_ptr<test::FakeLoginItemService> service = std::make_shared<test::FakeLoginItemService>();
-    LoginItemController controller{settings, dialogs, false, service, {}};
+    LoginItemController controller{settings, dialogs, service, {}};
     LoginBarView bar;
     std::optional<bool> shows;
     int showCalls = 0;

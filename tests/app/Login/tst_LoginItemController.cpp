@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "FakeLoginItemService.h"
+#include "app/Login/InMemoryLoginItemService.h"
 #include "app/Login/LoginItemController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -18,14 +19,18 @@ struct Fixture {
     SettingsStore settings{SettingsDocument(), nullptr};
     ScriptedDialogs dialogs;
     std::shared_ptr<test::FakeLoginItemService> service = std::make_shared<test::FakeLoginItemService>();
+    // The test mode's stand-in for the desktop.
+    std::shared_ptr<InMemoryLoginItemService> inMemory = std::make_shared<InMemoryLoginItemService>(dialogs);
     QStringList usage;
     std::unique_ptr<LoginItemController> controller;
 
     explicit Fixture(bool testMode = false, LoginItemStatus status = LoginItemStatus::notRegistered) {
         service->current = status;
+        std::shared_ptr<LoginItemService> chosen = service;
+        if (testMode)
+            chosen = inMemory;
         controller = std::make_unique<LoginItemController>(
-            settings, dialogs, testMode, service,
-            [this](const QString& event, const UsageLog::Fields& fields) {
+            settings, dialogs, chosen, [this](const QString& event, const UsageLog::Fields& fields) {
                 QStringList parts{event};
                 for (auto it = fields.cbegin(); it != fields.cend(); ++it)
                     parts.append(it.key() + u'=' + it.value());
@@ -158,7 +163,7 @@ private slots:
 
     void testModeWithSimulatedStatus() {
         Fixture f(true);
-        f.controller->setSimulatedStatus(LoginItemStatus::requiresApproval);
+        f.inMemory->current = LoginItemStatus::requiresApproval;
         f.controller->refresh();
         QVERIFY(f.controller->showsBar());
         f.controller->turnOn(u"bar"_s, true);
@@ -166,12 +171,12 @@ private slots:
         QCOMPARE(f.dialogs.recorded(), QStringList{u"System Settings: Login Items"_s});
         QCOMPARE(f.service->settingsShown, 0);
 
-        f.controller->setSimulatedStatus(LoginItemStatus::notRegistered);
+        f.inMemory->current = LoginItemStatus::notRegistered;
         f.controller->turnOn(u"settings"_s, false);
         QCOMPARE(f.controller->status(), LoginItemStatus::enabled);
         QVERIFY(!f.controller->showsBar());
         f.controller->turnOff();
-        QCOMPARE(f.controller->simulatedStatus(), LoginItemStatus::notRegistered);
+        QCOMPARE(f.inMemory->current, LoginItemStatus::notRegistered);
         QCOMPARE(f.service->registered + f.service->unregistered, 0);
     }
 };

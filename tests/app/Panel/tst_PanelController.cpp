@@ -1,17 +1,22 @@
 #include "TestRegistry.h"
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelSurface.h"
+#include "core/BuildInfo.h"
+#include "core/LaunchOptions.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Displays/Displays.h"
+#include "platform/Displays/VirtualDisplays.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -43,7 +48,6 @@ public:
         visible = false;
         ++orderOuts;
     }
-    void makeKey() override { key = true; }
     bool isKey() const override { return key; }
     double keyResignedAt() const override { return -std::numeric_limits<double>::infinity(); }
     void announceFocus() override {}
@@ -103,12 +107,12 @@ struct Rig {
     QStringList usage;
     std::unique_ptr<PanelController> panel;
 
-    explicit Rig(bool testMode = false) {
+    Rig() {
         displays.screens = {screen(1, QRectF(0, 0, 1440, 900)), screen(2, QRectF(1440, 0, 1920, 1080))};
         auto owned = std::make_unique<FakeSurface>();
         surface = owned.get();
         panel = std::make_unique<PanelController>(
-            PanelController::Services{settings, displays, clock, focus, events, testMode}, std::move(owned));
+            PanelController::Services{settings, displays, clock, focus, events}, std::move(owned));
         QObject::connect(panel.get(), &PanelController::usage,
                          [this](const QString& event, const QMap<QString, QString>& fields) {
                              usage << (fields.isEmpty() ? event
@@ -178,7 +182,6 @@ private slots:
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.open shortcut"));
         staleClose(); // the close's completion belongs to an older slide
         QCOMPARE(rig.panel->state(), State::opening);
-        QVERIFY(rig.panel->holdsActivity());
         rig.surface->finishSlide();
         QCOMPARE(states,
                  (QList<State>{State::opening, State::open, State::closing, State::opening, State::open}));
@@ -304,12 +307,22 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closing);
     }
 
+    // The test mode runs on the in-memory desktop: the keyboard is asked of it, never of the
+    // real window manager, and nothing outside the application drives its events.
     void testModeWatchesNoOtherApplications() {
-        Rig rig(true);
+        LaunchOptions options;
+        options.testMode = true;
+        AppPlatform platform;
+        platform.complete(BuildInfo(DistributionChannel::direct,
+                                    QString::fromLatin1(BuildInfo::testBundleIdentifier),
+                                    QStringLiteral("1.2"), QStringLiteral("2026.1025.0"), std::nullopt),
+                          options);
+        QVERIFY(dynamic_cast<InMemoryDesktopFocus*>(platform.focus.get()));
+        QVERIFY(dynamic_cast<InMemoryDesktopEvents*>(platform.events.get()));
+
+        Rig rig;
         rig.openFully();
-        QVERIFY(!rig.surface->key);
-        QVERIFY(!rig.events.watchingClicks);
-        emit rig.events.outsideMouseDown();
+        QCOMPARE(rig.focus.ownActivated.data(), &rig.surface->widget);
         QCOMPARE(rig.panel->state(), State::open);
     }
 
@@ -391,7 +404,27 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closed);
         QVERIFY(!rig.surface->visible);
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.close screenChange"));
-        QVERIFY(!rig.panel->holdsActivity());
+    }
+
+    // A virtual display's change reaches the panel through its announcement and closes an open
+    // panel, even when the display stays the same.
+    void aVirtualDisplayChangeClosesThePanel() {
+        ManualClock clock;
+        SettingsStore settings{SettingsDocument(), nullptr, clock};
+        VirtualDisplays displays(DisplayInfo::makeVirtual(QSizeF(1512, 982), false));
+        InMemoryDesktopFocus focus;
+        InMemoryDesktopEvents events;
+        auto owned = std::make_unique<FakeSurface>();
+        FakeSurface* surface = owned.get();
+        PanelController panel({settings, displays, clock, focus, events}, std::move(owned));
+        QSignalSpy told(&panel, &PanelController::displaysChanged);
+        panel.open(PanelOpenReason::shortcut);
+        surface->finishSlide();
+
+        displays.change(displays.display());
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(panel.state(), State::closed);
+        QVERIFY(!surface->visible);
     }
 };
 

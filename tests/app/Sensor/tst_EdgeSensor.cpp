@@ -1,11 +1,11 @@
 #include "TestRegistry.h"
 
 #include "app/Sensor/DropSensorWindow.h"
-#include "app/Sensor/EdgeInput.h"
 #include "app/Sensor/EdgeSensor.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/VirtualDisplays.h"
+#include "platform/EdgeInput/InMemoryEdgeInput.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -16,16 +16,6 @@ using namespace brindlet;
 using Phase = ScrollSample::Phase;
 
 namespace {
-
-// Events as the test sends them; the pointer is put where the test wants it.
-class FakeEdgeInput final : public EdgeInput {
-public:
-    QPointF at;
-    bool start() override { return true; }
-    QPointF pointer() const override { return at; }
-    Qt::KeyboardModifiers modifiers() const override { return {}; }
-    void scroll(const ScrollSample& sample, Qt::KeyboardModifiers keys = {}) { emit scrolled(sample, keys); }
-};
 
 ScrollSample wheel(double deltaY, double time) {
     ScrollSample sample;
@@ -53,7 +43,7 @@ class TestEdgeSensor : public QObject {
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<VirtualDisplays> displays;
     std::unique_ptr<EdgeSensor> sensor;
-    FakeEdgeInput* input = nullptr;
+    InMemoryEdgeInput* input = nullptr;
     QList<QString> actions;
     std::optional<EdgeModifier> profileKey; // the scroll key some profile has
 
@@ -62,14 +52,14 @@ class TestEdgeSensor : public QObject {
         const DisplayInfo& display = displays->display();
         const QPointF point(display.frame.center().x(),
                             display.frame.bottom() - display.menuBarHeight - below);
-        input->at = displays->coordinates().toQt(point);
+        input->position = displays->coordinates().toQt(point);
     }
 
 private slots:
     void init() {
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<VirtualDisplays>(DisplayInfo::makeVirtual(QSizeF(1512, 982), false));
-        auto fake = std::make_unique<FakeEdgeInput>();
+        auto fake = std::make_unique<InMemoryEdgeInput>();
         input = fake.get();
         actions.clear();
         profileKey.reset();

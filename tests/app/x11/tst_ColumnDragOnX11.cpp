@@ -11,14 +11,15 @@
 #include "app/Columns/PlaceholderView.h"
 #include "app/Floating/FloatingColumnWindow.h"
 #include "app/Floating/FloatingController.h"
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelWindow.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/ScreenDisplays.h"
 
 #include <QGuiApplication>
@@ -83,12 +84,12 @@ private slots:
             QSKIP("needs an X11 display");
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<ScreenDisplays>();
-        auto surface = std::make_unique<PanelWindow>(clock);
+        auto surface = std::make_unique<PanelWindow>(clock, WindowManager::make());
         window = surface.get();
         PanelController::Hooks hooks;
         hooks.reduceMotion = [] { return true; };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            PanelController::Services{*settings, *displays, clock, focus, events}, std::move(surface),
             std::move(hooks));
 
         ColumnsContainerView::Services views;
@@ -108,7 +109,6 @@ private slots:
         window->content().setBody(body);
 
         ColumnsController::Services hooks2;
-        hooks2.testMode = true;
         columns = std::make_unique<ColumnsController>(*settings, body->columns(), std::move(hooks2));
         connect(columns.get(), &ColumnsController::refreshed, this, [this] {
             if (floating)
@@ -116,7 +116,7 @@ private slots:
         });
         FloatingController::Services services(*settings, *displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
-        services.testMode = true;
+        services.windowFadeInDuration = 0;
         floating = std::make_unique<FloatingController>(std::move(services));
         dragger = std::make_unique<ColumnDragger>(dragServices());
         columns->refresh();

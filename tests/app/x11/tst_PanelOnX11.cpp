@@ -1,17 +1,18 @@
 #include "TestRegistry.h"
 
-#include "app/Panel/InMemoryDesktopEvents.h"
-#include "app/Panel/InMemoryDesktopFocus.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelWindow.h"
 #include "app/Sensor/EdgeSensor.h"
-#include "app/Sensor/X11EdgeInput.h"
 #include "core/Panel/PanelSizing.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopEvents.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/ScreenDisplays.h"
+#include "platform/EdgeInput/X11EdgeInput.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -91,12 +92,12 @@ private slots:
             QSKIP("needs an X11 display");
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<ScreenDisplays>();
-        auto surface = std::make_unique<PanelWindow>(clock);
+        auto surface = std::make_unique<PanelWindow>(clock, WindowManager::make());
         window = surface.get();
         PanelController::Hooks hooks;
         hooks.reduceMotion = [] { return false; };
         panel = std::make_unique<PanelController>(
-            PanelController::Services{*settings, *displays, clock, focus, events, true}, std::move(surface),
+            PanelController::Services{*settings, *displays, clock, focus, events}, std::move(surface),
             std::move(hooks));
 
         auto edge = std::make_unique<X11EdgeInput>();

@@ -1,4 +1,4 @@
-#include "app/Look/X11Desktop.h"
+#include "platform/Desktop/X11WindowManager.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 
 #include <xcb/xcb.h>
 
-namespace brindlet::X11Desktop {
+namespace brindlet {
 namespace {
 
 constexpr quint32 allDesktops = 0xFFFFFFFF;
@@ -20,11 +20,6 @@ struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t rootOf(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -55,12 +50,13 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
 
 } // namespace
 
-bool available() {
-    return connection() != nullptr;
+X11WindowManager::X11WindowManager() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    m_connection = x11 ? x11->connection() : nullptr;
 }
 
-void prepareSticky(quint64 window) {
-    xcb_connection_t* c = connection();
+void X11WindowManager::prepareSticky(quint64 window) {
+    xcb_connection_t* c = m_connection;
     if (!c || window == 0)
         return;
     const auto id = xcb_window_t(window);
@@ -83,8 +79,8 @@ void prepareSticky(quint64 window) {
     xcb_flush(c);
 }
 
-void requestSticky(quint64 window) {
-    xcb_connection_t* c = connection();
+void X11WindowManager::requestSticky(quint64 window) {
+    xcb_connection_t* c = m_connection;
     if (!c || window == 0)
         return;
     const auto id = xcb_window_t(window);
@@ -96,8 +92,8 @@ void requestSticky(quint64 window) {
     xcb_flush(c);
 }
 
-void stackBelow(quint64 window, quint64 sibling) {
-    xcb_connection_t* c = connection();
+void X11WindowManager::stackBelow(quint64 window, quint64 sibling) {
+    xcb_connection_t* c = m_connection;
     if (!c || window == 0 || sibling == 0)
         return;
     const quint32 values[] = {quint32(sibling), XCB_STACK_MODE_BELOW};
@@ -106,10 +102,10 @@ void stackBelow(quint64 window, quint64 sibling) {
     xcb_flush(c);
 }
 
-bool compositing() {
-    xcb_connection_t* c = connection();
+bool X11WindowManager::blendsTranslucency() const {
+    xcb_connection_t* c = m_connection;
     if (!c)
-        return false;
+        return true;
     // Qt places every window on the first X screen; the desktops we run on have one.
     const QByteArray name = "_NET_WM_CM_S0";
     Reply<xcb_get_selection_owner_reply_t> owner(
@@ -117,4 +113,4 @@ bool compositing() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-} // namespace brindlet::X11Desktop
+} // namespace brindlet

@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QPointF>
+#include <memory>
 
 namespace brindlet {
 
 // Where the edge sensor's events come from: scroll steps and the primary button of every
-// application on the desktop, and drags that another application starts. The X11 source reads
-// XInput2 raw events; tests give their own. Main thread only.
+// application on the desktop, and drags that another application starts. Main thread only.
 class EdgeInput : public QObject {
     Q_OBJECT
 
@@ -21,6 +21,9 @@ public:
     // The pointer in Qt's global coordinates, and the modifier keys held now.
     virtual QPointF pointer() const = 0;
     virtual Qt::KeyboardModifiers modifiers() const = 0;
+
+    // The X server's raw input; its start() fails outside an X11 session.
+    static std::unique_ptr<EdgeInput> make();
 
 signals:
     // One scroll event of any application, with its modifiers.

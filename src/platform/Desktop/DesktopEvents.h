@@ -2,13 +2,13 @@
 
 #include <QObject>
 #include <QPointF>
+#include <memory>
 #include <optional>
 
 namespace brindlet {
 
 // What the panel watches of the rest of the desktop while it is shown: the pointer, mouse
-// presses in other applications and other applications becoming active. On X11 through
-// XInput2 raw button events and the root window's _NET_ACTIVE_WINDOW; only presses are
+// presses in other applications and other applications becoming active. Only presses are
 // reported, never keys or positions beyond the pointer query. Main thread only.
 class DesktopEvents : public QObject {
     Q_OBJECT
@@ -24,6 +24,9 @@ public:
     // Starts or stops reporting presses in other applications / activations.
     virtual void setWatchingClicks(bool on) = 0;
     virtual void setWatchingActivations(bool on) = 0;
+
+    // The X server's events where there is an X11 display; nothing elsewhere.
+    static std::unique_ptr<DesktopEvents> make();
 
 signals:
     // A left, right or other mouse button went down in another application.

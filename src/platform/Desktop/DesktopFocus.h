@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
 #include <optional>
+
+class QWidget;
 
 namespace brindlet {
 
@@ -13,8 +16,8 @@ struct FrontWindow {
     friend bool operator==(const FrontWindow&, const FrontWindow&) = default;
 };
 
-// Which window has the keyboard and handing it back. On X11 through _NET_ACTIVE_WINDOW, best
-// effort: the window manager decides. Main thread only.
+// Which window has the keyboard, giving it to one of ours and handing it back. Best effort: the
+// window manager decides. Main thread only.
 class DesktopFocus {
 public:
     virtual ~DesktopFocus() = default;
@@ -29,6 +32,12 @@ public:
     virtual bool activate(const FrontWindow& window) = 0;
     // Lets go of the keyboard (the desktop then picks the window to get it).
     virtual void deactivate() = 0;
+    // Raises one of this application's windows and asks for the keyboard for it.
+    virtual void activateOwn(QWidget& window) = 0;
+
+    // The desktop's own: the X server's active window where there is one; elsewhere no other
+    // window is known and only our own windows are activated.
+    static std::unique_ptr<DesktopFocus> make();
 };
 
 } // namespace brindlet

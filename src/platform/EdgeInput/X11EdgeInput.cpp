@@ -1,4 +1,4 @@
-#include "app/Sensor/X11EdgeInput.h"
+#include "platform/EdgeInput/X11EdgeInput.h"
 
 #include "core/Log.h"
 

@@ -1,29 +1,26 @@
 #pragma once
 
-#include "app/Panel/DesktopFocus.h"
-#include "app/Panel/X11Windows.h"
-
-#include <memory>
+#include "platform/Desktop/DesktopFocus.h"
+#include "platform/Desktop/X11Windows.h"
 
 namespace brindlet {
 
 // The active window through _NET_ACTIVE_WINDOW. Activation is a request to the window
 // manager, which may refuse it; there is no way to give up the keyboard without naming
-// another window, so deactivate() leaves the choice to the window manager.
+// another window, so deactivate() leaves the choice to the window manager. Without an X11
+// display no window is known, ours included, and only activateOwn() does anything.
 class X11DesktopFocus : public DesktopFocus {
 public:
-    // Nothing outside an X11 session.
-    static std::unique_ptr<X11DesktopFocus> make();
+    X11DesktopFocus() : m_windows(X11Windows::session()) {}
 
     std::optional<FrontWindow> frontmostOther() const override;
     bool ownProcessFrontmost() const override;
     bool applicationActive() const override;
     bool activate(const FrontWindow& window) override;
     void deactivate() override {}
+    void activateOwn(QWidget& window) override;
 
 private:
-    explicit X11DesktopFocus(X11Windows windows) : m_windows(windows) {}
-
     X11Windows m_windows;
 };
 

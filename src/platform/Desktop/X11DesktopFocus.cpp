@@ -1,18 +1,14 @@
-#include "app/Panel/X11DesktopFocus.h"
+#include "platform/Desktop/X11DesktopFocus.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <xcb/xcb.h>
 
 namespace brindlet {
 
-std::unique_ptr<X11DesktopFocus> X11DesktopFocus::make() {
-    const X11Windows windows = X11Windows::session();
-    if (!windows.isValid())
-        return nullptr;
-    return std::unique_ptr<X11DesktopFocus>(new X11DesktopFocus(windows));
-}
-
 std::optional<FrontWindow> X11DesktopFocus::frontmostOther() const {
+    if (!m_windows.isValid())
+        return std::nullopt;
     const quint32 window = m_windows.activeWindow();
     if (!window || m_windows.isOwn(window))
         return std::nullopt;
@@ -20,16 +16,16 @@ std::optional<FrontWindow> X11DesktopFocus::frontmostOther() const {
 }
 
 bool X11DesktopFocus::ownProcessFrontmost() const {
-    return m_windows.isOwn(m_windows.activeWindow());
+    return m_windows.isValid() && m_windows.isOwn(m_windows.activeWindow());
 }
 
 bool X11DesktopFocus::applicationActive() const {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return m_windows.isValid() && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 bool X11DesktopFocus::activate(const FrontWindow& window) {
     const quint32 id = quint32(window.window);
-    if (!m_windows.exists(id))
+    if (!m_windows.isValid() || !m_windows.exists(id))
         return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -47,6 +43,11 @@ bool X11DesktopFocus::activate(const FrontWindow& window) {
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     return true;
+}
+
+void X11DesktopFocus::activateOwn(QWidget& window) {
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace brindlet

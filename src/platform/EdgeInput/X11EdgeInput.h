@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sensor/EdgeInput.h"
+#include "platform/EdgeInput/EdgeInput.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/Panel/X11Windows.h"
+#include "platform/Desktop/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

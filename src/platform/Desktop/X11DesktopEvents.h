@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Panel/DesktopEvents.h"
-#include "app/Panel/X11Windows.h"
+#include "platform/Desktop/DesktopEvents.h"
+#include "platform/Desktop/X11Windows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <memory>

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "app/Panel/DesktopFocus.h"
+#include "platform/Desktop/DesktopFocus.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 namespace brindlet {
 
 // The desktop of tests and the test mode: the front window is whatever the test says;
-// activations and deactivations are written down ("activate <window>", "deactivate").
+// activations and deactivations are written down ("activate <window>", "deactivate"). No real
+// window is raised or activated.
 class InMemoryDesktopFocus : public DesktopFocus {
 public:
     std::optional<FrontWindow> front; // another application's active window
@@ -15,6 +18,7 @@ public:
     bool active = false;              // this application has the keyboard
     QList<quint64> gone;              // windows that can no longer be activated
     QStringList calls;
+    QPointer<QWidget> ownActivated; // the window of ours last asked to get the keyboard
 
     std::optional<FrontWindow> frontmostOther() const override { return ownFront ? std::nullopt : front; }
     bool ownProcessFrontmost() const override { return ownFront; }
@@ -32,6 +36,7 @@ public:
         calls << QStringLiteral("deactivate");
         active = false;
     }
+    void activateOwn(QWidget& window) override { ownActivated = &window; }
 };
 
 } // namespace brindlet

@@ -1,4 +1,4 @@
-#include "app/Panel/X11DesktopEvents.h"
+#include "platform/Desktop/X11DesktopEvents.h"
 
 #include "core/Log.h"
 

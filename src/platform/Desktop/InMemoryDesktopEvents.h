@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Panel/DesktopEvents.h"
+#include "platform/Desktop/DesktopEvents.h"
 
 namespace brindlet {
 

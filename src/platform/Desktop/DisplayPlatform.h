@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace brindlet {
+
+// Qt's platform for the session's display, chosen before the application object exists.
+namespace DisplayPlatform {
+
+// Sets the X server's platform (xcb) unless the user chose another: placing the panel and
+// watching the top edge need it, also under XWayland. The reason when no display can be had.
+std::optional<QString> prepare();
+
+} // namespace DisplayPlatform
+
+} // namespace brindlet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+
+namespace brindlet {
+
+// What the panel's windows ask of the desktop's window manager (the EWMH hints). Windows are
+// named by their window-system id (QWidget::winId()). Main thread only.
+class WindowManager {
+public:
+    virtual ~WindowManager() = default;
+
+    // Before a window is shown: on every desktop, sticky, kept out of the task bar, pager and
+    // window cycling. Window managers drop these states when a window is hidden, so this is
+    // called before each showing.
+    virtual void prepareSticky(quint64 window) = 0;
+    // After a window is shown: the same asked of the window manager, which owns the states of a
+    // managed window.
+    virtual void requestSticky(quint64 window) = 0;
+    // Stacks `window` directly below `sibling`.
+    virtual void stackBelow(quint64 window, quint64 sibling) = 0;
+    // Translucent windows blend with what is below them: true unless the X server runs without
+    // a compositing manager.
+    virtual bool blendsTranslucency() const = 0;
+
+    // The X server's window manager; off X11 one that asks nothing and blends.
+    static std::shared_ptr<WindowManager> make();
+};
+
+} // namespace brindlet

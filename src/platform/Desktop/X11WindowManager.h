@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Desktop/WindowManager.h"
+
+struct xcb_connection_t;
+
+namespace brindlet {
+
+// The hints through Qt's own xcb connection. Without an X11 display every request does nothing
+// and translucent windows count as blended (the platform draws them as it can).
+class X11WindowManager : public WindowManager {
+public:
+    X11WindowManager();
+
+    void prepareSticky(quint64 window) override;
+    void requestSticky(quint64 window) override;
+    void stackBelow(quint64 window, quint64 sibling) override;
+    bool blendsTranslucency() const override;
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+};
+
+} // namespace brindlet

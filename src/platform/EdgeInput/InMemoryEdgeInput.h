@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/EdgeInput/EdgeInput.h"
+
+namespace brindlet {
+
+// The desktop's input as a test sends it: the pointer and the modifier keys are where the test
+// puts them; scrolls, drags and releases come when it says.
+class InMemoryEdgeInput final : public EdgeInput {
+    Q_OBJECT
+
+public:
+    using EdgeInput::EdgeInput;
+
+    QPointF position;
+    Qt::KeyboardModifiers keys;
+
+    bool start() override { return true; }
+    QPointF pointer() const override { return position; }
+    Qt::KeyboardModifiers modifiers() const override { return keys; }
+
+    void scroll(const ScrollSample& sample, Qt::KeyboardModifiers held = {}) { emit scrolled(sample, held); }
+};
+
+} // namespace brindlet
