@@ -14,13 +14,34 @@ function(brindlet_track_sources target)
     endif()
 endfunction()
 
+# Precompiled headers: the Qt and standard headers that most files include, compiled once per
+# library (and once per kind of test) instead of once per file. A file still includes what it
+# uses; building with BRINDLET_PCH=OFF checks that it does.
+option(BRINDLET_PCH "Precompile the headers that most files include" ON)
+set(BRINDLET_PCH_CORE
+    <QByteArray> <QCoreApplication> <QDateTime> <QFuture> <QHash> <QList> <QMap> <QObject> <QPointer>
+    <QSet> <QString> <QStringList> <QVariant>
+    <algorithm> <cmath> <expected> <functional> <memory> <optional> <utility> <vector>)
+set(BRINDLET_PCH_WIDGETS
+    <QAction> <QApplication> <QEvent> <QKeyEvent> <QMenu> <QMouseEvent> <QPainter> <QWidget>)
+set(BRINDLET_PCH_TESTS <QSignalSpy> <QTemporaryDir> <QTest>)
+
 # Every library takes the sources of its folder tree, so adding a file needs no CMake edit.
+# WIDGETS: the library draws with QtWidgets, so its precompiled header holds their headers too.
 function(brindlet_add_library name dir)
+    cmake_parse_arguments(L "WIDGETS" "" "" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     brindlet_track_sources(${name})
+    if(BRINDLET_PCH)
+        if(L_WIDGETS)
+            target_precompile_headers(${name} PRIVATE ${BRINDLET_PCH_CORE} ${BRINDLET_PCH_WIDGETS})
+        else()
+            target_precompile_headers(${name} PRIVATE ${BRINDLET_PCH_CORE})
+        endif()
+    endif()
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings.
@@ -45,6 +66,19 @@ function(brindlet_add_test_folder folder)
     brindlet_track_sources(${_name})
     target_link_libraries(${_name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
     target_compile_definitions(${_name} PRIVATE BRINDLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # Tests that link the same libraries compile with the same flags, so they share one precompiled
+    # header: the first of them makes it.
+    if(BRINDLET_PCH)
+        string(MAKE_C_IDENTIFIER "BRINDLET_TEST_PCH_${T_LIBS}" _owner)
+        get_property(_ownerTarget GLOBAL PROPERTY ${_owner})
+        if(_ownerTarget)
+            target_precompile_headers(${_name} REUSE_FROM ${_ownerTarget})
+        else()
+            target_precompile_headers(${_name} PRIVATE
+                ${BRINDLET_PCH_CORE} ${BRINDLET_PCH_WIDGETS} ${BRINDLET_PCH_TESTS})
+            set_property(GLOBAL PROPERTY ${_owner} ${_name})
+        endif()
+    endif()
     add_test(NAME ${_name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${_name}>)
     set(_env "QT_QPA_PLATFORM=offscreen")
     set(_labels ${T_LABELS})

@@ -5,6 +5,7 @@
 #include "core/LaunchOptions.h"
 #include "platform/Desktop/DisplayPlatform.h"
 #include "platform/Dialogs/Dialogs.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,6 +28,8 @@ bool answeredHelpOrVersion(int argc, char** argv, const BuildInfo& build) {
         return false;
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brindlet"));
+    AppLanguage language(AppLanguage::preferencesFolder(build.bundleIdentifier));
+    language.install();
     QCoreApplication::setApplicationVersion(QStringLiteral("%1 (%2)").arg(build.version, build.build));
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
@@ -78,6 +81,9 @@ int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
     QGuiApplication::setDesktopFileName(build.bundleIdentifier);
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window or menu exists, so that every text is made in the language.
+    AppLanguage language(AppLanguage::preferencesFolder(build.bundleIdentifier));
+    language.install();
 
     const LaunchOptions options =
         LaunchOptions::parse(QCoreApplication::arguments(), QCoreApplication::applicationPid())

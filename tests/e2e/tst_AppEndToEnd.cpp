@@ -14,6 +14,7 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <utility>
 
 #include <X11/Xlib.h>
 
@@ -49,8 +50,11 @@ public:
         return env;
     }
 
-    void start(const QStringList& extra = {}) {
-        m_process.setProcessEnvironment(environment(m_home));
+    void start(const QStringList& extra = {}, const QList<std::pair<QString, QString>>& variables = {}) {
+        QProcessEnvironment env = environment(m_home);
+        for (const auto& [name, value] : variables)
+            env.insert(name, value);
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral(BRINDLET_TEST_APP),
                         QStringList{QStringLiteral("--test-mode")} + extra);
@@ -134,6 +138,38 @@ int mappedWindows(Display* display, int width) {
     if (children)
         XFree(children);
     return found;
+}
+
+// The titles of the mapped top-level windows, as a window manager reads them.
+QStringList windowTitles(Display* display) {
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    QStringList titles;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return titles;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items,
+                               &remaining, &data) == Success &&
+            data) {
+            titles.append(QString::fromUtf8(reinterpret_cast<const char*>(data), int(items)));
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return titles;
 }
 
 } // namespace
@@ -226,6 +262,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before + 1, 10000);
         QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before, 10000);
+    }
+
+    // Started in German, the application speaks German: in the title of its settings window and
+    // in the error a script gets.
+    void speaksTheSystemLanguage() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start({}, {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
+                       {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        const QDBusMessage unknown = call(QStringLiteral("SwitchProfile"), {QStringLiteral("Nobody")});
+        QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(unknown.errorMessage(), QStringLiteral("Es gibt kein Profil namens „Nobody“."));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
     }
 };
 

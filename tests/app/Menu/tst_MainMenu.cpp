@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/Menu/MainMenu.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -159,6 +161,19 @@ private slots:
         f.menu.addTo(&f.window);
         QVERIFY(f.window.actions().contains(f.menu.action(u"showSettings"_s)));
         QVERIFY(f.window.actions().contains(f.menu.action(u"copy"_s)));
+    }
+
+    // The German translation built into the application gives the menus their German titles.
+    void titlesInGerman() {
+        QTemporaryDir preferences;
+        AppLanguage language(preferences.path());
+        QVERIFY(language.localizations().contains(u"de"_s));
+        QVERIFY(language.setChosen(u"de"_s));
+        language.install();
+        const MainMenu menu({}, DistributionChannel::direct);
+        QCOMPARE(menu.menus()[1]->title(), u"Bearbeiten"_s);
+        QCOMPARE(titles(*menu.menus()[0]).last(), u"Brindlet beenden"_s);
+        QCOMPARE(titles(*menu.menus()[1]).first(), u"Rückgängig"_s);
     }
 };
 

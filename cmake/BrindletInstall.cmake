@@ -1,0 +1,36 @@
+# Where `cmake --install` puts Brindlet, in the XDG layout of a desktop application, and the .deb
+# that CPack makes of it.
+include(GNUInstallDirs)
+
+install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/brindlet.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${BRINDLET_RELEASE_ID}.svg)
+# The one-colour mark, for desktops that show the application's symbolic icon. The tray itself
+# draws the copy built into the executable, so a build-tree run needs no installed icon.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/brindlet-tray.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps RENAME ${BRINDLET_RELEASE_ID}-symbolic.svg)
+# The translations are built into the executable (see src/app/CMakeLists.txt).
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brindlet)
+set(CPACK_PACKAGE_VENDOR Brindlet)
+set(CPACK_PACKAGE_CONTACT "Brindlet <packages@brindlet.app>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Everyday tools in a panel at the top of the screen")
+set(CPACK_PACKAGE_DESCRIPTION "Brindlet lives in the system tray and drops a panel down from the top of \
+the screen on a global shortcut, a scroll at the top edge or a drag there. The panel holds columns: a \
+clipboard history, Markdown notes, a files shelf, a calendar and web apps.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://brindlet.app)
+# The libraries come from dpkg-shlibdeps; the icon theme owns the folders the icons go to.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS hicolor-icon-theme)
+# Qt's own texts (standard buttons, file dialogs) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+include(CPack)
