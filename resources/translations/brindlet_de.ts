@@ -421,28 +421,6 @@
         <source>About Brindlet</source>
         <translation>Über Brindlet</translation>
     </message>
-    <message>
-        <source>Send feedback</source>
-        <translation>Rückmeldung senden</translation>
-    </message>
-    <message>
-        <source>The feedback form opens in your browser with the model, processor, system version and screen sizes of this computer, and Brindlet’s own crashes and hangs of the last 30 days, to help find what went wrong. Never your notes, files, clipboard or calendars.</source>
-        <translation>Das Rückmeldeformular öffnet sich in Ihrem Browser mit Modell, Prozessor, Systemversion und Bildschirmgrößen dieses Computers sowie den Abstürzen und Hängern von Brindlet aus den letzten 30 Tagen, damit sich der Fehler leichter finden lässt. Niemals mit Ihren Notizen, Dateien, Ihrer Zwischenablage oder Ihren Kalendern.</translation>
-    </message>
-    <message>
-        <source>Open Form</source>
-        <extracomment>Button: opens the feedback form</extracomment>
-        <translation>Formular öffnen</translation>
-    </message>
-    <message>
-        <source>Without Details</source>
-        <extracomment>Button: opens the feedback form without the details of this computer</extracomment>
-        <translation>Ohne Details</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
 </context>
 <context>
     <name>brindlet::AppDelegate</name>
@@ -605,6 +583,31 @@
     <message>
         <source>This is the only tool, so it stays. Turn on another tool first.</source>
         <translation>Dies ist das einzige Werkzeug, daher bleibt es. Schalten Sie zuerst ein anderes Werkzeug ein.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FeedbackModule</name>
+    <message>
+        <source>Send feedback</source>
+        <translation>Rückmeldung senden</translation>
+    </message>
+    <message>
+        <source>The feedback form opens in your browser with the model, processor, system version and screen sizes of this computer, and Brindlet’s own crashes and hangs of the last 30 days, to help find what went wrong. Never your notes, files, clipboard or calendars.</source>
+        <translation>Das Rückmeldeformular öffnet sich in Ihrem Browser mit Modell, Prozessor, Systemversion und Bildschirmgrößen dieses Computers sowie den Abstürzen und Hängern von Brindlet aus den letzten 30 Tagen, damit sich der Fehler leichter finden lässt. Niemals mit Ihren Notizen, Dateien, Ihrer Zwischenablage oder Ihren Kalendern.</translation>
+    </message>
+    <message>
+        <source>Open Form</source>
+        <extracomment>Button: opens the feedback form</extracomment>
+        <translation>Formular öffnen</translation>
+    </message>
+    <message>
+        <source>Without Details</source>
+        <extracomment>Button: opens the feedback form without the details of this computer</extracomment>
+        <translation>Ohne Details</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
