@@ -1,19 +1,3 @@
-# AUTOMOC misses files that a glob adds to a target of an existing build (its time stamp stays
-# current): when the target's list of sources changes, drop the stamp so that it scans again.
-function(brindlet_track_sources target)
-    get_target_property(_sources ${target} SOURCES)
-    string(JOIN "\n" _list ${_sources})
-    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-    set(_old "")
-    if(EXISTS ${_file})
-        file(READ ${_file} _old)
-    endif()
-    if(NOT _old STREQUAL _list)
-        file(WRITE ${_file} "${_list}")
-        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-    endif()
-endfunction()
-
 # Precompiled headers: the Qt and standard headers that most files include, compiled once per
 # library (and once per kind of test) instead of once per file. A file still includes what it
 # uses; building with BRINDLET_PCH=OFF checks that it does.
@@ -26,15 +10,15 @@ set(BRINDLET_PCH_WIDGETS
     <QAction> <QApplication> <QEvent> <QKeyEvent> <QMenu> <QMouseEvent> <QPainter> <QWidget>)
 set(BRINDLET_PCH_TESTS <QSignalSpy> <QTemporaryDir> <QTest>)
 
-# Every library takes the sources of its folder tree, so adding a file needs no CMake edit.
+# A library of src/; SOURCES are relative to its folder.
 # WIDGETS: the library draws with QtWidgets, so its precompiled header holds their headers too.
-function(brindlet_add_library name dir)
-    cmake_parse_arguments(L "WIDGETS" "" "" ${ARGN})
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
-    add_library(${name} STATIC ${_sources})
+function(brindlet_add_library name)
+    cmake_parse_arguments(L "WIDGETS" "" "SOURCES" ${ARGN})
+    add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    brindlet_track_sources(${name})
+    # What lupdate reads for the translations.
+    list(TRANSFORM L_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(GLOBAL APPEND PROPERTY BRINDLET_TRANSLATABLE ${L_SOURCES})
     if(BRINDLET_PCH)
         if(L_WIDGETS)
             target_precompile_headers(${name} PRIVATE ${BRINDLET_PCH_CORE} ${BRINDLET_PCH_WIDGETS})
@@ -44,15 +28,13 @@ function(brindlet_add_library name dir)
     endif()
 endfunction()
 
-# One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings.
+# One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings; SOURCES are
+# relative to the folder.
 # LAUNCHER runs the test through another command (a private session bus, say).
 # Each test source registers its test classes with BRINDLET_TEST, and one main runs them all.
 function(brindlet_add_test_folder folder)
-    cmake_parse_arguments(T "X11" "" "LIBS;LABELS;LAUNCHER" ${ARGN})
-    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-    if(NOT _sources)
-        return()
-    endif()
+    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
+    list(TRANSFORM T_SOURCES PREPEND ${folder}/ OUTPUT_VARIABLE _sources)
     string(REPLACE "/" "_" _name "${folder}")
     string(TOLOWER "tst_${_name}" _name)
     if(NOT TARGET BrindletTestMain)
@@ -63,7 +45,6 @@ function(brindlet_add_test_folder folder)
     endif()
     add_executable(${_name} ${_sources} $<TARGET_OBJECTS:BrindletTestMain>)
     target_include_directories(${_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    brindlet_track_sources(${_name})
     target_link_libraries(${_name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
     target_compile_definitions(${_name} PRIVATE BRINDLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     # Tests that link the same libraries compile with the same flags, so they share one precompiled
