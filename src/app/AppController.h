@@ -16,7 +16,6 @@
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
 #include <QFuture>
-#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,31 +25,30 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 namespace brindlet {
 
+class AppLook;
+class AppRelauncher;
+class AppScriptingTarget;
 class Clock;
-class Displays;
+class ColumnContent;
+class ColumnsController;
 class Dialogs;
+class Displays;
+class EdgeSensor;
+class FloatingController;
+class FrontHandOff;
 class GlobalHotKey;
 class HotKeyService;
-class FrontHandOff;
-class MemoryTrimmer;
-class PasteDriver;
-class SettingsStore;
-class UserIdle;
-class AppRelauncher;
-
-// Written by the panel, status item, login, menu, look and sensor work.
-class PanelController;
-class StatusItemController;
 class LoginItemController;
-class EdgeSensor;
-class AppLook;
-class MainMenu;
+class MemoryTrimmer;
+class PanelController;
+class PasteDriver;
 class ScriptingService;
-class AppScriptingTarget;
+class SettingsStore;
+class StatusItemController;
+class UpdateDriver;
+class UserIdle;
 
 // The tools, one module each.
 class AppModule;
@@ -62,13 +60,6 @@ class NotesModule;
 class PagesModule;
 class ProfilesModule;
 class SettingsModule;
-
-class ColumnContent;
-class ColumnsController;
-class FloatingController;
-class AppMenu;
-class UpdateDriver;
-struct AppMenuHooks;
 
 // The owner of every service, controller and tool module of the running application. The delegate
 // makes one once the settings are loaded and calls start() once; it lives until the process ends.
