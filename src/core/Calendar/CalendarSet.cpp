@@ -1,7 +1,7 @@
 #include "core/Calendar/CalendarSet.h"
 #include "core/Calendar/CalendarSets.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
 #include <QHashFunctions>
 

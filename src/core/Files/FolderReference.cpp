@@ -1,6 +1,6 @@
 #include "core/Files/FolderReference.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
 #include <QHashFunctions>
 

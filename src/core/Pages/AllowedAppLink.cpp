@@ -1,6 +1,6 @@
 #include "core/Pages/AllowedAppLink.h"
 #include "core/Pages/PageRules.h"
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
 #include <QHashFunctions>
 

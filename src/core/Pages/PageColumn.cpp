@@ -1,6 +1,6 @@
 #include "core/Pages/PageColumn.h"
 #include "core/Pages/PageRules.h"
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

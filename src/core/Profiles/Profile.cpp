@@ -1,7 +1,7 @@
 #include "core/Profiles/Profile.h"
 #include "core/Profiles/Profiles.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/JSONValue.h"
+#include "core/Profiles/EdgeModifier.h"
 #include "core/Profiles/ProfileArea.h"
 #include "core/Profiles/ScreenRule.h"
-#include "core/Settings/EdgeModifier.h"
 
 #include <QList>
 #include <QMap>
