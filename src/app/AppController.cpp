@@ -387,6 +387,7 @@ ColumnsController& AppController::columns() {
         return self && !Headless::isOn() && !(self->m_look && self->m_look->reduceMotion());
     };
     views.cardHooks = cardHooks(self);
+    views.clock = &clock();
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(*m_settings, std::move(views), sidebar);
     body->onColumnsSize = [self](const QSizeF& size) {

@@ -8,6 +8,7 @@
 #include "core/Columns/LayoutSizes.h"
 #include "core/Columns/LayoutTree.h"
 #include "core/Settings/PanelStyle.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +21,7 @@ class QVariantAnimation;
 
 namespace brindlet {
 
+class Clock;
 class ColumnContent;
 class LayoutHandleView;
 class PlaceholderCardView;
@@ -41,9 +43,13 @@ public:
         // Whether motion may run now (reduced motion off, not headless); no function: never.
         std::function<bool()> mayAnimate;
         ColumnCardView::Hooks cardHooks;
+        // Ends a slide whose animation stalls; none: only the animation ends it.
+        Clock* clock = nullptr;
     };
 
     static constexpr double slideDuration = 0.28; // seconds
+    // How long after its time a slide is ended by force.
+    static constexpr double slideGrace = 0.15; // seconds
     static constexpr LayoutSizes initialSizes{160, 120, 8};
 
     explicit ColumnsContainerView(Services services, QWidget* parent = nullptr);
@@ -132,7 +138,7 @@ private:
     std::optional<Slide> m_slide;
     QVariantAnimation* m_slideAnimation = nullptr;
     bool m_slideNextLayout = false;
-    quint64 m_slideGeneration = 0;
+    TimerHandle m_slideDeadline;
 };
 
 } // namespace brindlet
