@@ -285,20 +285,22 @@ std::unique_ptr<QMenu> ColumnHeaderView::overflowMenu(QWidget* anchor) {
     if (!m_arrangement)
         return std::make_unique<QMenu>();
     const HeaderArrangement& a = *m_arrangement;
-    return menu(a.visibleButtons, a.tabs == HeaderArrangement::Tabs::hidden, !a.showsWindow, !a.showsClose,
+    return menu({.buttonsFrom = a.visibleButtons,
+                 .tabs = a.tabs == HeaderArrangement::Tabs::hidden,
+                 .window = !a.showsWindow,
+                 .close = !a.showsClose},
                 anchor);
 }
 
 std::unique_ptr<QMenu> ColumnHeaderView::fullMenu(QWidget* anchor) {
-    return menu(0, true, true, true, anchor);
+    return menu(HeaderMenuOptions{}, anchor);
 }
 
-std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, bool window, bool close,
-                                              QWidget* anchor) {
+std::unique_ptr<QMenu> ColumnHeaderView::menu(const HeaderMenuOptions& options, QWidget* anchor) {
     auto menu = std::make_unique<QMenu>();
     QPointer<QWidget> weakAnchor = anchor;
     QPointer<ColumnHeaderView> self = this;
-    for (qsizetype i = std::max<qsizetype>(buttonsFrom, 0); i < m_buttons.size(); ++i) {
+    for (qsizetype i = std::max<qsizetype>(options.buttonsFrom, 0); i < m_buttons.size(); ++i) {
         const HeaderButton& button = m_buttons.at(i);
         if (const auto* kind = std::get_if<HeaderButton::Menu>(&button.kind)) {
             QMenu* submenu = menu->addMenu(button.title);
@@ -329,7 +331,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
 
     const std::shared_ptr<ColumnContent> content = m_content.lock();
     const std::weak_ptr<ColumnContent> weakContent = content;
-    if (tabs && content && !content->tabs().isEmpty()) {
+    if (options.tabs && content && !content->tabs().isEmpty()) {
         if (!menu->actions().isEmpty())
             menu->addSeparator();
         const std::optional<QString> selected = content->selectedTab();
@@ -356,7 +358,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
         }
     }
 
-    if (window && content) {
+    if (options.window && content) {
         const QList<QAction*> items = content->headerMenuItems(m_floating);
         if (!items.isEmpty()) {
             if (!menu->actions().isEmpty())
@@ -368,11 +370,11 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
         }
     }
 
-    if (!window && !close)
+    if (!options.window && !options.close)
         return menu;
     if (!menu->actions().isEmpty())
         menu->addSeparator();
-    if (window) {
+    if (options.window) {
         menu->addAction(new ClosureMenuItem(
             windowItemTitle(),
             [self] {
@@ -381,7 +383,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
             },
             menu.get()));
     }
-    if (close) {
+    if (options.close) {
         //: Menu: closes the tool
         menu->addAction(new ClosureMenuItem(
             tr("Close"),
