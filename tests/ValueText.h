@@ -28,4 +28,9 @@ template <typename T> char* toString(const std::optional<T>& value) {
     return value ? toString(*value) : qstrdup("nullopt");
 }
 
+// Lookup for an optional of a type in a nested namespace goes there, not to brindlet.
+namespace Contrast {
+using brindlet::toString;
+} // namespace Contrast
+
 } // namespace brindlet

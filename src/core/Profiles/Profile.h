@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A named arrangement of the panel that may also own the settings of whole areas.
@@ -50,5 +52,7 @@ struct Profile {
 
 // By id alone.
 size_t qHash(const Profile& profile, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const Profile& profile);
 
 } // namespace brindlet

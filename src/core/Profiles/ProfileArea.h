@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+class QDebug;
+
 namespace brindlet {
 
 // An area whose settings a profile may keep for itself.
@@ -26,5 +28,7 @@ QSet<QString> settings(ProfileArea area);
 inline size_t qHash(ProfileArea area, size_t seed = 0) {
     return ::qHash(static_cast<int>(area), seed);
 }
+
+QDebug operator<<(QDebug debug, ProfileArea area);
 
 } // namespace brindlet
