@@ -6,15 +6,15 @@ namespace brindlet {
 
 namespace Log {
 
-QString subsystem(const BundleInfo& bundle) {
-    return bundle.bundleIdentifier.value_or(QString::fromLatin1(BuildInfo::releaseBundleIdentifier));
+QString subsystem(const BuildConfig& config) {
+    return config.bundleIdentifier.value_or(QString::fromLatin1(BuildInfo::releaseBundleIdentifier));
 }
 
 namespace {
 
 // QLoggingCategory keeps the pointer to its name, so each name lives as long as the process.
 const QByteArray& subsystemName() {
-    static const QByteArray name = subsystem(BundleInfo::main()).toUtf8();
+    static const QByteArray name = subsystem(BuildConfig::configured()).toUtf8();
     return name;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BundleInfo.h"
+#include "core/BuildConfig.h"
 
 #include <QFileDevice>
 #include <QLoggingCategory>
@@ -22,8 +22,8 @@ const QLoggingCategory& settings();
 const QLoggingCategory& storage();
 const QLoggingCategory& remote();
 
-// The bundle's identifier, or "app.brindlet.Brindlet" when it has none.
-QString subsystem(const BundleInfo& bundle);
+// The configured bundle identifier, or "app.brindlet.Brindlet" when there is none.
+QString subsystem(const BuildConfig& config);
 } // namespace Log
 
 // Errors are logged in one short form, "<domain> <code>":

@@ -17,8 +17,8 @@ const char* errorDomain(SampleError) {
     return "BrindletCore.Sample.SampleError";
 }
 
-BundleInfo bundle(std::optional<QString> identifier, std::optional<QMap<QString, QVariant>> info) {
-    return BundleInfo{std::move(identifier), std::move(info)};
+BuildConfig identifiedAs(std::optional<QString> identifier) {
+    return BuildConfig{.bundleIdentifier = std::move(identifier)};
 }
 } // namespace
 
@@ -55,15 +55,15 @@ private slots:
         QCOMPARE(BuildInfo(DistributionChannel::direct, identifier, "1.0", "1").flavor, flavor);
     }
 
-    void currentReadsTheBundle() {
-        const BuildInfo info = BuildInfo::current(
-            DistributionChannel::appStore,
-            bundle(u"app.brindlet.Brindlet.dev"_qs, QMap<QString, QVariant>{
-                                                        {"CFBundleShortVersionString", "1.4.2"},
-                                                        {"CFBundleVersion", "2026.1025.905"},
-                                                        {"BrindletCommit", "abc123"},
-                                                        {"BrindletBuiltAt", "2026-10-25T09:05:00Z"},
-                                                    }));
+    void currentReadsTheConfiguration() {
+        const BuildInfo info = BuildInfo::current(DistributionChannel::appStore,
+                                                  BuildConfig{
+                                                      .bundleIdentifier = u"app.brindlet.Brindlet.dev"_qs,
+                                                      .version = u"1.4.2"_qs,
+                                                      .buildNumber = u"2026.1025.905"_qs,
+                                                      .commit = u"abc123"_qs,
+                                                      .builtAt = u"2026-10-25T09:05:00Z"_qs,
+                                                  });
         QCOMPARE(info.channel, DistributionChannel::appStore);
         QCOMPARE(info.flavor, BuildFlavor::dev);
         QCOMPARE(info.version, u"1.4.2"_qs);
@@ -73,48 +73,46 @@ private slots:
         QVERIFY(!info.isDebugBuild);
     }
 
-    void bundleWithoutInformation() {
-        const BuildInfo info = BuildInfo::current(DistributionChannel::direct,
-                                                  bundle(u"app.brindlet.Brindlet.new"_qs, std::nullopt));
+    void configurationLeftOut() {
+        const BuildInfo info =
+            BuildInfo::current(DistributionChannel::direct, identifiedAs(u"app.brindlet.Brindlet.new"_qs));
         QCOMPARE(info.version, u"0.0.0"_qs);
         QCOMPARE(info.build, u"0"_qs);
         QCOMPARE(info.commit, std::nullopt);
         QCOMPARE(info.builtAt, std::nullopt);
         QCOMPARE(info.flavor, BuildFlavor::new_);
 
-        const BuildInfo anonymous = BuildInfo::current(DistributionChannel::direct, bundle(std::nullopt, {}));
+        const BuildInfo anonymous = BuildInfo::current(DistributionChannel::direct, BuildConfig{});
         QCOMPARE(anonymous.bundleIdentifier, u"app.brindlet.Brindlet"_qs);
         QCOMPARE(anonymous.flavor, BuildFlavor::release);
     }
 
-    void valuesThatAreNotText() {
-        const BuildInfo info =
-            BuildInfo::current(DistributionChannel::direct,
-                               bundle(std::nullopt, QMap<QString, QVariant>{{"CFBundleShortVersionString", 2},
-                                                                            {"CFBundleVersion", QVariant()},
-                                                                            {"BrindletCommit", 5}}));
+    // Each value falls back on its own; the others are kept.
+    void someValuesLeftOut() {
+        const BuildInfo info = BuildInfo::current(
+            DistributionChannel::direct, BuildConfig{.buildNumber = u"7"_qs, .builtAt = u"yesterday"_qs});
         QCOMPARE(info.version, u"0.0.0"_qs);
-        QCOMPARE(info.build, u"0"_qs);
+        QCOMPARE(info.build, u"7"_qs);
         QCOMPARE(info.commit, std::nullopt);
+        QCOMPARE(info.builtAt, std::nullopt);
+        QCOMPARE(info.bundleIdentifier, u"app.brindlet.Brindlet"_qs);
     }
 
     void builtAt_data() {
-        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("internet form") << QVariant("2026-10-25T09:05:00Z") << true;
-        QTest::newRow("with an offset") << QVariant("2026-10-25T11:05:00+02:00") << true;
-        QTest::newRow("fractional seconds") << QVariant("2026-10-25T09:05:00.250Z") << false;
-        QTest::newRow("no zone") << QVariant("2026-10-25T09:05:00") << false;
-        QTest::newRow("not a date") << QVariant("yesterday") << false;
-        QTest::newRow("out of range") << QVariant("2026-13-45T09:05:00Z") << false;
-        QTest::newRow("not text") << QVariant(QDateTime::currentDateTimeUtc()) << false;
+        QTest::newRow("internet form") << "2026-10-25T09:05:00Z" << true;
+        QTest::newRow("with an offset") << "2026-10-25T11:05:00+02:00" << true;
+        QTest::newRow("fractional seconds") << "2026-10-25T09:05:00.250Z" << false;
+        QTest::newRow("no zone") << "2026-10-25T09:05:00" << false;
+        QTest::newRow("not a date") << "yesterday" << false;
+        QTest::newRow("out of range") << "2026-13-45T09:05:00Z" << false;
+        QTest::newRow("empty") << "" << false;
     }
     void builtAt() {
-        QFETCH(QVariant, value);
+        QFETCH(QString, value);
         QFETCH(bool, readable);
-        const BuildInfo info =
-            BuildInfo::current(DistributionChannel::direct,
-                               bundle(std::nullopt, QMap<QString, QVariant>{{"BrindletBuiltAt", value}}));
+        const BuildInfo info = BuildInfo::current(DistributionChannel::direct, BuildConfig{.builtAt = value});
         QCOMPARE(info.builtAt.has_value(), readable);
         if (readable)
             QCOMPARE(*info.builtAt, QDateTime(QDate(2026, 10, 25), QTime(9, 5), QTimeZone::utc()));
@@ -189,8 +187,8 @@ private slots:
         QCOMPARE(BuildInfo::buildNumber(instant), number);
     }
 
-    // The configured bundle carries a date-based build number and a readable build instant.
-    void configuredBundle() {
+    // The configuration carries a date-based build number and a readable build instant.
+    void configuredBuild() {
         const BuildInfo info = BuildInfo::current(DistributionChannel::direct);
         QVERIFY(info.bundleIdentifier.startsWith(u"app.brindlet.Brindlet"));
         QVERIFY(info.builtAt.has_value());
@@ -202,10 +200,10 @@ private slots:
     }
 
     void logCategories() {
-        QCOMPARE(Log::subsystem(bundle(std::nullopt, std::nullopt)), u"app.brindlet.Brindlet"_qs);
-        QCOMPARE(Log::subsystem(bundle(u"app.brindlet.Brindlet.dev"_qs, std::nullopt)),
+        QCOMPARE(Log::subsystem(BuildConfig{}), u"app.brindlet.Brindlet"_qs);
+        QCOMPARE(Log::subsystem(identifiedAs(u"app.brindlet.Brindlet.dev"_qs)),
                  u"app.brindlet.Brindlet.dev"_qs);
-        const QString subsystem = Log::subsystem(BundleInfo::main());
+        const QString subsystem = Log::subsystem(BuildConfig::configured());
         QCOMPARE(QString::fromLatin1(Log::settings().categoryName()), subsystem + u".settings"_qs);
         QCOMPARE(QString::fromLatin1(Log::app().categoryName()), subsystem + u".app"_qs);
         QCOMPARE(&Log::storage(), &Log::storage());

@@ -64,7 +64,7 @@ void LoginItemController::askAtFirstStart() {
     alert.informativeText = tr("Brindlet works from the system tray, so it only helps while it is running. "
                                "You can change this any time in Settings → General.");
     alert.buttons = {
-        //: Button: opens Brindlet when you log in; the words System Settings uses in Login Items & Extensions
+        //: Button: opens Brindlet when you log in, as desktops word their autostart settings
         tr("Open at Login"),
         tr("Not Now"),
     };
@@ -115,7 +115,7 @@ void LoginItemController::openLoginItemSettings() {
     if (m_testMode)
         m_dialogs.record(QString::fromLatin1(settingsRecord));
     else if (m_service)
-        m_service->openSystemSettingsLoginItems();
+        m_service->showAutostartEntries();
 }
 
 void LoginItemController::recordUsage(const QString& event, const UsageLog::Fields& fields) const {
