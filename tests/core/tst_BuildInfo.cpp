@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <ios>
 
 using namespace brindlet;
 
@@ -13,8 +14,15 @@ Q_DECLARE_METATYPE(brindlet::DistributionChannel)
 
 namespace {
 enum class SampleError { first, second };
-const char* errorDomain(SampleError) {
-    return "BrindletCore.Sample.SampleError";
+const char* errorName(SampleError error) {
+    return error == SampleError::first ? "SampleError::first" : "SampleError::second";
+}
+QString description(SampleError error) {
+    return error == SampleError::first ? u"The first went wrong."_qs : QString();
+}
+enum class BareError { only };
+const char* errorName(BareError) {
+    return "BareError::only";
 }
 
 BuildConfig identifiedAs(std::optional<QString> identifier) {
@@ -210,12 +218,23 @@ private slots:
     }
 
     void errorSummaries() {
-        QCOMPARE(logSummary(SampleError::second), u"BrindletCore.Sample.SampleError 1"_qs);
-        QCOMPARE(logSummary(std::make_error_code(std::errc::permission_denied)), u"errno 13"_qs);
-        QCOMPARE(logSummary(std::error_code(2, std::system_category())), u"errno 2"_qs);
-        QCOMPARE(logSummary(QFileDevice::OpenError), u"QFileDevice.FileError 5"_qs);
+        QCOMPARE(logSummary(SampleError::first), u"SampleError::first: The first went wrong."_qs);
+        QCOMPARE(logSummary(SampleError::second), u"SampleError::second"_qs); // an empty description
+        QCOMPARE(logSummary(BareError::only), u"BareError::only"_qs);         // no description at all
+        const auto text = [](const std::error_code& error) {
+            return QString::fromStdString(error.message());
+        };
+        const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+        QCOMPARE(logSummary(denied), u"EACCES: "_qs + text(denied));
+        const std::error_code missing(2, std::system_category());
+        QCOMPARE(logSummary(missing), u"ENOENT: "_qs + text(missing));
+        const std::error_code unknown(4000, std::system_category());
+        QCOMPARE(logSummary(unknown), u"errno 4000: "_qs + text(unknown));
+        const std::error_code stream = std::make_error_code(std::io_errc::stream);
+        QCOMPARE(logSummary(stream), u"iostream 1: "_qs + text(stream));
+        QCOMPARE(logSummary(QFileDevice::OpenError), u"QFileDevice::OpenError"_qs);
         const std::variant<SampleError, std::error_code> either = SampleError::first;
-        QCOMPARE(logSummary(either), u"BrindletCore.Sample.SampleError 0"_qs);
+        QCOMPARE(logSummary(either), u"SampleError::first: The first went wrong."_qs);
     }
 };
 

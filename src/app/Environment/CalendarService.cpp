@@ -24,7 +24,7 @@ void CalendarService::refresh() {
 
 void CalendarService::join(const QUrl& callLink) {
     if (m_testMode)
-        qCInfo(Log::app()).noquote() << "Join" << callLink.toString();
+        qCInfo(Log::calendar()).noquote() << "Join" << callLink.toString();
     else if (m_callbacks.openURLs)
         m_callbacks.openURLs({callLink});
     if (m_callbacks.recordUsage)

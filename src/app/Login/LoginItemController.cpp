@@ -11,7 +11,7 @@ namespace {
 
 void logFailure(const std::expected<void, LoginItemError>& result) {
     if (!result)
-        qCCritical(Log::app, "Login item change failed: %s", qUtf8Printable(logSummary(result.error())));
+        qCCritical(Log::login, "Login item change failed: %s", qUtf8Printable(logSummary(result.error())));
 }
 
 } // namespace
