@@ -1,4 +1,4 @@
-# Values the executable reads as its bundle information, fixed when the build is configured.
+# Values the executable reads as its build configuration, fixed when the build is configured.
 set(BRINDLET_RELEASE_ID "app.brindlet.Brindlet")
 if(BRINDLET_FLAVOR STREQUAL "release")
     set(BRINDLET_BUNDLE_ID "${BRINDLET_RELEASE_ID}")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueText.h" // every test shows our values in failed comparisons
+
 #include <QObject>
 #include <functional>
 
@@ -15,6 +17,6 @@ QString artifactsPath(const QString& fileName);
 
 } // namespace brindlet::test
 
-#define BRINDLET_TEST(Class)                                                                               \
-    [[maybe_unused]] static const int brindletTestRegistration_##Class =                                 \
+#define BRINDLET_TEST(Class)                                                                                 \
+    [[maybe_unused]] static const int brindletTestRegistration_##Class =                                     \
         ::brindlet::test::registerTest(#Class, [] { return new Class; });

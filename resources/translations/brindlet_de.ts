@@ -652,7 +652,7 @@
     <name>brindlet::LoginBarView</name>
     <message>
         <source>Open at Login</source>
-        <extracomment>Button: opens Brindlet when you log in; the words System Settings uses in Login Items &amp; Extensions</extracomment>
+        <extracomment>Button: opens Brindlet when you log in, as desktops word their autostart settings</extracomment>
         <translation>Bei Anmeldung öffnen</translation>
     </message>
     <message>
@@ -703,7 +703,7 @@
     </message>
     <message>
         <source>Open at Login</source>
-        <extracomment>Button: opens Brindlet when you log in; the words System Settings uses in Login Items &amp; Extensions</extracomment>
+        <extracomment>Button: opens Brindlet when you log in, as desktops word their autostart settings</extracomment>
         <translation>Bei Anmeldung öffnen</translation>
     </message>
     <message>

@@ -60,13 +60,12 @@ namespace brindlet {
 namespace {
 
 SaveError settingsError(const SettingsFile::Error& error) {
-    return SaveError{
-        QStringLiteral("BrindletCore.SettingsFile.Error"), qint64(error.kind), error.description(), {}};
+    return SaveError{QString::fromLatin1(error.name()), qint64(error.kind), error.description(), {}};
 }
 
 // A step that ended without telling whether it saved counts as failed.
 SaveError unfinished(const char* what) {
-    return SaveError{QStringLiteral("BrindletApp.AppController"),
+    return SaveError{QStringLiteral("AppController::stepUnfinished"),
                      1,
                      QCoreApplication::translate("AppController", "A save was stopped before it ended: %1")
                          .arg(QString::fromLatin1(what)),

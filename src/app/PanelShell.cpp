@@ -84,6 +84,7 @@ ColumnsController& PanelShell::columns() {
     };
     views.layoutMode = [this] { return m_context.settings.value(Setting::layoutMode()); };
     views.mayAnimate = [this] { return !Headless::isOn() && !m_hooks.reduceMotion(); };
+    views.clock = &m_context.clock;
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(m_context.settings, std::move(views), sidebar);
     connectCards(body->columns());

@@ -19,13 +19,6 @@ std::optional<QDateTime> internetDateTime(const QString& text) {
     return instant.toUTC();
 }
 
-std::optional<QString> textValue(const QMap<QString, QVariant>& info, const char* key) {
-    const auto found = info.constFind(QString::fromLatin1(key));
-    if (found == info.constEnd() || found->typeId() != QMetaType::QString)
-        return std::nullopt;
-    return found->toString();
-}
-
 } // namespace
 
 QString rawText(DistributionChannel channel) {
@@ -72,15 +65,11 @@ BuildInfo::BuildInfo(DistributionChannel channel, QString bundleIdentifier, QStr
       bundleIdentifier(std::move(bundleIdentifier)), version(std::move(version)), build(std::move(build)),
       commit(std::move(commit)), builtAt(std::move(builtAt)), isDebugBuild(isDebugBuild) {}
 
-BuildInfo BuildInfo::current(DistributionChannel channel, const BundleInfo& bundle) {
-    const QMap<QString, QVariant> info = bundle.infoDictionary.value_or(QMap<QString, QVariant>{});
-    std::optional<QDateTime> builtAt;
-    if (const auto text = textValue(info, InfoKey::builtAt))
-        builtAt = internetDateTime(*text);
-    return BuildInfo(channel, bundle.bundleIdentifier.value_or(QString::fromLatin1(releaseBundleIdentifier)),
-                     textValue(info, "CFBundleShortVersionString").value_or(QStringLiteral("0.0.0")),
-                     textValue(info, "CFBundleVersion").value_or(QStringLiteral("0")),
-                     textValue(info, InfoKey::commit), builtAt, false);
+BuildInfo BuildInfo::current(DistributionChannel channel, const BuildConfig& config) {
+    return BuildInfo(channel, config.bundleIdentifier.value_or(QString::fromLatin1(releaseBundleIdentifier)),
+                     config.version.value_or(QStringLiteral("0.0.0")),
+                     config.buildNumber.value_or(QStringLiteral("0")), config.commit,
+                     config.builtAt ? internetDateTime(*config.builtAt) : std::nullopt, false);
 }
 
 BuildFlavor BuildInfo::flavorForBundleIdentifier(const QString& bundleIdentifier) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BundleInfo.h"
+#include "core/BuildConfig.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,18 +35,13 @@ struct BuildInfo {
     static constexpr const char* testBundleIdentifier = "app.brindlet.Brindlet.test";
     static constexpr const char* firstBuild = "2026.1025.0";
 
-    // The information keys the build adds beside the version and build number.
-    struct InfoKey {
-        static constexpr const char* commit = "BrindletCommit";
-        static constexpr const char* builtAt = "BrindletBuiltAt";
-    };
-
     BuildInfo(DistributionChannel channel, QString bundleIdentifier, QString version, QString build,
               std::optional<QString> commit = std::nullopt, std::optional<QDateTime> builtAt = std::nullopt,
               bool isDebugBuild = false);
 
-    // Cannot fail: missing or malformed keys fall back to defaults.
-    static BuildInfo current(DistributionChannel channel, const BundleInfo& bundle = BundleInfo::main());
+    // Cannot fail: missing or malformed values fall back to defaults.
+    static BuildInfo current(DistributionChannel channel,
+                             const BuildConfig& config = BuildConfig::configured());
     static BuildFlavor flavorForBundleIdentifier(const QString& bundleIdentifier);
     // year.(month*100+day).(hour*100+minute) in UTC.
     static QString buildNumber(const QDateTime& instant);

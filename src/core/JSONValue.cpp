@@ -1,6 +1,7 @@
 #include "core/JSONValue.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHashFunctions>
 #include <charconv>
 #include <cmath>
@@ -665,6 +666,24 @@ size_t qHash(const JSONValue& value, size_t seed) {
     }
     }
     return seed;
+}
+
+namespace {
+
+QByteArray compactText(const JSONValue& value) {
+    return value.encoded().value_or(QByteArrayLiteral("<not finite>"));
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const JSONValue& value) {
+    return debugJSON(debug, "JSONValue", value);
+}
+
+QDebug debugJSON(QDebug debug, const char* typeName, const JSONValue& json) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << typeName << '(' << compactText(json) << ')';
+    return debug;
 }
 
 } // namespace brindlet

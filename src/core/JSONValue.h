@@ -10,6 +10,8 @@
 #include <optional>
 #include <variant>
 
+class QDebug;
+
 namespace brindlet {
 
 // One JSON value. Numbers are doubles; objects are unordered (kept sorted by name, which is
@@ -81,5 +83,9 @@ size_t qHash(const JSONValue& value, size_t seed = 0);
 
 // Integral reading of a double: finite, |value| <= 2^53 and no fractional part.
 std::optional<qint64> integralValue(double value);
+
+QDebug operator<<(QDebug debug, const JSONValue& value);
+// For the QDebug operators of model types: the type's name and its JSON, "Profile({...})".
+QDebug debugJSON(QDebug debug, const char* typeName, const JSONValue& json);
 
 } // namespace brindlet

@@ -1,5 +1,7 @@
 #include "core/LaunchOptions.h"
 
+#include <QDebug>
+
 namespace brindlet {
 namespace {
 
@@ -98,6 +100,27 @@ std::optional<QSizeF> LaunchOptions::parseSize(const QString& text) {
     if (!(width >= 320 && width <= 20000 && height >= 240 && height <= 20000))
         return std::nullopt;
     return QSizeF(width, height);
+}
+
+QDebug operator<<(QDebug debug, const LaunchOptions& options) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "LaunchOptions(";
+    for (const auto& [on, name] :
+         {std::pair{options.testMode, "testMode"}, std::pair{options.remoteControl, "remoteControl"},
+          std::pair{options.resetData, "resetData"}, std::pair{options.newUser, "newUser"},
+          std::pair{options.virtualScreenNotch, "virtualScreenNotch"},
+          std::pair{options.sensorLab, "sensorLab"}})
+        if (on)
+            debug << name << ", ";
+    debug << "answers " << options.dialogAnswers;
+    if (options.virtualScreenSize)
+        debug << ", virtual screen " << *options.virtualScreenSize;
+    if (options.appearance)
+        debug << ", appearance " << *options.appearance;
+    if (options.waitForPID)
+        debug << ", wait for " << *options.waitForPID;
+    debug << ')';
+    return debug;
 }
 
 } // namespace brindlet

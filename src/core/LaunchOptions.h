@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The command-line options of one start, with the defaults for options not given.
@@ -37,5 +39,7 @@ struct LaunchOptions {
 
     friend bool operator==(const LaunchOptions&, const LaunchOptions&) = default;
 };
+
+QDebug operator<<(QDebug debug, const LaunchOptions& options);
 
 } // namespace brindlet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BundleInfo.h"
+#include "core/BuildConfig.h"
 
 #include <QFileDevice>
 #include <QLoggingCategory>
@@ -12,38 +12,59 @@
 
 namespace brindlet {
 
-// The loggers, one category each under the build's subsystem (its bundle identifier), so
+// The loggers, one category per subsystem under the build's bundle identifier, so
 // "app.brindlet.Brindlet.storage". Use as qCInfo(Log::storage) << ...; journald picks them up.
 namespace Log {
+// The application's start, quit, single instance and its own helpers.
 const QLoggingCategory& app();
 const QLoggingCategory& panel();
 const QLoggingCategory& sensor();
 const QLoggingCategory& settings();
 const QLoggingCategory& storage();
 const QLoggingCategory& remote();
+const QLoggingCategory& columns();
+const QLoggingCategory& floating();
+const QLoggingCategory& look();
+const QLoggingCategory& login();
+const QLoggingCategory& scripting();
+const QLoggingCategory& calendar();
+// Platform services.
+const QLoggingCategory& hotKeys();
+const QLoggingCategory& paste();
+const QLoggingCategory& handOff();
+const QLoggingCategory& language();
+const QLoggingCategory& memory();
+const QLoggingCategory& newUser();
 
-// The bundle's identifier, or "app.brindlet.Brindlet" when it has none.
-QString subsystem(const BundleInfo& bundle);
+// The configured bundle identifier, or "app.brindlet.Brindlet" when there is none.
+QString subsystem(const BuildConfig& config);
 } // namespace Log
 
-// Errors are logged in one short form, "<domain> <code>":
-// - an error enumeration of our own: its qualified type name and the number of its case, such as
-//   "BrindletCore.DataRoot.ResolveError 0". The enumeration opts in with a function found by
-//   argument-dependent lookup: const char* errorDomain(TheEnum) returning that name.
-// - a file-system error (std::error_code of the system or generic category): "errno" and the
-//   errno value, such as "errno 13"; other categories give their category name, such as "iostream 1".
-// - a QFileDevice error: "QFileDevice.FileError" and the enumerator's value, such as
-//   "QFileDevice.FileError 5".
-QString logSummary(const char* domain, long long code);
+// Errors are logged by a readable name and what they mean:
+// - an error enumeration of our own: "Type::case" and its description when it has one, such as
+//   "HotKeyError::taken: Another application already uses this shortcut." The enumeration opts in
+//   with `const char* errorName(TheEnum)` returning "Type::case"; a `QString description(TheEnum)`
+//   adds its text. Both are found by argument-dependent lookup.
+// - a file-system error (std::error_code of the system or generic category): the errno name and
+//   the system's text, such as "EACCES: Permission denied"; other categories give their name and
+//   value, such as "iostream 1: iostream stream error".
+// - a QFileDevice error: its enumerator, such as "QFileDevice::OpenError".
+// "name: description", or the name alone when there is no description.
+QString logSummary(const QString& name, const QString& description = {});
 QString logSummary(const std::error_code& error);
 QString logSummary(QFileDevice::FileError error);
 
 template <typename E>
 requires std::is_enum_v<E> && requires(E e) {
-    { errorDomain(e) } -> std::convertible_to<const char*>;
+    { errorName(e) } -> std::convertible_to<const char*>;
 }
 QString logSummary(E error) {
-    return logSummary(errorDomain(error), static_cast<long long>(std::to_underlying(error)));
+    if constexpr (requires {
+                      { description(error) } -> std::convertible_to<QString>;
+                  })
+        return logSummary(QString::fromUtf8(errorName(error)), description(error));
+    else
+        return logSummary(QString::fromUtf8(errorName(error)));
 }
 
 template <typename... Errors> QString logSummary(const std::variant<Errors...>& error) {

@@ -259,7 +259,7 @@ private slots:
         harness.app->settings().set(Setting::highContrast(), true);
         const std::optional<SaveResult> full = harness.wait(harness.app->prepareForTermination());
         QVERIFY(full && !*full);
-        QCOMPARE(full->error().domain, QStringLiteral("BrindletCore.SettingsFile.Error"));
+        QCOMPARE(full->error().name, QStringLiteral("SettingsFile::Error::Folder"));
         const std::optional<SaveResult> local = harness.wait(harness.app->persistLocal());
         QVERIFY(local && !*local);
         // Before any notes column is made there is nothing to checkpoint.

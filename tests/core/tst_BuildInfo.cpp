@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <ios>
 
 using namespace brindlet;
 
@@ -13,12 +14,19 @@ Q_DECLARE_METATYPE(brindlet::DistributionChannel)
 
 namespace {
 enum class SampleError { first, second };
-const char* errorDomain(SampleError) {
-    return "BrindletCore.Sample.SampleError";
+const char* errorName(SampleError error) {
+    return error == SampleError::first ? "SampleError::first" : "SampleError::second";
+}
+QString description(SampleError error) {
+    return error == SampleError::first ? u"The first went wrong."_qs : QString();
+}
+enum class BareError { only };
+const char* errorName(BareError) {
+    return "BareError::only";
 }
 
-BundleInfo bundle(std::optional<QString> identifier, std::optional<QMap<QString, QVariant>> info) {
-    return BundleInfo{std::move(identifier), std::move(info)};
+BuildConfig identifiedAs(std::optional<QString> identifier) {
+    return BuildConfig{.bundleIdentifier = std::move(identifier)};
 }
 } // namespace
 
@@ -55,15 +63,15 @@ private slots:
         QCOMPARE(BuildInfo(DistributionChannel::direct, identifier, "1.0", "1").flavor, flavor);
     }
 
-    void currentReadsTheBundle() {
-        const BuildInfo info = BuildInfo::current(
-            DistributionChannel::appStore,
-            bundle(u"app.brindlet.Brindlet.dev"_qs, QMap<QString, QVariant>{
-                                                        {"CFBundleShortVersionString", "1.4.2"},
-                                                        {"CFBundleVersion", "2026.1025.905"},
-                                                        {"BrindletCommit", "abc123"},
-                                                        {"BrindletBuiltAt", "2026-10-25T09:05:00Z"},
-                                                    }));
+    void currentReadsTheConfiguration() {
+        const BuildInfo info = BuildInfo::current(DistributionChannel::appStore,
+                                                  BuildConfig{
+                                                      .bundleIdentifier = u"app.brindlet.Brindlet.dev"_qs,
+                                                      .version = u"1.4.2"_qs,
+                                                      .buildNumber = u"2026.1025.905"_qs,
+                                                      .commit = u"abc123"_qs,
+                                                      .builtAt = u"2026-10-25T09:05:00Z"_qs,
+                                                  });
         QCOMPARE(info.channel, DistributionChannel::appStore);
         QCOMPARE(info.flavor, BuildFlavor::dev);
         QCOMPARE(info.version, u"1.4.2"_qs);
@@ -73,48 +81,46 @@ private slots:
         QVERIFY(!info.isDebugBuild);
     }
 
-    void bundleWithoutInformation() {
-        const BuildInfo info = BuildInfo::current(DistributionChannel::direct,
-                                                  bundle(u"app.brindlet.Brindlet.new"_qs, std::nullopt));
+    void configurationLeftOut() {
+        const BuildInfo info =
+            BuildInfo::current(DistributionChannel::direct, identifiedAs(u"app.brindlet.Brindlet.new"_qs));
         QCOMPARE(info.version, u"0.0.0"_qs);
         QCOMPARE(info.build, u"0"_qs);
         QCOMPARE(info.commit, std::nullopt);
         QCOMPARE(info.builtAt, std::nullopt);
         QCOMPARE(info.flavor, BuildFlavor::new_);
 
-        const BuildInfo anonymous = BuildInfo::current(DistributionChannel::direct, bundle(std::nullopt, {}));
+        const BuildInfo anonymous = BuildInfo::current(DistributionChannel::direct, BuildConfig{});
         QCOMPARE(anonymous.bundleIdentifier, u"app.brindlet.Brindlet"_qs);
         QCOMPARE(anonymous.flavor, BuildFlavor::release);
     }
 
-    void valuesThatAreNotText() {
-        const BuildInfo info =
-            BuildInfo::current(DistributionChannel::direct,
-                               bundle(std::nullopt, QMap<QString, QVariant>{{"CFBundleShortVersionString", 2},
-                                                                            {"CFBundleVersion", QVariant()},
-                                                                            {"BrindletCommit", 5}}));
+    // Each value falls back on its own; the others are kept.
+    void someValuesLeftOut() {
+        const BuildInfo info = BuildInfo::current(
+            DistributionChannel::direct, BuildConfig{.buildNumber = u"7"_qs, .builtAt = u"yesterday"_qs});
         QCOMPARE(info.version, u"0.0.0"_qs);
-        QCOMPARE(info.build, u"0"_qs);
+        QCOMPARE(info.build, u"7"_qs);
         QCOMPARE(info.commit, std::nullopt);
+        QCOMPARE(info.builtAt, std::nullopt);
+        QCOMPARE(info.bundleIdentifier, u"app.brindlet.Brindlet"_qs);
     }
 
     void builtAt_data() {
-        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("internet form") << QVariant("2026-10-25T09:05:00Z") << true;
-        QTest::newRow("with an offset") << QVariant("2026-10-25T11:05:00+02:00") << true;
-        QTest::newRow("fractional seconds") << QVariant("2026-10-25T09:05:00.250Z") << false;
-        QTest::newRow("no zone") << QVariant("2026-10-25T09:05:00") << false;
-        QTest::newRow("not a date") << QVariant("yesterday") << false;
-        QTest::newRow("out of range") << QVariant("2026-13-45T09:05:00Z") << false;
-        QTest::newRow("not text") << QVariant(QDateTime::currentDateTimeUtc()) << false;
+        QTest::newRow("internet form") << "2026-10-25T09:05:00Z" << true;
+        QTest::newRow("with an offset") << "2026-10-25T11:05:00+02:00" << true;
+        QTest::newRow("fractional seconds") << "2026-10-25T09:05:00.250Z" << false;
+        QTest::newRow("no zone") << "2026-10-25T09:05:00" << false;
+        QTest::newRow("not a date") << "yesterday" << false;
+        QTest::newRow("out of range") << "2026-13-45T09:05:00Z" << false;
+        QTest::newRow("empty") << "" << false;
     }
     void builtAt() {
-        QFETCH(QVariant, value);
+        QFETCH(QString, value);
         QFETCH(bool, readable);
-        const BuildInfo info =
-            BuildInfo::current(DistributionChannel::direct,
-                               bundle(std::nullopt, QMap<QString, QVariant>{{"BrindletBuiltAt", value}}));
+        const BuildInfo info = BuildInfo::current(DistributionChannel::direct, BuildConfig{.builtAt = value});
         QCOMPARE(info.builtAt.has_value(), readable);
         if (readable)
             QCOMPARE(*info.builtAt, QDateTime(QDate(2026, 10, 25), QTime(9, 5), QTimeZone::utc()));
@@ -189,8 +195,8 @@ private slots:
         QCOMPARE(BuildInfo::buildNumber(instant), number);
     }
 
-    // The configured bundle carries a date-based build number and a readable build instant.
-    void configuredBundle() {
+    // The configuration carries a date-based build number and a readable build instant.
+    void configuredBuild() {
         const BuildInfo info = BuildInfo::current(DistributionChannel::direct);
         QVERIFY(info.bundleIdentifier.startsWith(u"app.brindlet.Brindlet"));
         QVERIFY(info.builtAt.has_value());
@@ -202,22 +208,33 @@ private slots:
     }
 
     void logCategories() {
-        QCOMPARE(Log::subsystem(bundle(std::nullopt, std::nullopt)), u"app.brindlet.Brindlet"_qs);
-        QCOMPARE(Log::subsystem(bundle(u"app.brindlet.Brindlet.dev"_qs, std::nullopt)),
+        QCOMPARE(Log::subsystem(BuildConfig{}), u"app.brindlet.Brindlet"_qs);
+        QCOMPARE(Log::subsystem(identifiedAs(u"app.brindlet.Brindlet.dev"_qs)),
                  u"app.brindlet.Brindlet.dev"_qs);
-        const QString subsystem = Log::subsystem(BundleInfo::main());
+        const QString subsystem = Log::subsystem(BuildConfig::configured());
         QCOMPARE(QString::fromLatin1(Log::settings().categoryName()), subsystem + u".settings"_qs);
         QCOMPARE(QString::fromLatin1(Log::app().categoryName()), subsystem + u".app"_qs);
         QCOMPARE(&Log::storage(), &Log::storage());
     }
 
     void errorSummaries() {
-        QCOMPARE(logSummary(SampleError::second), u"BrindletCore.Sample.SampleError 1"_qs);
-        QCOMPARE(logSummary(std::make_error_code(std::errc::permission_denied)), u"errno 13"_qs);
-        QCOMPARE(logSummary(std::error_code(2, std::system_category())), u"errno 2"_qs);
-        QCOMPARE(logSummary(QFileDevice::OpenError), u"QFileDevice.FileError 5"_qs);
+        QCOMPARE(logSummary(SampleError::first), u"SampleError::first: The first went wrong."_qs);
+        QCOMPARE(logSummary(SampleError::second), u"SampleError::second"_qs); // an empty description
+        QCOMPARE(logSummary(BareError::only), u"BareError::only"_qs);         // no description at all
+        const auto text = [](const std::error_code& error) {
+            return QString::fromStdString(error.message());
+        };
+        const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+        QCOMPARE(logSummary(denied), u"EACCES: "_qs + text(denied));
+        const std::error_code missing(2, std::system_category());
+        QCOMPARE(logSummary(missing), u"ENOENT: "_qs + text(missing));
+        const std::error_code unknown(4000, std::system_category());
+        QCOMPARE(logSummary(unknown), u"errno 4000: "_qs + text(unknown));
+        const std::error_code stream = std::make_error_code(std::io_errc::stream);
+        QCOMPARE(logSummary(stream), u"iostream 1: "_qs + text(stream));
+        QCOMPARE(logSummary(QFileDevice::OpenError), u"QFileDevice::OpenError"_qs);
         const std::variant<SampleError, std::error_code> either = SampleError::first;
-        QCOMPARE(logSummary(either), u"BrindletCore.Sample.SampleError 0"_qs);
+        QCOMPARE(logSummary(either), u"SampleError::first: The first went wrong."_qs);
     }
 };
 

@@ -13,13 +13,6 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 } // namespace
 
-namespace brindlet {
-// Readable failure output.
-char* toString(const JSONValue& value) {
-    return qstrdup(value.encoded().value_or("<not finite>").constData());
-}
-} // namespace brindlet
-
 class TestJSONValue : public QObject {
     Q_OBJECT
 

@@ -62,7 +62,7 @@ private slots:
     void failureIsShownAndThisCopyStays() {
         Dialogs::install(std::make_unique<ScriptedDialogs>());
         Fixture f;
-        f.launcher.failure = ProcessLauncher::Failure{"QProcess.ProcessError", 0, "No such file"};
+        f.launcher.failure = ProcessLauncher::Failure{"QProcess::FailedToStart", "No such file"};
         f.relauncher.relaunch(false);
         f.clock.advance(1);
         QCOMPARE(f.quits, 0);

@@ -24,7 +24,7 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
     if (context.options.testMode)
         callbacks.openURLs = [](const QList<QUrl>& urls) {
             for (const QUrl& url : urls)
-                qCInfo(Log::app()).noquote() << "Join" << url.toString();
+                qCInfo(Log::calendar()).noquote() << "Join" << url.toString();
         };
     else
         callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.open(urls); };

@@ -5,12 +5,13 @@
 #include "app/Columns/LayoutHandleView.h"
 #include "app/Columns/PlaceholderCardView.h"
 #include "app/Look/Theme.h"
+#include "core/Columns/LayoutDropZones.h"
+#include "core/Timers/Clock.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -287,7 +288,6 @@ void ColumnsContainerView::startSlide(const Targets& goal) {
             view->hide();
     }
     m_slide = slide;
-    const quint64 generation = ++m_slideGeneration;
     if (!m_slideAnimation) {
         m_slideAnimation = new QVariantAnimation(this);
         m_slideAnimation->setStartValue(0.0);
@@ -300,12 +300,10 @@ void ColumnsContainerView::startSlide(const Targets& goal) {
     m_slideAnimation->stop();
     m_slideAnimation->setDuration(static_cast<int>(slideDuration * 1000));
     m_slideAnimation->start();
-    // Every slide ends 0.15 s after its time at the latest, even when the animation stalls.
-    const QPointer<ColumnsContainerView> self(this);
-    QTimer::singleShot(static_cast<int>((slideDuration + 0.15) * 1000), this, [self, generation] {
-        if (self && self->m_slide && self->m_slideGeneration == generation)
-            self->finishSlide();
-    });
+    // Every slide ends a little after its time at the latest, even when the animation stalls.
+    m_slideDeadline = m_services.clock ? m_services.clock->schedule(slideDuration + slideGrace, false, 0,
+                                                                    [this] { finishSlide(); })
+                                       : TimerHandle();
 }
 
 void ColumnsContainerView::slideStep(double e) {
@@ -327,6 +325,7 @@ void ColumnsContainerView::finishSlide() {
     if (!running)
         return;
     m_slide.reset();
+    m_slideDeadline.stop();
     if (m_slideAnimation)
         m_slideAnimation->stop();
     layoutPass();
@@ -334,59 +333,30 @@ void ColumnsContainerView::finishSlide() {
 
 std::optional<LayoutPlacement> ColumnsContainerView::candidatePlacement(const QPointF& p,
                                                                         const ColumnID& column) const {
-    const QRectF bounds = rect();
-    if (!bounds.contains(p))
+    LayoutDropZones::Geometry geometry;
+    geometry.bounds = rect();
+    if (!geometry.bounds.contains(p))
         return std::nullopt;
-    const double k = m_style == PanelStyle::cards ? 8 : 1;
+    geometry.slack =
+        m_style == PanelStyle::cards ? LayoutDropZones::cardsSlack : LayoutDropZones::edgeToEdgeSlack;
+    const double k = geometry.slack;
+    // The placement shown keeps holding while the pointer stays on the dashed card it made.
     if (m_shownPlacement && m_preview && m_preview->column == column) {
-        const QHash<ColumnID, QRectF> frames = m_preview->tree.frames(bounds, m_sizes);
+        const QHash<ColumnID, QRectF> frames = m_preview->tree.frames(geometry.bounds, m_sizes);
         if (frames.contains(column) && frames.value(column).adjusted(-k, -k, k, k).contains(p))
             return m_shownPlacement;
     }
     const LayoutMode mode = m_services.layoutMode ? m_services.layoutMode() : LayoutMode::free;
-    const bool free = mode == LayoutMode::free;
-    if (p.x() < 18)
-        return LayoutPlacement::panelEdge(LayoutEdge::left);
-    if (p.x() > bounds.width() - 18)
-        return LayoutPlacement::panelEdge(LayoutEdge::right);
-    if (free && p.y() < 18)
-        return LayoutPlacement::panelEdge(LayoutEdge::top);
-    if (free && p.y() > bounds.height() - 18)
-        return LayoutPlacement::panelEdge(LayoutEdge::bottom);
-    const QHash<ColumnID, QRectF> own = m_tree.frames(bounds, m_sizes);
-    if (own.contains(column) && own.value(column).contains(p))
-        return std::nullopt;
+    geometry.free = mode == LayoutMode::free;
+    const QHash<ColumnID, QRectF> own = m_tree.frames(geometry.bounds, m_sizes);
+    if (own.contains(column))
+        geometry.ownFrame = own.value(column);
     LayoutTree without = m_tree;
     without.remove(column);
-    const QHash<ColumnID, QRectF> frames = without.frames(bounds, m_sizes);
-    std::optional<ColumnID> target;
-    for (const ColumnID& id : without.columns()) {
-        if (frames.value(id).adjusted(-k, -k, k, k).contains(p)) {
-            target = id;
-            break;
-        }
-    }
-    if (!target)
-        return std::nullopt;
-    const QRectF r = frames.value(*target);
-    const double fx = (p.x() - r.left()) / std::max(r.width(), 1.0);
-    const double fy = r.height() >= 1 ? (p.y() - r.top()) / r.height() : p.y() - r.top();
-    if (fx >= 0.3 && fx <= 0.7 && fy >= 0.3 && fy <= 0.7)
-        return LayoutPlacement::swapWith(*target);
-    if (!free)
-        return fx < 0.5 ? LayoutPlacement::leftOf(*target) : LayoutPlacement::rightOf(*target);
-    LayoutPlacement best = LayoutPlacement::leftOf(*target);
-    double nearest = fx;
-    const std::pair<double, LayoutPlacement> others[] = {{1 - fx, LayoutPlacement::rightOf(*target)},
-                                                         {fy, LayoutPlacement::aboveOf(*target)},
-                                                         {1 - fy, LayoutPlacement::belowOf(*target)}};
-    for (const auto& [distance, placement] : others) {
-        if (distance < nearest) {
-            nearest = distance;
-            best = placement;
-        }
-    }
-    return best;
+    const QHash<ColumnID, QRectF> frames = without.frames(geometry.bounds, m_sizes);
+    for (const ColumnID& id : without.columns())
+        geometry.others.append({id, frames.value(id)});
+    return LayoutDropZones::placement(geometry, p);
 }
 
 std::optional<LayoutPlacement> ColumnsContainerView::placement(const QPointF& point,

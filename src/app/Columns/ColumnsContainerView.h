@@ -8,6 +8,7 @@
 #include "core/Columns/LayoutSizes.h"
 #include "core/Columns/LayoutTree.h"
 #include "core/Settings/PanelStyle.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +21,7 @@ class QVariantAnimation;
 
 namespace brindlet {
 
+class Clock;
 class ColumnContent;
 class LayoutHandleView;
 class PlaceholderCardView;
@@ -40,9 +42,13 @@ public:
         std::function<LayoutMode()> layoutMode;
         // Whether motion may run now (reduced motion off, not headless); no function: never.
         std::function<bool()> mayAnimate;
+        // Ends a slide whose animation stalls; none: only the animation ends it.
+        Clock* clock = nullptr;
     };
 
     static constexpr double slideDuration = 0.28; // seconds
+    // How long after its time a slide is ended by force.
+    static constexpr double slideGrace = 0.15; // seconds
     static constexpr LayoutSizes initialSizes{160, 120, 8};
 
     explicit ColumnsContainerView(Services services, QWidget* parent = nullptr);
@@ -137,7 +143,7 @@ private:
     std::optional<Slide> m_slide;
     QVariantAnimation* m_slideAnimation = nullptr;
     bool m_slideNextLayout = false;
-    quint64 m_slideGeneration = 0;
+    TimerHandle m_slideDeadline;
 };
 
 } // namespace brindlet

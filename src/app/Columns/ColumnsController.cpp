@@ -6,6 +6,7 @@
 #include "app/Columns/DropHighlightView.h"
 #include "app/Columns/NoteView.h"
 #include "core/Columns/LayoutArrangements.h"
+#include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace brindlet {
-
-namespace {
-Q_LOGGING_CATEGORY(columnsLog, "app.columns")
-
-} // namespace
 
 ColumnsController::ColumnsController(SettingsStore& settings, ColumnsContainerView* container,
                                      Services services, QObject* parent)
@@ -162,7 +158,7 @@ bool ColumnsController::store(const LayoutTree& tree) {
     m_settings.set(Setting::layoutArrangements(), arrangements);
     if (m_settings.holds(Setting::layoutArrangements(), arrangements))
         return true;
-    qCWarning(columnsLog) << "The layout of" << LayoutArrangements::key(tree.columns()) << "was not stored";
+    qCWarning(Log::columns) << "The layout of" << LayoutArrangements::key(tree.columns()) << "was not stored";
     return false;
 }
 

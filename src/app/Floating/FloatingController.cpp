@@ -6,6 +6,7 @@
 #include "app/Floating/FloatingColumnWindow.h"
 #include "core/Columns/FloatingPlacement.h"
 #include "core/Columns/LayoutPlacement.h"
+#include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/Displays.h"
@@ -17,8 +18,6 @@
 namespace brindlet {
 
 namespace {
-Q_LOGGING_CATEGORY(floatingLog, "app.floating")
-
 double maxY(const QRectF& rect) {
     return rect.y() + rect.height();
 }
@@ -118,7 +117,7 @@ void FloatingController::save(const ColumnID& id, const QRectF& frame) {
     entry->screen = screen;
     m_services.settings.set(Setting::floatingColumns(), entries);
     if (!m_services.settings.holds(Setting::floatingColumns(), entries))
-        qCWarning(floatingLog) << "The frame of" << id.rawValue << "was not stored";
+        qCWarning(Log::floating) << "The frame of" << id.rawValue << "was not stored";
 
     FloatingMemory memory = m_services.settings.value(Setting::floatingMemory());
     memory.setFrame(id, frame, screen);
@@ -208,11 +207,11 @@ void FloatingController::writeMemory(FloatingMemory memory) {
     memory.keepWithinLimits(QSet<ColumnID>(all.begin(), all.end()));
     m_services.settings.set(Setting::floatingMemory(), memory);
     if (!m_services.settings.holds(Setting::floatingMemory(), memory))
-        qCWarning(floatingLog) << "The floating memory was not stored";
+        qCWarning(Log::floating) << "The floating memory was not stored";
 }
 
 void FloatingController::refuse(const ColumnID& id) {
-    qCWarning(floatingLog) << id.rawValue << "did not float: the store refused the list of floating tools";
+    qCWarning(Log::floating) << id.rawValue << "did not float: the store refused the list of floating tools";
     closeNote();
     m_noteText = tr("No more tools can float. Dock a floating tool in the panel first.");
     QWidget* anchor = m_services.noteAnchor ? m_services.noteAnchor(id) : nullptr;

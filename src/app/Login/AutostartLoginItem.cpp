@@ -87,7 +87,7 @@ std::expected<void, LoginItemError> AutostartLoginItem::unregisterItem() {
     return {};
 }
 
-void AutostartLoginItem::openSystemSettingsLoginItems() {
+void AutostartLoginItem::showAutostartEntries() {
     QDir().mkpath(folder());
     const QUrl url = QUrl::fromLocalFile(folder());
     if (m_openURL)

@@ -32,7 +32,7 @@ public:
     std::expected<void, LoginItemError> registerItem() override;
     std::expected<void, LoginItemError> unregisterItem() override;
     // The desktop has no common settings page for autostart entries: shows the folder.
-    void openSystemSettingsLoginItems() override;
+    void showAutostartEntries() override;
 
 private:
     QString m_id;

@@ -4,7 +4,7 @@
 
 namespace brindlet {
 
-void InMemoryLoginItemService::openSystemSettingsLoginItems() {
+void InMemoryLoginItemService::showAutostartEntries() {
     m_dialogs.record(QString::fromLatin1(settingsRecord));
 }
 

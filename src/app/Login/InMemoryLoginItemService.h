@@ -33,7 +33,7 @@ public:
             current = LoginItemStatus::notRegistered;
         return {};
     }
-    void openSystemSettingsLoginItems() override;
+    void showAutostartEntries() override;
 
 private:
     Dialogs& m_dialogs;

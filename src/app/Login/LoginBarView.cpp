@@ -12,7 +12,7 @@ LoginBarView::LoginBarView(QWidget* parent)
     : QWidget(parent), m_message(new QLabel(this)), m_button(new QPushButton(this)),
       m_close(new QToolButton(this)) {
     setObjectName(QStringLiteral("panel.loginBar"));
-    //: Button: opens Brindlet when you log in; the words System Settings uses in Login Items & Extensions
+    //: Button: opens Brindlet when you log in, as desktops word their autostart settings
     setAccessibleName(tr("Open at Login"));
     m_message->setObjectName(QStringLiteral("panel.loginBar.message"));
     m_message->setTextFormat(Qt::PlainText);
@@ -63,8 +63,7 @@ void LoginBarView::updateWords() {
                "restart."),
             //: The bar at the bottom of the panel, short, while Brindlet does not open at login
             tr("Brindlet only helps while it is running."),
-            //: Button: opens Brindlet when you log in; the words System Settings uses in Login Items &
-            //: Extensions
+            //: Button: opens Brindlet when you log in, as desktops word their autostart settings
             tr("Open at Login"));
     }
 }

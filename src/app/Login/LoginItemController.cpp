@@ -11,7 +11,7 @@ namespace {
 
 void logFailure(const std::expected<void, LoginItemError>& result) {
     if (!result)
-        qCCritical(Log::app, "Login item change failed: %s", qUtf8Printable(logSummary(result.error())));
+        qCCritical(Log::login, "Login item change failed: %s", qUtf8Printable(logSummary(result.error())));
 }
 
 } // namespace
@@ -62,7 +62,7 @@ void LoginItemController::askAtFirstStart() {
     alert.informativeText = tr("Brindlet works from the system tray, so it only helps while it is running. "
                                "You can change this any time in Settings → General.");
     alert.buttons = {
-        //: Button: opens Brindlet when you log in; the words System Settings uses in Login Items & Extensions
+        //: Button: opens Brindlet when you log in, as desktops word their autostart settings
         tr("Open at Login"),
         tr("Not Now"),
     };
@@ -99,7 +99,7 @@ void LoginItemController::dismissBar() {
 
 void LoginItemController::openLoginItemSettings() {
     if (m_service)
-        m_service->openSystemSettingsLoginItems();
+        m_service->showAutostartEntries();
 }
 
 void LoginItemController::recordUsage(const QString& event, const UsageLog::Fields& fields) const {

@@ -9,8 +9,16 @@ enum class LoginItemError {
     badProgram,   // the program's path cannot be written into a desktop entry
 };
 
-constexpr const char* errorDomain(LoginItemError) {
-    return "BrindletApp.LoginItemError";
+constexpr const char* errorName(LoginItemError error) {
+    switch (error) {
+    case LoginItemError::cannotWrite:
+        return "LoginItemError::cannotWrite";
+    case LoginItemError::cannotRemove:
+        return "LoginItemError::cannotRemove";
+    case LoginItemError::badProgram:
+        return "LoginItemError::badProgram";
+    }
+    return "LoginItemError";
 }
 
 } // namespace brindlet

@@ -20,7 +20,7 @@ public:
     virtual std::expected<void, LoginItemError> registerItem() = 0;
     virtual std::expected<void, LoginItemError> unregisterItem() = 0;
     // Shows the user where the desktop lists the programs it opens at login.
-    virtual void openSystemSettingsLoginItems() = 0;
+    virtual void showAutostartEntries() = 0;
 };
 
 } // namespace brindlet

@@ -41,7 +41,7 @@ DesktopLookProvider::DesktopLookProvider(QObject* parent) : LookProvider(parent)
         app->installEventFilter(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qCInfo(Log::app()) << "look: no session bus; dark appearance from the palette";
+        qCInfo(Log::look()) << "look: no session bus; dark appearance from the palette";
         return;
     }
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,

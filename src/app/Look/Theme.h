@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Look/AdaptiveColor.h"
+#include "core/Look/ColourWash.h"
 #include "core/Look/ThemePalette.h"
-#include "core/Settings/ColourWash.h"
 
 #include <QColor>
 #include <QFont>

@@ -24,17 +24,18 @@ ScriptingService::~ScriptingService() {
 bool ScriptingService::publish(QDBusConnection bus, const QString& serviceName) {
     withdraw();
     if (!bus.isConnected()) {
-        qCWarning(Log::app()) << "Scripting commands unavailable: no session bus";
+        qCWarning(Log::scripting()) << "Scripting commands unavailable: no session bus";
         return false;
     }
     if (!bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots)) {
-        qCWarning(Log::app()) << "Scripting commands unavailable: the object path is taken";
+        qCWarning(Log::scripting()) << "Scripting commands unavailable: the object path is taken";
         return false;
     }
     // Without queueing or replacement: the name stays with the copy that has it.
     if (!bus.registerService(serviceName)) {
         bus.unregisterObject(QString::fromLatin1(objectPath));
-        qCWarning(Log::app()) << "Scripting commands unavailable: cannot own the bus name" << serviceName;
+        qCWarning(Log::scripting()) << "Scripting commands unavailable: cannot own the bus name"
+                                    << serviceName;
         return false;
     }
     m_bus = bus;
@@ -141,12 +142,12 @@ bool ScriptingService::callerIsOwnUser() {
         return true;
     const QDBusConnectionInterface* bus = connection().interface();
     if (!bus) {
-        qCWarning(Log::app()) << "Scripting command refused: the caller's user is unknown";
+        qCWarning(Log::scripting()) << "Scripting command refused: the caller's user is unknown";
         return false;
     }
     const QDBusReply<uint> uid = bus->serviceUid(message().service());
     if (!uid.isValid() || uid.value() != m_ownUserID) {
-        qCWarning(Log::app()) << "Scripting command refused: the caller runs as another user";
+        qCWarning(Log::scripting()) << "Scripting command refused: the caller runs as another user";
         return false;
     }
     return true;

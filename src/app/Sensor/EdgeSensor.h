@@ -3,7 +3,7 @@
 #include "core/Displays/DisplayInfo.h"
 #include "core/Panel/ScrollIntentTracker.h"
 #include "core/Panel/ScrollSample.h"
-#include "core/Settings/EdgeModifier.h"
+#include "core/Profiles/EdgeModifier.h"
 
 #include <QList>
 #include <QObject>

@@ -19,7 +19,7 @@ SaveResult QuitSaveErrors::combine(std::vector<SaveError> errors) {
     auto group = std::make_shared<QuitSaveErrors>();
     group->errors = std::move(errors);
     SaveError error;
-    error.domain = QString::fromLatin1(domain);
+    error.name = QString::fromLatin1(name);
     error.code = 1;
     error.message = group->description();
     error.group = std::move(group);

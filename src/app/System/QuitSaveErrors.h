@@ -9,7 +9,7 @@ namespace brindlet {
 // Several errors of one save, in the order they were collected. A group collected again stays one
 // member of the new list, so groups nest.
 struct QuitSaveErrors {
-    static constexpr const char* domain = "BrindletApp.QuitSaveErrors";
+    static constexpr const char* name = "QuitSaveErrors";
 
     std::vector<SaveError> errors;
 

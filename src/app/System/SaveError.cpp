@@ -3,6 +3,8 @@
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
 
+#include <QStringList>
+
 namespace brindlet {
 
 QString SaveError::description() const {
@@ -10,7 +12,12 @@ QString SaveError::description() const {
 }
 
 QString SaveError::logSummary() const {
-    return brindlet::logSummary(domain.toUtf8().constData(), code);
+    if (!group)
+        return brindlet::logSummary(name, message);
+    QStringList members;
+    for (const SaveError& error : group->errors)
+        members.append(error.logSummary());
+    return name + QStringLiteral(" (") + members.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
 } // namespace brindlet

@@ -21,7 +21,7 @@ enum class Outcome { saved, failed, timedOut };
 // A step that never reports counts as failed: nothing says it saved anything.
 SaveError cancelledStep() {
     SaveError error;
-    error.domain = QStringLiteral("BrindletApp.TerminationSaveCoordinator");
+    error.name = QStringLiteral("TerminationSaveCoordinator::stepCancelled");
     error.code = 1;
     error.message =
         QCoreApplication::translate("TerminationSaveCoordinator", "A save was stopped before it ended.");

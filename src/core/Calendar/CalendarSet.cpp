@@ -1,8 +1,9 @@
 #include "core/Calendar/CalendarSet.h"
 #include "core/Calendar/CalendarSets.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -67,6 +68,10 @@ std::optional<QList<CalendarSet>> CalendarSet::listFromJson(const JSONValue& val
 size_t qHash(const CalendarSet& set, size_t seed) {
     seed = qHashMulti(seed, set.id, set.name, set.calendars);
     return set.newEvents ? qHash(*set.newEvents, seed) : qHash(0, seed);
+}
+
+QDebug operator<<(QDebug debug, const CalendarSet& set) {
+    return debugJSON(debug, "CalendarSet", set.json());
 }
 
 } // namespace brindlet

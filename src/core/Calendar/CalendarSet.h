@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A named tab of the Calendar column showing a chosen group of calendars.
@@ -28,5 +30,7 @@ struct CalendarSet {
 };
 
 size_t qHash(const CalendarSet& set, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const CalendarSet& set);
 
 } // namespace brindlet

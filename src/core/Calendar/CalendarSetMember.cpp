@@ -1,6 +1,7 @@
 #include "core/Calendar/CalendarSetMember.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -29,6 +30,10 @@ std::optional<CalendarSetMember> CalendarSetMember::fromJson(const JSONValue& va
 
 size_t qHash(const CalendarSetMember& member, size_t seed) {
     return qHashMulti(seed, member.id, member.title, member.account);
+}
+
+QDebug operator<<(QDebug debug, const CalendarSetMember& member) {
+    return debugJSON(debug, "CalendarSetMember", member.json());
 }
 
 } // namespace brindlet

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // One calendar of a calendar set, remembered by id and also by title and account.
@@ -25,5 +27,7 @@ struct CalendarSetMember {
 };
 
 size_t qHash(const CalendarSetMember& member, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const CalendarSetMember& member);
 
 } // namespace brindlet

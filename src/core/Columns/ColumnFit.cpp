@@ -1,5 +1,6 @@
 #include "core/Columns/ColumnFit.h"
 
+#include <QDebug>
 #include <cmath>
 
 namespace brindlet::ColumnFit {
@@ -24,6 +25,12 @@ Result arrange(const QList<ColumnID>& columns, double availableWidth, double min
             count = qsizetype(n);
     }
     return {columns.first(count), columns.sliced(count)};
+}
+
+QDebug operator<<(QDebug debug, const Result& result) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "ColumnFit::Result(shown " << result.shown << ", waiting " << result.waiting << ')';
+    return debug;
 }
 
 } // namespace brindlet::ColumnFit

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class QDebug;
+
 namespace brindlet {
 
 // How many columns of a list stand side by side in a width; the rest wait.
@@ -22,6 +24,8 @@ struct Result {
 // a minimum that is not a number counts as the absolute minimum; when minimum + spacing is not
 // a positive number, or the quotient is not finite, one column is shown.
 Result arrange(const QList<ColumnID>& columns, double availableWidth, double minimumWidth, double spacing);
+
+QDebug operator<<(QDebug debug, const Result& result);
 
 } // namespace ColumnFit
 

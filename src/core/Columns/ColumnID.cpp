@@ -1,5 +1,6 @@
 #include "core/Columns/ColumnID.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -16,6 +17,12 @@ std::optional<ColumnID> ColumnID::fromJson(const JSONValue& value) {
 
 size_t qHash(const ColumnID& id, size_t seed) {
     return qHash(id.rawValue, seed);
+}
+
+QDebug operator<<(QDebug debug, const ColumnID& id) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "ColumnID(" << id.rawValue << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The identity of a column: one of the built-in tools or a page column's "page:" identity.
@@ -43,5 +45,6 @@ inline const QList<ColumnID> ColumnID::builtIn{ColumnID::files, ColumnID::notes,
                                                ColumnID::calendar};
 
 size_t qHash(const ColumnID& id, size_t seed = 0);
+QDebug operator<<(QDebug debug, const ColumnID& id);
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #include "core/Columns/FloatingColumn.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 #include <cmath>
 
@@ -56,6 +57,10 @@ std::optional<FloatingColumn> FloatingColumn::fromJson(const JSONValue& value) {
 
 size_t qHash(const FloatingColumn& column, size_t seed) {
     return qHash(column.column, seed);
+}
+
+QDebug operator<<(QDebug debug, const FloatingColumn& column) {
+    return debugJSON(debug, "FloatingColumn", column.json());
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A column floating in a window of its own. Rectangles are in screen coordinates: origin at the
@@ -32,5 +34,7 @@ struct FloatingColumn {
 
 // By column alone.
 size_t qHash(const FloatingColumn& column, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const FloatingColumn& column);
 
 } // namespace brindlet

@@ -2,6 +2,8 @@
 #include "core/Columns/FloatingColumn.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 namespace {
@@ -150,6 +152,10 @@ std::optional<FloatingMemory> FloatingMemory::fromJson(const JSONValue& value) {
     }
     memory.limitTo(maximumEntries); // gives the read columns their order
     return memory;
+}
+
+QDebug operator<<(QDebug debug, const FloatingMemory& memory) {
+    return debugJSON(debug, "FloatingMemory", memory.json());
 }
 
 } // namespace brindlet

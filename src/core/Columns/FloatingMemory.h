@@ -10,6 +10,8 @@
 #include <QSet>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // What is remembered about every column that has floated: its last frame, the window area of the
@@ -52,5 +54,7 @@ private:
 
     QList<ColumnID> m_order;
 };
+
+QDebug operator<<(QDebug debug, const FloatingMemory& memory);
 
 } // namespace brindlet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Settings/SettingEnum.h"
+#include "core/Values/SettingEnum.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "core/Columns/LayoutArrangements.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
 #include <QSet>
 #include <algorithm>
 
@@ -94,6 +95,10 @@ std::optional<LayoutArrangements> LayoutArrangements::fromJson(const JSONValue& 
         trees.insert(it.key(), *tree);
     }
     return LayoutArrangements(std::move(trees));
+}
+
+QDebug operator<<(QDebug debug, const LayoutArrangements& arrangements) {
+    return debugJSON(debug, "LayoutArrangements", arrangements.json());
 }
 
 } // namespace brindlet

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // One stored layout tree per set of panel columns, keyed by key() of the set.
@@ -53,5 +55,7 @@ private:
 
     QStringList m_order;
 };
+
+QDebug operator<<(QDebug debug, const LayoutArrangements& arrangements);
 
 } // namespace brindlet

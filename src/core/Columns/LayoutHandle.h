@@ -5,6 +5,8 @@
 #include <QList>
 #include <QRectF>
 
+class QDebug;
+
 namespace brindlet {
 
 // The draggable gap between child index and index + 1 of the split at path.
@@ -16,5 +18,7 @@ struct LayoutHandle {
 
     friend bool operator==(const LayoutHandle&, const LayoutHandle&) = default;
 };
+
+QDebug operator<<(QDebug debug, const LayoutHandle& handle);
 
 } // namespace brindlet

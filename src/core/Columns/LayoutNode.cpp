@@ -1,5 +1,7 @@
 #include "core/Columns/LayoutNode.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 LayoutNode LayoutNode::makeCard(ColumnID id) {
@@ -32,6 +34,18 @@ bool operator==(const LayoutNode& a, const LayoutNode& b) {
     if (a.isCard())
         return a.card == b.card;
     return a.axis == b.axis && a.children == b.children;
+}
+
+QDebug operator<<(QDebug debug, const LayoutNode& node) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote();
+    if (node.isCard())
+        return debug << node.card.rawValue;
+    debug << rawValue(node.axis) << '[';
+    for (size_t i = 0; i < node.children.size(); ++i)
+        debug << (i ? ", " : "") << node.children[i].node << ' ' << node.children[i].share;
+    debug << ']';
+    return debug;
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QList>
 #include <vector>
 
+class QDebug;
+
 namespace brindlet {
 
 struct LayoutChild;
@@ -41,5 +43,7 @@ struct LayoutChild {
         return a.share == b.share && a.node == b.node;
     }
 };
+
+QDebug operator<<(QDebug debug, const LayoutNode& node);
 
 } // namespace brindlet

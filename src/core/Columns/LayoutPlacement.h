@@ -3,6 +3,8 @@
 #include "core/Columns/ColumnID.h"
 #include "core/Columns/LayoutEdge.h"
 
+class QDebug;
+
 namespace brindlet {
 
 // Where a column is to go in a layout tree.
@@ -35,5 +37,7 @@ struct LayoutPlacement {
         return a.kind == Kind::panelEdge ? a.edge == b.edge : a.target == b.target;
     }
 };
+
+QDebug operator<<(QDebug debug, const LayoutPlacement& placement);
 
 } // namespace brindlet

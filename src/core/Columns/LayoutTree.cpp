@@ -1,5 +1,6 @@
 #include "core/Columns/LayoutTree.h"
 
+#include <QDebug>
 #include <cmath>
 #include <limits>
 
@@ -294,6 +295,17 @@ LayoutTree LayoutTree::returning(const ColumnID& id, const LayoutTree& current) 
     LayoutTree result = current;
     result.insert(id, returnPlacement(id, present).value_or(LayoutPlacement::panelEdge(LayoutEdge::right)));
     return result;
+}
+
+QDebug operator<<(QDebug debug, const LayoutTree& tree) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "LayoutTree(";
+    if (tree.root)
+        debug << *tree.root;
+    else
+        debug << "empty";
+    debug << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QDebug;
+
 namespace brindlet {
 
 // The split tree in which the panel's columns lie. A column occurs at most once; splits made by
@@ -72,5 +74,7 @@ struct LayoutTree {
 
     friend bool operator==(const LayoutTree&, const LayoutTree&) = default;
 };
+
+QDebug operator<<(QDebug debug, const LayoutTree& tree);
 
 } // namespace brindlet

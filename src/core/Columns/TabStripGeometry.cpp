@@ -1,5 +1,6 @@
 #include "core/Columns/TabStripGeometry.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <algorithm>
 
@@ -111,3 +112,13 @@ SpringStep springStep(bool canSpring, const std::optional<QString>& hit,
 }
 
 } // namespace brindlet::TabStripGeometry
+
+namespace brindlet {
+
+QDebug operator<<(QDebug debug, const TabHit& hit) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "TabHit(" << hit.index << ", " << hit.id << ')';
+    return debug;
+}
+
+} // namespace brindlet

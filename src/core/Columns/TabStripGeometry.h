@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A tab being dragged sideways in a header's tab strip.
@@ -25,6 +27,8 @@ struct TabHit {
 
     friend bool operator==(const TabHit&, const TabHit&) = default;
 };
+
+QDebug operator<<(QDebug debug, const TabHit& hit);
 
 // Where the buttons of a header's tab strip lie. Slots touch and sit `inset` points inside the
 // strip; the add button follows the last slot.

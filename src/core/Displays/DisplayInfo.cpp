@@ -1,5 +1,6 @@
 #include "core/Displays/DisplayInfo.h"
 
+#include <QDebug>
 #include <algorithm>
 
 namespace brindlet {
@@ -43,6 +44,20 @@ QRectF DisplayInfo::windowArea() const {
 bool DisplayInfo::contains(const QPointF& point) const {
     return point.x() >= frame.left() && point.x() <= frame.right() && point.y() >= frame.top() &&
            point.y() <= frame.bottom();
+}
+
+QDebug operator<<(QDebug debug, const DisplayInfo& display) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "DisplayInfo(" << display.id << ", " << display.frame << ", menu bar "
+                    << display.menuBarHeight;
+    if (display.notch)
+        debug << ", notch " << display.notch->first << ".." << display.notch->second;
+    if (display.dockLeft != 0 || display.dockRight != 0)
+        debug << ", dock " << display.dockLeft << '/' << display.dockRight;
+    if (display.isVirtual)
+        debug << ", virtual";
+    debug << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+class QDebug;
+
 namespace brindlet {
 
 // One screen in the application's screen coordinates: points, origin at the bottom-left corner
@@ -37,5 +39,7 @@ struct DisplayInfo {
 
     friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
 };
+
+QDebug operator<<(QDebug debug, const DisplayInfo& display);
 
 } // namespace brindlet

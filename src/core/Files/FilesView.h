@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Files/FileSortKey.h"
+#include "core/Files/FilesViewMode.h"
 #include "core/JSONValue.h"
-#include "core/Settings/FilesViewMode.h"
 
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "core/Files/FolderLocation.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -30,6 +31,10 @@ size_t qHash(const FolderLocation& location, size_t seed) {
     if (!location.reference)
         return qHash(0, seed);
     return qHash(*location.reference, qHash(1, seed));
+}
+
+QDebug operator<<(QDebug debug, const FolderLocation& location) {
+    return debugJSON(debug, "FolderLocation", location.json());
 }
 
 } // namespace brindlet

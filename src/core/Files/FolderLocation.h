@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The tool's standard folder, or a folder the user chose.
@@ -26,5 +28,7 @@ struct FolderLocation {
 };
 
 size_t qHash(const FolderLocation& location, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const FolderLocation& location);
 
 } // namespace brindlet

@@ -1,7 +1,8 @@
 #include "core/Files/FolderReference.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -67,6 +68,10 @@ std::optional<QList<FolderReference>> FolderReference::listFromJson(const JSONVa
 
 size_t qHash(const FolderReference& reference, size_t seed) {
     return qHashMulti(seed, reference.id, reference.name, reference.bookmark, reference.path);
+}
+
+QDebug operator<<(QDebug debug, const FolderReference& reference) {
+    return debugJSON(debug, "FolderReference", reference.json());
 }
 
 } // namespace brindlet

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A folder the user chose: identity, shown name, bookmark (on Linux the path again) and path.
@@ -34,5 +36,7 @@ struct FolderReference {
 };
 
 size_t qHash(const FolderReference& reference, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const FolderReference& reference);
 
 } // namespace brindlet

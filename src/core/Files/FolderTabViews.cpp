@@ -1,6 +1,8 @@
 #include "core/Files/FolderTabViews.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 JSONValue FolderTabViews::json() const {
@@ -22,6 +24,10 @@ std::optional<FolderTabViews> FolderTabViews::fromJson(const JSONValue& value) {
             result.views.insert(it.key(), *view);
     }
     return result;
+}
+
+QDebug operator<<(QDebug debug, const FolderTabViews& views) {
+    return debugJSON(debug, "FolderTabViews", views.json());
 }
 
 } // namespace brindlet

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The view settings of each folder tab, keyed by the tab's identifier.
@@ -23,5 +25,7 @@ struct FolderTabViews {
 
     friend bool operator==(const FolderTabViews&, const FolderTabViews&) = default;
 };
+
+QDebug operator<<(QDebug debug, const FolderTabViews& views);
 
 } // namespace brindlet

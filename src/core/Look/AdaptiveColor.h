@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // What a view is drawn in: light or dark, and whether the desktop itself asks for more contrast.
@@ -33,5 +35,7 @@ struct AdaptiveColor {
 
     friend bool operator==(const AdaptiveColor&, const AdaptiveColor&) = default;
 };
+
+QDebug operator<<(QDebug debug, const AdaptiveColor& color);
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #include "core/Look/Contrast.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +64,12 @@ RGB readable(const RGB& colour, const RGB& ground, double wanted) {
     for (int step = 1; ratio(candidate, ground) < wanted && step <= 40; ++step)
         candidate = mix(colour, target, step / 40.0);
     return candidate;
+}
+
+QDebug operator<<(QDebug debug, const RGB& rgb) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "RGB(" << rgb.red << ", " << rgb.green << ", " << rgb.blue << ')';
+    return debug;
 }
 
 } // namespace brindlet::Contrast

@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // Colour arithmetic of the look: sRGB values, blending, and the WCAG 2.x luminance and contrast
@@ -36,6 +38,8 @@ double ratio(const RGB& a, const RGB& b);
 // 40 steps from it toward black (light grounds) or white (dark grounds) that does, or the pure
 // target when none does.
 RGB readable(const RGB& colour, const RGB& ground, double wanted);
+
+QDebug operator<<(QDebug debug, const RGB& rgb);
 
 } // namespace Contrast
 

@@ -2,6 +2,8 @@
 
 #include "core/Look/Contrast.h"
 
+class QDebug;
+
 namespace brindlet {
 
 // One colour of the look: sRGB with an opacity. The views turn it into a QColor.
@@ -21,5 +23,7 @@ struct ThemeColor {
 
     friend bool operator==(const ThemeColor&, const ThemeColor&) = default;
 };
+
+QDebug operator<<(QDebug debug, const ThemeColor& color);
 
 } // namespace brindlet

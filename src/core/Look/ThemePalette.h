@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Look/AdaptiveColor.h"
-#include "core/Settings/ColourWash.h"
+#include "core/Look/ColourWash.h"
 
 #include <optional>
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDebug;
+
 namespace brindlet {
 
 // A run of lines that belong together: a fenced code block, a table or a box drawing.
@@ -35,5 +37,9 @@ struct MarkdownBlock {
 
     bool operator==(const MarkdownBlock&) const = default;
 };
+
+QDebug operator<<(QDebug debug, const MarkdownBlock::Kind& kind);
+QDebug operator<<(QDebug debug, const MarkdownBlock::Lines& lines);
+QDebug operator<<(QDebug debug, const MarkdownBlock& block);
 
 } // namespace brindlet

@@ -18,6 +18,19 @@ using Type = LineKind::Type;
 
 namespace {
 
+// A block marker (heading, quote, fence) may be indented by up to three spaces.
+constexpr qsizetype maximumMarkerIndent = 3;
+constexpr qsizetype minimumFenceLength = 3;
+constexpr qsizetype maximumHeadingLevel = 6;
+constexpr qsizetype minimumRuleMarks = 3;
+constexpr qsizetype maximumOrderedDigits = 9; // so that the number fits an int
+constexpr qsizetype bulletMarkerLength = 2;   // "- "
+constexpr qsizetype taskMarkerLength = 6;     // "- [ ] "
+// A pipe row needs two units, a table two rows; a row without a leading "|" needs two cells.
+constexpr qsizetype minimumPipeRowLength = 2;
+constexpr qsizetype minimumRowCells = 2;
+constexpr qsizetype minimumTableRows = 2;
+
 // Every box character lies in U+2500…U+257F, so one bit per code point of that block answers the test.
 const std::bitset<128>& boxCharacterBits() {
     static const std::bitset<128> bits = [] {
@@ -42,6 +55,211 @@ void makePlain(MarkdownLine& line, Type type) {
     line.kind = LineKind::of(type);
     line.markerRange = {line.range.location, 0};
     line.contentRange = line.range;
+}
+
+// A line's block marker: its kind and how many units from the line's start it takes.
+struct Marker {
+    LineKind kind;
+    qsizetype length = 0;
+};
+
+// A non-blank line as the marker readers see it.
+struct MarkerScan {
+    QStringView text;                     // the whole line
+    MarkdownDocument::Indentation indent; // its leading tabs and spaces
+    QStringView rest;                     // the line after them; never empty
+    char16_t at(qsizetype i) const { return i < rest.size() ? rest[i].unicode() : 0; }
+    qsizetype in() const { return indent.length; }
+};
+
+// "# " to "###### ", and the blanks after it.
+std::optional<Marker> headingMarker(const MarkerScan& line) {
+    if (line.in() > maximumMarkerIndent || line.at(0) != u'#')
+        return std::nullopt;
+    qsizetype hashes = 0;
+    while (line.at(hashes) == u'#')
+        ++hashes;
+    if (hashes > maximumHeadingLevel || !isSpaceOrTab(line.at(hashes)))
+        return std::nullopt;
+    qsizetype end = line.in() + hashes;
+    while (end < line.text.size() && isSpaceOrTab(line.text[end].unicode()))
+        ++end;
+    return Marker{LineKind::heading(int(hashes)), end};
+}
+
+// Three or more of one of "-", "*", "_" and nothing else but blanks: the whole line is the marker.
+std::optional<Marker> ruleMarker(const MarkerScan& line) {
+    const char16_t first = line.at(0);
+    if (first != u'-' && first != u'*' && first != u'_')
+        return std::nullopt;
+    qsizetype count = 0;
+    for (QChar c : line.rest) {
+        if (isSpaceOrTab(c.unicode()))
+            continue;
+        if (c != first)
+            return std::nullopt;
+        ++count;
+    }
+    if (count < minimumRuleMarks)
+        return std::nullopt;
+    return Marker{LineKind::of(Type::rule), line.text.size()};
+}
+
+// "- ", "* " or "+ ", and a task's "[ ] " or "[x] " after it.
+std::optional<Marker> bulletMarker(const MarkerScan& line) {
+    const char16_t bullet = line.at(0);
+    if ((bullet != u'-' && bullet != u'*' && bullet != u'+') || line.at(1) != u' ')
+        return std::nullopt;
+    const char16_t box = line.at(3);
+    const bool isTask = line.at(2) == u'[' && (box == u' ' || box == u'x' || box == u'X') &&
+                        line.at(4) == u']' && line.at(5) == u' ';
+    if (isTask)
+        return Marker{LineKind::task(line.indent.level, box != u' '), line.in() + taskMarkerLength};
+    return Marker{LineKind::bullet(line.indent.level), line.in() + bulletMarkerLength};
+}
+
+// Up to nine digits, then "." or ")" and a space.
+std::optional<Marker> orderedMarker(const MarkerScan& line) {
+    qsizetype digits = 0;
+    while (isAsciiDigit(line.at(digits)))
+        ++digits;
+    if (digits == 0 || digits > maximumOrderedDigits)
+        return std::nullopt;
+    const char16_t delimiter = line.at(digits);
+    if ((delimiter != u'.' && delimiter != u')') || line.at(digits + 1) != u' ')
+        return std::nullopt;
+    bool ok = false;
+    const int number = line.rest.first(digits).toInt(&ok);
+    return Marker{LineKind::ordered(line.indent.level, ok ? number : 1), line.in() + digits + 2};
+}
+
+// "> ", or a ">" alone.
+std::optional<Marker> quoteMarker(const MarkerScan& line) {
+    if (line.in() > maximumMarkerIndent || line.at(0) != u'>')
+        return std::nullopt;
+    if (line.rest.size() == 1)
+        return Marker{LineKind::of(Type::quote), line.in() + 1};
+    if (line.at(1) == u' ')
+        return Marker{LineKind::of(Type::quote), line.in() + 2};
+    return std::nullopt;
+}
+
+// Which lines lie in code blocks.
+std::vector<char> codeLines(const QList<MarkdownBlock>& blocks, qsizetype lineCount) {
+    std::vector<char> inCode(size_t(lineCount), 0);
+    for (const MarkdownBlock& block : blocks)
+        for (qsizetype i = block.lines.first; i <= block.lines.last; ++i)
+            inCode[size_t(i)] = 1;
+    return inCode;
+}
+
+// What a line outside code may be in a table or a box drawing.
+struct TableLineShape {
+    bool box = false;          // holds a box character or is a "+-…+" border
+    bool rowCandidate = false; // may be a pipe-table row: starts with "|" or has two cells
+    bool strictRow = false;    // starts with "|" and has two cells
+    bool delimiter = false;    // a delimiter row, "|---|:--:|"
+    bool hasCells = false;
+};
+
+TableLineShape tableLineShape(QStringView lineText) {
+    bool hasPipe = false;
+    bool hasBox = false;
+    for (QChar ch : lineText) {
+        hasPipe = hasPipe || ch == u'|';
+        hasBox = hasBox || MarkdownDocument::isBoxCharacter(ch.unicode());
+    }
+    const QStringView t = trimmed(lineText);
+    TableLineShape shape;
+    shape.box = !t.isEmpty() && (hasBox || isPlusBorder(t));
+    if (hasPipe && t.size() >= minimumPipeRowLength) {
+        const PipeRowShape row = PipeRowShape::of(t);
+        shape.rowCandidate = t.startsWith(u'|') || row.cells >= minimumRowCells;
+        shape.hasCells = row.cells > 0;
+        shape.delimiter = row.delimiter;
+        shape.strictRow = t.startsWith(u'|') && row.cells >= minimumRowCells;
+    }
+    return shape;
+}
+
+// One pass over the text finds the lines with a table mark; only those are looked at.
+std::vector<TableLineShape> tableLineShapes(const QString& string, const QList<MarkdownLine>& lines,
+                                            const std::vector<char>& inCode) {
+    std::vector<TableLineShape> shapes(size_t(lines.size()));
+    const char16_t* d = QStringView(string).utf16();
+    const qsizetype length = string.size();
+    qsizetype i = 0; // the line of the latest hit; hits come in text order
+    for (qsizetype hit = unitscan::findTableMark(d, 0, length); hit < length;) {
+        while (lines[i].range.end() < hit)
+            ++i;
+        const TextRange range = lines[i].range;
+        hit = unitscan::findTableMark(d, range.end(), length);
+        if (!inCode[size_t(i)])
+            shapes[size_t(i)] = tableLineShape(QStringView(string).sliced(range.location, range.length));
+    }
+    return shapes;
+}
+
+// A run of consecutive row candidates. Every start inside one run ends at the same line, so the run
+// is measured once and each start is judged in constant time, as MarkdownTable::fromMarkdownLines
+// would judge it.
+class PipeRun {
+public:
+    explicit PipeRun(const std::vector<TableLineShape>& shapes) : m_shapes(shapes) {}
+
+    bool covers(qsizetype line) const { return line >= m_first && line <= m_last; }
+    qsizetype last() const { return m_last; }
+
+    void measure(qsizetype first) {
+        const auto lineCount = qsizetype(m_shapes.size());
+        m_first = first;
+        m_last = first;
+        while (m_last + 1 < lineCount && shape(m_last + 1).rowCandidate)
+            ++m_last;
+        const size_t length = size_t(m_last - m_first + 1);
+        m_nextWithoutCells.assign(length + 1, m_last + 1);
+        m_nextLoose.assign(length + 1, m_last + 1);
+        m_nextDelimiter.assign(length + 1, m_last + 1);
+        for (qsizetype i = m_last; i >= m_first; --i) {
+            const size_t k = size_t(i - m_first);
+            m_nextWithoutCells[k] = shape(i).hasCells ? m_nextWithoutCells[k + 1] : i;
+            m_nextLoose[k] = shape(i).strictRow ? m_nextLoose[k + 1] : i;
+            m_nextDelimiter[k] = shape(i).delimiter ? i : m_nextDelimiter[k + 1];
+        }
+    }
+
+    // A table runs from first to the run's end when every row has cells and either a delimiter row
+    // follows the first or every row is strict.
+    bool startsTable(qsizetype first) const {
+        const size_t k = size_t(first - m_first);
+        if (m_last - first + 1 < minimumTableRows || m_nextWithoutCells[k] <= m_last)
+            return false;
+        if (m_nextDelimiter[k] == first + 1)
+            return true;
+        return m_nextLoose[k] > m_last;
+    }
+
+private:
+    const TableLineShape& shape(qsizetype line) const { return m_shapes[size_t(line)]; }
+
+    const std::vector<TableLineShape>& m_shapes;
+    qsizetype m_first = -1;
+    qsizetype m_last = -1;
+    // For each line of the run, the next line at or after it without cells, not strict, a delimiter.
+    std::vector<qsizetype> m_nextWithoutCells, m_nextLoose, m_nextDelimiter;
+};
+
+// A fence starts within the marker indent; anything else needs no closer look.
+bool mayBeFence(QStringView line) {
+    const qsizetype reach = std::min(maximumMarkerIndent + 1, line.size());
+    for (qsizetype k = 0; k < reach; ++k) {
+        const QChar c = line[k];
+        if (c == u'`' || c == u'~')
+            return true;
+        if (c != u' ')
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -73,7 +291,7 @@ std::optional<MarkdownDocument::Fence> MarkdownDocument::fence(QStringView line)
     qsizetype i = 0;
     while (i < line.size() && line[i] == u' ')
         ++i;
-    if (i > 3 || i >= line.size())
+    if (i > maximumMarkerIndent || i >= line.size())
         return std::nullopt;
     const QChar character = line[i];
     if (character != u'`' && character != u'~')
@@ -81,7 +299,7 @@ std::optional<MarkdownDocument::Fence> MarkdownDocument::fence(QStringView line)
     qsizetype run = i;
     while (run < line.size() && line[run] == character)
         ++run;
-    if (run - i < 3)
+    if (run - i < minimumFenceLength)
         return std::nullopt;
     const QStringView info = trimmed(line.sliced(run));
     if (character == u'`' && info.contains(u'`'))
@@ -115,89 +333,17 @@ bool MarkdownDocument::isBoxLine(QStringView line) {
 }
 
 void MarkdownDocument::classify(MarkdownLine& line, QStringView text) {
-    const qsizetype start = line.range.location;
-    const qsizetype n = text.size();
-    qsizetype firstNonBlank = 0;
-    while (firstNonBlank < n && isSpaceOrTab(text[firstNonBlank].unicode()))
-        ++firstNonBlank;
-    if (firstNonBlank == n) {
+    if (leadingWhitespace(text).size() == text.size()) {
         line.kind = LineKind::of(Type::blank);
         return;
     }
-
     const Indentation indent = indentation(text);
-    const qsizetype in = indent.length;
-    const QStringView rest = text.sliced(in);
-    const auto at = [&](qsizetype i) -> char16_t { return i < rest.size() ? rest[i].unicode() : 0; };
-    const auto mark = [&](LineKind kind, qsizetype markerLength) {
-        line.kind = kind;
-        line.markerRange = {start, markerLength};
-        line.contentRange = {start + markerLength, n - markerLength};
-    };
-
-    if (in <= 3 && at(0) == u'#') {
-        qsizetype hashes = 0;
-        while (at(hashes) == u'#')
-            ++hashes;
-        if (hashes <= 6 && isSpaceOrTab(at(hashes))) {
-            qsizetype end = in + hashes;
-            while (end < n && isSpaceOrTab(text[end].unicode()))
-                ++end;
-            mark(LineKind::heading(int(hashes)), end);
-            return;
-        }
-    }
-
-    {
-        const char16_t first = rest[0].unicode();
-        if (first == u'-' || first == u'*' || first == u'_') {
-            qsizetype count = 0;
-            bool same = true;
-            for (qsizetype i = in; i < n && same; ++i) {
-                const char16_t c = text[i].unicode();
-                if (isSpaceOrTab(c))
-                    continue;
-                same = c == first;
-                ++count;
-            }
-            if (same && count >= 3) {
-                line.kind = LineKind::of(Type::rule);
-                line.markerRange = line.range;
-                line.contentRange = {line.range.end(), 0};
-                return;
-            }
-        }
-    }
-
-    if ((at(0) == u'-' || at(0) == u'*' || at(0) == u'+') && at(1) == u' ') {
-        const char16_t box = at(3);
-        if (at(2) == u'[' && (box == u' ' || box == u'x' || box == u'X') && at(4) == u']' && at(5) == u' ') {
-            mark(LineKind::task(indent.level, box != u' '), in + 6);
-        } else {
-            mark(LineKind::bullet(indent.level), in + 2);
-        }
-        return;
-    }
-
-    if (isAsciiDigit(at(0))) {
-        qsizetype digits = 0;
-        while (isAsciiDigit(at(digits)))
-            ++digits;
-        if (digits <= 9 && (at(digits) == u'.' || at(digits) == u')') && at(digits + 1) == u' ') {
-            bool ok = false;
-            int number = rest.first(digits).toInt(&ok);
-            mark(LineKind::ordered(indent.level, ok ? number : 1), in + digits + 2);
-            return;
-        }
-    }
-
-    if (in <= 3 && at(0) == u'>') {
-        if (rest.size() == 1) {
-            mark(LineKind::of(Type::quote), in + 1);
-            return;
-        }
-        if (at(1) == u' ') {
-            mark(LineKind::of(Type::quote), in + 2);
+    const MarkerScan scan{text, indent, text.sliced(indent.length)};
+    for (const auto reader : {headingMarker, ruleMarker, bulletMarker, orderedMarker, quoteMarker}) {
+        if (const std::optional<Marker> marker = reader(scan)) {
+            line.kind = marker->kind;
+            line.markerRange = {line.range.location, marker->length};
+            line.contentRange = {line.range.location + marker->length, text.size() - marker->length};
             return;
         }
     }
@@ -234,18 +380,7 @@ void MarkdownDocument::markFences() {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         MarkdownLine& line = m_lines[i];
         const QStringView lineText = text(line.range);
-        // A fence starts within four units of the line's start; anything else needs no closer look.
-        const bool mayBeFence = !lineText.isEmpty() && [&] {
-            for (qsizetype k = 0; k < std::min<qsizetype>(4, lineText.size()); ++k) {
-                const QChar c = lineText[k];
-                if (c == u'`' || c == u'~')
-                    return true;
-                if (c != u' ')
-                    return false;
-            }
-            return false;
-        }();
-        const std::optional<Fence> found = mayBeFence ? fence(lineText) : std::nullopt;
+        const std::optional<Fence> found = mayBeFence(lineText) ? fence(lineText) : std::nullopt;
         if (!open) {
             if (found) {
                 open = found;
@@ -291,80 +426,9 @@ void MarkdownDocument::markLoneQuotes() {
 
 void MarkdownDocument::markTables() {
     const qsizetype n = m_lines.size();
-    std::vector<char> inCode(size_t(n), 0);
-    for (const MarkdownBlock& block : m_blocks)
-        for (qsizetype i = block.lines.first; i <= block.lines.last; ++i)
-            inCode[size_t(i)] = 1;
-
-    // What each line outside code may be, from one pass over its units.
-    enum : quint8 { box = 1, candidate = 2, strict = 4, delimiter = 8, hasCells = 16 };
-    std::vector<quint8> flags(size_t(n), 0);
-    const char16_t* d = QStringView(m_string).utf16();
-    const qsizetype length = m_string.size();
-    qsizetype i = 0; // the line of the latest hit; hits come in text order
-    for (qsizetype hit = unitscan::findTableMark(d, 0, length); hit < length;) {
-        while (m_lines[i].range.end() < hit)
-            ++i;
-        const TextRange range = m_lines[i].range;
-        hit = unitscan::findTableMark(d, range.end(), length);
-        if (inCode[size_t(i)])
-            continue;
-        const QStringView lineText = text(range);
-        bool hasPipe = false;
-        bool hasBox = false;
-        for (QChar ch : lineText) {
-            hasPipe = hasPipe || ch == u'|';
-            hasBox = hasBox || isBoxCharacter(ch.unicode());
-        }
-        const QStringView t = trimmed(lineText);
-        quint8 f = 0;
-        if (!t.isEmpty() && (hasBox || isPlusBorder(t)))
-            f |= box;
-        if (hasPipe && t.size() >= 2) {
-            const PipeRowShape shape = PipeRowShape::of(t);
-            if (t.startsWith(u'|') || shape.cells >= 2)
-                f |= candidate;
-            if (shape.cells > 0)
-                f |= hasCells;
-            if (shape.delimiter)
-                f |= delimiter;
-            if (t.startsWith(u'|') && shape.cells >= 2)
-                f |= strict;
-        }
-        flags[size_t(i)] = f;
-    }
-    const auto is = [&](qsizetype i, quint8 flag) { return (flags[size_t(i)] & flag) != 0; };
-
-    // Every start inside one run of row candidates ends at the same line, so the run is measured once
-    // and each start is judged in constant time, as MarkdownTable::fromMarkdownLines would judge it.
-    qsizetype runFirst = -1;
-    qsizetype runLast = -1;
-    std::vector<qsizetype> nextNoCells, nextLoose, nextDelimiter;
-    const auto measureRun = [&](qsizetype first) {
-        runFirst = first;
-        runLast = first;
-        while (runLast + 1 < n && is(runLast + 1, candidate))
-            ++runLast;
-        const size_t length = size_t(runLast - runFirst + 1);
-        nextNoCells.assign(length + 1, runLast + 1);
-        nextLoose.assign(length + 1, runLast + 1);
-        nextDelimiter.assign(length + 1, runLast + 1);
-        for (qsizetype i = runLast; i >= runFirst; --i) {
-            const size_t k = size_t(i - runFirst);
-            nextNoCells[k] = is(i, hasCells) ? nextNoCells[k + 1] : i;
-            nextLoose[k] = is(i, strict) ? nextLoose[k + 1] : i;
-            nextDelimiter[k] = is(i, delimiter) ? i : nextDelimiter[k + 1];
-        }
-    };
-    const auto isPipeTable = [&](qsizetype first) {
-        const size_t k = size_t(first - runFirst);
-        if (runLast - first + 1 < 2 || nextNoCells[k] <= runLast)
-            return false;
-        if (nextDelimiter[k] == first + 1)
-            return true;
-        return nextLoose[k] > runLast;
-    };
-
+    const std::vector<char> inCode = codeLines(m_blocks, n);
+    const std::vector<TableLineShape> shapes = tableLineShapes(m_string, m_lines, inCode);
+    const auto trimmedLine = [this](qsizetype i) { return trimmed(text(m_lines[i].range)); };
     const auto mark = [this](qsizetype first, qsizetype last, Type type, MarkdownBlock::Kind kind) {
         for (qsizetype k = first; k <= last; ++k)
             makePlain(m_lines[k], type);
@@ -373,17 +437,18 @@ void MarkdownDocument::markTables() {
         m_blocks.append({std::move(kind), {first, last}, range});
     };
 
+    PipeRun run(shapes);
     for (qsizetype m = 0; m < n;) {
         if (inCode[size_t(m)]) {
             ++m;
             continue;
         }
-        if (is(m, box)) {
-            const bool plusStyle = trimmed(text(m_lines[m].range)).startsWith(u"+-");
+        if (shapes[size_t(m)].box) {
+            // A "+-…+" drawing also takes the "|" rows between its borders.
+            const bool plusStyle = trimmedLine(m).startsWith(u"+-");
             qsizetype last = m;
-            while (
-                last + 1 < n && !inCode[size_t(last + 1)] &&
-                (is(last + 1, box) || (plusStyle && trimmed(text(m_lines[last + 1].range)).startsWith(u'|'))))
+            while (last + 1 < n && !inCode[size_t(last + 1)] &&
+                   (shapes[size_t(last + 1)].box || (plusStyle && trimmedLine(last + 1).startsWith(u'|'))))
                 ++last;
             QStringList texts;
             for (qsizetype k = m; k <= last; ++k)
@@ -395,11 +460,11 @@ void MarkdownDocument::markTables() {
             m = last + 1;
             continue;
         }
-        if (is(m, candidate)) {
-            if (m < runFirst || m > runLast)
-                measureRun(m);
-            if (isPipeTable(m)) {
-                const qsizetype last = runLast;
+        if (shapes[size_t(m)].rowCandidate) {
+            if (!run.covers(m))
+                run.measure(m);
+            if (run.startsTable(m)) {
+                const qsizetype last = run.last();
                 mark(m, last, Type::table, MarkdownBlock::Kind::table(false));
                 m = last + 1;
                 continue;

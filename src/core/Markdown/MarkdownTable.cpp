@@ -5,6 +5,7 @@
 #include "core/Markdown/TextUnits.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -328,6 +329,16 @@ void MarkdownTable::setCell(qsizetype row, qsizetype column, const QString& text
     QStringList& cells = row == 0 ? header : rows[row - 1];
     if (column < cells.size())
         cells[column] = text;
+}
+
+QDebug operator<<(QDebug debug, const MarkdownTable& table) {
+    const QDebugStateSaver saver(debug);
+    QStringList alignments;
+    for (MarkdownTable::Alignment alignment : table.alignments)
+        alignments.append(MarkdownTable::rawValue(alignment));
+    debug.nospace() << "MarkdownTable(header " << table.header << ", alignments " << alignments << ", rows "
+                    << table.rows << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The cells of one table of a note. Reads pipe tables and box-drawn tables; writes aligned pipe tables.
@@ -58,5 +60,7 @@ public:
 private:
     void normalize();
 };
+
+QDebug operator<<(QDebug debug, const MarkdownTable& table);
 
 } // namespace brindlet

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class QDebug;
+
 namespace brindlet {
 
 // A stretch of text as (location, length) in UTF-16 units, i.e. QString indices.
@@ -21,5 +23,7 @@ struct TextRange {
 
     bool operator==(const TextRange&) const = default;
 };
+
+QDebug operator<<(QDebug debug, const TextRange& range);
 
 } // namespace brindlet

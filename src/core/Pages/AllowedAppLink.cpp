@@ -1,7 +1,8 @@
 #include "core/Pages/AllowedAppLink.h"
 #include "core/Pages/PageRules.h"
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 
 namespace brindlet {
@@ -50,5 +51,9 @@ QList<AllowedAppLink> adding(const AllowedAppLink& link, const QList<AllowedAppL
 }
 
 } // namespace AllowedAppLinks
+
+QDebug operator<<(QDebug debug, const AllowedAppLink& link) {
+    return debugJSON(debug, "AllowedAppLink", link.json());
+}
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A site allowed to open links of one app scheme without a question.
@@ -44,5 +46,7 @@ inline constexpr qsizetype limit = 200;
 QList<AllowedAppLink> adding(const AllowedAppLink& link, const QList<AllowedAppLink>& list);
 
 } // namespace AllowedAppLinks
+
+QDebug operator<<(QDebug debug, const AllowedAppLink& link);
 
 } // namespace brindlet

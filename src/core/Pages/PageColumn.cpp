@@ -1,8 +1,9 @@
 #include "core/Pages/PageColumn.h"
 #include "core/Pages/PageRules.h"
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHashFunctions>
 #include <QSet>
 #include <QUuid>
@@ -92,6 +93,10 @@ std::optional<QList<PageColumn>> PageColumn::listFromJson(const JSONValue& value
 
 size_t qHash(const PageColumn& column, size_t seed) {
     return qHashMulti(seed, column.id, column.pages, column.selected);
+}
+
+QDebug operator<<(QDebug debug, const PageColumn& column) {
+    return debugJSON(debug, "PageColumn", column.json());
 }
 
 } // namespace brindlet

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // A column showing one page, or a group of pages as tabs.
@@ -47,5 +49,7 @@ struct PageColumn {
 };
 
 size_t qHash(const PageColumn& column, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const PageColumn& column);
 
 } // namespace brindlet

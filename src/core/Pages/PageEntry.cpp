@@ -2,6 +2,7 @@
 #include "core/Pages/PageRules.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 #include <QUuid>
 #include <algorithm>
@@ -75,6 +76,10 @@ std::optional<PageEntry> PageEntry::fromJson(const JSONValue& value) {
 
 size_t qHash(const PageEntry& page, size_t seed) {
     return qHashMulti(seed, page.id, page.address, page.name, page.ownSignIn, page.resizesWindow);
+}
+
+QDebug operator<<(QDebug debug, const PageEntry& entry) {
+    return debugJSON(debug, "PageEntry", entry.json());
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // One web page kept as a tool of the panel.
@@ -34,5 +36,7 @@ struct PageEntry {
 };
 
 size_t qHash(const PageEntry& page, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const PageEntry& entry);
 
 } // namespace brindlet

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+class QDebug;
+
 namespace brindlet {
 
 // What keeps the panel open while it lasts, one bit per kind; a set of them.
@@ -47,5 +49,7 @@ public:
 private:
     int m_raw = 0;
 };
+
+QDebug operator<<(QDebug debug, const PanelHolds& holds);
 
 } // namespace brindlet

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDebug;
+
 namespace brindlet {
 
 // One scroll event at the top edge.
@@ -26,5 +28,7 @@ struct ScrollSample {
 
     friend bool operator==(const ScrollSample&, const ScrollSample&) = default;
 };
+
+QDebug operator<<(QDebug debug, const ScrollSample& sample);
 
 } // namespace brindlet

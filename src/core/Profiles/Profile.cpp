@@ -1,9 +1,10 @@
 #include "core/Profiles/Profile.h"
 #include "core/Profiles/Profiles.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Text/UserCharacters.h"
+#include "core/Values/SettingValue.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHashFunctions>
 #include <QUuid>
 
@@ -130,6 +131,10 @@ std::optional<QList<Profile>> Profile::listFromJson(const JSONValue& value) {
 
 size_t qHash(const Profile& profile, size_t seed) {
     return qHash(profile.id, seed);
+}
+
+QDebug operator<<(QDebug debug, const Profile& profile) {
+    return debugJSON(debug, "Profile", profile.json());
 }
 
 } // namespace brindlet

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "core/JSONValue.h"
+#include "core/Profiles/EdgeModifier.h"
 #include "core/Profiles/ProfileArea.h"
 #include "core/Profiles/ScreenRule.h"
-#include "core/Settings/EdgeModifier.h"
 
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <optional>
+
+class QDebug;
 
 namespace brindlet {
 
@@ -50,5 +52,7 @@ struct Profile {
 
 // By id alone.
 size_t qHash(const Profile& profile, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const Profile& profile);
 
 } // namespace brindlet

@@ -1,5 +1,7 @@
 #include "core/Profiles/ProfileArea.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 QSet<QString> settings(ProfileArea area) {
@@ -30,6 +32,12 @@ QSet<QString> settings(ProfileArea area) {
         return {};
     }
     return {};
+}
+
+QDebug operator<<(QDebug debug, ProfileArea area) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << "ProfileArea::" << rawValue(area);
+    return debug;
 }
 
 } // namespace brindlet

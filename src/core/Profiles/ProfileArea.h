@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/Settings/SettingEnum.h"
+#include "core/Values/SettingEnum.h"
 
 #include <QSet>
 #include <QString>
+
+class QDebug;
 
 namespace brindlet {
 
@@ -26,5 +28,7 @@ QSet<QString> settings(ProfileArea area);
 inline size_t qHash(ProfileArea area, size_t seed = 0) {
     return ::qHash(static_cast<int>(area), seed);
 }
+
+QDebug operator<<(QDebug debug, ProfileArea area);
 
 } // namespace brindlet

@@ -1,6 +1,8 @@
 #include "core/Profiles/ProfileSharedValues.h"
 #include "core/Profiles/Profiles.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 JSONValue ProfileSharedValues::json() const {
@@ -18,6 +20,10 @@ std::optional<ProfileSharedValues> ProfileSharedValues::fromJson(const JSONValue
             result.values.insert(it.key(), *it);
     }
     return result;
+}
+
+QDebug operator<<(QDebug debug, const ProfileSharedValues& values) {
+    return debugJSON(debug, "ProfileSharedValues", values.json());
 }
 
 } // namespace brindlet

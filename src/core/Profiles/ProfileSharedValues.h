@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // For each ownable setting the active profile owns, the value the other profiles see.
@@ -21,5 +23,7 @@ struct ProfileSharedValues {
 
     friend bool operator==(const ProfileSharedValues&, const ProfileSharedValues&) = default;
 };
+
+QDebug operator<<(QDebug debug, const ProfileSharedValues& values);
 
 } // namespace brindlet

@@ -1,5 +1,7 @@
 #include "core/Profiles/ScreenRule.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 namespace {
@@ -49,6 +51,10 @@ std::optional<ScreenRule> ScreenRule::fromJson(const JSONValue& value) {
     if (value.stringValue() == u"any")
         return any();
     return std::nullopt;
+}
+
+QDebug operator<<(QDebug debug, const ScreenRule& rule) {
+    return debugJSON(debug, "ScreenRule", rule.json());
 }
 
 } // namespace brindlet

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The screens a profile is for.
@@ -31,5 +33,7 @@ struct ScreenRule {
         return a.kind == b.kind && (a.kind == Kind::any || a.width == b.width);
     }
 };
+
+QDebug operator<<(QDebug debug, const ScreenRule& rule);
 
 } // namespace brindlet

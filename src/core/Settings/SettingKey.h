@@ -2,7 +2,7 @@
 
 #include "core/JSONValue.h"
 #include "core/Settings/AnySettingKey.h"
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
 #include <QString>
 #include <QStringList>

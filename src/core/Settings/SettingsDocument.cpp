@@ -1,5 +1,7 @@
 #include "core/Settings/SettingsDocument.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 std::expected<SettingsDocument, SettingsDocument::DecodeError>
@@ -39,6 +41,10 @@ QString SettingsDocument::text(DecodeError error) {
         break;
     }
     return QStringLiteral("damagedValues");
+}
+
+QDebug operator<<(QDebug debug, const SettingsDocument& document) {
+    return debugJSON(debug, "SettingsDocument", document.values);
 }
 
 } // namespace brindlet

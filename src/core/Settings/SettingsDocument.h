@@ -6,6 +6,8 @@
 #include <QString>
 #include <expected>
 
+class QDebug;
+
 namespace brindlet {
 
 // The content of "settings.json": the stored values by setting name, any names, shaped as they
@@ -34,5 +36,7 @@ public:
 
     Values values;
 };
+
+QDebug operator<<(QDebug debug, const SettingsDocument& document);
 
 } // namespace brindlet

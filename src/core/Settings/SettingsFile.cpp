@@ -63,8 +63,22 @@ QString SettingsFile::Error::description() const {
         .arg(reason);
 }
 
+const char* SettingsFile::Error::name() const {
+    switch (kind) {
+    case Kind::Encoding:
+        return "SettingsFile::Error::Encoding";
+    case Kind::Folder:
+        return "SettingsFile::Error::Folder";
+    case Kind::Write:
+        return "SettingsFile::Error::Write";
+    case Kind::KeepAside:
+        return "SettingsFile::Error::KeepAside";
+    }
+    return "SettingsFile::Error";
+}
+
 QString SettingsFile::Error::logSummary() const {
-    return brindlet::logSummary("BrindletCore.SettingsFile.Error", static_cast<long long>(kind));
+    return brindlet::logSummary(QString::fromLatin1(name()), description());
 }
 
 SettingsFile::SettingsFile(const QString& folder, Now now)

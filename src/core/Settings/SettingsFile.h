@@ -35,6 +35,7 @@ public:
         Kind kind;
         QString reason; // the system's description, when there is one
 
+        const char* name() const;    // "SettingsFile::Error::Write"
         QString description() const; // localized
         QString logSummary() const;
     };

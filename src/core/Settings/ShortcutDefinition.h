@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // One shortcut the user can change, named by its stable id (the key of the user's override).
@@ -18,5 +20,7 @@ struct ShortcutDefinition {
 
     friend bool operator==(const ShortcutDefinition&, const ShortcutDefinition&) = default;
 };
+
+QDebug operator<<(QDebug debug, const ShortcutDefinition& definition);
 
 } // namespace brindlet

@@ -3,6 +3,7 @@
 #include "core/Text/KeyCombo.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
 #include <QHashFunctions>
 #include <QSet>
 
@@ -66,6 +67,17 @@ QString ShortcutKey::symbol() const {
 
 size_t qHash(const ShortcutKey& key, size_t seed) {
     return qHashMulti(seed, key.key, key.command, key.shift, key.option, key.control);
+}
+
+QDebug operator<<(QDebug debug, const ShortcutKey& key) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "ShortcutKey(" << key.key;
+    for (const auto& [on, name] : {std::pair{key.command, "command"}, std::pair{key.shift, "shift"},
+                                   std::pair{key.option, "option"}, std::pair{key.control, "control"}})
+        if (on)
+            debug << ", " << name;
+    debug << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // One key with its modifiers. The modifiers keep the stored names (command, option, control,
@@ -42,5 +44,7 @@ struct ShortcutKey {
 };
 
 size_t qHash(const ShortcutKey& key, size_t seed = 0);
+
+QDebug operator<<(QDebug debug, const ShortcutKey& key);
 
 } // namespace brindlet

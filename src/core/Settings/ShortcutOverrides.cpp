@@ -3,6 +3,8 @@
 #include "core/Settings/ShortcutKey.h"
 #include "core/Text/UserCharacters.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 JSONValue ShortcutOverrides::json() const {
@@ -24,6 +26,10 @@ std::optional<ShortcutOverrides> ShortcutOverrides::fromJson(const JSONValue& va
         result.keys.insert(it.key(), text->isEmpty() || ShortcutKey::fromString(*text) ? *text : QString());
     }
     return result;
+}
+
+QDebug operator<<(QDebug debug, const ShortcutOverrides& overrides) {
+    return debugJSON(debug, "ShortcutOverrides", overrides.json());
 }
 
 } // namespace brindlet

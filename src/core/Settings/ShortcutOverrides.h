@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 // The user's shortcut choices ("shortcuts.keys"): definition id -> the key's text form. An empty
@@ -28,5 +30,7 @@ struct ShortcutOverrides {
 
     friend bool operator==(const ShortcutOverrides&, const ShortcutOverrides&) = default;
 };
+
+QDebug operator<<(QDebug debug, const ShortcutOverrides& overrides);
 
 } // namespace brindlet

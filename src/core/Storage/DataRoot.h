@@ -58,8 +58,12 @@ private:
     QString m_path;
 };
 
-inline const char* errorDomain(DataRoot::ResolveError) {
-    return "BrindletCore.DataRoot.ResolveError";
+inline const char* errorName(DataRoot::ResolveError error) {
+    switch (error) {
+    case DataRoot::ResolveError::noUsableFolder:
+        return "DataRoot::ResolveError::noUsableFolder";
+    }
+    return "DataRoot::ResolveError";
 }
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #include "core/Storage/PropertyList.h"
 
+#include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <bit>
@@ -622,6 +623,32 @@ bool operator==(const PropertyList& a, const PropertyList& b) {
 
 std::expected<QByteArray, PropertyList::WriteError> PropertyList::xml() const {
     return XmlWriter().write(*this);
+}
+
+QDebug operator<<(QDebug debug, const PropertyList& list) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace();
+    switch (list.type()) {
+    case PropertyList::Type::Boolean:
+        return debug << list.boolValue();
+    case PropertyList::Type::Integer:
+        return debug << list.integerValue();
+    case PropertyList::Type::Real:
+        return debug << list.realValue();
+    case PropertyList::Type::String:
+        return debug << list.stringValue();
+    case PropertyList::Type::Date:
+        return debug << list.dateValue();
+    case PropertyList::Type::Data:
+        return debug << list.dataValue();
+    case PropertyList::Type::Array:
+        return debug << list.arrayValue();
+    case PropertyList::Type::Dictionary:
+        return debug << list.dictionaryValue();
+    case PropertyList::Type::Other:
+        break;
+    }
+    return debug << "PropertyList(other)";
 }
 
 } // namespace brindlet

@@ -7,6 +7,8 @@
 #include <QString>
 #include <expected>
 
+class QDebug;
+
 namespace brindlet {
 
 // One property-list object. Reads Apple's XML ("<plist version="1.0">") and binary ("bplist00")
@@ -70,5 +72,7 @@ private:
     Array m_array;
     Dictionary m_dictionary;
 };
+
+QDebug operator<<(QDebug debug, const PropertyList& list);
 
 } // namespace brindlet

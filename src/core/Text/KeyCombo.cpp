@@ -3,6 +3,7 @@
 #include "core/Settings/ShortcutKey.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QStringList>
 #include <array>
 #include <utility>
@@ -150,6 +151,12 @@ QString KeyCombo::symbol() const {
         return text + QString::fromUcs4(&point, 1);
     }
     return text + key.toUpper();
+}
+
+QDebug operator<<(QDebug debug, const KeyCombo& combo) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "KeyCombo(" << combo.key << ", " << combo.modifiers << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QDebug;
+
 namespace brindlet {
 
 struct ShortcutKey;
@@ -38,5 +40,7 @@ struct KeyCombo {
 
     friend bool operator==(const KeyCombo&, const KeyCombo&) = default;
 };
+
+QDebug operator<<(QDebug debug, const KeyCombo& combo);
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #include "core/Text/SearchQuery.h"
 
+#include <QDebug>
 #include <QHash>
 #include <algorithm>
 #include <unicode/uchar.h>
@@ -169,6 +170,12 @@ QList<SearchQuery::Range> SearchQuery::ranges(const QString& text) const {
     }
     std::ranges::stable_sort(result, {}, &Range::start);
     return result;
+}
+
+QDebug operator<<(QDebug debug, const SearchQuery& query) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "SearchQuery(" << query.words() << ')';
+    return debug;
 }
 
 } // namespace brindlet

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDebug;
+
 namespace brindlet {
 
 // What the user typed into a search field: words that must all occur in a text, in any order,
@@ -39,5 +41,7 @@ public:
 private:
     QStringList m_words;
 };
+
+QDebug operator<<(QDebug debug, const SearchQuery& query);
 
 } // namespace brindlet

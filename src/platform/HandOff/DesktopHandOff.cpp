@@ -18,14 +18,14 @@ bool start(const QString& application, const QList<QUrl>& urls) {
                                      application)
              : std::nullopt;
     if (!lines) {
-        qCWarning(Log::app()) << "no command to start in" << application;
+        qCWarning(Log::handOff()) << "no command to start in" << application;
         return false;
     }
     bool started = true;
     for (QStringList arguments : *lines) {
         const QString program = arguments.takeFirst();
         if (!QProcess::startDetached(program, arguments)) {
-            qCWarning(Log::app()) << "could not start" << program << "of" << application;
+            qCWarning(Log::handOff()) << "could not start" << program << "of" << application;
             started = false;
         }
     }
@@ -40,7 +40,7 @@ bool DesktopHandOff::open(const QList<QUrl>& urls, const QString& application) {
     bool opened = true;
     for (const QUrl& url : urls) {
         if (!QDesktopServices::openUrl(url)) {
-            qCWarning(Log::app()) << "no application opened" << url.scheme() << "address";
+            qCWarning(Log::handOff()) << "no application opened" << url.scheme() << "address";
             opened = false;
         }
     }

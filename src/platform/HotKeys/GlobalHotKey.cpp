@@ -41,8 +41,8 @@ GlobalHotKey::create(HotKeyService& service, quint32 keySym, quint32 modifiers,
     Q_ASSERT(isMainThread());
     const std::expected<quint32, HotKeyError> id = service.registerKey(keySym, modifiers, std::move(handler));
     if (!id) {
-        qCWarning(Log::app()) << "global shortcut not registered:" << logSummary(id.error()) << "keysym"
-                              << Qt::hex << keySym << "modifiers" << modifiers << Qt::dec;
+        qCWarning(Log::hotKeys()) << "global shortcut not registered:" << logSummary(id.error()) << "keysym"
+                                  << Qt::hex << keySym << "modifiers" << modifiers << Qt::dec;
         return std::unexpected(id.error());
     }
     return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(service, *id));
@@ -52,8 +52,8 @@ std::expected<std::unique_ptr<GlobalHotKey>, HotKeyError>
 GlobalHotKey::create(HotKeyService& service, const ShortcutKey& key, HotKeyService::Handler handler) {
     const std::optional<quint32> sym = keySym(key.key);
     if (!sym) {
-        qCWarning(Log::app()) << "global shortcut not registered:" << logSummary(HotKeyError::noKeyCode)
-                              << "key" << key.key;
+        qCWarning(Log::hotKeys()) << "global shortcut not registered:" << logSummary(HotKeyError::noKeyCode)
+                                  << "key" << key.key;
         return std::unexpected(HotKeyError::noKeyCode);
     }
     return create(service, *sym, x11Modifiers(key), std::move(handler));

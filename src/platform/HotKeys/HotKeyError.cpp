@@ -22,8 +22,18 @@ QString description(HotKeyError error) {
     return {};
 }
 
-const char* errorDomain(HotKeyError) {
-    return "BrindletPlatform.HotKeyError";
+const char* errorName(HotKeyError error) {
+    switch (error) {
+    case HotKeyError::unavailable:
+        return "HotKeyError::unavailable";
+    case HotKeyError::noKeyCode:
+        return "HotKeyError::noKeyCode";
+    case HotKeyError::taken:
+        return "HotKeyError::taken";
+    case HotKeyError::failed:
+        return "HotKeyError::failed";
+    }
+    return "HotKeyError";
 }
 
 } // namespace brindlet

@@ -12,6 +12,6 @@ enum class HotKeyError {
 };
 
 QString description(HotKeyError error);
-const char* errorDomain(HotKeyError);
+const char* errorName(HotKeyError error);
 
 } // namespace brindlet

@@ -1,5 +1,7 @@
 #include "platform/HotKeys/InMemoryHotKeyService.h"
 
+#include <QDebug>
+
 namespace brindlet {
 
 std::expected<quint32, HotKeyError> InMemoryHotKeyService::registerKey(quint32 keySym, quint32 modifiers,
@@ -43,6 +45,13 @@ bool InMemoryHotKeyService::press(quint32 keySym, quint32 modifiers) {
         }
     }
     return false;
+}
+
+QDebug operator<<(QDebug debug, const InMemoryHotKeyService::Registration& registration) {
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Registration(" << registration.id << ", keysym " << Qt::hex << Qt::showbase
+                    << registration.keySym << ", modifiers " << registration.modifiers << ')';
+    return debug;
 }
 
 } // namespace brindlet

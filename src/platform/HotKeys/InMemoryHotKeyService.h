@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QSet>
 
+class QDebug;
+
 namespace brindlet {
 
 // Hot keys for tests and the test mode: a list of registrations and a way to press them.
@@ -43,5 +45,7 @@ private:
     QMap<quint32, Entry> m_entries;
     QSet<QPair<quint32, quint32>> m_refused;
 };
+
+QDebug operator<<(QDebug debug, const InMemoryHotKeyService::Registration& registration);
 
 } // namespace brindlet

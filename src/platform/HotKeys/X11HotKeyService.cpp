@@ -34,7 +34,7 @@ X11HotKeyService::X11HotKeyService(QObject* parent) : HotKeyService(parent) {
     Q_ASSERT(isMainThread());
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) {
-        qCInfo(Log::app()) << "global shortcuts unavailable: no X11 display";
+        qCInfo(Log::hotKeys()) << "global shortcuts unavailable: no X11 display";
         return;
     }
     m_connection = x11->connection();

@@ -22,8 +22,8 @@ void AppRelauncher::relaunch(bool forLanguage) {
         RelaunchArguments::forNewCopy(m_process.arguments, forLanguage, m_process.pid);
     const auto started = m_launcher.start(m_process.program, arguments);
     if (!started) {
-        const QString summary = logSummary(qUtf8Printable(started.error().domain), started.error().code);
-        qCWarning(Log::app, "Relaunch failed: %s", qUtf8Printable(summary));
+        const QString summary = logSummary(started.error().name, started.error().description);
+        qCWarning(Log::language, "Relaunch failed: %s", qUtf8Printable(summary));
         Alert alert;
         alert.message = tr("Brindlet could not restart");
         alert.informativeText =
@@ -44,7 +44,7 @@ void AppRelauncher::cancelReplacement() {
     const qint64 pid = *std::exchange(m_replacement, std::nullopt);
     if (!m_launcher.isRunning(pid))
         return;
-    qCInfo(Log::app, "Quitting called off: the copy a restart started goes too");
+    qCInfo(Log::language, "Quitting called off: the copy a restart started goes too");
     m_launcher.terminate(pid);
 }
 

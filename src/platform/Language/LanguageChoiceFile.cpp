@@ -26,7 +26,7 @@ std::optional<QStringList> LanguageChoiceFile::read() const {
     const auto bytes = RegularFile::read(path(), readLimit);
     if (!bytes) {
         if (bytes.error().problem == RegularFile::Problem::Unreadable)
-            qCWarning(Log::app, "Language choice unreadable: %s", qUtf8Printable(bytes.error().reason));
+            qCWarning(Log::language, "Language choice unreadable: %s", qUtf8Printable(bytes.error().reason));
         else
             setAside(QStringLiteral("not a small regular file"));
         return std::nullopt;
@@ -67,7 +67,7 @@ bool LanguageChoiceFile::write(const QStringList& languages) const {
         return false;
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit()) {
-        qCWarning(Log::app, "Language choice not saved: %s", qUtf8Printable(file.errorString()));
+        qCWarning(Log::language, "Language choice not saved: %s", qUtf8Printable(file.errorString()));
         return false;
     }
     return true;
@@ -83,10 +83,10 @@ void LanguageChoiceFile::setAside(const QString& reason) const {
     const QString target = path() + QStringLiteral(".damaged-") + stamp;
     // QFile::rename never replaces an existing file.
     if (QFile::rename(path(), target))
-        qCWarning(Log::app, "Language choice set aside (%s): %s", qUtf8Printable(reason),
+        qCWarning(Log::language, "Language choice set aside (%s): %s", qUtf8Printable(reason),
                   qUtf8Printable(target));
     else
-        qCWarning(Log::app, "Language choice damaged (%s) and not set aside", qUtf8Printable(reason));
+        qCWarning(Log::language, "Language choice damaged (%s) and not set aside", qUtf8Printable(reason));
 }
 
 } // namespace brindlet

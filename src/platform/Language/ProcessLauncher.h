@@ -10,8 +10,7 @@ namespace brindlet {
 class ProcessLauncher {
 public:
     struct Failure {
-        QString domain;
-        int code = 0;
+        QString name;        // readable, for the log: "QProcess::FailedToStart"
         QString description; // localized
     };
 

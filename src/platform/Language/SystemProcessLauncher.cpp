@@ -1,6 +1,7 @@
 #include "platform/Language/SystemProcessLauncher.h"
 
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QProcess>
 #include <signal.h>
 
@@ -21,7 +22,10 @@ std::expected<qint64, ProcessLauncher::Failure> SystemProcessLauncher::start(con
     qint64 pid = 0;
     if (!process.startDetached(&pid) || pid <= 0)
         return std::unexpected(
-            Failure{QStringLiteral("QProcess.ProcessError"), int(process.error()), process.errorString()});
+            Failure{QStringLiteral("QProcess::") +
+                        QString::fromLatin1(
+                            QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(process.error())),
+                    process.errorString()});
     m_programs.insert(pid, QFileInfo(program).canonicalFilePath());
     return pid;
 }

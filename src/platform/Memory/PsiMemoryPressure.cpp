@@ -26,12 +26,12 @@ bool PsiMemoryPressure::start(std::function<void()> onPressure) {
     stop();
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        qCInfo(Log::app, "Memory pressure is not reported here: %s", std::strerror(errno));
+        qCInfo(Log::memory, "Memory pressure is not reported here: %s", std::strerror(errno));
         return false;
     }
     const size_t length = std::strlen(trigger) + 1; // the kernel wants the terminating zero
     if (::write(fd, trigger, length) != ssize_t(length)) {
-        qCInfo(Log::app, "Memory pressure is not reported here: %s", std::strerror(errno));
+        qCInfo(Log::memory, "Memory pressure is not reported here: %s", std::strerror(errno));
         ::close(fd);
         return false;
     }

@@ -33,19 +33,19 @@ void NewUserStart::forgetEverythingButData() const {
 
     if (opensAtLogin && stopOpeningAtLogin && opensAtLogin()) {
         if (const auto stopped = stopOpeningAtLogin(); !stopped)
-            qCWarning(Log::app, "Brindlet New: could not stop opening at login: %s",
+            qCWarning(Log::newUser, "Brindlet New: could not stop opening at login: %s",
                       qUtf8Printable(stopped.error()));
     }
 
     for (const QString& folder : webStoreFolders) {
         if (!emptyFolder(folder))
-            qCWarning(Log::app, "Brindlet New: website data left in %s", qUtf8Printable(folder));
+            qCWarning(Log::newUser, "Brindlet New: website data left in %s", qUtf8Printable(folder));
     }
 
     if (forgetPageSignIns)
         forgetPageSignIns();
 
-    qCInfo(Log::app, "Brindlet New: started as a new user");
+    qCInfo(Log::newUser, "Brindlet New: started as a new user");
 }
 
 } // namespace brindlet

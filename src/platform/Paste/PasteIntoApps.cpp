@@ -25,7 +25,7 @@ bool PasteIntoApps::ask() {
 void PasteIntoApps::pasteIntoFront() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     if (!SyntheticKeys::chord({controlLeftKeySym, vKeySym}))
-        qCWarning(Log::app()) << "paste into the front application failed: no XTest or no key for V";
+        qCWarning(Log::paste()) << "paste into the front application failed: no XTest or no key for V";
 }
 
 } // namespace brindlet

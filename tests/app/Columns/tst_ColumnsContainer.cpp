@@ -15,6 +15,7 @@
 #include "core/Columns/LayoutArrangements.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
 
 #include <QAction>
 #include <QMenu>
@@ -126,6 +127,7 @@ private slots:
     void storedArrangementsArePrunedBeforeWriting();
     void handleDragResizesAndDoubleClickEvensOut();
     void cardHeadersReachTheContainer();
+    void stalledSlideEndsAfterItsGrace();
     void screenshotOfFourPlaceholderCards();
 };
 
@@ -344,6 +346,40 @@ void TestColumnsContainer::cardHeadersReachTheContainer() {
     QTest::mousePress(notes->header(), Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(drags.size(), 1);
     QCOMPARE(drags.at(0).at(0).value<ColumnCardView*>(), notes);
+}
+
+// The animation never runs here (no event loop): the clock alone ends the slide.
+void TestColumnsContainer::stalledSlideEndsAfterItsGrace() {
+    test::PlaceholderContents contents;
+    ManualClock clock;
+    ColumnsContainerView::Services services;
+    services.content = [&contents](const ColumnID& id) { return contents(id); };
+    services.allColumns = [] { return ColumnID::builtIn; };
+    services.mayAnimate = [] { return true; };
+    services.clock = &clock;
+    QWidget window;
+    auto* container = new ColumnsContainerView(services, &window);
+    window.resize(900, 500);
+    container->setGeometry(0, 0, 900, 500);
+    window.show();
+    const LayoutSizes sizes{160, 120, 8};
+    const LayoutTree tree = LayoutTree::row({ColumnID::files, ColumnID::notes});
+    container->show(tree, sizes);
+    QVERIFY(!container->isSliding());
+
+    LayoutTree swapped = tree;
+    swapped.swap(ColumnID::files, ColumnID::notes);
+    container->animatesNextChange = true;
+    container->apply(swapped);
+    QVERIFY(container->isSliding());
+    const double deadline = ColumnsContainerView::slideDuration + ColumnsContainerView::slideGrace;
+    clock.advance(deadline - 0.01);
+    QVERIFY(container->isSliding());
+    clock.advance(0.01);
+    QVERIFY(!container->isSliding());
+    QCOMPARE(container->cards().value(ColumnID::files)->geometry(),
+             whole(swapped.frames(QRectF(0, 0, 900, 500), sizes).value(ColumnID::files)));
+    QCOMPARE(clock.pendingTimers(), 0);
 }
 
 void TestColumnsContainer::screenshotOfFourPlaceholderCards() {

@@ -30,7 +30,7 @@ public:
         current = LoginItemStatus::notRegistered;
         return {};
     }
-    void openSystemSettingsLoginItems() override { ++settingsShown; }
+    void showAutostartEntries() override { ++settingsShown; }
 };
 
 } // namespace brindlet::test

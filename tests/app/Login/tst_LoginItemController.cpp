@@ -143,7 +143,7 @@ private slots:
     void aFailedRequestIsLoggedAndStillRecorded() {
         Fixture f;
         f.service->failure = LoginItemError::cannotWrite;
-        QTest::ignoreMessage(QtCriticalMsg, "Login item change failed: BrindletApp.LoginItemError 0");
+        QTest::ignoreMessage(QtCriticalMsg, "Login item change failed: LoginItemError::cannotWrite");
         f.controller->turnOn(u"bar"_s, true);
         QCOMPARE(f.controller->status(), LoginItemStatus::notRegistered);
         QCOMPARE(f.usage, QStringList{u"loginItem.changed from=bar on=true"_s});

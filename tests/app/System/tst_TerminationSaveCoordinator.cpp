@@ -14,8 +14,8 @@ using namespace brindlet;
 
 namespace {
 
-SaveError failure(const QString& domain, qint64 code = 1) {
-    return SaveError{domain, code, domain + QStringLiteral(" failed"), {}};
+SaveError failure(const QString& name, qint64 code = 1) {
+    return SaveError{name, code, name + QStringLiteral(" failed"), {}};
 }
 
 // A step whose calls are counted and whose answers the test gives: at once, or later by hand.
@@ -76,7 +76,7 @@ private slots:
         checkpoint.answers = {std::unexpected(failure(QStringLiteral("Checkpoint")))};
         const SaveResult result = run(clock, prepare, checkpoint, persistLocal);
         QVERIFY(!result);
-        QCOMPARE(result.error().domain, QStringLiteral("Checkpoint"));
+        QCOMPARE(result.error().name, QStringLiteral("Checkpoint"));
         QVERIFY(!result.error().group);
         QCOMPARE(persistLocal.calls, 0);
     }
@@ -87,8 +87,8 @@ private slots:
         prepare.answers = {std::unexpected(failure(QStringLiteral("Notes"), 4))};
         // The first checkpoint's error is dropped once the fallback runs.
         checkpoint.answers = {std::unexpected(failure(QStringLiteral("Checkpoint")))};
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("Quitting after a save failed: Notes 4")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                "Quitting after a save failed: Notes: Notes failed")));
         const SaveResult result = run(clock, prepare, checkpoint, persistLocal);
         QVERIFY(result.has_value());
         QCOMPARE(persistLocal.calls, 1);
@@ -103,7 +103,7 @@ private slots:
         const SaveResult result = run(clock, prepare, checkpoint, persistLocal,
                                       [&] { clock.advance(TerminationSaveCoordinator::timeout); });
         QVERIFY(!result);
-        QCOMPARE(result.error().domain, QStringLiteral("Settings")); // one error: not wrapped
+        QCOMPARE(result.error().name, QStringLiteral("Settings")); // one error: not wrapped
         QCOMPARE(checkpoint.calls, 2);
         QVERIFY(prepare.held->future().isCanceled()); // the full save is asked to stop
         // A full save that ends after the time-out changes nothing.
@@ -153,7 +153,10 @@ private slots:
         QVERIFY(result.error().group->errors.front().group); // the fallback's own group stays one member
         QCOMPARE(result.error().description(),
                  QStringLiteral("Clipboard failed\nSettings failed\nCheckpoint failed"));
-        QCOMPARE(result.error().logSummary(), QStringLiteral("BrindletApp.QuitSaveErrors 1"));
+        QCOMPARE(
+            result.error().logSummary(),
+            QStringLiteral("QuitSaveErrors (QuitSaveErrors (Clipboard: Clipboard failed; Settings: Settings "
+                           "failed); Checkpoint: Checkpoint failed)"));
     }
 
     void combiningRule_data() {

@@ -3,16 +3,16 @@
 #include "core/Clipboard/ColorFormat.h"
 #include "core/Columns/LayoutMode.h"
 #include "core/Files/FileSortKey.h"
-#include "core/Settings/ColourWash.h"
-#include "core/Settings/EdgeModifier.h"
-#include "core/Settings/FilesViewMode.h"
+#include "core/Files/FilesViewMode.h"
+#include "core/Look/ColourWash.h"
+#include "core/Profiles/EdgeModifier.h"
 #include "core/Settings/FolderOpening.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Settings/PanelStyle.h"
-#include "core/Settings/SettingValue.h"
 #include "core/Settings/ShortcutScope.h"
 #include "core/Settings/TextSize.h"
 #include "core/Settings/ThemeChoice.h"
+#include "core/Values/SettingValue.h"
 
 #include <QtTest>
 

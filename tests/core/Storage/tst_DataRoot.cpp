@@ -199,7 +199,7 @@ private slots:
         const auto root = DataRoot::resolve(base.path(), BuildFlavor::release);
         QVERIFY(!root.has_value());
         QVERIFY(std::holds_alternative<DataRoot::ResolveError>(root.error()));
-        QCOMPARE(logSummary(root.error()), u"BrindletCore.DataRoot.ResolveError 0"_qs);
+        QCOMPARE(logSummary(root.error()), u"DataRoot::ResolveError::noUsableFolder"_qs);
         QCOMPARE(log.lines().size(), 20);
         QCOMPARE(log.lines().last(), u"Skipping Brindlet 20: exists without our marker"_qs);
         QCOMPARE(everything(base.path()), before);
@@ -240,7 +240,8 @@ private slots:
         const auto root = DataRoot::resolve(temporary.filePath(u"file/base"_qs), BuildFlavor::release);
         QVERIFY(!root.has_value());
         QVERIFY(std::get<std::error_code>(root.error()) == std::errc::file_exists);
-        QCOMPARE(logSummary(root.error()), u"errno %1"_qs.arg(EEXIST));
+        QCOMPARE(logSummary(root.error()),
+                 u"EEXIST: "_qs + QString::fromStdString(std::get<std::error_code>(root.error()).message()));
     }
 
     void removeContents() {

@@ -280,19 +280,21 @@ std::unique_ptr<QMenu> ColumnHeaderView::overflowMenu(QWidget* anchor) {
     if (!m_arrangement)
         return std::make_unique<QMenu>();
     const HeaderArrangement& a = *m_arrangement;
-    return menu(a.visibleButtons, a.tabs == HeaderArrangement::Tabs::hidden, !a.showsWindow, !a.showsClose,
+    return menu({.buttonsFrom = a.visibleButtons,
+                 .tabs = a.tabs == HeaderArrangement::Tabs::hidden,
+                 .window = !a.showsWindow,
+                 .close = !a.showsClose},
                 anchor);
 }
 
 std::unique_ptr<QMenu> ColumnHeaderView::fullMenu(QWidget* anchor) {
-    return menu(0, true, true, true, anchor);
+    return menu(HeaderMenuOptions{}, anchor);
 }
 
-std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, bool window, bool close,
-                                              QWidget* anchor) {
+std::unique_ptr<QMenu> ColumnHeaderView::menu(const HeaderMenuOptions& options, QWidget* anchor) {
     auto menu = std::make_unique<QMenu>();
     QPointer<QWidget> weakAnchor = anchor;
-    for (qsizetype i = std::max<qsizetype>(buttonsFrom, 0); i < m_buttons.size(); ++i) {
+    for (qsizetype i = std::max<qsizetype>(options.buttonsFrom, 0); i < m_buttons.size(); ++i) {
         const HeaderButton& button = m_buttons.at(i);
         if (const auto* kind = std::get_if<HeaderButton::Menu>(&button.kind)) {
             QMenu* submenu = menu->addMenu(button.title);
@@ -323,7 +325,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
 
     const std::shared_ptr<ColumnContent> content = m_content.lock();
     const std::weak_ptr<ColumnContent> weakContent = content;
-    if (tabs && content && !content->tabs().isEmpty()) {
+    if (options.tabs && content && !content->tabs().isEmpty()) {
         if (!menu->actions().isEmpty())
             menu->addSeparator();
         const std::optional<QString> selected = content->selectedTab();
@@ -350,7 +352,7 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
         }
     }
 
-    if (window && content) {
+    if (options.window && content) {
         const QList<QAction*> items = content->headerMenuItems(m_floating);
         if (!items.isEmpty()) {
             if (!menu->actions().isEmpty())
@@ -362,14 +364,14 @@ std::unique_ptr<QMenu> ColumnHeaderView::menu(qsizetype buttonsFrom, bool tabs, 
         }
     }
 
-    if (!window && !close)
+    if (!options.window && !options.close)
         return menu;
     if (!menu->actions().isEmpty())
         menu->addSeparator();
-    if (window)
+    if (options.window)
         connect(menu->addAction(windowItemTitle()), &QAction::triggered, this,
                 &ColumnHeaderView::windowButtonClicked);
-    if (close) {
+    if (options.close) {
         //: Menu: closes the tool
         connect(menu->addAction(tr("Close")), &QAction::triggered, this, [this, weakAnchor] {
             if (weakAnchor)

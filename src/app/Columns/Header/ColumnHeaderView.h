@@ -73,7 +73,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    std::unique_ptr<QMenu> menu(qsizetype buttonsFrom, bool tabs, bool window, bool close, QWidget* anchor);
+    // What a header menu lists: what the header itself does not show.
+    struct HeaderMenuOptions {
+        qsizetype buttonsFrom = 0; // the first header button listed
+        bool tabs = true;          // the content's tabs and its new-tab item
+        bool window = true;        // the content's own items and the window item
+        bool close = true;         // the close item
+    };
+
+    std::unique_ptr<QMenu> menu(const HeaderMenuOptions& options, QWidget* anchor);
     void setDropTypes(const QStringList& types);
     void layoutParts();
     double titleWidth() const;

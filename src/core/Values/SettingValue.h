@@ -2,7 +2,7 @@
 
 #include "core/JSONValue.h"
 #include "core/Log.h"
-#include "core/Settings/SettingEnum.h"
+#include "core/Values/SettingEnum.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/Settings/SettingValue.h"
+#include "core/Values/SettingValue.h"
 
 #include <cmath>
 
