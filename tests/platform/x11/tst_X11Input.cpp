@@ -48,13 +48,19 @@ constexpr quint32 shiftLeft = 0xffe1;
 constexpr quint32 altLeft = 0xffe9;
 constexpr quint32 capsLock = 0xffe5;
 
-// Keeps the key presses that reach it, as the shortcut matchers read them.
+// Keeps the key presses that reach it, as the shortcut matchers read them. A chord's modifiers
+// arrive first as presses of their own; they are left out, so that a test waits for the chord's key.
 class KeyCatcher : public QWidget {
 public:
     QList<KeyPress> presses;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override { presses.append(KeyEvents::press(*event)); }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+            return;
+        presses.append(KeyEvents::press(*event));
+    }
 };
 } // namespace
 
@@ -118,10 +124,10 @@ private slots:
         QCOMPARE(refused.error(), HotKeyError::taken);
         xcb_disconnect(other);
 
-        // Once the other client is gone, the combination is free.
-        auto registered =
-            GlobalHotKey::create(service, ShortcutKey(QStringLiteral("j"), true, false, true), [] {});
-        QVERIFY(registered);
+        // Once the other client is gone, the combination is free: the server lets go of its grab
+        // when it has read the disconnect, which may come after our next request.
+        QTRY_VERIFY(GlobalHotKey::create(service, ShortcutKey(QStringLiteral("j"), true, false, true), [] {
+                    }).has_value());
     }
 
     // A real key event names its key by what the key types without modifiers on the layout.
@@ -136,7 +142,7 @@ private slots:
         QTRY_VERIFY(catcher.hasFocus());
 
         QVERIFY(SyntheticKeys::chord({controlLeft, shiftLeft, 0x37})); // Ctrl+Shift+7
-        QTRY_VERIFY(!catcher.presses.isEmpty() && catcher.presses.last().key != Qt::Key_Shift);
+        QTRY_VERIFY(!catcher.presses.isEmpty());
         QCOMPARE(KeyCombo::keyOf(catcher.presses.last()), QStringLiteral("7"));
         QCOMPARE(NoteCommands::matching(catcher.presses.last()), NoteCommand::bulleted);
 
