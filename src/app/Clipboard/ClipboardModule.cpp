@@ -1,10 +1,10 @@
 #include "app/Clipboard/ClipboardModule.h"
 
-#include "app/Environment/AppEvents.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Clipboard/Pasteboard.h"
+#include "app/Environment/AppEvents.h"
 #include "app/System/Await.h"
 
 #include <QCoreApplication>
