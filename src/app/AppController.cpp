@@ -253,6 +253,22 @@ void AppController::panelStateChanged(int rawState) {
 
 // MARK: services made on first use
 
+bool AppController::columnsReady() const {
+    return m_shell && m_shell->columnsReady();
+}
+
+EdgeSensor* AppController::sensor() const {
+    return m_shell ? m_shell->sensor() : nullptr;
+}
+
+StatusItemController* AppController::statusItem() const {
+    return m_menus ? m_menus->statusItem() : nullptr;
+}
+
+FloatingController* AppController::floating() const {
+    return m_shell ? m_shell->floating() : nullptr;
+}
+
 PanelController& AppController::panel() {
     return shell().panel();
 }

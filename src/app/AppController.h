@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/AppMenus.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
-#include "app/PanelShell.h"
 #include "app/System/SaveError.h"
 #include "core/BuildInfo.h"
 #include "core/Columns/ColumnID.h"
@@ -28,6 +26,8 @@
 namespace brindlet {
 
 class AppLook;
+class AppMenus;
+class PanelShell;
 class AppRelauncher;
 class AppScriptingTarget;
 class Clock;
@@ -109,11 +109,11 @@ public:
     LoginItemController& loginItem();
 
     // Nothing until made (by start(), or by the first use of the getters above).
-    bool columnsReady() const { return m_shell && m_shell->columnsReady(); }
-    EdgeSensor* sensor() const { return m_shell ? m_shell->sensor() : nullptr; }
-    StatusItemController* statusItem() const { return m_menus ? m_menus->statusItem() : nullptr; }
+    bool columnsReady() const;
+    EdgeSensor* sensor() const;
+    StatusItemController* statusItem() const;
     UsageLog* usageLog() const { return m_usageLog.get(); }
-    FloatingController* floating() const { return m_shell ? m_shell->floating() : nullptr; }
+    FloatingController* floating() const;
     ScriptingService* scripting() const { return m_scripting.get(); }
     AppMenus* menus() const { return m_menus.get(); }
     AppLook* look() const { return m_look.get(); }

@@ -55,10 +55,7 @@ PanelController& PanelShell::panel() {
     hooks.reduceMotion = m_hooks.reduceMotion;
     hooks.statusItemContains = m_hooks.statusItemContains;
     m_panel = std::make_unique<PanelController>(services, m_platform.makePanelSurface(), std::move(hooks));
-    connect(m_panel.get(), &PanelController::usage, this,
-            [this](const QString& event, const UsageLog::Fields& fields) {
-                m_context.shell.usage(event, fields);
-            });
+    connect(m_panel.get(), &PanelController::usage, this, &PanelShell::usage);
     connect(m_panel.get(), &PanelController::contentFocusRequested, this, &PanelShell::focusPanelContent);
     connect(m_panel.get(), &PanelController::displaysChanged, this, [this] {
         if (m_floating)
@@ -118,10 +115,7 @@ ColumnsController& PanelShell::columns() {
         services.buttonsDown = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
     }
     m_columns = std::make_unique<ColumnsController>(m_context.settings, body->columns(), std::move(services));
-    connect(m_columns.get(), &ColumnsController::usage, this,
-            [this](const QString& event, const UsageLog::Fields& fields) {
-                m_context.shell.usage(event, fields);
-            });
+    connect(m_columns.get(), &ColumnsController::usage, this, &PanelShell::usage);
     connect(m_columns.get(), &ColumnsController::columnsUpdated, sidebar, &SidebarView::updateColumns);
     connect(m_columns.get(), &ColumnsController::refreshed, this, [this] {
         if (m_floating)
@@ -220,10 +214,7 @@ void PanelShell::makeFloating() {
         floating.windowFadeInDuration = 0;
     m_floating = std::make_unique<FloatingController>(std::move(floating));
     connectCards(m_floating.get());
-    connect(m_floating.get(), &FloatingController::usage, this,
-            [this](const QString& event, const UsageLog::Fields& fields) {
-                m_context.shell.usage(event, fields);
-            });
+    connect(m_floating.get(), &FloatingController::usage, this, &PanelShell::usage);
 }
 
 ColumnDragger& PanelShell::dragger() {
@@ -325,6 +316,10 @@ void PanelShell::setUpLoginBar(LoginItemController& loginItem) {
                                                        body->showsLoginBar = shows;
                                                        body->updateBars();
                                                    });
+}
+
+void PanelShell::usage(const QString& event, const UsageLog::Fields& fields) {
+    m_context.shell.usage(event, fields);
 }
 
 void PanelShell::applyLook() {

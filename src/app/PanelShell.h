@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppContext.h"
 #include "core/Columns/ColumnID.h"
+#include "core/Storage/UsageLog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -88,6 +89,7 @@ private:
     void focusColumn(int step);
     bool panelKey(const KeyPress& event);
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
+    void usage(const QString& event, const UsageLog::Fields& fields);
     ProfileManager* profiles() const { return m_hooks.profiles ? m_hooks.profiles() : nullptr; }
 
     const AppContext m_context;

@@ -58,9 +58,13 @@ bool AppLook::reduceMotion() const {
     return m_provider->reduceMotion();
 }
 
-void AppLook::readIntoTheme() {
+void AppLook::readWashAndContrast() {
     Theme::setChosenWash(m_settings.value(Setting::colourWash()));
     Theme::setHighContrast(m_settings.value(Setting::highContrast()));
+}
+
+void AppLook::readIntoTheme() {
+    readWashAndContrast();
     Theme::setTextScale(brindlet::scale(m_settings.value(Setting::textSize())));
 }
 
@@ -81,8 +85,7 @@ bool AppLook::settingChanged(const QString& name) {
         Theme::setTextScale(newScale);
         Theme::rescaleText(oldScale, newScale);
     }
-    Theme::setChosenWash(m_settings.value(Setting::colourWash()));
-    Theme::setHighContrast(m_settings.value(Setting::highContrast()));
+    readWashAndContrast();
     if (name == Setting::highContrast().name())
         Theme::refreshAllWindows();
     return textSize;

@@ -33,6 +33,7 @@ public:
     bool settingChanged(const QString& name);
 
 private:
+    void readWashAndContrast();
     void applyAppearance(ThemeChoice choice);
 
     SettingsStore& m_settings;

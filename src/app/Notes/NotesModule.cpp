@@ -6,16 +6,18 @@
 namespace brindlet {
 
 NotesModule::NotesModule(const AppContext& context) : m_trace(context.trace) {
-    const auto withColumn = [this](void (NotesController::*action)()) {
-        return [this, action] {
-            if (const auto notes = column())
-                (notes.get()->*action)();
-        };
-    };
-    connect(&context.events, &AppEvents::panelClosing, this, withColumn(&NotesController::saveOpenNote));
-    connect(&context.events, &AppEvents::textSizeChanged, this,
-            withColumn(&NotesController::textSizeChanged));
-    connect(&context.events, &AppEvents::lookChanged, this, withColumn(&NotesController::reloadList));
+    connect(&context.events, &AppEvents::panelClosing, this, [this] {
+        if (const auto notes = column())
+            notes->saveOpenNote();
+    });
+    connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
+        if (const auto notes = column())
+            notes->textSizeChanged();
+    });
+    connect(&context.events, &AppEvents::lookChanged, this, [this] {
+        if (const auto notes = column())
+            notes->reloadList();
+    });
 }
 
 std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
