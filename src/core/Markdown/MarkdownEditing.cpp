@@ -61,54 +61,87 @@ QString withNumber(QStringView lineText, qint64 number) {
            lineText.sliced(digits.end()).toString();
 }
 
+// The units of the line break at a line's end: none at the end of the text.
+qsizetype breakLength(QStringView text, qsizetype lineEnd) {
+    if (lineEnd >= text.size())
+        return 0;
+    return text[lineEnd] == u'\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == u'\n' ? 2 : 1;
+}
+
+// Number of CR LF pairs in [from, to): units that joining those lines with line feeds removes.
+qsizetype pairsBetween(QStringView text, qsizetype from, qsizetype to) {
+    qsizetype pairs = 0;
+    for (qsizetype i = from; i + 1 < to; ++i)
+        pairs += text[i] == u'\r' && text[i + 1] == u'\n';
+    return pairs;
+}
+
+// Where a position at or after `from` lands once the lines from..to are joined with line feeds;
+// positions past `to` keep their distance from it.
+qsizetype joinedPosition(QStringView text, qsizetype from, qsizetype to, qsizetype position) {
+    return position - pairsBetween(text, from, std::min(position, to));
+}
+
 } // namespace
+
+TextRange MarkdownEditing::selectionWithin(const QString& text, TextRange selection) {
+    selection = selection.clamped(text.size());
+    const auto beforeBreak = [&](qsizetype position) {
+        return position > 0 && position < text.size() && text[position] == u'\n' &&
+                       text[position - 1] == u'\r'
+                   ? position - 1
+                   : position;
+    };
+    const qsizetype location = beforeBreak(selection.location);
+    return {location, beforeBreak(selection.end()) - location};
+}
 
 // The commands on the whole text
 
 std::optional<TextEdit> MarkdownEditing::newline(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(newlineIn(region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::newLineBelow(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(newLineBelowIn(region.text(), region.toLocal(selection)));
 }
 
 std::optional<TextEdit> MarkdownEditing::indent(const QString& text, TextRange selection, bool outdent) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(indentIn(region.text(), region.toLocal(selection), outdent));
 }
 
 std::optional<TextEdit> MarkdownEditing::moveLines(const QString& text, TextRange selection, bool up) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(moveLinesIn(region.text(), region.toLocal(selection), up));
 }
 
 TextEdit MarkdownEditing::duplicateLines(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(duplicateLinesIn(region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::deleteLines(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(deleteLinesIn(region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::toggleInline(InlineToggle toggle, const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(toggleInlineIn(toggle, region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::insertLink(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const QStringView selected = QStringView(text).sliced(selection.location, selection.length);
     const QString replacement = u'[' + selected.toString() + QStringLiteral("]()");
     const qsizetype caret =
@@ -118,7 +151,7 @@ TextEdit MarkdownEditing::insertLink(const QString& text, TextRange selection) {
 
 std::optional<TextEdit> MarkdownEditing::makeLink(const QString& text, TextRange selection,
                                                   const QString& address) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     if (selection.length == 0 || address.isEmpty())
         return std::nullopt;
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
@@ -126,31 +159,31 @@ std::optional<TextEdit> MarkdownEditing::makeLink(const QString& text, TextRange
 }
 
 TextEdit MarkdownEditing::setParagraphStyle(ParagraphStyle style, const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(setParagraphStyleIn(style, region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::toggleList(ListStyle style, const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(toggleListIn(style, region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::toggleQuote(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(toggleQuoteIn(region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::toggleCodeBlock(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.end());
     return region.toGlobal(toggleCodeBlockIn(region.text(), region.toLocal(selection)));
 }
 
 TextEdit MarkdownEditing::insertTable(const QString& text, TextRange selection) {
-    selection = selection.clamped(text.size());
+    selection = selectionWithin(text, selection);
     const EditingRegion region = EditingRegion::around(text, selection.location, selection.location);
     return region.toGlobal(insertTableIn(region.text(), region.toLocal(selection)));
 }
@@ -300,8 +333,12 @@ std::optional<TextEdit> MarkdownEditing::indentIn(const QString& text, TextRange
 
     const MarkdownLine& first = document.lines()[touched.first];
     const MarkdownLine& last = document.lines()[touched.last];
-    const qsizetype location = std::max(selection.location + firstChange, first.range.location);
-    const qsizetype end = selection.end() + totalChange;
+    // The rewritten lines are joined with line feeds: a CR LF break before an end shortens the text.
+    const auto joined = [&](qsizetype position) {
+        return joinedPosition(text, first.range.location, last.range.end(), position);
+    };
+    const qsizetype location = std::max(joined(selection.location) + firstChange, first.range.location);
+    const qsizetype end = joined(selection.end()) + totalChange;
     const qsizetype length = selection.length == 0 ? 0 : std::max<qsizetype>(0, end - location);
     const TextEdit edit{{first.range.location, last.range.end() - first.range.location},
                         rewritten.join(u'\n'),
@@ -351,14 +388,23 @@ std::optional<TextEdit> MarkdownEditing::moveLinesIn(const QString& text, TextRa
     const qsizetype regionEnd = lines[lower.last].range.end();
     const QString replacement = joinedLines(document, lower.first, lower.last) + u'\n' +
                                 joinedLines(document, upper.first, upper.last);
-    const qsizetype otherLength = lines[other.last].range.end() - lines[other.first].range.location;
+    // Both blocks are joined with line feeds, so offsets inside the moving block lose a unit at each
+    // CR LF break before them. The break after the block becomes the one that follows it now.
+    const qsizetype movingStart = lines[moving.first].range.location;
+    const qsizetype movingEnd = lines[moving.last].range.end();
+    const qsizetype otherLength = joinedLines(document, other.first, other.last).size();
+    const qsizetype movingLength = movingEnd - movingStart - pairsBetween(text, movingStart, movingEnd);
     const qsizetype newBlockStart = up ? regionStart : regionStart + otherLength + 1;
+    const qsizetype breakAfter = up ? 1 : breakLength(text, regionEnd);
+    const auto moved = [&](qsizetype position) {
+        if (position <= movingEnd)
+            return newBlockStart + joinedPosition(text, movingStart, movingEnd, position) - movingStart;
+        return newBlockStart + movingLength + breakAfter;
+    };
     const qsizetype newLength = text.size() - (regionEnd - regionStart) + replacement.size();
-    const qsizetype location =
-        std::clamp<qsizetype>(newBlockStart + selection.location - first.range.location, 0, newLength);
-    const TextEdit edit{{regionStart, regionEnd - regionStart},
-                        replacement,
-                        {location, std::min(selection.length, newLength - location)}};
+    const qsizetype location = std::clamp<qsizetype>(moved(selection.location), 0, newLength);
+    const qsizetype end = std::clamp<qsizetype>(moved(selection.end()), location, newLength);
+    const TextEdit edit{{regionStart, regionEnd - regionStart}, replacement, {location, end - location}};
     return renumberingLists(edit, text, std::nullopt);
 }
 
@@ -366,8 +412,14 @@ TextEdit MarkdownEditing::duplicateLinesIn(const QString& text, TextRange select
     const MarkdownDocument document(text);
     const LineSpan touched = touchedLines(document, selection);
     const QString copied = joinedLines(document, touched.first, touched.last);
+    const qsizetype start = document.lines()[touched.first].range.location;
     const qsizetype end = document.lines()[touched.last].range.end();
-    const TextEdit edit{{end, 0}, u'\n' + copied, {selection.location + copied.size() + 1, selection.length}};
+    // The selection keeps its place in the copy, whose lines are joined with line feeds.
+    const auto inCopy = [&](qsizetype position) {
+        return end + 1 + joinedPosition(text, start, end, position) - start;
+    };
+    const qsizetype location = inCopy(selection.location);
+    const TextEdit edit{{end, 0}, u'\n' + copied, {location, inCopy(selection.end()) - location}};
     return renumberingLists(edit, text, std::nullopt);
 }
 

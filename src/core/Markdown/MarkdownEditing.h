@@ -41,17 +41,12 @@ public:
     // Moves ticked tasks below the open ones of the list around a line; none when nothing moves.
     static std::optional<SortedTasks> sortTicked(const QString& text, qsizetype lineIndex);
 
-private:
-    struct LineSpan {
-        qsizetype first = 0;
-        qsizetype last = 0;
-    };
-    using StartCallback =
-        std::function<std::optional<int>(qsizetype line, int level, int number, bool first)>;
-    using RenumberedCallback = std::function<void(qsizetype line, int oldNumber, int newNumber)>;
-    using LineRewrite = std::function<QString(const MarkdownLine& line, const MarkdownDocument& document)>;
+    // The selection the commands work on: cut to the text, and an end that falls between the CR
+    // and the LF of a line break moved before the break.
+    static TextRange selectionWithin(const QString& text, TextRange selection);
 
-    // The commands on a stretch of whole lines that holds everything they look at.
+    // The same commands over the text taken whole, for a selection given by selectionWithin(): the
+    // commands above run these on the stretch of lines around the selection and shift the answer.
     static std::optional<TextEdit> newlineIn(const QString& text, TextRange selection);
     static TextEdit newLineBelowIn(const QString& text, TextRange selection);
     static std::optional<TextEdit> indentIn(const QString& text, TextRange selection, bool outdent);
@@ -67,6 +62,16 @@ private:
     static TextEdit toggleCodeBlockIn(const QString& text, TextRange selection);
     static TextEdit insertTableIn(const QString& text, TextRange selection);
     static std::optional<SortedTasks> sortTickedIn(const QString& text, qsizetype lineIndex);
+
+private:
+    struct LineSpan {
+        qsizetype first = 0;
+        qsizetype last = 0;
+    };
+    using StartCallback =
+        std::function<std::optional<int>(qsizetype line, int level, int number, bool first)>;
+    using RenumberedCallback = std::function<void(qsizetype line, int oldNumber, int newNumber)>;
+    using LineRewrite = std::function<QString(const MarkdownLine& line, const MarkdownDocument& document)>;
 
     static LineSpan touchedLines(const MarkdownDocument& document, TextRange selection);
     static std::optional<TextEdit> outdentLine(const QString& text, const MarkdownLine& line,

@@ -4,7 +4,9 @@
 #include "core/Markdown/EditingRegion.h"
 #include "core/Markdown/MarkdownEditing.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <functional>
 
 using namespace brindlet;
 using brindlet::test::MarkedText;
@@ -29,6 +31,88 @@ std::optional<TextEdit> run(const QString& command, const QString& text, TextRan
     if (command == u"delete")
         return MarkdownEditing::deleteLines(text, selection);
     qFatal("unknown command");
+}
+
+using Answer = std::function<std::optional<TextEdit>(const QString& text, TextRange selection)>;
+
+// Each command as the editor calls it (on the stretch around the selection) and over the whole text.
+struct Command {
+    const char* name;
+    Answer stretch;
+    Answer whole;
+};
+
+template <typename F> Answer answer(F f) {
+    return
+        [f](const QString& text, TextRange selection) { return std::optional<TextEdit>(f(text, selection)); };
+}
+
+QList<Command> allCommands() {
+    using M = MarkdownEditing;
+    using T = const QString&;
+    using R = TextRange;
+    const QString address = QStringLiteral("https://x.example");
+    return {
+        {"newline", answer([](T t, R s) { return M::newline(t, s); }),
+         answer([](T t, R s) { return M::newlineIn(t, s); })},
+        {"below", answer([](T t, R s) { return M::newLineBelow(t, s); }),
+         answer([](T t, R s) { return M::newLineBelowIn(t, s); })},
+        {"indent", answer([](T t, R s) { return M::indent(t, s, false); }),
+         answer([](T t, R s) { return M::indentIn(t, s, false); })},
+        {"outdent", answer([](T t, R s) { return M::indent(t, s, true); }),
+         answer([](T t, R s) { return M::indentIn(t, s, true); })},
+        {"up", answer([](T t, R s) { return M::moveLines(t, s, true); }),
+         answer([](T t, R s) { return M::moveLinesIn(t, s, true); })},
+        {"down", answer([](T t, R s) { return M::moveLines(t, s, false); }),
+         answer([](T t, R s) { return M::moveLinesIn(t, s, false); })},
+        {"duplicate", answer([](T t, R s) { return M::duplicateLines(t, s); }),
+         answer([](T t, R s) { return M::duplicateLinesIn(t, s); })},
+        {"delete", answer([](T t, R s) { return M::deleteLines(t, s); }),
+         answer([](T t, R s) { return M::deleteLinesIn(t, s); })},
+        {"bold", answer([](T t, R s) { return M::toggleInline(InlineToggle::bold, t, s); }),
+         answer([](T t, R s) { return M::toggleInlineIn(InlineToggle::bold, t, s); })},
+        {"code", answer([](T t, R s) { return M::toggleInline(InlineToggle::code, t, s); }),
+         answer([](T t, R s) { return M::toggleInlineIn(InlineToggle::code, t, s); })},
+        {"link", answer([address](T t, R s) { return M::makeLink(t, s, address); }),
+         answer([address](T t, R s) { return M::makeLinkIn(t, s, address); })},
+        {"heading", answer([](T t, R s) { return M::setParagraphStyle(ParagraphStyle::heading, t, s); }),
+         answer([](T t, R s) { return M::setParagraphStyleIn(ParagraphStyle::heading, t, s); })},
+        {"body", answer([](T t, R s) { return M::setParagraphStyle(ParagraphStyle::body, t, s); }),
+         answer([](T t, R s) { return M::setParagraphStyleIn(ParagraphStyle::body, t, s); })},
+        {"numbered", answer([](T t, R s) { return M::toggleList(ListStyle::numbered, t, s); }),
+         answer([](T t, R s) { return M::toggleListIn(ListStyle::numbered, t, s); })},
+        {"checklist", answer([](T t, R s) { return M::toggleList(ListStyle::checklist, t, s); }),
+         answer([](T t, R s) { return M::toggleListIn(ListStyle::checklist, t, s); })},
+        {"quote", answer([](T t, R s) { return M::toggleQuote(t, s); }),
+         answer([](T t, R s) { return M::toggleQuoteIn(t, s); })},
+        {"code block", answer([](T t, R s) { return M::toggleCodeBlock(t, s); }),
+         answer([](T t, R s) { return M::toggleCodeBlockIn(t, s); })},
+        {"table", answer([](T t, R s) { return M::insertTable(t, s); }),
+         answer([](T t, R s) { return M::insertTableIn(t, s); })},
+    };
+}
+
+// A note of list, quote, code, table and plain lines with blank lines between and mixed line breaks.
+QString randomNote(QRandomGenerator& random) {
+    static const QStringList pieces{
+        QStringLiteral("- "),     QStringLiteral("1. "),   QStringLiteral("2) "),   QStringLiteral("- [x] "),
+        QStringLiteral("- [ ] "), QStringLiteral("> "),    QStringLiteral("  "),    QStringLiteral("\t"),
+        QStringLiteral("```"),    QStringLiteral("# "),    QStringLiteral("| a |"), QStringLiteral("a"),
+        QStringLiteral("bc d"),   QStringLiteral("**x**"), QStringLiteral(" "),     QString()};
+    static const QStringList breaks{QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    QString text;
+    const int lines = random.bounded(1, 10);
+    for (int line = 0; line < lines; ++line) {
+        if (line > 0)
+            text += breaks[random.bounded(breaks.size())];
+        for (int piece = random.bounded(4); piece > 0; --piece)
+            text += pieces[random.bounded(pieces.size())];
+    }
+    return text;
+}
+
+QString escaped(QString text) {
+    return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
 }
 
 } // namespace
@@ -225,6 +309,30 @@ private slots:
         QTest::newRow("delete last CR LF line") << "delete"
                                                 << "a\r\nb^"
                                                 << "a^";
+
+        // A position between CR and LF counts as before the break; rewritten lines are joined with line
+        // feeds, and the selection follows what it held.
+        QTest::newRow("return inside CR LF") << "newline"
+                                             << "1. a\r^\n2. b"
+                                             << "1. a\n2. ^\n3. b";
+        QTest::newRow("indent over CR LF") << "indent"
+                                           << "«\r\nx»"
+                                           << "«\n\tx»";
+        QTest::newRow("indent list over CR LF") << "indent"
+                                                << "«- a\r\n- b»"
+                                                << "\t«- a\n\t- b»";
+        QTest::newRow("outdent over CR LF") << "outdent"
+                                            << "«  a\r\n  b»"
+                                            << "«a\nb»";
+        QTest::newRow("move down over CR LF") << "down"
+                                              << "«a\r\nb»\r\nc"
+                                              << "c\n«a\nb»";
+        QTest::newRow("move up whole CR LF line") << "up"
+                                                  << "a\r\n«b\r\n»c"
+                                                  << "«b\n»a\r\nc";
+        QTest::newRow("duplicate over CR LF") << "duplicate"
+                                              << "«a\r\nb»"
+                                              << "a\r\nb\n«a\nb»";
     }
     void lineCommands() {
         QFETCH(QString, command);
@@ -291,6 +399,39 @@ private slots:
                     QCOMPARE(full->lines.last, firstLine + block.lines.last);
                 }
             }
+        }
+    }
+
+    // A fixed seed keeps any failure repeatable; the failure message gives the text and selection.
+    void stretchAnswersAsWholeText() {
+        const QList<Command> commands = allCommands();
+        QRandomGenerator random(1515);
+        for (int round = 0; round < 3000; ++round) {
+            const QString text = randomNote(random);
+            const qsizetype a = random.bounded(text.size() + 2) - 1;
+            const qsizetype b = random.bounded(3) == 0 ? a : random.bounded(text.size() + 2) - 1;
+            const TextRange selection{std::min(a, b), std::abs(b - a)};
+            const TextRange within = MarkdownEditing::selectionWithin(text, selection);
+            const QString what = QStringLiteral("'%1' at %2+%3")
+                                     .arg(escaped(text))
+                                     .arg(selection.location)
+                                     .arg(selection.length);
+            for (const Command& command : commands) {
+                const std::optional<TextEdit> edit = command.stretch(text, selection);
+                QVERIFY2(edit == command.whole(text, within),
+                         qPrintable(QString::fromLatin1(command.name) + u' ' + what));
+                if (!edit)
+                    continue;
+                const qsizetype newLength = text.size() - edit->range.length + edit->replacement.size();
+                QVERIFY2(edit->range.location >= 0 && edit->range.end() <= text.size() &&
+                             edit->selection.location >= 0 && edit->selection.length >= 0 &&
+                             edit->selection.end() <= newLength,
+                         qPrintable(QString::fromLatin1(command.name) + u' ' + what +
+                                    QStringLiteral(" gives ") + escaped(MarkedText::afterEdit(text, *edit))));
+            }
+            const qsizetype line = random.bounded(10);
+            QVERIFY2(MarkdownEditing::sortTicked(text, line) == MarkdownEditing::sortTickedIn(text, line),
+                     qPrintable(what));
         }
     }
 
