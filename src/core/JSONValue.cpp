@@ -348,7 +348,8 @@ private:
         }
         if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
-        out += QString::fromUcs4(&code, 1);
+        out.append(QStringView(
+            QChar::fromUcs4(code))); // not QString::fromUcs4, which drops a U+FEFF as a byte-order mark
         m_p += length;
         return true;
     }

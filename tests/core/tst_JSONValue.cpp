@@ -135,6 +135,12 @@ private slots:
                                  << QByteArray("\"a/\\\"\\\\\\n\\r\\t\\b\\f\\u0001\\u001f é😀\"");
         QTest::newRow("lone surrogate")
             << JSONValue(QString(QChar(0xD800))) << QByteArray("\"\\ud800\"") << QByteArray("\"\\ud800\"");
+        // U+FEFF inside a text is an ordinary character, not a byte-order mark.
+        const QString zeroWidth(QChar(0xFEFF));
+        QTest::newRow("U+FEFF inside texts")
+            << JSONValue(JSONValue::Object{{zeroWidth + u'k', JSONValue::Array{u'x' + zeroWidth + u'y'}}})
+            << QByteArray("{\"\xEF\xBB\xBFk\":[\"x\xEF\xBB\xBFy\"]}")
+            << QByteArray("{\n  \"\xEF\xBB\xBFk\" : [\n    \"x\xEF\xBB\xBFy\"\n  ]\n}");
         QTest::newRow("numbers") << JSONValue(JSONValue::Array{450.0, -3, 0.1, 1e15, 9007199254740992.0,
                                                                9007199254740994.0, 1.5e-7, -0.0, 1e300})
                                  << QByteArray("[450,-3,0.1,1000000000000000,9007199254740992,"
@@ -213,6 +219,11 @@ private slots:
                                  << JSONValue(QString::fromUtf8("/\"\\\b\f\n\r\té€"));
         QTest::newRow("surrogate pair") << QByteArray("\"\\ud83d\\ude00\"") << JSONValue("😀");
         QTest::newRow("utf-8") << QByteArray("\"caf\xC3\xA9 \xF0\x9F\x98\x80\"") << JSONValue("café 😀");
+        QTest::newRow("escaped U+FEFF")
+            << QByteArray("\"\\ufeffz\"") << JSONValue(QChar(0xFEFF) + QString(u'z'));
+        QTest::newRow("U+FEFF after the byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[\"\xEF\xBB\xBF\"]")
+            << JSONValue(JSONValue::Array{QString(QChar(0xFEFF))});
         QTest::newRow("nul escape") << QByteArray("\"a\\u0000b\"")
                                     << JSONValue(QString("a") + QChar(0) + "b");
     }

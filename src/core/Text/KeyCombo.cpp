@@ -148,7 +148,7 @@ QString KeyCombo::symbol() const {
                 return text + shortcutWord(word.name);
         }
         const char32_t point = char32_t(combination->key());
-        return text + QString::fromUcs4(&point, 1);
+        return text.append(QStringView(QChar::fromUcs4(point)));
     }
     return text + key.toUpper();
 }

@@ -32,13 +32,14 @@ QString foldCodePointUncached(char32_t code) {
     if (tag == QChar::Wide || tag == QChar::Narrow)
         text = QChar::decomposition(code);
     else
-        text = QString::fromUcs4(&code, 1);
+        text = QStringView(QChar::fromUcs4(code))
+                   .toString(); // QString::fromUcs4 would drop a U+FEFF as a byte-order mark
     // Decompose before folding (İ -> I + dot -> i) and again after, since folding can bring marks.
     text = caseFolded(text.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_D);
     QString out;
     for (const char32_t c : text.toUcs4()) {
         if (!isMark(c))
-            out += QString::fromUcs4(&c, 1);
+            out.append(QStringView(QChar::fromUcs4(c)));
     }
     return out;
 }

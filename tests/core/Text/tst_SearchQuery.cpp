@@ -39,6 +39,7 @@ private slots:
         QTest::newRow("lone combining mark") << QString("\u0301") << "";
         QTest::newRow("outside the BMP") << "𝐀😀"
                                          << "𝐀😀";
+        QTest::newRow("U+FEFF is a character") << QStringLiteral("A\uFEFFB") << QStringLiteral("a\uFEFFb");
         QTest::newRow("empty") << ""
                                << "";
     }
