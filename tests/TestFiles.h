@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTest>
 
 namespace brindlet::test {
 
@@ -18,6 +20,17 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// The interop tests read and write our formats with Python's own libraries. In CI (CI=true) a missing
+// python3 fails the test and says why, so a broken set-up cannot pass unseen; elsewhere it skips.
+#define BRINDLET_NEEDS_PYTHON3()                                                                             \
+    do {                                                                                                     \
+        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {                           \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
+                QFAIL("python3 is not installed, and CI runs the interop tests");                            \
+            QSKIP("python3 is not installed");                                                               \
+        }                                                                                                    \
+    } while (false)
 
 // Runs a Python script with the path as its argument: the independent reader and writer of
 // formats that other programs share with us.

@@ -1,6 +1,7 @@
 #include "core/Storage/PropertyList.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <bit>
@@ -415,11 +416,29 @@ private:
             m_tooDeep = true;
             return std::nullopt;
         }
+        if (!spend(1))
+            return std::nullopt;
+        // A leaf read before is not paid for again: a string shared by many references costs its
+        // bytes once. Collections are walked at every reference, so each still costs what it holds.
+        if (const auto cached = m_leaves.constFind(index); cached != m_leaves.cend())
+            return *cached;
         const quint64 offset = unsignedAt(m_tableOffset + qsizetype(index) * m_offsetSize, m_offsetSize);
-        if (offset < 8 || offset >= quint64(m_tableOffset) || !spend(1))
+        if (offset < 8 || offset >= quint64(m_tableOffset))
             return std::nullopt;
         qsizetype at = qsizetype(offset);
         const quint8 marker = byteAt(at++);
+        const quint8 kind = marker >> 4;
+        if (kind == 0xA || kind == 0xB || kind == 0xC)
+            return collection(marker, at, depth, index);
+        if (kind == 0xD)
+            return dictionary(marker, at, depth, index);
+        std::optional<PropertyList> leaf = this->leaf(marker, at);
+        if (leaf)
+            m_leaves.insert(index, *leaf);
+        return leaf;
+    }
+
+    std::optional<PropertyList> leaf(quint8 marker, qsizetype at) {
         switch (marker >> 4) {
         case 0x0:
             if (marker == 0x08 || marker == 0x09)
@@ -465,12 +484,6 @@ private:
                 return std::nullopt;
             return PropertyList(); // a UID: only keyed archives use them
         }
-        case 0xA:
-        case 0xB:
-        case 0xC:
-            return collection(marker, at, depth, index);
-        case 0xD:
-            return dictionary(marker, at, depth, index);
         default:
             return std::nullopt;
         }
@@ -582,6 +595,7 @@ private:
     qsizetype m_tableOffset = 0;
     qint64 m_budget = 0;
     QList<bool> m_visiting;
+    QHash<quint64, PropertyList> m_leaves; // by object index
     bool m_tooDeep = false;
 };
 

@@ -62,8 +62,7 @@ class TestSettingsExport : public QObject {
 
 private slots:
     void exportIsReadByPlistlib() {
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("python3 is not installed");
+        BRINDLET_NEEDS_PYTHON3();
         const Values values{
             {"look.style", "edgeToEdge"},
             {"panel.height", 3.0},
@@ -129,8 +128,7 @@ private slots:
         QTest::newRow("binary") << QStringLiteral("FMT_BINARY");
     }
     void plistlibFilesImport() {
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("python3 is not installed");
+        BRINDLET_NEEDS_PYTHON3();
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("import.brindletsettings"));

@@ -73,8 +73,7 @@ private slots:
     }
 
     void ourXmlReadByPlistlib() {
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("python3 is not installed");
+        BRINDLET_NEEDS_PYTHON3();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sample.plist"));
         QVERIFY(test::writeFile(path, *sample.xml()));
@@ -103,8 +102,7 @@ private slots:
         QTest::newRow("binary") << QStringLiteral("FMT_BINARY");
     }
     void plistlibFilesRead() {
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("python3 is not installed");
+        BRINDLET_NEEDS_PYTHON3();
         QFETCH(QString, format);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("from-python.plist"));
@@ -193,6 +191,16 @@ private slots:
         const auto read = PropertyList::read(bytes, cap);
         QVERIFY(!read.has_value());
         QCOMPARE(read.error(), error);
+    }
+
+    // Writers share one object among every reference to an equal string; reading it again at each
+    // reference must not count against the file.
+    void binarySharedStringRead() {
+        const QByteArray text(64, 'w');
+        const QByteArray array = QByteArray("\xAF\x10", 2) + char(143) + QByteArray(143, '\x01');
+        const auto read = PropertyList::read(binaryList({array, QByteArray("\x5F\x10\x40", 3) + text}), cap);
+        QVERIFY(read.has_value());
+        QCOMPARE(*read, PropertyList(PropertyList::Array(143, PropertyList(QString::fromLatin1(text)))));
     }
 
     void binaryOddities() {
