@@ -74,11 +74,25 @@ public:
         return converted && isValid(*converted);
     }
 
+    // Reads it and drops nothing: a list read element by element skips none of the stored elements.
+    bool readsWhole(const JSONValue& json) const {
+        const auto converted = read(json);
+        if (!converted || !isValid(*converted))
+            return false;
+        if (!m_reader)
+            return true;
+        const auto stored = json.arrayValue();
+        const auto kept = this->json(*converted).arrayValue();
+        return !stored || (kept && kept->size() == stored->size());
+    }
+
     JSONValue json(const T& value) const { return SettingValue<T>::toJson(value); }
 
     AnySettingKey erased() const {
-        return AnySettingKey(m_name, SettingValue<T>::toJson(m_defaultValue), m_summary,
-                             [key = *this](const JSONValue& json) { return key.reads(json); });
+        return AnySettingKey(
+            m_name, SettingValue<T>::toJson(m_defaultValue), m_summary,
+            [key = *this](const JSONValue& json) { return key.reads(json); },
+            [key = *this](const JSONValue& json) { return key.readsWhole(json); });
     }
 
 private:

@@ -1,16 +1,18 @@
 #include "core/Settings/SettingsFile.h"
 
 #include "core/Log.h"
+#include "core/Storage/DataRoot.h"
 #include "core/Storage/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,24 @@ std::optional<int> moveWithoutReplacing(const QString& from, const QString& to) 
         return error;
     }
     return std::nullopt;
+}
+
+// A save writes "settings.json.XXXXXX" and renames it over the file; a process ended between the two
+// leaves it behind. It never replaces the file it was meant for, since nothing says it was complete.
+void removeUnfinishedSaves(const QString& folder) {
+    const QString prefix = QString::fromLatin1(SettingsFile::fileName) + u'.';
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        if (!std::ranges::all_of(suffix, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat status {};
+        if (::lstat(native.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::unlink(native.constData()) == 0)
+            qCInfo(Log::settings(), "Removed %s, left by a save that did not finish", qUtf8Printable(name));
+    }
 }
 
 } // namespace
@@ -115,11 +135,8 @@ QFuture<SettingsFile::Result> SettingsFile::writeRaw(const QByteArray& bytes) {
 }
 
 std::optional<QString> SettingsFile::makeFolder() const {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_folder).toStdString()),
-                                        error);
-    if (error)
-        return QString::fromLocal8Bit(error.message());
+    if (const std::expected<void, std::error_code> made = DataRoot::makePrivateFolder(m_folder); !made)
+        return QString::fromLocal8Bit(made.error().message());
     return std::nullopt;
 }
 
@@ -130,6 +147,7 @@ SettingsFile::LoadResult SettingsFile::loadNow() {
                 std::nullopt,
                 QCoreApplication::translate("SettingsFile", "Settings folder unavailable: ") + *problem};
     }
+    removeUnfinishedSaves(m_folder);
     struct stat status {};
     if (::lstat(QFile::encodeName(path()).constData(), &status) != 0 && errno == ENOENT)
         return {};
@@ -227,7 +245,15 @@ SettingsFile::Result SettingsFile::saveNow(const SettingsDocument& document,
 
 SettingsFile::Result SettingsFile::writeNow(const QByteArray& bytes) {
     QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(Error{Error::Kind::Write, file.errorString()});
+    // Only the user reads their settings, like everything else in the data folder.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return std::unexpected(Error{Error::Kind::Write, reason});
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return std::unexpected(Error{Error::Kind::Write, file.errorString()});
     return {};
 }

@@ -52,14 +52,14 @@ void SettingsStore::replaceAll(const SettingsDocument& document) {
     scheduleSave();
 }
 
-// Keeps what is stored under the name for copying aside when its key refuses it and `next`
-// would replace it.
+// Keeps what is stored under the name for copying aside when its key refuses it or reads only part
+// of it, and `next` would replace it.
 void SettingsStore::keepRefused(const QString& name, const std::optional<JSONValue>& next) {
     const std::optional<JSONValue> stored = rawValue(name);
     if (!stored || stored == next)
         return;
     const AnySettingKey* key = m_lookup(name);
-    if (key && !key->accepts(*stored))
+    if (key && !key->readsWhole(*stored))
         keepAside(name, *stored);
 }
 

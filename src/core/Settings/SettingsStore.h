@@ -27,8 +27,9 @@ namespace brindlet {
 // Every change is announced at once to its observers and saved a quarter of a second after the
 // last change of a burst, one save at a time.
 //
-// A stored value that its key refuses is never rewritten by the store on its own; when a change
-// replaces it, the value is copied aside into the settings folder before the file is written over.
+// A stored value that its key refuses, or reads only in part (a record list with elements it cannot
+// read, say from a newer version), is never rewritten by the store on its own; when a change replaces
+// it, the value is copied aside into the settings folder before the file is written over.
 class SettingsStore : public QObject {
     Q_OBJECT
 
@@ -57,7 +58,7 @@ public:
         const std::optional<JSONValue> stored = rawValue(key.name());
         if (stored == json || !key.reads(json))
             return;
-        if (stored && !key.reads(*stored))
+        if (stored && !key.readsWhole(*stored))
             keepAside(key.name(), *stored);
         change(key.name(), json);
     }
@@ -79,7 +80,7 @@ public:
         const std::optional<JSONValue> stored = rawValue(key.name());
         if (!stored)
             return;
-        if (!key.reads(*stored))
+        if (!key.readsWhole(*stored))
             keepAside(key.name(), *stored);
         change(key.name(), std::nullopt);
     }

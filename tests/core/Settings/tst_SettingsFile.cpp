@@ -91,13 +91,49 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Data/Settings"));
         SettingsFile file(folder);
+        // Private even under a umask that lets everyone in.
+        struct OpenUmask {
+            mode_t before = ::umask(0);
+            ~OpenUmask() { ::umask(before); }
+        } openUmask;
+        const auto mode = [](const QString& path) {
+            struct stat status {};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                             : -1;
+        };
         const SettingsFile::LoadResult loaded = file.load().result();
-        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(mode(dir.filePath(QStringLiteral("Data"))), 0700);
+        QCOMPARE(mode(folder), 0700);
         QCOMPARE(loaded.document, SettingsDocument());
         QVERIFY(!loaded.problem && !loaded.setAsideAt);
         QVERIFY(!QFile::exists(file.path()));
         QVERIFY(file.save(SettingsDocument(values({{"a", true}}))).result().has_value());
+        QCOMPARE(mode(file.path()), 0600);
         QCOMPARE(SettingsDocument::decode(test::readFile(file.path())).value().values, values({{"a", true}}));
+    }
+
+    // A save ended between writing its copy and renaming it leaves "settings.json.XXXXXX"; the next start
+    // removes it and reads the file it never replaced. Other names are not ours to remove.
+    void unfinishedSavesAreRemoved() {
+        QTemporaryDir dir;
+        SettingsFile file(dir.path());
+        QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
+        const QByteArray newer = SettingsDocument(values({{"a", 2}})).encoded();
+        const QStringList ours{QStringLiteral("settings.json.Ab12Cd"),
+                               QStringLiteral("settings.json.zzzzzz")};
+        const QStringList others{QStringLiteral("settings.json.bak"), QStringLiteral("settings.json.Ab12C"),
+                                 QStringLiteral("settings.json.Ab12Cd7"),
+                                 QStringLiteral("notes.json.Ab12Cd")};
+        for (const QString& name : ours + others)
+            QVERIFY(test::writeFile(dir.filePath(name), newer));
+
+        SettingsFile restarted(dir.path());
+        const SettingsFile::LoadResult loaded = restarted.load().result();
+        QCOMPARE(loaded.document.values, values({{"a", 1}}));
+        for (const QString& name : ours)
+            QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+        for (const QString& name : others)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     }
 
     void unknownNamesSurvive() {

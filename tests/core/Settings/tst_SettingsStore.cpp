@@ -317,6 +317,65 @@ private slots:
         QCOMPARE(f.keptAside().size(), 1);
     }
 
+    // Record lists are read element by element; an element this version cannot read (one written by
+    // a newer version) is copied aside with its list before a change writes the list without it.
+    void unreadableRecordIsKeptAside_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("profiles, set") << "profiles.list"
+                                       << "set";
+        QTest::newRow("page columns, raw") << "pages.columns"
+                                           << "raw";
+        QTest::newRow("calendar sets, reset") << "calendar.sets"
+                                              << "reset";
+        QTest::newRow("folder tabs, replaceAll") << "files.tabs"
+                                                 << "replaceAll";
+    }
+    void unreadableRecordIsKeptAside() {
+        QFETCH(QString, name);
+        QFETCH(QString, operation);
+        const JSONValue newer = JSONValue::Object{{"kind", "from a newer version"}};
+        const JSONValue readable = Setting::profiles().defaultValue().first().json();
+        const JSONValue stored =
+            name == u"profiles.list" ? JSONValue::Array{readable, newer} : JSONValue::Array{newer};
+        Fixture f({{name, stored}});
+        QVERIFY(Setting::find(name) && Setting::find(name)->accepts(stored));
+
+        f.store->set(Setting::highContrast(), true); // other changes leave it alone
+        QVERIFY(finished(f.store->flush()));
+        QCOMPARE(storedValues(f.path()).value(name), stored);
+        QVERIFY(f.keptAside().isEmpty());
+
+        if (operation == u"set")
+            f.store->set(Setting::profiles(), f.store->value(Setting::profiles()));
+        else if (operation == u"raw")
+            f.store->setRawValue(JSONValue(JSONValue::Array{}), name);
+        else if (operation == u"reset")
+            f.store->reset(Setting::calendarSets());
+        else
+            f.store->replaceAll(SettingsDocument());
+        QVERIFY(finished(f.store->flush()));
+        QVERIFY(storedValues(f.path()).value(name) != stored);
+        QCOMPARE(f.keptAside().size(), 1);
+        QCOMPARE(storedValues(f.dir.filePath(f.keptAside().first())),
+                 SettingsDocument::Values({{name, stored}}));
+    }
+
+    // A change made while a delayed write is on disk's way is written by the write after it.
+    void changeDuringDelayedWriteIsWrittenNext() {
+        Fixture f;
+        f.store->set(delay(), qint64(700));
+        f.clock.advance(1); // the delayed write starts; its end reaches the store later
+        f.store->set(welcome(), true);
+        f.clock.advance(1);
+        settle(*f.store);
+        QTRY_COMPARE(storedValues(f.path()),
+                     SettingsDocument::Values({{delay().name(), 700}, {welcome().name(), true}}));
+        const QFuture<SettingsStore::SaveResult> flushed = f.store->flush();
+        QVERIFY(finished(flushed));
+        QVERIFY(flushed.result().has_value());
+    }
+
     void refusedValueSurvivesWhenKeepingAsideFails() {
         Fixture f({{delay().name(), 99999}});
         QVERIFY(finished(f.store->flush()));
