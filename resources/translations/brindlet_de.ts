@@ -461,6 +461,34 @@
     </message>
 </context>
 <context>
+    <name>ZipWriter</name>
+    <message>
+        <source>“%1” could not be made</source>
+        <extracomment>Files: why compressing failed, after a colon; the value is the archive’s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” could not be read</source>
+        <extracomment>Files: why compressing failed, after a colon; the value is a file’s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file grew past 4 GB while it was compressed</source>
+        <extracomment>Files: why compressing failed, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compressing was stopped</source>
+        <extracomment>Files: why compressing ended, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compressing failed</source>
+        <extracomment>Files: why compressing failed, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindlet::AppController</name>
     <message>
         <source>Page</source>
@@ -680,6 +708,11 @@
         <source>%1 alias</source>
         <extracomment>The name of an alias (a symbolic link) made to an item in the shelf</extracomment>
         <translation>%1 Alias</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <extracomment>The file name (before .zip) of several items compressed together</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

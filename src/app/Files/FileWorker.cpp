@@ -2,6 +2,7 @@
 
 #include "core/Files/DropRules.h"
 #include "core/Files/FileNames.h"
+#include "core/Files/ZipWriter.h"
 #include "platform/Files/FileSystem.h"
 #include "platform/Files/Trash.h"
 
@@ -328,6 +329,42 @@ QFuture<FileWorker::Result> FileWorker::moveToTrash(const QStringList& items) {
                 result.errors.append(itemText(lastComponent(item), inTrash.error()));
         }
         return result;
+    });
+}
+
+QFuture<FileWorker::Made> FileWorker::compress(const QStringList& items, const QString& folder) {
+    return m_worker.run([this, items, folder] {
+        Made made;
+        if (items.isEmpty())
+            return made;
+        //: The file name (before .zip) of several items compressed together
+        const QString base = items.size() == 1 ? lastComponent(items.first()) : tr("Archive");
+        const QString name = FileNames::unique(base + QStringLiteral(".zip"), [&](const QString& candidate) {
+            return m_files->exists(joined(folder, candidate));
+        });
+        if (!m_temporary->prepare()) {
+            made.result.errors.append(itemText(name, std::error_code(EACCES, std::system_category())));
+            return made;
+        }
+        const QString archive =
+            joined(m_temporary->path(), QStringLiteral("compress-") + newUuid() + QStringLiteral(".zip"));
+        const QString destination = joined(folder, name);
+        const auto written = ZipWriter::compress(items, archive);
+        if (!written) {
+            (void)m_files->remove(archive);
+            made.result.errors.append(
+                FileOperationError::failed(name, ZipWriter::description(written.error())).description());
+            return made;
+        }
+        const auto moved = m_files->move(archive, destination);
+        if (!moved) {
+            (void)m_files->remove(archive);
+            made.result.errors.append(itemText(name, moved.error()));
+            return made;
+        }
+        made.result.changes.append(FileChange::created(destination));
+        made.path = destination;
+        return made;
     });
 }
 

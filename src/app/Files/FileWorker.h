@@ -60,6 +60,8 @@ public:
     QFuture<Result> rename(const QString& item, const QString& newName);
     QFuture<Made> newFolder(const QString& folder, const QString& name);
     QFuture<Result> moveToTrash(const QStringList& items);
+    // A zip archive of the items in the folder: "<name>.zip" for one item, "Archive.zip" for more.
+    QFuture<Made> compress(const QStringList& items, const QString& folder);
     // Puts a received file (which the worker may consume) into the folder under a cleaned name.
     QFuture<Result> place(const QString& source, const QString& name, const QString& folder,
                           Resolver resolve);

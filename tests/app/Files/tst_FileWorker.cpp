@@ -405,6 +405,48 @@ private slots:
         QCOMPARE(QFileInfo(fixture.path("b/x alias 2")).symLinkTarget(), fixture.path("a/x"));
     }
 
+    void compress_data() {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("one file keeps its extension")
+            << QStringList{"a/r.txt"} << QStringList{"a/r.txt"} << QStringList{"created a/r.txt.zip"};
+        QTest::newRow("one folder, name taken")
+            << QStringList{"a/Photos/p", "a/Photos.zip"} << QStringList{"a/Photos"}
+            << QStringList{"created a/Photos 2.zip"};
+        QTest::newRow("several") << QStringList{"a/x", "a/y"} << QStringList{"a/x", "a/y"}
+                                 << QStringList{"created a/Archive.zip"};
+        QTest::newRow("none") << QStringList{"a/"} << QStringList{} << QStringList{};
+    }
+    void compress() {
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, changes);
+        FileFixture fixture;
+        QVERIFY(fixture.make(tree));
+        const auto made =
+            FileFixture::await(fixture.worker.compress(fixture.paths(items), fixture.path("a")));
+        QCOMPARE(fixture.describe(made.result.changes), changes);
+        QCOMPARE(made.result.errors, QStringList());
+        if (!changes.isEmpty())
+            QCOMPARE(readFile(*made.path).left(4), QByteArray("PK\x03\x04"));
+        QCOMPARE(fixture.entries("tmp"), QStringList()); // the archive was moved away
+    }
+
+    void compressFailureLeavesNoArchive() {
+        FileFixture fixture;
+        QVERIFY(fixture.make({"a/"}));
+        const auto made =
+            FileFixture::await(fixture.worker.compress({fixture.path("a/missing")}, fixture.path("a")));
+        QCOMPARE(made.path, std::nullopt);
+        QCOMPARE(made.result.errors.size(), 1);
+        QVERIFY2(
+            made.result.errors.first().startsWith(QStringLiteral("“missing.zip” could not be changed: ")),
+            qPrintable(made.result.errors.first()));
+        QCOMPARE(fixture.entries("a"), QStringList());
+        QCOMPARE(fixture.entries("tmp"), QStringList());
+    }
+
     void temporaryItemsAreOurs() {
         FileFixture fixture;
         const auto file = FileFixture::await(fixture.worker.temporaryFile("bytes"));
