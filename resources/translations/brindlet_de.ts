@@ -712,7 +712,7 @@
     <message>
         <source>Archive</source>
         <extracomment>The file name (before .zip) of several items compressed together</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Archiv</translation>
     </message>
 </context>
 <context>
