@@ -1,0 +1,64 @@
+#include "platform/Files/FileItemReader.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace brindlet {
+
+namespace {
+
+std::optional<QDateTime> date(const struct statx_timestamp& stamp) {
+    const qint64 msecs = stamp.tv_sec * 1000 + stamp.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+std::optional<FileItem> fromStatx(const struct statx& values, const QString& path) {
+    FileItem::Values item;
+    item.path = path;
+    item.name = QFileInfo(path).fileName();
+    const bool hasType = values.stx_mask & STATX_TYPE;
+    item.isDirectory = hasType && S_ISDIR(values.stx_mode);
+    item.isSymbolicLink = hasType && S_ISLNK(values.stx_mode);
+    item.isHidden = item.name.startsWith(u'.');
+    if (values.stx_mask & STATX_SIZE)
+        item.size = static_cast<qint64>(values.stx_size);
+    if (values.stx_mask & STATX_MTIME)
+        item.modified = date(values.stx_mtime);
+    if (values.stx_mask & STATX_BTIME)
+        item.created = date(values.stx_btime);
+    item.typeIdentifier = FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
+    item.kind = FileItem::kindOfType(item.typeIdentifier);
+    return FileItem::make(std::move(item));
+}
+
+constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+
+} // namespace
+
+std::optional<FileItem> FileItemReader::read(const QString& path) {
+    struct statx values {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted,
+                &values) != 0)
+        return std::nullopt;
+    return fromStatx(values, path);
+}
+
+std::optional<FileItem> FileItemReader::readAt(int folder, const QByteArray& name, const QString& path) {
+    struct statx values {};
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &values) != 0)
+        return std::nullopt;
+    return fromStatx(values, path);
+}
+
+QString FileItemReader::typeOf(const QString& name, bool isDirectory, bool isSymbolicLink) {
+    if (isDirectory)
+        return QStringLiteral("inode/directory");
+    if (isSymbolicLink)
+        return QStringLiteral("inode/symlink");
+    static const QMimeDatabase database;
+    return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+}
+
+} // namespace brindlet
