@@ -41,6 +41,10 @@
         <source>Start as someone new to Brindlet.</source>
         <translation>Starten, als würde Brindlet zum ersten Mal benutzt.</translation>
     </message>
+    <message>
+        <source>brindlet: unknown option %1 ignored</source>
+        <translation>brindlet: unbekannte Option %1 übergangen</translation>
+    </message>
 </context>
 <context>
     <name>ColorFormat</name>

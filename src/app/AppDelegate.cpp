@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/Login/LoginItemService.h"
+#include "app/Pages/PagesModule.h"
+#include "app/Scripting/ScriptingService.h"
 #include "app/System/Await.h"
 #include "app/System/SingleInstance.h"
 #include "app/System/TerminationSaveCoordinator.h"
@@ -10,8 +12,11 @@
 #include "platform/Language/AppLanguage.h"
 #include "platform/Language/AppRelauncher.h"
 #include "platform/NewUser/NewUserStart.h"
+#include "platform/Web/WebStoreFolders.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -44,6 +49,8 @@ AppDelegate::AppDelegate(BuildInfo buildInfo, LaunchOptions options,
       m_environment(std::move(environment)) {
     if (m_environment.dataBase.isEmpty())
         m_environment.dataBase = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (m_environment.cacheBase.isEmpty())
+        m_environment.cacheBase = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (m_environment.runtimeFolder.isEmpty())
         m_environment.runtimeFolder = SingleInstance::runtimeFolder();
     if (!m_environment.exit)
@@ -83,27 +90,59 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::checkSingleInstance() {
     m_instance = std::make_unique<SingleInstance>(m_environment.runtimeFolder, m_buildInfo.bundleIdentifier);
-    if (m_instance->acquire(m_options.waitForPID) == SingleInstance::Outcome::anotherRuns) {
-        qCInfo(Log::app()) << "Already running: this copy quits";
+    const SingleInstance::Outcome outcome = m_instance->acquire(m_options.waitForPID);
+    if (outcome == SingleInstance::Outcome::noFolder) {
+        qCCritical(Log::app()) << "No private folder for the lock that keeps Brindlet to one copy "
+                                  "(XDG_RUNTIME_DIR and the cache folder are missing): this copy quits";
         abandonLaunch();
         return;
     }
-    if (m_options.newUser) {
-        // Forgets what lives outside the data folder; the data folder, with its settings,
-        // clipboard history and shelf, stays as it is.
-        NewUserStart start;
-        start.preferencesFolder = AppLanguage::preferencesFolder(m_buildInfo.bundleIdentifier);
-        m_environment.platform.complete(m_buildInfo, m_options);
-        std::shared_ptr<LoginItemService> loginItems = m_environment.platform.loginItems;
-        start.opensAtLogin = [loginItems] { return loginItems->status() != LoginItemStatus::notRegistered; };
-        start.stopOpeningAtLogin = [loginItems]() -> std::expected<void, QString> {
-            if (const auto stopped = loginItems->unregisterItem(); !stopped)
-                return std::unexpected(logSummary(stopped.error()));
-            return {};
-        };
-        start.forgetEverythingButData();
+    if (outcome == SingleInstance::Outcome::anotherRuns) {
+        qCInfo(Log::app()) << "Already running: this copy quits";
+        reopenRunningCopy();
+        return;
     }
     loadFiles();
+}
+
+void AppDelegate::reopenRunningCopy() {
+    // Started again from a launcher: the copy that runs does what opening it again does.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCWarning(Log::app()) << "The running copy cannot be asked to show itself: no session bus";
+        abandonLaunch();
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(
+        ScriptingService::askToOpenSettings(bus, m_buildInfo.bundleIdentifier, reopenTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (watcher->isError())
+            qCWarning(Log::app()).noquote()
+                << "The running copy did not show itself:" << watcher->error().name();
+        abandonLaunch();
+    });
+}
+
+void AppDelegate::forgetEverythingButData(const DataRoot& dataRoot) {
+    // Forgets what lives outside the data folder's own records; the settings, clipboard history
+    // and shelf stay as they are.
+    NewUserStart start;
+    start.preferencesFolder = AppLanguage::preferencesFolder(m_buildInfo.bundleIdentifier);
+    m_environment.platform.complete(m_buildInfo, m_options);
+    std::shared_ptr<LoginItemService> loginItems = m_environment.platform.loginItems;
+    start.opensAtLogin = [loginItems] { return loginItems->status() != LoginItemStatus::notRegistered; };
+    start.stopOpeningAtLogin = [loginItems]() -> std::expected<void, QString> {
+        if (const auto stopped = loginItems->unregisterItem(); !stopped)
+            return std::unexpected(logSummary(stopped.error()));
+        return {};
+    };
+    start.webStoreFolders = WebStoreFolders::all(dataRoot.path(), m_environment.cacheBase);
+    start.forgetPageSignIns = [forget = m_environment.platform.forgetPageSignIns,
+                               service = PagesModule::signInService(m_buildInfo.bundleIdentifier)] {
+        forget(service);
+    };
+    start.forgetEverythingButData();
 }
 
 void AppDelegate::loadFiles() {
@@ -121,6 +160,8 @@ void AppDelegate::loadFiles() {
             return;
         }
         const DataRoot dataRoot = **root;
+        if (self->m_options.newUser)
+            self->forgetEverythingButData(dataRoot);
         auto file = std::make_shared<SettingsFile>(dataRoot.settingsFolder());
         await<SettingsFile::LoadResult>(
             file->load(), self.data(),
@@ -201,7 +242,11 @@ void AppDelegate::terminate() {
 
 void AppDelegate::terminateWithoutAsking() {
     m_exitWithoutAsking = true;
-    terminate();
+    // A signal does not wait for the user: the open question goes, and its answer is not awaited.
+    if (m_askingAfterFailedSave)
+        Dialogs::dismissOpen();
+    else
+        terminate();
 }
 
 void AppDelegate::runQuitSave() {
@@ -240,10 +285,14 @@ void AppDelegate::quitSaveEnded(const SaveResult& result) {
     alert.buttons.append(tr("Cancel"));
     //: Button: quits although changes could not be saved
     alert.buttons.append(tr("Quit Anyway"));
+    m_askingAfterFailedSave = true;
     const int response = Dialogs::current().run(alert);
+    m_askingAfterFailedSave = false;
     m_terminating = false;
     if (m_exitWithoutAsking) {
         // A signal came while the question was open: it has the last word.
+        qCCritical(Log::app()).noquote()
+            << "Quitting on a signal although a save failed:" << result.error().logSummary();
         exitProcess(1);
         return;
     }

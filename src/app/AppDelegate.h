@@ -31,6 +31,7 @@ public:
     struct Environment {
         QString dataBase;      // the folder the data folder lives in ($XDG_DATA_HOME)
         QString runtimeFolder; // the single-instance lock's folder ($XDG_RUNTIME_DIR)
+        QString cacheBase;     // where the web profiles keep their caches ($XDG_CACHE_HOME)
         AppPlatform platform;
         // Ends the event loop with a status (the process ends).
         std::function<void(int status)> exit;
@@ -40,6 +41,8 @@ public:
 
     static constexpr double quitSaveTimeout = 20.0;
     static constexpr int waitForEarlierCopySeconds = 120;
+    // How long a second start waits for the running copy to show its settings.
+    static constexpr int reopenTimeoutMs = 10000;
 
     AppDelegate(BuildInfo buildInfo, LaunchOptions options, AppController::MakeUpdateDriver makeUpdateDriver,
                 std::shared_ptr<PasteDriver> paste, Environment environment = {}, QObject* parent = nullptr);
@@ -77,6 +80,8 @@ signals:
 
 private:
     void checkSingleInstance();
+    void reopenRunningCopy();
+    void forgetEverythingButData(const DataRoot& dataRoot);
     void loadFiles();
     void buildAndStart(const DataRoot& dataRoot, std::shared_ptr<SettingsFile> file,
                        const SettingsFile::LoadResult& loaded);
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<AppController> m_controller;
     bool m_terminating = false;
     bool m_exitWithoutAsking = false;
+    bool m_askingAfterFailedSave = false;
     bool m_exited = false;
 };
 

@@ -88,6 +88,11 @@ int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
     const LaunchOptions options =
         LaunchOptions::parse(QCoreApplication::arguments(), QCoreApplication::applicationPid())
             .allowedIn(build);
+    for (const QString& unknown : options.unknown)
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("BrindletApplication",
+                                                            "brindlet: unknown option %1 ignored")
+                                    .arg(unknown)));
     Dialogs::install(Dialogs::make(options));
 
     AppDelegate delegate(build, options, std::move(updates), std::move(paste));

@@ -62,6 +62,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, qint64 ownProce
         } else if (name == u"--wait-for-pid") {
             const auto text = value();
             options.waitForPID = text ? readProcessId(*text, ownProcessId) : std::nullopt;
+        } else if (name.startsWith(u'-')) {
+            options.unknown.append(name);
         }
     }
     return options;

@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::optional<QString> appearance;
     bool sensorLab = false;
     std::optional<qint32> waitForPID;
+    // Options no build knows, in the order given; the start goes on without them (launchers may
+    // pass extra arguments).
+    QStringList unknown;
 
     // `arguments` starts with the program path. Every recognised option is stored; allowedIn()
     // then drops what the build may not honour. `ownProcessId` is this process's id: a

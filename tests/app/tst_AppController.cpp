@@ -6,13 +6,18 @@
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Feedback/FeedbackModule.h"
+#include "app/Look/Theme.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Panel/PanelController.h"
 #include "app/Settings/SettingsModule.h"
+#include "app/StatusItem/StatusItemController.h"
+#include "core/JSONValue.h"
+#include "core/Look/ColourWash.h"
 #include "core/Panel/PanelOpenReason.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Settings/ShortcutKey.h"
+#include "core/Storage/UsageLog.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
@@ -26,6 +31,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,13 +50,13 @@ struct Harness {
     std::unique_ptr<AppController> app;
 
     explicit Harness(bool testMode, std::shared_ptr<SettingsFile> file = {},
-                     std::optional<QString> commit = std::nullopt) {
+                     std::optional<QString> commit = std::nullopt,
+                     const char* bundleIdentifier = BuildInfo::testBundleIdentifier) {
         Dialogs::install(std::make_unique<ScriptedDialogs>());
         LaunchOptions options;
         options.testMode = testMode;
-        const BuildInfo build(DistributionChannel::direct,
-                              QString::fromLatin1(BuildInfo::testBundleIdentifier), QStringLiteral("1.2"),
-                              QStringLiteral("2026.1025.0"), commit);
+        const BuildInfo build(DistributionChannel::direct, QString::fromLatin1(bundleIdentifier),
+                              QStringLiteral("1.2"), QStringLiteral("2026.1025.0"), commit);
         auto settings = std::make_unique<SettingsStore>(SettingsDocument(), std::move(file), clock);
         // Later starts take the quiet path: no first-start question.
         settings->set(Setting::welcomeShown(), true);
@@ -61,6 +69,16 @@ struct Harness {
         app = std::make_unique<AppController>(build, options, DataRoot(folder.path()), std::move(settings),
                                               std::nullopt, AppController::MakeUpdateDriver(), nullptr,
                                               platform);
+    }
+
+    void openPanel() {
+        app->panel().open(PanelOpenReason::remote);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                clock.advance(0.05);
+                return app->panel().state() == PanelController::State::open;
+            },
+            10000));
     }
 
     template <typename T> std::optional<T> wait(QFuture<T> future) {
@@ -277,6 +295,138 @@ private slots:
         QVERIFY(QFile::exists(where.filePath(QStringLiteral("settings.json"))));
         QVERIFY(inOrder(harness.app->trace().lines(), {"notes.checkpoint", "notes.flush"}));
         QVERIFY(harness.app->notesCheckpoint());
+    }
+
+    // Each observed setting reaches what it steers while the application runs.
+    void observedSettingsTakeEffect_data() {
+        QTest::addColumn<bool>("testMode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wash") << true << "look.wash" << QByteArray("\"rose\"") << "wash"
+                              << QString::number(int(ColourWash::rose));
+        QTest::newRow("contrast") << true << "look.highContrast" << QByteArray("true") << "contrast"
+                                  << "on";
+        QTest::newRow("text size") << true << "look.textSize" << QByteArray("\"larger\"") << "text scale"
+                                   << "1.3";
+        QTest::newRow("style") << true << "look.style" << QByteArray("\"edgeToEdge\"")
+                               << "profile buttons laid out"
+                               << "again";
+        QTest::newRow("theme") << true << "look.theme" << QByteArray("\"dark\"") << "palette"
+                               << "dark";
+        QTest::newRow("panel height") << true << "panel.height" << QByteArray("400") << "panel height"
+                                      << "400";
+        // The test mode has no tray icon: the desktop's one.
+        QTest::newRow("tray icon") << false << "general.menuBarIcon.show" << QByteArray("false")
+                                   << "tray icon"
+                                   << "hidden";
+    }
+
+    void observedSettingsTakeEffect() {
+        QFETCH(bool, testMode);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reading);
+        QFETCH(QString, expected);
+        Harness harness(testMode);
+        harness.app->start();
+        harness.openPanel();
+        const auto read = [&]() -> QString {
+            if (reading == QLatin1String("wash"))
+                return QString::number(int(Theme::chosenWash()));
+            if (reading == QLatin1String("contrast"))
+                return Theme::highContrast() ? QStringLiteral("on") : QStringLiteral("off");
+            if (reading == QLatin1String("text scale"))
+                return QString::number(Theme::textScale());
+            if (reading == QLatin1String("profile buttons laid out"))
+                return QString::number(
+                    harness.app->trace().lines().count(QStringLiteral("sidebar.updateProfiles")));
+            if (reading == QLatin1String("palette"))
+                return QGuiApplication::palette().color(QPalette::Window).lightness() < 128
+                           ? QStringLiteral("dark")
+                           : QStringLiteral("light");
+            if (reading == QLatin1String("panel height"))
+                return QString::number(harness.app->panel().surface().frame().height());
+            if (reading == QLatin1String("tray icon"))
+                return harness.app->statusItem() && harness.app->statusItem()->isVisible()
+                           ? QStringLiteral("shown")
+                           : QStringLiteral("hidden");
+            return {};
+        };
+        const QString before = read();
+        QVERIFY(before != expected);
+        const std::expected<JSONValue, JSONValue::ReadError> value = JSONValue::decode(json);
+        QVERIFY(value.has_value());
+        harness.app->settings().setRawValue(*value, name);
+        QString after = read();
+        if (reading == QLatin1String("profile buttons laid out"))
+            after = after.toInt() > before.toInt() ? QStringLiteral("again") : QStringLiteral("not again");
+        QCOMPARE(after, expected);
+        harness.app->settings().setRawValue(std::nullopt, Setting::theme().name());
+    }
+
+    // With a usage log (the dev flavour outside the test mode), every change names its setting.
+    void everyChangedSettingIsRecorded() {
+        Harness harness(false, {}, std::nullopt, BuildInfo::devBundleIdentifier);
+        harness.app->start();
+        QVERIFY(harness.app->usageLog());
+        harness.app->settings().set(Setting::colourWash(), ColourWash::mint);
+        harness.app->settings().set(Setting::closeOnPointerLeave(), false);
+        QFuture<void> flushed = harness.app->usageLog()->flush();
+        QVERIFY(QTest::qWaitFor([&] { return flushed.isFinished(); }, 10000));
+        QString lines;
+        for (const QFileInfo& file :
+             QDir(harness.app->dataRoot().usageLogFolder()).entryInfoList(QDir::Files)) {
+            QFile log(file.filePath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            lines += QString::fromUtf8(log.readAll());
+        }
+        for (const QString& setting : {Setting::colourWash().name(), Setting::closeOnPointerLeave().name()})
+            QVERIFY2(
+                lines.contains(QRegularExpression(QStringLiteral("\"setting.changed\".*\"name\":\"") +
+                                                  QRegularExpression::escape(setting) + QLatin1Char('"'))),
+                qPrintable(lines));
+    }
+
+    // The panel's own keys: Meta with a digit picks a profile by its number, Meta+Tab and
+    // Meta+Shift+Tab the next and previous one; anything else is not the panel's.
+    void panelKeysSwitchProfiles_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("active");
+        const int meta = Qt::MetaModifier;
+        QTest::newRow("Meta+1") << int(Qt::Key_1) << meta << "home";
+        QTest::newRow("Meta+3") << int(Qt::Key_3) << meta << "trip";
+        QTest::newRow("Meta+9, no ninth") << int(Qt::Key_9) << meta << "work";
+        QTest::newRow("Meta+0") << int(Qt::Key_0) << meta << "work";
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "work";
+        QTest::newRow("Meta+Alt+1") << int(Qt::Key_1) << int(meta | Qt::AltModifier) << "work";
+        QTest::newRow("next") << int(Qt::Key_Tab) << meta << "trip";
+        QTest::newRow("previous") << int(Qt::Key_Tab) << int(meta | Qt::ShiftModifier) << "home";
+    }
+
+    void panelKeysSwitchProfiles() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, active);
+        Harness harness(true);
+        const auto profile = [](const char* id, const char* name) {
+            return JSONValue::Object{{QStringLiteral("id"), QString::fromLatin1(id)},
+                                     {QStringLiteral("name"), QString::fromLatin1(name)}};
+        };
+        SettingsStore& settings = harness.app->settings();
+        settings.setRawValue(
+            JSONValue::Array{profile("home", "Home"), profile("work", "Work"), profile("trip", "Trip")},
+            Setting::profiles().name());
+        settings.setRawValue(JSONValue(QStringLiteral("work")), Setting::activeProfile().name());
+        harness.app->start();
+        harness.openPanel();
+        QWidget* window = harness.app->panel().surface().window();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(settings.rawValue(Setting::activeProfile().name()),
+                 std::optional<JSONValue>(JSONValue(active)));
     }
 };
 

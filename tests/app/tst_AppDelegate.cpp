@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppDelegate.h"
+#include "app/System/SignalQuit.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Storage/DataRoot.h"
@@ -8,15 +9,20 @@
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Dialogs/Dialogs.h"
+#include "platform/Dialogs/QtDialogs.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/Web/WebStoreFolders.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace brindlet;
 
@@ -38,8 +44,10 @@ void touch(const QString& path) {
 struct Launch {
     QTemporaryDir base;
     QTemporaryDir runtime;
+    QTemporaryDir cache;
     ManualClock clock;
     QList<int> exits;
+    QStringList forgottenSignIns;
     ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<AppDelegate> delegate;
 
@@ -50,6 +58,10 @@ struct Launch {
         AppDelegate::Environment environment;
         environment.dataBase = base.path();
         environment.runtimeFolder = runtime.path();
+        environment.cacheBase = cache.path();
+        environment.platform.forgetPageSignIns = [this](const QString& service) {
+            forgottenSignIns.append(service);
+        };
         environment.platform.clock = &clock;
         environment.platform.hotKeys = std::make_shared<InMemoryHotKeyService>();
         environment.platform.handOff = std::make_shared<InMemoryHandOff>();
@@ -70,6 +82,23 @@ struct Launch {
     QString dataFolder(BuildFlavor flavor) const {
         return QDir(base.path()).filePath(DataRoot::preferredNameFor(flavor));
     }
+};
+
+// Runs `then` once when a window of this object name is shown.
+struct OnShow : QObject {
+    OnShow(QString name, std::function<void()> then) : name(std::move(name)), then(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen && event->type() == QEvent::Show && watched->objectName() == name) {
+            seen = true;
+            then();
+        }
+        return false;
+    }
+    QString name;
+    std::function<void()> then;
+    bool seen = false;
 };
 
 LaunchOptions testOptions() {
@@ -103,7 +132,7 @@ private slots:
         QVERIFY(QFile::exists(release)); // another flavour's folder is never touched
     }
 
-    void aNewUserStartKeepsTheDataFolderAndTheShelf() {
+    void aNewUserStartForgetsWebDataAndSignInsButKeepsTheShelf() {
         Launch launch;
         LaunchOptions options;
         options.newUser = true;
@@ -116,9 +145,20 @@ private slots:
         const QString clip = QDir(folder).filePath(QStringLiteral("Clipboard/history.json"));
         touch(clip);
 
+        // What sites stored in the page profiles, and their caches.
+        const QString stored = QDir(WebStoreFolders::storage(folder)).filePath(QStringLiteral("Cookies"));
+        touch(stored);
+        const QString cached = QDir(WebStoreFolders::cache(folder, launch.cache.path()))
+                                   .filePath(QStringLiteral("Cache/data_0"));
+        touch(cached);
+
         QVERIFY(launch.launch());
         QVERIFY(QFile::exists(shelf));
         QVERIFY(QFile::exists(clip));
+        QVERIFY(!QFile::exists(stored));
+        QVERIFY(!QFile::exists(cached));
+        QVERIFY(QFileInfo(WebStoreFolders::storage(folder)).isDir()); // emptied, not deleted
+        QCOMPARE(launch.forgottenSignIns, QStringList{"app.brindlet.Brindlet.new.page-sign-ins"});
     }
 
     void quittingBeforeTheControllerExistsEndsAtOnce() {
@@ -195,6 +235,45 @@ private slots:
         QCOMPARE(launch.exits, QList<int>{1});
         QVERIFY(
             !launch.dialogs->recorded().contains(QStringLiteral("alert: Your changes could not be saved.")));
+    }
+
+    // SIGTERM while "Your changes could not be saved." is on screen: the question goes without an
+    // answer and the process ends with the failed save's status.
+    void aSignalDuringTheFailedSaveQuestionEndsWithoutAnAnswer() {
+        Launch launch;
+        launch.make(buildOf(BuildInfo::testBundleIdentifier), testOptions());
+        QVERIFY(launch.launch());
+        Dialogs::install(std::make_unique<QtDialogs>());
+        AppController& app = *launch.delegate->controller();
+        const QString settingsFolder = app.dataRoot().settingsFolder();
+        QVERIFY(QDir(settingsFolder).removeRecursively());
+        touch(settingsFolder);
+        app.settings().set(Setting::highContrast(), true);
+
+        SignalQuit quitSignals;
+        QVERIFY(quitSignals.install());
+        connect(&quitSignals, &SignalQuit::received, launch.delegate.get(),
+                &AppDelegate::terminateWithoutAsking);
+        // After the delegate's own reaction: a question still open would wait for an answer.
+        bool stillOpen = false;
+        connect(&quitSignals, &SignalQuit::received, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                stillOpen = true;
+                box->reject();
+            }
+        });
+        OnShow terminateOnQuestion(QStringLiteral("dialog.alert"), [] { ::raise(SIGTERM); });
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Saving settings failed")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Saving settings failed")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("Quitting after a save failed")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Quitting on a signal")));
+
+        launch.delegate->terminate();
+        QVERIFY(QTest::qWaitFor([&] { return !launch.exits.isEmpty(); }, 10000));
+        QVERIFY(terminateOnQuestion.seen);
+        QVERIFY(!stillOpen);
+        QCOMPARE(launch.exits, QList<int>{1});
     }
 };
 

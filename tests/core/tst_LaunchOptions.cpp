@@ -62,9 +62,15 @@ private slots:
         QTest::newRow("screen eats notch") << QStringList{"--screen", "--notch"} << LaunchOptions{};
         QTest::newRow("screen") << QStringList{"--screen", "1512x982"}
                                 << with([](LaunchOptions& o) { o.virtualScreenSize = QSizeF(1512, 982); });
-        QTest::newRow("unknown skipped") << QStringList{"--bogus", "--reset-data", "-x"}
-                                         << with([](LaunchOptions& o) { o.resetData = true; });
-        QTest::newRow("case matters") << QStringList{"--Reset-Data"} << LaunchOptions{};
+        QTest::newRow("unknown kept aside")
+            << QStringList{"--bogus", "--reset-data", "-x"} << with([](LaunchOptions& o) {
+                   o.resetData = true;
+                   o.unknown = {"--bogus", "-x"};
+               });
+        QTest::newRow("case matters")
+            << QStringList{"--Reset-Data"} << with([](LaunchOptions& o) { o.unknown = {"--Reset-Data"}; });
+        QTest::newRow("a value is no option") << QStringList{"--appearance", "-dark", "file:///tmp/a"}
+                                              << with([](LaunchOptions& o) { o.appearance = "-dark"; });
         QTest::newRow("answers") << QStringList{"--dialog-answers", "1000,,x,1001"}
                                  << with([](LaunchOptions& o) {
                                         o.dialogAnswers = {1000, 1001};

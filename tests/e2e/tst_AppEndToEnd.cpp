@@ -223,6 +223,29 @@ private slots:
         QCOMPARE(settings(path).value(QStringLiteral("profiles.active")).toString(), QStringLiteral("work"));
     }
 
+    // Started again while it runs, as from a launcher that passes an option of its own: the second
+    // copy names the option it does not know, has the first show its settings, and quits.
+    void aSecondStartShowsTheSettingsOfTheFirst() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QVERIFY(!windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")));
+
+        AppProcess second(home.path());
+        second.start({QStringLiteral("--from-launcher")});
+        QVERIFY(second.process().waitForFinished(20000));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        QVERIFY2(second.errors().contains(QStringLiteral("unknown option --from-launcher ignored")),
+                 qPrintable(second.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")),
+                                 10000);
+        QCOMPARE(app.process().state(), QProcess::Running);
+    }
+
     // With a store that cannot write, SIGTERM still ends the process, without a question, and
     // says so: the failure is not reported as a clean exit.
     void aSignalWithAFailingStoreEndsWithAnError() {

@@ -2,6 +2,7 @@
 
 #include "app/Login/AutostartLoginItem.h"
 #include "app/Login/InMemoryLoginItemService.h"
+#include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelWindow.h"
 #include "core/BuildInfo.h"
 #include "core/LaunchOptions.h"
@@ -58,6 +59,8 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
             loginItems = std::make_shared<AutostartLoginItem>(
                 build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
     }
+    if (!forgetPageSignIns)
+        forgetPageSignIns = &PagesModule::forgetSignIns;
     if (!makePressure)
         makePressure = [] { return MemoryPressure::make(); };
     if (!makePanelSurface) {

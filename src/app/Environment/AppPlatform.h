@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+class QString;
+
 namespace brindlet {
 
 class Clock;
@@ -31,6 +33,8 @@ struct AppPlatform {
     std::shared_ptr<LoginItemService> loginItems;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
+    // Forgets the page sign-ins kept under a keychain service (a new-user start).
+    std::function<void(const QString& service)> forgetPageSignIns;
 
     void complete(const BuildInfo& build, const LaunchOptions& options);
 };

@@ -26,6 +26,15 @@ PagesModule::PagesModule(const AppContext& context)
 
 PagesModule::~PagesModule() = default;
 
+QString PagesModule::signInService(const QString& bundleIdentifier) {
+    return bundleIdentifier + QStringLiteral(".page-sign-ins");
+}
+
+void PagesModule::forgetSignIns(const QString& service) {
+    // Page sign-ins are not kept in the keychain yet; their store forgets `service` here.
+    Q_UNUSED(service);
+}
+
 void PagesModule::start() {
     m_manager->start();
     m_pauseMedia = m_context.settings.observe(

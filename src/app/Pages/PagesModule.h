@@ -29,6 +29,12 @@ public:
     // Waits for the sign-ins still on their way to the keyring.
     QFuture<void> flushSignIns();
 
+    // The keychain service that holds the page sign-ins of this build.
+    static QString signInService(const QString& bundleIdentifier);
+    // Forgets every page sign-in kept under that service (a new-user start); runs before any
+    // module exists.
+    static void forgetSignIns(const QString& service);
+
 private:
     const AppContext m_context;
     std::unique_ptr<PageManager> m_manager;

@@ -33,7 +33,8 @@ PanelHolds PanelHoldWatcher::holdOf(const QWidget& window) {
     // Pop-up buttons and combo boxes track menus too.
     if (qobject_cast<const QMenu*>(&window) || window.inherits("QComboBoxPrivateContainer"))
         return PanelHolds::menu;
-    if (window.windowType() == Qt::Popup)
+    // A column's note is a tool tip to the window system, but it belongs to the panel like a popover.
+    if (window.windowType() == Qt::Popup || window.inherits("brindlet::NoteView"))
         return PanelHolds::popover;
     if (window.windowType() == Qt::Sheet || window.windowModality() == Qt::WindowModal)
         return PanelHolds::sheet;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QGuiApplication>
 #include <algorithm>
@@ -40,6 +41,8 @@ bool ScriptingService::publish(QDBusConnection bus, const QString& serviceName) 
     }
     m_bus = bus;
     m_serviceName = serviceName;
+    const QDBusReply<uint> busUser = bus.interface()->serviceUid(QStringLiteral("org.freedesktop.DBus"));
+    m_busUserID = busUser.isValid() ? std::optional<uint>(busUser.value()) : std::nullopt;
     return true;
 }
 
@@ -50,6 +53,15 @@ void ScriptingService::withdraw() {
     m_bus->unregisterObject(QString::fromLatin1(objectPath));
     m_bus.reset();
     m_serviceName.clear();
+    m_busUserID.reset();
+}
+
+QDBusPendingCall ScriptingService::askToOpenSettings(QDBusConnection bus, const QString& serviceName,
+                                                     int timeoutMs) {
+    const QDBusMessage message =
+        QDBusMessage::createMethodCall(serviceName, QString::fromLatin1(objectPath),
+                                       QString::fromLatin1(interfaceName), QStringLiteral("OpenSettings"));
+    return bus.asyncCall(message, timeoutMs);
 }
 
 std::expected<void, ScriptError> ScriptingService::perform(ScriptCode code, const QString& text,
@@ -135,8 +147,11 @@ void ScriptingService::call(ScriptCode code, const QString& text, const QString&
         sendErrorReply(result.error().dbusErrorName(), result.error().description());
 }
 
-// Another user's program may reach the session bus (root, or a bus opened up by its owner): the
-// bus tells who sent the call, and only this process's user is served.
+// Another user's program may reach the session bus (a bus whose configuration admits other users):
+// the bus tells who sent the call, and only this process's user is served. A caller that sent
+// without waiting for a reply (as desktop key bindings do) has often left before the bus can be
+// asked. Then the bus itself vouches: a session bus daemon admits only connections of the user it
+// runs as, unless its configuration names others, so on a bus of our own user every sender was ours.
 bool ScriptingService::callerIsOwnUser() {
     if (!calledFromDBus())
         return true;
@@ -146,8 +161,21 @@ bool ScriptingService::callerIsOwnUser() {
         return false;
     }
     const QDBusReply<uint> uid = bus->serviceUid(message().service());
-    if (!uid.isValid() || uid.value() != m_ownUserID) {
+    if (uid.isValid()) {
+        if (uid.value() == m_ownUserID)
+            return true;
         qCWarning(Log::scripting()) << "Scripting command refused: the caller runs as another user";
+        return false;
+    }
+    if (uid.error().name() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        qCWarning(Log::scripting()).noquote()
+            << "Scripting command refused: the caller's user is unknown:" << uid.error().name();
+        return false;
+    }
+    if (m_busUserID != m_ownUserID) {
+        qCWarning(Log::scripting())
+            << "Scripting command refused: the caller left before its user could be checked, on a bus "
+               "not run by this user";
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 #include <expected>
@@ -33,12 +34,18 @@ public:
     void setTarget(ScriptingTarget* target) { m_target = target; }
     // The user whose calls are served; this process's user unless changed.
     void setOwnUserID(uint uid) { m_ownUserID = uid; }
+    // The user the bus daemon runs as, learnt when publishing; nothing when the bus did not say.
+    std::optional<uint> busUserID() const { return m_busUserID; }
 
     // Exports the commands on the bus and takes the service name (the build's bundle identifier,
     // so every flavour has a name of its own). Never takes the name from a copy that holds it.
     // False, and logged, when the bus is missing or the name cannot be had.
     bool publish(QDBusConnection bus, const QString& serviceName);
     void withdraw();
+
+    // Asks the copy that owns `serviceName` to open its settings window, as opening the
+    // application again does; the answer comes within `timeoutMs`.
+    static QDBusPendingCall askToOpenSettings(QDBusConnection bus, const QString& serviceName, int timeoutMs);
 
     // Runs one command. "direct" is the command's main argument (the notes search, the profile's
     // name), "text" the text of a new note.
@@ -68,6 +75,7 @@ private:
 
     ScriptingTarget* m_target;
     uint m_ownUserID;
+    std::optional<uint> m_busUserID;
     std::optional<QDBusConnection> m_bus;
     QString m_serviceName;
 };

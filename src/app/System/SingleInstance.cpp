@@ -12,17 +12,29 @@
 namespace brindlet {
 
 SingleInstance::SingleInstance(const QString& folder, const QString& name)
-    : m_path(QDir(folder).filePath(name + QStringLiteral(".lock"))) {}
+    : m_path(folder.isEmpty() ? QString() : QDir(folder).filePath(name + QStringLiteral(".lock"))) {}
 
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::runtimeFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtimeFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+}
+
+QString SingleInstance::runtimeFolder(const QString& runtimeLocation, const QString& cacheBase) {
+    if (!runtimeLocation.isEmpty() && QDir::isAbsolutePath(runtimeLocation))
+        return runtimeLocation;
+    // The user's own cache folder, never the shared /tmp where another user could make it first.
+    if (!cacheBase.isEmpty() && QDir::isAbsolutePath(cacheBase))
+        return QDir(cacheBase).filePath(QStringLiteral("Brindlet/runtime"));
+    return {};
 }
 
 SingleInstance::Outcome SingleInstance::acquire(std::optional<qint64> waitedFor) {
     if (holdsLock())
         return Outcome::first;
+    if (!QDir::isAbsolutePath(m_path))
+        return Outcome::noFolder;
     DataRoot::makePrivateFolder(QFileInfo(m_path).path());
     m_lock = std::make_unique<QLockFile>(m_path);
     // A lock never goes stale by age: only a copy that has ended gives it up.

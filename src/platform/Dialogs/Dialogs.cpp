@@ -5,6 +5,8 @@
 #include "platform/Dialogs/QtDialogs.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
@@ -28,6 +30,13 @@ void Dialogs::record(const QString& line) {
         std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
         std::fflush(stderr);
     }
+}
+
+void Dialogs::dismissOpen() {
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
 }
 
 void Dialogs::fromRunLoop(std::function<void()> work) {

@@ -56,6 +56,9 @@ public:
         return std::forward<F>(modal)();
     }
 
+    // Closes every modal dialog on screen as if cancelled (the process is ending without asking).
+    static void dismissOpen();
+
     // Runs `work` on the main thread once the event loop comes round, and returns at once.
     static void fromRunLoop(std::function<void()> work);
 

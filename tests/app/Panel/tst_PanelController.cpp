@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/Columns/NoteView.h"
 #include "app/Environment/AppPlatform.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelHoldWatcher.h"
@@ -269,6 +270,26 @@ private slots:
         rig.tick();
         QCOMPARE(rig.panel->state(), State::closing);
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.close pointerLeft"));
+    }
+
+    // A column's note stands beside the panel but belongs to it: while it shows, the pointer may
+    // leave without closing the panel.
+    void aColumnNoteHoldsThePanel() {
+        Rig rig;
+        auto* anchor = new QWidget(&rig.surface->widget);
+        rig.openFully();
+        rig.pointAt({700, 700});
+        rig.tick();
+        auto* note = new NoteView(QStringLiteral("Files is always shown."), anchor);
+        note->showNear(true);
+        QVERIFY(rig.panel->holds().current().contains(PanelHolds::popover));
+        rig.pointAt({700, 100});
+        rig.tick(40);
+        QCOMPARE(rig.panel->state(), State::open);
+        delete note;
+        QVERIFY(rig.panel->holds().current().isEmpty());
+        rig.tick();
+        QCOMPARE(rig.panel->state(), State::closing);
     }
 
     void clicksAndSwitches() {

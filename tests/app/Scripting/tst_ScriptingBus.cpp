@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,6 +146,58 @@ private slots:
         m_service->setOwnUserID(uint(::getuid()));
         QCOMPARE(callOverBus(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(m_target->calls, QStringList{"openPanel"});
+    }
+
+    // A call sent without waiting for a reply, whose sender has left the bus before the service
+    // can ask who it was (as desktop key bindings send them): served on a bus of this user's own,
+    // refused on another user's, and the log says why.
+    void aCallerThatHasLeft_data() {
+        QTest::addColumn<bool>("ownBus");
+        QTest::newRow("this user's bus") << true;
+        QTest::newRow("another user's bus") << false;
+    }
+
+    void aCallerThatHasLeft() {
+        QFETCH(bool, ownBus);
+        QCOMPARE(m_service->busUserID(), std::optional<uint>(uint(::getuid())));
+        if (!ownBus) {
+            m_service->setOwnUserID(uint(::getuid()) + 1);
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("refused: the caller left before its user")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("refused: the caller runs as another user")));
+        }
+        const QString name = QStringLiteral("fire-and-forget");
+        QString sender;
+        {
+            QDBusConnection caller = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            QVERIFY(caller.isConnected());
+            sender = caller.baseService();
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                serviceName, QString::fromLatin1(ScriptingService::objectPath),
+                QString::fromLatin1(ScriptingService::interfaceName), QStringLiteral("TogglePanel"));
+            QVERIFY(caller.send(message));
+            // The bus handles one connection's messages in order: once it answers this, the call
+            // is on its way to the service.
+            QVERIFY(caller.interface()->isServiceRegistered(sender).value());
+        }
+        QDBusConnection::disconnectFromBus(name);
+        // Blocking calls: the service, on this thread, sees the call only after the caller is gone.
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        const QDeadlineTimer deadline(10000);
+        while (bus->isServiceRegistered(sender).value() && !deadline.hasExpired()) {
+        }
+        QVERIFY(!bus->isServiceRegistered(sender).value());
+
+        // A call that waits for its answer comes after it: once answered, the first was handled.
+        const QDBusMessage next = callOverBus(QStringLiteral("ClosePanel"));
+        if (ownBus) {
+            QCOMPARE(next.type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(m_target->calls, (QStringList{"togglePanel", "closePanel"}));
+        } else {
+            QCOMPARE(next.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(m_target->calls, QStringList{});
+        }
     }
 
     // A second copy neither takes the name nor answers for the first; once the first withdraws,

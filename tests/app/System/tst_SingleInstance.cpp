@@ -3,6 +3,7 @@
 #include "app/System/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -60,6 +61,48 @@ private slots:
         QCOMPARE(release.acquire(), SingleInstance::Outcome::first);
         QCOMPARE(test.acquire(), SingleInstance::Outcome::first);
         QVERIFY(release.holdsLock() && test.holdsLock());
+    }
+
+    // Without a usable runtime folder (XDG_RUNTIME_DIR unset and Qt's fallback another user's),
+    // the lock goes to a private folder in the user's cache, never next to the working folder.
+    void whereTheLockGoes_data() {
+        QTest::addColumn<QString>("runtimeLocation");
+        QTest::addColumn<QString>("cacheBase");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("runtime folder") << "/run/user/1000"
+                                        << "/home/u/.cache"
+                                        << "/run/user/1000";
+        QTest::newRow("none") << QString() << "/home/u/.cache"
+                              << "/home/u/.cache/Brindlet/runtime";
+        QTest::newRow("relative") << "runtime"
+                                  << "/home/u/.cache"
+                                  << "/home/u/.cache/Brindlet/runtime";
+        QTest::newRow("nowhere") << QString() << "cache" << QString();
+    }
+
+    void whereTheLockGoes() {
+        QFETCH(QString, runtimeLocation);
+        QFETCH(QString, cacheBase);
+        QFETCH(QString, folder);
+        QCOMPARE(SingleInstance::runtimeFolder(runtimeLocation, cacheBase), folder);
+    }
+
+    void theFallbackFolderIsPrivateAndNoFolderMeansNoLock() {
+        QTemporaryDir cache;
+        const QString folder = SingleInstance::runtimeFolder(QString(), cache.path());
+        SingleInstance instance(folder, QStringLiteral("app.brindlet.Brindlet"));
+        QCOMPARE(instance.acquire(), SingleInstance::Outcome::first);
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(int(QFileInfo(folder).permissions() & 0x0077), 0); // nothing for group or others
+
+        QTemporaryDir working;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(working.path());
+        SingleInstance nowhere(QString(), QStringLiteral("app.brindlet.Brindlet"));
+        const SingleInstance::Outcome outcome = nowhere.acquire();
+        QDir::setCurrent(before);
+        QCOMPARE(outcome, SingleInstance::Outcome::noFolder);
+        QVERIFY(QDir(working.path()).isEmpty());
     }
 };
 
