@@ -15,6 +15,7 @@ class LoginItemService;
 class MemoryPressure;
 class PanelSurface;
 class ProcessLauncher;
+class WindowManager;
 struct BuildInfo;
 struct LaunchOptions;
 
@@ -29,6 +30,8 @@ struct AppPlatform {
     std::shared_ptr<DesktopFocus> focus;
     std::shared_ptr<DesktopEvents> events;
     std::shared_ptr<LoginItemService> loginItems;
+    // The panel's and the floating windows' hints to the window manager.
+    std::shared_ptr<WindowManager> windowManager;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
 
