@@ -97,7 +97,8 @@ void X11DropBand::show(const QRect& frame) {
     xcb_map_window(c, m_window);
     const quint32 above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(c);
+    // A round trip: the band is in place when this returns.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 void X11DropBand::hide() {

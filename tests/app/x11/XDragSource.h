@@ -57,6 +57,11 @@ public:
                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
             nullptr));
     }
+    // The drag selection without an owner, as a source may leave it when its drag ends.
+    void dropSelection() {
+        xcb_set_selection_owner(m_c, XCB_NONE, m_selection, XCB_CURRENT_TIME);
+        sync();
+    }
     void endDrag() {
         xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
         sync();

@@ -165,6 +165,16 @@ private slots:
             QVERIFY(!sensor->dragActive());
             source.endDrag();
         }
+        // A drag whose selection loses its owner is over, even before a release is seen.
+        pointer.moveTo(QPoint(420, 380));
+        pointer.button(true);
+        source.startDrag();
+        QTRY_VERIFY_WITH_TIMEOUT(sensor->dragActive(), 5000);
+        source.dropSelection();
+        QTRY_VERIFY_WITH_TIMEOUT(sensor->dropSensors().isEmpty(), 5000);
+        pointer.button(false);
+        source.endDrag();
+
         QCOMPARE(panel->state(), PanelController::State::closed);
         pointer.moveTo(QPoint(600, 700));
     }
