@@ -444,7 +444,8 @@ QString AppController::aboutCredits() const {
     //: About window: the version, then the build number
     QString credits = tr("Version %1 (%2)").arg(m_buildInfo.version, m_buildInfo.build);
     if (m_buildInfo.commit)
-        credits += QStringLiteral(" · ") + *m_buildInfo.commit;
+        // The dot stays with the version should the line ever wrap.
+        credits += QStringLiteral("\u00A0· ") + *m_buildInfo.commit;
     return credits;
 }
 

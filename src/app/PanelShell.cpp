@@ -210,6 +210,7 @@ void PanelShell::makeFloating() {
         return m_body ? m_body->columns()->cards().value(id) : nullptr;
     };
     floating.menuKey = m_hooks.menuKey;
+    floating.windowManager = m_platform.windowManager;
     if (m_context.options.testMode)
         floating.windowFadeInDuration = 0;
     m_floating = std::make_unique<FloatingController>(std::move(floating));

@@ -38,6 +38,7 @@
 #include <QTest>
 
 using namespace brindlet;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -248,7 +249,32 @@ private slots:
     void aboutCredits() {
         QCOMPARE(Harness(true).app->aboutCredits(), QStringLiteral("Version 1.2 (2026.1025.0)"));
         QCOMPARE(Harness(true, {}, QStringLiteral("abc123")).app->aboutCredits(),
-                 QStringLiteral("Version 1.2 (2026.1025.0) · abc123"));
+                 QStringLiteral("Version 1.2 (2026.1025.0)\u00A0· abc123"));
+    }
+
+    // Notices show the information icon, never a warning.
+    void noticesAreInformational_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("about") << u"about"_s << u"About Brindlet"_s;
+        QTest::newRow("check for updates") << u"updates"_s << u"Updates"_s;
+        QTest::newRow("send feedback") << u"feedback"_s << u"Send feedback"_s;
+    }
+    void noticesAreInformational() {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        Harness harness(true);
+        harness.app->start();
+        if (command == u"about")
+            harness.app->showAbout();
+        else if (command == u"updates")
+            harness.app->checkForUpdates();
+        else
+            harness.app->sendFeedback();
+        const auto& dialogs = static_cast<ScriptedDialogs&>(harness.app->dialogs());
+        QVERIFY(!dialogs.alerts.isEmpty());
+        QCOMPARE(dialogs.alerts.last().message, message);
+        QVERIFY(dialogs.alerts.last().style == Alert::Style::informational);
     }
 
     void feedbackInTheTestModeIsRecordedNotOpened() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -154,6 +155,37 @@ private slots:
         whenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         QCOMPARE(dialogs.run(alert), Dialogs::firstButton); // Escape answers Cancel
         QVERIFY(dialogs.recorded().isEmpty());
+    }
+
+    // A question shows the question icon, a notice the information icon; a version line of a
+    // notice stays on one line.
+    void onScreenIcons_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("question") << int(Alert::Style::question) << int(QMessageBox::Question);
+        QTest::newRow("notice") << int(Alert::Style::informational) << int(QMessageBox::Information);
+        QTest::newRow("warning") << int(Alert::Style::warning) << int(QMessageBox::Warning);
+        QTest::newRow("failure") << int(Alert::Style::critical) << int(QMessageBox::Critical);
+    }
+    void onScreenIcons() {
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        QtDialogs dialogs;
+        Alert alert{.message = QStringLiteral("About Brindlet"),
+                    .informativeText = QStringLiteral("Version 1.2.3 (2026.1025.0)\u00A0· 0123456789ab"),
+                    .style = Alert::Style(style)};
+        int shown = -1;
+        int lines = 0;
+        whenModalShows([&](QWidget* modal) {
+            shown = int(static_cast<QMessageBox*>(modal)->icon());
+            auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+            QVERIFY(label);
+            lines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
+            button(modal, QStringLiteral("OK"))->click();
+        });
+        dialogs.run(alert);
+        QCOMPARE(shown, icon);
+        QCOMPARE(lines, 1);
     }
 
     void onScreenTextQuestion() {

@@ -126,7 +126,7 @@ void ColumnCardView::makeGrip() {
 }
 
 void ColumnCardView::applyCornerRadius() {
-    const double radius = style == PanelStyle::edgeToEdge ? 0 : isCompact() ? 6 : 12;
+    const double radius = style == PanelStyle::edgeToEdge || squareCorners ? 0 : isCompact() ? 6 : 12;
     if (radius == m_cornerRadius)
         return;
     m_cornerRadius = radius;

@@ -40,6 +40,8 @@ public:
     bool holdsContentView() const;
 
     PanelStyle style = PanelStyle::cards;
+    // Square whatever the style: a window that cannot show clear corners.
+    bool squareCorners = false;
     void applyStyle();
     bool showsTrailingDivider() const { return m_showsTrailingDivider; }
     void setShowsTrailingDivider(bool on);

@@ -63,10 +63,12 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         forgetPageSignIns = &PagesModule::forgetSignIns;
     if (!makePressure)
         makePressure = [] { return MemoryPressure::make(); };
+    if (!windowManager)
+        windowManager = WindowManager::make();
     if (!makePanelSurface) {
         Clock* panelClock = clock;
-        makePanelSurface = [panelClock] {
-            return std::make_unique<PanelWindow>(*panelClock, WindowManager::make());
+        makePanelSurface = [panelClock, manager = windowManager] {
+            return std::make_unique<PanelWindow>(*panelClock, manager);
         };
     }
 }

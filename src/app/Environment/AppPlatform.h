@@ -17,6 +17,7 @@ class LoginItemService;
 class MemoryPressure;
 class PanelSurface;
 class ProcessLauncher;
+class WindowManager;
 struct BuildInfo;
 struct LaunchOptions;
 
@@ -31,6 +32,8 @@ struct AppPlatform {
     std::shared_ptr<DesktopFocus> focus;
     std::shared_ptr<DesktopEvents> events;
     std::shared_ptr<LoginItemService> loginItems;
+    // The panel's and the floating windows' hints to the window manager.
+    std::shared_ptr<WindowManager> windowManager;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
     // Forgets the page sign-ins kept under a keychain service (a new-user start).

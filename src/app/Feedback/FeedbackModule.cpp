@@ -34,6 +34,7 @@ void FeedbackModule::sendFeedback() {
         return;
     }
     Alert alert;
+    alert.style = Alert::Style::informational;
     alert.message = tr("Send feedback");
     alert.informativeText = tr("The feedback form opens in your browser with the model, processor, system "
                                "version and screen sizes of "

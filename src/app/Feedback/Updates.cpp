@@ -38,6 +38,7 @@ void Updates::check() {
         return;
     }
     Alert alert;
+    alert.style = Alert::Style::informational;
     alert.message = tr("Updates");
     alert.informativeText = *m_unavailable;
     m_dialogs.run(alert);

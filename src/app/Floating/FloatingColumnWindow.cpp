@@ -7,6 +7,7 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
 #include "platform/Headless/Headless.h"
 
@@ -53,6 +54,16 @@ FloatingColumnWindow::FloatingColumnWindow(ColumnCardView* card, Services servic
 }
 
 FloatingColumnWindow::~FloatingColumnWindow() = default;
+
+void FloatingColumnWindow::orderFront() {
+    // A window left on one desktop vanishes when the user switches desktops, which a scroll at
+    // the top edge does on many desktops while it opens the panel.
+    if (m_services.windowManager)
+        m_services.windowManager->prepareSticky(winId());
+    show();
+    if (m_services.windowManager)
+        m_services.windowManager->requestSticky(winId());
+}
 
 QRectF FloatingColumnWindow::frame() const {
     return m_services.displays.coordinates().fromQt(QRectF(geometry()));

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -19,6 +20,7 @@ class ColumnCardView;
 class Displays;
 class ResizeGripView;
 class SettingsStore;
+class WindowManager;
 
 // A column's window of its own: frameless, resizable by its corner grip, above ordinary windows.
 // It fades while neither key nor under the pointer, and tells its owner when the user moved or
@@ -40,6 +42,8 @@ public:
         double fadeInDuration = showDuration;
         // The main menu's panel shortcuts; true when it used the key.
         std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
+        // On every desktop like the panel; none: the window is left to the window manager.
+        std::shared_ptr<WindowManager> windowManager;
     };
 
     // Takes the card as a child.
@@ -48,6 +52,9 @@ public:
 
     ColumnCardView* card() const { return m_card; }
     ResizeGripView* grip() const { return m_grip; }
+
+    // Shows it without taking the keyboard, on every desktop.
+    void orderFront();
 
     QRectF frame() const;
     void setFrame(const QRectF& frame);

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
 
 #include <QLoggingCategory>
@@ -80,19 +81,25 @@ void FloatingController::open(const ColumnID& id, const QRectF& savedFrame,
         FloatingPlacement::place(savedFrame, savedScreen, m_services.displays.windowAreas(), minimum);
 
     auto* card = new ColumnCardView(id, content, true);
+    // Without a compositor the clear corners of a rounded card would show black.
+    if (m_services.windowManager && !m_services.windowManager->blendsTranslucency()) {
+        card->squareCorners = true;
+        card->applyStyle();
+    }
     connect(card, &ColumnCardView::closeRequested, this, &FloatingController::cardCloseRequested);
     connect(card, &ColumnCardView::windowButtonClicked, this, &FloatingController::cardWindowButtonClicked);
     connect(card, &ColumnCardView::dragStarted, this, &FloatingController::cardDragStarted);
     card->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    FloatingColumnWindow::Services services{m_services.settings, m_services.clock, m_services.displays,
-                                            m_services.windowFadeInDuration, m_services.menuKey};
+    FloatingColumnWindow::Services services{m_services.settings, m_services.clock,
+                                            m_services.displays, m_services.windowFadeInDuration,
+                                            m_services.menuKey,  m_services.windowManager};
     auto* window = new FloatingColumnWindow(card, std::move(services), frame, minimum);
     connect(window, &FloatingColumnWindow::movedByUser, this,
             [this, window, id] { save(id, window->frame()); });
     m_windows.insert(id, window);
     if (!savedScreen && frame == savedFrame)
         save(id, frame);
-    window->show();
+    window->orderFront();
 }
 
 void FloatingController::closeWindow(const ColumnID& id) {
@@ -153,11 +160,21 @@ bool FloatingController::floatColumn(const ColumnID& id, const QRectF& frame) {
             return store(id, QRectF(x, y, width, height));
         display = all.first();
     }
-    const QRectF area = display->windowArea();
+    const QRectF area = availableArea(*display);
     const double fitted = std::min(area.height(), height);
     const double fittedX = std::min(area.x() + area.width() - width, std::max(area.x(), x));
     const double fittedY = std::min(maxY(area) - fitted, std::max(area.y(), y));
     return store(id, QRectF(fittedX, fittedY, width, fitted));
+}
+
+// The display's area for windows as the placement step sees it: bottom and side panels left out.
+QRectF FloatingController::availableArea(const DisplayInfo& display) const {
+    const QList<DisplayInfo> all = m_services.displays.all();
+    const QList<QRectF> areas = m_services.displays.windowAreas();
+    for (qsizetype i = 0; i < all.size() && i < areas.size(); ++i)
+        if (all[i].id == display.id && all[i].frame == display.frame)
+            return areas[i];
+    return display.windowArea();
 }
 
 bool FloatingController::floatColumnAt(const ColumnID& id, const QPointF& point, const QSizeF& size) {

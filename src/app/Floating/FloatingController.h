@@ -3,6 +3,7 @@
 #include "app/Columns/ColumnCardView.h"
 #include "app/Floating/FloatingColumnWindow.h"
 #include "core/Columns/ColumnID.h"
+#include "core/Displays/DisplayInfo.h"
 
 #include <QHash>
 #include <QMap>
@@ -26,6 +27,7 @@ class Displays;
 class FloatingMemory;
 class NoteView;
 class SettingsStore;
+class WindowManager;
 
 // Keeps one window for every floating column that is on, in line with "floating.columns"; floats
 // columns out of the panel and docks them back at their old place, records the frames the user
@@ -49,6 +51,8 @@ public:
         std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
         // How long a faded window takes to show fully again, in seconds; 0 shows it at once.
         double windowFadeInDuration = FloatingColumnWindow::showDuration;
+        // Puts the windows on every desktop; without a compositor their cards get square corners.
+        std::shared_ptr<WindowManager> windowManager;
     };
 
     // The drop of a column centred under the pointer: a window at most this high.
@@ -86,6 +90,7 @@ signals:
 
 private:
     bool store(const ColumnID& id, const QRectF& frame);
+    QRectF availableArea(const DisplayInfo& display) const;
     void writeMemory(FloatingMemory memory);
     void refuse(const ColumnID& id);
     void open(const ColumnID& id, const QRectF& savedFrame, const std::optional<QRectF>& savedScreen);

@@ -1,5 +1,8 @@
 #include "app/Login/LoginBarView.h"
 
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +45,34 @@ LoginBarView::LoginBarView(QWidget* parent)
             emit openAtLoginClicked();
     });
     connect(m_close, &QToolButton::clicked, this, &LoginBarView::dismissClicked);
+    applyButtonLook();
     updateWords();
+}
+
+void LoginBarView::applyButtonLook() {
+    const auto css = [](const QColor& colour) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alpha());
+    };
+    const QColor ground = Theme::color(ThemePalette::columnBackground(), this);
+    const QColor edge = Theme::color(ThemePalette::cardBorder(), this);
+    const QColor hover = Theme::color(ThemePalette::sidebarHover(), this);
+    const QColor text = palette().color(QPalette::ButtonText);
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 6px; "
+                       "padding: 3px 12px; color: %3; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(css(ground), css(edge), css(text), css(hover)));
+}
+
+void LoginBarView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyButtonLook();
 }
 
 void LoginBarView::updateWords() {

@@ -38,8 +38,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The Theme's rounded button, in the colours of the current appearance.
+    void applyButtonLook();
     void say(const QString& message, const QString& shortMessage, const QString& button);
     void fitMessage();
 

@@ -58,6 +58,7 @@ void LoginItemController::askAtFirstStart() {
         return;
 
     Alert alert;
+    alert.style = Alert::Style::question;
     alert.message = tr("Open Brindlet when you log in?");
     alert.informativeText = tr("Brindlet works from the system tray, so it only helps while it is running. "
                                "You can change this any time in Settings → General.");

@@ -20,16 +20,16 @@ bool isShown(PanelController::State state) {
 }
 
 // A window of ours at or above the panel's level: menus, popovers, floating columns, dialogs.
-// Drop sensors and see-through bands (the shadow) do not count.
+// Unmanaged strips at the drop sensors' level and see-through bands (the shadow) do not count;
+// the drop sensors themselves are no Qt windows.
 bool isOwnWindowAbovePanel(const QWidget& window, const QWidget* panelWindow) {
     if (&window == panelWindow || !window.isVisible())
         return false;
     const Qt::WindowFlags flags = window.windowFlags();
-    // Drop sensors: unmanaged strips along the top edge that never take the keyboard.
-    const bool sensor =
+    // Unmanaged strips that never take the keyboard (the drag label).
+    const bool strip =
         flags.testFlag(Qt::BypassWindowManagerHint) && flags.testFlag(Qt::WindowDoesNotAcceptFocus);
-    if (sensor || window.inherits("brindlet::DropSensorWindow") ||
-        window.testAttribute(Qt::WA_TransparentForMouseEvents) ||
+    if (strip || window.testAttribute(Qt::WA_TransparentForMouseEvents) ||
         flags.testFlag(Qt::WindowTransparentForInput))
         return false;
     const Qt::WindowType type = window.windowType();

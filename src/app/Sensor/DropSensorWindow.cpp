@@ -1,43 +1,24 @@
 #include "app/Sensor/DropSensorWindow.h"
 
-#include "app/Look/WindowLevels.h"
-
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QPainter>
+#include "platform/EdgeInput/DropBand.h"
 
 namespace brindlet {
 
-DropSensorWindow::DropSensorWindow(DisplayInfo display, const QRect& frame)
-    : QWidget(nullptr), m_display(std::move(display)) {
+DropSensorWindow::DropSensorWindow(DisplayInfo display, const QRect& frame, std::unique_ptr<DropBand> band)
+    : m_display(std::move(display)), m_frame(frame), m_band(std::move(band)) {
     setObjectName(QStringLiteral("dropSensor"));
-    WindowLevels::apply(*this, WindowLevel::dropSensor);
-    // Nearly clear, never quite: a fully clear window lets the drag fall through on some desktops.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAcceptDrops(true);
-    setGeometry(frame);
+    connect(m_band.get(), &DropBand::dragEntered, this, &DropSensorWindow::dragEntered);
+    connect(m_band.get(), &DropBand::clicked, this, &DropSensorWindow::clicked);
 }
+
+DropSensorWindow::~DropSensorWindow() = default;
 
 void DropSensorWindow::orderFront() {
-    show();
-    raise();
+    m_band->show(m_frame);
 }
 
-void DropSensorWindow::dragEnterEvent(QDragEnterEvent* event) {
-    emit dragEntered();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void DropSensorWindow::dropEvent(QDropEvent* event) {
-    // The sensor only opens the panel; the drop belongs to a column.
-    event->ignore();
-}
-
-void DropSensorWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), QColor(255, 255, 255, 1));
+void DropSensorWindow::orderOut() {
+    m_band->hide();
 }
 
 } // namespace brindlet

@@ -19,6 +19,7 @@ EdgeSensor::EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_
     connect(m_input.get(), &EdgeInput::scrolled, this, &EdgeSensor::scrolled);
     connect(m_input.get(), &EdgeInput::dragStarted, this, &EdgeSensor::dragStarted);
     connect(m_input.get(), &EdgeInput::primaryReleased, this, &EdgeSensor::dragEnded);
+    connect(m_input.get(), &EdgeInput::dragEnded, this, &EdgeSensor::dragEnded);
 }
 
 EdgeSensor::~EdgeSensor() {
@@ -121,9 +122,12 @@ void EdgeSensor::dragStarted() {
         const double height = std::max(display.menuBarHeight, 4.0);
         const QRectF band(display.frame.left(), display.frame.bottom() - height, display.frame.width(),
                           height);
-        auto* sensor = new DropSensorWindow(display, coordinates.toQt(band).toRect());
+        auto* sensor =
+            new DropSensorWindow(display, coordinates.toQt(band).toRect(), m_input->makeDropBand());
         connect(sensor, &DropSensorWindow::dragEntered, this,
                 [this, display] { emit openByDropRequested(display); });
+        // A click on a band: the drag it was put up for is over, though no release said so.
+        connect(sensor, &DropSensorWindow::clicked, this, &EdgeSensor::dragEnded);
         sensor->orderFront();
         m_dropSensors.append(sensor);
     }
@@ -133,9 +137,9 @@ void EdgeSensor::dragEnded() {
     if (!m_dragActive)
         return;
     m_dragActive = false;
-    // Later: the window may still be answering the end of the drag.
+    // Later: a band may still be answering the end of the drag.
     for (DropSensorWindow* sensor : std::as_const(m_dropSensors)) {
-        sensor->hide();
+        sensor->orderOut();
         sensor->deleteLater();
     }
     m_dropSensors.clear();

@@ -1,5 +1,6 @@
 #include "app/StatusItem/Brand.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -12,12 +13,23 @@ static void initBrandResources() {
 namespace brindlet::Brand {
 namespace {
 
+// The tray mark's own colour, and the one it takes on light panels.
+constexpr char lightInk[] = "#e8e8e8";
+constexpr char darkInk[] = "#2b2b2b";
+
 // Drawn here rather than through the SVG icon plugin, so the mark never depends on a plugin
 // being installed.
-QIcon render(const QString& path, std::initializer_list<int> sizes) {
+// `ink` takes the place of the drawing's own colour.
+QIcon render(const QString& path, std::initializer_list<int> sizes, const QByteArray& ink = {}) {
     static const bool initialized = (initBrandResources(), true);
     Q_UNUSED(initialized);
-    QSvgRenderer renderer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    if (!ink.isEmpty())
+        svg.replace(lightInk, ink);
+    QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return {};
     QIcon icon;
@@ -35,8 +47,9 @@ QIcon render(const QString& path, std::initializer_list<int> sizes) {
 
 } // namespace
 
-QIcon menuBarMark() {
-    return render(QStringLiteral(":/icons/brindlet-tray.svg"), {16, 22, 24, 32, 44, 48, 64});
+QIcon menuBarMark(bool forDarkPanel) {
+    return render(QStringLiteral(":/icons/brindlet-tray.svg"), {16, 22, 24, 32, 44, 48, 64},
+                  forDarkPanel ? QByteArray() : QByteArray(darkInk));
 }
 
 QIcon applicationIcon() {

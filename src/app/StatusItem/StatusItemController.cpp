@@ -4,6 +4,7 @@
 #include "app/StatusItem/Brand.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -13,14 +14,15 @@ namespace brindlet {
 namespace {
 
 // A window with its top third filled, for when the mark cannot be drawn.
-QIcon fallbackMark() {
+QIcon fallbackMark(bool forDarkPanel) {
+    const QColor ink = forDarkPanel ? QColor(0xe8, 0xe8, 0xe8) : QColor(0x2b, 0x2b, 0x2b);
     QPixmap pixmap(22, 22);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xe8, 0xe8, 0xe8), 1.5));
+    painter.setPen(QPen(ink, 1.5));
     painter.drawRoundedRect(QRectF(2.75, 2.75, 16.5, 16.5), 3, 3);
-    painter.fillRect(QRectF(5, 5, 12, 5), QColor(0xe8, 0xe8, 0xe8));
+    painter.fillRect(QRectF(5, 5, 12, 5), ink);
     painter.end();
     return QIcon(pixmap);
 }
@@ -30,11 +32,8 @@ QIcon fallbackMark() {
 StatusItemController::StatusItemController(AppMenuHooks hooks, DistributionChannel channel, QObject* parent)
     : QObject(parent), m_menu(AppMenu::make(std::move(hooks), channel)),
       m_item(std::make_unique<QSystemTrayIcon>()) {
-    QIcon mark = Brand::menuBarMark();
-    if (mark.isNull())
-        mark = fallbackMark();
-    mark.setIsMask(true);
-    m_item->setIcon(mark);
+    updateMark();
+    qApp->installEventFilter(this);
     m_item->setToolTip(standardToolTip());
     m_item->setContextMenu(m_menu.get());
     m_menu->setAccessibleName(QStringLiteral("Brindlet"));
@@ -48,7 +47,26 @@ StatusItemController::StatusItemController(AppMenuHooks hooks, DistributionChann
 }
 
 StatusItemController::~StatusItemController() {
+    qApp->removeEventFilter(this);
     m_item->setContextMenu(nullptr);
+}
+
+bool StatusItemController::panelIsDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+void StatusItemController::updateMark() {
+    const bool dark = panelIsDark(QGuiApplication::palette());
+    QIcon mark = Brand::menuBarMark(dark);
+    if (mark.isNull())
+        mark = fallbackMark(dark);
+    m_item->setIcon(mark);
+}
+
+bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        updateMark();
+    return QObject::eventFilter(watched, event);
 }
 
 QString StatusItemController::standardToolTip() {

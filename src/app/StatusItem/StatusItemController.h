@@ -10,6 +10,7 @@
 #include <optional>
 
 class QMenu;
+class QPalette;
 class QSystemTrayIcon;
 
 namespace brindlet {
@@ -44,7 +45,15 @@ public:
     QMenu& menu() const { return *m_menu; }
     AppMenu& appMenu() const;
 
+    // The tray sits on the desktop's panel, whose colours follow the desktop's palette.
+    static bool panelIsDark(const QPalette& palette);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateMark();
+
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_item;
     std::optional<QString> m_meeting;

@@ -9,7 +9,8 @@ namespace brindlet {
 // A modal question. Its buttons answer 1000, 1001, 1002... in the order given; the first is
 // the default. Without buttons it shows one "OK".
 struct Alert {
-    enum class Style { warning, informational, critical };
+    // The icon: a warning, a notice, a failure, or a question to decide.
+    enum class Style { warning, informational, critical, question };
 
     QString message{};
     QString informativeText{};

@@ -30,6 +30,8 @@ QMessageBox::Icon icon(Alert::Style style) {
         return QMessageBox::Information;
     case Alert::Style::critical:
         return QMessageBox::Critical;
+    case Alert::Style::question:
+        return QMessageBox::Question;
     case Alert::Style::warning:
         break;
     }
@@ -61,6 +63,22 @@ template <typename Panel> void setUp(QFileDialog& dialog, const Panel& panel) {
         dialog.setNameFilters(panel.nameFilters);
 }
 
+// QMessageBox wraps its texts at a narrow width of its own: a line that fits a modest box (a
+// version line) stays on one line.
+void keepShortLinesWhole(QMessageBox& box) {
+    constexpr int widest = 480;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (!label->wordWrap() || label->text().isEmpty())
+            continue;
+        int longest = 0;
+        for (const QString& line : label->text().split(u'\n'))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+        const int margins = label->contentsMargins().left() + label->contentsMargins().right();
+        if (longest + margins <= widest)
+            label->setMinimumWidth(longest + margins + 2);
+    }
+}
+
 } // namespace
 
 int QtDialogs::run(Alert& alert) {
@@ -69,6 +87,7 @@ int QtDialogs::run(Alert& alert) {
     box.setIcon(icon(alert.style));
     box.setText(alert.message);
     box.setInformativeText(alert.informativeText);
+    keepShortLinesWhole(box);
     const QStringList titles = buttonTitles(alert);
     QList<QAbstractButton*> buttons;
     // QMessageBox's roles are QDialogButtonBox's, value for value.

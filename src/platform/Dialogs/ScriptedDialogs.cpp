@@ -4,6 +4,7 @@ namespace brindlet {
 
 int ScriptedDialogs::run(Alert& alert) {
     record(QStringLiteral("alert: ") + alert.message);
+    alerts.append(alert);
     if (alert.checkboxTitle) {
         record(QStringLiteral("checkbox: ") + *alert.checkboxTitle);
         if (!scriptedChecks.isEmpty())

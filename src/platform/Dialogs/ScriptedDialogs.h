@@ -23,6 +23,8 @@ public:
     // An absent text answers as a cancelled question.
     QList<std::optional<QString>> scriptedTexts;
     QList<bool> scriptedChecks;
+    // Every alert run, as it was asked.
+    QList<Alert> alerts;
 };
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Panel/ScrollSample.h"
+#include "platform/EdgeInput/DropBand.h"
 
 #include <QObject>
 #include <QPointF>
@@ -21,6 +22,8 @@ public:
     // The pointer in Qt's global coordinates, and the modifier keys held now.
     virtual QPointF pointer() const = 0;
     virtual Qt::KeyboardModifiers modifiers() const = 0;
+    // A band for the top edge of a screen, of the same desktop as these events.
+    virtual std::unique_ptr<DropBand> makeDropBand() = 0;
 
     // The X server's raw input; its start() fails outside an X11 session.
     static std::unique_ptr<EdgeInput> make();
@@ -33,6 +36,9 @@ signals:
     void dragStarted();
     // The primary button went up, anywhere.
     void primaryReleased();
+    // The drag-and-drop selection lost its owner: a drag is over, whether or not its release
+    // was seen.
+    void dragEnded();
 };
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EdgeInput/EdgeInput.h"
+#include "platform/EdgeInput/InMemoryDropBand.h"
 
 namespace brindlet {
 
@@ -18,6 +19,7 @@ public:
     bool start() override { return true; }
     QPointF pointer() const override { return position; }
     Qt::KeyboardModifiers modifiers() const override { return keys; }
+    std::unique_ptr<DropBand> makeDropBand() override { return std::make_unique<InMemoryDropBand>(); }
 
     void scroll(const ScrollSample& sample, Qt::KeyboardModifiers held = {}) { emit scrolled(sample, held); }
 };

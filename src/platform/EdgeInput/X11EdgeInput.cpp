@@ -1,6 +1,7 @@
 #include "platform/EdgeInput/X11EdgeInput.h"
 
 #include "core/Log.h"
+#include "platform/EdgeInput/X11DropBand.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -29,11 +30,15 @@ constexpr quint16 xiRawButtonRelease = 16;
 constexpr quint8 fixesQueryVersion = 0;
 constexpr quint8 fixesSelectSelectionInput = 2;
 constexpr quint32 fixesSetSelectionOwnerMask = 1;
+constexpr quint32 fixesSelectionWindowDestroyMask = 2;
+constexpr quint32 fixesSelectionClientCloseMask = 4;
+constexpr quint8 fixesSetSelectionOwner = 0;
 
 struct XIQueryVersionRequest {
     quint8 major = 0, minor = 0;
     quint16 length = 0;
-    quint16 majorVersion = 2, minorVersion = 0;
+    // 2.2: raw events are delivered while a grab is active, and every drag holds one.
+    quint16 majorVersion = 2, minorVersion = 2;
 };
 struct XISelectEventsRequest {
     quint8 major = 0, minor = 0;
@@ -51,7 +56,9 @@ struct FixesQueryVersionRequest {
 struct FixesSelectSelectionRequest {
     quint8 major = 0, minor = 0;
     quint16 length = 0;
-    quint32 window = 0, selection = 0, mask = fixesSetSelectionOwnerMask;
+    quint32 window = 0, selection = 0,
+            mask =
+                fixesSetSelectionOwnerMask | fixesSelectionWindowDestroyMask | fixesSelectionClientCloseMask;
 };
 
 // A raw button event as libxcb hands it over (the full sequence number follows the 32 bytes).
@@ -203,6 +210,10 @@ Qt::KeyboardModifiers X11EdgeInput::modifiers() const {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
+std::unique_ptr<DropBand> X11EdgeInput::makeDropBand() {
+    return std::make_unique<X11DropBand>();
+}
+
 void X11EdgeInput::readEvents() {
     if (!m_x)
         return;
@@ -222,10 +233,14 @@ void X11EdgeInput::handleEvent(const void* data) {
     const quint8 type = generic->response_type & 0x7f;
     if (m_x->fixes && type == m_x->fixesFirstEvent) {
         const auto* notify = static_cast<const SelectionNotifyEvent*>(data);
+        const bool owned = notify->subtype == fixesSetSelectionOwner && notify->owner != XCB_WINDOW_NONE;
         // A new owner of the drag selection while the button is down: a drag has begun.
-        if (notify->owner != XCB_WINDOW_NONE && m_primaryDown && !m_dragSeen) {
+        if (owned && m_primaryDown && !m_dragSeen) {
             m_dragSeen = true;
             emit dragStarted();
+        } else if (!owned && m_dragSeen) {
+            m_dragSeen = false;
+            emit dragEnded();
         }
         return;
     }

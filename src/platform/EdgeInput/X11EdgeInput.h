@@ -10,9 +10,10 @@ namespace brindlet {
 
 // The desktop's scroll and button events through XInput2 raw events on the root window, on a
 // display connection of its own: raw button presses and releases only (scroll steps arrive as
-// buttons 4 to 7; smooth-scrolling devices send them too), never keys, never positions. Drags of
-// other applications are seen through XFixes as a new owner of the XdndSelection while the
-// primary button is held.
+// buttons 4 to 7; smooth-scrolling devices send them too), never keys, never positions. It asks
+// for XInput 2.2, under which raw events keep coming while another client grabs the pointer (as
+// a press over any window does). Drags of other applications are seen through XFixes as a new
+// owner of the XdndSelection while the primary button is held; the owner going away ends one.
 class X11EdgeInput final : public EdgeInput {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
     bool start() override;
     QPointF pointer() const override;
     Qt::KeyboardModifiers modifiers() const override;
+    std::unique_ptr<DropBand> makeDropBand() override;
 
 private:
     struct Connection;

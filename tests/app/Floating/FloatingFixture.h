@@ -13,6 +13,7 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryWindowManager.h"
 #include "platform/Displays/Displays.h"
 
 #include <QHash>
@@ -26,6 +27,8 @@ class FakeDisplays final : public Displays {
 public:
     QList<DisplayInfo> screens;
     bool virtualScreens = false;
+    // A panel along the bottom of every screen, kept out of the areas for windows.
+    double bottomPanel = 0;
 
     void add(const QRectF& frame) {
         DisplayInfo display;
@@ -44,7 +47,7 @@ public:
     QList<QRectF> windowAreas() const override {
         QList<QRectF> areas;
         for (const DisplayInfo& display : screens)
-            areas.append(display.windowArea());
+            areas.append(display.windowArea().adjusted(0, bottomPanel, 0, 0));
         return areas;
     }
     DisplayInfo displayUnderPointer() const override { return screens.value(0); }
@@ -74,6 +77,7 @@ struct FloatingFixture {
     SettingsStore settings{SettingsDocument(), nullptr};
     ManualClock clock;
     FakeDisplays displays;
+    std::shared_ptr<InMemoryWindowManager> windowManager = std::make_shared<InMemoryWindowManager>();
     test::PlaceholderContents contents;
     QStringList usage;
     std::unique_ptr<QWidget> panel = std::make_unique<QWidget>();
@@ -104,6 +108,7 @@ struct FloatingFixture {
 
         FloatingController::Services services(settings, displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
+        services.windowManager = windowManager;
         floating = std::make_unique<FloatingController>(std::move(services));
         QObject::connect(floating.get(), &FloatingController::usage,
                          [this](const QString& event) { usage.append(event); });

@@ -51,20 +51,54 @@ private slots:
 
     // A float keeps its top edge and is moved onto the screen, its height cut to it; a virtual
     // display is no screen to keep it on.
+    // A bottom panel is kept clear as the placement step keeps it.
     void aFloatIsKeptOnItsScreen_data() {
         QTest::addColumn<bool>("virtualScreens");
+        QTest::addColumn<double>("bottomPanel");
+        QTest::addColumn<QRectF>("frame");
         QTest::addColumn<QRectF>("stored");
-        QTest::newRow("real screen") << false << QRectF(1140, 500, 300, 400);
-        QTest::newRow("virtual display") << true << QRectF(1300, 700, 300, 400);
+        const QRectF high(1300, 700, 300, 400);
+        const QRectF low(1300, 10, 300, 400);
+        QTest::newRow("real screen") << false << 0.0 << high << QRectF(1140, 500, 300, 400);
+        QTest::newRow("virtual display") << true << 0.0 << high << QRectF(1300, 700, 300, 400);
+        QTest::newRow("low, no bottom panel") << false << 0.0 << low << QRectF(1140, 10, 300, 400);
+        QTest::newRow("low, above a bottom panel") << false << 40.0 << low << QRectF(1140, 40, 300, 400);
     }
     void aFloatIsKeptOnItsScreen() {
         QFETCH(bool, virtualScreens);
+        QFETCH(double, bottomPanel);
+        QFETCH(QRectF, frame);
         QFETCH(QRectF, stored);
         FloatingFixture f;
         f.displays.virtualScreens = virtualScreens;
+        f.displays.bottomPanel = bottomPanel;
         f.settings.set(Setting::visibleColumns(), {u"files"_s, u"clipboard"_s});
-        QVERIFY(f.floating->floatColumn(ColumnID::clipboard, QRectF(1300, 700, 300, 400)));
+        QVERIFY(f.floating->floatColumn(ColumnID::clipboard, frame));
         QCOMPARE(f.entries().value(0).frame, stored);
+        // On a real screen the window opens where the entry says: the placement step agrees.
+        if (!virtualScreens)
+            QCOMPARE(f.window(ColumnID::clipboard)->frame(), stored);
+    }
+
+    // Like the panel, on every desktop; square where clear corners would show black.
+    void windowsAreOnEveryDesktop_data() {
+        QTest::addColumn<bool>("composites");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("compositor") << true << 12.0;
+        QTest::newRow("no compositor") << false << 0.0;
+    }
+    void windowsAreOnEveryDesktop() {
+        QFETCH(bool, composites);
+        QFETCH(double, radius);
+        FloatingFixture f;
+        f.windowManager->composites = composites;
+        f.settings.set(Setting::visibleColumns(), {u"files"_s, u"notes"_s});
+        f.floatEntry(ColumnID::notes, QRectF(100, 100, 300, 400), std::nullopt);
+        FloatingColumnWindow* window = f.window(ColumnID::notes);
+        QVERIFY(window && window->isVisible());
+        const QString id = QString::number(window->winId());
+        QCOMPARE(f.windowManager->calls, (QStringList{u"prepare sticky "_s + id, u"request sticky "_s + id}));
+        QCOMPARE(window->card()->cornerRadius(), radius);
     }
 
     void dockWithoutMemoryGoesToTheRightEdge() {

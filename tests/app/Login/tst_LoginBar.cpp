@@ -8,6 +8,8 @@
 #include "core/Settings/SettingsStore.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 
+#include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -50,6 +52,25 @@ private slots:
         f.click("panel.loginBar.button");
         QCOMPARE(f.service->registered, 1);
         QCOMPARE(f.shows, false);
+    }
+
+    // The button is drawn rounded like the panel's other controls, not as a plain square button;
+    // its corners show the bar behind it.
+    void theButtonIsRounded() {
+        Fixture f;
+        f.bar.resize(700, 32);
+        f.bar.setAutoFillBackground(true);
+        QPalette ground = f.bar.palette();
+        ground.setColor(QPalette::Window, QColor(0xFF, 0x00, 0xFF));
+        f.bar.setPalette(ground);
+        auto* button = f.bar.findChild<QPushButton*>(u"panel.loginBar.button"_s);
+        QVERIFY(button);
+        f.bar.layout()->activate();
+        const QImage shot = f.bar.grab().toImage();
+        shot.save(test::artifactsPath(u"login-bar.png"_s));
+        const QPoint corner = button->mapTo(&f.bar, QPoint(0, 0));
+        QCOMPARE(shot.pixelColor(corner), QColor(0xFF, 0x00, 0xFF));
+        QVERIFY(shot.pixelColor(button->mapTo(&f.bar, button->rect().center())) != QColor(0xFF, 0x00, 0xFF));
     }
 
     void approvalWordingPointsToTheSettings() {

@@ -62,6 +62,7 @@ private slots:
         QVERIFY(f.controller->showsBar());
         f.controller->askAtFirstStart();
         QCOMPARE(f.dialogs.recorded(), QStringList{u"alert: Open Brindlet when you log in?"_s});
+        QVERIFY(f.dialogs.alerts.constFirst().style == Alert::Style::question);
         QCOMPARE(f.service->registered, 1);
         QCOMPARE(f.controller->status(), LoginItemStatus::enabled);
         QCOMPARE(f.usage, (QStringList{u"loginItem.asked"_s, u"loginItem.changed from=question on=true"_s}));

@@ -5,11 +5,9 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/VirtualDisplays.h"
+#include "platform/EdgeInput/InMemoryDropBand.h"
 #include "platform/EdgeInput/InMemoryEdgeInput.h"
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QMimeData>
 #include <QTest>
 
 using namespace brindlet;
@@ -181,17 +179,42 @@ private slots:
                                   displays->display().frame.width(), 24))
                      .toRect());
 
-        QMimeData data;
-        data.setText(QStringLiteral("dragged"));
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(drop, &enter);
+        auto& band = static_cast<InMemoryDropBand&>(drop->band());
+        QVERIFY(band.isShown());
+        QCOMPARE(band.frame(), drop->geometry());
+
+        band.enter();
         QCOMPARE(actions, QStringList{"open drop"});
-        QCOMPARE(enter.dropAction(), Qt::CopyAction);
-        QVERIFY(enter.isAccepted());
 
         sensor->dragEnded();
         QVERIFY(!sensor->dragActive());
         QVERIFY(sensor->dropSensors().isEmpty());
+        QVERIFY(!band.isShown());
+    }
+
+    // Whatever says the drag is over takes the sensors away: the release, the drag selection
+    // losing its owner, or a click on a band (no drag holds the pointer then).
+    void theSensorsGoWhenTheDragEnds_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("release") << QStringLiteral("release");
+        QTest::newRow("selection owner gone") << QStringLiteral("owner gone");
+        QTest::newRow("click on a band") << QStringLiteral("click");
+    }
+    void theSensorsGoWhenTheDragEnds() {
+        QFETCH(QString, end);
+        emit input->dragStarted();
+        QCOMPARE(sensor->dropSensors().size(), 1);
+        if (end == u"release")
+            emit input->primaryReleased();
+        else if (end == u"owner gone")
+            emit input->dragEnded();
+        else
+            static_cast<InMemoryDropBand&>(sensor->dropSensors().first()->band()).click();
+        QVERIFY(!sensor->dragActive());
+        QVERIFY(sensor->dropSensors().isEmpty());
+        // The next drag is sensed again.
+        emit input->dragStarted();
+        QCOMPARE(sensor->dropSensors().size(), 1);
     }
 
     void noSensorsWhenDragsAreOff() {

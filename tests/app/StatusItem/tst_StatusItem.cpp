@@ -5,6 +5,7 @@
 #include "app/StatusItem/StatusItemController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -46,6 +47,29 @@ private slots:
         QCOMPARE(status.item().contextMenu(), &status.menu());
         QCOMPARE(status.item().toolTip(),
                  u"Brindlet: scroll down at the top edge of the screen to open the panel."_s);
+    }
+
+    // The mark reads on the tray's panel, light or dark, and follows a change of the palette.
+    void theMarkReadsOnItsPanel_data() {
+        QTest::addColumn<QColor>("panel");
+        QTest::newRow("dark panel") << QColor(0x30, 0x30, 0x30);
+        QTest::newRow("light panel") << QColor(0xDC, 0xDA, 0xD5);
+    }
+    void theMarkReadsOnItsPanel() {
+        QFETCH(QColor, panel);
+        const QPalette before = QGuiApplication::palette();
+        const auto contrast = [](const StatusItemController& status, const QColor& ground) {
+            // The filled top of the window in the mark.
+            const QColor ink = status.item().icon().pixmap(22, 22).toImage().pixelColor(11, 7);
+            return std::abs(ink.lightness() - ground.lightness());
+        };
+        QApplication::setPalette(QPalette(panel));
+        StatusItemController status({}, DistributionChannel::direct);
+        QVERIFY2(contrast(status, panel) > 120, "the mark is lost on the panel");
+        const QColor other = panel.lightness() < 128 ? QColor(0xDC, 0xDA, 0xD5) : QColor(0x30, 0x30, 0x30);
+        QApplication::setPalette(QPalette(other));
+        QVERIFY2(contrast(status, other) > 120, "the mark did not follow the palette");
+        QApplication::setPalette(before);
     }
 
     // A tray icon has no room for text: the meeting goes into the tooltip and the menu.

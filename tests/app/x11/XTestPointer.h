@@ -26,10 +26,14 @@ public:
     }
     // The left button goes down or up.
     void button(bool down) { press(1, down); }
-    // Button 5: the wheel turned toward the user.
+    // Button 5: the wheel turned toward the user; button 4: away from the user.
     void wheelDown() {
         press(5, true);
         press(5, false);
+    }
+    void wheelUp() {
+        press(4, true);
+        press(4, false);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 #include "app/PlaceholderContents.h"
 
@@ -11,10 +12,15 @@
 #include "app/Columns/PlaceholderView.h"
 #include "app/Floating/FloatingColumnWindow.h"
 #include "app/Floating/FloatingController.h"
+#include "app/Login/LoginBarView.h"
+#include "app/Look/Theme.h"
+#include "app/Panel/BottomBars.h"
+#include "app/Panel/PanelBarView.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelWindow.h"
+#include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
@@ -23,12 +29,54 @@
 #include "platform/Displays/ScreenDisplays.h"
 
 #include <QGuiApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
+#include <cmath>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 #include "app/x11/XTestPointer.h"
 
 using namespace brindlet;
+
+namespace {
+
+xcb_connection_t* connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+QList<quint32> rootCardinals(const char* property, xcb_atom_t type) {
+    xcb_connection_t* c = connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(property)), property), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom ? atom->atom : 0, type, 0, 16), nullptr);
+    std::free(atom);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// Mapped, and so are all its ancestors (a window manager hides a window by its frame).
+bool isViewable(WId window) {
+    xcb_connection_t* c = connection();
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+} // namespace
 
 // Needs a real X server (run under xvfb-run): the drag follows the server's own pointer events.
 class TestColumnDragOnX11 : public QObject {
@@ -80,8 +128,7 @@ class TestColumnDragOnX11 : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X11 display");
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<ScreenDisplays>();
         auto surface = std::make_unique<PanelWindow>(clock, WindowManager::make());
@@ -117,6 +164,7 @@ private slots:
         FloatingController::Services services(*settings, *displays, clock, *columns);
         services.content = [this](const ColumnID& id) { return contents(id); };
         services.windowFadeInDuration = 0;
+        services.windowManager = WindowManager::make();
         floating = std::make_unique<FloatingController>(std::move(services));
         dragger = std::make_unique<ColumnDragger>(dragServices());
         columns->refresh();
@@ -173,6 +221,100 @@ private slots:
         const QString path = test::artifactsPath(QStringLiteral("floating.png"));
         QVERIFY(shot.save(path));
         qInfo() << "screenshot:" << path;
+    }
+
+    // The body's parts on the real screen, after the look: the sidebar and the bottom bar follow
+    // the text scale, cards stand 8 points in, edge to edge reaches the edges and its bar grows.
+    void thePanelBodyLaysOutByItsLook_data() {
+        QTest::addColumn<bool>("edgeToEdge");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("cards") << false << 1.0;
+        QTest::newRow("cards, large text") << false << 1.3;
+        QTest::newRow("edge to edge, larger text") << true << 1.15;
+    }
+    void thePanelBodyLaysOutByItsLook() {
+        QFETCH(bool, edgeToEdge);
+        QFETCH(double, scale);
+        const PanelStyle style = edgeToEdge ? PanelStyle::edgeToEdge : PanelStyle::cards;
+        if (panel->state() != PanelController::State::open) {
+            panel->open(PanelOpenReason::menu, displays->displayUnderPointer());
+            QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        }
+        const auto restore = qScopeGuard([this] {
+            Theme::setTextScale(1.0);
+            settings->set(Setting::panelStyle(), PanelStyle::cards);
+            body->showsLoginBar = false;
+            body->updateBars();
+            body->applyLook();
+        });
+        Theme::setTextScale(scale);
+        settings->set(Setting::panelStyle(), style);
+        body->showsLoginBar = true;
+        body->updateBars();
+        body->applyLook();
+        QCoreApplication::processEvents();
+
+        const auto points = [scale](double design) { return int(std::round(design * scale)); };
+        const int inset = style == PanelStyle::cards ? 8 : 0;
+        const QRect bounds = body->rect();
+        QWidget* bar = body->bars().shown();
+        QVERIFY(bar);
+        QVERIFY(bar->isAncestorOf(body->loginBar()));
+        QCOMPARE(body->sidebar()->geometry(), QRect(0, 0, points(52), bounds.height()));
+        const int barHeight = points(32) + (style == PanelStyle::edgeToEdge ? 8 : 0);
+        const int width = bounds.width() - points(52) - inset;
+        QCOMPARE(bar->geometry(), QRect(points(52), bounds.height() - inset - barHeight, width, barHeight));
+        QCOMPARE(body->columns()->geometry(),
+                 QRect(points(52), inset, width, bounds.height() - barHeight - 3 * inset));
+        // All of it on the screen, inside the panel's window.
+        QVERIFY(window->geometry().contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+        QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(window->geometry()));
+
+        body->repaint();
+        const QRect frame = window->geometry();
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(),
+                                                                          frame.width(), frame.height());
+        QVERIFY(shot.save(test::artifactsPath(QStringLiteral("panel-body-%1.png")
+                                                  .arg(QTest::currentDataTag())
+                                                  .replace(u' ', u'-')
+                                                  .remove(u','))));
+    }
+
+    // A scroll on the bare desktop switches desktops under many window managers (openbox among
+    // them), and such a scroll at the top edge is also what opens the panel: a floating column
+    // stays on every desktop, as the panel does.
+    void aFloatingColumnStaysWhenTheDesktopChanges() {
+        FloatingColumnWindow* floated = floating->windows().value(ColumnID::notes);
+        QVERIFY(floated);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QProcess manager;
+        manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(manager.waitForStarted());
+        const auto stop = qScopeGuard([&manager] {
+            manager.terminate();
+            manager.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!rootCardinals("_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rootCardinals("_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL).value(0) > 1,
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isViewable(floated->winId()), 5000);
+
+        // Wheel down on the bare desktop: the next desktop.
+        test::XTestPointer mouse;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        mouse.moveTo(screen.bottomRight() - QPoint(3, 3));
+        mouse.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(rootCardinals("_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0), 1u,
+                                  5000);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(isViewable(floated->winId()), 5000);
+        QVERIFY(floated->isVisible());
+
+        mouse.wheelUp();
+        QTRY_COMPARE_WITH_TIMEOUT(rootCardinals("_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0), 0u,
+                                  5000);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 
 #include "app/Panel/PanelContentView.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "app/x11/XDragSource.h"
 #include "app/x11/XTestPointer.h"
 #include <xcb/xcb.h>
 
@@ -88,8 +90,7 @@ class TestPanelOnX11 : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X11 display");
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
         settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr);
         displays = std::make_unique<ScreenDisplays>();
         auto surface = std::make_unique<PanelWindow>(clock, WindowManager::make());
@@ -119,6 +120,63 @@ private slots:
         wallpaper.hide();
         sensor.reset();
         panel.reset();
+    }
+
+    // Drags that start over another application's window: its press starts a grab, under which
+    // the release still reaches the sensor. The bands are never seen and answer the drag.
+    void dragsFromAnotherApplicationComeAndGo() {
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        test::XDragSource source(QRect(300, 300, 240, 160));
+        QVERIFY(source.isOpen());
+        const DisplayInfo display = displays->displayUnderPointer();
+        const QPoint top = displays->coordinates()
+                               .toQt(QPointF(display.frame.center().x(), display.frame.bottom()))
+                               .toPoint() +
+                           QPoint(0, 1);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const auto topStrip = [&] {
+            return screen->grabWindow(0, 0, 0, screen->geometry().width(), 4).toImage();
+        };
+        pointer.moveTo(QPoint(600, 700));
+        QTRY_VERIFY_WITH_TIMEOUT(!topStrip().isNull(), 5000);
+        const QImage before = topStrip();
+        QSignalSpy drops(sensor.get(), &EdgeSensor::openByDropRequested);
+
+        for (int drag = 1; drag <= 3; ++drag) {
+            pointer.moveTo(QPoint(420, 380));
+            pointer.button(true);
+            source.startDrag();
+            QTRY_VERIFY_WITH_TIMEOUT(sensor->dragActive(), 5000);
+            QCOMPARE(sensor->dropSensors().size(), displays->all().size());
+
+            pointer.moveTo(top);
+            const xcb_window_t band = source.windowUnderPointer();
+            QVERIFY(source.isInputOnly(band));
+            QVERIFY(source.isDropTarget(band));
+            QCOMPARE(topStrip(), before);
+            source.enter(band, top);
+            QTRY_COMPARE_WITH_TIMEOUT(drops.size(), drag, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(source.status(), std::optional<bool>(true), 5000);
+            source.leave(band);
+
+            pointer.button(false);
+            QTRY_VERIFY_WITH_TIMEOUT(sensor->dropSensors().isEmpty(), 5000);
+            QVERIFY(!sensor->dragActive());
+            source.endDrag();
+        }
+        // A drag whose selection loses its owner is over, even before a release is seen.
+        pointer.moveTo(QPoint(420, 380));
+        pointer.button(true);
+        source.startDrag();
+        QTRY_VERIFY_WITH_TIMEOUT(sensor->dragActive(), 5000);
+        source.dropSelection();
+        QTRY_VERIFY_WITH_TIMEOUT(sensor->dropSensors().isEmpty(), 5000);
+        pointer.button(false);
+        source.endDrag();
+
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        pointer.moveTo(QPoint(600, 700));
     }
 
     void aWheelStepAtTheTopEdgeOpensThePanel() {

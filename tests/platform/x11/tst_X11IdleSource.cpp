@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Idle/X11IdleSource.h"
@@ -16,8 +17,7 @@ class TestX11IdleSource : public QObject {
 private slots:
     void sessionIdleTimeFollowsInput() {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
-            QSKIP("not an X11 session");
+        BRINDLET_REQUIRE(x11, "needs an X11 display");
         ManualClock clock;
         const auto source = IdleSource::make(clock);
         QVERIFY(dynamic_cast<X11IdleSource*>(source.get()));

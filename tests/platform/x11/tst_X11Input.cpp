@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 
 #include "core/Notes/NoteCommand.h"
@@ -70,8 +71,7 @@ class TestX11Input : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X11 display");
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
         QVERIFY(SyntheticKeys::isAvailable());
     }
 
