@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Reach.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -21,16 +23,10 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The interop tests read and write our formats with Python's own libraries. In CI (CI=true) a missing
-// python3 fails the test and says why, so a broken set-up cannot pass unseen; elsewhere it skips.
+// The interop tests read and write our formats with Python's own libraries.
 #define BRINDLET_NEEDS_PYTHON3()                                                                             \
-    do {                                                                                                     \
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {                           \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
-                QFAIL("python3 is not installed, and CI runs the interop tests");                            \
-            QSKIP("python3 is not installed");                                                               \
-        }                                                                                                    \
-    } while (false)
+    BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty(),                   \
+                     "python3 is not installed")
 
 // Runs a Python script with the path as its argument: the independent reader and writer of
 // formats that other programs share with us.
