@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHashFunctions>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace brindlet {
 
@@ -323,8 +327,34 @@ private:
         return unit;
     }
 
-    // One UTF-8 encoded code point, checked strictly (no overlong forms, no surrogates, <= U+10FFFF).
-    bool readUtf8(QString& out) {
+    // The closing quote of the string starting at `p`, or `end`. Scans 16 bytes at a time for a
+    // quote or a backslash.
+    static const char* closingQuote(const char* p, const char* end) {
+        while (p != end) {
+#ifdef __SSE2__
+            if (end - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+                if (hits == 0) {
+                    p += 16;
+                    continue;
+                }
+                p += std::countr_zero(unsigned(hits));
+            }
+#endif
+            if (*p == '"')
+                return p;
+            if (*p == '\\' && ++p == end)
+                return end;
+            ++p;
+        }
+        return end;
+    }
+
+    // One UTF-8 encoded code point at m_p, checked strictly (no overlong forms, no surrogates,
+    // <= U+10FFFF), written as one or two UTF-16 units.
+    bool readUtf8(QChar*& to, const char* end) {
         const uchar lead = uchar(*m_p);
         int length;
         char32_t code;
@@ -338,7 +368,7 @@ private:
         } else {
             return false;
         }
-        if (m_end - m_p < length)
+        if (end - m_p < length)
             return false;
         for (int i = 1; i < length; ++i) {
             const uchar next = uchar(m_p[i]);
@@ -348,72 +378,95 @@ private:
         }
         if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
-        out.append(QStringView(
-            QChar::fromUcs4(code))); // not QString::fromUcs4, which drops a U+FEFF as a byte-order mark
+        if (QChar::requiresSurrogates(code)) {
+            *to++ = QChar(QChar::highSurrogate(code));
+            *to++ = QChar(QChar::lowSurrogate(code));
+        } else {
+            *to++ = QChar(char16_t(code)); // a U+FEFF is text here, never a byte-order mark
+        }
         m_p += length;
         return true;
     }
 
     std::optional<QString> readString() {
         ++m_p; // opening quote
-        QString out;
+        const char* const close = closingQuote(m_p, m_end);
+        if (close == m_end)
+            return std::nullopt;
+        // UTF-16 never needs more units than the UTF-8 text and its escapes have bytes.
+        QString out(close - m_p, Qt::Uninitialized);
+        QChar* const begin = out.data();
+        QChar* to = begin;
         while (true) {
-            if (m_p == m_end)
-                return std::nullopt;
-            const uchar c = uchar(*m_p);
-            if (c == '"') {
+#ifdef __SSE2__
+            // Plain ASCII 16 bytes at a time; a signed compare flags both control characters and
+            // the lead bytes of longer sequences.
+            while (close - m_p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+                const int special = _mm_movemask_epi8(_mm_or_si128(
+                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+                const int plain = special == 0 ? 16 : std::countr_zero(unsigned(special));
+                m_p += plain;
+                to += plain;
+                if (special != 0)
+                    break;
+            }
+#endif
+            if (m_p == close) {
                 ++m_p;
+                out.truncate(to - begin);
                 return out;
             }
+            const uchar c = uchar(*m_p);
             if (c < 0x20)
                 return std::nullopt;
             if (c < 0x80 && c != '\\') {
-                const char* run = m_p;
-                while (m_p != m_end && uchar(*m_p) >= 0x20 && uchar(*m_p) < 0x80 && *m_p != '"' &&
-                       *m_p != '\\')
-                    ++m_p;
-                out += QLatin1StringView(run, m_p - run);
+                *to++ = QChar(char16_t(c));
+                ++m_p;
                 continue;
             }
             if (c >= 0x80) {
-                if (!readUtf8(out))
+                if (!readUtf8(to, close))
                     return std::nullopt;
                 continue;
             }
-            ++m_p; // the backslash
-            if (m_p == m_end)
-                return std::nullopt;
+            ++m_p; // the backslash; closingQuote saw the escaped character before `close`
             const char escape = *m_p++;
             switch (escape) {
             case '"':
-                out += u'"';
+                *to++ = u'"';
                 break;
             case '\\':
-                out += u'\\';
+                *to++ = u'\\';
                 break;
             case '/':
-                out += u'/';
+                *to++ = u'/';
                 break;
             case 'b':
-                out += u'\b';
+                *to++ = u'\b';
                 break;
             case 'f':
-                out += u'\f';
+                *to++ = u'\f';
                 break;
             case 'n':
-                out += u'\n';
+                *to++ = u'\n';
                 break;
             case 'r':
-                out += u'\r';
+                *to++ = u'\r';
                 break;
             case 't':
-                out += u'\t';
+                *to++ = u'\t';
                 break;
             case 'u': {
+                if (close - m_p < 4)
+                    return std::nullopt;
                 const auto unit = readHex4();
                 if (!unit)
                     return std::nullopt;
-                out += QChar(*unit);
+                *to++ = QChar(*unit);
                 break;
             }
             default:

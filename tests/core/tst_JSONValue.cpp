@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace brindlet;
 
@@ -288,6 +289,42 @@ private slots:
         QVERIFY(!value);
         QCOMPARE(value.error(), error);
         QVERIFY(!JSONValue::description(error).isEmpty());
+    }
+
+    // Long texts are read in blocks: whatever stands at any place in a block, or across two, reads
+    // as in a short text.
+    void longTextsAtEveryOffset_data() {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<std::optional<QString>>("read"); // nothing: refused
+        QTest::newRow("two-byte") << QByteArray("\xC3\xA9") << std::optional(QStringLiteral("é"));
+        QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80") << std::optional(QStringLiteral("😀"));
+        QTest::newRow("U+FEFF") << QByteArray("\xEF\xBB\xBF") << std::optional(QString(QChar(0xFEFF)));
+        QTest::newRow("escape") << QByteArray("\\n") << std::optional(QStringLiteral("\n"));
+        QTest::newRow("escaped quote") << QByteArray("\\\"") << std::optional(QStringLiteral("\""));
+        QTest::newRow("unicode escape") << QByteArray("\\u00e9") << std::optional(QStringLiteral("é"));
+        QTest::newRow("raw control char") << QByteArray("\x01") << std::optional<QString>();
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << std::optional<QString>();
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << std::optional<QString>();
+        QTest::newRow("invalid byte") << QByteArray("\xFF") << std::optional<QString>();
+        QTest::newRow("lone continuation") << QByteArray("\x80") << std::optional<QString>();
+    }
+    void longTextsAtEveryOffset() {
+        QFETCH(QByteArray, piece);
+        QFETCH(std::optional<QString>, read);
+        for (int before = 0; before <= 36; ++before) {
+            const int after = 36 - before;
+            const QByteArray text = '"' + QByteArray(before, 'a') + piece + QByteArray(after, 'b') + '"';
+            const auto value = JSONValue::decode(text);
+            if (!read) {
+                QVERIFY2(!value, text.constData());
+                continue;
+            }
+            QVERIFY2(value, text.constData());
+            QCOMPARE(value->stringValue(), QString(before, u'a') + *read + QString(after, u'b'));
+        }
+        // Cut off before its end, a piece never reads.
+        if (read && piece.size() > 1 && uchar(piece[0]) >= 0x80)
+            QVERIFY(!JSONValue::decode('"' + QByteArray(20, 'a') + piece.left(1) + '"'));
     }
 
     void nestingAtTheLimitIsRead() {
