@@ -406,6 +406,34 @@
     </message>
 </context>
 <context>
+    <name>ZipWriter</name>
+    <message>
+        <source>“%1” could not be made</source>
+        <extracomment>Files: why compressing failed, after a colon; the value is the archive’s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” could not be read</source>
+        <extracomment>Files: why compressing failed, after a colon; the value is a file’s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file grew past 4 GB while it was compressed</source>
+        <extracomment>Files: why compressing failed, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compressing was stopped</source>
+        <extracomment>Files: why compressing ended, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compressing failed</source>
+        <extracomment>Files: why compressing failed, after a colon</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindlet::AppController</name>
     <message>
         <source>Page</source>
