@@ -639,6 +639,34 @@
     </message>
 </context>
 <context>
+    <name>brindlet::FileDownloader</name>
+    <message>
+        <source>It is larger than 2 GB.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough room on the disk.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <extracomment>Files: why a dropped link was not downloaded; the value is the HTTP status code</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download was stopped.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FloatingController</name>
     <message>
         <source>No more tools can float. Dock a floating tool in the panel first.</source>
