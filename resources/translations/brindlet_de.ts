@@ -114,6 +114,61 @@
     </message>
 </context>
 <context>
+    <name>FileNames</name>
+    <message>
+        <source>%1 copy</source>
+        <extracomment>Names a duplicate in the same folder, as file managers do; a number is added when the name is taken</extracomment>
+        <translation>%1 Kopie</translation>
+    </message>
+    <message>
+        <source>A name can’t be empty.</source>
+        <translation>Ein Name darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>That name is reserved by the system.</source>
+        <translation>Dieser Name ist für das System reserviert.</translation>
+    </message>
+    <message>
+        <source>A name can’t contain “/”.</source>
+        <translation>Ein Name darf kein „/“ enthalten.</translation>
+    </message>
+    <message>
+        <source>A name can’t contain “:”.</source>
+        <translation>Ein Name darf kein „:“ enthalten.</translation>
+    </message>
+    <message>
+        <source>Names that begin with a dot are hidden and reserved for the system.</source>
+        <translation>Namen, die mit einem Punkt beginnen, sind unsichtbar und für das System reserviert.</translation>
+    </message>
+    <message>
+        <source>That name is too long.</source>
+        <translation>Dieser Name ist zu lang.</translation>
+    </message>
+</context>
+<context>
+    <name>FileOperationError</name>
+    <message>
+        <source>“%1” could not be changed: %2</source>
+        <extracomment>Files: an error; the first value is a file name, the second why (often the system’s own message)</extracomment>
+        <translation>„%1“ konnte nicht geändert werden: %2</translation>
+    </message>
+    <message>
+        <source>Can’t undo: “%1” is in the way.</source>
+        <extracomment>Files: undo would put an item back where another one now has its name</extracomment>
+        <translation>Widerrufen nicht möglich: „%1“ ist im Weg.</translation>
+    </message>
+    <message>
+        <source>it could not be moved to the Trash</source>
+        <extracomment>Files: why an item could not be changed; follows “could not be changed:”</extracomment>
+        <translation>es konnte nicht in den Papierkorb gelegt werden</translation>
+    </message>
+    <message>
+        <source>it holds “%1”</source>
+        <extracomment>Files: why a folder could not be replaced (it contains the item being moved); follows “could not be changed:”</extracomment>
+        <translation>es enthält „%1“</translation>
+    </message>
+</context>
+<context>
     <name>FileSortKey</name>
     <message>
         <source>Name</source>
@@ -664,6 +719,28 @@
         <source>The download was stopped.</source>
         <extracomment>Files: why a dropped link was not downloaded</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FileWorker</name>
+    <message>
+        <source>The name “%1” is already taken. Please choose a different name.</source>
+        <translation>Der Name „%1“ ist bereits vergeben. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <extracomment>File name for a download whose own name is unusable</extracomment>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>%1 alias</source>
+        <extracomment>The name of an alias (a symbolic link) made to an item in the shelf</extracomment>
+        <translation>%1 Alias</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <extracomment>The file name (before .zip) of several items compressed together</extracomment>
+        <translation>Archiv</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #include "app/Files/FileDownloader.h"
 #include "core/Timers/Clock.h"
 #include "core/Timers/TimerHandle.h"
-#include "platform/Files/VolumeRoom.h"
+#include "platform/Files/LocalVolumeFacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,8 +195,12 @@ QString FileDownloader::description(const Failure& failure) {
 
 FileDownloader::Options FileDownloader::defaultOptions() {
     Options options;
-    options.room = VolumeRoom::freeBytes;
-    options.sameVolume = VolumeRoom::sameVolume;
+    const auto volumes = std::make_shared<LocalVolumeFacts>();
+    options.room = [volumes](const QString& path) { return volumes->availableBytes(path); };
+    options.sameVolume = [volumes](const QString& a, const QString& b) {
+        const auto first = volumes->device(a);
+        return first && first == volumes->device(b);
+    };
     return options;
 }
 

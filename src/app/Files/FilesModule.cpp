@@ -1,13 +1,23 @@
 #include "app/Files/FilesModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Files/FileWorker.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/ShelfServices.h"
+#include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
+#include "platform/Files/TemporaryFolder.h"
+
+#include <QDateTime>
 
 namespace brindlet {
 
 FilesModule::FilesModule(const AppContext& context)
-    : m_trace(context.trace), m_services(std::make_unique<ShelfServices>(context.trace)) {
+    : m_trace(context.trace), m_services(std::make_unique<ShelfServices>(context.trace)),
+      m_temporary(std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath())),
+      m_worker(std::make_unique<FileWorker>(std::make_shared<LocalFileSystem>(),
+                                            std::make_shared<SystemTrash>(), m_temporary)) {
+    m_worker->removeTemporaryLeftovers(QDateTime::currentDateTimeUtc());
     connect(&context.events, &AppEvents::memoryLow, this, [this] {
         if (const auto files = column())
             files->emptyThumbnails();

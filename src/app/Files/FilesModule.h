@@ -7,8 +7,10 @@
 
 namespace brindlet {
 
+class FileWorker;
 class FilesController;
 class ShelfServices;
+class TemporaryFolder;
 
 // The files shelf: what other applications hand to it and the files column.
 class FilesModule : public AppModule {
@@ -21,12 +23,16 @@ public:
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
     ShelfServices& services() const { return *m_services; }
+    // The files column's worker: every change it makes to files.
+    FileWorker& worker() const { return *m_worker; }
     // The files column while it is there.
     std::shared_ptr<FilesController> column() const { return m_column.lock(); }
 
 private:
     ServiceTrace& m_trace;
     std::unique_ptr<ShelfServices> m_services;
+    std::shared_ptr<TemporaryFolder> m_temporary;
+    std::unique_ptr<FileWorker> m_worker;
     std::weak_ptr<FilesController> m_column;
 };
 

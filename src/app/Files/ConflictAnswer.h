@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/Files/ConflictChoice.h"
+
+namespace brindlet {
+
+// What the user chose for a taken name, and whether it holds for the rest of the call.
+struct ConflictAnswer {
+    ConflictChoice choice = ConflictChoice::skip;
+    bool applyToAll = false;
+};
+
+} // namespace brindlet

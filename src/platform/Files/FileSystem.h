@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <expected>
+#include <system_error>
+
+namespace brindlet {
+
+// The file changes of the file worker. None of them ever replaces an item: an item standing at
+// the destination makes the change fail with EEXIST. Each holds the shared coordination while it acts.
+class FileSystem {
+public:
+    using Outcome = std::expected<void, std::error_code>;
+
+    virtual ~FileSystem() = default;
+
+    // Something stands at the path; a symbolic link counts even when its target is gone.
+    virtual bool exists(const QString& path) const = 0;
+    // The path is a folder itself (a link to a folder is not).
+    virtual bool isDirectory(const QString& path) const = 0;
+
+    virtual Outcome move(const QString& from, const QString& to) = 0;
+    // Folders with their contents; modes, times and symbolic links kept. Nothing stands under the
+    // final name until the whole copy is there.
+    virtual Outcome copy(const QString& from, const QString& to) = 0;
+    virtual Outcome makeFolder(const QString& path) = 0;
+    virtual Outcome makeLink(const QString& path, const QString& target) = 0;
+    // A new file with the bytes, complete or not at all.
+    virtual Outcome writeNew(const QString& path, const QByteArray& bytes) = 0;
+    // Removes the item, folders with their contents.
+    virtual Outcome remove(const QString& path) = 0;
+};
+
+} // namespace brindlet

@@ -1,0 +1,346 @@
+#include "platform/Files/LocalFileSystem.h"
+
+#include "platform/Files/NativePath.h"
+
+#include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace brindlet {
+
+namespace {
+
+std::error_code systemError(int value) {
+    return {value, std::system_category()};
+}
+
+std::error_code lastError() {
+    return systemError(errno);
+}
+
+std::unexpected<std::error_code> failure(std::error_code error) {
+    return std::unexpected(error);
+}
+
+FileSystem::Outcome outcome(std::error_code error) {
+    if (error)
+        return failure(error);
+    return {};
+}
+
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool sameItem(const QByteArray& a, const QByteArray& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A rename that fails with EEXIST instead of replacing.
+std::error_code renameExclusive(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    const int error = errno;
+    if (error == EEXIST) {
+        // Only the letter case changes on a volume that ignores case: the item is its own destination.
+        if (sameItem(from, to))
+            return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
+        return systemError(EEXIST);
+    }
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
+        return systemError(error);
+    struct stat status {};
+    if (::lstat(from.constData(), &status) != 0)
+        return lastError();
+    // No exclusive rename on this file system: a hard link fails on a taken name.
+    if (!S_ISDIR(status.st_mode)) {
+        if (::link(from.constData(), to.constData()) == 0) {
+            if (::unlink(from.constData()) == 0)
+                return {};
+            const std::error_code unlinkError = lastError();
+            ::unlink(to.constData());
+            return unlinkError;
+        }
+        if (errno != EPERM && errno != ENOTSUP && errno != EMLINK)
+            return lastError();
+    }
+    // Neither: test, then rename.
+    if (::lstat(to.constData(), &status) == 0)
+        return systemError(EEXIST);
+    return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code removeTree(const QByteArray& path) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return lastError();
+    if (!S_ISDIR(status.st_mode))
+        return ::unlink(path.constData()) == 0 ? std::error_code() : lastError();
+    std::vector<QByteArray> names;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.constData()), ::closedir);
+        if (!folder)
+            return lastError();
+        while (const dirent* entry = ::readdir(folder.get())) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+    }
+    std::error_code first;
+    for (const QByteArray& name : names) {
+        const std::error_code error = removeTree(path + '/' + name);
+        if (error && !first)
+            first = error;
+    }
+    if (first)
+        return first;
+    return ::rmdir(path.constData()) == 0 ? std::error_code() : lastError();
+}
+
+QByteArray stagingPath(const QByteArray& destination, const char* purpose) {
+    return NativePath::parentOf(destination) + "/.brindlet-" + purpose + '-' +
+           QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
+}
+
+std::error_code readWriteLoop(int from, int to) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (got == 0)
+            return {};
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer.data() + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return lastError();
+            }
+            done += put;
+        }
+    }
+}
+
+} // namespace
+
+LocalFileSystem::LocalFileSystem(FileCoordination& coordination) : m_coordination(coordination) {}
+
+bool LocalFileSystem::exists(const QString& path) const {
+    const auto native = NativePath::encode(path);
+    struct stat status {};
+    return native && ::lstat(native->constData(), &status) == 0;
+}
+
+bool LocalFileSystem::isDirectory(const QString& path) const {
+    const auto native = NativePath::encode(path);
+    struct stat status {};
+    return native && ::lstat(native->constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::error_code LocalFileSystem::copyContents(int from, int to) {
+    if (::ioctl(to, FICLONE, from) == 0)
+        return {};
+    bool started = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (copied > 0) {
+            started = true;
+            continue;
+        }
+        if (copied == 0)
+            return {};
+        if (errno == EINTR)
+            continue;
+        if (started || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP))
+            return lastError();
+        return readWriteLoop(from, to);
+    }
+}
+
+std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteArray& to) {
+    struct stat status {};
+    if (::lstat(from.constData(), &status) != 0)
+        return lastError();
+    const mode_t mode = status.st_mode & 07777;
+    if (S_ISLNK(status.st_mode)) {
+        QByteArray target(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t length = ::readlink(from.constData(), target.data(), size_t(target.size()));
+            if (length < 0)
+                return lastError();
+            if (length < target.size()) {
+                target.truncate(length);
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        if (::symlink(target.constData(), to.constData()) != 0)
+            return lastError();
+    } else if (S_ISDIR(status.st_mode)) {
+        if (::mkdir(to.constData(), 0700) != 0)
+            return lastError();
+        std::vector<QByteArray> names;
+        {
+            std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(from.constData()), ::closedir);
+            if (!folder)
+                return lastError();
+            errno = 0;
+            while (const dirent* entry = ::readdir(folder.get())) {
+                const QByteArray name(entry->d_name);
+                if (name != "." && name != "..")
+                    names.push_back(name);
+            }
+            if (errno != 0)
+                return lastError();
+        }
+        for (const QByteArray& name : names) {
+            if (const std::error_code error = copyEntry(from + '/' + name, to + '/' + name))
+                return error;
+        }
+        if (::chmod(to.constData(), mode) != 0)
+            return lastError();
+    } else if (S_ISREG(status.st_mode)) {
+        FileDescriptor in{::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+        if (in.fd < 0)
+            return lastError();
+        FileDescriptor out{::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+        if (out.fd < 0)
+            return lastError();
+        if (const std::error_code error = copyContents(in.fd, out.fd))
+            return error;
+        if (::fchmod(out.fd, mode) != 0)
+            return lastError();
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        if (::futimens(out.fd, times) != 0)
+            return lastError();
+        return {};
+    } else if (S_ISFIFO(status.st_mode)) {
+        if (::mkfifo(to.constData(), mode) != 0)
+            return lastError();
+    } else {
+        return systemError(ENOTSUP);
+    }
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    if (::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    return {};
+}
+
+std::error_code LocalFileSystem::stagedCopy(const QByteArray& from, const QByteArray& to) {
+    struct stat status {};
+    if (::lstat(to.constData(), &status) == 0)
+        return systemError(EEXIST);
+    const QByteArray staging = stagingPath(to, "copying");
+    std::error_code error = copyEntry(from, staging);
+    if (!error)
+        error = renameExclusive(staging, to);
+    if (error)
+        removeTree(staging);
+    return error;
+}
+
+FileSystem::Outcome LocalFileSystem::move(const QString& from, const QString& to) {
+    const auto source = NativePath::encode(from);
+    if (!source)
+        return failure(source.error());
+    const auto destination = NativePath::encode(to);
+    if (!destination)
+        return failure(destination.error());
+    const auto lock = m_coordination.lock({from, to});
+    std::error_code error = renameExclusive(*source, *destination);
+    if (error.value() != EXDEV)
+        return outcome(error);
+    // Another volume: copied whole beside the destination first, the original removed after.
+    if ((error = stagedCopy(*source, *destination)))
+        return failure(error);
+    return outcome(removeTree(*source));
+}
+
+FileSystem::Outcome LocalFileSystem::copy(const QString& from, const QString& to) {
+    const auto source = NativePath::encode(from);
+    if (!source)
+        return failure(source.error());
+    const auto destination = NativePath::encode(to);
+    if (!destination)
+        return failure(destination.error());
+    const auto lock = m_coordination.lock({from, to});
+    return outcome(stagedCopy(*source, *destination));
+}
+
+FileSystem::Outcome LocalFileSystem::makeFolder(const QString& path) {
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return failure(native.error());
+    const auto lock = m_coordination.lock({path});
+    return outcome(::mkdir(native->constData(), 0777) == 0 ? std::error_code() : lastError());
+}
+
+FileSystem::Outcome LocalFileSystem::makeLink(const QString& path, const QString& target) {
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return failure(native.error());
+    const auto nativeTarget = NativePath::encode(target);
+    if (!nativeTarget)
+        return failure(nativeTarget.error());
+    const auto lock = m_coordination.lock({path});
+    return outcome(::symlink(nativeTarget->constData(), native->constData()) == 0 ? std::error_code()
+                                                                                  : lastError());
+}
+
+FileSystem::Outcome LocalFileSystem::writeNew(const QString& path, const QByteArray& bytes) {
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return failure(native.error());
+    const auto lock = m_coordination.lock({path});
+    const QByteArray staging = stagingPath(*native, "writing");
+    std::error_code error;
+    {
+        FileDescriptor out{::open(staging.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        if (out.fd < 0)
+            return failure(lastError());
+        for (qsizetype done = 0; done < bytes.size() && !error;) {
+            const ssize_t put = ::write(out.fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (put >= 0)
+                done += put;
+            else if (errno != EINTR)
+                error = lastError();
+        }
+        if (!error && ::fsync(out.fd) != 0)
+            error = lastError();
+    }
+    if (!error)
+        error = renameExclusive(staging, *native);
+    if (error)
+        ::unlink(staging.constData());
+    return outcome(error);
+}
+
+FileSystem::Outcome LocalFileSystem::remove(const QString& path) {
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return failure(native.error());
+    const auto lock = m_coordination.lock({path});
+    return outcome(removeTree(*native));
+}
+
+} // namespace brindlet

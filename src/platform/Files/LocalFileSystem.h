@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Files/FileCoordination.h"
+#include "platform/Files/FileSystem.h"
+
+namespace brindlet {
+
+// The file system through the kernel: exclusive renames (renameat2 RENAME_NOREPLACE, else
+// link and unlink), O_EXCL creation, and copies under a hidden staging name beside the
+// destination, renamed into place once complete. Folder trees are walked by their names' bytes,
+// so names that are not UTF-8 are copied, moved and removed as they are.
+class LocalFileSystem : public FileSystem {
+public:
+    explicit LocalFileSystem(FileCoordination& coordination = FileCoordination::shared());
+
+    bool exists(const QString& path) const override;
+    bool isDirectory(const QString& path) const override;
+    Outcome move(const QString& from, const QString& to) override;
+    Outcome copy(const QString& from, const QString& to) override;
+    Outcome makeFolder(const QString& path) override;
+    Outcome makeLink(const QString& path, const QString& target) override;
+    Outcome writeNew(const QString& path, const QByteArray& bytes) override;
+    Outcome remove(const QString& path) override;
+
+protected:
+    // Copies an open file's bytes into a new one: a shared extent (FICLONE), else
+    // copy_file_range, else reads and writes.
+    virtual std::error_code copyContents(int from, int to);
+
+private:
+    std::error_code copyEntry(const QByteArray& from, const QByteArray& to);
+    std::error_code stagedCopy(const QByteArray& from, const QByteArray& to);
+
+    FileCoordination& m_coordination;
+};
+
+} // namespace brindlet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Files/FileCoordination.h"
+#include "platform/Files/Trash.h"
+
+namespace brindlet {
+
+// The freedesktop Trash, through Qt; its records are the ".trashinfo" files beside "files".
+class SystemTrash : public Trash {
+public:
+    explicit SystemTrash(FileCoordination& coordination = FileCoordination::shared());
+    std::expected<QString, std::error_code> moveToTrash(const QString& path) override;
+    void forget(const QString& inTrash) override;
+
+    // The record of an item in a freedesktop Trash: ".../info/<name>.trashinfo" for ".../files/<name>";
+    // empty when the path does not lie in a Trash's "files" folder.
+    static QString infoPath(const QString& inTrash);
+
+private:
+    FileCoordination& m_coordination;
+};
+
+} // namespace brindlet

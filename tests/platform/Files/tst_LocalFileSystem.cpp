@@ -1,0 +1,172 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
+#include "platform/Files/TemporaryFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// A file under exactly these bytes, which QFile cannot name when they are not UTF-8.
+bool writeRaw(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+struct stat statusOf(const QByteArray& path) {
+    struct stat status {};
+    ::lstat(path.constData(), &status);
+    return status;
+}
+
+} // namespace
+
+class TestLocalFileSystem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copyKeepsModesTimesLinksAndRawNames() {
+        QTemporaryDir dir;
+        const QByteArray tree = native(dir.filePath(QStringLiteral("tree")));
+        const QByteArray latin1Name = "r\xE9sum\xE9.txt"; // not UTF-8
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tree/sub"))));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("tree/sub/run.sh")), "#!/bin/sh\n"));
+        QCOMPARE(::chmod(tree + "/sub/run.sh", 0751), 0);
+        QVERIFY(writeRaw(tree + '/' + latin1Name, "latin"));
+        QCOMPARE(::symlink("sub/run.sh", tree + "/link"), 0);
+        const timespec times[2] = {{1000000000, 0}, {1200000000, 500}};
+        QCOMPARE(::utimensat(AT_FDCWD, tree + "/sub/run.sh", times, 0), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, tree + "/sub", times, 0), 0);
+        QCOMPARE(::chmod(tree + "/sub", 0555), 0);
+
+        LocalFileSystem files;
+        const QString copy = dir.filePath(QStringLiteral("copy"));
+        QVERIFY(files.copy(dir.filePath(QStringLiteral("tree")), copy));
+        const QByteArray copied = native(copy);
+        QCOMPARE(statusOf(copied + "/sub/run.sh").st_mode & 07777, mode_t(0751));
+        QCOMPARE(statusOf(copied + "/sub/run.sh").st_mtim.tv_sec, time_t(1200000000));
+        QCOMPARE(statusOf(copied + "/sub").st_mode & 07777, mode_t(0555));
+        QCOMPARE(statusOf(copied + "/sub").st_mtim.tv_sec, time_t(1200000000));
+        QVERIFY(S_ISLNK(statusOf(copied + "/link").st_mode));
+        QCOMPARE(QFile::symLinkTarget(copy + QStringLiteral("/link")), copy + QStringLiteral("/sub/run.sh"));
+        struct stat raw = statusOf(copied + '/' + latin1Name);
+        QCOMPARE(raw.st_size, off_t(5));
+        QCOMPARE(::chmod(copied + "/sub", 0755), 0);
+        QCOMPARE(::chmod(tree + "/sub", 0755), 0);
+        QVERIFY(files.remove(copy));
+        QVERIFY(files.remove(dir.filePath(QStringLiteral("tree"))));
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("tree"))));
+    }
+
+    void nothingIsReplaced_data() {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("move a file") << false << false;
+        QTest::newRow("move a folder") << false << true;
+        QTest::newRow("copy a file") << true << false;
+        QTest::newRow("copy a folder") << true << true;
+    }
+    void nothingIsReplaced() {
+        QFETCH(bool, copying);
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source"));
+        const QString taken = dir.filePath(QStringLiteral("taken"));
+        QVERIFY(folder ? QDir().mkpath(source) : writeFile(source, "new"));
+        QVERIFY(writeFile(taken, "kept"));
+        LocalFileSystem files;
+        const auto done = copying ? files.copy(source, taken) : files.move(source, taken);
+        QVERIFY(!done);
+        QCOMPARE(done.error().value(), EEXIST);
+        QCOMPARE(readFile(taken), QByteArray("kept"));
+        QVERIFY(QFileInfo::exists(source));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"source", "taken"}));
+        QVERIFY(!files.makeFolder(taken));
+        QVERIFY(!files.writeNew(taken, "other"));
+        QCOMPARE(readFile(taken), QByteArray("kept"));
+    }
+
+    void nameThatDecodesToAnotherFileIsNotActedOn() {
+        QTemporaryDir dir;
+        const QByteArray folder = native(dir.path());
+        // A Latin-1 name and a real file under the name its decoding reads as.
+        QVERIFY(writeRaw(folder + "/caf\xE9", "latin"));
+        const QString decoded = QFile::decodeName(folder + "/caf\xE9");
+        QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+        QVERIFY(writeFile(decoded, "other"));
+        LocalFileSystem files;
+        const QString elsewhere = dir.filePath(QStringLiteral("moved"));
+        for (const auto& outcome :
+             {files.move(decoded, elsewhere), files.copy(decoded, elsewhere), files.remove(decoded)}) {
+            QVERIFY(!outcome);
+            QCOMPARE(outcome.error().value(), EILSEQ);
+        }
+        SystemTrash trash;
+        QCOMPARE(trash.moveToTrash(decoded).error().value(), EILSEQ);
+        QCOMPARE(readFile(decoded), QByteArray("other"));
+        QCOMPARE(statusOf(folder + "/caf\xE9").st_size, off_t(5));
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        QVERIFY(files.remove(dir.path())); // QTemporaryDir cannot name the raw file
+    }
+
+    void systemTrashForgetsWhatComesBack() {
+        QTemporaryDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/trash-test-XXXXXX"));
+        const QString item = dir.filePath(QStringLiteral("gone.txt"));
+        QVERIFY(writeFile(item, "x"));
+        SystemTrash trash;
+        const auto inTrash = trash.moveToTrash(item);
+        QVERIFY(inTrash.has_value());
+        QVERIFY(!inTrash->isEmpty());
+        const QString info = SystemTrash::infoPath(*inTrash);
+        QVERIFY2(QFileInfo::exists(info), qPrintable(info));
+        LocalFileSystem files;
+        QVERIFY(files.move(*inTrash, item));
+        trash.forget(*inTrash);
+        QVERIFY(!QFileInfo::exists(info));
+        QCOMPARE(readFile(item), QByteArray("x"));
+        QCOMPARE(trash.moveToTrash(dir.filePath(QStringLiteral("missing"))).error().value(), ENOENT);
+    }
+
+    void temporaryFolderIsPrivateAndSweptOfOldLeftovers() {
+        QTemporaryDir dir;
+        const TemporaryFolder temporary(dir.filePath(QStringLiteral("cache/Temporary Items")));
+        QVERIFY(temporary.prepare());
+        QCOMPARE(statusOf(native(temporary.path())).st_mode & 07777, mode_t(0700));
+        QVERIFY(writeFile(temporary.path() + QStringLiteral("/old"), "o"));
+        QVERIFY(QDir().mkpath(temporary.path() + QStringLiteral("/received-old/inner")));
+        QVERIFY(writeFile(temporary.path() + QStringLiteral("/new"), "n"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const timespec old[2] = {{0, UTIME_OMIT}, {now.addSecs(-25 * 3600).toSecsSinceEpoch(), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, native(temporary.path() + QStringLiteral("/old")), old, 0), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, native(temporary.path() + QStringLiteral("/received-old")), old, 0),
+                 0);
+        temporary.removeLeftovers(now);
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"new"});
+    }
+};
+
+BRINDLET_TEST(TestLocalFileSystem)
+#include "tst_LocalFileSystem.moc"
