@@ -1,4 +1,5 @@
 #include "app/Files/FolderAccess.h"
+#include "app/System/Await.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,12 +59,13 @@ QFuture<FolderAccess::Resolution> FolderAccess::resolve(const FolderReference& r
         resolveBookmark(pending);
         return future;
     }
-    existsInBackground(lease->path()).then(this, [this, pending, path = lease->path()](bool exists) {
-        if (exists && isCurrent(*pending))
-            pending->answer({path, std::nullopt});
-        else
-            resolveBookmark(pending);
-    });
+    await<bool>(existsInBackground(lease->path()), this,
+                [this, pending, path = lease->path()](std::optional<bool> exists) {
+                    if (exists.value_or(false) && isCurrent(*pending))
+                        pending->answer({path, std::nullopt});
+                    else
+                        resolveBookmark(pending);
+                });
     return future;
 }
 
@@ -81,20 +83,21 @@ void FolderAccess::resolveBookmark(const std::shared_ptr<Pending>& pending) {
     const auto held = m_accessed.value(reference.id);
     if (!held || held->path() != path)
         m_accessed.insert(reference.id, std::make_shared<FolderLease>(path));
-    existsInBackground(path).then(this, [this, pending, path, foreign = !own](bool exists) {
-        if (!exists || !isCurrent(*pending)) {
-            pending->answer({});
-            return;
-        }
-        std::optional<FolderReference> renewed;
-        if (foreign || path != pending->reference.path) {
-            renewed = pending->reference;
-            renewed->path = path;
-            if (foreign)
-                renewed->bookmark = bookmark(path);
-        }
-        pending->answer({path, renewed});
-    });
+    await<bool>(existsInBackground(path), this,
+                [this, pending, path, foreign = !own](std::optional<bool> exists) {
+                    if (!exists.value_or(false) || !isCurrent(*pending)) {
+                        pending->answer({});
+                        return;
+                    }
+                    std::optional<FolderReference> renewed;
+                    if (foreign || path != pending->reference.path) {
+                        renewed = pending->reference;
+                        renewed->path = path;
+                        if (foreign)
+                            renewed->bookmark = bookmark(path);
+                    }
+                    pending->answer({path, renewed});
+                });
 }
 
 bool FolderAccess::isCurrent(const Pending& pending) const {

@@ -1,5 +1,6 @@
 #include "app/Files/ThumbnailCache.h"
 #include "app/Look/Theme.h"
+#include "app/System/Await.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -108,13 +109,13 @@ QString ThumbnailCache::standardFreedesktopFolder() {
 
 QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scale, Update update) {
     const QString key = ThumbnailCache::key(item, pointSize);
+    const int pixels = std::max(1, int(std::ceil(pointSize * scale)));
+    QImage icon = genericIcon(item, pixels);
+    icon.setDevicePixelRatio(scale);
     if (const auto cached = m_images.find(key); cached != m_images.end()) {
         m_order.splice(m_order.end(), m_order, *cached);
         return (*cached)->second;
     }
-    const int pixels = std::max(1, int(std::ceil(pointSize * scale)));
-    QImage icon = genericIcon(item, pixels);
-    icon.setDevicePixelRatio(scale);
     // Folders and items whose content is elsewhere show their icon only.
     if (item.isFolder() || item.cloudStatus != FileItem::CloudStatus::local)
         return icon;
@@ -124,9 +125,10 @@ QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scal
     }
     m_waiting.insert(key, {std::move(update)});
     const Request request{item.path, item.typeIdentifier, item.modified, pixels, scale};
-    QtConcurrent::run([folder = m_freedesktopFolder, request] {
-        return make(folder, request);
-    }).then(this, [this, key](const QImage& image) { answered(key, image); });
+    // Answered from the event loop, never inside this call, and not at all once the cache is gone.
+    await<QImage>(
+        QtConcurrent::run([folder = m_freedesktopFolder, request] { return make(folder, request); }), this,
+        [this, key](std::optional<QImage> image) { answered(key, image.value_or(QImage())); });
     return icon;
 }
 

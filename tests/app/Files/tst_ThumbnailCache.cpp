@@ -58,8 +58,7 @@ private slots:
         const QImage icon = cache.image(item, 64, 2, [&](const QImage& image) { first.append(image); });
         QVERIFY(!icon.isNull());
         cache.image(item, 64.7, 2, [&](const QImage& image) { second.append(image); });
-        QVERIFY(made.wait());
-        QCOMPARE(made.size(), 1);
+        QTRY_COMPARE(made.size(), 1);
         QCOMPARE(first.size(), 1);
         QCOMPARE(second, first);
         QCOMPARE(first.first().size(), QSize(128, 64));
@@ -95,7 +94,7 @@ private slots:
         QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
         QImage picture;
         cache.image(item, 64, 1, [&](const QImage& image) { picture = image; });
-        QVERIFY(made.wait());
+        QTRY_COMPARE(made.size(), 1);
         QCOMPARE(picture.pixelColor(5, 5), shown);
     }
 
@@ -108,7 +107,7 @@ private slots:
         QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
         QImage picture;
         cache.image(item, 100, 1, [&](const QImage& image) { picture = image; });
-        QVERIFY(made.wait());
+        QTRY_COMPARE(made.size(), 1);
         QCOMPARE(picture.size(), QSize(100, 50));
     }
 
