@@ -469,27 +469,27 @@
     <message>
         <source>“%1” could not be made</source>
         <extracomment>Files: why compressing failed, after a colon; the value is the archive’s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht angelegt werden</translation>
     </message>
     <message>
         <source>“%1” could not be read</source>
         <extracomment>Files: why compressing failed, after a colon; the value is a file’s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>a file grew past 4 GB while it was compressed</source>
         <extracomment>Files: why compressing failed, after a colon</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>eine Datei wurde beim Komprimieren größer als 4 GB</translation>
     </message>
     <message>
         <source>compressing was stopped</source>
         <extracomment>Files: why compressing ended, after a colon</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>das Komprimieren wurde abgebrochen</translation>
     </message>
     <message>
         <source>compressing failed</source>
         <extracomment>Files: why compressing failed, after a colon</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>das Komprimieren ist fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -695,6 +695,34 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FileDownloader</name>
+    <message>
+        <source>It is larger than 2 GB.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation>Sie ist größer als 2 GB.</translation>
+    </message>
+    <message>
+        <source>There is not enough room on the disk.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation>Auf dem Datenträger ist nicht genug Platz.</translation>
+    </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation>Der Server antwortet nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <extracomment>Files: why a dropped link was not downloaded; the value is the HTTP status code</extracomment>
+        <translation>Der Server antwortete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>The download was stopped.</source>
+        <extracomment>Files: why a dropped link was not downloaded</extracomment>
+        <translation>Das Laden wurde abgebrochen.</translation>
     </message>
 </context>
 <context>

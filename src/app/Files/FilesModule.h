@@ -7,6 +7,8 @@
 
 namespace brindlet {
 
+class Clock;
+class FileDownloader;
 class FileWorker;
 class FilesController;
 class ShelfServices;
@@ -25,15 +27,19 @@ public:
     ShelfServices& services() const { return *m_services; }
     // The files column's worker: every change it makes to files.
     FileWorker& worker() const { return *m_worker; }
+    // The one downloader of dropped links, made on first use.
+    FileDownloader& downloader();
     // The files column while it is there.
     std::shared_ptr<FilesController> column() const { return m_column.lock(); }
 
 private:
     ServiceTrace& m_trace;
+    Clock& m_clock;
     std::unique_ptr<ShelfServices> m_services;
     std::shared_ptr<TemporaryFolder> m_temporary;
     std::unique_ptr<FileWorker> m_worker;
     std::weak_ptr<FilesController> m_column;
+    std::unique_ptr<FileDownloader> m_downloader;
 };
 
 } // namespace brindlet

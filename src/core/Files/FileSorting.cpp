@@ -120,6 +120,16 @@ int FileSorting::compareDates(const std::optional<QDateTime>& a, const std::opti
     return sign(a->toMSecsSinceEpoch() - b->toMSecsSinceEpoch());
 }
 
+bool FileSorting::goesBefore(const FileItem& a, const FileItem& b, const FileSortOrder& order) {
+    if (order.foldersOnTop && a.isFolder() != b.isFolder())
+        return a.isFolder();
+    if (const int byKey = compare(a, b, order.key); byKey != 0)
+        return order.ascending ? byKey < 0 : byKey > 0;
+    if (const int byName = compare(a, b, FileSortKey::name); byName != 0)
+        return byName < 0;
+    return a.path.normalized(QString::NormalizationForm_C) < b.path.normalized(QString::NormalizationForm_C);
+}
+
 QList<FileItem> FileSorting::sorted(const QList<FileItem>& items, const FileSortOrder& order) {
     QList<const FileItem*> pointers;
     pointers.reserve(items.size());

@@ -20,6 +20,9 @@ int compare(const FileItem& a, const FileItem& b, FileSortKey key);
 // An absent date goes after every real one.
 int compareDates(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b);
 
+// The order's comparator, for placing one new item into a sorted listing without sorting it again.
+bool goesBefore(const FileItem& a, const FileItem& b, const FileSortOrder& order);
+
 // A stable sort of a copy.
 QList<FileItem> sorted(const QList<FileItem>& items, const FileSortOrder& order);
 

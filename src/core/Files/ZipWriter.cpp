@@ -1,10 +1,12 @@
 #include "core/Files/ZipWriter.h"
+#include "core/Files/FileNames.h"
 #include "core/Storage/FileDescriptor.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTime>
 #include <QtEndian>
@@ -165,8 +167,13 @@ ZipWriter::Result ZipWriter::compress(const QStringList& items, const QString& d
     if (!writer)
         return std::unexpected(writer.error());
     Result result;
+    QSet<QString> used;
     for (const QString& item : items) {
-        result = (*writer)->add(item, QFileInfo(item).fileName());
+        // Two items of one name from different folders would extract over each other.
+        const QString name = FileNames::unique(QFileInfo(item).fileName(),
+                                               [&used](const QString& name) { return used.contains(name); });
+        used.insert(name);
+        result = (*writer)->add(item, name);
         if (!result)
             break;
     }

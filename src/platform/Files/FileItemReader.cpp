@@ -1,6 +1,6 @@
 #include "platform/Files/FileItemReader.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeDatabase>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@ std::optional<QDateTime> date(const struct statx_timestamp& stamp) {
 std::optional<FileItem> fromStatx(const struct statx& values, const QString& path) {
     FileItem::Values item;
     item.path = path;
-    item.name = QFileInfo(path).fileName();
+    item.name = path.mid(path.lastIndexOf(u'/') + 1);
     const bool hasType = values.stx_mask & STATX_TYPE;
     item.isDirectory = hasType && S_ISDIR(values.stx_mode);
     item.isSymbolicLink = hasType && S_ISLNK(values.stx_mode);
@@ -57,8 +57,10 @@ QString FileItemReader::typeOf(const QString& name, bool isDirectory, bool isSym
         return QStringLiteral("inode/directory");
     if (isSymbolicLink)
         return QStringLiteral("inode/symlink");
+    // By the name alone: asking with a path would read the file's attributes as well.
     static const QMimeDatabase database;
-    return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+    const QList<QMimeType> types = database.mimeTypesForFileName(name);
+    return types.isEmpty() ? QStringLiteral("application/octet-stream") : types.first().name();
 }
 
 } // namespace brindlet

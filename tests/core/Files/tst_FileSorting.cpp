@@ -79,6 +79,15 @@ private slots:
         QFETCH(QStringList, expected);
         QCOMPARE(names(FileSorting::sorted(fixture(), order)), expected);
         QCOMPARE(names(*FileSorting::filteredAndSorted(fixture(), SearchQuery(), order, {})), expected);
+        QList<FileItem> placed;
+        for (const FileItem& item : fixture()) {
+            const auto at =
+                std::upper_bound(placed.begin(), placed.end(), item, [&](const auto& a, const auto& b) {
+                    return FileSorting::goesBefore(a, b, order);
+                });
+            placed.insert(at, item);
+        }
+        QCOMPARE(names(placed), expected);
     }
 
     void sameNameByPath() {

@@ -97,6 +97,26 @@ private slots:
                               ".DS_Store 8 1 0o100644 3"}));
     }
 
+    void sameTopLevelNamesNumbered() {
+        requireTools();
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("a")) && QDir().mkpath(dir.filePath("b")) &&
+                QDir().mkpath(dir.filePath("c")));
+        QVERIFY(test::writeFile(dir.filePath("a/Report.txt"), "first"));
+        QVERIFY(test::writeFile(dir.filePath("b/Report.txt"), "second"));
+        QVERIFY(test::writeFile(dir.filePath("c/Report.txt"), "third"));
+        const QString archive = dir.filePath("out.zip");
+        QVERIFY(ZipWriter::compress(
+            {dir.filePath("a/Report.txt"), dir.filePath("b/Report.txt"), dir.filePath("c/Report.txt")},
+            archive));
+        QVERIFY(unzipTests(archive));
+        QByteArray output;
+        QVERIFY(test::runPython(QString::fromLatin1(listing), archive, &output));
+        QCOMPARE(QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{"Report.txt 8 1 0o100644 5", "Report 2.txt 8 1 0o100644 6",
+                              "Report 3.txt 8 1 0o100644 5"}));
+    }
+
     void failures() {
         QTemporaryDir dir;
         QVERIFY(test::writeFile(dir.filePath("a.txt"), "a"));

@@ -1,0 +1,111 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "app/Files/FolderWatcher.h"
+#include "platform/Files/InMemoryFolderEvents.h"
+#include "platform/Files/InotifyFolderEvents.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindlet;
+
+namespace {
+
+// Records each call of a watcher's action.
+class Calls : public QObject {
+    Q_OBJECT
+
+public:
+    FolderWatcher::Action action() {
+        return [this](const QStringList& names) { emit called(names); };
+    }
+
+signals:
+    void called(const QStringList& names);
+};
+
+bool appendTo(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write("more") == 4;
+}
+
+} // namespace
+
+class TestFolderWatcher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inotify_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("create") << "create" << QStringList{"new.txt"};
+        QTest::newRow("append in place") << "append" << QStringList{"old.txt"};
+        QTest::newRow("folder renamed") << "rename" << QStringList{};
+        QTest::newRow("two levels down, then a marker") << "deep" << QStringList{"marker"};
+    }
+
+    void inotify() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("watched");
+        QVERIFY(QDir().mkpath(folder + "/sub/deeper"));
+        QVERIFY(test::writeFile(folder + "/old.txt", "old"));
+        QVERIFY(test::writeFile(folder + "/sub/deeper/deep.txt", "deep"));
+        InotifyFolderEvents events;
+        Calls calls;
+        QSignalSpy spy(&calls, &Calls::called);
+        FolderWatcher watcher(events, folder, calls.action());
+        watcher.start();
+        QVERIFY(watcher.isWatching());
+
+        if (change == u"create") {
+            QVERIFY(test::writeFile(folder + "/new.txt", "new"));
+        } else if (change == u"append") {
+            QVERIFY(appendTo(folder + "/old.txt"));
+        } else if (change == u"rename") {
+            QVERIFY(QDir().rename(folder, dir.filePath("renamed")));
+        } else {
+            QVERIFY(appendTo(folder + "/sub/deeper/deep.txt"));
+            QVERIFY(test::writeFile(folder + "/sub/deeper/other", ""));
+            QVERIFY(test::writeFile(folder + "/marker", ""));
+        }
+        QVERIFY(spy.wait());
+        QCOMPARE(spy.first().first().toStringList(), names);
+    }
+
+    void callsOnlyItsOwnWatcher() {
+        InMemoryFolderEvents events;
+        Calls a;
+        Calls b;
+        QSignalSpy spyA(&a, &Calls::called);
+        QSignalSpy spyB(&b, &Calls::called);
+        FolderWatcher watchA(events, "/x/a", a.action());
+        FolderWatcher watchB(events, "/x/b", b.action());
+        watchA.start();
+        watchA.start();
+        watchB.start();
+        events.change("/x/a", {"one"});
+        QCOMPARE(spyA.size(), 1);
+        QCOMPARE(spyB.size(), 0);
+
+        events.overflow();
+        QCOMPARE(spyA.size(), 2);
+        QCOMPARE(spyB.size(), 1);
+        QCOMPARE(spyB.last().first().toStringList(), QStringList());
+
+        watchA.stop();
+        watchA.stop();
+        QVERIFY(!events.isWatched("/x/a"));
+        events.overflow();
+        QCOMPARE(spyA.size(), 2);
+        watchA.start();
+        events.change("/x/a", {"two"});
+        QCOMPARE(spyA.size(), 3);
+    }
+};
+
+BRINDLET_TEST(TestFolderWatcher)
+#include "tst_FolderWatcher.moc"

@@ -1,0 +1,126 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "app/Files/ThumbnailCache.h"
+#include "platform/Files/FileItemReader.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace brindlet;
+
+namespace {
+
+bool writePicture(const QString& path, QColor color, const QString& mtime = {}) {
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(color);
+    if (!mtime.isEmpty())
+        image.setText(QStringLiteral("Thumb::MTime"), mtime);
+    return image.save(path, "png");
+}
+
+// A one-page PDF, with the cross-reference offsets it needs.
+QByteArray onePagePdf() {
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+class TestThumbnailCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoRequestsMakeOnePicture() {
+        QTemporaryDir dir;
+        QVERIFY(writePicture(dir.filePath("blue.png"), Qt::blue));
+        const FileItem item = *FileItemReader::read(dir.filePath("blue.png"));
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
+        QList<QImage> first;
+        QList<QImage> second;
+        const QImage icon = cache.image(item, 64, 2, [&](const QImage& image) { first.append(image); });
+        QVERIFY(!icon.isNull());
+        cache.image(item, 64.7, 2, [&](const QImage& image) { second.append(image); });
+        QTRY_COMPARE(made.size(), 1);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(second, first);
+        QCOMPARE(first.first().size(), QSize(128, 64));
+        QCOMPARE(first.first().pixelColor(5, 5), QColor(Qt::blue));
+
+        const QImage cached = cache.image(item, 64, 1, [](const QImage&) { QFAIL("asked again"); });
+        QCOMPARE(cached, first.first());
+        QVERIFY(ThumbnailCache::key(item, 64) != ThumbnailCache::key(item, 65));
+    }
+
+    void freedesktopCache_data() {
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("as new as the file") << true << QColor(Qt::red);
+        QTest::newRow("stale") << false << QColor(Qt::blue);
+    }
+
+    void freedesktopCache() {
+        QFETCH(bool, current);
+        QFETCH(QColor, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("blue.png");
+        QVERIFY(writePicture(path, Qt::blue));
+        const FileItem item = *FileItemReader::read(path);
+        const QString md5 = QString::fromLatin1(
+            QCryptographicHash::hash(QUrl::fromLocalFile(path).toEncoded(), QCryptographicHash::Md5).toHex());
+        QVERIFY(QDir().mkpath(dir.filePath("thumbnails/normal")));
+        const qint64 mtime = item.modified->toSecsSinceEpoch() + (current ? 0 : -60);
+        QVERIFY(
+            writePicture(dir.filePath("thumbnails/normal/" + md5 + ".png"), Qt::red, QString::number(mtime)));
+
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
+        QImage picture;
+        cache.image(item, 64, 1, [&](const QImage& image) { picture = image; });
+        QTRY_COMPARE(made.size(), 1);
+        QCOMPARE(picture.pixelColor(5, 5), shown);
+    }
+
+    void pdfFirstPage() {
+        QTemporaryDir dir;
+        QVERIFY(test::writeFile(dir.filePath("page.pdf"), onePagePdf()));
+        const FileItem item = *FileItemReader::read(dir.filePath("page.pdf"));
+        QCOMPARE(item.typeIdentifier, QStringLiteral("application/pdf"));
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
+        QImage picture;
+        cache.image(item, 100, 1, [&](const QImage& image) { picture = image; });
+        QTRY_COMPARE(made.size(), 1);
+        QCOMPARE(picture.size(), QSize(100, 50));
+    }
+
+    void foldersShowTheirIcon() {
+        QTemporaryDir dir;
+        const FileItem folder = *FileItemReader::read(dir.path());
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        const QImage icon =
+            cache.image(folder, 32, 1, [](const QImage&) { QFAIL("no picture for folders"); });
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon, ThumbnailCache::genericIcon(folder, 32));
+    }
+};
+
+BRINDLET_TEST(TestThumbnailCache)
+#include "tst_ThumbnailCache.moc"
