@@ -96,6 +96,27 @@ private slots:
         QCOMPARE(feedTool({u"sing"_qs}).exitCode, 1);
     }
 
+    // A key as `openssl genpkey -algorithm ed25519` writes it.
+    void pemKey() {
+        QTemporaryDir folder;
+        const QString feed = folder.filePath(u"appcast.xml"_qs);
+        const QString archive = folder.filePath(u"archive.tar.gz"_qs);
+        const QString key = folder.filePath(u"release.pem"_qs);
+        const QByteArray pkcs8 = QByteArray::fromHex("302e020100300506032b657004220420") + secret;
+        QVERIFY(writeFile(archive, "bytes"));
+        QVERIFY(writeFile(key, "-----BEGIN PRIVATE KEY-----\n" + pkcs8.toBase64() +
+                                   "\n-----END PRIVATE KEY-----\n"));
+        QVERIFY(QFile::setPermissions(key, QFile::ReadOwner));
+        QCOMPARE(feedTool({u"new"_qs, feed, u"Brindlet"_qs}).exitCode, 0);
+        QCOMPARE(feedTool({u"add"_qs, feed, archive, u"--key"_qs, key, u"--build"_qs, u"6"_qs,
+                           u"--version"_qs, u"2.1"_qs, u"--url"_qs, u"https://brindlet.app/2.1.tar.gz"_qs})
+                     .exitCode,
+                 0);
+        const auto items = Appcast::items(QString::fromUtf8(readFile(feed)));
+        QVERIFY(Appcast::signatureIsValid(items->first().edSignature, "bytes",
+                                          QString::fromLatin1(Ed25519::publicKey(secret)->toBase64())));
+    }
+
     void records_data() {
         QTest::addColumn<QString>("offeredBuild");
         QTest::addColumn<int>("exitCode");

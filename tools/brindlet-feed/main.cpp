@@ -59,8 +59,9 @@ bool writeAtomically(const QString& path, const QString& text) {
 
 // The private key never appears in any message.
 std::optional<QByteArray> readPrivateKey(const QString& path) {
+    QFile file(path);
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode)) {
         fail(path + QStringLiteral(": not a key file"));
         return std::nullopt;
     }
@@ -68,9 +69,7 @@ std::optional<QByteArray> readPrivateKey(const QString& path) {
         fail(path + QStringLiteral(": others may read this key; allow only its owner (chmod 600)"));
         return std::nullopt;
     }
-    const auto bytes = readSmall(path);
-    if (!bytes)
-        return std::nullopt;
+    const auto bytes = std::optional<QByteArray>(file.read(textLimit));
     const QByteArray text = bytes->trimmed();
     std::optional<QByteArray> key;
     if (text.startsWith("-----BEGIN"))
@@ -78,9 +77,11 @@ std::optional<QByteArray> readPrivateKey(const QString& path) {
     else if (auto raw = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
              raw && (*raw).size() == Ed25519::keySize)
         key = *raw;
-    if (!key || !Ed25519::publicKey(*key))
+    if (!key || !Ed25519::publicKey(*key)) {
         fail(path + QStringLiteral(": not an Ed25519 private key (PEM, or the Base64 of its 32 bytes)"));
-    return key && Ed25519::publicKey(*key) ? key : std::nullopt;
+        return std::nullopt;
+    }
+    return key;
 }
 
 // The archive's bytes, mapped rather than read.

@@ -21,6 +21,10 @@ constexpr int tarSeconds = 300;
 std::expected<QByteArray, QString> runTar(const QStringList& arguments) {
     QProcess tar;
     tar.setProgram(QStringLiteral("tar"));
+    // The listing's layout must not change with the user's language.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    tar.setProcessEnvironment(environment);
     tar.setArguments(arguments);
     tar.start(QIODevice::ReadOnly);
     if (!tar.waitForFinished(tarSeconds * 1000) || tar.exitStatus() != QProcess::NormalExit ||
