@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <unistd.h>
 
 namespace brindlet {
@@ -76,13 +77,23 @@ void UpdateInstaller::install(const AppcastItem& item, std::function<void(Result
         [this, item, done](SecureDownload::Result result) {
             m_download.release()->deleteLater();
             m_archive->close();
-            Result installed =
-                result ? installArchive(m_archive->fileName(), item, m_publicKey, m_prefix, m_work->path())
-                       : Result(std::unexpected(result.error()));
-            m_archive.reset();
-            m_work.reset();
-            done(installed);
+            if (!result) {
+                finish(std::unexpected(result.error()), done);
+                return;
+            }
+            // Checking and unpacking take seconds: off the main thread.
+            m_unpacking = true;
+            QtConcurrent::run(&UpdateInstaller::installArchive, m_archive->fileName(), item, m_publicKey,
+                              m_prefix, m_work->path())
+                .then(this, [this, done](Result installed) { finish(installed, done); });
         });
+}
+
+void UpdateInstaller::finish(const Result& result, const std::function<void(Result)>& done) {
+    m_unpacking = false;
+    m_archive.reset();
+    m_work.reset();
+    done(result);
 }
 
 UpdateInstaller::Result UpdateInstaller::installArchive(const QString& archive, const AppcastItem& item,

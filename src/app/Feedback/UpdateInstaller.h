@@ -40,9 +40,10 @@ public:
     ~UpdateInstaller() override;
 
     const QString& prefix() const { return m_prefix; }
-    // Downloads the item's archive and installs it; `done` is called once on the main thread.
+    // Downloads the item's archive and installs it (unpacking on a worker thread); `done` is called
+    // once on the main thread.
     void install(const AppcastItem& item, std::function<void(Result)> done);
-    bool isBusy() const { return bool(m_download); }
+    bool isBusy() const { return m_download || m_unpacking; }
 
     // The steps after the download: signature, listing, unpacking beside the prefix, checks, swap.
     // `work` is a private folder on the prefix's file system.
@@ -50,6 +51,8 @@ public:
                                  const QString& prefix, const QString& work);
 
 private:
+    void finish(const Result& result, const std::function<void(Result)>& done);
+
     QNetworkAccessManager& m_network;
     Clock& m_clock;
     QString m_prefix;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QFile> m_archive;
     std::unique_ptr<SecureDownload> m_download;
+    bool m_unpacking = false;
 };
 
 } // namespace brindlet
