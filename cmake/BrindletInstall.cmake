@@ -14,6 +14,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/brindlet.svg
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/brindlet-tray.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps RENAME ${BRINDLET_RELEASE_ID}-symbolic.svg)
 # The translations are built into the executable (see src/app/CMakeLists.txt).
+# The marker of a self-contained copy (the release tarball), which installs its own updates.
+if(BRINDLET_SELF_CONTAINED)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/self-contained "This copy of Brindlet installs its own updates.\n")
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/self-contained DESTINATION ${CMAKE_INSTALL_DATADIR}/brindlet)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindlet)

@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>ArchiveListing</name>
+    <message>
+        <source>The update&apos;s list of files cannot be read.</source>
+        <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The update holds a file outside its folder: %1</source>
+        <translation>Die Aktualisierung enthält eine Datei außerhalb ihres Ordners: %1</translation>
+    </message>
+    <message>
+        <source>The update holds something other than files and folders: %1</source>
+        <translation>Die Aktualisierung enthält etwas anderes als Dateien und Ordner: %1</translation>
+    </message>
+    <message>
+        <source>The update holds a link that leads outside its folder: %1</source>
+        <translation>Die Aktualisierung enthält einen Verweis, der aus ihrem Ordner hinausführt: %1</translation>
+    </message>
+</context>
+<context>
     <name>BrindletApplication</name>
     <message>
         <source>Brindlet: a panel that drops down from the top of the screen with your files, notes, clipboard history, calendar and web pages.</source>
@@ -456,12 +475,33 @@
 <context>
     <name>Updates</name>
     <message>
-        <source>This copy of Brindlet is updated by the package manager it came from.</source>
-        <translation>Diese Brindlet-Installation wird über die Paketverwaltung aktualisiert, aus der sie stammt.</translation>
+        <source>Brindlet Dev does not update itself: it is rebuilt from the source.</source>
+        <translation>Brindlet Dev aktualisiert sich nicht selbst: Es wird aus dem Quelltext neu gebaut.</translation>
     </message>
     <message>
-        <source>Updates</source>
-        <translation>Aktualisierungen</translation>
+        <source>Brindlet New does not update itself: it is rebuilt from the source.</source>
+        <translation>Brindlet New aktualisiert sich nicht selbst: Es wird aus dem Quelltext neu gebaut.</translation>
+    </message>
+    <message>
+        <source>Test copies do not update.</source>
+        <translation>Testkopien werden nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>No updates here</source>
+        <translation>Keine Aktualisierungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>This copy of Brindlet cannot update itself. Download the newest version from %1.</source>
+        <translation>Diese Kopie von Brindlet kann sich nicht selbst aktualisieren. Laden Sie die neueste Version von %1 herunter.</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <extracomment>Button: opens the website</extracomment>
+        <translation>%1 öffnen</translation>
     </message>
 </context>
 <context>
@@ -670,6 +710,51 @@
     <message>
         <source>This is the only tool, so it stays. Turn on another tool first.</source>
         <translation>Dies ist das einzige Werkzeug, daher bleibt es. Schalten Sie zuerst ein anderes Werkzeug ein.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FeedUpdates</name>
+    <message>
+        <source>Brindlet looks for a new version once a day and offers to install it.</source>
+        <translation>Brindlet sucht einmal am Tag nach einer neuen Version und bietet an, sie zu installieren.</translation>
+    </message>
+    <message>
+        <source>Brindlet looks for a new version once a day and tells you; your package manager installs it.</source>
+        <translation>Brindlet sucht einmal am Tag nach einer neuen Version und sagt es Ihnen; installiert wird sie von Ihrer Paketverwaltung.</translation>
+    </message>
+    <message>
+        <source>Brindlet could not look for updates</source>
+        <translation>Brindlet konnte nicht nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>Brindlet is up to date.</source>
+        <translation>Brindlet ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>You have Brindlet %1.</source>
+        <translation>Sie haben Brindlet %1.</translation>
+    </message>
+    <message>
+        <source>Brindlet %1 is out. You have %2.</source>
+        <extracomment>The new version, then the version running now</extracomment>
+        <translation>Brindlet %1 ist erschienen. Sie haben %2.</translation>
+    </message>
+    <message>
+        <source>Install and Restart</source>
+        <translation>Installieren und neu starten</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Download-Seite öffnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <extracomment>Button: closes the notice of a new version</extracomment>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Brindlet could not install the update</source>
+        <translation>Brindlet konnte die Aktualisierung nicht installieren</translation>
     </message>
 </context>
 <context>
@@ -1123,6 +1208,33 @@
     </message>
 </context>
 <context>
+    <name>brindlet::SecureDownload</name>
+    <message>
+        <source>The address is not a secure (https) address.</source>
+        <translation>Die Adresse ist keine sichere (https-)Adresse.</translation>
+    </message>
+    <message>
+        <source>The server sent Brindlet on to an address that is not secure.</source>
+        <translation>Der Server hat Brindlet an eine unsichere Adresse weitergeleitet.</translation>
+    </message>
+    <message>
+        <source>The download is larger than expected.</source>
+        <translation>Der Download ist größer als erwartet.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The download could not be stored: %1</source>
+        <translation>Der Download konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>Der Server hat mit Status %1 geantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::SettingsWindowController</name>
     <message>
         <source>Brindlet Settings</source>
@@ -1363,6 +1475,37 @@
         <source>More</source>
         <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::UpdateInstaller</name>
+    <message>
+        <source>The update could not be unpacked.</source>
+        <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s size is not one Brindlet accepts.</source>
+        <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
+    </message>
+    <message>
+        <source>The update could not be stored next to Brindlet.</source>
+        <translation>Die Aktualisierung konnte nicht neben Brindlet abgelegt werden.</translation>
+    </message>
+    <message>
+        <source>The download is not the size the feed gives.</source>
+        <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
+    </message>
+    <message>
+        <source>The download does not carry Brindlet&apos;s signature.</source>
+        <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
+    </message>
+    <message>
+        <source>The update is not a self-contained copy of Brindlet.</source>
+        <translation>Die Aktualisierung ist keine eigenständige Kopie von Brindlet.</translation>
+    </message>
+    <message>
+        <source>The new version could not be put in place: %1</source>
+        <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
     </message>
 </context>
 </TS>

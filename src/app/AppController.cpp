@@ -142,6 +142,15 @@ AppRelauncher& AppController::relauncher() {
     return *m_relauncher;
 }
 
+void AppController::relaunch(const QString& program) {
+    AppRelauncher::Process process = AppRelauncher::Process::current();
+    // The program that replaced this one, at the path this one was started from.
+    process.program = program;
+    m_updateRelauncher = std::make_unique<AppRelauncher>(
+        *m_platform.launcher, clock(), [this] { quit(); }, std::move(process));
+    m_updateRelauncher->relaunch(false);
+}
+
 // MARK: start
 
 void AppController::start() {

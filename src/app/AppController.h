@@ -5,6 +5,7 @@
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Feedback/UpdateDriver.h"
 #include "app/System/SaveError.h"
 #include "core/BuildInfo.h"
 #include "core/Columns/ColumnID.h"
@@ -47,7 +48,6 @@ class PasteDriver;
 class ScriptingService;
 class SettingsStore;
 class StatusItemController;
-class UpdateDriver;
 class UserIdle;
 
 // The tools, one module each.
@@ -69,7 +69,7 @@ class AppController : public QObject, public AppShell {
     Q_OBJECT
 
 public:
-    using MakeUpdateDriver = std::function<std::unique_ptr<UpdateDriver>()>;
+    using MakeUpdateDriver = brindlet::MakeUpdateDriver;
 
     AppController(BuildInfo buildInfo, LaunchOptions options, DataRoot dataRoot,
                   std::unique_ptr<SettingsStore> settings, std::optional<QString> settingsProblem,
@@ -160,6 +160,7 @@ public:
 
     // The first-start text of the about panel: "Version 1.2 (2026.1025.0) · abc123".
     QString aboutCredits() const override;
+    void relaunch(const QString& program) override;
     static constexpr const char* website = "https://brindlet.app";
 
     // What the tools ask of the shell.
@@ -222,6 +223,7 @@ private:
     std::unique_ptr<ScriptingService> m_scripting;
     std::unique_ptr<UserIdle> m_userIdle;
     std::unique_ptr<AppRelauncher> m_relauncher;
+    std::unique_ptr<AppRelauncher> m_updateRelauncher;
     std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
     std::unique_ptr<GlobalHotKey> m_panelHotKey;
     std::unique_ptr<AppLook> m_look;

@@ -1,9 +1,11 @@
 #include "app/BrindletApplication.h"
+#include "app/Feedback/FeedUpdates.h"
 #include "platform/Paste/PasteIntoApps.h"
 
 int main(int argc, char** argv) {
     using namespace brindlet;
-    // No update framework is bundled: the package manager updates this copy.
-    return BrindletApplication::run(argc, argv, DistributionChannel::direct, {},
+    // The driver reads the release feed; it is made only for a release build that names a feed
+    // and a key.
+    return BrindletApplication::run(argc, argv, DistributionChannel::direct, &FeedUpdates::make,
                                     std::make_shared<PasteIntoApps>());
 }

@@ -28,6 +28,8 @@ public:
     virtual QString columnTitle(const ColumnID& id) const = 0;
     // The version line of the about panel.
     virtual QString aboutCredits() const = 0;
+    // Starts `program` as the new copy of the application, then quits this one.
+    virtual void relaunch(const QString& program) = 0;
 };
 
 } // namespace brindlet

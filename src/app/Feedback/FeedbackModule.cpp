@@ -3,7 +3,7 @@
 #include "app/Environment/AppShell.h"
 #include "app/Feedback/Diagnostics.h"
 #include "app/Feedback/FeedbackLink.h"
-#include "app/Feedback/UpdateDriver.h"
+#include "app/Feedback/UpdateSource.h"
 #include "app/Feedback/Updates.h"
 #include "app/System/Await.h"
 #include "core/Panel/PanelHoldTracker.h"
@@ -15,8 +15,8 @@
 namespace brindlet {
 
 FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver& makeUpdateDriver)
-    : m_context(context), m_updates(std::make_unique<Updates>(context.settings, context.dialogs,
-                                                              context.trace, makeUpdateDriver)),
+    : m_context(context),
+      m_updates(std::make_unique<Updates>(context, UpdateSource::configured(), makeUpdateDriver)),
       m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace)) {}
 
 FeedbackModule::~FeedbackModule() = default;

@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
+#include "app/Feedback/UpdateDriver.h"
 
 #include <QFuture>
 #include <QUrl>
@@ -12,7 +13,6 @@
 namespace brindlet {
 
 class Diagnostics;
-class UpdateDriver;
 class Updates;
 
 // Updates and feedback: how this copy updates, this computer's details and crash reports, and
@@ -21,8 +21,6 @@ class FeedbackModule : public AppModule {
     Q_OBJECT
 
 public:
-    using MakeUpdateDriver = std::function<std::unique_ptr<UpdateDriver>()>;
-
     FeedbackModule(const AppContext& context, const MakeUpdateDriver& makeUpdateDriver);
     ~FeedbackModule() override;
 
