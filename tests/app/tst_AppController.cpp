@@ -5,6 +5,7 @@
 #include "app/Clipboard/Pasteboard.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
+#include "app/Feedback/FeedbackLink.h"
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Panel/PanelController.h"
@@ -17,6 +18,7 @@
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Dialogs/Dialogs.h"
+#include "platform/Dialogs/QtDialogs.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/GlobalHotKey.h"
@@ -26,8 +28,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace brindlet;
 
@@ -246,6 +250,33 @@ private slots:
         QVERIFY(harness.app->dialogs().recorded().contains(QStringLiteral("alert: Send feedback")));
         harness.app->openWebsite();
         QVERIFY(harness.handOff->opened().isEmpty());
+    }
+
+    // "Show Details…" holds exactly what the form would get, and nothing of the user's own.
+    void feedbackDetailsAreWhatTheFormGets() {
+        Harness harness(true);
+        harness.app->start();
+        harness.app->sendFeedback();
+        QTRY_VERIFY(harness.app->feedback()->lastFeedbackURL());
+        const auto& alert = static_cast<ScriptedDialogs&>(harness.app->dialogs()).lastAlert;
+        QVERIFY(alert && alert->detailedText);
+        const QString details = *alert->detailedText;
+        QCOMPARE(details, FeedbackLink::details(*harness.app->feedback()->lastFeedbackURL()));
+        const QStringList lines = details.split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 2), (QStringList{"version: 1.2", "build: 2026.1025.0"}));
+        QVERIFY(lines.contains(QStringLiteral("screens: 1: 1512×982")));
+        QCOMPARE(lines.last(), QStringLiteral("reports: none"));
+        QVERIFY(!details.contains(QDir::homePath() + QLatin1Char('/')));
+
+        QMessageBox box;
+        QtDialogs::fill(box, *alert);
+        box.show();
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (button->text().startsWith(QStringLiteral("Show Details")))
+                button->click();
+        QTRY_VERIFY(box.findChild<QTextEdit*>() && box.findChild<QTextEdit*>()->isVisible());
+        QCOMPARE(box.findChild<QTextEdit*>()->toPlainText(), details);
+        QVERIFY(box.grab().save(brindlet::test::artifactsPath(QStringLiteral("feedback-details.png"))));
     }
 
     void theFullSaveReportsASettingsFileThatCannotWrite() {
