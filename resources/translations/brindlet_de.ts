@@ -41,6 +41,10 @@
         <source>Start as someone new to Brindlet.</source>
         <translation>Starten, als würde Brindlet zum ersten Mal benutzt.</translation>
     </message>
+    <message>
+        <source>Answer a test program on a local socket.</source>
+        <translation>Einem Testprogramm über einen lokalen Socket antworten.</translation>
+    </message>
 </context>
 <context>
     <name>ColorFormat</name>
