@@ -9,6 +9,7 @@
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Panel/PanelController.h"
+#include "app/Scripting/RemoteCommands.h"
 #include "app/Settings/SettingsModule.h"
 #include "core/Panel/PanelOpenReason.h"
 #include "core/Settings/Setting.h"
@@ -250,6 +251,79 @@ private slots:
         QVERIFY(harness.app->dialogs().recorded().contains(QStringLiteral("alert: Send feedback")));
         harness.app->openWebsite();
         QVERIFY(harness.handOff->opened().isEmpty());
+    }
+
+    void remoteCommands_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("ping") << QByteArray(R"({"id":1,"command":"ping","args":null})")
+                              << QByteArray(R"({"id":1,"ok":true,"result":"pong"})");
+        QTest::newRow("panel.state") << QByteArray(R"({"id":2,"command":"panel.state","args":null})")
+                                     << QByteArray(R"({"id":2,"ok":true,"result":"closed"})");
+        QTest::newRow("settings.get")
+            << QByteArray(R"({"id":3,"command":"settings.get","args":{"name":"profiles.active"}})")
+            << QByteArray(R"({"id":3,"ok":true,"result":"default"})");
+        QTest::newRow("settings.get of no setting")
+            << QByteArray(R"({"id":4,"command":"settings.get","args":{"name":"nope"}})")
+            << QByteArray(R"({"error":"unknown setting: nope","id":4,"ok":false,"result":null})");
+        QTest::newRow("settings.get without a name")
+            << QByteArray(R"({"id":5,"command":"settings.get","args":null})")
+            << QByteArray(
+                   R"({"error":"settings.get needs a name","id":5,"ok":false,"result":null})");
+        QTest::newRow("dialogs.record") << QByteArray(R"({"id":6,"command":"dialogs.record","args":null})")
+                                        << QByteArray(R"({"id":6,"ok":true,"result":[]})");
+        QTest::newRow("ui.rect of a hidden widget")
+            << QByteArray(R"({"id":7,"command":"ui.rect","args":{"name":"panel.body"}})")
+            << QByteArray(
+                   R"({"error":"no visible widget named panel.body","id":7,"ok":false,"result":null})");
+        QTest::newRow("anything else")
+            << QByteArray(R"({"id":8,"command":"panel.fly","args":[]})")
+            << QByteArray(R"({"error":"unknown command","id":8,"ok":false,"result":null})");
+    }
+    void remoteCommands() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, answer);
+        Harness harness(true);
+        harness.app->start();
+        RemoteCommands commands(*harness.app);
+        QCOMPARE(QByteArray::fromStdString(
+                     commands.answer(RemoteRequest::fromLine(request.toStdString()).value()).line()),
+                 answer);
+    }
+
+    // The panel opens and closes for the reason "remote"; its columns and its place on screen
+    // are told as they are.
+    void remoteCommandsDriveThePanel() {
+        Harness harness(true);
+        harness.app->start();
+        RemoteCommands commands(*harness.app);
+        QSignalSpy usage(&harness.app->panel(), &PanelController::usage);
+        using Fields = QMap<QString, QString>;
+        const auto reason = [](const QList<QVariant>& event) {
+            return event.at(1).value<Fields>().value(QStringLiteral("reason"));
+        };
+        const auto ask = [&](const char* command, JSONValue args = nullptr) {
+            return commands.answer(RemoteRequest{1, command, std::move(args)});
+        };
+        QVERIFY(ask("panel.open").ok);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                harness.clock.advance(0.05);
+                return ask("panel.state").result == JSONValue("open");
+            },
+            10000));
+        QCOMPARE(usage.first().at(0).toString(), QStringLiteral("panel.open"));
+        QCOMPARE(reason(usage.first()), QStringLiteral("remote"));
+        JSONValue::Array columns;
+        for (const ColumnID& id : harness.app->columns().visible())
+            columns.append(id.json());
+        QCOMPARE(ask("panel.columns").result, JSONValue(columns));
+        auto* window = dynamic_cast<QWidget*>(&harness.app->panel().surface());
+        QVERIFY(window);
+        QCOMPARE(ask("ui.rect", JSONValue::Object{{QStringLiteral("name"), "panel.body"}}).result,
+                 JSONValue::rect(QRectF(window->mapToGlobal(QPoint(0, 0)), window->size())));
+        QVERIFY(ask("panel.close").ok);
+        QCOMPARE(reason(usage.last()), QStringLiteral("remote"));
     }
 
     // "Show Details…" holds exactly what the form would get, and nothing of the user's own.

@@ -74,7 +74,7 @@ JSONValue RemoteCommands::panelColumns() {
 RemoteResponse RemoteCommands::setting(const RemoteRequest& request) {
     const std::optional<QString> name = nameArgument(request);
     if (!name)
-        return RemoteResponse::failure(request.id, "settings.get needs {\"name\": text}");
+        return RemoteResponse::failure(request.id, "settings.get needs a name");
     for (const AnySettingKey& key : Setting::all()) {
         if (key.name() != *name)
             continue;
@@ -96,7 +96,7 @@ JSONValue RemoteCommands::dialogRecord() {
 RemoteResponse RemoteCommands::widgetRect(const RemoteRequest& request) {
     const std::optional<QString> name = nameArgument(request);
     if (!name)
-        return RemoteResponse::failure(request.id, "ui.rect needs {\"name\": text}");
+        return RemoteResponse::failure(request.id, "ui.rect needs a name");
     QWidget* widget = visibleWidget(*name);
     if (!widget)
         return RemoteResponse::failure(request.id, "no visible widget named " + name->toStdString());
