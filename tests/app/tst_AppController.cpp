@@ -268,8 +268,7 @@ private slots:
             << QByteArray(R"({"error":"unknown setting: nope","id":4,"ok":false,"result":null})");
         QTest::newRow("settings.get without a name")
             << QByteArray(R"({"id":5,"command":"settings.get","args":null})")
-            << QByteArray(
-                   R"({"error":"settings.get needs a name","id":5,"ok":false,"result":null})");
+            << QByteArray(R"({"error":"settings.get needs a name","id":5,"ok":false,"result":null})");
         QTest::newRow("dialogs.record") << QByteArray(R"({"id":6,"command":"dialogs.record","args":null})")
                                         << QByteArray(R"({"id":6,"ok":true,"result":[]})");
         QTest::newRow("ui.rect of a hidden widget")
