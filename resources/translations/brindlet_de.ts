@@ -64,6 +64,10 @@
         <source>brindlet: unknown option %1 ignored</source>
         <translation>brindlet: unbekannte Option %1 übergangen</translation>
     </message>
+    <message>
+        <source>Answer a test program on a local socket.</source>
+        <translation>Einem Testprogramm über einen lokalen Socket antworten.</translation>
+    </message>
 </context>
 <context>
     <name>ColorFormat</name>

@@ -27,6 +27,7 @@
 #include "app/PanelShell.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Profiles/ProfilesModule.h"
+#include "app/Scripting/RemoteControl.h"
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
@@ -53,7 +54,9 @@
 #include <QDBusConnection>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QWidget>
+#include <cstdio>
 
 namespace brindlet {
 
@@ -222,6 +225,10 @@ void AppController::start() {
 
     for (const auto& module : m_modules)
         module->appStarted();
+    if (m_options.remoteControl) {
+        m_remoteControl = std::make_unique<RemoteControl>(*this);
+        m_remoteControl->start(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    }
     usage(QStringLiteral("app.launched"));
 }
 
@@ -502,6 +509,13 @@ void AppController::sendFeedback() {
 void AppController::usage(const QString& event, const UsageLog::Fields& fields) {
     if (m_usageLog)
         m_usageLog->record(event, fields);
+    // The test mode keeps no usage log; a remote-controlled test copy tells its harness here.
+    if (testMode() && m_options.remoteControl) {
+        QString line = QStringLiteral("usage: ") + event;
+        for (auto field = fields.constBegin(); field != fields.constEnd(); ++field)
+            line += QLatin1Char(' ') + field.key() + QLatin1Char('=') + field.value();
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
 }
 
 void AppController::quit() {

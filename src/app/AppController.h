@@ -45,6 +45,7 @@ class LoginItemController;
 class MemoryTrimmer;
 class PanelController;
 class PasteDriver;
+class RemoteControl;
 class ScriptingService;
 class SettingsStore;
 class StatusItemController;
@@ -115,6 +116,8 @@ public:
     UsageLog* usageLog() const { return m_usageLog.get(); }
     FloatingController* floating() const;
     ScriptingService* scripting() const { return m_scripting.get(); }
+    // The test copy's remote-control socket, with "--remote-control" only.
+    RemoteControl* remoteControl() const { return m_remoteControl.get(); }
     AppMenus* menus() const { return m_menus.get(); }
     AppLook* look() const { return m_look.get(); }
     GlobalHotKey* panelHotKey() const { return m_panelHotKey.get(); }
@@ -221,6 +224,7 @@ private:
     SettingsModule* m_settingsWindow = nullptr;
     std::unique_ptr<AppScriptingTarget> m_scriptingTarget;
     std::unique_ptr<ScriptingService> m_scripting;
+    std::unique_ptr<RemoteControl> m_remoteControl;
     std::unique_ptr<UserIdle> m_userIdle;
     std::unique_ptr<AppRelauncher> m_relauncher;
     std::unique_ptr<AppRelauncher> m_updateRelauncher;

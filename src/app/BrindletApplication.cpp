@@ -49,6 +49,9 @@ bool answeredHelpOrVersion(int argc, char** argv, const BuildInfo& build) {
         parser.addOption(
             {QStringLiteral("reset-data"),
              QCoreApplication::translate("BrindletApplication", "Start with an empty data folder.")});
+        parser.addOption(
+            {QStringLiteral("remote-control"),
+             QCoreApplication::translate("BrindletApplication", "Answer a test program on a local socket.")});
     }
     if (build.flavor == BuildFlavor::new_)
         parser.addOption(

@@ -5,10 +5,12 @@
 #include "app/Clipboard/Pasteboard.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
+#include "app/Feedback/FeedbackLink.h"
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Look/Theme.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Panel/PanelController.h"
+#include "app/Scripting/RemoteCommands.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/StatusItem/StatusItemController.h"
 #include "core/JSONValue.h"
@@ -22,6 +24,7 @@
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Dialogs/Dialogs.h"
+#include "platform/Dialogs/QtDialogs.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/GlobalHotKey.h"
@@ -32,10 +35,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace brindlet;
 using namespace Qt::StringLiterals;
@@ -290,6 +295,105 @@ private slots:
         QVERIFY(harness.app->dialogs().recorded().contains(QStringLiteral("alert: Send feedback")));
         harness.app->openWebsite();
         QVERIFY(harness.handOff->opened().isEmpty());
+    }
+
+    void remoteCommands_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("ping") << QByteArray(R"({"id":1,"command":"ping","args":null})")
+                              << QByteArray(R"({"id":1,"ok":true,"result":"pong"})");
+        QTest::newRow("panel.state") << QByteArray(R"({"id":2,"command":"panel.state","args":null})")
+                                     << QByteArray(R"({"id":2,"ok":true,"result":"closed"})");
+        QTest::newRow("settings.get")
+            << QByteArray(R"({"id":3,"command":"settings.get","args":{"name":"profiles.active"}})")
+            << QByteArray(R"({"id":3,"ok":true,"result":"default"})");
+        QTest::newRow("settings.get of no setting")
+            << QByteArray(R"({"id":4,"command":"settings.get","args":{"name":"nope"}})")
+            << QByteArray(R"({"error":"unknown setting: nope","id":4,"ok":false,"result":null})");
+        QTest::newRow("settings.get without a name")
+            << QByteArray(R"({"id":5,"command":"settings.get","args":null})")
+            << QByteArray(R"({"error":"settings.get needs a name","id":5,"ok":false,"result":null})");
+        QTest::newRow("dialogs.record") << QByteArray(R"({"id":6,"command":"dialogs.record","args":null})")
+                                        << QByteArray(R"({"id":6,"ok":true,"result":[]})");
+        QTest::newRow("ui.rect of a hidden widget")
+            << QByteArray(R"({"id":7,"command":"ui.rect","args":{"name":"panel.body"}})")
+            << QByteArray(
+                   R"({"error":"no visible widget named panel.body","id":7,"ok":false,"result":null})");
+        QTest::newRow("anything else")
+            << QByteArray(R"({"id":8,"command":"panel.fly","args":[]})")
+            << QByteArray(R"({"error":"unknown command","id":8,"ok":false,"result":null})");
+    }
+    void remoteCommands() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, answer);
+        Harness harness(true);
+        harness.app->start();
+        RemoteCommands commands(*harness.app);
+        QCOMPARE(QByteArray::fromStdString(
+                     commands.answer(RemoteRequest::fromLine(request.toStdString()).value()).line()),
+                 answer);
+    }
+
+    // The panel opens and closes for the reason "remote"; its columns and its place on screen
+    // are told as they are.
+    void remoteCommandsDriveThePanel() {
+        Harness harness(true);
+        harness.app->start();
+        RemoteCommands commands(*harness.app);
+        QSignalSpy usage(&harness.app->panel(), &PanelController::usage);
+        using Fields = QMap<QString, QString>;
+        const auto reason = [](const QList<QVariant>& event) {
+            return event.at(1).value<Fields>().value(QStringLiteral("reason"));
+        };
+        const auto ask = [&](const char* command, JSONValue args = nullptr) {
+            return commands.answer(RemoteRequest{1, command, std::move(args)});
+        };
+        QVERIFY(ask("panel.open").ok);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                harness.clock.advance(0.05);
+                return ask("panel.state").result == JSONValue("open");
+            },
+            10000));
+        QCOMPARE(usage.first().at(0).toString(), QStringLiteral("panel.open"));
+        QCOMPARE(reason(usage.first()), QStringLiteral("remote"));
+        JSONValue::Array columns;
+        for (const ColumnID& id : harness.app->columns().visible())
+            columns.append(id.json());
+        QCOMPARE(ask("panel.columns").result, JSONValue(columns));
+        auto* window = dynamic_cast<QWidget*>(&harness.app->panel().surface());
+        QVERIFY(window);
+        QCOMPARE(ask("ui.rect", JSONValue::Object{{QStringLiteral("name"), "panel.body"}}).result,
+                 JSONValue::rect(QRectF(window->mapToGlobal(QPoint(0, 0)), window->size())));
+        QVERIFY(ask("panel.close").ok);
+        QCOMPARE(reason(usage.last()), QStringLiteral("remote"));
+    }
+
+    // "Show Details…" holds exactly what the form would get, and nothing of the user's own.
+    void feedbackDetailsAreWhatTheFormGets() {
+        Harness harness(true);
+        harness.app->start();
+        harness.app->sendFeedback();
+        QTRY_VERIFY(harness.app->feedback()->lastFeedbackURL());
+        const auto& alert = static_cast<ScriptedDialogs&>(harness.app->dialogs()).lastAlert;
+        QVERIFY(alert && alert->detailedText);
+        const QString details = *alert->detailedText;
+        QCOMPARE(details, FeedbackLink::details(*harness.app->feedback()->lastFeedbackURL()));
+        const QStringList lines = details.split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 2), (QStringList{"version: 1.2", "build: 2026.1025.0"}));
+        QVERIFY(lines.contains(QStringLiteral("screens: 1: 1512×982")));
+        QCOMPARE(lines.last(), QStringLiteral("reports: none"));
+        QVERIFY(!details.contains(QDir::homePath() + QLatin1Char('/')));
+
+        QMessageBox box;
+        QtDialogs::fill(box, *alert);
+        box.show();
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (button->text().startsWith(QStringLiteral("Show Details")))
+                button->click();
+        QTRY_VERIFY(box.findChild<QTextEdit*>() && box.findChild<QTextEdit*>()->isVisible());
+        QCOMPARE(box.findChild<QTextEdit*>()->toPlainText(), details);
+        QVERIFY(box.grab().save(brindlet::test::artifactsPath(QStringLiteral("feedback-details.png"))));
     }
 
     void theFullSaveReportsASettingsFileThatCannotWrite() {

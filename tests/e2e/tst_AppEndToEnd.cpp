@@ -1,4 +1,7 @@
 #include "TestRegistry.h"
+#include "remote/LineChannel.h"
+#include "remote/RemoteRequest.h"
+#include "remote/RemoteResponse.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -106,6 +109,17 @@ bool writeSettings(const QString& path, const QJsonObject& values) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(QJsonDocument(document).toJson()) > 0;
+}
+
+// One request over the remote-control channel and its answer; an error answer when none came.
+brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, const char* command) {
+    using namespace brindlet;
+    if (!channel.writeLine(RemoteRequest{id, command, nullptr}.line()))
+        return RemoteResponse::failure(id, "not sent");
+    const auto line = channel.readLine();
+    if (!line || !*line)
+        return RemoteResponse::failure(id, line ? "closed" : line.error().description());
+    return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
 }
 
 QJsonObject twoProfiles() {
@@ -285,6 +299,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before + 1, 10000);
         QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before, 10000);
+    }
+
+    // A harness drives the test copy over its socket: the panel opens for the reason "remote".
+    void theRemoteControlOpensThePanel() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")});
+        const std::string path =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(path).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+
+        QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
+        const brindlet::RemoteResponse opened = ask(*channel, 2, "panel.open");
+        QVERIFY2(opened.ok, opened.error.value_or("").c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 3, "panel.state").result, brindlet::JSONValue("open"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("usage: panel.open reason=remote")),
+                                 10000);
+        const brindlet::RemoteResponse unknown = ask(*channel, 4, "panel.fly");
+        QVERIFY(!unknown.ok);
+        QCOMPARE(unknown.error, std::optional<std::string>("unknown command"));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

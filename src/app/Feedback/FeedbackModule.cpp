@@ -10,6 +10,7 @@
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/FrontHandOff.h"
 
+#include <QDir>
 #include <QPromise>
 
 namespace brindlet {
@@ -33,6 +34,14 @@ void FeedbackModule::sendFeedback() {
         openFeedbackForm(FeedbackLink::base());
         return;
     }
+    // The address is made first, so that the alert shows exactly what "Open Form" sends.
+    await<std::optional<QUrl>>(feedbackURL(), this, [this](std::optional<std::optional<QUrl>> url) {
+        askAndOpen(url ? *url : std::nullopt);
+    });
+}
+
+void FeedbackModule::askAndOpen(const std::optional<QUrl>& withDetails) {
+    AppShell& shell = m_context.shell;
     Alert alert;
     alert.style = Alert::Style::informational;
     alert.message = tr("Send feedback");
@@ -41,6 +50,8 @@ void FeedbackModule::sendFeedback() {
                                "this computer, and Brindlet’s own crashes and hangs of the last 30 days, to "
                                "help find what went wrong. "
                                "Never your notes, files, clipboard or calendars.");
+    if (withDetails)
+        alert.detailedText = FeedbackLink::details(*withDetails);
     //: Button: opens the feedback form
     alert.buttons.append(tr("Open Form"));
     //: Button: opens the feedback form without the details of this computer
@@ -57,14 +68,7 @@ void FeedbackModule::sendFeedback() {
     const bool details = response == Dialogs::firstButton;
     shell.usage(QStringLiteral("feedback.opened"),
                 {{QStringLiteral("details"), details ? QStringLiteral("yes") : QStringLiteral("no")}});
-    if (!details) {
-        openFeedbackForm(FeedbackLink::base());
-        return;
-    }
-    await<std::optional<QUrl>>(feedbackURL(), this, [this](std::optional<std::optional<QUrl>> url) {
-        if (url)
-            openFeedbackForm(*url);
-    });
+    openFeedbackForm(details ? withDetails : FeedbackLink::base());
 }
 
 QFuture<std::optional<QUrl>> FeedbackModule::feedbackURL() {
@@ -73,8 +77,9 @@ QFuture<std::optional<QUrl>> FeedbackModule::feedbackURL() {
     auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
     promise->start();
     await<QStringList>(m_diagnostics->reports(), this, [this, promise](std::optional<QStringList> reports) {
-        const QStringList newest = reports ? reports->mid(0, 3) : QStringList();
-        promise->addResult(FeedbackLink::url(m_context.build, m_diagnostics->machine(), newest));
+        const QString summary = FeedbackLink::withoutHome(
+            Diagnostics::summary(reports.value_or(QStringList())), QDir::homePath());
+        promise->addResult(FeedbackLink::url(m_context.build, m_diagnostics->machine(), summary));
         promise->finish();
     });
     return promise->future();

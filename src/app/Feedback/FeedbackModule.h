@@ -38,6 +38,8 @@ public:
     const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
 
 private:
+    // The alert, with the address's details behind "Show Details…"; opens the form as answered.
+    void askAndOpen(const std::optional<QUrl>& withDetails);
     void openFeedbackForm(const std::optional<QUrl>& url);
 
     const AppContext m_context;

@@ -20,6 +20,8 @@ struct Alert {
     // into `checkboxChecked` when the alert ends.
     std::optional<QString> checkboxTitle{};
     bool checkboxChecked = false;
+    // Text behind the "Show Details…" button, shown when present.
+    std::optional<QString> detailedText{};
 };
 
 // An open panel: choose a file or a folder.

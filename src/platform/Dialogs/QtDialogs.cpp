@@ -81,8 +81,7 @@ void keepShortLinesWhole(QMessageBox& box) {
 
 } // namespace
 
-int QtDialogs::run(Alert& alert) {
-    QMessageBox box;
+QList<QAbstractButton*> QtDialogs::fill(QMessageBox& box, const Alert& alert) {
     box.setObjectName(QStringLiteral("dialog.alert"));
     box.setIcon(icon(alert.style));
     box.setText(alert.message);
@@ -94,14 +93,22 @@ int QtDialogs::run(Alert& alert) {
     for (qsizetype i = 0; i < titles.size(); ++i)
         buttons.append(box.addButton(titles[i], QMessageBox::ButtonRole(role(titles, i))));
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
-    const qsizetype escape = escapeIndex(titles);
-    box.setEscapeButton(buttons[escape]);
-    QCheckBox* checkbox = nullptr;
+    box.setEscapeButton(buttons[escapeIndex(titles)]);
     if (alert.checkboxTitle) {
-        checkbox = new QCheckBox(*alert.checkboxTitle);
+        auto* checkbox = new QCheckBox(*alert.checkboxTitle);
         checkbox->setChecked(alert.checkboxChecked);
         box.setCheckBox(checkbox);
     }
+    if (alert.detailedText)
+        box.setDetailedText(*alert.detailedText);
+    return buttons;
+}
+
+int QtDialogs::run(Alert& alert) {
+    QMessageBox box;
+    const QList<QAbstractButton*> buttons = fill(box, alert);
+    const qsizetype escape = escapeIndex(buttonTitles(alert));
+    QCheckBox* checkbox = box.checkBox();
     underneath([&] { return box.exec(); });
     if (checkbox)
         alert.checkboxChecked = checkbox->isChecked();

@@ -3,6 +3,7 @@
 namespace brindlet {
 
 int ScriptedDialogs::run(Alert& alert) {
+    lastAlert = alert;
     record(QStringLiteral("alert: ") + alert.message);
     alerts.append(alert);
     if (alert.checkboxTitle) {

@@ -20,6 +20,8 @@ public:
     void choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) override;
 
     QList<int> scriptedResponses;
+    // The last alert run, as it would have shown.
+    std::optional<Alert> lastAlert;
     // An absent text answers as a cancelled question.
     QList<std::optional<QString>> scriptedTexts;
     QList<bool> scriptedChecks;
