@@ -218,6 +218,7 @@ std::expected<void, std::error_code> CrashHandler::install(const Setup& setup) {
     void* warmUp[2];
     ::backtrace(warmUp, 2);
 
+    // For the installing (main) thread, so that running out of its stack still leaves a report.
     stack_t alternate{};
     alternate.ss_sp = new char[alternateStackSize];
     alternate.ss_size = alternateStackSize;

@@ -1,5 +1,6 @@
 // Installs the crash handler, prints where the faulting function starts within the executable,
-// then fails as asked: "null" writes through a null pointer, "abort" calls abort().
+// then fails as asked: "null" writes through a null pointer, "abort" calls abort(), "overflow"
+// runs out of stack.
 #include "platform/Crash/CrashHandler.h"
 
 #include <QFileInfo>
@@ -21,6 +22,16 @@ int* volatile nowhere = nullptr;
     std::abort();
 }
 
+volatile bool deeper = true;
+
+[[gnu::noinline]] void overflowStack() {
+    volatile char pad[512];
+    pad[0] = 1;
+    if (deeper)
+        overflowStack();
+    pad[1] = pad[0];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +49,9 @@ int main(int argc, char** argv) {
     };
     if (!brindlet::CrashHandler::install(setup))
         return 3;
-    void (*fail)() = std::strcmp(argv[2], "abort") == 0 ? giveUp : touchNull;
+    void (*fail)() = std::strcmp(argv[2], "abort") == 0      ? giveUp
+                     : std::strcmp(argv[2], "overflow") == 0 ? overflowStack
+                                                             : touchNull;
     Dl_info image{};
     if (dladdr(reinterpret_cast<void*>(fail), &image) == 0)
         return 4;

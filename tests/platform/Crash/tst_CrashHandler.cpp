@@ -21,6 +21,7 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::newRow("null pointer") << "null" << SIGSEGV;
         QTest::newRow("abort") << "abort" << SIGABRT;
+        QTest::newRow("out of stack: the handler runs on its own") << "overflow" << SIGSEGV;
     }
 
     void childLeavesOnePayload() {
