@@ -38,6 +38,8 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
+#include "platform/Crash/CrashHandler.h"
+#include "platform/Crash/CrashReportFolders.h"
 #include "platform/Desktop/DesktopEvents.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Displays/Displays.h"
@@ -56,11 +58,27 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 
 namespace brindlet {
 
 namespace {
+
+// Our own crash payloads: the handler writes them into the data folder (never in test mode), and
+// those past the 30 days go at each start.
+void startCrashReports(const BuildInfo& build, const DataRoot& dataRoot, bool testMode) {
+    const QString folder = CrashReportFolders::payloadFolder(dataRoot);
+    if (!testMode) {
+        const auto installed = CrashHandler::install(
+            {folder, CrashReportFolders::appName(), build.version, build.build, build.bundleIdentifier});
+        if (!installed)
+            qCWarning(Log::app()).noquote()
+                << "No crash reports:" << QString::fromStdString(installed.error().message());
+    }
+    (void)QtConcurrent::run(
+        [folder] { CrashReportFolders::removeExpired(folder, QDateTime::currentDateTimeUtc()); });
+}
 
 SaveError settingsError(const SettingsFile::Error& error) {
     return SaveError{QString::fromLatin1(error.name()), qint64(error.kind), error.description(), {}};
@@ -172,6 +190,7 @@ void AppController::start() {
     readShortcutOverrides();
     m_feedback = add<FeedbackModule>(m_makeUpdateDriver);
     loginItem();
+    startCrashReports(m_buildInfo, m_dataRoot, testMode());
     m_files = add<FilesModule>();
 
     connect(&panel(), &PanelController::stateChanged, this,
