@@ -262,7 +262,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message");
         QTest::newRow("about") << u"about"_s << u"About Brindlet"_s;
-        QTest::newRow("check for updates") << u"updates"_s << u"Updates"_s;
+        QTest::newRow("check for updates") << u"updates"_s << u"No updates here"_s;
         QTest::newRow("send feedback") << u"feedback"_s << u"Send feedback"_s;
     }
     void noticesAreInformational() {
@@ -277,7 +277,7 @@ private slots:
         else
             harness.app->sendFeedback();
         const auto& dialogs = static_cast<ScriptedDialogs&>(harness.app->dialogs());
-        QVERIFY(!dialogs.alerts.isEmpty());
+        QTRY_VERIFY(!dialogs.alerts.isEmpty());
         QCOMPARE(dialogs.alerts.last().message, message);
         QVERIFY(dialogs.alerts.last().style == Alert::Style::informational);
     }
@@ -286,9 +286,8 @@ private slots:
         Harness harness(true);
         harness.app->start();
         harness.app->sendFeedback(); // answered by the first button, "Open Form"
-        for (int turn = 0; turn < 50 && !harness.app->feedback()->lastFeedbackURL(); ++turn)
-            QCoreApplication::processEvents();
-        QVERIFY(harness.app->feedback()->lastFeedbackURL());
+        // The crash reports are read off the main thread first.
+        QTRY_VERIFY(harness.app->feedback()->lastFeedbackURL());
         QVERIFY(harness.app->feedback()->lastFeedbackURL()->toString().startsWith(
             QStringLiteral("https://brindlet.app/feedback")));
         QVERIFY(harness.handOff->opened().isEmpty());

@@ -37,8 +37,9 @@ QString cpuinfoValue(const QByteArray& text, const QByteArray& name) {
 
 } // namespace
 
-Diagnostics::Diagnostics(Displays& displays, ServiceTrace& trace, QString systemRoot)
-    : m_displays(displays), m_systemRoot(std::move(systemRoot)) {
+Diagnostics::Diagnostics(Displays& displays, ServiceTrace& trace, CrashSources crashSources,
+                         QString systemRoot)
+    : m_displays(displays), m_crashSources(std::move(crashSources)), m_systemRoot(std::move(systemRoot)) {
     trace.note(QStringLiteral("diagnostics.make"));
 }
 
@@ -86,12 +87,10 @@ QString Diagnostics::processor() const {
     return unknown;
 }
 
-QFuture<QStringList> Diagnostics::reports() const {
-    return readyFuture(QStringList());
-}
-
-QString Diagnostics::summary(const QStringList& reports, qsizetype newest) {
-    return reports.isEmpty() ? QStringLiteral("none") : reports.mid(0, newest).join(QLatin1Char('\n'));
+QFuture<QList<CrashReport>> Diagnostics::reports() const {
+    if (!m_crashSources)
+        return readyFuture(QList<CrashReport>());
+    return CrashReportFolders::reports(m_crashSources());
 }
 
 } // namespace brindlet

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/Feedback/FeedbackLink.h"
+#include "core/Feedback/CrashReport.h"
+#include "platform/Crash/CrashReportFolders.h"
 
 #include <QFuture>
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <functional>
 
 namespace brindlet {
 
@@ -14,18 +17,18 @@ class ServiceTrace;
 // This computer's details and this application's crash reports, for the feedback form.
 class Diagnostics {
 public:
+    // Where this copy's crash reports are, asked at each reading.
+    using CrashSources = std::function<CrashReportFolders::Sources()>;
+
     // `systemRoot` is where /etc, /sys and /proc are read from: "/" but in tests.
-    Diagnostics(Displays& displays, ServiceTrace& trace, QString systemRoot = QStringLiteral("/"));
+    Diagnostics(Displays& displays, ServiceTrace& trace, CrashSources crashSources = {},
+                QString systemRoot = QStringLiteral("/"));
 
     // The distribution, the computer's maker and model, the processor and the screens. Never
     // serial numbers or other identifiers of the machine.
     FeedbackLink::Machine machine() const;
-    // One-line summaries of this build's crash reports of the last 30 days, newest first. No
-    // reports are gathered yet: the crash report reader plugs in here.
-    QFuture<QStringList> reports() const;
-
-    // The form's summary of the newest reports; "none" when there are none.
-    static QString summary(const QStringList& reports, qsizetype newest = 3);
+    // This build's crash reports of the last 30 days, newest first, read off the calling thread.
+    QFuture<QList<CrashReport>> reports() const;
 
 private:
     QString distribution() const;
@@ -34,6 +37,7 @@ private:
     QByteArray read(const QString& path) const;
 
     Displays& m_displays;
+    const CrashSources m_crashSources;
     const QString m_systemRoot;
 };
 

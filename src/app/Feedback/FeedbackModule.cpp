@@ -18,7 +18,10 @@ namespace brindlet {
 FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver& makeUpdateDriver)
     : m_context(context),
       m_updates(std::make_unique<Updates>(context, UpdateSource::configured(), makeUpdateDriver)),
-      m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace)) {}
+      m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace, [this] {
+          return CrashReportFolders::sourcesFor(m_context.build, m_context.options.testMode,
+                                                m_context.dataRoot, QDateTime::currentDateTimeUtc());
+      })) {}
 
 FeedbackModule::~FeedbackModule() = default;
 
@@ -76,9 +79,9 @@ QFuture<std::optional<QUrl>> FeedbackModule::feedbackURL() {
         return readyFuture<std::optional<QUrl>>(FeedbackLink::base());
     auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
     promise->start();
-    await<QStringList>(m_diagnostics->reports(), this, [this, promise](std::optional<QStringList> reports) {
+    await<QList<CrashReport>>(m_diagnostics->reports(), this, [this, promise](auto reports) {
         const QString summary = FeedbackLink::withoutHome(
-            Diagnostics::summary(reports.value_or(QStringList())), QDir::homePath());
+            CrashReport::summary(reports.value_or(QList<CrashReport>()), 3), QDir::homePath());
         promise->addResult(FeedbackLink::url(m_context.build, m_diagnostics->machine(), summary));
         promise->finish();
     });

@@ -2,11 +2,11 @@
 
 #include "core/BuildInfo.h"
 #include "core/JSONValue.h"
+#include "core/Release/Appcast.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 namespace brindlet {
@@ -57,31 +57,6 @@ QString location(const QString& image, qint64 offset) {
 }
 
 // A part that is not a signed 64-bit decimal counts as 0 but keeps its place.
-qint64 versionPart(QStringView part) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!decimal.match(part.toString()).hasMatch())
-        return 0;
-    const QByteArray digits = part.toLatin1();
-    const char* begin = digits.constData() + (digits.startsWith('+') ? 1 : 0);
-    const char* end = digits.constData() + digits.size();
-    qint64 value = 0;
-    const auto [ptr, error] = std::from_chars(begin, end, value);
-    return error == std::errc() && ptr == end ? value : 0;
-}
-
-// The release-version comparison: dot-separated whole numbers, missing parts counting as 0.
-bool isNewer(const QString& candidate, const QString& reference) {
-    const QStringList a = candidate.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    const QStringList b = reference.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const qint64 x = i < a.size() ? versionPart(a[i]) : 0;
-        const qint64 y = i < b.size() ? versionPart(b[i]) : 0;
-        if (x != y)
-            return x > y;
-    }
-    return false;
-}
-
 // "yyyy-MM-dd HH:mm:ss.SS Z": the zone from the text.
 QDateTime ipsDate(const QString& text) {
     static const QRegularExpression pattern(
@@ -265,7 +240,7 @@ QList<CrashReport> CrashReport::fromMetricKit(const QByteArray& payload, const Q
 
 bool CrashReport::belongs(const QString& identifier) const {
     return bundleIdentifier == identifier && build && !build->isEmpty() &&
-           !isNewer(QString::fromLatin1(BuildInfo::firstBuild), *build);
+           !Appcast::isNewer(QString::fromLatin1(BuildInfo::firstBuild), *build);
 }
 
 QString CrashReport::summary(const QList<CrashReport>& reports, qsizetype newest) {

@@ -48,21 +48,9 @@ private slots:
         }
         VirtualDisplays displays(DisplayInfo::makeVirtual(QSizeF(1512, 982.5), false));
         ServiceTrace trace;
-        const FeedbackLink::Machine machine = Diagnostics(displays, trace, root.path()).machine();
+        const FeedbackLink::Machine machine = Diagnostics(displays, trace, {}, root.path()).machine();
         QCOMPARE((QStringList{machine.macOS, machine.model, machine.chip}), expected);
         QCOMPARE(machine.screens, QStringList{QStringLiteral("1512×982")});
-    }
-
-    void summary_data() {
-        QTest::addColumn<QStringList>("reports");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << QStringList{} << "none";
-        QTest::newRow("the newest three") << QStringList{"d", "c", "b", "a"} << "d\nc\nb";
-    }
-    void summary() {
-        QFETCH(QStringList, reports);
-        QFETCH(QString, expected);
-        QCOMPARE(Diagnostics::summary(reports), expected);
     }
 };
 
