@@ -33,6 +33,7 @@
     </message>
     <message numerus="yes">
         <source>%n Days After</source>
+        <extracomment>Event alert: days after the start (2 Days After)</extracomment>
         <translation>
             <numerusform>%n Tag danach</numerusform>
             <numerusform>%n Tage danach</numerusform>
@@ -48,6 +49,7 @@
     </message>
     <message numerus="yes">
         <source>%n Hours After</source>
+        <extracomment>Event alert: hours after the start (2 Hours After)</extracomment>
         <translation>
             <numerusform>%n Stunde danach</numerusform>
             <numerusform>%n Stunden danach</numerusform>
@@ -63,6 +65,7 @@
     </message>
     <message numerus="yes">
         <source>%n Minutes After</source>
+        <extracomment>Event alert: minutes after the start (10 Minutes After)</extracomment>
         <translation>
             <numerusform>%n Minute danach</numerusform>
             <numerusform>%n Minuten danach</numerusform>
