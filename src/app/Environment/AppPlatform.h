@@ -7,6 +7,7 @@ class QString;
 
 namespace brindlet {
 
+class CalendarSource;
 class Clock;
 class DesktopEvents;
 class DesktopFocus;
@@ -17,6 +18,7 @@ class LoginItemService;
 class MemoryPressure;
 class PanelSurface;
 class ProcessLauncher;
+class SleepMonitor;
 class WindowManager;
 struct BuildInfo;
 struct LaunchOptions;
@@ -36,6 +38,9 @@ struct AppPlatform {
     std::shared_ptr<WindowManager> windowManager;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
+    // The calendar store; the in-memory one in the test mode.
+    std::function<std::unique_ptr<CalendarSource>()> makeCalendarSource;
+    std::function<std::unique_ptr<SleepMonitor>()> makeSleepMonitor;
     // Forgets the page sign-ins kept under a keychain service (a new-user start).
     std::function<void(const QString& service)> forgetPageSignIns;
 

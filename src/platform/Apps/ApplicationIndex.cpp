@@ -1,0 +1,216 @@
+#include "platform/Apps/ApplicationIndex.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace brindlet {
+
+namespace {
+
+// The keys of the [Desktop Entry] group that the index keeps.
+struct EntryKeys {
+    QString name;
+    QString localizedName;
+    int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
+    QString startupWMClass;
+    QStringList mimeTypes;
+    bool hidden = false;
+    bool application = false;
+};
+
+// The ids a mimeapps.list file gives for the type under [Default Applications].
+QStringList defaultIDs(const QString& path, const QString& mimeType) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inDefaults = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inDefaults = line == QLatin1String("[Default Applications]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inDefaults || equals <= 0 || line.left(equals).trimmed() != mimeType)
+            continue;
+        QStringList ids;
+        for (QString id : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            id = id.trimmed();
+            if (id.endsWith(QLatin1String(".desktop")))
+                id.chop(int(sizeof ".desktop") - 1);
+            ids.append(id);
+        }
+        return ids;
+    }
+    return {};
+}
+
+std::optional<EntryKeys> readEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString locale = QLocale().name(); // "de_DE"
+    const QString language = locale.section(QLatin1Char('_'), 0, 0);
+    EntryKeys keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Name"))
+            keys.name = value;
+        else if (key == QStringLiteral("Name[%1]").arg(locale) && keys.localizedRank < 2)
+            keys.localizedName = value, keys.localizedRank = 2;
+        else if (key == QStringLiteral("Name[%1]").arg(language) && keys.localizedRank < 1)
+            keys.localizedName = value, keys.localizedRank = 1;
+        else if (key == QLatin1String("StartupWMClass"))
+            keys.startupWMClass = value;
+        else if (key == QLatin1String("Hidden"))
+            keys.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("MimeType"))
+            keys.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("Type"))
+            keys.application = value == QLatin1String("Application");
+    }
+    return keys;
+}
+
+} // namespace
+
+ApplicationIndex::ApplicationIndex(QStringList folders, QStringList mimeApps)
+    : m_folders(std::move(folders)), m_mimeApps(std::move(mimeApps)) {}
+
+std::shared_ptr<ApplicationIndex> ApplicationIndex::shared() {
+    static const auto index = std::make_shared<ApplicationIndex>(
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation), standardMimeApps());
+    return index;
+}
+
+QStringList ApplicationIndex::standardMimeApps() {
+    QStringList desktops;
+    for (const QString& desktop :
+         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        desktops.append(desktop.toLower());
+    QStringList files;
+    const auto addFolder = [&](const QString& folder) {
+        for (const QString& desktop : desktops)
+            files.append(folder + QLatin1Char('/') + desktop + QLatin1String("-mimeapps.list"));
+        files.append(folder + QLatin1String("/mimeapps.list"));
+    };
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        addFolder(folder);
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        addFolder(folder);
+    return files;
+}
+
+std::optional<DesktopEntry> ApplicationIndex::defaultFor(const QString& mimeType) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const QString& file : m_mimeApps)
+        for (const QString& id : defaultIDs(file, mimeType))
+            if (const auto found = m_entries.constFind(id); isValidID(id) && found != m_entries.constEnd())
+                return *found;
+    if (const auto id = m_byMimeType.constFind(mimeType); id != m_byMimeType.constEnd())
+        return m_entries.value(*id);
+    return std::nullopt;
+}
+
+bool ApplicationIndex::isValidID(const QString& id) {
+    if (id.isEmpty() || id.startsWith(QLatin1Char('.')) || id.size() > 255)
+        return false;
+    for (const QChar c : id) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                             u == '.' || u == '_' || u == '-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+void ApplicationIndex::loadLocked() const {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_entries.clear();
+    m_byWindowClass.clear();
+    m_byMimeType.clear();
+    // A folder earlier in the list hides the same id in a later one, even when its entry is hidden.
+    QSet<QString> seen;
+    for (const QString& folder : m_folders) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            // Entries in subfolders take the folder names into their id: kde/foo.desktop is kde-foo.
+            QString id = path.mid(folder.size() + 1);
+            id.chop(int(sizeof ".desktop") - 1);
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const std::optional<EntryKeys> keys = readEntry(path);
+            if (!keys || keys->hidden || !keys->application)
+                continue;
+            DesktopEntry entry{id, keys->localizedRank ? keys->localizedName : keys->name,
+                               keys->startupWMClass, path};
+            if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
+                m_byWindowClass.insert(entry.startupWMClass, id);
+            for (const QString& type : keys->mimeTypes)
+                if (!m_byMimeType.contains(type))
+                    m_byMimeType.insert(type, id);
+            m_entries.insert(id, entry);
+        }
+    }
+}
+
+std::optional<DesktopEntry> ApplicationIndex::entry(const QString& id) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (const auto found = m_entries.constFind(id); found != m_entries.constEnd())
+        return *found;
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> ApplicationIndex::entryForWindowClass(const QString& instance,
+                                                                  const QString& windowClass) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto id = m_byWindowClass.constFind(name);
+            !name.isEmpty() && id != m_byWindowClass.constEnd())
+            return m_entries.value(*id);
+    }
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto found = m_entries.constFind(name); !name.isEmpty() && found != m_entries.constEnd())
+            return *found;
+    }
+    // Many applications name their class "Gimp" for the entry "gimp".
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto found = m_entries.constFind(name.toLower());
+            !name.isEmpty() && found != m_entries.constEnd())
+            return *found;
+    }
+    return std::nullopt;
+}
+
+void ApplicationIndex::reload() {
+    std::lock_guard lock(m_mutex);
+    m_loaded = false;
+    loadLocked();
+}
+
+} // namespace brindlet
