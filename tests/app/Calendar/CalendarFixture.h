@@ -31,6 +31,7 @@ public:
     PanelHoldTracker* panelHolds() override { return nullptr; }
     QString columnTitle(const ColumnID&) const override { return {}; }
     QString aboutCredits() const override { return {}; }
+    void relaunch(const QString&) override {}
 };
 
 inline const CalendarMath& utcCalendar() {
