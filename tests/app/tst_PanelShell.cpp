@@ -173,52 +173,37 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("announced");
         const QStringList all{"files", "notes", "clipboard", "calendar"};
         const QStringList none;
         QTest::newRow("next with nothing focused: the first")
-            << all << none << none << none << false << "" << +1 << "files"
-            << "Files";
+            << all << none << none << none << false << "" << +1 << "files";
         QTest::newRow("previous with nothing focused: the last")
-            << all << none << none << none << false << "" << -1 << "calendar"
-            << "Calendar";
-        QTest::newRow("next") << all << none << none << none << false << "notes" << +1 << "clipboard"
-                              << "Clipboard";
-        QTest::newRow("previous") << all << none << none << none << false << "clipboard" << -1 << "notes"
-                                  << "Notes";
+            << all << none << none << none << false << "" << -1 << "calendar";
+        QTest::newRow("next") << all << none << none << none << false << "notes" << +1 << "clipboard";
+        QTest::newRow("previous") << all << none << none << none << false << "clipboard" << -1 << "notes";
         QTest::newRow("next from the last wraps")
-            << all << none << none << none << false << "calendar" << +1 << "files"
-            << "Files";
+            << all << none << none << none << false << "calendar" << +1 << "files";
         QTest::newRow("previous from the first wraps")
-            << all << none << none << none << false << "files" << -1 << "calendar"
-            << "Calendar";
+            << all << none << none << none << false << "files" << -1 << "calendar";
         QTest::newRow("a column without a field is passed over")
-            << all << none << QStringList{"notes"} << none << false << "files" << +1 << "clipboard"
-            << "Clipboard";
+            << all << none << QStringList{"notes"} << none << false << "files" << +1 << "clipboard";
         QTest::newRow("a disabled field is passed over")
             << all << none << none << QStringList{"clipboard", "calendar"} << false << "notes" << +1
-            << "files"
-            << "Files";
+            << "files";
         QTest::newRow("a column turned off is passed over")
             << QStringList{"files", "clipboard"} << none << none << none << false << "files" << +1
-            << "clipboard"
-            << "Clipboard";
+            << "clipboard";
         QTest::newRow("a floating column is passed over")
-            << all << QStringList{"notes"} << none << none << false << "files" << +1 << "clipboard"
-            << "Clipboard";
+            << all << QStringList{"notes"} << none << none << false << "files" << +1 << "clipboard";
         QTest::newRow("previous with nothing focused: the last with room")
-            << all << none << none << none << true << "" << -1 << "notes"
-            << "Notes";
+            << all << none << none << none << true << "" << -1 << "notes";
         QTest::newRow("next from the last with room wraps")
-            << all << none << none << none << true << "notes" << +1 << "files"
-            << "Files";
+            << all << none << none << none << true << "notes" << +1 << "files";
         QTest::newRow("one column keeps the focus and says its title again")
-            << QStringList{"notes"} << none << none << none << false << "notes" << +1 << "notes"
-            << "Notes";
+            << QStringList{"notes"} << none << none << none << false << "notes" << +1 << "notes";
         QTest::newRow("no column takes the focus: nothing changes")
             << all << none << QStringList{"files", "notes", "clipboard"} << QStringList{"calendar"} << false
-            << "" << -1 << ""
-            << "";
+            << "" << -1 << "";
     }
 
     void columnKeysMoveTheFocus() {
@@ -230,7 +215,6 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, step);
         QFETCH(QString, to);
-        QFETCH(QString, announced);
         Harness harness({visible, floating, withoutField, disabled, narrow});
         QVERIFY(harness.open());
         if (narrow)
@@ -249,7 +233,8 @@ private slots:
         QCOMPARE(harness.focused(), to);
         QCOMPARE(harness.announced, QStringList()); // said a moment later
         harness.clock.advance(0.15);
-        QCOMPARE(harness.announced, announced.isEmpty() ? QStringList() : QStringList{announced});
+        QCOMPARE(harness.announced,
+                 to.isEmpty() ? QStringList() : QStringList{ColumnInfo::of(ColumnID(to)).title});
     }
 
     // Opening the panel gives the keyboard to the first column shown, unless a field in the
