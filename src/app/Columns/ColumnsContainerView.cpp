@@ -8,7 +8,6 @@
 #include "core/Columns/LayoutDropZones.h"
 #include "core/Timers/Clock.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPointer>
@@ -133,7 +132,9 @@ ColumnCardView* ColumnsContainerView::makeCard(const ColumnID& id,
 
 void ColumnsContainerView::park(const ColumnID& id, ColumnCardView* card) {
     if (id.isBuiltIn()) {
-        QWidget* focus = QApplication::focusWidget();
+        // The window's focus, not the application's: a closed panel keeps its focus widget for
+        // the next opening, and a hidden one there would take the keyboard nowhere.
+        QWidget* focus = card->window()->focusWidget();
         if (focus && card->isAncestorOf(focus))
             focus->clearFocus();
         card->hide();
