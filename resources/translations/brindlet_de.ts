@@ -47,6 +47,19 @@
     </message>
 </context>
 <context>
+    <name>ClipboardReader</name>
+    <message>
+        <source>Image %1 × %2</source>
+        <extracomment>The text of an image clip: its size in pixels</extracomment>
+        <translation>Bild %1 × %2</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>The text of an image clip whose size is unknown</extracomment>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
     <name>ColorFormat</name>
     <message>
         <source>As Copied</source>
