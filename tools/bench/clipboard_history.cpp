@@ -106,6 +106,19 @@ int main(int argc, char** argv) {
     out << "load: median " << median(loads) << " ms (target 50 ms)\n";
 
     const QString typed = QStringLiteral("quick brown straße");
+    {
+        // What the service does on a worker once the history is loaded.
+        const ClipHistory loaded = ClipStore(folder.path()).load(10'000, false).result();
+        QElapsedTimer timer;
+        timer.start();
+        loaded.prepareSearch();
+        out << "preparing the search after the load: " << timer.nsecsElapsed() / 1e6 << " ms (on a worker)\n";
+        timer.restart();
+        const QList<Clip> found = ClipHistory(history).search(SearchQuery(typed.left(1)), std::nullopt);
+        out << "first keystroke without preparing: " << timer.nsecsElapsed() / 1e6 << " ms\n";
+        Q_UNUSED(found);
+    }
+    history.prepareSearch();
     std::vector<double> searches;
     for (qsizetype n = 1; n <= typed.size(); ++n) {
         QElapsedTimer timer;

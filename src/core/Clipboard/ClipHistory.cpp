@@ -7,8 +7,10 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+#include <QStringMatcher>
 #include <QUuid>
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -341,17 +343,29 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     const QList<Clip> candidates = searched(listID);
     if (query.isEmpty())
         return candidates;
+    // One matcher per word for the whole search: each keeps its skip table for every clip.
+    std::vector<QStringMatcher> words;
+    for (const QString& word : query.words())
+        words.emplace_back(word);
     QList<Clip> matches;
     for (const Clip& clip : candidates) {
         if (cancelled && cancelled())
             break;
         if (clip.isConcealed)
             continue;
-        const QString text = clip.name.value_or(QString()) + u'\n' + clip.text.left(searchedPrefix);
-        if (query.matches(text))
+        const QString folded = m_folded.folded(clip, searchedPrefix);
+        if (std::ranges::all_of(words, [&](const QStringMatcher& word) { return word.indexIn(folded) >= 0; }))
             matches.append(clip);
     }
+    if (!listID)
+        m_folded.prune(m_clips);
     return matches;
+}
+
+void ClipHistory::prepareSearch() const {
+    for (const Clip& clip : m_clips)
+        if (!clip.isConcealed)
+            m_folded.folded(clip, searchedPrefix);
 }
 
 qint64 ClipHistory::searchSize(const std::optional<QString>& listID) const {

@@ -2,6 +2,7 @@
 
 #include "core/Clipboard/Clip.h"
 #include "core/Clipboard/ClipList.h"
+#include "core/Clipboard/FoldedTextCache.h"
 
 #include <QList>
 #include <functional>
@@ -58,6 +59,9 @@ public:
     QList<Clip> search(const SearchQuery& query, const std::optional<QString>& listID,
                        const std::function<bool()>& cancelled = {}) const;
     qint64 searchSize(const std::optional<QString>& listID) const;
+    // Folds the text of every clip ahead of the first search; copies of this history share the
+    // result, so a copy may do it on another thread.
+    void prepareSearch() const;
 
     std::optional<ClipList> addList(const QString& name);
     void renameList(const QString& id, const QString& name);
@@ -81,6 +85,7 @@ private:
     QList<ClipList> m_lists;
     qint64 m_limit = 0;
     bool m_keepsRepeats = false;
+    FoldedTextCache m_folded;
 };
 
 QDebug operator<<(QDebug debug, const ClipHistory& history);

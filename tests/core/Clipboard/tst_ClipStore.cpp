@@ -169,6 +169,16 @@ private slots:
         QCOMPARE(names(), (QStringList{u"history.json"_s, u"kept.png"_s}));
     }
 
+    // A save ended between writing and renaming leaves its temporary file; the next start removes
+    // it and reads the document as it was.
+    void unfinishedSaveIsRemovedAtLoad() {
+        QCOMPARE(save(oneClip()), ClipStore::SaveOutcome::saved);
+        QVERIFY(test::writeFile(path(u"history.json.Ab12Cd"_s), "{\"cl"));
+        QVERIFY(test::writeFile(path(u"history.json.note"_s), "not ours"));
+        QCOMPARE(load().clips().size(), 1);
+        QCOMPARE(names(), (QStringList{u"history.json"_s, u"history.json.note"_s}));
+    }
+
     void orphans() {
         load();
         const QString aside = path(u"history.damaged-2026-01-01T00-00-00Z.json"_s);
