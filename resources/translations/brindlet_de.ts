@@ -70,14 +70,6 @@
 </context>
 <context>
     <name>ClipboardController</name>
-    <message numerus="yes">
-        <source>%n clip(s)</source>
-        <extracomment>How many clips the clipboard history holds</extracomment>
-        <translation>
-            <numerusform>%n Clip</numerusform>
-            <numerusform>%n Clips</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Capture is off on this desktop</source>
         <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
@@ -92,6 +84,15 @@
         <source>Keeping</source>
         <extracomment>Clipboard header pill: copies are being kept</extracomment>
         <translation>Sammelt</translation>
+    </message>
+    <message>
+        <source>1 clip</source>
+        <extracomment>The clipboard history holds one clip</extracomment>
+        <translation>1 Clip</translation>
+    </message>
+    <message>
+        <source>%1 clips</source>
+        <translation>%1 Clips</translation>
     </message>
 </context>
 <context>

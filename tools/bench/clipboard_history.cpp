@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 using namespace brindlet;
@@ -43,6 +44,12 @@ QString text(QRandomGenerator& random, int index) {
     while (result.size() < length)
         result += words[random.bounded(int(words.size()))] + QLatin1Char(random.bounded(8) ? ' ' : '\n');
     return result;
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> values) {
@@ -120,14 +127,20 @@ int main(int argc, char** argv) {
     }
     history.prepareSearch();
     std::vector<double> searches;
+    std::vector<double> processor;
     for (qsizetype n = 1; n <= typed.size(); ++n) {
         QElapsedTimer timer;
+        const double cpuStart = threadSeconds();
         timer.start();
         const QList<Clip> found = history.search(SearchQuery(typed.left(n)), std::nullopt);
         searches.push_back(timer.nsecsElapsed() / 1e6);
+        processor.push_back((threadSeconds() - cpuStart) * 1e3);
         Q_UNUSED(found);
     }
     out << "search per keystroke: median " << median(searches) << " ms, slowest "
         << *std::ranges::max_element(searches) << " ms (target 16 ms)\n";
+    // On a loaded machine the wall time includes waiting for a processor.
+    out << "  processor time per keystroke: median " << median(processor) << " ms, most "
+        << *std::ranges::max_element(processor) << " ms\n";
     return 0;
 }

@@ -24,8 +24,12 @@ void ClipboardController::forgetDeleted() {
 
 QString ClipboardController::message() const {
     const int count = int(m_service.history().clips().size());
-    //: How many clips the clipboard history holds
-    const QString clips = QCoreApplication::translate("ClipboardController", "%n clip(s)", nullptr, count);
+    // English has no translation file to pick the plural, so the one case has a text of its own.
+    const QString clips = count == 1
+                              //: The clipboard history holds one clip
+                              ? QCoreApplication::translate("ClipboardController", "1 clip")
+                              //: How many clips the clipboard history holds
+                              : QCoreApplication::translate("ClipboardController", "%1 clips").arg(count);
     QString state;
     if (!m_service.canWatch())
         //: Clipboard column: the desktop (native Wayland) shows no other application's copies
