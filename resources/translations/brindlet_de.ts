@@ -146,6 +146,55 @@
     </message>
 </context>
 <context>
+    <name>ClipStore</name>
+    <message>
+        <source>&quot;%1&quot; is not a valid attachment name.</source>
+        <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
+        <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be written as text.</source>
+        <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <translation>„%1“ konnte nicht entfernt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardController</name>
+    <message>
+        <source>Capture is off on this desktop</source>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
+        <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <extracomment>Clipboard header pill: keeping copies is paused</extracomment>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <extracomment>Clipboard header pill: copies are being kept</extracomment>
+        <translation>Sammelt</translation>
+    </message>
+    <message>
+        <source>1 clip</source>
+        <extracomment>The clipboard history holds one clip</extracomment>
+        <translation>1 Clip</translation>
+    </message>
+    <message>
+        <source>%1 clips</source>
+        <translation>%1 Clips</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardReader</name>
     <message>
         <source>Image %1 × %2</source>
@@ -174,6 +223,24 @@
         <source>%1 h %2 min</source>
         <extracomment>A length of time in hours and minutes, abbreviated (1 h 30 min)</extracomment>
         <translation>%1 Std. %2 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardService</name>
+    <message>
+        <source>Star a clip to keep it here: favorites stay when the history is cleared. Click one to copy it, or pick it with %1. Right-click to name or delete one.</source>
+        <extracomment>The sample favorite made on first launch; the value is the history window’s shortcut, such as Ctrl+Alt+V</extracomment>
+        <translation>Markieren Sie einen Clip mit einem Stern, um ihn hier zu behalten: Favoriten bleiben, wenn der Verlauf gelöscht wird. Klicken Sie auf einen, um ihn zu kopieren, oder wählen Sie ihn mit %1. Mit einem Rechtsklick benennen oder löschen Sie einen.</translation>
+    </message>
+    <message>
+        <source>Star a clip to keep it here: favorites stay when the history is cleared. Click one to copy it, or pick it in the history window. Right-click to name or delete one.</source>
+        <extracomment>The sample favorite made on first launch, when the history window has no shortcut</extracomment>
+        <translation>Markieren Sie einen Clip mit einem Stern, um ihn hier zu behalten: Favoriten bleiben, wenn der Verlauf gelöscht wird. Klicken Sie auf einen, um ihn zu kopieren, oder wählen Sie ihn im Verlaufsfenster. Mit einem Rechtsklick benennen oder löschen Sie einen.</translation>
+    </message>
+    <message>
+        <source>Your favorites</source>
+        <extracomment>The name of the sample favorite made on first launch</extracomment>
+        <translation>Ihre Favoriten</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/System/SignalQuit.h"
+#include "core/Clipboard/ClipHistory.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Storage/DataRoot.h"
@@ -144,6 +145,11 @@ private slots:
         touch(shelf);
         const QString clip = QDir(folder).filePath(QStringLiteral("Clipboard/history.json"));
         touch(clip);
+        // A readable history: the store sets a damaged one aside.
+        QFile history(clip);
+        QVERIFY(history.open(QIODevice::WriteOnly) &&
+                history.write(*ClipHistory().json().encoded(JSONValue::Layout::Compact)) > 0);
+        history.close();
 
         // What sites stored in the page profiles, and their caches.
         const QString stored = QDir(WebStoreFolders::storage(folder)).filePath(QStringLiteral("Cookies"));

@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -53,17 +55,22 @@ public:
         return env;
     }
 
-    void start(const QStringList& extra = {}, const QList<std::pair<QString, QString>>& variables = {}) {
+    void start(const QStringList& extra = {}, const QList<std::pair<QString, QString>>& variables = {},
+               bool testMode = true) {
         QProcessEnvironment env = environment(m_home);
         for (const auto& [name, value] : variables)
             env.insert(name, value);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral(BRINDLET_TEST_APP),
-                        QStringList{QStringLiteral("--test-mode")} + extra);
+                        (testMode ? QStringList{QStringLiteral("--test-mode")} : QStringList()) + extra);
     }
 
     QProcess& process() { return m_process; }
+    QString output() {
+        m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        return m_output;
+    }
     QString errors() {
         m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
         return m_errors;
@@ -74,7 +81,48 @@ private:
     QString m_home;
     QProcess m_process;
     QString m_errors;
+    QString m_output;
 };
+
+// Copies the text with xclip on the CLIPBOARD selection; it serves it until killed.
+class XclipCopy {
+public:
+    explicit XclipCopy(const QByteArray& text) {
+        m_process.start(
+            QStandardPaths::findExecutable(QStringLiteral("xclip")),
+            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-quiet")});
+        m_process.waitForStarted();
+        m_process.write(text);
+        m_process.closeWriteChannel();
+    }
+    ~XclipCopy() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// What the clipboard holds now, as another client reads it.
+QByteArray pasted() {
+    QProcess paste;
+    paste.start(QStandardPaths::findExecutable(QStringLiteral("xclip")),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    paste.waitForFinished(10000);
+    return paste.readAllStandardOutput();
+}
+
+// Whether any file under the folder holds the bytes.
+QString fileHolding(const QString& folder, const QByteArray& bytes) {
+    for (QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+            return file.fileName();
+    }
+    return {};
+}
 
 bool published() {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
@@ -321,6 +369,60 @@ private slots:
         const brindlet::RemoteResponse unknown = ask(*channel, 4, "panel.fly");
         QVERIFY(!unknown.ok);
         QCOMPARE(unknown.error, std::optional<std::string>("unknown command"));
+    }
+
+    // Without the test mode the application keeps the desktop's clipboard: another client's copy
+    // reaches the history file, nothing is kept while paused, and a password manager's copy is
+    // written nowhere, not even in the log.
+    void keepsTheDesktopsClipboard() {
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        // The first start's question was answered.
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+        const auto historyHolds = [&](const QByteArray& text) {
+            QFile file(history);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        };
+
+        AppProcess app(home.path());
+        app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        {
+            const XclipCopy copy("copied with xclip");
+            QTRY_VERIFY_WITH_TIMEOUT(historyHolds("copied with xclip"), 20000);
+        }
+        QCOMPARE(call(QStringLiteral("PauseClipboard")).type(), QDBusMessage::ReplyMessage);
+        {
+            const XclipCopy copy("copied while paused");
+            QTRY_COMPARE_WITH_TIMEOUT(pasted(), QByteArray("copied while paused"), 10000);
+        }
+        QCOMPARE(call(QStringLiteral("ResumeClipboard")).type(), QDBusMessage::ReplyMessage);
+        {
+            QProcess offer;
+            offer.start(QStringLiteral(BRINDLET_CLIPBOARD_OFFER), {QStringLiteral("pw-9f3c1e")});
+            QVERIFY(offer.waitForReadyRead(10000));
+            QTRY_COMPARE_WITH_TIMEOUT(pasted(), QByteArray("pw-9f3c1e"), 10000);
+            offer.kill();
+            offer.waitForFinished();
+        }
+        {
+            // Looks run in order: once this copy is kept, the secret has been looked at.
+            const XclipCopy copy("copied after resuming");
+            QTRY_VERIFY_WITH_TIMEOUT(historyHolds("copied after resuming"), 20000);
+        }
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+        QVERIFY(historyHolds("copied with xclip"));
+        QVERIFY(!historyHolds("copied while paused"));
+        QCOMPARE(fileHolding(home.path(), "pw-9f3c1e"), QString());
+        QVERIFY(!app.errors().contains(QStringLiteral("pw-9f3c1e")));
+        QVERIFY(!app.output().contains(QStringLiteral("pw-9f3c1e")));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

@@ -5,6 +5,10 @@
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
 #include "app/System/Await.h"
+#include "core/Clipboard/ClipStore.h"
+#include "platform/Apps/ApplicationIndex.h"
+#include "platform/Apps/FrontApplication.h"
+#include "platform/Apps/InMemoryFrontApplication.h"
 #include "platform/Pasteboard/InMemoryPasteboard.h"
 
 namespace brindlet {
@@ -18,11 +22,26 @@ std::unique_ptr<Pasteboard> makePasteboard(const LaunchOptions& options) {
     return Pasteboard::make();
 }
 
+std::unique_ptr<FrontApplication> makeFront(const LaunchOptions& options) {
+    if (options.testMode)
+        return std::make_unique<InMemoryFrontApplication>();
+    return FrontApplication::make(ApplicationIndex::shared());
+}
+
+std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pasteboard& pasteboard,
+                                              FrontApplication& front) {
+    const ClipboardService::Services services{
+        context.trace,  context.settings,           context.clock,           pasteboard, &front,
+        &context.shell, ApplicationIndex::shared(), context.options.testMode};
+    return std::make_unique<ClipboardService>(
+        services, std::make_unique<ClipStore>(context.dataRoot.path() + QStringLiteral("/Clipboard")));
+}
+
 } // namespace
 
 ClipboardModule::ClipboardModule(const AppContext& context)
     : m_trace(context.trace), m_pasteboard(makePasteboard(context.options)),
-      m_service(std::make_unique<ClipboardService>(context.trace, *m_pasteboard)) {
+      m_front(makeFront(context.options)), m_service(makeService(context, *m_pasteboard, *m_front)) {
     connect(&context.events, &AppEvents::memoryLow, this, [this] { m_service->emptyCaches(); });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
         if (const auto column = m_column.lock())
@@ -55,7 +74,7 @@ void ClipboardModule::forgetDeleted() {
 }
 
 QFuture<SaveResult> ClipboardModule::flush() {
-    if (!m_service->isLoaded() || m_service->savingSuspended())
+    if (!m_service->isLoaded())
         return readyFuture<SaveResult>({});
     return m_service->persist();
 }

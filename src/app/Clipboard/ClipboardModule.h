@@ -11,6 +11,7 @@ namespace brindlet {
 
 class ClipboardController;
 class ClipboardService;
+class FrontApplication;
 class HistoryWindowController;
 class Pasteboard;
 
@@ -32,12 +33,13 @@ public:
     HistoryWindowController* historyWindow() const { return m_historyWindow.get(); }
     // Discards the clips deleted in this run for good.
     void forgetDeleted();
-    // Writes the history when it was read at start and saving is not suspended.
+    // Writes the history when it was read at start.
     QFuture<SaveResult> flush();
 
 private:
     ServiceTrace& m_trace;
     std::unique_ptr<Pasteboard> m_pasteboard;
+    std::unique_ptr<FrontApplication> m_front;
     std::unique_ptr<ClipboardService> m_service;
     std::unique_ptr<HistoryWindowController> m_historyWindow;
     std::weak_ptr<ClipboardController> m_column;

@@ -1,39 +1,172 @@
 #pragma once
 
+#include "app/Clipboard/ClipboardMonitor.h"
 #include "app/System/SaveError.h"
+#include "core/Clipboard/ClipHistory.h"
+#include "core/Clipboard/ClipStore.h"
+#include "core/Clipboard/ColorFormat.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Timers/TimerHandle.h"
 
+#include <QCache>
 #include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <map>
+#include <memory>
+#include <optional>
 
 namespace brindlet {
 
-class ServiceTrace;
+class AppShell;
+class ApplicationIndex;
+class Clock;
+class FrontApplication;
 class Pasteboard;
+class ServiceTrace;
+class SettingsStore;
 
-// The clipboard history service: what the shell starts, pauses and saves on quit. This one keeps
-// no history yet: it is never loaded, so the save on quit passes it by.
-class ClipboardService {
+// The owner of the clipboard history while the application runs, on the main thread: it loads the
+// history, turns the monitor's captures into clips, lets concealed clips go after a while, saves
+// shortly after each change, puts clips back onto the clipboard and keeps their pictures.
+class ClipboardService : public QObject {
+    Q_OBJECT
+
 public:
-    ClipboardService(ServiceTrace& trace, Pasteboard& pasteboard);
+    enum class PictureSize { full, row };
+
+    struct Services {
+        ServiceTrace& trace;
+        SettingsStore& settings;
+        Clock& clock;
+        Pasteboard& pasteboard;
+        FrontApplication* front = nullptr;
+        AppShell* shell = nullptr;                    // the usage log; none in tests
+        std::shared_ptr<const ApplicationIndex> apps; // names the source of a copy
+        bool testMode = false;
+    };
+    // Seconds before the first retry of a failed save, and the longest wait between retries.
+    struct RetryDelays {
+        double first;
+        double longest;
+    };
+
+    // Seconds.
+    static constexpr double saveDelay = 0.3;
+    static constexpr double concealedLifetime = 90;
+    // Attachment bytes that may wait in memory while saving fails.
+    static constexpr qint64 pendingLimit = 64LL * 1024 * 1024;
+    static constexpr qint64 fullCacheCost = 96LL * 1024 * 1024;
+    static constexpr qint64 rowCacheCost = 8LL * 1024 * 1024;
+
+    ClipboardService(const Services& services, std::unique_ptr<ClipStore> store,
+                     RetryDelays delays = {15, 300});
+    ~ClipboardService() override;
+
+    ClipboardMonitor& monitor() { return m_monitor; }
+    const ClipHistory& history() const { return m_history; }
+    // For the column's own list changes; call scheduleSave() and notify() after.
+    ClipHistory& history() { return m_history; }
 
     void start();
-    // Whether the history has been read from disk at start.
     bool isLoaded() const { return m_loaded; }
-    bool savingSuspended() const { return m_savingSuspended; }
     bool isPaused() const { return m_paused; }
+    // Whether copies of other applications can be kept here at all.
+    bool canWatch() const { return m_monitor.canWatch(); }
+    // Loaded, watching, not paused and with room for clips.
+    bool isKeeping() const;
+    std::optional<QString> saveProblem() const { return m_saveProblem; }
+    bool keptInMemoryOnly() const { return m_keptInMemoryOnly; }
+
     void setPaused(bool paused);
-    // Hands the history to the store and waits until it is written.
+    void clearHistory();
+    void notify();
+    void discard(const QList<Clip>& clips);
+    void scheduleSave();
+    // Saves now, after any save before it. Succeeds too when the store cannot write (then the
+    // history is kept in memory only) and when there is nothing loaded to save.
     QFuture<SaveResult> persist();
-    // Empties the picture caches.
+
+    // Puts the clip back onto the clipboard; false when there is no such clip or its picture is gone.
+    QFuture<bool> putBack(const QString& id, bool plain = false,
+                          std::optional<ColorFormat> colorFormat = std::nullopt);
+    // The bytes of the clip's attachment of that role, wherever they are now.
+    QFuture<std::optional<QByteArray>> data(const Clip& clip, const QString& role);
+
+    void setFavorite(const QString& id, bool favorite);
+    std::optional<Clip> takeOut(const QString& id);
+    // Puts back a clip taken out before.
+    void restore(const Clip& clip);
+    void remove(const QString& id);
+    QFuture<void> edit(const QString& id, const QString& text);
+    void addFavorite(const QString& text, const std::optional<QString>& name, const QString& listID);
+
+    std::optional<QImage> cachedImage(const Clip& clip, PictureSize size) const;
+    QFuture<std::optional<QImage>> image(const Clip& clip, PictureSize size);
+    // Decoded no larger than maxPixels on its longest side, turned upright.
+    static std::optional<QImage> preview(const QByteArray& bytes, int maxPixels);
+
     void emptyCaches();
-    // Discards the clips deleted in this run and schedules a save when there were any.
+    // Lets go of what the column keeps for undoing deletes.
     void forgetDeleted();
 
+    // The text of the sample favourite with the history window's current shortcut.
+    static QString sampleFavoriteText();
+
+signals:
+    // The history or the service's state changed.
+    void changed();
+    // The history was emptied by clearing or by a limit of 0.
+    void historyEmptied();
+
 private:
+    void applyLimits();
+    void receive(const ClipboardMonitor::Outcome& outcome);
+    void add(const ClipCapture& capture);
+    void forgetConcealed(const QString& id);
+    void addSampleFavoriteIfNeeded();
+    void removeOrphans(const QDateTime& cutOff);
+    void runSave(const std::shared_ptr<QPromise<SaveResult>>& promise);
+    void scheduleRetry();
+    qint64 pendingBytes() const;
+    QCache<QString, QImage>& cache(PictureSize size) {
+        return size == PictureSize::full ? m_images : m_rowImages;
+    }
+    std::optional<QString> sourceName(const ClipCapture& capture) const;
+    void usage(const QString& event, const QMap<QString, QString>& fields = {});
+    QDateTime now() const;
+
     ServiceTrace& m_trace;
-    Pasteboard& m_pasteboard;
+    SettingsStore& m_settings;
+    Clock& m_clock;
+    FrontApplication* m_front;
+    AppShell* m_shell;
+    std::shared_ptr<const ApplicationIndex> m_apps;
+    bool m_testMode;
+    std::shared_ptr<ClipStore> m_store;
+    ClipboardMonitor m_monitor;
+    ClipHistory m_history;
     bool m_loaded = false;
-    bool m_savingSuspended = false;
     bool m_paused = false;
+    RetryDelays m_delays;
+    double m_retryDelay;
+    TimerHandle m_retry;
+    bool m_retryWaiting = false;
+    bool m_keptInMemoryOnly = false;
+    std::optional<QString> m_saveProblem;
+    QHash<QString, QMap<QString, QByteArray>> m_memoryAttachments;
+    bool m_saveScheduled = false;
+    TimerHandle m_saveTimer;
+    QMap<QString, QByteArray> m_pendingAttachments;
+    QSet<QString> m_pendingRemovals;
+    QFuture<SaveResult> m_persistenceChain;
+    std::vector<SettingsObservation> m_observations;
+    std::map<quint64, TimerHandle> m_concealTimers;
+    quint64 m_nextConcealTimer = 0;
+    QCache<QString, QImage> m_images;
+    QCache<QString, QImage> m_rowImages;
 };
 
 } // namespace brindlet

@@ -35,6 +35,13 @@ PlaceholderView::PlaceholderView(const QString& symbol, const QString& title, co
     applyColours();
 }
 
+void PlaceholderView::setMessage(const QString& message) {
+    if (m_message->text() == message)
+        return;
+    m_message->setText(message);
+    layoutParts();
+}
+
 void PlaceholderView::applyColours() {
     const QColor tint = Theme::color(ThemePalette::tertiaryIcon(), this);
     const QIcon icon = Theme::symbol(m_symbolName, 28, QFont::Light, {}, tint);

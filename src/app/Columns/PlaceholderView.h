@@ -18,6 +18,7 @@ public:
     QLabel* symbolView() const { return m_symbol; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* messageLabel() const { return m_message; }
+    void setMessage(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "core/Settings/Setting.h"
 
+#include "core/Clipboard/PasteboardRules.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Text/UserCharacters.h"
 
@@ -76,13 +77,7 @@ Profile defaultProfile() {
 } // namespace
 
 const QStringList& defaultSensitiveApps() {
-    static const QStringList apps{
-        u"com.1password.1password"_s,   u"com.agilebits.onepassword7"_s, u"com.agilebits.onepassword-osx"_s,
-        u"com.apple.Passwords"_s,       u"com.apple.keychainaccess"_s,   u"com.bitwarden.desktop"_s,
-        u"org.keepassxc.keepassxc"_s,   u"com.dashlane.Dashlane"_s,      u"com.lastpass.LastPass"_s,
-        u"com.enpass.Enpass-Desktop"_s,
-    };
-    return apps;
+    return PasteboardRules::defaultSensitiveApps();
 }
 
 #define BRINDLET_SETTING(Type, constant, ...)                                                                \

@@ -134,7 +134,7 @@ const QList<AnySettingKey>& all();
 // The erased key of that name, or nothing for a name not in the table.
 const AnySettingKey* find(QStringView name);
 
-// The standard "clipboard.sensitiveApps": identifiers of password managers.
+// The standard "clipboard.sensitiveApps": desktop-entry ids of password managers.
 const QStringList& defaultSensitiveApps();
 
 } // namespace Setting

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Storage/DataRoot.h"
+#include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
 
 #include <QCoreApplication>
@@ -19,25 +20,6 @@
 namespace brindlet {
 
 namespace {
-
-// A move that never replaces what is at the target (POSIX rename would, silently).
-std::optional<int> moveWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return std::nullopt;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without RENAME_NOREPLACE: link refuses an existing target too.
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno;
-    if (::unlink(source.constData()) != 0) {
-        const int error = errno;
-        ::unlink(target.constData());
-        return error;
-    }
-    return std::nullopt;
-}
 
 // A save writes "settings.json.XXXXXX" and renames it over the file; a process ended between the two
 // leaves it behind. It never replaces the file it was meant for, since nothing says it was complete.

@@ -1,15 +1,20 @@
 #include "TestRegistry.h"
 
 #include "app/Clipboard/ClipboardMonitor.h"
+#include "app/Clipboard/ClipboardService.h"
+#include "app/Environment/ServiceTrace.h"
+#include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Pasteboard/X11Pasteboard.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -127,6 +132,41 @@ private slots:
         QFuture<void> look = monitor.checkNow();
         QTRY_VERIFY(look.isFinished());
         QCOMPARE(capturedTexts(outcomes), QStringList());
+    }
+
+    // A password manager's copy is kept in memory only, and only for a while.
+    void hintedCopyIsConcealedAndGoes() {
+        QTemporaryDir dir;
+        ManualClock clock;
+        ServiceTrace trace;
+        SettingsStore settings(SettingsDocument(), nullptr, clock);
+        ClipboardService service({trace, settings, clock, *m_pasteboard, nullptr, nullptr, {}, true},
+                                 std::make_unique<ClipStore>(dir.path()));
+        service.start();
+        QTRY_VERIFY(service.isLoaded());
+        QProcess offer;
+        offer.start(QStringLiteral(BRINDLET_CLIPBOARD_OFFER), {"s3cret-pass"});
+        QVERIFY(offer.waitForReadyRead(10000));
+        const auto secret = [&] {
+            const auto clip = service.history().current();
+            return clip && clip->text == QLatin1String("s3cret-pass") ? clip : std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(secret(), 10000);
+        QVERIFY(secret()->isConcealed);
+        const QString id = secret()->id;
+        clock.advance(ClipboardService::saveDelay);
+        QTRY_VERIFY(QFile::exists(dir.filePath("history.json")));
+        const QFuture<SaveResult> saved = service.persist();
+        QTRY_VERIFY(saved.isFinished());
+        for (QDirIterator files(dir.path(), QDir::Files); files.hasNext();) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("s3cret-pass"), qPrintable(file.fileName()));
+        }
+        clock.advance(ClipboardService::concealedLifetime);
+        QVERIFY(!service.history().clip(id));
+        offer.kill();
+        offer.waitForFinished();
     }
 
     void stalledOwnerNeverHoldsUpTheEventLoop() {

@@ -156,9 +156,9 @@ private slots:
         QVERIFY(standard[0].values.isEmpty() && standard[0].own.isEmpty() && !standard[0].scrollKey);
         QCOMPARE(Setting::activeProfile().defaultValue(), standard[0].id);
         const QStringList apps = Setting::clipboardSensitiveApps().defaultValue();
-        QCOMPARE(apps.size(), 10);
-        QCOMPARE(apps.first(), u"com.1password.1password"_s);
-        QCOMPARE(apps.last(), u"com.enpass.Enpass-Desktop"_s);
+        QCOMPARE(apps.size(), 9);
+        QCOMPARE(apps.first(), u"org.keepassxc.KeePassXC"_s);
+        QCOMPARE(apps.last(), u"com.bitwarden.desktop"_s);
     }
 
     void summaries_data() {

@@ -1,0 +1,227 @@
+#include "core/Clipboard/ClipStore.h"
+
+#include "core/Log.h"
+#include "core/Storage/MoveWithoutReplacing.h"
+#include "core/Storage/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace brindlet {
+
+namespace {
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool isStoreDocument(const QString& name) {
+    return name.startsWith(u"history."_s);
+}
+
+// A save writes "history.json.XXXXXX" and renames it over the document; a process ended between the
+// two leaves it behind. It never replaces the document, since nothing says it was complete.
+void removeUnfinishedSaves(const QString& folder) {
+    const QString prefix = ClipStore::indexName + u'.';
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        if (!std::ranges::all_of(suffix, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat status {};
+        if (::lstat(native.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::unlink(native.constData()) == 0)
+            qCInfo(Log::storage(), "Removed %s, left by a save that did not finish", qUtf8Printable(name));
+    }
+}
+
+} // namespace
+
+QString ClipStore::Failure::description() const {
+    switch (kind) {
+    case Kind::InvalidFileName:
+        //: Why the clipboard history was not saved; %1 is a file name
+        return QCoreApplication::translate("ClipStore", "\"%1\" is not a valid attachment name.").arg(name);
+    case Kind::Encoding:
+        return QCoreApplication::translate("ClipStore",
+                                           "The clipboard history could not be written as text.");
+    case Kind::Write:
+        //: %1 is a file name, %2 the system's reason
+        return QCoreApplication::translate("ClipStore", "\"%1\" could not be written: %2").arg(name, reason);
+    case Kind::Remove:
+        //: %1 is a file name, %2 the system's reason
+        return QCoreApplication::translate("ClipStore", "\"%1\" could not be removed: %2").arg(name, reason);
+    }
+    return {};
+}
+
+ClipStore::ClipStore(QString folder, Now now)
+    : m_folder(std::move(folder)), m_now(std::move(now)), m_worker(u"app.brindlet.clipboard-store"_s) {}
+
+QString ClipStore::path(const QString& name) const {
+    return QDir(m_folder).filePath(name);
+}
+
+bool ClipStore::validAttachmentName(const QString& name) {
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
+           !isStoreDocument(name);
+}
+
+QString ClipStore::setAsideName(const QDateTime& at) {
+    return u"history.damaged-"_s + at.toUTC().toString(u"yyyy-MM-ddTHH-mm-ss"_s) + u"Z.json"_s;
+}
+
+QFuture<ClipHistory> ClipStore::load(qint64 limit, bool keepsRepeats) {
+    return m_worker.run([this, limit, keepsRepeats] { return loadNow(limit, keepsRepeats); });
+}
+
+QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
+ClipStore::save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
+                const QSet<QString>& removing) {
+    return m_worker.run(
+        [this, document, attachments, removing] { return saveNow(document, attachments, removing); });
+}
+
+QFuture<std::optional<QByteArray>> ClipStore::read(const QString& name) {
+    return m_worker.run([this, name]() -> std::optional<QByteArray> {
+        if (name.contains(u'/'))
+            return std::nullopt;
+        auto bytes = RegularFile::read(path(name), documentLimit);
+        if (!bytes || bytes->size() > documentLimit)
+            return std::nullopt;
+        return *bytes;
+    });
+}
+
+QFuture<void> ClipStore::removeOrphans(const QSet<QString>& keeping, const QDateTime& madeBefore) {
+    return m_worker.run([this, keeping, madeBefore] { removeOrphansNow(keeping, madeBefore); });
+}
+
+ClipHistory ClipStore::loadNow(qint64 limit, bool keepsRepeats) {
+    QDir().mkpath(m_folder);
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    removeUnfinishedSaves(m_folder);
+    const QString document = path(indexName);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(document).constData(), &status) != 0 && errno == ENOENT)
+        return ClipHistory({}, limit, keepsRepeats);
+    const auto bytes = RegularFile::read(document, documentLimit);
+    if (!bytes || bytes->size() > documentLimit)
+        return setAside(limit, keepsRepeats);
+    const auto json = JSONValue::decode(*bytes);
+    if (!json)
+        return setAside(limit, keepsRepeats);
+    if (auto history = ClipHistory::fromJson(*json, limit, keepsRepeats))
+        return std::move(*history);
+    return setAside(limit, keepsRepeats);
+}
+
+ClipHistory ClipStore::setAside(qint64 limit, bool keepsRepeats) {
+    const QString target = path(setAsideName(m_now()));
+    if (const auto error = moveWithoutReplacing(path(indexName), target)) {
+        m_writable = false;
+        qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
+    } else {
+        qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
+                  qUtf8Printable(QFileInfo(target).fileName()));
+    }
+    return ClipHistory({}, limit, keepsRepeats);
+}
+
+ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& document,
+                                                             const QMap<QString, QByteArray>& attachments,
+                                                             const QSet<QString>& removing) {
+    if (!m_writable)
+        return SaveOutcome::notWritable;
+    QDir().mkpath(m_folder);
+    for (auto it = attachments.cbegin(); it != attachments.cend(); ++it) {
+        if (auto written = writeNow(it.value(), it.key()); !written)
+            return std::unexpected(written.error());
+    }
+    const auto bytes = document.encoded(JSONValue::Layout::Compact);
+    if (!bytes)
+        return std::unexpected(
+            Failure{Failure::Kind::Encoding, indexName, JSONValue::description(bytes.error())});
+    QSaveFile file(path(indexName));
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
+        file.write(*bytes) != bytes->size() || !file.commit())
+        return std::unexpected(Failure{Failure::Kind::Write, indexName, file.errorString()});
+    if (!QFile::setPermissions(path(indexName), ownerOnly))
+        return std::unexpected(Failure{Failure::Kind::Write, indexName, qt_error_string(errno)});
+    QStringList stale;
+    for (const QString& name : removing) {
+        if (!attachments.contains(name))
+            stale.append(name);
+    }
+    if (auto removed = removeNow(stale); !removed)
+        return std::unexpected(removed.error());
+    return SaveOutcome::saved;
+}
+
+ClipStore::Result<void> ClipStore::writeNow(const QByteArray& bytes, const QString& name) {
+    if (!validAttachmentName(name))
+        return std::unexpected(Failure{Failure::Kind::InvalidFileName, name, QString()});
+    QSaveFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
+        file.write(bytes) != bytes.size() || !file.commit())
+        return std::unexpected(Failure{Failure::Kind::Write, name, file.errorString()});
+    if (!QFile::setPermissions(path(name), ownerOnly))
+        return std::unexpected(Failure{Failure::Kind::Write, name, qt_error_string(errno)});
+    return {};
+}
+
+ClipStore::Result<void> ClipStore::removeNow(const QStringList& names) {
+    for (const QString& name : names) {
+        if (!validAttachmentName(name))
+            continue;
+        if (::unlink(QFile::encodeName(path(name)).constData()) != 0 && errno != ENOENT)
+            return std::unexpected(Failure{Failure::Kind::Remove, name, qt_error_string(errno)});
+    }
+    return {};
+}
+
+std::optional<QSet<QString>> ClipStore::idsInSetAsideHistories(const QStringList& names) const {
+    static const QRegularExpression pattern(
+        u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s);
+    QSet<QString> ids;
+    for (const QString& name : names) {
+        if (!name.startsWith(u"history.damaged-"_s))
+            continue;
+        const auto bytes = RegularFile::read(path(name), setAsideScanLimit);
+        if (!bytes || bytes->size() > setAsideScanLimit)
+            return std::nullopt;
+        const QString text = QString::fromUtf8(*bytes);
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            ids.insert(it.next().captured());
+    }
+    return ids;
+}
+
+void ClipStore::removeOrphansNow(const QSet<QString>& keeping, const QDateTime& madeBefore) {
+    if (!m_writable)
+        return;
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto mentioned = idsInSetAsideHistories(names);
+    if (!mentioned)
+        return;
+    for (const QString& name : names) {
+        if (isStoreDocument(name) || keeping.contains(name) || mentioned->contains(name.left(36)))
+            continue;
+        const QDateTime modified = QFileInfo(path(name)).lastModified().toUTC();
+        if (!modified.isValid() || !(modified < madeBefore))
+            continue;
+        QFile::remove(path(name));
+    }
+}
+
+} // namespace brindlet

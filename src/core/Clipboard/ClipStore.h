@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/Clipboard/ClipHistory.h"
+#include "core/JSONValue.h"
+#include "core/Storage/SerialWorker.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace brindlet {
+
+// The clipboard history on disk: "history.json" and one file per attachment in the data folder's
+// "Clipboard". Its work runs in order on a thread of its own. A document it cannot read is moved
+// aside, never written over; when even that fails, nothing is saved for the rest of the run.
+class ClipStore {
+public:
+    static inline const QString indexName = QStringLiteral("history.json");
+    static constexpr qint64 documentLimit = 512LL * 1024 * 1024;
+    static constexpr qint64 setAsideScanLimit = 64LL * 1024 * 1024;
+
+    enum class SaveOutcome { saved, notWritable };
+    struct Failure {
+        enum class Kind { InvalidFileName, Encoding, Write, Remove };
+        Kind kind;
+        QString name;   // the file concerned
+        QString reason; // the system's description
+        QString description() const;
+        friend bool operator==(const Failure&, const Failure&) = default;
+    };
+    template <typename T> using Result = std::expected<T, Failure>;
+    // When a damaged document is set aside; its name is stamped with this time.
+    using Now = std::function<QDateTime()>;
+
+    explicit ClipStore(QString folder, Now now = &QDateTime::currentDateTimeUtc);
+    ClipStore(const ClipStore&) = delete;
+    ClipStore& operator=(const ClipStore&) = delete;
+
+    const QString& folder() const { return m_folder; }
+
+    QFuture<ClipHistory> load(qint64 limit, bool keepsRepeats);
+    // Writes the attachments, then the document, then removes the names no longer used.
+    QFuture<Result<SaveOutcome>> save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
+                                      const QSet<QString>& removing);
+    QFuture<std::optional<QByteArray>> read(const QString& name);
+    // Removes attachment files older than madeBefore that nothing keeps, unless a set-aside
+    // document (which may yet be mended) mentions their clip.
+    QFuture<void> removeOrphans(const QSet<QString>& keeping, const QDateTime& madeBefore);
+
+    static bool validAttachmentName(const QString& name);
+    static QString setAsideName(const QDateTime& at);
+
+private:
+    ClipHistory loadNow(qint64 limit, bool keepsRepeats);
+    ClipHistory setAside(qint64 limit, bool keepsRepeats);
+    Result<SaveOutcome> saveNow(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
+                                const QSet<QString>& removing);
+    Result<void> writeNow(const QByteArray& bytes, const QString& name);
+    Result<void> removeNow(const QStringList& names);
+    void removeOrphansNow(const QSet<QString>& keeping, const QDateTime& madeBefore);
+    std::optional<QSet<QString>> idsInSetAsideHistories(const QStringList& names) const;
+    QString path(const QString& name) const;
+
+    const QString m_folder;
+    const Now m_now;
+    bool m_writable = true; // touched only on the worker
+    SerialWorker m_worker;  // last: stops before the rest goes
+};
+
+} // namespace brindlet

@@ -1,0 +1,235 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "core/Clipboard/ClipStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <memory>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace brindlet;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime stamp(QDate(2026, 3, 15), QTime(9, 5, 7), QTimeZone::utc());
+const QString uuid = u"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"_s;
+
+int mode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+void setModified(const QString& path, const QDateTime& date) {
+    const struct utimbuf times { date.toSecsSinceEpoch(), date.toSecsSinceEpoch() };
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+ClipHistory oneClip() {
+    Clip clip;
+    clip.id = uuid;
+    clip.created = clip.used = stamp;
+    clip.text = u"hello"_s;
+    clip.contentHash = u"h"_s;
+    return ClipHistory({clip}, 10, false);
+}
+
+} // namespace
+
+class TestClipStore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_folder;
+    std::unique_ptr<ClipStore> m_store;
+
+    QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
+    ClipHistory load() { return m_store->load(10, false).result(); }
+    ClipStore::Result<ClipStore::SaveOutcome> save(const ClipHistory& history,
+                                                   const QMap<QString, QByteArray>& attachments = {},
+                                                   const QSet<QString>& removing = {}) {
+        return m_store->save(history.json(), attachments, removing).result();
+    }
+    QStringList names() const { return QDir(m_folder).entryList(QDir::Files, QDir::Name); }
+
+private slots:
+    void init() {
+        m_temporary = std::make_unique<QTemporaryDir>();
+        m_folder = m_temporary->filePath(u"data/Clipboard"_s);
+        m_store = std::make_unique<ClipStore>(m_folder, [] { return stamp; });
+    }
+    void cleanup() {
+        m_store.reset();
+        m_temporary.reset();
+    }
+
+    void missingDocumentGivesEmptyHistory() {
+        const ClipHistory history = m_store->load(7, true).result();
+        QVERIFY(history.clips().isEmpty());
+        QCOMPARE(history.limit(), 7);
+        QVERIFY(history.keepsRepeats());
+        QCOMPARE(mode(m_folder), 0700);
+        QVERIFY(names().isEmpty());
+    }
+
+    void savesAndLoads() {
+        load();
+        QCOMPARE(save(oneClip(), {{uuid + u"-png.png"_s, "PNG"}}), ClipStore::SaveOutcome::saved);
+        QCOMPARE(mode(path(u"history.json"_s)), 0600);
+        QCOMPARE(mode(path(uuid + u"-png.png"_s)), 0600);
+        QVERIFY(!test::readFile(path(u"history.json"_s)).contains('\n')); // compact
+        QCOMPARE(load(), oneClip());
+        QCOMPARE(m_store->read(uuid + u"-png.png"_s).result(), QByteArray("PNG"));
+        QCOMPARE(m_store->read(u"../Clipboard/history.json"_s).result(), std::nullopt);
+        QCOMPARE(m_store->read(u"missing"_s).result(), std::nullopt);
+    }
+
+    void damagedDocumentIsSetAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("{\"format\":");
+        QTest::newRow("other format") << QByteArray(R"({"format":"x","clips":[]})");
+        QTest::newRow("folder") << QByteArray();
+    }
+    void damagedDocumentIsSetAside() {
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir().mkpath(m_folder));
+        if (content.isEmpty())
+            QVERIFY(QDir().mkpath(path(u"history.json"_s)));
+        else
+            QVERIFY(test::writeFile(path(u"history.json"_s), content));
+        QVERIFY(load().clips().isEmpty());
+        const QString aside = path(u"history.damaged-2026-03-15T09-05-07Z.json"_s);
+        QVERIFY(QFileInfo::exists(aside));
+        if (!content.isEmpty())
+            QCOMPARE(test::readFile(aside), content);
+        QCOMPARE(save(oneClip()), ClipStore::SaveOutcome::saved);
+    }
+
+    void oversizedDocumentIsSetAsideUnread() {
+        QVERIFY(QDir().mkpath(m_folder));
+        QFile file(path(u"history.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(ClipStore::documentLimit + 1)); // sparse: costs no disk
+        file.close();
+        QVERIFY(load().clips().isEmpty());
+        QVERIFY(!QFileInfo::exists(path(u"history.json"_s)));
+        QCOMPARE(QFileInfo(path(u"history.damaged-2026-03-15T09-05-07Z.json"_s)).size(),
+                 ClipStore::documentLimit + 1);
+    }
+
+    // A damaged document set aside in the same second before: its name is taken, nothing is moved
+    // and nothing is saved over the damaged document for the rest of the run.
+    void takenSetAsideNameLeavesStoreUnwritable() {
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(test::writeFile(path(u"history.json"_s), "damaged"));
+        QVERIFY(test::writeFile(path(u"history.damaged-2026-03-15T09-05-07Z.json"_s), "earlier"));
+        QVERIFY(test::writeFile(path(uuid + u"-old.png"_s), "orphan"));
+        setModified(path(uuid + u"-old.png"_s), stamp.addDays(-1));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "The clipboard history could not be read or set aside; it is not saved over");
+        QVERIFY(load().clips().isEmpty());
+        QCOMPARE(save(oneClip(), {{u"new.png"_s, "x"}}), ClipStore::SaveOutcome::notWritable);
+        m_store->removeOrphans({}, stamp).waitForFinished();
+        QCOMPARE(test::readFile(path(u"history.json"_s)), QByteArray("damaged"));
+        QCOMPARE(test::readFile(path(u"history.damaged-2026-03-15T09-05-07Z.json"_s)), QByteArray("earlier"));
+        QCOMPARE(names().size(), 3);
+    }
+
+    void invalidAttachmentNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("document") << u"history.json"_s;
+        QTest::newRow("store's prefix") << u"history.other"_s;
+        QTest::newRow("slash") << u"a/b"_s;
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("empty") << QString();
+    }
+    void invalidAttachmentNames() {
+        QFETCH(QString, name);
+        load();
+        QVERIFY(save(oneClip()));
+        const auto failed = save(oneClip(), {{name, "x"}});
+        QVERIFY(!failed);
+        QCOMPARE(failed.error().kind, ClipStore::Failure::Kind::InvalidFileName);
+        QCOMPARE(save(oneClip(), {}, {name}), ClipStore::SaveOutcome::saved); // removal skips it
+        QVERIFY(QFileInfo::exists(path(u"history.json"_s)));
+    }
+
+    void removalSparesWhatIsWritten() {
+        load();
+        QVERIFY(test::writeFile(path(u"old.png"_s), "old"));
+        QCOMPARE(save(oneClip(), {{u"kept.png"_s, "k"}}, {u"kept.png"_s, u"old.png"_s, u"gone.png"_s}),
+                 ClipStore::SaveOutcome::saved);
+        QCOMPARE(names(), (QStringList{u"history.json"_s, u"kept.png"_s}));
+    }
+
+    // A save ended between writing and renaming leaves its temporary file; the next start removes
+    // it and reads the document as it was.
+    void unfinishedSaveIsRemovedAtLoad() {
+        QCOMPARE(save(oneClip()), ClipStore::SaveOutcome::saved);
+        QVERIFY(test::writeFile(path(u"history.json.Ab12Cd"_s), "{\"cl"));
+        QVERIFY(test::writeFile(path(u"history.json.note"_s), "not ours"));
+        QCOMPARE(load().clips().size(), 1);
+        QCOMPARE(names(), (QStringList{u"history.json"_s, u"history.json.note"_s}));
+    }
+
+    void orphans() {
+        load();
+        const QString aside = path(u"history.damaged-2026-01-01T00-00-00Z.json"_s);
+        QVERIFY(test::writeFile(aside, ("{\"clips\":[{\"id\":\"" + uuid + "\"}]}").toUtf8()));
+        const QStringList files{u"old.png"_s, u"kept.png"_s, u"edge.png"_s, u"new.png"_s,
+                                uuid + u"-png.png"_s};
+        for (const QString& name : files)
+            QVERIFY(test::writeFile(path(name), "x"));
+        for (const QString& name : {u"old.png"_s, u"kept.png"_s, uuid + u"-png.png"_s})
+            setModified(path(name), stamp.addDays(-1));
+        setModified(path(u"edge.png"_s), stamp);
+        setModified(path(u"new.png"_s), stamp.addDays(1));
+        m_store->removeOrphans({u"kept.png"_s}, stamp).waitForFinished();
+        QCOMPARE(names(),
+                 (QStringList{uuid + u"-png.png"_s, u"edge.png"_s,
+                              u"history.damaged-2026-01-01T00-00-00Z.json"_s, u"kept.png"_s, u"new.png"_s}));
+    }
+
+    void noOrphanRemovedWhileSetAsideUnreadable() {
+        load();
+        const QString aside = path(u"history.damaged-2026-01-01T00-00-00Z.json"_s);
+        QFile big(aside);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(ClipStore::setAsideScanLimit + 1));
+        big.close();
+        QVERIFY(test::writeFile(path(u"old.png"_s), "x"));
+        setModified(path(u"old.png"_s), stamp.addDays(-1));
+        m_store->removeOrphans({}, stamp).waitForFinished();
+        QVERIFY(QFileInfo::exists(path(u"old.png"_s)));
+    }
+
+    // The document is replaced atomically: a saver killed at any moment leaves a whole one.
+    void killedSaverNeverDamagesDocument() {
+        for (int run = 0; run < 3; ++run) {
+            QProcess saver;
+            saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            saver.start(QStringLiteral(BRINDLET_CLIP_STORE_SAVER), {m_folder});
+            QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
+            QVERIFY(saver.waitForReadyRead(30000));
+            QTRY_VERIFY(QFileInfo(path(u"history.json"_s)).size() > 4096 * (run + 1));
+            ::kill(pid_t(saver.processId()), SIGKILL);
+            QVERIFY(saver.waitForFinished(30000));
+            QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+            const auto document = JSONValue::decode(test::readFile(path(u"history.json"_s)));
+            QVERIFY(document);
+            const auto history = ClipHistory::fromJson(*document, 100, false);
+            QVERIFY(history);
+            QVERIFY(!history->clips().isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(path(u"history.damaged-2026-03-15T09-05-07Z.json"_s)));
+    }
+};
+
+BRINDLET_TEST(TestClipStore)
+#include "tst_ClipStore.moc"
