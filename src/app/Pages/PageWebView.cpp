@@ -1,0 +1,114 @@
+#include "app/Pages/PageWebView.h"
+
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace brindlet {
+
+namespace {
+
+NavigationRequest::Type typeOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return NavigationRequest::Type::linkClicked;
+    case QWebEnginePage::NavigationTypeTyped:
+        return NavigationRequest::Type::typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return NavigationRequest::Type::formSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NavigationRequest::Type::backForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return NavigationRequest::Type::reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return NavigationRequest::Type::redirect;
+    default:
+        return NavigationRequest::Type::other;
+    }
+}
+
+// A window a page asks for: its first navigation is decided as the page's own and, when the page
+// may load it, loaded there; the window itself never shows.
+class NewWindowPage : public QWebEnginePage {
+public:
+    NewWindowPage(QWebEngineProfile* profile, PageWebView* view)
+        : QWebEnginePage(profile, view), m_view(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        Q_UNUSED(isMainFrame);
+        if (m_view && m_view->decideNavigation &&
+            m_view->decideNavigation(NavigationRequest{url, typeOf(type), true}))
+            m_view->load(url);
+        deleteLater();
+        return false;
+    }
+
+private:
+    PageWebView* m_view;
+};
+
+class PageWebPage : public QWebEnginePage {
+public:
+    PageWebPage(QWebEngineProfile* profile, PageWebView* view)
+        : QWebEnginePage(profile, view), m_view(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (!m_view->decideNavigation)
+            return true;
+        const bool allowed = m_view->decideNavigation(NavigationRequest{url, typeOf(type), isMainFrame});
+        if (!allowed)
+            m_view->noteRefusal(url);
+        return allowed;
+    }
+
+    QWebEnginePage* createWindow(WebWindowType type) override {
+        Q_UNUSED(type);
+        return new NewWindowPage(profile(), m_view);
+    }
+
+    void javaScriptAlert(const QUrl& origin, const QString& message) override {
+        if (m_view->alert)
+            m_view->alert(origin, message);
+    }
+
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
+        return m_view->confirm && m_view->confirm(origin, message);
+    }
+
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& initial,
+                          QString* result) override {
+        Q_UNUSED(origin);
+        Q_UNUSED(message);
+        Q_UNUSED(initial);
+        Q_UNUSED(result);
+        return false;
+    }
+
+private:
+    PageWebView* m_view;
+};
+
+} // namespace
+
+PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget* parent)
+    : InputAwareWebView(clock, parent) {
+    auto* page = new PageWebPage(profile, this);
+    QWebEngineSettings* settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    // Camera, microphone, screen capture and the rest: a page of the panel asks for none of them.
+    connect(page, &QWebEnginePage::featurePermissionRequested, page,
+            [page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(page, &QWebEnginePage::fullScreenRequested, page,
+            [](QWebEngineFullScreenRequest request) { request.accept(); });
+    setPage(page);
+}
+
+} // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Pages/NavigationRequest.h"
+#include "platform/Web/InputAwareWebView.h"
+
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace brindlet {
+
+// The web view of one page of a page column, in the profile of its website data store: no
+// windows opened by scripts, media waits for a gesture, unknown schemes refused by the engine,
+// capture and other permissions denied, full screen accepted. It hands every decision to the
+// functions its owner sets. Main thread only.
+class PageWebView : public InputAwareWebView {
+    Q_OBJECT
+
+public:
+    PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget* parent = nullptr);
+
+    std::function<bool(const NavigationRequest&)> decideNavigation;
+    std::function<void(const QUrl& frame, const QString& message)> alert;
+    std::function<bool(const QUrl& frame, const QString& message)> confirm;
+
+    // Whether the last refusal was of this address (its failed load counts as cancelled).
+    bool wasRefused(const QUrl& url) const { return m_refused == url; }
+    void noteRefusal(const QUrl& url) { m_refused = url; }
+
+private:
+    QUrl m_refused;
+};
+
+} // namespace brindlet
