@@ -1,5 +1,10 @@
 #include "app/Pages/PageWebView.h"
 
+#include "core/Text/Shortcuts.h"
+#include "platform/Keys/KeyEvents.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -109,6 +114,51 @@ PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget
     connect(page, &QWebEnginePage::fullScreenRequested, page,
             [](QWebEngineFullScreenRequest request) { request.accept(); });
     setPage(page);
+    watch(this);
+}
+
+void PageWebView::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+std::optional<int> PageWebView::pageAction(QEvent* event) const {
+    const KeyPress press = KeyEvents::press(*static_cast<QKeyEvent*>(event));
+    if (Shortcuts::matches(u"pages.reload", press))
+        return QWebEnginePage::Reload;
+    if (Shortcuts::matches(u"pages.back", press))
+        return QWebEnginePage::Back;
+    if (Shortcuts::matches(u"pages.forward", press))
+        return QWebEnginePage::Forward;
+    return std::nullopt;
+}
+
+bool PageWebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watch(child);
+        break;
+    case QEvent::ShortcutOverride:
+        // The page's keys win over the application's own while the page has the focus.
+        if (pageAction(event)) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (const std::optional<int> action = pageAction(event)) {
+            // Back and forward count as used even without history in that direction.
+            page()->triggerAction(QWebEnginePage::WebAction(*action));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return InputAwareWebView::eventFilter(watched, event);
 }
 
 } // namespace brindlet

@@ -4,6 +4,7 @@
 #include "platform/Web/InputAwareWebView.h"
 
 #include <functional>
+#include <optional>
 
 class QWebEngineProfile;
 
@@ -27,7 +28,14 @@ public:
     bool wasRefused(const QUrl& url) const { return m_refused == url; }
     void noteRefusal(const QUrl& url) { m_refused = url; }
 
+    // Reload, back and forward by the user's keys while the focus is in the page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void watch(QObject* object);
+    // The page action of a key press, or none.
+    std::optional<int> pageAction(QEvent* event) const;
+
     QUrl m_refused;
 };
 

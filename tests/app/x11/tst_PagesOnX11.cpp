@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWidget>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -177,6 +178,22 @@ private slots:
         pages.load(second);
         QVERIFY(!pages.manager.liveView(first.id));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 20000);
+    }
+
+    void reloadKeyStaysInThePage() {
+        SignInSite site;
+        LivePages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        QWebEnginePage& loaded = pages.load(entry);
+        QWidget* view = pages.manager.liveView(entry.id)->widget();
+        view->resize(400, 300);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->focusProxy());
+        QSignalSpy started(&loaded, &QWebEnginePage::loadStarted);
+        QTest::keyClick(view->focusProxy(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(started.count() > 0 || started.wait(5000));
     }
 };
 
