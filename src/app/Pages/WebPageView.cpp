@@ -1,11 +1,11 @@
 #include "app/Pages/WebPageView.h"
 
 #include "app/Pages/PageViewDelegate.h"
-#include "app/Pages/PageWebView.h"
 
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <limits>
 
 namespace brindlet {
 
@@ -75,6 +75,8 @@ QWidget* WebPageView::widget() {
 }
 
 QUrl WebPageView::url() const {
+    if (!m_view)
+        return {};
     // A message page is no place to come back to.
     if (m_showsMessage)
         return {};
@@ -82,44 +84,64 @@ QUrl WebPageView::url() const {
 }
 
 QString WebPageView::title() const {
+    if (!m_view)
+        return {};
     return m_view->title();
 }
 
 bool WebPageView::canGoBack() const {
+    if (!m_view)
+        return false;
     return m_view->history()->canGoBack();
 }
 
 double WebPageView::scrollY() const {
+    if (!m_view)
+        return 0;
     return m_view->page()->scrollPosition().y();
 }
 
 void WebPageView::load(const QUrl& url) {
+    if (!m_view)
+        return;
     m_showsMessage = false;
     m_view->load(url);
 }
 
 void WebPageView::setHtml(const QString& html) {
+    if (!m_view)
+        return;
     m_showsMessage = true;
     m_view->setHtml(html);
 }
 
 void WebPageView::reload() {
+    if (!m_view)
+        return;
     m_view->reload();
 }
 
 void WebPageView::back() {
+    if (!m_view)
+        return;
     m_view->back();
 }
 
 void WebPageView::forward() {
+    if (!m_view)
+        return;
     m_view->forward();
 }
 
 void WebPageView::stop() {
+    if (!m_view)
+        return;
     m_view->stop();
 }
 
 void WebPageView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (!m_view)
+        return;
     if (done)
         m_view->page()->runJavaScript(script, [done](const QVariant& result) { done(result); });
     else
@@ -127,22 +149,32 @@ void WebPageView::runScript(const QString& script, std::function<void(const QVar
 }
 
 void WebPageView::setMediaSuspended(bool suspended) {
+    if (!m_view)
+        return;
     m_view->page()->setAudioMuted(suspended);
 }
 
 bool WebPageView::isInWindow() const {
+    if (!m_view)
+        return false;
     return m_view->window() != m_view && m_view->window()->isVisible();
 }
 
 bool WebPageView::isWindowVisible() const {
+    if (!m_view)
+        return false;
     return m_view->isVisible() && m_view->window()->isVisible();
 }
 
 bool WebPageView::isInPanel() const {
+    if (!m_view)
+        return false;
     return m_view->window()->objectName() == u"panel";
 }
 
 double WebPageView::lastInput() const {
+    if (!m_view)
+        return -std::numeric_limits<double>::infinity();
     return m_view->lastInput();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/Pages/PageView.h"
+#include "app/Pages/PageWebView.h"
+
+#include <QPointer>
 
 class QWebEngineProfile;
 
 namespace brindlet {
 
 class Clock;
-class PageWebView;
 
 // A page view over the web engine: a PageWebView in the profile of the page's store.
 class WebPageView final : public PageView {
@@ -37,10 +39,12 @@ public:
     bool isInPanel() const override;
     double lastInput() const override;
 
-    PageWebView* webView() const { return m_view; }
+    PageWebView* webView() const { return m_view.data(); }
 
 private:
-    PageWebView* m_view;
+    // The page column shows the view; should it be deleted along with a column, this one stays
+    // safe to call.
+    QPointer<PageWebView> m_view;
     bool m_loading = false;
     int m_progress = 0;
     bool m_showsMessage = false;

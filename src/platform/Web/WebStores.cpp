@@ -160,10 +160,11 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
             cookies->deleteCookie(cookie);
     }
     entry.profile->clearHttpCache();
-    clearOrigins(entry.profile, origins, std::move(done));
+    clearOrigins(store, origins, std::move(done));
 }
 
-void WebStores::clearOrigins(QWebEngineProfile* profile, QList<QUrl> origins, std::function<void()> done) {
+void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,
+                             std::function<void()> done) {
     if (origins.isEmpty()) {
         if (done)
             done();
@@ -171,14 +172,15 @@ void WebStores::clearOrigins(QWebEngineProfile* profile, QList<QUrl> origins, st
     }
     const QUrl origin = origins.takeFirst();
     // A hidden page of the store at that origin, so its script reaches the origin's storage.
-    auto* page = new QWebEnginePage(profile, this);
+    auto* page = new QWebEnginePage(profile(store), this);
+    addUser(store, page);
     auto* timeout = new QTimer(page);
     timeout->setSingleShot(true);
-    auto next = [this, page, profile, origins, done]() mutable {
+    auto next = [this, page, store, origins, done]() mutable {
         if (!page->property("brindlet.done").toBool()) {
             page->setProperty("brindlet.done", true);
             page->deleteLater();
-            clearOrigins(profile, origins, done);
+            clearOrigins(store, origins, done);
         }
     };
     connect(page, &QWebEnginePage::titleChanged, this, [next](const QString& title) mutable {

@@ -54,7 +54,7 @@ private:
     Open& open(const std::optional<QUuid>& store);
     void close(const QString& name);
     bool exists(const std::optional<QUuid>& store) const;
-    void clearOrigins(QWebEngineProfile* profile, QList<QUrl> origins, std::function<void()> done);
+    void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 
     QString m_dataFolder;
     QString m_cacheBase;
