@@ -24,6 +24,9 @@ constexpr double crashWindow = 60;
 constexpr int crashesBeforeGivingUp = 3;
 constexpr qsizetype longestMessage = 1000;
 
+const QSet<QString> pageOnlySchemes{QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob"),
+                                    QStringLiteral("javascript")};
+
 // The shortest decimal form that reads back to the same value, always with a fraction.
 QString scrollOffset(double y) {
     char buffer[64];
@@ -64,11 +67,14 @@ bool PageManager::decideNavigation(PageView& view, const NavigationRequest& requ
     const QUrl& target = request.url;
     if (target.isEmpty())
         return true;
-    if (!request.isMainFrame)
-        return true;
+    const QString scheme = target.scheme().toLower();
     // Web content never hands a local path to the desktop, nor loads one in the page.
-    if (target.scheme().compare(u"file", Qt::CaseInsensitive) == 0)
+    if (scheme == u"file")
         return false;
+    // Frames load what they like, but no frame opens another app: the engine would launch it
+    // without asking.
+    if (!request.isMainFrame)
+        return webSchemes().contains(scheme) || pageOnlySchemes.contains(scheme);
     const bool userActed = m_services.clock.now() - view.lastInput() < userActionWindow;
     const bool isUserClick = userActed && request.type == NavigationRequest::Type::linkClicked;
     const QUrl current = view.url();

@@ -105,7 +105,9 @@ PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    // Links to other apps reach the page manager's decision, which refuses every one of them and
+    // hands it out itself; the engine never launches another app on its own.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     // Camera, microphone, screen capture and the rest: a page of the panel asks for none of them.
     connect(page, &QWebEnginePage::featurePermissionRequested, page,
             [page](const QUrl& origin, QWebEnginePage::Feature feature) {

@@ -249,6 +249,7 @@ private slots:
         row("allowed app link", "zoommtg://join", T::linkClicked, true, true, false, {"zoommtg://join"});
         row("other app link, asked and refused", "slack://open", T::linkClicked, true, true, false, none);
         row("iframe", "https://other.org/", T::linkClicked, false, true, true, none);
+        row("iframe app link", "zoommtg://join", T::linkClicked, false, true, false, none);
         row("file link", "file:///home/user/secret.txt", T::linkClicked, true, true, false, none);
     }
     void navigation() {

@@ -58,10 +58,13 @@ public:
                     who = body.mid(body.indexOf("user=") + 5).split('&').first();
                     extra = "Set-Cookie: session=" + who + "; Path=/\r\n";
                 }
-                const QByteArray page = "<html><head><title>" + who +
-                                        "</title></head><body>"
-                                        "<form method=post action=/login><input name=user value=ada></form>"
-                                        "</body></html>";
+                const QByteArray page =
+                    "<html><head><title>" + who +
+                    "</title></head><body>"
+                    "<a href='zoommtg://join' style='display:block;height:150px'>app</a>"
+                    "<a href='http://localhost/elsewhere' style='display:block;height:150px'>away</a>"
+                    "<form method=post action=/login><input name=user value=ada></form>"
+                    "</body></html>";
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + extra +
                               "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page);
                 socket->disconnectFromHost();
@@ -194,6 +197,39 @@ private slots:
         QSignalSpy started(&loaded, &QWebEnginePage::loadStarted);
         QTest::keyClick(view->focusProxy(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(started.count() > 0 || started.wait(5000));
+    }
+
+    void clicksReachTheHandOff_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("allowed app link") << 40 << "open: zoommtg://join";
+        QTest::newRow("another host") << 190 << "open: http://localhost/elsewhere";
+    }
+    void clicksReachTheHandOff() {
+        QFETCH(int, y);
+        QFETCH(QString, opened);
+        SignInSite site;
+        LivePages pages;
+        const QString origin = site.address().chopped(1);
+        pages.settings.set(Setting::pagesAllowedAppLinks(),
+                           {AllowedAppLink(origin, QStringLiteral("zoommtg"))});
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        QWebEnginePage& loaded = pages.load(entry);
+        QWidget* view = pages.manager.liveView(entry.id)->widget();
+        view->resize(400, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->focusProxy());
+        // App links come to our decision although the engine launches no other app itself.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(40, y));
+                return !pages.handOff.opened().isEmpty();
+            }(),
+            10000);
+        QCOMPARE(pages.handOff.opened().first(), opened);
+        QCOMPARE(loaded.url(), QUrl(site.address()));
     }
 };
 
