@@ -1464,6 +1464,38 @@
     </message>
 </context>
 <context>
+    <name>brindlet::PageManager</name>
+    <message>
+        <source>This address cannot be opened.</source>
+        <translation>Diese Adresse lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Test copies load no web pages.</source>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
+        <translation>Testkopien laden keine Webseiten.</translation>
+    </message>
+    <message>
+        <source>This page stopped working. Reload to try again.</source>
+        <translation>Diese Seite funktioniert nicht mehr. Zum erneuten Versuch neu laden.</translation>
+    </message>
+    <message>
+        <source>This page says</source>
+        <translation>Diese Seite meldet</translation>
+    </message>
+    <message>
+        <source>This page asks</source>
+        <translation>Diese Seite fragt</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::PanelBodyView</name>
     <message>
         <source>Brindlet panel</source>

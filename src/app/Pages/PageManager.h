@@ -1,34 +1,186 @@
 #pragma once
 
+#include "app/Pages/PageViewDelegate.h"
 #include "app/Pages/ServerSignIns.h"
+#include "core/Columns/ColumnID.h"
+#include "core/Pages/PageColumn.h"
+#include "core/Pages/PageEntry.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Timers/TimerHandle.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brindlet {
 
+class AppShell;
+class Clock;
+class Dialogs;
+class FrontHandOff;
+class PageIcons;
+class PageView;
+class PageViews;
 class ServiceTrace;
+class SettingsStore;
+class WebDialogGate;
+class WebStoreData;
 
-// The host of the web page columns. No web engine starts until a page is shown.
-class PageManager : public QObject {
+// The host of the web page columns: one web view per live page, in the website data store of the
+// page and of the profile that owns the pages, a bounded number of them alive, and every
+// navigation decided here. No web engine starts until a page is shown. Main thread only.
+class PageManager : public QObject, public PageViewDelegate {
     Q_OBJECT
 
 public:
-    explicit PageManager(ServiceTrace& trace);
+    struct Services {
+        SettingsStore& settings;
+        Clock& clock;
+        Dialogs& dialogs;
+        FrontHandOff& handOff;
+        AppShell& shell;
+        ServiceTrace& trace;
+        PageViews& views;
+        WebStoreData& stores;
+        QString iconFolder;
+        bool testMode = false;
+        // Physical memory in bytes; 0 when unknown.
+        quint64 physicalMemory = 0;
+    };
+
+    static inline const QString sharedStorePrefix = QStringLiteral("brindlet-profile-");
+    static inline const QString ownStorePrefix = QStringLiteral("brindlet-page-");
+
+    explicit PageManager(Services services);
+    ~PageManager() override;
 
     void start();
-    // Pauses page media when the panel hides (when the setting asks) and resumes it when it shows.
+
+    // Every page of "pages.columns", in column and tab order.
+    QList<PageEntry> allPages() const;
+    std::optional<PageEntry> page(const QString& id) const;
+    // The page's live view, made and loaded when it has none.
+    PageView& view(const PageEntry& page);
+    // The page's live view, or null.
+    PageView* liveView(const QString& id) const;
+    QStringList livePages() const;
+    void reload(const QString& id);
+
+    // Store identifiers: a UUID from the SHA-256 of the store name, with version and variant bits.
+    static QUuid storeID(const QString& name);
+    // The page's own store for an owner (none: no profile owns the pages).
+    static QUuid dataStoreID(const QString& pageID, const std::optional<QString>& profile);
+    // The store a page uses under the current owner; none is the default store.
+    std::optional<QUuid> dataStore(const PageEntry& page) const;
+    // The profile that owns the pages now, or none.
+    std::optional<QString> currentOwner() const;
+    // Switches every page to the stores of the new owner when the owner changed.
+    void sessionChanged();
+
+    // Pages kept running.
+    int limit() const;
+    void enforceLimit(const std::optional<QString>& keeping = std::nullopt);
+    // Removes the page's view; when `remember`, where it was comes back with the next view.
+    void release(const QString& id, bool remember);
+    void columnsShown(const QList<ColumnID>& columns);
     void panelVisibilityChanged(bool visible);
-    ServerSignIns& signIns() { return m_signIns; }
-    // Puts the pages' own windows back on a screen.
     void screensChanged();
 
+    // Sign-out and website data removal. `done` runs when every removal has ended.
+    void signOut(const PageEntry& page, std::function<void()> done = {});
+    void signOutOfAll(std::function<void()> done = {});
+    // Pages removed from the list (after the list was stored).
+    void forgetData(const QList<PageEntry>& removed);
+    void forgetAllPages(const std::optional<QList<PageEntry>>& pages,
+                        const std::optional<QStringList>& profiles);
+    void forgetSignIns(const QString& profile, const std::optional<QList<PageEntry>>& pages);
+    // The page's own stores for every owner; the caller lets go of its view first.
+    void removeOwnStore(const QString& pageID);
+
+    // Hands an address to the desktop's app for it and steps the panel aside.
+    void openElsewhere(const QUrl& url);
+    // In the test mode, what would have been handed out.
+    const QStringList& openedElsewhere() const { return m_openedElsewhere; }
+
+    // Asks whether a page may open another app's link: the target, the page's address and whether
+    // "always allow" may be offered. Without one, such links are refused.
+    void setAppLinkQuestion(std::function<bool(const QUrl&, const QUrl&, bool)> ask) {
+        m_askAppLink = std::move(ask);
+    }
+
+    // Tells whatever shows the page that it changed.
+    void notify(const QString& id);
+
+    PageIcons& icons() { return *m_icons; }
+    ServerSignIns& signIns() { return m_signIns; }
+
+    // PageViewDelegate
+    bool decideNavigation(PageView& view, const NavigationRequest& request) override;
+    void scriptAlert(PageView& view, const QUrl& frame, const QString& message) override;
+    bool scriptConfirm(PageView& view, const QUrl& frame, const QString& message) override;
+
+    static inline const QString stoppedWorking =
+        QStringLiteral("This page stopped working. Reload to try again.");
+
 signals:
+    // Something about the page changed: its view was made or torn down, it loaded, its title,
+    // address, progress, back history or icon changed.
+    void pageChanged(const QString& id);
     // A page's site icon changed.
     void iconChanged();
 
 private:
-    ServiceTrace& m_trace;
+    struct Remembered {
+        QUrl url;
+        double scrollY = 0;
+    };
+    using RememberedMap = QHash<QString, Remembered>;
+
+    std::unique_ptr<PageView> makeView(const PageEntry& page);
+    void load(PageView& view, const std::optional<QUrl>& url, std::optional<double> restoreScroll);
+    void tearDown(const QString& id);
+    void discard(std::unique_ptr<PageView> view);
+    void pagesChanged();
+    std::optional<QUuid> sharedStore(const std::optional<QString>& profile) const;
+    QList<std::optional<QString>> ownerList() const;
+    QSet<QString> webSchemes() const;
+    bool isOnScreen(const PageView& view) const;
+
+    void loadFinished(PageView& view, bool ok, int errorCode, const QString& message);
+    void processCrashed(PageView& view);
+
+    void letGo(const QString& id);
+    void forgetShared(const QString& site, const std::optional<QUuid>& store, const QList<QUrl>& origins,
+                      std::function<void()> done);
+    void forgetData(const QList<PageEntry>& pages, const QList<PageEntry>& remaining,
+                    const QStringList& notesSites, const std::optional<QStringList>& profiles);
+    void removeStore(const QUuid& id);
+    void removeStoreWhenFree(const QUuid& id, int attempt, std::function<void(bool)> done);
+    QString messagePage(const QString& message) const;
+
+    Services m_services;
+    std::unique_ptr<PageIcons> m_icons;
+    std::unique_ptr<WebDialogGate> m_dialogs;
     ServerSignIns m_signIns;
+    std::map<QString, std::unique_ptr<PageView>> m_views;
+    // Clock time each page was last shown; none counts as the distant past.
+    QHash<QString, double> m_lastViewed;
+    RememberedMap m_remembered;
+    std::optional<QString> m_loadedSession;
+    QHash<QString, RememberedMap> m_rememberedInSessions;
+    std::vector<SettingsObservation> m_observations;
+    QStringList m_openedElsewhere;
+    // Recent renderer crashes, per view object; they go with it.
+    QHash<const PageView*, QList<double>> m_crashes;
+    // Store removals waiting for their views to let go.
+    std::map<QUuid, TimerHandle> m_removals;
+    std::function<bool(const QUrl&, const QUrl&, bool)> m_askAppLink;
 };
 
 } // namespace brindlet

@@ -2,16 +2,48 @@
 
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
+#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
+#include "app/Pages/TestPageScheme.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Memory/PhysicalMemory.h"
+#include "platform/Web/WebStores.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace brindlet {
 
+namespace {
+
+QString iconFolder(const DataRoot& root) {
+    return QDir(root.path()).filePath(QStringLiteral("Pages/Icons"));
+}
+
+} // namespace
+
 PagesModule::PagesModule(const AppContext& context)
-    : m_context(context), m_manager(std::make_unique<PageManager>(context.trace)) {
+    : m_context(context),
+      m_testPages(context.options.testMode ? std::make_unique<TestPageScheme>() : nullptr),
+      m_stores(std::make_unique<WebStores>(
+          context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))),
+      m_views(std::make_unique<EnginePageViews>(*m_stores, context.clock, m_testPages.get())),
+      m_manager(std::make_unique<PageManager>(PageManager::Services{
+          .settings = context.settings,
+          .clock = context.clock,
+          .dialogs = context.dialogs,
+          .handOff = context.handOff,
+          .shell = context.shell,
+          .trace = context.trace,
+          .views = *m_views,
+          .stores = *m_stores,
+          .iconFolder = iconFolder(context.dataRoot),
+          .testMode = context.options.testMode,
+          .physicalMemory = PhysicalMemory::total(),
+      })) {
     AppEvents& events = context.events;
     connect(&events, &AppEvents::panelOpening, this, [this] { m_manager->panelVisibilityChanged(true); });
     connect(&events, &AppEvents::panelClosed, this, [this] { m_manager->panelVisibilityChanged(false); });
@@ -37,6 +69,10 @@ void PagesModule::forgetSignIns(const QString& service) {
 
 void PagesModule::start() {
     m_manager->start();
+    // Stands in for the profile manager's word that the owner of the pages may have changed.
+    m_sessions.push_back(m_context.settings.observe(
+        QList<AnySettingKey>{Setting::activeProfile().erased(), Setting::profiles().erased()},
+        [this](const QString&) { m_manager->sessionChanged(); }));
     m_pauseMedia = m_context.settings.observe(
         QList<AnySettingKey>{Setting::pagesPauseMediaOnClose().erased()}, [this](const QString&) {
             if (m_context.shell.panelShown())

@@ -7,11 +7,15 @@
 #include <QFuture>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace brindlet {
 
+class EnginePageViews;
 class PageColumnController;
 class PageManager;
+class TestPageScheme;
+class WebStores;
 
 // The web page columns: the page manager that hosts their web views, and one column content per
 // entry of "pages.columns".
@@ -37,7 +41,12 @@ public:
 
 private:
     const AppContext m_context;
+    // Declared so that pages go first, then profiles, then the test pages they serve.
+    std::unique_ptr<TestPageScheme> m_testPages;
+    std::unique_ptr<WebStores> m_stores;
+    std::unique_ptr<EnginePageViews> m_views;
     std::unique_ptr<PageManager> m_manager;
+    std::vector<SettingsObservation> m_sessions;
     std::map<ColumnID, std::weak_ptr<PageColumnController>> m_columns;
     SettingsObservation m_pauseMedia;
 };

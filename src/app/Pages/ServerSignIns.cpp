@@ -11,4 +11,12 @@ QFuture<void> ServerSignIns::flush() {
     return promise.future();
 }
 
+void ServerSignIns::forget(const std::optional<QUuid>& store, const std::optional<QString>& domain) {
+    // Nothing is remembered yet: sign-ins are answered by the engine's own prompt only.
+    Q_UNUSED(store);
+    Q_UNUSED(domain);
+}
+
+void ServerSignIns::forgetAll() {}
+
 } // namespace brindlet

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFuture>
+#include <QString>
+#include <QUuid>
+#include <optional>
 
 namespace brindlet {
 
@@ -9,6 +12,10 @@ class ServerSignIns {
 public:
     // Returns once the sign-ins still waiting are written, or after one second at the latest.
     QFuture<void> flush();
+    // Forgets the sign-ins remembered for a store (none: the default store), of one registrable
+    // domain when one is given.
+    void forget(const std::optional<QUuid>& store, const std::optional<QString>& domain = std::nullopt);
+    void forgetAll();
 };
 
 } // namespace brindlet

@@ -2,6 +2,7 @@
 #include "core/Text/UserCharacters.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace brindlet::PageRules {
 
@@ -37,6 +38,32 @@ std::optional<int> defaultPort(const QString& scheme) {
     if (scheme == u"https")
         return 443;
     return std::nullopt;
+}
+
+const QString sourceCodeHost = QStringLiteral("github.com");
+
+const QStringList identityProviderSuffixes{QStringLiteral(".okta.com"), QStringLiteral(".auth0.com"),
+                                           QStringLiteral(".onelogin.com")};
+
+const QStringList signInHostPrefixes{QStringLiteral("login."), QStringLiteral("sso."),
+                                     QStringLiteral("auth."), QStringLiteral("accounts.")};
+
+const QStringList signInPathFragments{
+    QStringLiteral("/oauth"), QStringLiteral("/authorize"), QStringLiteral("/sso"),
+    QStringLiteral("/saml"),  QStringLiteral("/signin"),    QStringLiteral("/sign-in"),
+    QStringLiteral("/login"), QStringLiteral("/auth/"),
+};
+
+const QSet<QString> pageOnlySchemes{QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob"),
+                                    QStringLiteral("javascript")};
+
+const QSet<QString> noWindowSchemes{QStringLiteral("data"), QStringLiteral("blob"),
+                                    QStringLiteral("javascript")};
+
+bool isPlainHost(const QString& host) {
+    if (!host.contains(u'.') || host.contains(u':'))
+        return true;
+    return std::all_of(host.begin(), host.end(), [](QChar c) { return c == u'.' || isASCIIDigit(c); });
 }
 
 } // namespace
@@ -144,6 +171,103 @@ std::optional<AllowedAppLink> allowedAppLink(const std::optional<QUrl>& page, co
     if (scheme.isEmpty() || webSchemes.contains(scheme) || !mayAlwaysAllow(scheme))
         return std::nullopt;
     return AllowedAppLink(*site, scheme);
+}
+
+bool isSameSite(const QUrl& first, const QUrl& second) {
+    if (first.host().isNull() || second.host().isNull())
+        return false;
+    const QString a = first.host(QUrl::FullyEncoded).toLower();
+    const QString b = second.host(QUrl::FullyEncoded).toLower();
+    if (a.isEmpty())
+        return false;
+    if (isPlainHost(a) || isPlainHost(b))
+        return a == b;
+    return registrableDomain(a) == registrableDomain(b);
+}
+
+const QSet<QString>& signInHosts() {
+    static const QSet<QString> hosts{
+        QStringLiteral("accounts.google.com"),
+        QStringLiteral("login.microsoftonline.com"),
+        QStringLiteral("login.live.com"),
+        QStringLiteral("appleid.apple.com"),
+        QStringLiteral("idmsa.apple.com"),
+        sourceCodeHost,
+        QStringLiteral("okta.com"),
+        QStringLiteral("auth0.com"),
+        QStringLiteral("onelogin.com"),
+        QStringLiteral("www.facebook.com"),
+        QStringLiteral("login.yahoo.com"),
+        QStringLiteral("id.atlassian.com"),
+        QStringLiteral("login.salesforce.com"),
+        QStringLiteral("accounts.zoho.com"),
+        QStringLiteral("signin.aws.amazon.com"),
+        QStringLiteral("account.box.com"),
+        QStringLiteral("login.gov"),
+    };
+    return hosts;
+}
+
+bool isSignIn(const QUrl& target, const std::optional<QUrl>& page) {
+    const QString host = target.host(QUrl::FullyEncoded).toLower();
+    const QString path = target.path(QUrl::FullyEncoded).toLower();
+    if (signInHosts().contains(host)) {
+        if (host != sourceCodeHost)
+            return true;
+        if (path.startsWith(u"/login") || path.startsWith(u"/session") || path.contains(u"oauth"))
+            return true;
+    }
+    for (const QString& suffix : identityProviderSuffixes)
+        if (host.endsWith(suffix))
+            return true;
+    if (!page || page->host().isEmpty())
+        return false;
+    if (registrableDomain(page->host(QUrl::FullyEncoded)) != registrableDomain(host))
+        return false;
+    for (const QString& prefix : signInHostPrefixes)
+        if (host.startsWith(prefix))
+            return true;
+    for (const QString& fragment : signInPathFragments)
+        if (path.contains(fragment))
+            return true;
+    return false;
+}
+
+bool mayOpenWindow(const std::optional<QUrl>& url) {
+    if (!url || url->scheme().isEmpty())
+        return true;
+    return !noWindowSchemes.contains(url->scheme().toLower());
+}
+
+LinkAction linkAction(const std::optional<QUrl>& page, const QUrl& target, bool isUserClick, bool userActed,
+                      const QSet<QString>& webSchemes, const QList<AllowedAppLink>& allowedAppLinks) {
+    const QString scheme = target.scheme().toLower();
+    if (webSchemes.contains(scheme)) {
+        if (!isUserClick)
+            return LinkAction::stay;
+        if (!page || page->host().isEmpty() || target.host().isEmpty())
+            return LinkAction::stay;
+        if (isSignIn(target, page))
+            return LinkAction::stay;
+        const bool sameSite = registrableDomain(page->host(QUrl::FullyEncoded)) ==
+                              registrableDomain(target.host(QUrl::FullyEncoded));
+        return sameSite ? LinkAction::stay : LinkAction::openInBrowser;
+    }
+    if (pageOnlySchemes.contains(scheme))
+        return LinkAction::stay;
+    if (scheme == u"mailto")
+        return LinkAction::openMail;
+    if (isUserClick || userActed) {
+        const auto needed = allowedAppLink(page, target, webSchemes);
+        if (needed && allowedAppLinks.contains(*needed))
+            return LinkAction::openApp;
+    }
+    return LinkAction::ask;
+}
+
+int automaticLimit(quint64 physicalMemory) {
+    const quint64 halves = physicalMemory / (quint64(1) << 31);
+    return int(std::clamp<quint64>(halves, 3, 16));
 }
 
 } // namespace brindlet::PageRules

@@ -1,0 +1,24 @@
+#include "app/Pages/EnginePageViews.h"
+
+#include "app/Pages/TestPageScheme.h"
+#include "app/Pages/WebPageView.h"
+#include "core/Pages/PageRules.h"
+#include "platform/Web/WebStores.h"
+
+#include <QWebEngineProfile>
+
+namespace brindlet {
+
+EnginePageViews::EnginePageViews(WebStores& stores, const Clock& clock, TestPageScheme* testPages)
+    : m_stores(stores), m_clock(clock), m_testPages(testPages) {}
+
+std::unique_ptr<PageView> EnginePageViews::make(const QString& pageID, const std::optional<QUuid>& store) {
+    QWebEngineProfile* profile = m_stores.profile(store);
+    if (m_testPages && !profile->urlSchemeHandler(PageRules::testScheme.toLatin1()))
+        profile->installUrlSchemeHandler(PageRules::testScheme.toLatin1(), m_testPages);
+    auto view = std::make_unique<WebPageView>(pageID, profile, m_clock);
+    m_stores.addUser(store, view.get());
+    return view;
+}
+
+} // namespace brindlet

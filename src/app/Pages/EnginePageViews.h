@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/Pages/PageViews.h"
+
+namespace brindlet {
+
+class Clock;
+class TestPageScheme;
+class WebStores;
+
+// Makes page views over the web engine, each in the profile of its store; in the test mode the
+// profile serves the test scheme from memory.
+class EnginePageViews final : public PageViews {
+public:
+    EnginePageViews(WebStores& stores, const Clock& clock, TestPageScheme* testPages);
+    std::unique_ptr<PageView> make(const QString& pageID, const std::optional<QUuid>& store) override;
+
+private:
+    WebStores& m_stores;
+    const Clock& m_clock;
+    TestPageScheme* m_testPages;
+};
+
+} // namespace brindlet

@@ -1,0 +1,178 @@
+// The page manager's answers to the engine: navigations, loads, crashes and page dialogs.
+
+#include "app/Environment/AppShell.h"
+#include "app/Pages/PageIcons.h"
+#include "app/Pages/PageManager.h"
+#include "app/Pages/PageView.h"
+#include "core/Pages/PageRules.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/Clock.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/HandOff/FrontHandOff.h"
+#include "platform/Web/WebDialogGate.h"
+
+#include <charconv>
+
+namespace brindlet {
+
+namespace {
+
+constexpr double userActionWindow = 1.5; // seconds since the last input
+constexpr double crashWindow = 60;
+constexpr int crashesBeforeGivingUp = 3;
+constexpr qsizetype longestMessage = 1000;
+
+const QSet<QString> pageOnlySchemes{QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("blob"),
+                                    QStringLiteral("javascript")};
+
+// The shortest decimal form that reads back to the same value, always with a fraction.
+QString scrollOffset(double y) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, y).ptr;
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QSet<QString> PageManager::webSchemes() const {
+    QSet<QString> schemes{QStringLiteral("http"), QStringLiteral("https")};
+    if (m_services.testMode)
+        schemes.insert(PageRules::testScheme);
+    return schemes;
+}
+
+bool PageManager::isOnScreen(const PageView& view) const {
+    if (!view.isWindowVisible())
+        return false;
+    if (view.isInPanel())
+        return m_services.shell.panelShown();
+    return true;
+}
+
+void PageManager::openElsewhere(const QUrl& url) {
+    if (m_services.testMode)
+        m_openedElsewhere.append(url.toString(QUrl::FullyEncoded));
+    else
+        m_services.handOff.open({url});
+    if (m_services.shell.panelShown())
+        m_services.shell.closePanel(PanelCloseReason::stepAside);
+}
+
+bool PageManager::decideNavigation(PageView& view, const NavigationRequest& request) {
+    const QUrl& target = request.url;
+    if (target.isEmpty())
+        return true;
+    const QString scheme = target.scheme().toLower();
+    // Web content never hands a local path to the desktop, nor loads one in the page.
+    if (scheme == u"file")
+        return false;
+    // Frames load what they like, but no frame opens another app: the engine would launch it
+    // without asking.
+    if (!request.isMainFrame)
+        return webSchemes().contains(scheme) || pageOnlySchemes.contains(scheme);
+    const bool userActed = m_services.clock.now() - view.lastInput() < userActionWindow;
+    const bool isUserClick = userActed && request.type == NavigationRequest::Type::linkClicked;
+    const QUrl current = view.url();
+    const std::optional<QUrl> page = current.isEmpty() ? std::nullopt : std::optional(current);
+    const PageRules::LinkAction action =
+        PageRules::linkAction(page, target, isUserClick, userActed, webSchemes(),
+                              m_services.settings.value(Setting::pagesAllowedAppLinks()));
+    switch (action) {
+    case PageRules::LinkAction::stay:
+        return true;
+    case PageRules::LinkAction::openInBrowser:
+        if (isUserClick)
+            openElsewhere(target);
+        break;
+    case PageRules::LinkAction::openMail:
+        if (userActed)
+            openElsewhere(target);
+        break;
+    case PageRules::LinkAction::ask:
+        if (userActed && m_dialogs->mayAsk(view.widget(), isOnScreen(view)) && m_askAppLink &&
+            m_askAppLink(target, current, request.isMainFrame))
+            openElsewhere(target);
+        break;
+    case PageRules::LinkAction::openApp:
+        if (userActed && m_dialogs->mayAsk(view.widget(), isOnScreen(view)))
+            openElsewhere(target);
+        break;
+    }
+    return false;
+}
+
+void PageManager::loadFinished(PageView& view, bool ok, int errorCode, const QString& message) {
+    if (ok) {
+        if (const std::optional<double> y = std::exchange(view.pendingScroll, std::nullopt))
+            view.runScript(QStringLiteral("window.scrollTo(0, ") + scrollOffset(*y) + u')');
+        view.lastError.reset();
+    } else if (errorCode != PageView::cancelledCode) {
+        view.lastError = message;
+    }
+    if (view.onFinishedLoading)
+        view.onFinishedLoading();
+    if (ok)
+        if (const auto found = page(view.pageID))
+            m_icons->fetchIfNeeded(*found, &view, false);
+    notify(view.pageID);
+}
+
+void PageManager::processCrashed(PageView& view) {
+    const double now = m_services.clock.now();
+    QList<double> recent;
+    for (double time : m_crashes.value(&view))
+        if (now - time < crashWindow)
+            recent.append(time);
+    recent.append(now);
+    m_crashes.insert(&view, recent);
+    if (recent.size() < crashesBeforeGivingUp) {
+        QUrl address = view.url();
+        if (address.isEmpty())
+            if (const auto found = page(view.pageID))
+                address = found->url().value_or(QUrl());
+        if (!address.isEmpty())
+            view.load(address);
+        return;
+    }
+    view.lastError = tr("This page stopped working. Reload to try again.");
+    notify(view.pageID);
+}
+
+void PageManager::scriptAlert(PageView& view, const QUrl& frame, const QString& message) {
+    if (!m_dialogs->mayAsk(view.widget(), isOnScreen(view)))
+        return;
+    Alert alert;
+    alert.message = frame.host().isEmpty() ? tr("This page says") : frame.host();
+    alert.informativeText = message.left(longestMessage);
+    alert.style = Alert::Style::informational;
+    PanelHoldTracker* holds = m_services.shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    m_services.dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+}
+
+bool PageManager::scriptConfirm(PageView& view, const QUrl& frame, const QString& message) {
+    if (!m_dialogs->mayAsk(view.widget(), isOnScreen(view)))
+        return false;
+    Alert alert;
+    alert.message = frame.host().isEmpty() ? tr("This page asks") : frame.host();
+    alert.informativeText = message.left(longestMessage);
+    alert.buttons = {tr("OK"), tr("Cancel")};
+    alert.style = Alert::Style::informational;
+    PanelHoldTracker* holds = m_services.shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int response = m_services.dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    return response == Dialogs::firstButton;
+}
+
+} // namespace brindlet

@@ -1,0 +1,181 @@
+#include "app/Pages/WebPageView.h"
+
+#include "app/Pages/PageViewDelegate.h"
+
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <limits>
+
+namespace brindlet {
+
+namespace {
+
+constexpr int abortedCode = -3; // the network layer's "aborted"
+
+} // namespace
+
+WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, const Clock& clock)
+    : PageView(pageID), m_view(new PageWebView(profile, clock)) {
+    m_view->setObjectName(QStringLiteral("page.web.") + pageID);
+    m_view->setAccessibleName(QStringLiteral("page.web.") + pageID);
+    m_view->decideNavigation = [this](const NavigationRequest& request) {
+        return !delegate() || delegate()->decideNavigation(*this, request);
+    };
+    m_view->alert = [this](const QUrl& frame, const QString& message) {
+        if (delegate())
+            delegate()->scriptAlert(*this, frame, message);
+    };
+    m_view->confirm = [this](const QUrl& frame, const QString& message) {
+        return delegate() && delegate()->scriptConfirm(*this, frame, message);
+    };
+    QWebEnginePage* page = m_view->page();
+    connect(page, &QWebEnginePage::titleChanged, this, &PageView::changed);
+    connect(page, &QWebEnginePage::urlChanged, this, &PageView::changed);
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        m_progress = progress;
+        emit changed();
+    });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_loading = true;
+            emit loadStarted();
+            emit changed();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_loading = false;
+            emit loadEnded(true, 0, {});
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            m_loading = false;
+            emit loadEnded(false, cancelledCode, {});
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus: {
+            m_loading = false;
+            const bool cancelled = info.errorCode() == abortedCode || m_view->wasRefused(info.url());
+            emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(), info.errorString());
+            break;
+        }
+        }
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    emit crashed();
+            });
+}
+
+WebPageView::~WebPageView() {
+    delete m_view;
+}
+
+QWidget* WebPageView::widget() {
+    return m_view;
+}
+
+QUrl WebPageView::url() const {
+    if (!m_view)
+        return {};
+    // A message page is no place to come back to.
+    if (m_showsMessage)
+        return {};
+    return m_view->url();
+}
+
+QString WebPageView::title() const {
+    if (!m_view)
+        return {};
+    return m_view->title();
+}
+
+bool WebPageView::canGoBack() const {
+    if (!m_view)
+        return false;
+    return m_view->history()->canGoBack();
+}
+
+double WebPageView::scrollY() const {
+    if (!m_view)
+        return 0;
+    return m_view->page()->scrollPosition().y();
+}
+
+void WebPageView::load(const QUrl& url) {
+    if (!m_view)
+        return;
+    m_showsMessage = false;
+    m_view->load(url);
+}
+
+void WebPageView::setHtml(const QString& html) {
+    if (!m_view)
+        return;
+    m_showsMessage = true;
+    m_view->setHtml(html);
+}
+
+void WebPageView::reload() {
+    if (!m_view)
+        return;
+    m_view->reload();
+}
+
+void WebPageView::back() {
+    if (!m_view)
+        return;
+    m_view->back();
+}
+
+void WebPageView::forward() {
+    if (!m_view)
+        return;
+    m_view->forward();
+}
+
+void WebPageView::stop() {
+    if (!m_view)
+        return;
+    m_view->stop();
+}
+
+void WebPageView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (!m_view)
+        return;
+    if (done)
+        m_view->page()->runJavaScript(script, [done](const QVariant& result) { done(result); });
+    else
+        m_view->page()->runJavaScript(script);
+}
+
+void WebPageView::setMediaSuspended(bool suspended) {
+    if (!m_view)
+        return;
+    m_view->page()->setAudioMuted(suspended);
+}
+
+bool WebPageView::isInWindow() const {
+    if (!m_view)
+        return false;
+    return m_view->window() != m_view && m_view->window()->isVisible();
+}
+
+bool WebPageView::isWindowVisible() const {
+    if (!m_view)
+        return false;
+    return m_view->isVisible() && m_view->window()->isVisible();
+}
+
+bool WebPageView::isInPanel() const {
+    if (!m_view)
+        return false;
+    return m_view->window()->objectName() == u"panel";
+}
+
+double WebPageView::lastInput() const {
+    if (!m_view)
+        return -std::numeric_limits<double>::infinity();
+    return m_view->lastInput();
+}
+
+} // namespace brindlet

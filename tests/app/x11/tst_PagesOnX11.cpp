@@ -1,0 +1,237 @@
+#include "../Pages/FakePageViews.h"
+#include "TestRegistry.h"
+#include "app/Environment/ServiceTrace.h"
+#include "app/Pages/EnginePageViews.h"
+#include "app/Pages/PageManager.h"
+#include "app/Pages/PageWebView.h"
+#include "app/Pages/WebPageView.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/HandOff/InMemoryHandOff.h"
+#include "platform/Web/WebStores.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+// A site on the loopback with an HTML form sign-in: POST /login sets a session cookie, and every
+// page says who is signed in.
+class SignInSite : public QObject {
+public:
+    SignInSite() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, request] {
+                request->append(socket->readAll());
+                const qsizetype end = request->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QByteArray head = request->left(end);
+                qsizetype length = 0;
+                for (const QByteArray& line : head.split('\n'))
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                if (request->size() < end + 4 + length)
+                    return;
+                const QByteArray body = request->mid(end + 4, length);
+                QByteArray who = "nobody";
+                for (const QByteArray& line : head.split('\n'))
+                    if (line.toLower().startsWith("cookie:") && line.contains("session="))
+                        who = line.mid(line.indexOf("session=") + 8).split(';').first().trimmed();
+                QByteArray extra;
+                if (head.startsWith("POST /login")) {
+                    who = body.mid(body.indexOf("user=") + 5).split('&').first();
+                    extra = "Set-Cookie: session=" + who + "; Path=/\r\n";
+                }
+                const QByteArray page =
+                    "<html><head><title>" + who +
+                    "</title></head><body>"
+                    "<a href='zoommtg://join' style='display:block;height:150px'>app</a>"
+                    "<a href='http://localhost/elsewhere' style='display:block;height:150px'>away</a>"
+                    "<form method=post action=/login><input name=user value=ada></form>"
+                    "</body></html>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + extra +
+                              "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
+// The real engine behind the page manager, in private folders.
+struct LivePages {
+    LivePages()
+        : stores(data.path(), cache.path()), views(stores, clock, nullptr),
+          manager(PageManager::Services{
+              .settings = settings,
+              .clock = clock,
+              .dialogs = dialogs,
+              .handOff = handOff,
+              .shell = shell,
+              .trace = trace,
+              .views = views,
+              .stores = stores,
+              .iconFolder = data.filePath(QStringLiteral("Icons")),
+              .testMode = false,
+              .physicalMemory = quint64(8) << 30,
+          }) {}
+
+    QWebEnginePage& load(const PageEntry& entry) {
+        auto& view = static_cast<WebPageView&>(manager.view(entry));
+        QWebEnginePage* page = view.webView()->page();
+        if (page->isLoading() || page->url().isEmpty()) {
+            QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+            finished.wait(20000);
+        }
+        return *page;
+    }
+
+    static QString title(QWebEnginePage& page) {
+        QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
+        page.triggerAction(QWebEnginePage::Reload);
+        finished.wait(20000);
+        return page.title();
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir cache;
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ManualClock clock;
+    ScriptedDialogs dialogs;
+    InMemoryHandOff handOff;
+    FakeShell shell;
+    ServiceTrace trace;
+    WebStores stores;
+    EnginePageViews views;
+    PageManager manager;
+};
+
+PageEntry page(const QString& id, const QString& address, bool ownSignIn = false) {
+    return {id, address, QString(), ownSignIn, true};
+}
+
+} // namespace
+
+class TestPagesOnX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signInStaysWithItsStore() {
+        SignInSite site;
+        LivePages pages;
+        const PageEntry shared = page(QStringLiteral("p-1"), site.address());
+        const PageEntry second = page(QStringLiteral("p-2"), site.address() + QStringLiteral("inbox"));
+        const PageEntry own = page(QStringLiteral("p-3"), site.address(), true);
+        pages.settings.set(Setting::pageColumns(),
+                           {PageColumn(QStringLiteral("c-1"), {shared, second, own})});
+
+        QWebEnginePage& sharedPage = pages.load(shared);
+        QCOMPARE(sharedPage.title(), QStringLiteral("nobody"));
+        QSignalSpy signedIn(&sharedPage, &QWebEnginePage::loadFinished);
+        sharedPage.runJavaScript(QStringLiteral("document.forms[0].submit()"));
+        QVERIFY(signedIn.wait(20000));
+        QCOMPARE(sharedPage.title(), QStringLiteral("ada"));
+
+        QCOMPARE(pages.load(second).title(), QStringLiteral("ada"));
+        QCOMPARE(pages.load(own).title(), QStringLiteral("nobody"));
+        QSignalSpy ownSignedIn(&pages.load(own), &QWebEnginePage::loadFinished);
+        pages.load(own).runJavaScript(QStringLiteral("document.forms[0].user.value = 'grace'; "
+                                                     "document.forms[0].submit()"));
+        QVERIFY(ownSignedIn.wait(20000));
+
+        bool done = false;
+        pages.manager.signOut(shared, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY(!pages.manager.liveView(second.id));
+        QCOMPARE(pages.load(second).title(), QStringLiteral("nobody"));
+        QCOMPARE(LivePages::title(pages.load(own)), QStringLiteral("grace"));
+    }
+
+    void releasedRendererExits() {
+        SignInSite site;
+        LivePages pages;
+        pages.settings.set(Setting::pagesKeepRunning(), qint64(1));
+        // Own stores, so the two pages never share a renderer.
+        const PageEntry first = page(QStringLiteral("p-1"), site.address(), true);
+        const PageEntry second = page(QStringLiteral("p-2"), site.address(), true);
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {first, second})});
+        const qint64 pid = pages.load(first).renderProcessPid();
+        QVERIFY(pid > 0);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+        pages.clock.advance(1);
+        pages.load(second);
+        QVERIFY(!pages.manager.liveView(first.id));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)), 20000);
+    }
+
+    void reloadKeyStaysInThePage() {
+        SignInSite site;
+        LivePages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        QWebEnginePage& loaded = pages.load(entry);
+        QWidget* view = pages.manager.liveView(entry.id)->widget();
+        view->resize(400, 300);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->focusProxy());
+        QSignalSpy started(&loaded, &QWebEnginePage::loadStarted);
+        QTest::keyClick(view->focusProxy(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(started.count() > 0 || started.wait(5000));
+    }
+
+    void clicksReachTheHandOff_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("allowed app link") << 40 << "open: zoommtg://join";
+        QTest::newRow("another host") << 190 << "open: http://localhost/elsewhere";
+    }
+    void clicksReachTheHandOff() {
+        QFETCH(int, y);
+        QFETCH(QString, opened);
+        SignInSite site;
+        LivePages pages;
+        const QString origin = site.address().chopped(1);
+        pages.settings.set(Setting::pagesAllowedAppLinks(),
+                           {AllowedAppLink(origin, QStringLiteral("zoommtg"))});
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        QWebEnginePage& loaded = pages.load(entry);
+        QWidget* view = pages.manager.liveView(entry.id)->widget();
+        view->resize(400, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->focusProxy());
+        // App links come to our decision although the engine launches no other app itself.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(40, y));
+                return !pages.handOff.opened().isEmpty();
+            }(),
+            10000);
+        QCOMPARE(pages.handOff.opened().first(), opened);
+        QCOMPARE(loaded.url(), QUrl(site.address()));
+    }
+};
+
+BRINDLET_TEST(TestPagesOnX11)
+#include "tst_PagesOnX11.moc"
