@@ -208,24 +208,6 @@
     </message>
 </context>
 <context>
-    <name>ClockTime</name>
-    <message>
-        <source>%1 min</source>
-        <extracomment>A length of time in minutes, abbreviated (45 min)</extracomment>
-        <translation>%1 Min.</translation>
-    </message>
-    <message>
-        <source>%1 h</source>
-        <extracomment>A length of time in hours, abbreviated (2 h)</extracomment>
-        <translation>%1 Std.</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <extracomment>A length of time in hours and minutes, abbreviated (1 h 30 min)</extracomment>
-        <translation>%1 Std. %2 Min.</translation>
-    </message>
-</context>
-<context>
     <name>ClipboardService</name>
     <message>
         <source>Star a clip to keep it here: favorites stay when the history is cleared. Click one to copy it, or pick it with %1. Right-click to name or delete one.</source>
@@ -241,6 +223,24 @@
         <source>Your favorites</source>
         <extracomment>The name of the sample favorite made on first launch</extracomment>
         <translation>Ihre Favoriten</translation>
+    </message>
+</context>
+<context>
+    <name>ClockTime</name>
+    <message>
+        <source>%1 min</source>
+        <extracomment>A length of time in minutes, abbreviated (45 min)</extracomment>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <extracomment>A length of time in hours, abbreviated (2 h)</extracomment>
+        <translation>%1 Std.</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <extracomment>A length of time in hours and minutes, abbreviated (1 h 30 min)</extracomment>
+        <translation>%1 Std. %2 Min.</translation>
     </message>
 </context>
 <context>
@@ -991,6 +991,50 @@
     </message>
 </context>
 <context>
+    <name>brindlet::EventReminderController</name>
+    <message>
+        <source>Join reminder</source>
+        <extracomment>Accessibility: the window that reminds of a meeting about to start</extracomment>
+        <translation>Teilnahme-Erinnerung</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::EventReminderView</name>
+    <message>
+        <source>Event</source>
+        <extracomment>Join reminder: the name of an event without a title</extracomment>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Starts now</source>
+        <extracomment>Join reminder: the event starts now</extracomment>
+        <translation>Beginnt jetzt</translation>
+    </message>
+    <message>
+        <source>Starts in 1 min</source>
+        <translation>Beginnt in 1 Min.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation>Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <extracomment>Join reminder: button that puts the reminder away</extracomment>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>%1 starts now</source>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
+        <translation>%1 beginnt jetzt</translation>
+    </message>
+    <message>
+        <source>%1 starts in a minute</source>
+        <translation>%1 beginnt in einer Minute</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FeedUpdates</name>
     <message>
         <source>Brindlet looks for a new version once a day and offers to install it.</source>
@@ -1033,50 +1077,6 @@
     <message>
         <source>Brindlet could not install the update</source>
         <translation>Brindlet konnte die Aktualisierung nicht installieren</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::EventReminderController</name>
-    <message>
-        <source>Join reminder</source>
-        <extracomment>Accessibility: the window that reminds of a meeting about to start</extracomment>
-        <translation>Teilnahme-Erinnerung</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::EventReminderView</name>
-    <message>
-        <source>Event</source>
-        <extracomment>Join reminder: the name of an event without a title</extracomment>
-        <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Starts now</source>
-        <extracomment>Join reminder: the event starts now</extracomment>
-        <translation>Beginnt jetzt</translation>
-    </message>
-    <message>
-        <source>Starts in 1 min</source>
-        <translation>Beginnt in 1 Min.</translation>
-    </message>
-    <message>
-        <source>Join</source>
-        <extracomment>Button: joins an online meeting</extracomment>
-        <translation>Teilnehmen</translation>
-    </message>
-    <message>
-        <source>Dismiss</source>
-        <extracomment>Join reminder: button that puts the reminder away</extracomment>
-        <translation>Ausblenden</translation>
-    </message>
-    <message>
-        <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
-        <translation>%1 beginnt jetzt</translation>
-    </message>
-    <message>
-        <source>%1 starts in a minute</source>
-        <translation>%1 beginnt in einer Minute</translation>
     </message>
 </context>
 <context>

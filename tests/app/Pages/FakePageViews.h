@@ -80,6 +80,7 @@ public:
     PanelHoldTracker* panelHolds() override { return nullptr; }
     QString columnTitle(const ColumnID& id) const override { return id.rawValue; }
     QString aboutCredits() const override { return {}; }
+    void relaunch(const QString&) override {}
 
     QStringList events;
     bool shown = false;
