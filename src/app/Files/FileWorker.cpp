@@ -455,6 +455,16 @@ QFuture<FileWorker::Result> FileWorker::revert(const QList<FileChange>& changes)
                 break;
             }
             case FileChange::Kind::moved:
+                // Back into the Trash goes through the Trash, which writes the record its views need.
+                if (m_trash->holds(change->path)) {
+                    const auto inTrash = trash(change->other);
+                    if (inTrash)
+                        result.changes.append(FileChange::trashed(change->other, *inTrash));
+                    else
+                        result.errors.append(ownText(inTrash.error()));
+                    break;
+                }
+                [[fallthrough]];
             case FileChange::Kind::trashed: {
                 const QString& back = change->path;
                 const QString& now = change->other;

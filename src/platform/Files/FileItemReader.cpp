@@ -1,7 +1,7 @@
 #include "platform/Files/FileItemReader.h"
+#include "platform/Files/MimeTypesByName.h"
 
 #include <QFile>
-#include <QMimeDatabase>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -58,9 +58,8 @@ QString FileItemReader::typeOf(const QString& name, bool isDirectory, bool isSym
     if (isSymbolicLink)
         return QStringLiteral("inode/symlink");
     // By the name alone: asking with a path would read the file's attributes as well.
-    static const QMimeDatabase database;
-    const QList<QMimeType> types = database.mimeTypesForFileName(name);
-    return types.isEmpty() ? QStringLiteral("application/octet-stream") : types.first().name();
+    const QString type = MimeTypesByName::shared().typeOf(name);
+    return type.isEmpty() ? QStringLiteral("application/octet-stream") : type;
 }
 
 } // namespace brindlet

@@ -61,6 +61,10 @@ std::expected<QString, std::error_code> FolderTrash::moveToTrash(const QString& 
     }
 }
 
+bool FolderTrash::holds(const QString& path) const {
+    return QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(filesPath());
+}
+
 void FolderTrash::forget(const QString& inTrash) {
     QFile::remove(infoPath() + u'/' + QFileInfo(inTrash).fileName() + QStringLiteral(".trashinfo"));
 }

@@ -16,6 +16,7 @@ public:
 
     std::expected<QString, std::error_code> moveToTrash(const QString& path) override;
     void forget(const QString& inTrash) override;
+    bool holds(const QString& path) const override;
 
     // Moving this path to the Trash fails with the error.
     void failOn(const QString& path, int error);

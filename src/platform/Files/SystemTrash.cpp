@@ -2,10 +2,13 @@
 
 #include "platform/Files/NativePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brindlet {
 
@@ -33,6 +36,21 @@ QString SystemTrash::infoPath(const QString& inTrash) {
         return {};
     return QFileInfo(files).absolutePath() + QStringLiteral("/info/") + item.fileName() +
            QStringLiteral(".trashinfo");
+}
+
+bool SystemTrash::holds(const QString& path) const {
+    const QString files = QFileInfo(path).absolutePath();
+    if (QFileInfo(files).fileName() != QLatin1String("files"))
+        return false;
+    const QFileInfo root(QFileInfo(files).absolutePath());
+    if (!QFileInfo(root.filePath() + QStringLiteral("/info")).isDir())
+        return false;
+    const QString home =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString user = QString::number(::getuid());
+    return QDir::cleanPath(root.filePath()) == QDir::cleanPath(home) ||
+           root.fileName() == QStringLiteral(".Trash-") + user ||
+           (root.fileName() == user && QFileInfo(root.absolutePath()).fileName() == QLatin1String(".Trash"));
 }
 
 void SystemTrash::forget(const QString& inTrash) {

@@ -11,6 +11,8 @@ public:
     explicit SystemTrash(FileCoordination& coordination = FileCoordination::shared());
     std::expected<QString, std::error_code> moveToTrash(const QString& path) override;
     void forget(const QString& inTrash) override;
+    // An entry of the "files" folder of the home Trash or of a volume's ".Trash-<uid>" or ".Trash/<uid>".
+    bool holds(const QString& path) const override;
 
     // The record of an item in a freedesktop Trash: ".../info/<name>.trashinfo" for ".../files/<name>";
     // empty when the path does not lie in a Trash's "files" folder.

@@ -15,6 +15,8 @@ public:
     virtual std::expected<QString, std::error_code> moveToTrash(const QString& path) = 0;
     // Drops the Trash's record of an item that was moved back out of it.
     virtual void forget(const QString& inTrash) = 0;
+    // Whether the path is a place in the Trash, where an item only belongs with the Trash's record.
+    virtual bool holds(const QString& path) const = 0;
 };
 
 } // namespace brindlet

@@ -256,6 +256,9 @@ private slots:
             << QStringList{"trash/files/o", "trash/info/o.trashinfo", "a/"}
             << QStringList{"trashed a/o > trash/files/o"} << QStringList{"moved trash/files/o > a/o"}
             << QStringList{} << QStringList{"a/o"};
+        QTest::newRow("back into the Trash") << QStringList{"a/p"} << QStringList{"moved trash/files/p > a/p"}
+                                             << QStringList{"trashed a/p > trash/files/p"} << QStringList{}
+                                             << QStringList{"trash/files/p", "trash/info/p.trashinfo"};
         QTest::newRow("created and gone") << QStringList{"b/"} << QStringList{"created b/c"} << QStringList{}
                                           << QStringList{} << QStringList{};
         QTest::newRow("missing item") << QStringList{"b/"} << QStringList{"moved a/x > b/x"} << QStringList{}
@@ -287,6 +290,9 @@ private slots:
         const auto redone = FileFixture::await(fixture.worker.revert(undone.changes));
         QCOMPARE(fixture.describe(redone.changes), QStringList{"moved trash/files/f > b/f"});
         QCOMPARE(readFile(fixture.path("b/f")), QByteArray("a/f"));
+        const auto undoneAgain = FileFixture::await(fixture.worker.revert(redone.changes));
+        QCOMPARE(fixture.describe(undoneAgain.changes), QStringList{"trashed b/f > trash/files/f"});
+        QVERIFY(QFileInfo::exists(fixture.path("trash/info/f.trashinfo")));
     }
 
     void rename_data() {

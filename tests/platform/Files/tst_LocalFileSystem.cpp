@@ -141,12 +141,36 @@ private slots:
         QVERIFY(!inTrash->isEmpty());
         const QString info = SystemTrash::infoPath(*inTrash);
         QVERIFY2(QFileInfo::exists(info), qPrintable(info));
+        QVERIFY(trash.holds(*inTrash));
+        QVERIFY(!trash.holds(item));
         LocalFileSystem files;
         QVERIFY(files.move(*inTrash, item));
         trash.forget(*inTrash);
         QVERIFY(!QFileInfo::exists(info));
         QCOMPARE(readFile(item), QByteArray("x"));
         QCOMPARE(trash.moveToTrash(dir.filePath(QStringLiteral("missing"))).error().value(), ENOENT);
+    }
+
+    void systemTrashHoldsOnlyTrashEntries_data() {
+        QTest::addColumn<QString>("folders");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("holds");
+        const QString user = QString::number(::getuid());
+        QTest::newRow("volume Trash") << ".Trash-" + user << ".Trash-" + user + "/files/x" << true;
+        QTest::newRow("shared volume Trash") << ".Trash/" + user << ".Trash/" + user + "/files/x" << true;
+        QTest::newRow("another user's") << ".Trash-0" + user << ".Trash-0" + user + "/files/x" << false;
+        QTest::newRow("a folder named files") << "Project"
+                                              << "Project/files/x" << false;
+        QTest::newRow("the Trash's own record") << ".Trash-" + user << ".Trash-" + user + "/info/x" << false;
+    }
+    void systemTrashHoldsOnlyTrashEntries() {
+        QFETCH(QString, folders);
+        QFETCH(QString, path);
+        QFETCH(bool, holds);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(folders + "/files")));
+        QVERIFY(QDir().mkpath(dir.filePath(folders + "/info")));
+        QCOMPARE(SystemTrash().holds(dir.filePath(path)), holds);
     }
 
     void temporaryFolderIsPrivateAndSweptOfOldLeftovers() {
