@@ -1,0 +1,7 @@
+#include "core/Calendar/CalendarSource.h"
+
+namespace brindlet {
+
+CalendarSource::~CalendarSource() = default;
+
+} // namespace brindlet

@@ -1,0 +1,94 @@
+#include "core/Calendar/ItemText.h"
+
+#include "core/Calendar/CallLinks.h"
+
+namespace brindlet {
+
+namespace {
+
+bool blank(const std::optional<QString>& text) {
+    return !text || text->trimmed().isEmpty();
+}
+
+QString absolute(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+ItemText::Shown ItemText::urlShown(bool hasLocationField) const {
+    if (!url)
+        return {};
+    if (hasLocationField && CallLinks::find({absolute(*url)}))
+        return {blank(location), false};
+    return {false, blank(notes)};
+}
+
+ItemText::Fields ItemText::fields(bool hasLocationField) const {
+    const Shown shown = urlShown(hasLocationField);
+    Fields result;
+    if (!blank(location))
+        result.location = *location;
+    else if (shown.inLocation)
+        result.location = absolute(*url);
+    if (!blank(notes))
+        result.notes = *notes;
+    else if (shown.inNotes)
+        result.notes = absolute(*url);
+    return result;
+}
+
+ItemText ItemText::saving(const std::optional<QString>& placeText, const QString& notesText) const {
+    ItemText result = *this;
+    const bool hasPlace = placeText.has_value();
+    const Fields shownFields = fields(hasPlace);
+    const Shown shown = urlShown(hasPlace);
+    bool linkFromPlace = false;
+
+    if (hasPlace && *placeText != shownFields.location) {
+        const QString trimmed = placeText->trimmed();
+        if (const auto link = CallLinks::find({trimmed})) {
+            result.url = link->url;
+            result.location = trimmed == absolute(link->url) ? std::nullopt : std::optional<QString>(trimmed);
+            linkFromPlace = true;
+        } else {
+            result.location = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+            if (shown.inLocation)
+                result.url.reset();
+        }
+    }
+
+    if (notesText != shownFields.notes) {
+        const QString trimmed = notesText.trimmed();
+        if (!linkFromPlace)
+            if (const auto address = loneWebAddress(trimmed)) {
+                result.url = address;
+                result.notes.reset();
+                return result;
+            }
+        result.notes = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+        if (shown.inNotes && result.url == url)
+            result.url.reset();
+    }
+    return result;
+}
+
+std::optional<QUrl> ItemText::loneWebAddress(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar character : text)
+        if (character.isSpace())
+            return std::nullopt;
+    const QString candidate = text.toLower().startsWith(u"www.") ? QStringLiteral("https://") + text : text;
+    const QUrl address(candidate, QUrl::StrictMode);
+    if (!address.isValid())
+        return std::nullopt;
+    const QString scheme = address.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return std::nullopt;
+    if (!address.host().contains(QLatin1Char('.')))
+        return std::nullopt;
+    return address;
+}
+
+} // namespace brindlet
