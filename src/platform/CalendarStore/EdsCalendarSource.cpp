@@ -14,8 +14,7 @@ namespace {
 
 using Reach = EdsStore::Reach;
 
-template <typename T>
-QFuture<T> ready(T value) {
+template <typename T> QFuture<T> ready(T value) {
     QPromise<T> promise;
     promise.start();
     promise.addResult(std::move(value));
@@ -23,21 +22,20 @@ QFuture<T> ready(T value) {
     return promise.future();
 }
 
-template <typename T>
-std::shared_ptr<QPromise<T>> started() {
+template <typename T> std::shared_ptr<QPromise<T>> started() {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     return promise;
 }
 
-template <typename T>
-void fulfil(QPromise<T>& promise, T value) {
+template <typename T> void fulfil(QPromise<T>& promise, T value) {
     promise.addResult(std::move(value));
     promise.finish();
 }
 
 CalendarError eventGone() {
-    //: Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved elsewhere
+    //: Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved
+    //: elsewhere
     return {EdsCalendarSource::tr("The event is gone.")};
 }
 
@@ -68,6 +66,17 @@ QString newUid() {
 
 QString timeText(const QDateTime& moment) {
     return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+// A query for the items of these UIDs, each quoted as the query language's string.
+QString uidQuery(const QStringList& uids) {
+    QString query = QStringLiteral("(or");
+    for (QString uid : uids) {
+        uid.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        query += QStringLiteral(" (uid? \"%1\")").arg(uid);
+    }
+    return query + QLatin1Char(')');
 }
 
 // The components of every calendar of one kind, gathered on the main thread.
@@ -191,18 +200,37 @@ QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, c
                                   .arg(timeText(from), timeText(to));
         auto gathering = std::make_shared<Gathering>();
         gathering->pending = int(books.size());
+        auto gathered = [this, gathering, promise, from, to](const ICalMapping::Book& book,
+                                                             QStringList texts) {
+            gathering->books.append({book, texts});
+            if (--gathering->pending > 0)
+                return;
+            QtConcurrent::run([books = gathering->books, from, to] {
+                QList<CalendarEvent> out;
+                for (const auto& [book, texts] : books)
+                    out += ICalMapping::events(texts, book, from, to);
+                return out;
+            }).then(this, [promise](QList<CalendarEvent> out) { fulfil(*promise, std::move(out)); });
+        };
         for (const EdsStore::Book& b : books) {
             const ICalMapping::Book book = mappingBook(b.uid);
-            m_store->objects(b.uid, query, [this, gathering, book, promise, from, to](QStringList texts) {
-                gathering->books.append({book, texts});
-                if (--gathering->pending > 0)
+            m_store->objects(b.uid, query, [this, book, gathered](QStringList texts) {
+                // The range leaves out occurrences of a series moved elsewhere; they are asked for
+                // by the series' UIDs.
+                const QStringList series = ICalMapping::seriesUids(texts);
+                if (series.isEmpty()) {
+                    gathered(book, texts);
                     return;
-                QtConcurrent::run([books = gathering->books, from, to] {
-                    QList<CalendarEvent> out;
-                    for (const auto& [book, texts] : books)
-                        out += ICalMapping::events(texts, book, from, to);
-                    return out;
-                }).then(this, [promise](QList<CalendarEvent> out) { fulfil(*promise, std::move(out)); });
+                }
+                m_store->objects(book.uid, uidQuery(series), [book, gathered, texts](QStringList all) {
+                    QSet<QString> seen(texts.cbegin(), texts.cend());
+                    QStringList merged = texts;
+                    for (const QString& t : all) {
+                        if (!seen.contains(t))
+                            merged.append(t);
+                    }
+                    gathered(book, merged);
+                });
             });
         }
     });
@@ -223,20 +251,23 @@ QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& f
             const ICalMapping::Book book = mappingBook(b.uid);
             // Completed items are judged by their completion date, which the query language
             // cannot ask for: every task is read and the mapping chooses.
-            m_store->objects(b.uid, QStringLiteral("#t"), [this, gathering, book, promise, from, to](QStringList texts) {
-                gathering->books.append({book, texts});
-                if (--gathering->pending > 0)
-                    return;
-                QtConcurrent::run([books = gathering->books, from, to] {
-                    QList<CalendarReminder> open;
-                    QList<CalendarReminder> done;
-                    for (const auto& [book, texts] : books) {
-                        for (const CalendarReminder& r : ICalMapping::reminders(texts, book, from, to))
-                            (r.isCompleted ? done : open).append(r);
-                    }
-                    return open + done;
-                }).then(this, [promise](QList<CalendarReminder> out) { fulfil(*promise, std::move(out)); });
-            });
+            m_store->objects(
+                b.uid, QStringLiteral("#t"), [this, gathering, book, promise, from, to](QStringList texts) {
+                    gathering->books.append({book, texts});
+                    if (--gathering->pending > 0)
+                        return;
+                    QtConcurrent::run([books = gathering->books, from, to] {
+                        QList<CalendarReminder> open;
+                        QList<CalendarReminder> done;
+                        for (const auto& [book, texts] : books) {
+                            for (const CalendarReminder& r : ICalMapping::reminders(texts, book, from, to))
+                                (r.isCompleted ? done : open).append(r);
+                        }
+                        return open + done;
+                    }).then(this, [promise](QList<CalendarReminder> out) {
+                        fulfil(*promise, std::move(out));
+                    });
+                });
         }
     });
     return promise->future();
@@ -268,7 +299,8 @@ void EdsCalendarSource::runNextWrite() {
 }
 
 void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
-                                         const QString& uid, const QString& recurrenceId, int reach, Finish finish) {
+                                         const QString& uid, const QString& recurrenceId, int reach,
+                                         Finish finish) {
     m_store->create(toBook, text, [=, this](std::expected<QString, QString> created) {
         if (!created) {
             finish(std::unexpected(CalendarError{created.error()}));
@@ -290,7 +322,8 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
 }
 
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
-                                                     const std::optional<CalendarEvent>& editing, EditSpan span) {
+                                                     const std::optional<CalendarEvent>& editing,
+                                                     EditSpan span) {
     return enqueue([this, draft, editing, span](Finish finish) {
         const auto target = m_store->book(draft.calendarID);
         if (!target || target->kind != EdsStore::Kind::events) {
@@ -301,8 +334,8 @@ QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
             writeEvent(draft, *editing, span, std::move(finish));
             return;
         }
-        const QString text =
-            ICalMapping::newEvent(draft, newUid(), mappingBook(draft.calendarID), QDateTime::currentDateTimeUtc());
+        const QString text = ICalMapping::newEvent(draft, newUid(), mappingBook(draft.calendarID),
+                                                   QDateTime::currentDateTimeUtc());
         m_store->create(draft.calendarID, text, [finish](std::expected<QString, QString> created) {
             finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
         });
@@ -337,8 +370,8 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
         const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
         const bool moves = draft.calendarID != fromBook;
         if (whole && !moves) {
-            m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now), Reach::all,
-                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now),
+                            Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
             return;
         }
         if (span == EditSpan::thisEvent && !whole && !moves) {
@@ -356,11 +389,14 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
             copyDraft.repeatRule = RepeatRule::never;
             base = item.instance.isEmpty() ? item.master : item.instance;
         }
-        const QString text = ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()),
-                                                       copyDraft, editing, mappingBook(draft.calendarID), now);
-        const Reach reach = whole ? Reach::all : span == EditSpan::thisEvent ? Reach::thisOne : Reach::thisAndFuture;
-        createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId, int(reach),
-                         finish);
+        const QString text =
+            ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()), copyDraft,
+                                      editing, mappingBook(draft.calendarID), now);
+        const Reach reach = whole                         ? Reach::all
+                            : span == EditSpan::thisEvent ? Reach::thisOne
+                                                          : Reach::thisAndFuture;
+        createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId,
+                         int(reach), finish);
     });
 }
 
@@ -391,7 +427,9 @@ void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, F
         }
         const ICalMapping::Found& item = **found;
         const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
-        const Reach reach = whole ? Reach::all : span == EditSpan::thisEvent ? Reach::thisOne : Reach::thisAndFuture;
+        const Reach reach = whole                         ? Reach::all
+                            : span == EditSpan::thisEvent ? Reach::thisOne
+                                                          : Reach::thisAndFuture;
         m_store->remove(bookUid, uid, whole ? QString() : item.recurrenceId, reach,
                         [finish](std::optional<QString> e) { finish(resultOf(e)); });
     });
@@ -409,15 +447,16 @@ QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& dra
             writeReminder(draft, *editing, std::move(finish));
             return;
         }
-        const QString text =
-            ICalMapping::newReminder(draft, newUid(), mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
+        const QString text = ICalMapping::newReminder(draft, newUid(), mappingBook(draft.listID),
+                                                      QDateTime::currentDateTimeUtc());
         m_store->create(draft.listID, text, [finish](std::expected<QString, QString> created) {
             finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
         });
     });
 }
 
-void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish) {
+void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const CalendarReminder& editing,
+                                      Finish finish) {
     const auto ids = ICalMapping::splitItemID(editing.id);
     if (!ids) {
         finish(std::unexpected(reminderGone()));
@@ -433,10 +472,11 @@ void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const Calendar
             finish(std::unexpected(reminderGone()));
             return;
         }
-        const QString text = ICalMapping::changedReminder(texts->first(), draft, editing, mappingBook(draft.listID),
-                                                          QDateTime::currentDateTimeUtc());
+        const QString text = ICalMapping::changedReminder(
+            texts->first(), draft, editing, mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
         if (draft.listID == fromBook) {
-            m_store->modify(fromBook, text, Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            m_store->modify(fromBook, text, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
             return;
         }
         createThenRemove(draft.listID, text, fromBook, uid, {}, int(Reach::all), finish);
@@ -462,7 +502,8 @@ QFuture<CalendarResult> EdsCalendarSource::setCompleted(const CalendarReminder& 
             }
             const QString text =
                 ICalMapping::completedReminder(texts->first(), completed, QDateTime::currentDateTimeUtc());
-            m_store->modify(bookUid, text, Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            m_store->modify(bookUid, text, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
         });
     });
 }
@@ -484,7 +525,8 @@ QFuture<CalendarResult> EdsCalendarSource::deleteReminder(const CalendarReminder
                 finish({}); // already gone
                 return;
             }
-            m_store->remove(bookUid, uid, {}, Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            m_store->remove(bookUid, uid, {}, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
         });
     });
 }

@@ -64,8 +64,8 @@ private:
     void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
     // Creates the text in one calendar, then removes the old item; a refused removal takes the
     // new copy away again, so nothing is left half-moved.
-    void createThenRemove(const QString& toBook, const QString& text, const QString& fromBook, const QString& uid,
-                          const QString& recurrenceId, int reach, Finish finish);
+    void createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
+                          const QString& uid, const QString& recurrenceId, int reach, Finish finish);
 
     EdsStore* m_store;
     CalendarAccess m_access = CalendarAccess::notDetermined;

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QThread>
@@ -44,8 +45,7 @@ QList<double> colorOf(const gchar* text) {
 }
 
 // One asynchronous call's continuation; it does nothing once the store is gone.
-template <typename F>
-struct Call {
+template <typename F> struct Call {
     QPointer<EdsStore> store;
     F done;
 };
@@ -119,7 +119,8 @@ struct EdsStore::Private {
                 g_object_unref(parent);
             }
         }
-        const char* extension = kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
+        const char* extension =
+            kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
         if (e_source_has_extension(source, extension)) {
             auto* selectable = E_SOURCE_SELECTABLE(e_source_get_extension(source, extension));
             gchar* color = e_source_selectable_dup_color(selectable);
@@ -137,8 +138,9 @@ struct EdsStore::Private {
     static void onSourcesChanged(ESourceRegistry*, ESource* source, gpointer data) {
         auto* store = static_cast<EdsStore*>(data);
         const QString uid = QString::fromUtf8(e_source_get_uid(source));
-        const bool wanted = e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
-                                                            e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
+        const bool wanted =
+            e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
+                                             e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
         auto it = store->d->clients.find(uid);
         if (it != store->d->clients.end() && !wanted) {
             store->d->drop(*it);
@@ -161,7 +163,8 @@ struct EdsStore::Private {
     };
 
     void connect(ESource* source, std::shared_ptr<Opening> opening) {
-        const Kind kind = e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ? Kind::events : Kind::tasks;
+        const Kind kind =
+            e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ? Kind::events : Kind::tasks;
         const ECalClientSourceType type =
             kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
         if (opening)
@@ -185,8 +188,9 @@ struct EdsStore::Private {
                     if (client)
                         g_object_unref(client);
                     if (error && call->store)
-                        qCWarning(Log::calendar) << "calendar not connected:" << e_source_get_display_name(call->source)
-                                                 << messageOf(error);
+                        qCWarning(Log::calendar)
+                            << "calendar not connected:" << e_source_get_display_name(call->source)
+                            << messageOf(error);
                     if (call->opening && call->store)
                         call->opening->finishOne();
                 }
@@ -202,21 +206,21 @@ struct EdsStore::Private {
         drop(c);
         c.client = client;
         c.book = bookOf(source, kind, client);
-        g_signal_connect_swapped(client, "notify::readonly", G_CALLBACK(+[](EdsStore* store) {
-                                     store->d->refreshBooks();
-                                 }),
-                                 q);
+        g_signal_connect_swapped(client, "notify::readonly",
+                                 G_CALLBACK(+[](EdsStore* store) { store->d->refreshBooks(); }), q);
         startView(uid);
         // The address tells the user's own invitations from others'; asked once per connection.
         auto* call = new Call<std::shared_ptr<Opening>>{q, opening};
         e_client_get_backend_property(
             E_CLIENT(client), E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, cancellable,
             [](GObject* object, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Call<std::shared_ptr<Opening>>> call(static_cast<Call<std::shared_ptr<Opening>>*>(data));
+                std::unique_ptr<Call<std::shared_ptr<Opening>>> call(
+                    static_cast<Call<std::shared_ptr<Opening>>*>(data));
                 gchar* value = nullptr;
                 e_client_get_backend_property_finish(E_CLIENT(object), result, &value, nullptr);
                 if (call->store) {
-                    const QString uid = QString::fromUtf8(e_source_get_uid(e_client_get_source(E_CLIENT(object))));
+                    const QString uid =
+                        QString::fromUtf8(e_source_get_uid(e_client_get_source(E_CLIENT(object))));
                     auto it = call->store->d->clients.find(uid);
                     if (it != call->store->d->clients.end())
                         it->book.address = QString::fromUtf8(value ? value : "");
@@ -246,8 +250,10 @@ struct EdsStore::Private {
                 ECalClientView* view = nullptr;
                 GError* error = nullptr;
                 e_cal_client_get_view_finish(E_CAL_CLIENT(object), result, &view, &error);
-                auto it = call->store ? call->store->d->clients.find(call->done) : decltype(call->store->d->clients.end()){};
-                if (!call->store || it == call->store->d->clients.end() || it->client != E_CAL_CLIENT(object)) {
+                auto it = call->store ? call->store->d->clients.find(call->done)
+                                      : decltype(call->store->d->clients.end()){};
+                if (!call->store || it == call->store->d->clients.end() ||
+                    it->client != E_CAL_CLIENT(object)) {
                     if (view)
                         g_object_unref(view);
                     g_clear_error(&error);
@@ -313,8 +319,8 @@ void EdsStore::open(Done done) {
             EdsStore* store = call->store;
             Private* d = store->d.get();
             d->registry = registry;
-            for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled",
-                                       "source-disabled"})
+            for (const char* signal :
+                 {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
                 g_signal_connect(registry, signal, G_CALLBACK(Private::onSourcesChanged), store);
             auto opening = std::make_shared<Private::Opening>();
             opening->pending = 1; // until every connection has started

@@ -29,7 +29,7 @@ public:
         QString account;     // the parent source's name; empty when it has none
         QList<double> color; // red, green, blue from 0 to 1; empty for none
         bool writable = false;
-        QString address;     // the user's address in this calendar; empty when unknown
+        QString address; // the user's address in this calendar; empty when unknown
     };
 
     using Done = std::function<void(std::optional<QString> error)>;
@@ -57,7 +57,8 @@ public:
     void create(const QString& bookUid, const QString& component,
                 std::function<void(std::expected<QString, QString>)> done);
     void modify(const QString& bookUid, const QString& component, Reach reach, Done done);
-    void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach, Done done);
+    void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
+                Done done);
     // Asks every calendar to fetch from its server; what arrives is announced by changed().
     void refresh();
 

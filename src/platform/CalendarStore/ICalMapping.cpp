@@ -25,7 +25,8 @@ struct ComponentFree {
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 QString gone() {
-    //: Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved elsewhere
+    //: Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved
+    //: elsewhere
     return QCoreApplication::translate("brindlet::EdsCalendarSource", "The event is gone.");
 }
 
@@ -158,11 +159,13 @@ void setText(icalcomponent* c, icalproperty_kind kind, const std::optional<QStri
 void setUrl(icalcomponent* c, const std::optional<QUrl>& url) {
     removeAll(c, ICAL_URL_PROPERTY);
     if (url)
-        icalcomponent_add_property(c, icalproperty_new_url(url->toString(QUrl::FullyEncoded).toUtf8().constData()));
+        icalcomponent_add_property(
+            c, icalproperty_new_url(url->toString(QUrl::FullyEncoded).toUtf8().constData()));
 }
 
 void stamp(icalcomponent* c, const QDateTime& now) {
-    const icaltimetype t = icaltime_from_timet_with_zone(now.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    const icaltimetype t =
+        icaltime_from_timet_with_zone(now.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
     removeAll(c, ICAL_DTSTAMP_PROPERTY);
     removeAll(c, ICAL_LASTMODIFIED_PROPERTY);
     icalcomponent_add_property(c, icalproperty_new_dtstamp(t));
@@ -230,7 +233,8 @@ struct RuleFacts {
 // Rules whose every step needs a search through years of seconds, minutes or hours are read as
 // repeating by no known rule; walking them could take minutes.
 bool isSearchingSubDaily(const icalrecurrencetype& r) {
-    if (r.freq != ICAL_SECONDLY_RECURRENCE && r.freq != ICAL_MINUTELY_RECURRENCE && r.freq != ICAL_HOURLY_RECURRENCE)
+    if (r.freq != ICAL_SECONDLY_RECURRENCE && r.freq != ICAL_MINUTELY_RECURRENCE &&
+        r.freq != ICAL_HOURLY_RECURRENCE)
         return false;
     return r.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_month_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
            r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX ||
@@ -271,8 +275,9 @@ std::optional<icalrecurrencetype> ruleFor(RepeatRule choice) {
         break;
     case RepeatRule::weekdays: {
         r.freq = ICAL_WEEKLY_RECURRENCE;
-        const icalrecurrencetype_weekday days[] = {ICAL_MONDAY_WEEKDAY, ICAL_TUESDAY_WEEKDAY, ICAL_WEDNESDAY_WEEKDAY,
-                                                   ICAL_THURSDAY_WEEKDAY, ICAL_FRIDAY_WEEKDAY};
+        const icalrecurrencetype_weekday days[] = {ICAL_MONDAY_WEEKDAY, ICAL_TUESDAY_WEEKDAY,
+                                                   ICAL_WEDNESDAY_WEEKDAY, ICAL_THURSDAY_WEEKDAY,
+                                                   ICAL_FRIDAY_WEEKDAY};
         for (int i = 0; i < 5; ++i)
             r.by_day[i] = short(days[i]);
         r.by_day[5] = ICAL_RECURRENCE_ARRAY_MAX;
@@ -408,8 +413,8 @@ struct Timing {
     QDateTime start;
     QDateTime end;
     bool isAllDay = false;
-    QTimeZone zone;        // where the rule walks
-    icaltimetype wall;     // the start's wall clock in that zone
+    QTimeZone zone;    // where the rule walks
+    icaltimetype wall; // the start's wall clock in that zone
 };
 
 std::optional<Timing> timing(icalcomponent* c, const Book& book) {
@@ -427,10 +432,11 @@ std::optional<Timing> timing(icalcomponent* c, const Book& book) {
     t.start = toDateTime(s, t.zone);
     if (!t.start.isValid())
         return std::nullopt;
-    if (icalproperty* endProperty = first(c, icalcomponent_isa(c) == ICAL_VTODO_COMPONENT ? ICAL_DUE_PROPERTY
-                                                                                          : ICAL_DTEND_PROPERTY)) {
-        const icaltimetype e = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT ? icalproperty_get_due(endProperty)
-                                                                            : icalproperty_get_dtend(endProperty);
+    if (icalproperty* endProperty = first(
+            c, icalcomponent_isa(c) == ICAL_VTODO_COMPONENT ? ICAL_DUE_PROPERTY : ICAL_DTEND_PROPERTY)) {
+        const icaltimetype e = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT
+                                   ? icalproperty_get_due(endProperty)
+                                   : icalproperty_get_dtend(endProperty);
         t.end = toDateTime(e, e.is_date ? book.zone : zoneOf(endProperty, e, book.zone));
     } else if (icalproperty* duration = first(c, ICAL_DURATION_PROPERTY)) {
         t.end = t.start.addSecs(icaldurationtype_as_int(icalproperty_get_duration(duration)));
@@ -582,7 +588,8 @@ void applyEventFields(icalcomponent* c, const EventDraft& draft, const QTimeZone
 // The form's one alert edits the first alert that counts from the start; every other alarm stays.
 void applyAlert(icalcomponent* c, const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
     const bool hadAlerts = editing && !editing->alerts.isEmpty();
-    const bool changed = hadAlerts ? (!draft.alert || *draft.alert != editing->alerts.first()) : draft.alert.has_value();
+    const bool changed =
+        hadAlerts ? (!draft.alert || *draft.alert != editing->alerts.first()) : draft.alert.has_value();
     if (!changed)
         return;
     const QList<Alarm> alarms = alarmsOf(c);
@@ -703,6 +710,22 @@ QList<CalendarEvent> events(const QStringList& components, const Book& book, con
         rule.repeats = true;
         rule.choice = seriesRules.contains(uid) ? seriesRules.value(uid).choice : std::nullopt;
         out.append(record(c.get(), book, *t, rule));
+    }
+    return out;
+}
+
+QStringList seriesUids(const QStringList& components) {
+    QStringList out;
+    for (const QString& text : components) {
+        if (!text.contains(QLatin1String("\nRRULE")))
+            continue;
+        const qsizetype at = text.indexOf(QLatin1String("\nUID:"));
+        if (at < 0)
+            continue;
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at + 1);
+        const QString uid = text.mid(at + 5, end < 0 ? -1 : end - at - 5).trimmed();
+        if (!uid.isEmpty() && !out.contains(uid))
+            out.append(uid);
     }
     return out;
 }
@@ -850,8 +873,9 @@ QString newEvent(const EventDraft& draft, const QString& uid, const Book& book, 
     return text(c.get());
 }
 
-QString changedEvent(const QString& component, const EventDraft& draft, const std::optional<CalendarEvent>& editing,
-                     const Book& book, const QDateTime& now, const QString& recurrenceId) {
+QString changedEvent(const QString& component, const EventDraft& draft,
+                     const std::optional<CalendarEvent>& editing, const Book& book, const QDateTime& now,
+                     const QString& recurrenceId) {
     const Component c = parse(component);
     if (!c)
         return {};
@@ -882,8 +906,8 @@ QString changedEvent(const QString& component, const EventDraft& draft, const st
 
 namespace {
 
-void applyReminder(icalcomponent* c, const ReminderDraft& draft, const std::optional<CalendarReminder>& editing,
-                   const Book& book) {
+void applyReminder(icalcomponent* c, const ReminderDraft& draft,
+                   const std::optional<CalendarReminder>& editing, const Book& book) {
     icalcomponent_set_summary(c, draft.title.toUtf8().constData());
     setUrl(c, draft.text.url);
     setText(c, ICAL_DESCRIPTION_PROPERTY, draft.text.notes);
@@ -919,7 +943,8 @@ void applyReminder(icalcomponent* c, const ReminderDraft& draft, const std::opti
         if (draft.hasTime && draft.due) {
             order.append(newAlarm(std::nullopt, *draft.due));
             if (draft.earlyAlert)
-                order.append(newAlarm(std::nullopt, draft.due->addSecs(qint64(std::llround(*draft.earlyAlert)))));
+                order.append(
+                    newAlarm(std::nullopt, draft.due->addSecs(qint64(std::llround(*draft.earlyAlert)))));
         }
         writeAlarms(c, order);
     }
@@ -945,7 +970,8 @@ QString newReminder(const ReminderDraft& draft, const QString& uid, const Book& 
 }
 
 QString changedReminder(const QString& component, const ReminderDraft& draft,
-                        const std::optional<CalendarReminder>& editing, const Book& book, const QDateTime& now) {
+                        const std::optional<CalendarReminder>& editing, const Book& book,
+                        const QDateTime& now) {
     const Component c = parse(component);
     if (!c)
         return {};

@@ -22,9 +22,9 @@ namespace ICalMapping {
 
 // What the mapping needs to know of the calendar that holds the items.
 struct Book {
-    QString uid;       // the store's calendar id; item ids are uid + "/" + the item's UID
+    QString uid; // the store's calendar id; item ids are uid + "/" + the item's UID
     bool writable = true;
-    QString address;   // the user's address in this calendar; empty when unknown
+    QString address;                              // the user's address in this calendar; empty when unknown
     QTimeZone zone = QTimeZone::systemTimeZone(); // for floating times, all-day items and new items
 };
 
@@ -38,6 +38,9 @@ struct Limits {
 QList<CalendarEvent> events(const QStringList& components, const Book& book, const QDateTime& from,
                             const QDateTime& to, const Limits& limits = {});
 
+// The UIDs of the repeating items among the components, found without parsing them.
+QStringList seriesUids(const QStringList& components);
+
 std::optional<CalendarReminder> reminder(const QString& component, const Book& book);
 // Reminders due in [from, to): open ones, and completed ones finished no earlier than 62 days
 // before from.
@@ -50,11 +53,11 @@ std::optional<std::pair<QString, QString>> splitItemID(const QString& id);
 
 // The stored item that one occurrence names, found again among the components of its UID.
 struct Found {
-    QString master;        // the series, or the single event
-    QString instance;      // the moved occurrence's own component, when it has one
-    QString recurrenceId;  // the occurrence's id in the store's text form; empty for a single event
+    QString master;       // the series, or the single event
+    QString instance;     // the moved occurrence's own component, when it has one
+    QString recurrenceId; // the occurrence's id in the store's text form; empty for a single event
     bool repeats = false;
-    bool isFirst = true;   // the occurrence is the series' first
+    bool isFirst = true; // the occurrence is the series' first
 };
 // Nothing when the item is gone; "The event is gone." when only a series at another time is.
 std::expected<std::optional<Found>, CalendarError> find(const QStringList& components, const Book& book,
@@ -64,15 +67,17 @@ std::expected<std::optional<Found>, CalendarError> find(const QStringList& compo
 QString newEvent(const EventDraft& draft, const QString& uid, const Book& book, const QDateTime& now);
 // The component changed to the draft. With a recurrence id the result is that occurrence alone
 // (no rules of its own), else the whole item.
-QString changedEvent(const QString& component, const EventDraft& draft, const std::optional<CalendarEvent>& editing,
-                     const Book& book, const QDateTime& now, const QString& recurrenceId = {});
+QString changedEvent(const QString& component, const EventDraft& draft,
+                     const std::optional<CalendarEvent>& editing, const Book& book, const QDateTime& now,
+                     const QString& recurrenceId = {});
 // The component as an item of its own under the UID (no longer one occurrence of another).
 QString withNewUid(const QString& component, const QString& uid);
 QString uidOf(const QString& component);
 
 QString newReminder(const ReminderDraft& draft, const QString& uid, const Book& book, const QDateTime& now);
 QString changedReminder(const QString& component, const ReminderDraft& draft,
-                        const std::optional<CalendarReminder>& editing, const Book& book, const QDateTime& now);
+                        const std::optional<CalendarReminder>& editing, const Book& book,
+                        const QDateTime& now);
 QString completedReminder(const QString& component, bool completed, const QDateTime& now);
 
 } // namespace ICalMapping
