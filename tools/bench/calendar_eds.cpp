@@ -30,9 +30,10 @@ QStringList month() {
     const auto stamp = [](const QDateTime& t) { return t.toString("yyyyMMdd'T'HHmmss'Z'"); };
     for (int i = 0; i < 200; ++i) {
         const QDateTime start = monthStart.addDays(-7 * (i % 30)).addSecs(3600 * (8 + i % 10));
-        out << QString("BEGIN:VEVENT\r\nUID:series-%1\r\nSUMMARY:Series %1\r\nDTSTART:%2\r\nDTEND:%3\r\n"
-                       "RRULE:FREQ=WEEKLY\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
-                       "END:VEVENT\r\n")
+        out << QString(
+                   "BEGIN:VEVENT\r\nUID:series-%1\r\nSUMMARY:Series %1\r\nDTSTART:%2\r\nDTEND:%3\r\n"
+                   "RRULE:FREQ=WEEKLY\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
+                   "END:VEVENT\r\n")
                    .arg(i)
                    .arg(stamp(start), stamp(start.addSecs(1800)));
     }
@@ -46,8 +47,7 @@ QStringList month() {
     return out;
 }
 
-template <typename F>
-double medianMs(int runs, F f) {
+template <typename F> double medianMs(int runs, F f) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -79,18 +79,19 @@ gboolean countInstance(ICalComponent*, ICalTime*, ICalTime*, gpointer data, GCan
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (!app.arguments().contains("--inside"))
+    if (!app.arguments().contains("--inside") && !app.arguments().contains("--mapping-only"))
         return relaunch(app.applicationFilePath());
 
     const QStringList texts = month();
     ICalMapping::Book book;
     book.uid = "system-calendar";
     int mapped = 0;
-    const double mapping = medianMs(21, [&] {
-        mapped = int(ICalMapping::events(texts, book, monthStart, monthEnd).size());
-    });
+    const double mapping =
+        medianMs(21, [&] { mapped = int(ICalMapping::events(texts, book, monthStart, monthEnd).size()); });
     std::printf("ICalMapping::events, %d occurrences from %lld items: %.2f ms (median of 21)\n", mapped,
                 qlonglong(texts.size()), mapping);
+    if (app.arguments().contains("--mapping-only"))
+        return 0;
 
     GError* error = nullptr;
     ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
     GSList* comps = nullptr;
     for (const QString& t : texts)
         comps = g_slist_prepend(comps, i_cal_component_new_from_string(t.toUtf8().constData()));
-    if (!e_cal_client_create_objects_sync(E_CAL_CLIENT(client), comps, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr,
-                                          &error)) {
+    if (!e_cal_client_create_objects_sync(E_CAL_CLIENT(client), comps, E_CAL_OPERATION_FLAG_NONE, nullptr,
+                                          nullptr, &error)) {
         std::printf("not stored: %s\n", error ? error->message : "?");
         return 1;
     }
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
         e_cal_client_generate_instances_sync(E_CAL_CLIENT(client), monthStart.toSecsSinceEpoch(),
                                              monthEnd.toSecsSinceEpoch(), nullptr, countInstance, &instances);
     });
-    std::printf("e_cal_client_generate_instances_sync, %d occurrences: %.2f ms (median of 5)\n", instances, eds);
+    std::printf("e_cal_client_generate_instances_sync, %d occurrences: %.2f ms (median of 5)\n", instances,
+                eds);
 
     EdsCalendarSource calendar;
     QEventLoop loop;

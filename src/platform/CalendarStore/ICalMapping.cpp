@@ -4,6 +4,7 @@
 #include "platform/CalendarStore/ICalMapping.h"
 
 #include "core/Log.h"
+#include "platform/CalendarStore/ICalNode.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -391,55 +392,103 @@ struct Participation {
     bool isDeclined = false;
 };
 
-Participation participation(icalcomponent* c, const Book& book) {
-    Participation out;
-    icalproperty* organizer = first(c, ICAL_ORGANIZER_PROPERTY);
-    const bool hasAttendees = first(c, ICAL_ATTENDEE_PROPERTY) != nullptr;
-    out.isInvitation = organizer && hasAttendees && !isUser(str(icalproperty_get_organizer(organizer)), book);
-    for (icalproperty* p = first(c, ICAL_ATTENDEE_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
-        if (!isUser(str(icalproperty_get_attendee(p)), book))
-            continue;
-        icalparameter* status = icalproperty_get_first_parameter(p, ICAL_PARTSTAT_PARAMETER);
-        out.isDeclined = status && icalparameter_get_partstat(status) == ICAL_PARTSTAT_DECLINED;
-        break;
-    }
-    return out;
+// --- events, read with the light reader ---
+
+// Where a wall clock lives; UTC is kept apart because it needs no zone rules at all.
+struct Where {
+    bool utc = false;
+    bool zulu = false; // written with "Z" rather than a zone name
+    QTimeZone zone;    // unused when utc
+};
+
+// Made once: QTimeZone::utc() looks the zone up by name each time.
+const QTimeZone& utcZone() {
+    static const QTimeZone zone(0);
+    return zone;
 }
 
-// --- events ---
+QDateTime at(const ICalNode::Time& t, const Where& where) {
+    const QTime time = t.isDate ? QTime(0, 0) : t.time;
+    if (where.utc)
+        return QDateTime(t.date, time, Qt::UTC);
+    return QDateTime(t.date, time, where.zone);
+}
+
+bool isUtcZone(const QTimeZone& zone) {
+    static const QList<QByteArray> names{"UTC", "Etc/UTC", "Etc/GMT", "GMT", "Etc/Universal", "Etc/Zulu"};
+    return names.contains(zone.id());
+}
+
+// Time zones by TZID, looked up once per read.
+class Zones {
+public:
+    explicit Zones(const Book& book) : m_book{isUtcZone(book.zone), false, book.zone} {}
+
+    const Where& book() const { return m_book; }
+
+    Where of(const ICalNode::Property& p, const ICalNode::Time& t) {
+        if (t.isUtc)
+            return Where{true, true, {}};
+        if (t.isDate)
+            return m_book;
+        const QByteArray tzid = p.param("TZID");
+        if (tzid.isEmpty())
+            return m_book;
+        const auto it = m_named.constFind(tzid);
+        if (it != m_named.cend())
+            return *it;
+        const QTimeZone zone = zoneNamed(QString::fromUtf8(tzid), m_book.zone);
+        const Where where{isUtcZone(zone), false, zone};
+        m_named.insert(tzid, where);
+        return where;
+    }
+
+private:
+    Where m_book;
+    QHash<QByteArray, Where> m_named;
+};
 
 struct Timing {
     QDateTime start;
     QDateTime end;
     bool isAllDay = false;
-    QTimeZone zone;    // where the rule walks
-    icaltimetype wall; // the start's wall clock in that zone
+    Where where;       // where the rule walks
+    icaltimetype wall; // the start's wall clock there
 };
 
-std::optional<Timing> timing(icalcomponent* c, const Book& book) {
-    icalproperty* startProperty = first(c, ICAL_DTSTART_PROPERTY);
-    if (!startProperty)
-        return std::nullopt;
-    const icaltimetype s = icalproperty_get_dtstart(startProperty);
-    if (icaltime_is_null_time(s) || !icaltime_is_valid_time(s))
+icaltimetype wallOf(const ICalNode::Time& t) {
+    icaltimetype w = icaltime_null_time();
+    w.year = t.date.year();
+    w.month = t.date.month();
+    w.day = t.date.day();
+    w.is_date = t.isDate ? 1 : 0;
+    if (!t.isDate) {
+        w.hour = t.time.hour();
+        w.minute = t.time.minute();
+        w.second = t.time.second();
+    }
+    return w;
+}
+
+std::optional<Timing> timing(const ICalNode& c, Zones& zones) {
+    const ICalNode::Property* startProperty = c.first("DTSTART");
+    const auto s = startProperty ? ICalNode::parseTime(startProperty->value) : std::nullopt;
+    if (!s)
         return std::nullopt;
     Timing t;
-    t.isAllDay = s.is_date;
-    t.zone = t.isAllDay ? book.zone : zoneOf(startProperty, s, book.zone);
-    t.wall = s;
-    t.wall.zone = nullptr;
-    t.start = toDateTime(s, t.zone);
+    t.isAllDay = s->isDate;
+    t.where = zones.of(*startProperty, *s);
+    t.wall = wallOf(*s);
+    t.start = at(*s, t.where);
     if (!t.start.isValid())
         return std::nullopt;
-    if (icalproperty* endProperty = first(
-            c, icalcomponent_isa(c) == ICAL_VTODO_COMPONENT ? ICAL_DUE_PROPERTY : ICAL_DTEND_PROPERTY)) {
-        const icaltimetype e = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT
-                                   ? icalproperty_get_due(endProperty)
-                                   : icalproperty_get_dtend(endProperty);
-        t.end = toDateTime(e, e.is_date ? book.zone : zoneOf(endProperty, e, book.zone));
-    } else if (icalproperty* duration = first(c, ICAL_DURATION_PROPERTY)) {
-        t.end = t.start.addSecs(icaldurationtype_as_int(icalproperty_get_duration(duration)));
+    const ICalNode::Property* endProperty = c.first(c.kind == "VTODO" ? "DUE" : "DTEND");
+    const auto e = endProperty ? ICalNode::parseTime(endProperty->value) : std::nullopt;
+    if (e) {
+        t.end = at(*e, zones.of(*endProperty, *e));
+    } else if (const ICalNode::Property* duration = c.first("DURATION")) {
+        const icaldurationtype d = icaldurationtype_from_string(duration->value.trimmed().constData());
+        t.end = icaldurationtype_is_bad_duration(d) ? t.start : t.start.addSecs(icaldurationtype_as_int(d));
     } else {
         t.end = t.isAllDay ? t.start.addDays(1) : t.start;
     }
@@ -448,49 +497,113 @@ std::optional<Timing> timing(icalcomponent* c, const Book& book) {
     return t;
 }
 
-QSet<qint64> exceptionsOf(icalcomponent* c, const Timing& t) {
+QSet<qint64> exceptionsOf(const ICalNode& c, Zones& zones) {
     QSet<qint64> out;
-    for (icalproperty* p = first(c, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype x = icalproperty_get_exdate(p);
-        out.insert(toDateTime(x, x.is_date ? t.zone : zoneOf(p, x, t.zone)).toSecsSinceEpoch());
+    for (const ICalNode::Property& p : c.properties) {
+        if (p.name != "EXDATE")
+            continue;
+        for (const QByteArray& value : p.value.split(',')) {
+            if (const auto x = ICalNode::parseTime(value))
+                out.insert(at(*x, zones.of(p, *x)).toSecsSinceEpoch());
+        }
     }
     return out;
 }
 
-std::optional<QDateTime> recurrenceIdOf(icalcomponent* c, const Book& book) {
-    icalproperty* p = first(c, ICAL_RECURRENCEID_PROPERTY);
-    if (!p)
+std::optional<QDateTime> recurrenceIdOf(const ICalNode& c, Zones& zones) {
+    const ICalNode::Property* p = c.first("RECURRENCE-ID");
+    const auto r = p ? ICalNode::parseTime(p->value) : std::nullopt;
+    if (!r)
         return std::nullopt;
-    const icaltimetype r = icalproperty_get_recurrenceid(p);
-    return toDateTime(r, r.is_date ? book.zone : zoneOf(p, r, book.zone));
+    return at(*r, zones.of(*p, *r));
 }
 
-CalendarEvent record(icalcomponent* c, const Book& book, const Timing& t, const RuleFacts& rule) {
+std::optional<QString> textOf(const ICalNode& c, const char* name) {
+    const ICalNode::Property* p = c.first(name);
+    if (!p)
+        return std::nullopt;
+    return p->text();
+}
+
+RuleFacts ruleFacts(const ICalNode& c) {
+    RuleFacts facts;
+    const ICalNode::Property* p = c.first("RRULE");
+    if (!p) {
+        for (const ICalNode::Property& x : c.properties) {
+            if (x.name == "X-LIC-ERROR" && x.value.contains("RRULE")) {
+                facts.choice = std::nullopt;
+                facts.repeats = true;
+            }
+        }
+        return facts;
+    }
+    facts.repeats = true;
+    const icalrecurrencetype r = icalrecurrencetype_from_string(p->value.trimmed().constData());
+    icalerror_clear_errno();
+    if (r.freq == ICAL_NO_RECURRENCE || isSearchingSubDaily(r)) {
+        qCInfo(Log::calendar) << "repeat rule of" << textOf(c, "UID").value_or(QString()) << "not expanded";
+        facts.choice = std::nullopt;
+        return facts;
+    }
+    facts.choice = choiceOf(r);
+    facts.rule = r;
+    return facts;
+}
+
+Participation participation(const ICalNode& c, const Book& book) {
+    Participation out;
+    const ICalNode::Property* organizer = c.first("ORGANIZER");
+    const bool hasAttendees = c.first("ATTENDEE") != nullptr;
+    out.isInvitation = organizer && hasAttendees && !isUser(organizer->text(), book);
+    for (const ICalNode::Property& p : c.properties) {
+        if (p.name != "ATTENDEE" || !isUser(p.text(), book))
+            continue;
+        out.isDeclined = p.param("PARTSTAT").toUpper() == "DECLINED";
+        break;
+    }
+    return out;
+}
+
+QList<double> alertsOf(const ICalNode& c) {
+    QList<double> out;
+    for (const ICalNode& alarm : c.children) {
+        if (alarm.kind != "VALARM")
+            continue;
+        const ICalNode::Property* trigger = alarm.first("TRIGGER");
+        if (!trigger || trigger->param("VALUE").toUpper() == "DATE-TIME")
+            continue;
+        const QByteArray related = trigger->param("RELATED").toUpper();
+        if (!related.isEmpty() && related != "START")
+            continue;
+        const icaldurationtype d = icaldurationtype_from_string(trigger->value.trimmed().constData());
+        if (!icaldurationtype_is_bad_duration(d))
+            out.append(double(icaldurationtype_as_int(d)));
+    }
+    return out;
+}
+
+CalendarEvent record(const ICalNode& c, const Book& book, const Timing& t, const RuleFacts& rule) {
     CalendarEvent e;
-    e.eventID = itemID(book.uid, str(icalcomponent_get_uid(c)));
+    e.eventID = itemID(book.uid, textOf(c, "UID").value_or(QString()));
     e.calendarID = book.uid;
-    e.title = str(icalcomponent_get_summary(c));
+    e.title = textOf(c, "SUMMARY").value_or(QString());
     e.start = t.start;
     e.end = t.end;
     e.isAllDay = t.isAllDay;
-    e.location = optionalText(icalcomponent_get_location(c));
-    if (icalproperty* url = first(c, ICAL_URL_PROPERTY)) {
-        const QUrl u(str(icalproperty_get_url(url)));
-        if (u.isValid())
+    e.location = textOf(c, "LOCATION");
+    if (const ICalNode::Property* url = c.first("URL")) {
+        const QUrl u(QString::fromUtf8(url->value.trimmed()));
+        if (u.isValid() && !u.isEmpty())
             e.url = u;
     }
-    e.notes = optionalText(icalcomponent_get_description(c));
+    e.notes = textOf(c, "DESCRIPTION");
     e.repeatRule = rule.choice;
     e.isRepeating = rule.repeats;
     const Participation part = participation(c, book);
     e.isInvitation = part.isInvitation;
     e.isDeclined = part.isDeclined;
     e.isReadOnly = !book.writable || part.isInvitation;
-    for (const Alarm& a : alarmsOf(c)) {
-        if (a.offset)
-            e.alerts.append(*a.offset);
-    }
+    e.alerts = alertsOf(c);
     return e;
 }
 
@@ -498,14 +611,78 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& fro
     return start < to && (end > from || (start == end && start >= from));
 }
 
+QDateTime fromWall(const icaltimetype& w, const Where& where) {
+    ICalNode::Time t;
+    t.date = QDate(w.year, w.month, w.day);
+    t.time = QTime(w.hour, w.minute, w.second);
+    t.isDate = w.is_date;
+    return at(t, where);
+}
+
+icaltimetype wallClock(const QDateTime& moment, const Where& where, bool isDate) {
+    return wallClock(moment, where.utc ? utcZone() : where.zone, isDate);
+}
+
+bool hasNo(const short* values) {
+    return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Rules of one plain step (every n days, weeks, months or years, or weekly on weekdays that
+// include the start's) are walked here in wall-clock dates; libical walks every other rule.
+// Dates a month or year lacks (31 April, 29 February) are skipped, as the standard says.
+struct PlainWalk {
+    int unitDays = 0;    // days per step, for daily and weekly rules
+    int unitMonths = 0;  // months per step, for monthly and yearly rules
+    QList<int> weekdays; // Monday 1 to Sunday 7, for weekly rules on days
+};
+
+std::optional<PlainWalk> plainWalk(const icalrecurrencetype& r, const Timing& t) {
+    if (!hasNo(r.by_second) || !hasNo(r.by_minute) || !hasNo(r.by_hour) || !hasNo(r.by_month_day) ||
+        !hasNo(r.by_year_day) || !hasNo(r.by_week_no) || !hasNo(r.by_month) || !hasNo(r.by_set_pos))
+        return std::nullopt;
+    const int interval = std::max<int>(1, r.interval);
+    const QDate start(t.wall.year, t.wall.month, t.wall.day);
+    PlainWalk walk;
+    switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+        walk.unitDays = interval;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        walk.unitDays = 7 * interval;
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
+                return std::nullopt;
+            // libical counts Sunday 1 to Saturday 7.
+            const int day = int(icalrecurrencetype_day_day_of_week(r.by_day[i]));
+            walk.weekdays.append(day == 1 ? 7 : day - 1);
+        }
+        std::sort(walk.weekdays.begin(), walk.weekdays.end());
+        if (!walk.weekdays.isEmpty() &&
+            (interval != 1 || r.count != 0 || !walk.weekdays.contains(start.dayOfWeek())))
+            return std::nullopt;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+    case ICAL_YEARLY_RECURRENCE:
+        if (!hasNo(r.by_day) || (r.count != 0 && start.day() > 28))
+            return std::nullopt;
+        walk.unitMonths = interval * (r.freq == ICAL_YEARLY_RECURRENCE ? 12 : 1);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (r.freq != ICAL_WEEKLY_RECURRENCE && !hasNo(r.by_day))
+        return std::nullopt;
+    return walk;
+}
+
 // The occurrences of one series, skipping moved and removed ones. The walk starts where the rule
 // allows near the range and stops at the limits, whichever comes first.
-void expand(icalcomponent* c, const Book& book, const Timing& t, const RuleFacts& rule,
+void expand(const ICalNode& c, const Book& book, Zones& zones, const Timing& t, const RuleFacts& rule,
             const QSet<qint64>& replaced, const QDateTime& from, const QDateTime& to, const Limits& limits,
             QList<CalendarEvent>& out) {
     const qint64 duration = t.start.secsTo(t.end);
     const CalendarEvent base = record(c, book, t, rule);
-    const QSet<qint64> exceptions = exceptionsOf(c, t);
+    const QSet<qint64> exceptions = exceptionsOf(c, zones);
     auto add = [&](const QDateTime& start) {
         const QDateTime end = start.addSecs(duration);
         if (!overlaps(start, end, from, to) || exceptions.contains(start.toSecsSinceEpoch()) ||
@@ -524,43 +701,96 @@ void expand(icalcomponent* c, const Book& book, const Timing& t, const RuleFacts
     icalrecurrencetype r = *rule.rule;
     std::optional<QDateTime> until;
     if (!icaltime_is_null_time(r.until)) {
-        until = r.until.is_date ? toDateTime(r.until, t.zone).addDays(1).addSecs(-1)
-                                : toDateTime(r.until, icaltime_is_utc(r.until) ? QTimeZone::utc() : t.zone);
+        until = r.until.is_date
+                    ? fromWall(r.until, t.where).addDays(1).addSecs(-1)
+                    : fromWall(r.until, icaltime_is_utc(r.until) ? Where{true, true, {}} : t.where);
         r.until = icaltime_null_time();
+    }
+    const QDateTime walkFrom = from.addSecs(-duration);
+    int emitted = 0;
+    int steps = 0;
+    // Answers false once the walk is over.
+    auto step = [&](const QDateTime& start) {
+        if (emitted >= limits.occurrences || steps >= limits.steps) {
+            qCInfo(Log::calendar) << "stopped expanding" << base.eventID << "after" << steps << "steps";
+            return false;
+        }
+        ++steps;
+        if (!start.isValid() || start >= to || (until && start > *until))
+            return false;
+        if (add(start))
+            ++emitted;
+        return true;
+    };
+    const QDate firstDay(t.wall.year, t.wall.month, t.wall.day);
+    const QTime clock = t.isAllDay ? QTime(0, 0) : QTime(t.wall.hour, t.wall.minute, t.wall.second);
+    const auto atDay = [&](const QDate& day) {
+        return t.where.utc ? QDateTime(day, clock, Qt::UTC) : QDateTime(day, clock, t.where.zone);
+    };
+    if (const auto walk = plainWalk(r, t)) {
+        // Jump to about the range; counted rules start from their first occurrence.
+        const QDate near = walkFrom.toTimeZone(t.where.utc ? utcZone() : t.where.zone).date().addDays(-1);
+        const bool jump = r.count == 0 && near > firstDay;
+        if (walk->unitMonths == 0) {
+            qint64 n = jump ? firstDay.daysTo(near) / walk->unitDays : 0;
+            for (;; ++n) {
+                if (r.count != 0 && n >= r.count)
+                    break;
+                const QDate day = firstDay.addDays(n * walk->unitDays);
+                if (walk->weekdays.isEmpty()) {
+                    if (!step(atDay(day)))
+                        break;
+                    continue;
+                }
+                const QDate monday = day.addDays(1 - day.dayOfWeek());
+                bool going = true;
+                for (int weekday : walk->weekdays) {
+                    const QDate d = monday.addDays(weekday - 1);
+                    if (d >= firstDay && !(going = step(atDay(d))))
+                        break;
+                }
+                if (!going)
+                    break;
+            }
+        } else {
+            const int firstMonth = firstDay.year() * 12 + firstDay.month() - 1;
+            const int nearMonth = near.year() * 12 + near.month() - 1;
+            qint64 n = jump ? (nearMonth - firstMonth) / walk->unitMonths : 0;
+            for (;; ++n) {
+                if (r.count != 0 && n >= r.count)
+                    break;
+                const qint64 month = firstMonth + n * walk->unitMonths;
+                const QDate day(int(month / 12), int(month % 12) + 1, firstDay.day());
+                if (!day.isValid()) {
+                    if (steps++ >= limits.steps)
+                        break;
+                    continue;
+                }
+                if (!step(atDay(day)))
+                    break;
+            }
+        }
+        return;
     }
     icalrecur_iterator* it = icalrecur_iterator_new(r, t.wall);
     if (!it) {
+        icalerror_clear_errno();
         add(t.start);
         return;
     }
-    const QDateTime walkFrom = from.addSecs(-duration);
-    if (r.count == 0 && walkFrom > t.start) {
-        icaltimetype jump = wallClock(walkFrom, t.zone, t.isAllDay);
-        icalrecur_iterator_set_start(it, jump);
-    }
-    int emitted = 0;
-    int steps = 0;
+    if (r.count == 0 && walkFrom > t.start)
+        icalrecur_iterator_set_start(it, wallClock(walkFrom, t.where, t.isAllDay));
     for (;;) {
-        if (emitted >= limits.occurrences || steps >= limits.steps) {
-            qCInfo(Log::calendar) << "stopped expanding" << base.eventID << "after" << steps << "steps";
-            break;
-        }
-        ++steps;
         const icaltimetype next = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(next))
+        if (icaltime_is_null_time(next) || !step(fromWall(next, t.where)))
             break;
-        const QDateTime start = toDateTime(next, t.zone);
-        if (!start.isValid() || start >= to || (until && start > *until))
-            break;
-        if (add(start))
-            ++emitted;
     }
     icalrecur_iterator_free(it);
 }
 
 QString recurrenceIdText(const QDateTime& moment, const Timing& t) {
-    icaltimetype w = wallClock(moment, t.zone, t.isAllDay);
-    if (!t.isAllDay && t.zone == QTimeZone::utc())
+    icaltimetype w = wallClock(moment, t.where, t.isAllDay);
+    if (!t.isAllDay && t.where.zulu)
         w = icaltime_convert_to_zone(w, icaltimezone_get_utc_timezone());
     return QString::fromUtf8(icaltime_as_ical_string(w));
 }
@@ -668,50 +898,64 @@ std::optional<std::pair<QString, QString>> splitItemID(const QString& id) {
     return std::pair{id.left(slash), id.mid(slash + 1)};
 }
 
-QList<CalendarEvent> events(const QStringList& components, const Book& book, const QDateTime& from,
-                            const QDateTime& to, const Limits& limits) {
-    std::vector<Component> parsed;
-    parsed.reserve(components.size());
+namespace {
+
+QList<CalendarEvent> eventsOf(const std::vector<ICalNode>& items, const Book& book, Zones& zones,
+                              const QDateTime& from, const QDateTime& to, const Limits& limits) {
     // Occurrences moved or changed on their own replace the series' occurrence of that id.
     QHash<QString, QSet<qint64>> replaced;
-    QHash<QString, RuleFacts> seriesRules;
-    for (const QString& text : components) {
-        Component c = parse(text);
-        if (!c || icalcomponent_isa(c.get()) != ICAL_VEVENT_COMPONENT)
-            continue;
-        const QString uid = str(icalcomponent_get_uid(c.get()));
-        if (const auto rid = recurrenceIdOf(c.get(), book))
-            replaced[uid].insert(rid->toSecsSinceEpoch());
-        parsed.push_back(std::move(c));
+    QHash<QString, std::optional<RepeatRule>> seriesChoices;
+    for (const ICalNode& c : items) {
+        if (const auto rid = recurrenceIdOf(c, zones))
+            replaced[textOf(c, "UID").value_or(QString())].insert(rid->toSecsSinceEpoch());
     }
     QList<CalendarEvent> out;
-    for (const Component& c : parsed) {
-        const auto t = timing(c.get(), book);
-        const QString uid = str(icalcomponent_get_uid(c.get()));
+    for (const ICalNode& c : items) {
+        if (c.first("RECURRENCE-ID"))
+            continue; // after the series, below
+        const QString uid = textOf(c, "UID").value_or(QString());
+        const auto t = timing(c, zones);
         if (!t) {
             qCInfo(Log::calendar) << "skipped an event without a start:" << itemID(book.uid, uid);
             continue;
         }
-        if (first(c.get(), ICAL_RECURRENCEID_PROPERTY)) {
-            continue; // after the series, below
-        }
-        const RuleFacts rule = ruleFacts(c.get());
-        seriesRules.insert(uid, rule);
-        expand(c.get(), book, *t, rule, replaced.value(uid), from, to, limits, out);
+        const RuleFacts rule = ruleFacts(c);
+        seriesChoices.insert(uid, rule.choice);
+        expand(c, book, zones, *t, rule, replaced.value(uid), from, to, limits, out);
     }
-    for (const Component& c : parsed) {
-        if (!first(c.get(), ICAL_RECURRENCEID_PROPERTY))
+    for (const ICalNode& c : items) {
+        if (!c.first("RECURRENCE-ID"))
             continue;
-        const auto t = timing(c.get(), book);
+        const auto t = timing(c, zones);
         if (!t || !overlaps(t->start, t->end, from, to))
             continue;
-        const QString uid = str(icalcomponent_get_uid(c.get()));
+        const QString uid = textOf(c, "UID").value_or(QString());
         RuleFacts rule;
         rule.repeats = true;
-        rule.choice = seriesRules.contains(uid) ? seriesRules.value(uid).choice : std::nullopt;
-        out.append(record(c.get(), book, *t, rule));
+        rule.choice = seriesChoices.value(uid, std::nullopt);
+        out.append(record(c, book, *t, rule));
     }
     return out;
+}
+
+std::vector<ICalNode> eventItems(const QStringList& components) {
+    std::vector<ICalNode> items;
+    items.reserve(components.size());
+    for (const QString& text : components) {
+        auto item = ICalNode::parseItem(text.toUtf8());
+        if (item && item->kind == "VEVENT")
+            items.push_back(std::move(*item));
+    }
+    return items;
+}
+
+} // namespace
+
+QList<CalendarEvent> events(const QStringList& components, const Book& book, const QDateTime& from,
+                            const QDateTime& to, const Limits& limits) {
+    Zones zones(book);
+    // Plain UTC moments compare without asking a zone for its offsets.
+    return eventsOf(eventItems(components), book, zones, from.toUTC(), to.toUTC(), limits);
 }
 
 QStringList seriesUids(const QStringList& components) {
@@ -789,31 +1033,41 @@ QList<CalendarReminder> reminders(const QStringList& components, const Book& boo
 
 std::expected<std::optional<Found>, CalendarError> find(const QStringList& components, const Book& book,
                                                         const CalendarEvent& occurrence) {
-    QString masterText;
-    QHash<qint64, QString> instances;
-    for (const QString& text : components) {
-        const Component c = parse(text);
-        if (!c)
-            continue;
-        if (const auto rid = recurrenceIdOf(c.get(), book))
-            instances.insert(rid->toSecsSinceEpoch(), text);
+    Zones zones(book);
+    const std::vector<ICalNode> items = eventItems(components);
+    std::optional<qsizetype> master;
+    QHash<qint64, qsizetype> instances;
+    for (qsizetype i = 0; i < qsizetype(items.size()); ++i) {
+        if (const auto rid = recurrenceIdOf(items[i], zones))
+            instances.insert(rid->toSecsSinceEpoch(), i);
         else
-            masterText = text;
+            master = i;
     }
-    if (masterText.isEmpty() && instances.isEmpty())
+    if (!master && instances.isEmpty())
         return std::optional<Found>{};
-    const Component master = parse(masterText.isEmpty() ? instances.begin().value() : masterText);
-    const auto t = timing(master.get(), book);
+    const ICalNode& head = items[master ? *master : instances.begin().value()];
+    const auto t = timing(head, zones);
     if (!t)
         return std::optional<Found>{};
-    const RuleFacts rule = ruleFacts(master.get());
     Found found;
-    found.master = masterText;
-    found.repeats = rule.repeats || masterText.isEmpty();
+    if (master)
+        found.master = components[*master];
+    found.repeats = ruleFacts(head).repeats || !master;
+    const auto textOfItem = [&](qsizetype index) {
+        // The components and the items line up unless some text was no event at all.
+        const QString uid = textOf(items[index], "UID").value_or(QString());
+        for (const QString& text : components) {
+            const auto item = ICalNode::parseItem(text.toUtf8());
+            if (item && textOf(*item, "UID") == uid && item->first("RECURRENCE-ID") &&
+                recurrenceIdOf(*item, zones) == recurrenceIdOf(items[index], zones))
+                return text;
+        }
+        return QString();
+    };
 
     // The occurrence within a second of its start, as the store now expands the item.
-    const QList<CalendarEvent> near =
-        events(components, book, occurrence.start.addSecs(-1), occurrence.end.addSecs(1));
+    const QList<CalendarEvent> near = eventsOf(items, book, zones, occurrence.start.addSecs(-1).toUTC(),
+                                               occurrence.end.addSecs(1).toUTC(), Limits{});
     for (const CalendarEvent& e : near) {
         if (std::abs(e.start.msecsTo(occurrence.start)) >= 1000)
             continue;
@@ -821,11 +1075,10 @@ std::expected<std::optional<Found>, CalendarError> find(const QStringList& compo
             return found;
         // A moved occurrence keeps its original id; find which one this is.
         for (auto it = instances.cbegin(); it != instances.cend(); ++it) {
-            const Component inst = parse(it.value());
-            const auto it2 = timing(inst.get(), book);
-            if (it2 && std::abs(it2->start.msecsTo(occurrence.start)) < 1000) {
-                found.instance = it.value();
-                found.recurrenceId = recurrenceIdText(QDateTime::fromSecsSinceEpoch(it.key()), *t);
+            const auto own = timing(items[it.value()], zones);
+            if (own && std::abs(own->start.msecsTo(occurrence.start)) < 1000) {
+                found.instance = textOfItem(it.value());
+                found.recurrenceId = recurrenceIdText(QDateTime::fromSecsSinceEpoch(it.key(), Qt::UTC), *t);
                 found.isFirst = it.key() == t->start.toSecsSinceEpoch();
                 return found;
             }
@@ -834,7 +1087,7 @@ std::expected<std::optional<Found>, CalendarError> find(const QStringList& compo
         found.isFirst = std::abs(e.start.msecsTo(t->start)) < 1000;
         return found;
     }
-    if (masterText.isEmpty())
+    if (!master)
         return std::unexpected(CalendarError{gone()});
     if (std::abs(t->start.msecsTo(occurrence.start)) < 1000) {
         if (found.repeats)
@@ -880,8 +1133,10 @@ QString changedEvent(const QString& component, const EventDraft& draft,
     if (!c)
         return {};
     const QTimeZone zone = eventZone(c.get(), book);
-    // The start and its rule are read before the fields change, for the occurrence's own id.
-    const std::optional<Timing> before = timing(c.get(), book);
+    // The start's zone is read before the fields change, for the occurrence's own id.
+    Zones zones(book);
+    const auto item = ICalNode::parseItem(component.toUtf8());
+    const std::optional<Timing> before = item ? timing(*item, zones) : std::nullopt;
     stamp(c.get(), now);
     applyEventFields(c.get(), draft, zone);
     if (!recurrenceId.isEmpty()) {
@@ -892,8 +1147,8 @@ QString changedEvent(const QString& component, const EventDraft& draft,
         removeAll(c.get(), ICAL_RECURRENCEID_PROPERTY);
         const QByteArray rid = recurrenceId.toUtf8();
         icalproperty* p = icalproperty_new_recurrenceid(icaltime_from_string(rid.constData()));
-        if (before && !before->isAllDay && before->zone != QTimeZone::utc())
-            icalproperty_add_parameter(p, icalparameter_new_tzid(before->zone.id().constData()));
+        if (before && !before->isAllDay && !before->where.zulu)
+            icalproperty_add_parameter(p, icalparameter_new_tzid(before->where.zone.id().constData()));
         icalcomponent_add_property(c.get(), p);
     } else {
         const std::optional<RepeatRule> was = editing ? editing->repeatRule : std::nullopt;

@@ -68,6 +68,17 @@ private slots:
         QVERIFY(!e.isReadOnly);
     }
 
+    // Folded lines, escapes, quoted parameters and lower-case names read as the standard says.
+    void foldedAndEscaped() {
+        const CalendarEvent e =
+            only(vevent(QString(jan5) + "description:Agenda\\, part one\\nsecond\n  line\n"
+                                        "ORGANIZER;CN=\"Boss: the one\":mailto:boss@example.org\n"
+                                        "ATTENDEE;PARTSTAT=declined:mailto:me@example.org\n"));
+        QCOMPARE(e.notes, "Agenda, part one\nsecond line");
+        QVERIFY(e.isInvitation);
+        QVERIFY(e.isDeclined);
+    }
+
     void repeatRules_data() {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<std::optional<RepeatRule>>("choice");
