@@ -441,11 +441,13 @@ ICalComponent* componentOf(const QString& text) {
 }
 
 QString notCalendar() {
+    //: Event form: error on Save, the calendar was deleted elsewhere
     return QCoreApplication::translate("brindlet::EdsCalendarSource", "The calendar is gone.");
 }
 
 QString notReadable() {
-    return QStringLiteral("The item could not be written.");
+    //: Calendar: error on saving an item the calendar store cannot read
+    return QCoreApplication::translate("brindlet::EdsCalendarSource", "The item could not be written.");
 }
 
 } // namespace
