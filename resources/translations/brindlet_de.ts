@@ -2,79 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>AlertChoices</name>
-    <message>
-        <source>Custom</source>
-        <extracomment>Event alert: a time the menu has no choice for</extracomment>
-        <translation type="unfinished">Benutzerdefiniert</translation>
-    </message>
-    <message>
-        <source>On the Day (%1)</source>
-        <extracomment>All-day event alert: on the day, at a time (On the Day (09:00))</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 Week Before (%1)</source>
-        <extracomment>All-day event alert: a week before, at a time (1 Week Before (09:00))</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>At Time of Event</source>
-        <extracomment>Event alert: when the event starts</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Days Before</source>
-        <extracomment>Event alert or early reminder: days before (2 Days Before)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Days After</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Hours Before</source>
-        <extracomment>Event alert or early reminder: hours before (2 Hours Before)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Hours After</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Minutes Before</source>
-        <extracomment>Event alert or early reminder: minutes before (15 Minutes Before)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Minutes After</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>None</source>
-        <extracomment>Event alert or early reminder: none</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AppController</name>
     <message>
         <source>A save was stopped before it ended: %1</source>
@@ -120,21 +47,16 @@
     </message>
 </context>
 <context>
-    <name>ClockTime</name>
+    <name>ClipboardReader</name>
     <message>
-        <source>%1 min</source>
-        <extracomment>A length of time in minutes, abbreviated (45 min)</extracomment>
-        <translation type="unfinished"></translation>
+        <source>Image %1 × %2</source>
+        <extracomment>The text of an image clip: its size in pixels</extracomment>
+        <translation>Bild %1 × %2</translation>
     </message>
     <message>
-        <source>%1 h</source>
-        <extracomment>A length of time in hours, abbreviated (2 h)</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <extracomment>A length of time in hours and minutes, abbreviated (1 h 30 min)</extracomment>
-        <translation type="unfinished"></translation>
+        <source>Image</source>
+        <extracomment>The text of an image clip whose size is unknown</extracomment>
+        <translation>Bild</translation>
     </message>
 </context>
 <context>
@@ -429,67 +351,6 @@
     <message>
         <source>Shift</source>
         <translation>Umschalt</translation>
-    </message>
-</context>
-<context>
-    <name>ReminderPriority</name>
-    <message>
-        <source>None</source>
-        <extracomment>Reminder priority: none</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Low</source>
-        <extracomment>Reminder priority</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <extracomment>Reminder priority</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>High</source>
-        <extracomment>Reminder priority</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>RepeatRule</name>
-    <message>
-        <source>Never</source>
-        <extracomment>Event or reminder repeat: does not repeat</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every Day</source>
-        <extracomment>Event or reminder repeat</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every Weekday</source>
-        <extracomment>Event or reminder repeat: Monday to Friday</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every Week</source>
-        <extracomment>Event or reminder repeat</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every 2 Weeks</source>
-        <extracomment>Event or reminder repeat</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every Month</source>
-        <extracomment>Event or reminder repeat</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every Year</source>
-        <extracomment>Event or reminder repeat</extracomment>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -822,39 +683,6 @@
     <message>
         <source>This is the only tool, so it stays. Turn on another tool first.</source>
         <translation>Dies ist das einzige Werkzeug, daher bleibt es. Schalten Sie zuerst ein anderes Werkzeug ein.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::EdsCalendarSource</name>
-    <message>
-        <source>The event is gone.</source>
-        <extracomment>Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved elsewhere</extracomment>
-        <translation>Der Termin ist nicht mehr da.</translation>
-    </message>
-    <message>
-        <source>The calendar is gone.</source>
-        <extracomment>Event form: error on Save, the calendar was deleted elsewhere</extracomment>
-        <translation>Der Kalender ist nicht mehr da.</translation>
-    </message>
-    <message>
-        <source>The reminder is gone.</source>
-        <extracomment>Reminder: error, the reminder was deleted elsewhere</extracomment>
-        <translation>Die Erinnerung ist nicht mehr da.</translation>
-    </message>
-    <message>
-        <source>The list is gone.</source>
-        <extracomment>Reminder form: error on Save, the list was deleted elsewhere</extracomment>
-        <translation>Die Liste ist nicht mehr da.</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <extracomment>Calendar account of calendars that belong to no account</extracomment>
-        <translation>Andere</translation>
-    </message>
-    <message>
-        <source>The item could not be written.</source>
-        <extracomment>Calendar: error on saving an item the calendar store cannot read</extracomment>
-        <translation>Der Eintrag konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>

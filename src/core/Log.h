@@ -28,6 +28,8 @@ const QLoggingCategory& look();
 const QLoggingCategory& login();
 const QLoggingCategory& scripting();
 const QLoggingCategory& calendar();
+// The clipboard history and the desktop's clipboard.
+const QLoggingCategory& clipboard();
 // Platform services.
 const QLoggingCategory& hotKeys();
 const QLoggingCategory& paste();

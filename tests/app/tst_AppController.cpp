@@ -2,7 +2,6 @@
 
 #include "app/AppController.h"
 #include "app/Clipboard/ClipboardModule.h"
-#include "app/Clipboard/Pasteboard.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Feedback/FeedbackModule.h"
@@ -26,6 +25,7 @@
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/GlobalHotKey.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/Pasteboard/InMemoryPasteboard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -120,9 +120,8 @@ private slots:
         QVERIFY(!harness.app->statusItem());
         QVERIFY(!harness.app->sensor());
         QVERIFY(!harness.app->usageLog());
-        QVERIFY(harness.app->clipboard()->pasteboard().isPrivate());
-        QCOMPARE(harness.app->clipboard()->pasteboard().name(),
-                 QStringLiteral("app.brindlet.test.") + QString::number(QCoreApplication::applicationPid()));
+        // ... and a pasteboard of its own, not the desktop's clipboard.
+        QVERIFY(dynamic_cast<InMemoryPasteboard*>(&harness.app->clipboard()->pasteboard()));
         // The panel is prepared a second after start.
         QCOMPARE(harness.app->panel().state(), PanelController::State::closed);
         harness.clock.advance(1.0);

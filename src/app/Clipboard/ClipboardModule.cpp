@@ -3,24 +3,19 @@
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
-#include "app/Clipboard/Pasteboard.h"
 #include "app/Environment/AppEvents.h"
 #include "app/System/Await.h"
-
-#include <QCoreApplication>
+#include "platform/Pasteboard/InMemoryPasteboard.h"
 
 namespace brindlet {
 
 namespace {
 
-// The test mode keeps its own pasteboard, so that tests never touch the user's clipboard.
+// The test mode keeps a pasteboard of its own, so that tests never touch the user's clipboard.
 std::unique_ptr<Pasteboard> makePasteboard(const LaunchOptions& options) {
-    if (!options.testMode)
-        return std::make_unique<Pasteboard>();
-    auto pasteboard = std::make_unique<Pasteboard>(QStringLiteral("app.brindlet.test.") +
-                                                   QString::number(QCoreApplication::applicationPid()));
-    pasteboard->clearContents();
-    return pasteboard;
+    if (options.testMode)
+        return std::make_unique<InMemoryPasteboard>();
+    return Pasteboard::make();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Calendar/RepeatRule.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QList>
 #include <QString>
 #include <QUrl>

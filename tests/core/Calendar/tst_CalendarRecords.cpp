@@ -5,6 +5,7 @@
 #include "core/Calendar/CallLinks.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace brindlet;
 
@@ -13,7 +14,7 @@ namespace {
 CalendarEvent eventAt(qint64 msecs) {
     CalendarEvent event;
     event.eventID = QStringLiteral("E1");
-    event.start = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::UTC);
+    event.start = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     event.end = event.start.addSecs(3600);
     return event;
 }
@@ -68,7 +69,7 @@ private slots:
         if (!notes.isEmpty())
             event.notes = notes;
         const auto link = event.callLink();
-        QCOMPARE(link ? link->url.toString() : QString(), found);
+        QCOMPARE(link ? link->url : QUrl(), QUrl(found));
     }
 
     void callLinks_data() {
@@ -122,7 +123,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, service);
         const auto link = CallLinks::find({std::nullopt, text});
-        QCOMPARE(link ? link->url.toString() : QString(), url);
+        QCOMPARE(link ? link->url : QUrl(), QUrl(url));
         QCOMPARE(link ? CallLinks::rawValue(link->service) : QString(), service);
     }
 

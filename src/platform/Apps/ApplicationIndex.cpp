@@ -1,0 +1,151 @@
+#include "platform/Apps/ApplicationIndex.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace brindlet {
+
+namespace {
+
+// The keys of the [Desktop Entry] group that the index keeps.
+struct EntryKeys {
+    QString name;
+    QString localizedName;
+    int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
+    QString startupWMClass;
+    bool hidden = false;
+    bool application = false;
+};
+
+std::optional<EntryKeys> readEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString locale = QLocale().name(); // "de_DE"
+    const QString language = locale.section(QLatin1Char('_'), 0, 0);
+    EntryKeys keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Name"))
+            keys.name = value;
+        else if (key == QStringLiteral("Name[%1]").arg(locale) && keys.localizedRank < 2)
+            keys.localizedName = value, keys.localizedRank = 2;
+        else if (key == QStringLiteral("Name[%1]").arg(language) && keys.localizedRank < 1)
+            keys.localizedName = value, keys.localizedRank = 1;
+        else if (key == QLatin1String("StartupWMClass"))
+            keys.startupWMClass = value;
+        else if (key == QLatin1String("Hidden"))
+            keys.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("Type"))
+            keys.application = value == QLatin1String("Application");
+    }
+    return keys;
+}
+
+} // namespace
+
+ApplicationIndex::ApplicationIndex(QStringList folders) : m_folders(std::move(folders)) {}
+
+std::shared_ptr<ApplicationIndex> ApplicationIndex::shared() {
+    static const auto index = std::make_shared<ApplicationIndex>(
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation));
+    return index;
+}
+
+bool ApplicationIndex::isValidID(const QString& id) {
+    if (id.isEmpty() || id.startsWith(QLatin1Char('.')) || id.size() > 255)
+        return false;
+    for (const QChar c : id) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                             u == '.' || u == '_' || u == '-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+void ApplicationIndex::loadLocked() const {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_entries.clear();
+    m_byWindowClass.clear();
+    // A folder earlier in the list hides the same id in a later one, even when its entry is hidden.
+    QSet<QString> seen;
+    for (const QString& folder : m_folders) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            // Entries in subfolders take the folder names into their id: kde/foo.desktop is kde-foo.
+            QString id = path.mid(folder.size() + 1);
+            id.chop(int(sizeof ".desktop") - 1);
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const std::optional<EntryKeys> keys = readEntry(path);
+            if (!keys || keys->hidden || !keys->application)
+                continue;
+            DesktopEntry entry{id, keys->localizedRank ? keys->localizedName : keys->name,
+                               keys->startupWMClass, path};
+            if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
+                m_byWindowClass.insert(entry.startupWMClass, id);
+            m_entries.insert(id, entry);
+        }
+    }
+}
+
+std::optional<DesktopEntry> ApplicationIndex::entry(const QString& id) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (const auto found = m_entries.constFind(id); found != m_entries.constEnd())
+        return *found;
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> ApplicationIndex::entryForWindowClass(const QString& instance,
+                                                                  const QString& windowClass) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto id = m_byWindowClass.constFind(name);
+            !name.isEmpty() && id != m_byWindowClass.constEnd())
+            return m_entries.value(*id);
+    }
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto found = m_entries.constFind(name); !name.isEmpty() && found != m_entries.constEnd())
+            return *found;
+    }
+    // Many applications name their class "Gimp" for the entry "gimp".
+    for (const QString& name : {windowClass, instance}) {
+        if (const auto found = m_entries.constFind(name.toLower());
+            !name.isEmpty() && found != m_entries.constEnd())
+            return *found;
+    }
+    return std::nullopt;
+}
+
+void ApplicationIndex::reload() {
+    std::lock_guard lock(m_mutex);
+    m_loaded = false;
+    loadLocked();
+}
+
+} // namespace brindlet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Apps/DesktopEntry.h"
+
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace brindlet {
+
+// The applications installed in the XDG application folders, by desktop-file id. Read once, on
+// first use; safe to ask from any thread.
+class ApplicationIndex {
+public:
+    // `folders`: "applications" folders, the one that wins first.
+    explicit ApplicationIndex(QStringList folders);
+
+    // The user's and the system's folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS), one index per process.
+    static std::shared_ptr<ApplicationIndex> shared();
+
+    // Letters, digits, ".", "_" and "-", not starting with "."; nothing that could name a path.
+    static bool isValidID(const QString& id);
+
+    std::optional<DesktopEntry> entry(const QString& id) const;
+    // The application of a window by its WM_CLASS: the entry whose StartupWMClass is the class (or
+    // the instance), else the entry whose id is one of them.
+    std::optional<DesktopEntry> entryForWindowClass(const QString& instance,
+                                                    const QString& windowClass) const;
+
+    // Reads the folders again.
+    void reload();
+
+private:
+    void loadLocked() const;
+
+    QStringList m_folders;
+    mutable std::mutex m_mutex;
+    mutable bool m_loaded = false;
+    mutable QHash<QString, DesktopEntry> m_entries;
+    mutable QHash<QString, QString> m_byWindowClass; // StartupWMClass to id
+};
+
+} // namespace brindlet

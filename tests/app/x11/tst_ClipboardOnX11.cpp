@@ -1,0 +1,161 @@
+#include "TestRegistry.h"
+
+#include "app/Clipboard/ClipboardMonitor.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Pasteboard/X11Pasteboard.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+using namespace brindlet;
+
+namespace {
+
+// What a test needs and cannot find fails it in CI and skips it elsewhere.
+#define REQUIRE(condition, why)                                                                              \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
+                QFAIL(why);                                                                                  \
+            QSKIP(why);                                                                                      \
+        }                                                                                                    \
+    } while (false)
+
+QString xclip() {
+    return QStandardPaths::findExecutable(QStringLiteral("xclip"));
+}
+
+// Copies the text with xclip, which keeps serving it until it is killed.
+struct XclipCopy {
+    QProcess process;
+    explicit XclipCopy(const QByteArray& text) {
+        process.start(xclip(), {"-selection", "clipboard", "-quiet"});
+        process.waitForStarted();
+        process.write(text);
+        process.closeWriteChannel();
+    }
+    ~XclipCopy() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+// A client that takes the clipboard and never answers a request for it.
+struct StalledOwner {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    StalledOwner() {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_intern_atom_reply_t* clipboard =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
+        xcb_set_selection_owner(connection, window, clipboard->atom, XCB_CURRENT_TIME);
+        std::free(clipboard);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    ~StalledOwner() { xcb_disconnect(connection); }
+};
+
+QStringList capturedTexts(const QSignalSpy& spy) {
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy) {
+        const auto outcome = arguments.at(0).value<ClipboardMonitor::Outcome>();
+        texts << (outcome.capture ? outcome.capture->text : "skipped: " + outcome.reason);
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestClipboardOnX11 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<X11Pasteboard> m_pasteboard;
+
+private slots:
+    void init() {
+        REQUIRE(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X11 display");
+        m_pasteboard = X11Pasteboard::make();
+        REQUIRE(m_pasteboard, "the X server has no XFixes");
+    }
+    void cleanup() { m_pasteboard.reset(); }
+
+    void anotherClientsCopyIsCaptured() {
+        REQUIRE(!xclip().isEmpty(), "needs xclip");
+        ManualClock clock;
+        ClipboardMonitor monitor(*m_pasteboard, clock);
+        QSignalSpy outcomes(&monitor, &ClipboardMonitor::outcome);
+        monitor.start();
+        const XclipCopy copy("copied in another client");
+        QTRY_VERIFY(capturedTexts(outcomes).contains("copied in another client"));
+        const auto outcome = outcomes.last().at(0).value<ClipboardMonitor::Outcome>();
+        QCOMPARE(outcome.capture->kind, ClipKind::text);
+    }
+
+    void putBackReadsBackAndIsNotCaptured() {
+        REQUIRE(!xclip().isEmpty(), "needs xclip");
+        ManualClock clock;
+        ClipboardMonitor monitor(*m_pasteboard, clock);
+        monitor.start();
+        QFuture<void> first = monitor.checkNow();
+        QTRY_VERIFY(first.isFinished());
+        QSignalSpy outcomes(&monitor, &ClipboardMonitor::outcome);
+        auto written = monitor.writing([&monitor](Pasteboard& pasteboard) {
+            const qint64 count = pasteboard.write({{"text/plain", "put back"}});
+            monitor.noteOwnWrite(count);
+            return count;
+        });
+        QTRY_VERIFY(written.isFinished());
+        QVERIFY(written.result() > 0);
+        QCOMPARE(written.result(), m_pasteboard->changeCount());
+
+        // We own the clipboard now: the event loop must keep turning to answer xclip.
+        QProcess paste;
+        paste.start(xclip(), {"-selection", "clipboard", "-o"});
+        QTRY_COMPARE_WITH_TIMEOUT(paste.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(paste.readAllStandardOutput(), QByteArray("put back"));
+
+        QFuture<void> look = monitor.checkNow();
+        QTRY_VERIFY(look.isFinished());
+        QCOMPARE(capturedTexts(outcomes), QStringList());
+    }
+
+    void stalledOwnerNeverHoldsUpTheEventLoop() {
+        ManualClock clock;
+        ClipboardMonitor monitor(*m_pasteboard, clock);
+        QSignalSpy outcomes(&monitor, &ClipboardMonitor::outcome);
+        const StalledOwner owner;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Gave up reading the clipboard"));
+
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticks;
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        QElapsedTimer look;
+        look.start();
+        sinceTick.start();
+        ticks.start();
+        QFuture<void> finished = monitor.checkNow();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.isFinished(), 10000);
+        ticks.stop();
+
+        QVERIFY2(look.elapsed() >= ClipboardMonitor::lookTimeoutMs,
+                 qPrintable(QString::number(look.elapsed())));
+        QVERIFY2(longestGap <= 50, qPrintable(QString::number(longestGap)));
+        QCOMPARE(outcomes.count(), 0);
+    }
+};
+
+BRINDLET_TEST(TestClipboardOnX11)
+#include "tst_ClipboardOnX11.moc"
