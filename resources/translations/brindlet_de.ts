@@ -2,6 +2,82 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AlertChoices</name>
+    <message>
+        <source>Custom</source>
+        <extracomment>Event alert: a time the menu has no choice for</extracomment>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>On the Day (%1)</source>
+        <extracomment>All-day event alert: on the day, at a time (On the Day (09:00))</extracomment>
+        <translation>Am Tag (%1)</translation>
+    </message>
+    <message>
+        <source>1 Week Before (%1)</source>
+        <extracomment>All-day event alert: a week before, at a time (1 Week Before (09:00))</extracomment>
+        <translation>1 Woche vorher (%1)</translation>
+    </message>
+    <message>
+        <source>At Time of Event</source>
+        <extracomment>Event alert: when the event starts</extracomment>
+        <translation>Zum Beginn</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Days Before</source>
+        <extracomment>Event alert or early reminder: days before (2 Days Before)</extracomment>
+        <translation>
+            <numerusform>%n Tag vorher</numerusform>
+            <numerusform>%n Tage vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Days After</source>
+        <extracomment>Event alert: days after the start (2 Days After)</extracomment>
+        <translation>
+            <numerusform>%n Tag danach</numerusform>
+            <numerusform>%n Tage danach</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Hours Before</source>
+        <extracomment>Event alert or early reminder: hours before (2 Hours Before)</extracomment>
+        <translation>
+            <numerusform>%n Stunde vorher</numerusform>
+            <numerusform>%n Stunden vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Hours After</source>
+        <extracomment>Event alert: hours after the start (2 Hours After)</extracomment>
+        <translation>
+            <numerusform>%n Stunde danach</numerusform>
+            <numerusform>%n Stunden danach</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes Before</source>
+        <extracomment>Event alert or early reminder: minutes before (15 Minutes Before)</extracomment>
+        <translation>
+            <numerusform>%n Minute vorher</numerusform>
+            <numerusform>%n Minuten vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Minutes After</source>
+        <extracomment>Event alert: minutes after the start (10 Minutes After)</extracomment>
+        <translation>
+            <numerusform>%n Minute danach</numerusform>
+            <numerusform>%n Minuten danach</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Event alert or early reminder: none</extracomment>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
     <name>AppController</name>
     <message>
         <source>A save was stopped before it ended: %1</source>
@@ -57,6 +133,24 @@
         <source>Image</source>
         <extracomment>The text of an image clip whose size is unknown</extracomment>
         <translation>Bild</translation>
+    </message>
+</context>
+<context>
+    <name>ClockTime</name>
+    <message>
+        <source>%1 min</source>
+        <extracomment>A length of time in minutes, abbreviated (45 min)</extracomment>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <extracomment>A length of time in hours, abbreviated (2 h)</extracomment>
+        <translation>%1 Std.</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <extracomment>A length of time in hours and minutes, abbreviated (1 h 30 min)</extracomment>
+        <translation>%1 Std. %2 Min.</translation>
     </message>
 </context>
 <context>
@@ -128,6 +222,14 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>FakeCalendarSource</name>
+    <message>
+        <source>The event is gone.</source>
+        <extracomment>Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved elsewhere</extracomment>
+        <translation>Der Termin ist nicht mehr da.</translation>
     </message>
 </context>
 <context>
@@ -252,6 +354,29 @@
     </message>
 </context>
 <context>
+    <name>MeetingStatus</name>
+    <message>
+        <source>Meeting</source>
+        <extracomment>Menu bar: the name of an event without a title</extracomment>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <extracomment>Menu bar: a running event and how long it still takes (Review · 25 min left)</extracomment>
+        <translation>%1 · noch %2</translation>
+    </message>
+    <message>
+        <source>%1 now</source>
+        <extracomment>Menu bar: an event that starts now (Standup now)</extracomment>
+        <translation>%1 jetzt</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <extracomment>Menu bar: an event and how soon it starts (Standup in 12 min)</extracomment>
+        <translation>%1 in %2</translation>
+    </message>
+</context>
+<context>
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
@@ -351,6 +476,67 @@
     <message>
         <source>Shift</source>
         <translation>Umschalt</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderPriority</name>
+    <message>
+        <source>None</source>
+        <extracomment>Reminder priority: none</extracomment>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <extracomment>Reminder priority</extracomment>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>Reminder priority</extracomment>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <extracomment>Reminder priority</extracomment>
+        <translation>Hoch</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatRule</name>
+    <message>
+        <source>Never</source>
+        <extracomment>Event or reminder repeat: does not repeat</extracomment>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Every Day</source>
+        <extracomment>Event or reminder repeat</extracomment>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Every Weekday</source>
+        <extracomment>Event or reminder repeat: Monday to Friday</extracomment>
+        <translation>An Werktagen</translation>
+    </message>
+    <message>
+        <source>Every Week</source>
+        <extracomment>Event or reminder repeat</extracomment>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Every 2 Weeks</source>
+        <extracomment>Event or reminder repeat</extracomment>
+        <translation>Alle 2 Wochen</translation>
+    </message>
+    <message>
+        <source>Every Month</source>
+        <extracomment>Event or reminder repeat</extracomment>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Every Year</source>
+        <extracomment>Event or reminder repeat</extracomment>
+        <translation>Jährlich</translation>
     </message>
 </context>
 <context>
@@ -464,6 +650,14 @@
     <message>
         <source>A save was stopped before it ended.</source>
         <translation>Ein Speichervorgang wurde vor dem Ende abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableCalendarSource</name>
+    <message>
+        <source>No calendar store is available.</source>
+        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
+        <translation>Kein Kalenderspeicher verfügbar.</translation>
     </message>
 </context>
 <context>
@@ -683,6 +877,50 @@
     <message>
         <source>This is the only tool, so it stays. Turn on another tool first.</source>
         <translation>Dies ist das einzige Werkzeug, daher bleibt es. Schalten Sie zuerst ein anderes Werkzeug ein.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::EventReminderController</name>
+    <message>
+        <source>Join reminder</source>
+        <extracomment>Accessibility: the window that reminds of a meeting about to start</extracomment>
+        <translation>Teilnahme-Erinnerung</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::EventReminderView</name>
+    <message>
+        <source>Event</source>
+        <extracomment>Join reminder: the name of an event without a title</extracomment>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Starts now</source>
+        <extracomment>Join reminder: the event starts now</extracomment>
+        <translation>Beginnt jetzt</translation>
+    </message>
+    <message>
+        <source>Starts in 1 min</source>
+        <translation>Beginnt in 1 Min.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation>Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <extracomment>Join reminder: button that puts the reminder away</extracomment>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>%1 starts now</source>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
+        <translation>%1 beginnt jetzt</translation>
+    </message>
+    <message>
+        <source>%1 starts in a minute</source>
+        <translation>%1 beginnt in einer Minute</translation>
     </message>
 </context>
 <context>

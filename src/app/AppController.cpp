@@ -170,7 +170,7 @@ void AppController::start() {
     connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
     m_clipboard = add<ClipboardModule>();
     registerPanelHotKey();
-    m_calendar = add<CalendarModule>();
+    m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
     m_notes = add<NotesModule>();
 

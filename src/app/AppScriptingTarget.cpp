@@ -87,8 +87,9 @@ std::optional<ScriptingTarget::JoinableMeeting> AppScriptingTarget::joinableMeet
     if (!meetings || !meetings->shown())
         return std::nullopt;
     JoinableMeeting meeting;
-    if (const auto& joinable = meetings->joinableMeeting())
-        meeting.callLink = joinable->callLink;
+    if (const auto joinable = meetings->joinableMeeting())
+        if (const auto link = joinable->callLink())
+            meeting.callLink = link->url;
     return meeting;
 }
 

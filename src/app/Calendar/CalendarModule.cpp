@@ -2,11 +2,18 @@
 
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
+#include "app/Calendar/EventReminderController.h"
 #include "app/Calendar/MeetingWatcher.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
+#include "app/Environment/ServiceTrace.h"
+#include "core/Calendar/CalendarSource.h"
 #include "core/Log.h"
+#include "platform/Apps/ApplicationIndex.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/HandOff/FrontHandOff.h"
+#include "platform/Power/SleepMonitor.h"
 
 #include <QPointer>
 
@@ -20,16 +27,17 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
     callbacks.recordUsage = [&shell](const QString& event, const UsageLog::Fields& fields) {
         shell.usage(event, fields);
     };
-    // The test mode joins no call: it only says which.
-    if (context.options.testMode)
-        callbacks.openURLs = [](const QList<QUrl>& urls) {
-            for (const QUrl& url : urls)
-                qCInfo(Log::calendar()).noquote() << "Join" << url.toString();
-        };
-    else
-        callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.open(urls); };
-    callbacks.openApplication = [&handOff = context.handOff](const QString& application) {
-        handOff.openApplication(application);
+    // A call link can carry its passcode: it goes to the hand-off and never to a log.
+    callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.open(urls); };
+    callbacks.openApplication = [&handOff = context.handOff](const QString& desktopID) {
+        const auto index = ApplicationIndex::shared();
+        const auto entry = desktopID.isEmpty() ? index->defaultFor(QStringLiteral("text/calendar"))
+                                               : index->entry(desktopID);
+        if (!entry) {
+            qCInfo(Log::calendar()) << "no installed calendar application to open";
+            return;
+        }
+        handOff.openApplication(entry->path);
     };
     callbacks.stepAside = [&shell] { shell.closePanel(PanelCloseReason::stepAside); };
     return callbacks;
@@ -37,29 +45,47 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
 
 } // namespace
 
-CalendarModule::CalendarModule(const AppContext& context)
-    : m_context(context), m_service(std::make_unique<CalendarService>(callbacks(context), context.trace)) {
+CalendarModule::CalendarModule(const AppContext& context, const AppPlatform& platform)
+    : m_context(context), m_platform(platform), m_source(platform.makeCalendarSource()),
+      m_service(std::make_unique<CalendarService>(*m_source, context.settings, context.options.testMode,
+                                                  callbacks(context))) {
+    context.trace.note(QStringLiteral("calendar.make"));
     connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
         if (const auto column = m_column.lock())
             column->reload();
     });
 }
 
-CalendarModule::~CalendarModule() = default;
+CalendarModule::~CalendarModule() {
+    // The watcher and the service hold on to the source until they go.
+    m_meetings.reset();
+    m_service.reset();
+}
 
 void CalendarModule::start() {
+    m_context.trace.note(QStringLiteral("calendar.start"));
     m_service->start();
-    m_meetings = std::make_unique<MeetingWatcher>(m_context.shell, m_context.trace, *m_service);
+    m_service->refresh();
+    m_context.trace.note(QStringLiteral("meetings.make"));
+    m_sleep = m_platform.makeSleepMonitor();
+    AppShell& shell = m_context.shell;
+    auto reminder = std::make_unique<EventReminderController>(
+        m_context.displays, m_platform.makeWindowManager(), m_context.options.testMode,
+        [&shell](const QString& usage) { shell.usage(usage); });
+    m_meetings = std::make_unique<MeetingWatcher>(
+        MeetingWatcher::Services{shell, m_context.settings, *m_service, m_context.clock, m_sleep.get()},
+        std::move(reminder));
     connect(m_meetings.get(), &MeetingWatcher::statusChanged, this, &CalendarModule::meetingTextChanged);
     m_meetings->start();
+    m_context.trace.note(QStringLiteral("meetings.start"));
 }
 
 std::optional<MeetingMenuItems> CalendarModule::meetingMenuItems() {
     if (!m_meetings || !m_meetings->shown())
         return std::nullopt;
     MeetingMenuItems items;
-    items.title = m_meetings->shown()->title;
-    if (const auto& joinable = m_meetings->joinableMeeting())
+    items.title = m_meetings->shown()->meeting.title;
+    if (const auto joinable = m_meetings->joinableMeeting())
         items.joinTitle = joinable->title;
     // The menu may outlive this module at quit.
     QPointer<CalendarModule> self(this);
@@ -70,8 +96,9 @@ std::optional<MeetingMenuItems> CalendarModule::meetingMenuItems() {
     items.join = [self] {
         if (!self)
             return;
-        if (const auto& joinable = self->m_meetings->joinableMeeting())
-            self->m_service->join(joinable->callLink);
+        if (const auto joinable = self->m_meetings->joinableMeeting())
+            if (const auto link = joinable->callLink())
+                self->m_service->join(link->url);
     };
     return items;
 }

@@ -12,15 +12,18 @@ namespace brindlet {
 
 class CalendarController;
 class CalendarService;
+class CalendarSource;
 class MeetingWatcher;
+class SleepMonitor;
+struct AppPlatform;
 
-// Calendars and reminders: the calendar service, the meeting watcher behind the status item's
-// meeting text and the calendar column.
+// Calendars and reminders: the calendar service over the platform's calendar store, the meeting
+// watcher behind the status item's meeting text and the join reminder, and the calendar column.
 class CalendarModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit CalendarModule(const AppContext& context);
+    CalendarModule(const AppContext& context, const AppPlatform& platform);
     ~CalendarModule() override;
 
     void start() override;
@@ -38,6 +41,9 @@ signals:
 
 private:
     const AppContext m_context;
+    const AppPlatform& m_platform;
+    std::unique_ptr<CalendarSource> m_source;
+    std::unique_ptr<SleepMonitor> m_sleep;
     std::unique_ptr<CalendarService> m_service;
     std::unique_ptr<MeetingWatcher> m_meetings;
     std::weak_ptr<CalendarController> m_column;

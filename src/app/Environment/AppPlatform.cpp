@@ -1,10 +1,12 @@
 #include "app/Environment/AppPlatform.h"
 
+#include "app/Calendar/UnavailableCalendarSource.h"
 #include "app/Login/AutostartLoginItem.h"
 #include "app/Login/InMemoryLoginItemService.h"
 #include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelWindow.h"
 #include "core/BuildInfo.h"
+#include "core/Calendar/FakeCalendarSource.h"
 #include "core/LaunchOptions.h"
 #include "core/Timers/MainClock.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
@@ -18,6 +20,7 @@
 #include "platform/Idle/IdleSource.h"
 #include "platform/Language/SystemProcessLauncher.h"
 #include "platform/Memory/MemoryPressure.h"
+#include "platform/Power/InMemorySleepMonitor.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +66,23 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         forgetPageSignIns = &PagesModule::forgetSignIns;
     if (!makePressure)
         makePressure = [] { return MemoryPressure::make(); };
+    if (!makeCalendarSource) {
+        Clock* sourceClock = clock;
+        if (options.testMode)
+            makeCalendarSource = [sourceClock] {
+                return std::make_unique<FakeCalendarSource>(*sourceClock, CalendarMath::current());
+            };
+        else
+            makeCalendarSource = [] { return std::make_unique<UnavailableCalendarSource>(); };
+    }
+    if (!makeSleepMonitor) {
+        if (options.testMode)
+            makeSleepMonitor = [] { return std::make_unique<InMemorySleepMonitor>(); };
+        else
+            makeSleepMonitor = [] { return SleepMonitor::make(); };
+    }
+    if (!makeWindowManager)
+        makeWindowManager = [] { return WindowManager::make(); };
     if (!makePanelSurface) {
         Clock* panelClock = clock;
         makePanelSurface = [panelClock] {

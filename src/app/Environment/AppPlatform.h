@@ -7,6 +7,7 @@ class QString;
 
 namespace brindlet {
 
+class CalendarSource;
 class Clock;
 class DesktopEvents;
 class DesktopFocus;
@@ -17,6 +18,8 @@ class LoginItemService;
 class MemoryPressure;
 class PanelSurface;
 class ProcessLauncher;
+class SleepMonitor;
+class WindowManager;
 struct BuildInfo;
 struct LaunchOptions;
 
@@ -33,6 +36,10 @@ struct AppPlatform {
     std::shared_ptr<LoginItemService> loginItems;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
+    // The calendar store; the in-memory one in the test mode.
+    std::function<std::unique_ptr<CalendarSource>()> makeCalendarSource;
+    std::function<std::unique_ptr<SleepMonitor>()> makeSleepMonitor;
+    std::function<std::shared_ptr<WindowManager>()> makeWindowManager;
     // Forgets the page sign-ins kept under a keychain service (a new-user start).
     std::function<void(const QString& service)> forgetPageSignIns;
 

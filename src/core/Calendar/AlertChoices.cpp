@@ -34,26 +34,26 @@ QString timedTitle(double offset) {
     const bool before = offset < 0;
     if (minutes >= 1 && minutes % 1440 == 0) {
         const int days = static_cast<int>(minutes / 1440);
-        return before
-                   //: Event alert or early reminder: days before (2 Days Before)
-                   ? QCoreApplication::translate("AlertChoices", "%n Days Before", nullptr, days)
-                   //: Event alert: days after the start (2 Days After)
-                   : QCoreApplication::translate("AlertChoices", "%n Days After", nullptr, days);
+        if (before)
+            //: Event alert or early reminder: days before (2 Days Before)
+            return QCoreApplication::translate("AlertChoices", "%n Days Before", nullptr, days);
+        //: Event alert: days after the start (2 Days After)
+        return QCoreApplication::translate("AlertChoices", "%n Days After", nullptr, days);
     }
     if (minutes >= 1 && minutes % 60 == 0) {
         const int hours = static_cast<int>(minutes / 60);
-        return before
-                   //: Event alert or early reminder: hours before (2 Hours Before)
-                   ? QCoreApplication::translate("AlertChoices", "%n Hours Before", nullptr, hours)
-                   //: Event alert: hours after the start (2 Hours After)
-                   : QCoreApplication::translate("AlertChoices", "%n Hours After", nullptr, hours);
+        if (before)
+            //: Event alert or early reminder: hours before (2 Hours Before)
+            return QCoreApplication::translate("AlertChoices", "%n Hours Before", nullptr, hours);
+        //: Event alert: hours after the start (2 Hours After)
+        return QCoreApplication::translate("AlertChoices", "%n Hours After", nullptr, hours);
     }
     const int count = static_cast<int>(std::min<qint64>(minutes, INT_MAX));
-    return before
-               //: Event alert or early reminder: minutes before (15 Minutes Before)
-               ? QCoreApplication::translate("AlertChoices", "%n Minutes Before", nullptr, count)
-               //: Event alert: minutes after the start (10 Minutes After)
-               : QCoreApplication::translate("AlertChoices", "%n Minutes After", nullptr, count);
+    if (before)
+        //: Event alert or early reminder: minutes before (15 Minutes Before)
+        return QCoreApplication::translate("AlertChoices", "%n Minutes Before", nullptr, count);
+    //: Event alert: minutes after the start (10 Minutes After)
+    return QCoreApplication::translate("AlertChoices", "%n Minutes After", nullptr, count);
 }
 
 } // namespace

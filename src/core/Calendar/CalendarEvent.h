@@ -4,9 +4,9 @@
 #include "core/Calendar/RepeatRule.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 #include <optional>
 

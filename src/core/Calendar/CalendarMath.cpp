@@ -69,7 +69,11 @@ bool CalendarMath::isSameDay(const QDateTime& a, const QDateTime& b) const {
 }
 
 bool CalendarMath::isWeekend(const QDateTime& moment) const {
-    return m_weekend.contains(static_cast<Qt::DayOfWeek>(day(moment).dayOfWeek()));
+    return isWeekend(day(moment));
+}
+
+bool CalendarMath::isWeekend(const QDate& day) const {
+    return m_weekend.contains(static_cast<Qt::DayOfWeek>(day.dayOfWeek()));
 }
 
 QDateTime CalendarMath::addDays(const QDateTime& moment, qint64 days) const {

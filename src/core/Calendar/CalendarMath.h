@@ -27,6 +27,7 @@ public:
     QDateTime startOfDay(const QDateTime& moment) const;
     bool isSameDay(const QDateTime& a, const QDateTime& b) const;
     bool isWeekend(const QDateTime& moment) const;
+    bool isWeekend(const QDate& day) const;
 
     // Calendar additions that keep the time of day; a day missing in a shorter month takes the
     // month's last day (31 January plus one month is the end of February).

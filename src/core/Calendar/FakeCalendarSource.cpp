@@ -66,23 +66,58 @@ bool occurs(const FakeCalendarSource::Series& series, const CalendarEvent& shown
            (!series.until || shown.start <= *series.until);
 }
 
-QDateTime step(const FakeCalendarSource::Series& series, const CalendarMath& calendar, int count) {
-    switch (series.rule) {
+// The start of step n, counted from the first start in the calendar's time zone (`localStart`).
+QDateTime step(RepeatRule rule, const QDateTime& localStart, int count) {
+    switch (rule) {
     case RepeatRule::daily:
     case RepeatRule::weekdays:
-        return calendar.addDays(series.start, count);
+        return localStart.addDays(count);
     case RepeatRule::weekly:
-        return calendar.addDays(series.start, 7LL * count);
+        return localStart.addDays(7LL * count);
     case RepeatRule::biweekly:
-        return calendar.addDays(series.start, 14LL * count);
+        return localStart.addDays(14LL * count);
     case RepeatRule::monthly:
-        return calendar.addMonths(series.start, count);
+        return localStart.addMonths(count);
     case RepeatRule::yearly:
-        return calendar.addYears(series.start, count);
+        return localStart.addYears(count);
     case RepeatRule::never:
         break;
     }
     return {};
+}
+
+// The first step whose occurrence can still reach `from`: the steps before it start and end
+// earlier, so the walk skips them (they still count towards the step limit).
+int firstUsefulStep(const FakeCalendarSource::Series& series, const CalendarMath& calendar,
+                    const QDateTime& from, qint64 durationMsecs) {
+    if (series.rule == RepeatRule::never || from <= series.start)
+        return 0;
+    const qint64 spanDays = durationMsecs / 86400000 + 2;
+    const qint64 days = calendar.daysBetween(series.start, from) - spanDays;
+    if (days <= 0)
+        return 0;
+    qint64 steps = 0;
+    switch (series.rule) {
+    case RepeatRule::daily:
+    case RepeatRule::weekdays:
+        steps = days;
+        break;
+    case RepeatRule::weekly:
+        steps = days / 7;
+        break;
+    case RepeatRule::biweekly:
+        steps = days / 14;
+        break;
+    case RepeatRule::monthly:
+        steps = days / 31;
+        break;
+    case RepeatRule::yearly:
+        steps = days / 366;
+        break;
+    case RepeatRule::never:
+        break;
+    }
+    return static_cast<int>(std::min<qint64>(steps, FakeCalendarSource::maximumSteps));
 }
 
 bool isReadOnly(const FakeCalendarSource::Series& series, const QList<CalendarInfo>& calendars) {
@@ -99,15 +134,21 @@ void occurrences(const FakeCalendarSource::Series& series, const QList<CalendarI
         return;
     const qint64 duration = series.start.msecsTo(series.end);
     const bool readOnly = isReadOnly(series, calendars);
-    QDateTime start = series.start;
-    if (start >= to)
+    if (series.start >= to)
         return;
-    for (int n = 0;; ++n) {
+    const int first = firstUsefulStep(series, calendar, from, duration);
+    if (first >= FakeCalendarSource::maximumSteps)
+        return;
+    const QDateTime localStart = calendar.local(series.start);
+    QDateTime start = first == 0 ? localStart : step(series.rule, localStart, first);
+    for (int n = first;; ++n) {
         if (series.until && start > *series.until)
             break;
-        const QDateTime end = start.addMSecs(duration);
-        if (end > from && !series.exceptions.contains(start.toMSecsSinceEpoch()) &&
-            !(series.rule == RepeatRule::weekdays && calendar.isWeekend(start))) {
+        const qint64 startMsecs = start.toMSecsSinceEpoch();
+        // Plain instants: arithmetic on zoned dates is dear.
+        const QDateTime end = QDateTime::fromMSecsSinceEpoch(startMsecs + duration, Qt::UTC);
+        if (end > from && !series.exceptions.contains(startMsecs) &&
+            !(series.rule == RepeatRule::weekdays && calendar.isWeekend(start.date()))) {
             CalendarEvent event;
             event.eventID = series.id;
             event.calendarID = series.calendarID;
@@ -128,7 +169,7 @@ void occurrences(const FakeCalendarSource::Series& series, const QList<CalendarI
         }
         if (series.rule == RepeatRule::never)
             break;
-        start = step(series, calendar, n + 1);
+        start = step(series.rule, localStart, n + 1);
         if (!start.isValid() || start >= to || n + 1 >= FakeCalendarSource::maximumSteps)
             break;
     }
@@ -167,9 +208,18 @@ QList<CalendarEvent> FakeCalendarSource::expand(const std::vector<Series>& serie
     QList<CalendarEvent> all;
     for (const Series& one : series)
         occurrences(one, calendars, calendar, from, to, all);
-    std::stable_sort(all.begin(), all.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
-    return all;
+    // Sorted by keys read once: comparing zoned dates is dear.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(all.size()));
+    for (qsizetype index = 0; index < all.size(); ++index)
+        order.emplace_back(all[index].start.toMSecsSinceEpoch(), index);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<CalendarEvent> sorted;
+    sorted.reserve(all.size());
+    for (const auto& [key, index] : order)
+        sorted.append(std::move(all[index]));
+    return sorted;
 }
 
 std::optional<size_t> FakeCalendarSource::indexOf(const QString& seriesID) const {

@@ -211,7 +211,7 @@ BRINDLET_SETTING(QStringList, calendarMenuBarCalendars,
                  SettingKey<QStringList>(u"calendar.menuBar.calendars"_s, {}, u"list of calendar ids"_s,
                                          atMost<QString>(500)))
 BRINDLET_SETTING(bool, calendarJoinReminder, SettingKey<bool>(u"calendar.joinReminder"_s, true))
-BRINDLET_SETTING(QString, calendarOpenWith, textKey(u"calendar.openWith"_s, u"com.apple.iCal"_s, 255))
+BRINDLET_SETTING(QString, calendarOpenWith, textKey(u"calendar.openWith"_s, u""_s, 255))
 BRINDLET_SETTING(QList<PageColumn>, pageColumns,
                  SettingKey<QList<PageColumn>>(u"pages.columns"_s, {}, u"list of page columns"_s,
                                                idsUnique<PageColumn>(64))

@@ -15,9 +15,37 @@ struct EntryKeys {
     QString localizedName;
     int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
     QString startupWMClass;
+    QStringList mimeTypes;
     bool hidden = false;
     bool application = false;
 };
+
+// The ids a mimeapps.list file gives for the type under [Default Applications].
+QStringList defaultIDs(const QString& path, const QString& mimeType) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inDefaults = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inDefaults = line == QLatin1String("[Default Applications]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inDefaults || equals <= 0 || line.left(equals).trimmed() != mimeType)
+            continue;
+        QStringList ids;
+        for (QString id : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            id = id.trimmed();
+            if (id.endsWith(QLatin1String(".desktop")))
+                id.chop(int(sizeof ".desktop") - 1);
+            ids.append(id);
+        }
+        return ids;
+    }
+    return {};
+}
 
 std::optional<EntryKeys> readEntry(const QString& path) {
     QFile file(path);
@@ -52,6 +80,8 @@ std::optional<EntryKeys> readEntry(const QString& path) {
             keys.startupWMClass = value;
         else if (key == QLatin1String("Hidden"))
             keys.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("MimeType"))
+            keys.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         else if (key == QLatin1String("Type"))
             keys.application = value == QLatin1String("Application");
     }
@@ -60,12 +90,43 @@ std::optional<EntryKeys> readEntry(const QString& path) {
 
 } // namespace
 
-ApplicationIndex::ApplicationIndex(QStringList folders) : m_folders(std::move(folders)) {}
+ApplicationIndex::ApplicationIndex(QStringList folders, QStringList mimeApps)
+    : m_folders(std::move(folders)), m_mimeApps(std::move(mimeApps)) {}
 
 std::shared_ptr<ApplicationIndex> ApplicationIndex::shared() {
     static const auto index = std::make_shared<ApplicationIndex>(
-        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation));
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation), standardMimeApps());
     return index;
+}
+
+QStringList ApplicationIndex::standardMimeApps() {
+    QStringList desktops;
+    for (const QString& desktop :
+         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        desktops.append(desktop.toLower());
+    QStringList files;
+    const auto addFolder = [&](const QString& folder) {
+        for (const QString& desktop : desktops)
+            files.append(folder + QLatin1Char('/') + desktop + QLatin1String("-mimeapps.list"));
+        files.append(folder + QLatin1String("/mimeapps.list"));
+    };
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        addFolder(folder);
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        addFolder(folder);
+    return files;
+}
+
+std::optional<DesktopEntry> ApplicationIndex::defaultFor(const QString& mimeType) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const QString& file : m_mimeApps)
+        for (const QString& id : defaultIDs(file, mimeType))
+            if (const auto found = m_entries.constFind(id); isValidID(id) && found != m_entries.constEnd())
+                return *found;
+    if (const auto id = m_byMimeType.constFind(mimeType); id != m_byMimeType.constEnd())
+        return m_entries.value(*id);
+    return std::nullopt;
 }
 
 bool ApplicationIndex::isValidID(const QString& id) {
@@ -87,6 +148,7 @@ void ApplicationIndex::loadLocked() const {
     m_loaded = true;
     m_entries.clear();
     m_byWindowClass.clear();
+    m_byMimeType.clear();
     // A folder earlier in the list hides the same id in a later one, even when its entry is hidden.
     QSet<QString> seen;
     for (const QString& folder : m_folders) {
@@ -107,6 +169,9 @@ void ApplicationIndex::loadLocked() const {
                                keys->startupWMClass, path};
             if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
                 m_byWindowClass.insert(entry.startupWMClass, id);
+            for (const QString& type : keys->mimeTypes)
+                if (!m_byMimeType.contains(type))
+                    m_byMimeType.insert(type, id);
             m_entries.insert(id, entry);
         }
     }

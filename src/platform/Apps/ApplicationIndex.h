@@ -14,8 +14,9 @@ namespace brindlet {
 // first use; safe to ask from any thread.
 class ApplicationIndex {
 public:
-    // `folders`: "applications" folders, the one that wins first.
-    explicit ApplicationIndex(QStringList folders);
+    // `folders`: "applications" folders, the one that wins first. `mimeApps`: the mimeapps.list
+    // files in the order they count.
+    explicit ApplicationIndex(QStringList folders, QStringList mimeApps = {});
 
     // The user's and the system's folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS), one index per process.
     static std::shared_ptr<ApplicationIndex> shared();
@@ -29,6 +30,12 @@ public:
     std::optional<DesktopEntry> entryForWindowClass(const QString& instance,
                                                     const QString& windowClass) const;
 
+    // The installed application the user's mimeapps.list files make the default for the type,
+    // else the first installed application that names the type.
+    std::optional<DesktopEntry> defaultFor(const QString& mimeType) const;
+    // The mimeapps.list files of the user's session, the one that wins first.
+    static QStringList standardMimeApps();
+
     // Reads the folders again.
     void reload();
 
@@ -36,10 +43,12 @@ private:
     void loadLocked() const;
 
     QStringList m_folders;
+    QStringList m_mimeApps;
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
     mutable QHash<QString, DesktopEntry> m_entries;
     mutable QHash<QString, QString> m_byWindowClass; // StartupWMClass to id
+    mutable QHash<QString, QString> m_byMimeType;    // a type to the first id that names it
 };
 
 } // namespace brindlet

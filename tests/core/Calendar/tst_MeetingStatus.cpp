@@ -154,8 +154,7 @@ private slots:
     }
 
     void keys() {
-        MeetingCandidate candidate =
-            meeting("K", QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC), at(1, 0));
+        MeetingCandidate candidate = meeting("K", QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC), at(1, 0));
         QCOMPARE(reminderKey(candidate), QStringLiteral("K@0"));
         candidate.start = QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC);
         QCOMPARE(reminderKey(candidate, ReminderMoment::now), QStringLiteral("K@-1#now"));

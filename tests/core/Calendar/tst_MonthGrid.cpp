@@ -76,8 +76,7 @@ private slots:
         const CalendarMath math = calendar(Qt::Monday, 4);
         const EventFormState state{QDateTime(QDate(2024, 6, 3), QTime(9, 0), Qt::UTC),
                                    QDateTime(QDate(2024, 6, endDay), QTime(10, 0), Qt::UTC)};
-        const QDateTime moved =
-            state.endDay(QDateTime(QDate(2024, 6, 10), QTime(9, 0), Qt::UTC), math);
+        const QDateTime moved = state.endDay(QDateTime(QDate(2024, 6, 10), QTime(9, 0), Qt::UTC), math);
         QCOMPARE(moved, QDateTime(QDate(2024, 6, answer), QTime(9, 0), Qt::UTC));
         QCOMPARE(EventFormState::withDuration(state.start, -60).end, state.start);
     }

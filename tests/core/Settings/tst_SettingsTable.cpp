@@ -130,7 +130,7 @@ private slots:
         QTest::newRow("notes.folder") << u"notes.folder"_s << JSONValue("standard");
         QTest::newRow("clipboard.historyLength") << u"clipboard.historyLength"_s << JSONValue(200);
         QTest::newRow("general.menuBarIcon.show") << u"general.menuBarIcon.show"_s << JSONValue(true);
-        QTest::newRow("calendar.openWith") << u"calendar.openWith"_s << JSONValue("com.apple.iCal");
+        QTest::newRow("calendar.openWith") << u"calendar.openWith"_s << JSONValue(QString());
         QTest::newRow("columns.visible")
             << u"columns.visible"_s << json(R"(["files", "notes", "clipboard", "calendar"])");
         QTest::newRow("layout.arrangements") << u"layout.arrangements"_s << json("{}");
