@@ -93,7 +93,11 @@ EdsCalendarSource::EdsCalendarSource(QObject* parent)
     open();
 }
 
-EdsCalendarSource::~EdsCalendarSource() = default;
+EdsCalendarSource::~EdsCalendarSource() {
+    // The store may answer while it ends; it ends while this source is still whole.
+    disconnect(m_store, nullptr, this, nullptr);
+    delete m_store;
+}
 
 void EdsCalendarSource::open() {
     if (m_opening)

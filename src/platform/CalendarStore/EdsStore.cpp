@@ -64,6 +64,11 @@ struct EdsStore::Private {
     ESourceRegistry* registry = nullptr;
     QHash<QString, Client> clients;
     bool changePending = false;
+    // Set when the store starts to end: libedataserver may run the main context while its
+    // objects are released, and no answer may reach owners that are already gone.
+    bool closing = false;
+
+    static bool live(const QPointer<EdsStore>& store) { return store && !store->d->closing; }
 
     ~Private() {
         g_cancellable_cancel(cancellable);
@@ -132,11 +137,14 @@ struct EdsStore::Private {
     }
 
     static void onViewChange(ECalClientView*, gpointer, gpointer data) {
-        static_cast<EdsStore*>(data)->d->noteChange();
+        if (!static_cast<EdsStore*>(data)->d->closing)
+            static_cast<EdsStore*>(data)->d->noteChange();
     }
 
     static void onSourcesChanged(ESourceRegistry*, ESource* source, gpointer data) {
         auto* store = static_cast<EdsStore*>(data);
+        if (store->d->closing)
+            return;
         const QString uid = QString::fromUtf8(e_source_get_uid(source));
         const bool wanted =
             e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
@@ -182,16 +190,16 @@ struct EdsStore::Private {
                 std::unique_ptr<Connecting> call(static_cast<Connecting*>(data));
                 GError* error = nullptr;
                 EClient* client = e_cal_client_connect_finish(result, &error);
-                if (call->store && client) {
+                if (live(call->store) && client) {
                     call->store->d->connected(call->source, call->kind, E_CAL_CLIENT(client), call->opening);
                 } else {
                     if (client)
                         g_object_unref(client);
-                    if (error && call->store)
+                    if (error && live(call->store))
                         qCWarning(Log::calendar)
                             << "calendar not connected:" << e_source_get_display_name(call->source)
                             << messageOf(error);
-                    if (call->opening && call->store)
+                    if (call->opening && live(call->store))
                         call->opening->finishOne();
                 }
                 g_clear_error(&error);
@@ -218,7 +226,7 @@ struct EdsStore::Private {
                     static_cast<Call<std::shared_ptr<Opening>>*>(data));
                 gchar* value = nullptr;
                 e_client_get_backend_property_finish(E_CLIENT(object), result, &value, nullptr);
-                if (call->store) {
+                if (live(call->store)) {
                     const QString uid =
                         QString::fromUtf8(e_source_get_uid(e_client_get_source(E_CLIENT(object))));
                     auto it = call->store->d->clients.find(uid);
@@ -250,10 +258,14 @@ struct EdsStore::Private {
                 ECalClientView* view = nullptr;
                 GError* error = nullptr;
                 e_cal_client_get_view_finish(E_CAL_CLIENT(object), result, &view, &error);
-                auto it = call->store ? call->store->d->clients.find(call->done)
-                                      : decltype(call->store->d->clients.end()){};
-                if (!call->store || it == call->store->d->clients.end() ||
-                    it->client != E_CAL_CLIENT(object)) {
+                if (!live(call->store)) {
+                    if (view)
+                        g_object_unref(view);
+                    g_clear_error(&error);
+                    return;
+                }
+                auto it = call->store->d->clients.find(call->done);
+                if (it == call->store->d->clients.end() || it->client != E_CAL_CLIENT(object)) {
                     if (view)
                         g_object_unref(view);
                     g_clear_error(&error);
@@ -285,7 +297,9 @@ EdsStore::EdsStore(QObject* parent) : QObject(parent), d(std::make_unique<Privat
     d->q = this;
 }
 
-EdsStore::~EdsStore() = default;
+EdsStore::~EdsStore() {
+    d->closing = true;
+}
 
 bool EdsStore::runsOnGlibLoop() {
     const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
@@ -304,7 +318,7 @@ void EdsStore::open(Done done) {
             std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
             GError* error = nullptr;
             ESourceRegistry* registry = e_source_registry_new_finish(result, &error);
-            if (!call->store) {
+            if (!Private::live(call->store)) {
                 if (registry)
                     g_object_unref(registry);
                 g_clear_error(&error);
@@ -389,10 +403,10 @@ void EdsStore::objects(const QString& bookUid, const QString& query, std::functi
                 g_free(text);
             }
             g_slist_free_full(list, g_object_unref);
-            if (error && call->store)
+            if (error && Private::live(call->store))
                 qCWarning(Log::calendar) << "calendar not read:" << messageOf(error);
             g_clear_error(&error);
-            if (call->store)
+            if (Private::live(call->store))
                 call->done(texts);
         },
         new Call<Done>{this, std::move(done)});
@@ -423,7 +437,7 @@ void EdsStore::objectsForUid(const QString& bookUid, const QString& uid,
             const bool gone = g_error_matches(error, E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND);
             const QString message = messageOf(error);
             g_clear_error(&error);
-            if (!call->store)
+            if (!Private::live(call->store))
                 return;
             if (!message.isEmpty() && !gone)
                 call->done(std::unexpected(message));
@@ -476,7 +490,7 @@ void EdsStore::create(const QString& bookUid, const QString& component,
             const QString created = QString::fromUtf8(uid ? uid : "");
             g_clear_error(&error);
             g_free(uid);
-            if (!call->store)
+            if (!Private::live(call->store))
                 return;
             if (ok)
                 call->done(created);
@@ -506,7 +520,7 @@ void EdsStore::modify(const QString& bookUid, const QString& component, Reach re
             const bool ok = e_cal_client_modify_object_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
             g_clear_error(&error);
-            if (call->store)
+            if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
         },
         new Call<Done>{this, std::move(done)});
@@ -530,7 +544,7 @@ void EdsStore::remove(const QString& bookUid, const QString& uid, const QString&
             const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
             g_clear_error(&error);
-            if (call->store)
+            if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
         },
         new Call<Done>{this, std::move(done)});
