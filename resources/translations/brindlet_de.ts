@@ -991,6 +991,39 @@
     </message>
 </context>
 <context>
+    <name>brindlet::EdsCalendarSource</name>
+    <message>
+        <source>The event is gone.</source>
+        <extracomment>Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved elsewhere</extracomment>
+        <translation>Der Termin ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>The calendar is gone.</source>
+        <extracomment>Event form: error on Save, the calendar was deleted elsewhere</extracomment>
+        <translation>Der Kalender ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>The reminder is gone.</source>
+        <extracomment>Reminder: error, the reminder was deleted elsewhere</extracomment>
+        <translation>Die Erinnerung ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>The list is gone.</source>
+        <extracomment>Reminder form: error on Save, the list was deleted elsewhere</extracomment>
+        <translation>Die Liste ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <extracomment>Calendar account of calendars that belong to no account</extracomment>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>The item could not be written.</source>
+        <extracomment>Calendar: error on saving an item the calendar store cannot read</extracomment>
+        <translation>Der Eintrag konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::EventReminderController</name>
     <message>
         <source>Join reminder</source>

@@ -12,6 +12,7 @@
 #include "app/Scripting/RemoteCommands.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/StatusItem/StatusItemController.h"
+#include "core/Calendar/FakeCalendarSource.h"
 #include "core/JSONValue.h"
 #include "core/Look/ColourWash.h"
 #include "core/Panel/PanelOpenReason.h"
@@ -72,6 +73,10 @@ struct Harness {
         platform.handOff = handOff;
         platform.focus = std::make_shared<InMemoryDesktopFocus>();
         platform.events = std::make_shared<InMemoryDesktopEvents>();
+        // Never the user's own calendars, also outside the test mode.
+        platform.makeCalendarSource = [this] {
+            return std::make_unique<FakeCalendarSource>(clock, CalendarMath::current());
+        };
         app = std::make_unique<AppController>(build, options, DataRoot(folder.path()), std::move(settings),
                                               std::nullopt, AppController::MakeUpdateDriver(), nullptr,
                                               platform);

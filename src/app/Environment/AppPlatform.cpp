@@ -1,6 +1,5 @@
 #include "app/Environment/AppPlatform.h"
 
-#include "app/Calendar/UnavailableCalendarSource.h"
 #include "app/Login/AutostartLoginItem.h"
 #include "app/Login/InMemoryLoginItemService.h"
 #include "app/Pages/PagesModule.h"
@@ -9,6 +8,7 @@
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/LaunchOptions.h"
 #include "core/Timers/MainClock.h"
+#include "platform/CalendarStore/EdsCalendarSource.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Desktop/WindowManager.h"
@@ -75,7 +75,7 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
                 return std::make_unique<FakeCalendarSource>(*sourceClock, CalendarMath::current());
             };
         else
-            makeCalendarSource = [] { return std::make_unique<UnavailableCalendarSource>(); };
+            makeCalendarSource = [] { return std::make_unique<EdsCalendarSource>(); };
     }
     if (!makeSleepMonitor) {
         if (options.testMode)

@@ -1,0 +1,543 @@
+#include "platform/CalendarStore/EdsCalendarSource.h"
+
+#include "core/Log.h"
+#include "platform/CalendarStore/EdsStore.h"
+#include "platform/CalendarStore/ICalMapping.h"
+
+#include <QPromise>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace brindlet {
+
+namespace {
+
+using Reach = EdsStore::Reach;
+
+template <typename T> QFuture<T> ready(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+template <typename T> std::shared_ptr<QPromise<T>> started() {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T> void fulfil(QPromise<T>& promise, T value) {
+    promise.addResult(std::move(value));
+    promise.finish();
+}
+
+CalendarError eventGone() {
+    //: Calendar: error on saving, moving, duplicating or deleting an event that was deleted or moved
+    //: elsewhere
+    return {EdsCalendarSource::tr("The event is gone.")};
+}
+
+CalendarError calendarGone() {
+    //: Event form: error on Save, the calendar was deleted elsewhere
+    return {EdsCalendarSource::tr("The calendar is gone.")};
+}
+
+CalendarError reminderGone() {
+    //: Reminder: error, the reminder was deleted elsewhere
+    return {EdsCalendarSource::tr("The reminder is gone.")};
+}
+
+CalendarError listGone() {
+    //: Reminder form: error on Save, the list was deleted elsewhere
+    return {EdsCalendarSource::tr("The list is gone.")};
+}
+
+CalendarResult resultOf(const std::optional<QString>& error) {
+    if (error)
+        return std::unexpected(CalendarError{*error});
+    return {};
+}
+
+QString newUid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString timeText(const QDateTime& moment) {
+    return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+// A query for the items of these UIDs, each quoted as the query language's string.
+QString uidQuery(const QStringList& uids) {
+    QString query = QStringLiteral("(or");
+    for (QString uid : uids) {
+        uid.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        query += QStringLiteral(" (uid? \"%1\")").arg(uid);
+    }
+    return query + QLatin1Char(')');
+}
+
+// The components of every calendar of one kind, gathered on the main thread.
+struct Gathering {
+    QList<std::pair<ICalMapping::Book, QStringList>> books;
+    int pending = 0;
+};
+
+} // namespace
+
+EdsCalendarSource::EdsCalendarSource(QObject* parent)
+    : QObject(parent), m_store(new EdsStore(this)), m_zone(QTimeZone::systemTimeZone()) {
+    connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
+    open();
+}
+
+EdsCalendarSource::~EdsCalendarSource() {
+    // The store may answer while it ends; it ends while this source is still whole.
+    disconnect(m_store, nullptr, this, nullptr);
+    delete m_store;
+}
+
+void EdsCalendarSource::open() {
+    if (m_opening)
+        return;
+    if (!EdsStore::runsOnGlibLoop()) {
+        qCWarning(Log::calendar) << "calendars unavailable: Qt does not run the GLib event loop";
+        m_access = CalendarAccess::denied;
+        return;
+    }
+    m_opening = true;
+    m_store->open([this](std::optional<QString> error) {
+        m_opening = false;
+        if (error) {
+            qCWarning(Log::calendar) << "calendar store unreachable:" << *error;
+            m_access = CalendarAccess::denied;
+        } else {
+            m_access = CalendarAccess::fullAccess;
+        }
+        const auto waiting = std::exchange(m_whenOpen, {});
+        for (const auto& w : waiting)
+            w();
+        notifyChange();
+    });
+}
+
+QFuture<CalendarAccess> EdsCalendarSource::whenOpen() {
+    if (!m_opening)
+        return ready(m_access);
+    auto promise = started<CalendarAccess>();
+    m_whenOpen.append([this, promise] { fulfil(*promise, m_access); });
+    return promise->future();
+}
+
+CalendarAccess EdsCalendarSource::access() const {
+    return m_access;
+}
+
+CalendarAccess EdsCalendarSource::reminderAccess() const {
+    return m_access;
+}
+
+QFuture<CalendarAccess> EdsCalendarSource::requestAccess() {
+    if (m_access == CalendarAccess::fullAccess) {
+        notifyChange();
+        return ready(m_access);
+    }
+    open();
+    return whenOpen();
+}
+
+QFuture<CalendarAccess> EdsCalendarSource::requestReminderAccess() {
+    return requestAccess();
+}
+
+ICalMapping::Book EdsCalendarSource::mappingBook(const QString& uid) const {
+    ICalMapping::Book b;
+    b.uid = uid;
+    b.zone = m_zone;
+    if (const auto book = m_store->book(uid)) {
+        b.writable = book->writable;
+        b.address = book->address;
+    }
+    return b;
+}
+
+QList<CalendarInfo> EdsCalendarSource::infos(bool tasks) const {
+    if (m_access != CalendarAccess::fullAccess)
+        return {};
+    QList<CalendarInfo> out;
+    for (const EdsStore::Book& b : m_store->books(tasks ? EdsStore::Kind::tasks : EdsStore::Kind::events)) {
+        //: Calendar account of calendars that belong to no account
+        const QString account = b.account.isEmpty() ? tr("Other") : b.account;
+        out.append(CalendarInfo{b.uid, b.title, b.color, account, b.writable});
+    }
+    return out;
+}
+
+QFuture<QList<CalendarInfo>> EdsCalendarSource::calendars() {
+    return whenOpen().then(this, [this](CalendarAccess) { return infos(false); });
+}
+
+QFuture<QList<CalendarInfo>> EdsCalendarSource::reminderLists() {
+    return whenOpen().then(this, [this](CalendarAccess) { return infos(true); });
+}
+
+QFuture<std::optional<QString>> EdsCalendarSource::defaultReminderList() {
+    return whenOpen().then(this, [this](CalendarAccess access) -> std::optional<QString> {
+        const QString uid = access == CalendarAccess::fullAccess ? m_store->defaultTaskList() : QString();
+        if (uid.isEmpty())
+            return std::nullopt;
+        return uid;
+    });
+}
+
+QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, const QDateTime& to) {
+    auto promise = started<QList<CalendarEvent>>();
+    whenOpen().then(this, [this, promise, from, to](CalendarAccess access) {
+        const QList<EdsStore::Book> books = m_store->books(EdsStore::Kind::events);
+        if (access != CalendarAccess::fullAccess || books.isEmpty() || !from.isValid() || !to.isValid()) {
+            fulfil(*promise, {});
+            return;
+        }
+        const QString query = QStringLiteral("(occur-in-time-range? (make-time \"%1\") (make-time \"%2\"))")
+                                  .arg(timeText(from), timeText(to));
+        auto gathering = std::make_shared<Gathering>();
+        gathering->pending = int(books.size());
+        auto gathered = [this, gathering, promise, from, to](const ICalMapping::Book& book,
+                                                             QStringList texts) {
+            gathering->books.append({book, texts});
+            if (--gathering->pending > 0)
+                return;
+            QtConcurrent::run([books = gathering->books, from, to] {
+                QList<CalendarEvent> out;
+                for (const auto& [book, texts] : books)
+                    out += ICalMapping::events(texts, book, from, to);
+                return out;
+            }).then(this, [promise](QList<CalendarEvent> out) { fulfil(*promise, std::move(out)); });
+        };
+        for (const EdsStore::Book& b : books) {
+            const ICalMapping::Book book = mappingBook(b.uid);
+            m_store->objects(b.uid, query, [this, book, gathered](QStringList texts) {
+                // The range leaves out occurrences of a series moved elsewhere; they are asked for
+                // by the series' UIDs.
+                const QStringList series = ICalMapping::seriesUids(texts);
+                if (series.isEmpty()) {
+                    gathered(book, texts);
+                    return;
+                }
+                m_store->objects(book.uid, uidQuery(series), [book, gathered, texts](QStringList all) {
+                    QSet<QString> seen(texts.cbegin(), texts.cend());
+                    QStringList merged = texts;
+                    for (const QString& t : all) {
+                        if (!seen.contains(t))
+                            merged.append(t);
+                    }
+                    gathered(book, merged);
+                });
+            });
+        }
+    });
+    return promise->future();
+}
+
+QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& from, const QDateTime& to) {
+    auto promise = started<QList<CalendarReminder>>();
+    whenOpen().then(this, [this, promise, from, to](CalendarAccess access) {
+        const QList<EdsStore::Book> books = m_store->books(EdsStore::Kind::tasks);
+        if (access != CalendarAccess::fullAccess || books.isEmpty() || !from.isValid() || !to.isValid()) {
+            fulfil(*promise, {});
+            return;
+        }
+        auto gathering = std::make_shared<Gathering>();
+        gathering->pending = int(books.size());
+        for (const EdsStore::Book& b : books) {
+            const ICalMapping::Book book = mappingBook(b.uid);
+            // Completed items are judged by their completion date, which the query language
+            // cannot ask for: every task is read and the mapping chooses.
+            m_store->objects(
+                b.uid, QStringLiteral("#t"), [this, gathering, book, promise, from, to](QStringList texts) {
+                    gathering->books.append({book, texts});
+                    if (--gathering->pending > 0)
+                        return;
+                    QtConcurrent::run([books = gathering->books, from, to] {
+                        QList<CalendarReminder> open;
+                        QList<CalendarReminder> done;
+                        for (const auto& [book, texts] : books) {
+                            for (const CalendarReminder& r : ICalMapping::reminders(texts, book, from, to))
+                                (r.isCompleted ? done : open).append(r);
+                        }
+                        return open + done;
+                    }).then(this, [promise](QList<CalendarReminder> out) {
+                        fulfil(*promise, std::move(out));
+                    });
+                });
+        }
+    });
+    return promise->future();
+}
+
+// --- writes ---
+
+QFuture<CalendarResult> EdsCalendarSource::enqueue(Write write) {
+    auto promise = started<CalendarResult>();
+    m_writes.emplace_back(std::move(write), promise);
+    runNextWrite();
+    return promise->future();
+}
+
+void EdsCalendarSource::runNextWrite() {
+    if (m_writing || m_writes.empty())
+        return;
+    m_writing = true;
+    auto [write, promise] = std::move(m_writes.front());
+    m_writes.pop_front();
+    write([this, promise](CalendarResult result) {
+        const bool ok = result.has_value();
+        fulfil(*promise, std::move(result));
+        m_writing = false;
+        if (ok)
+            notifyChange();
+        runNextWrite();
+    });
+}
+
+void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
+                                         const QString& uid, const QString& recurrenceId, int reach,
+                                         Finish finish) {
+    m_store->create(toBook, text, [=, this](std::expected<QString, QString> created) {
+        if (!created) {
+            finish(std::unexpected(CalendarError{created.error()}));
+            return;
+        }
+        const QString newUid = *created;
+        m_store->remove(fromBook, uid, recurrenceId, Reach(reach), [=, this](std::optional<QString> error) {
+            if (!error) {
+                finish({});
+                return;
+            }
+            m_store->remove(toBook, newUid, {}, Reach::all, [=](std::optional<QString> undoError) {
+                if (undoError)
+                    qCWarning(Log::calendar) << "moved copy not taken back:" << *undoError;
+                finish(std::unexpected(CalendarError{*error}));
+            });
+        });
+    });
+}
+
+QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
+                                                     const std::optional<CalendarEvent>& editing,
+                                                     EditSpan span) {
+    return enqueue([this, draft, editing, span](Finish finish) {
+        const auto target = m_store->book(draft.calendarID);
+        if (!target || target->kind != EdsStore::Kind::events) {
+            finish(std::unexpected(calendarGone()));
+            return;
+        }
+        if (editing) {
+            writeEvent(draft, *editing, span, std::move(finish));
+            return;
+        }
+        const QString text = ICalMapping::newEvent(draft, newUid(), mappingBook(draft.calendarID),
+                                                   QDateTime::currentDateTimeUtc());
+        m_store->create(draft.calendarID, text, [finish](std::expected<QString, QString> created) {
+            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
+        });
+    });
+}
+
+void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span,
+                                   Finish finish) {
+    const auto ids = ICalMapping::splitItemID(editing.eventID);
+    if (!ids) {
+        finish(std::unexpected(eventGone()));
+        return;
+    }
+    const auto [fromBook, uid] = *ids;
+    m_store->objectsForUid(fromBook, uid, [=, this](std::expected<QStringList, QString> texts) {
+        if (!texts) {
+            finish(std::unexpected(CalendarError{texts.error()}));
+            return;
+        }
+        const ICalMapping::Book book = mappingBook(fromBook);
+        const auto found = ICalMapping::find(*texts, book, editing);
+        if (!found) {
+            finish(std::unexpected(found.error()));
+            return;
+        }
+        if (!*found) {
+            finish(std::unexpected(eventGone()));
+            return;
+        }
+        const ICalMapping::Found item = **found;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
+        const bool moves = draft.calendarID != fromBook;
+        if (whole && !moves) {
+            m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now),
+                            Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            return;
+        }
+        if (span == EditSpan::thisEvent && !whole && !moves) {
+            const QString base = item.instance.isEmpty() ? item.master : item.instance;
+            m_store->modify(fromBook,
+                            ICalMapping::changedEvent(base, draft, editing, book, now, item.recurrenceId),
+                            Reach::thisOne, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            return;
+        }
+        // The rest becomes an item of its own, then leaves the old one: moving to another
+        // calendar, or changing this and the following occurrences.
+        EventDraft copyDraft = draft;
+        QString base = item.master;
+        if (span == EditSpan::thisEvent && !whole) {
+            copyDraft.repeatRule = RepeatRule::never;
+            base = item.instance.isEmpty() ? item.master : item.instance;
+        }
+        const QString text =
+            ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()), copyDraft,
+                                      editing, mappingBook(draft.calendarID), now);
+        const Reach reach = whole                         ? Reach::all
+                            : span == EditSpan::thisEvent ? Reach::thisOne
+                                                          : Reach::thisAndFuture;
+        createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId,
+                         int(reach), finish);
+    });
+}
+
+QFuture<CalendarResult> EdsCalendarSource::deleteEvent(const CalendarEvent& event, EditSpan span) {
+    return enqueue([this, event, span](Finish finish) { removeEvent(event, span, std::move(finish)); });
+}
+
+void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, Finish finish) {
+    const auto ids = ICalMapping::splitItemID(event.eventID);
+    if (!ids) {
+        finish({});
+        return;
+    }
+    const auto [bookUid, uid] = *ids;
+    m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
+        if (!texts) {
+            finish(std::unexpected(CalendarError{texts.error()}));
+            return;
+        }
+        const auto found = ICalMapping::find(*texts, mappingBook(bookUid), event);
+        if (!found) {
+            finish(std::unexpected(found.error()));
+            return;
+        }
+        if (!*found) {
+            finish({}); // already gone
+            return;
+        }
+        const ICalMapping::Found& item = **found;
+        const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
+        const Reach reach = whole                         ? Reach::all
+                            : span == EditSpan::thisEvent ? Reach::thisOne
+                                                          : Reach::thisAndFuture;
+        m_store->remove(bookUid, uid, whole ? QString() : item.recurrenceId, reach,
+                        [finish](std::optional<QString> e) { finish(resultOf(e)); });
+    });
+}
+
+QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& draft,
+                                                        const std::optional<CalendarReminder>& editing) {
+    return enqueue([this, draft, editing](Finish finish) {
+        const auto target = m_store->book(draft.listID);
+        if (!target || target->kind != EdsStore::Kind::tasks) {
+            finish(std::unexpected(listGone()));
+            return;
+        }
+        if (editing) {
+            writeReminder(draft, *editing, std::move(finish));
+            return;
+        }
+        const QString text = ICalMapping::newReminder(draft, newUid(), mappingBook(draft.listID),
+                                                      QDateTime::currentDateTimeUtc());
+        m_store->create(draft.listID, text, [finish](std::expected<QString, QString> created) {
+            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
+        });
+    });
+}
+
+void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const CalendarReminder& editing,
+                                      Finish finish) {
+    const auto ids = ICalMapping::splitItemID(editing.id);
+    if (!ids) {
+        finish(std::unexpected(reminderGone()));
+        return;
+    }
+    const auto [fromBook, uid] = *ids;
+    m_store->objectsForUid(fromBook, uid, [=, this](std::expected<QStringList, QString> texts) {
+        if (!texts) {
+            finish(std::unexpected(CalendarError{texts.error()}));
+            return;
+        }
+        if (texts->isEmpty()) {
+            finish(std::unexpected(reminderGone()));
+            return;
+        }
+        const QString text = ICalMapping::changedReminder(
+            texts->first(), draft, editing, mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
+        if (draft.listID == fromBook) {
+            m_store->modify(fromBook, text, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
+            return;
+        }
+        createThenRemove(draft.listID, text, fromBook, uid, {}, int(Reach::all), finish);
+    });
+}
+
+QFuture<CalendarResult> EdsCalendarSource::setCompleted(const CalendarReminder& reminder, bool completed) {
+    return enqueue([this, reminder, completed](Finish finish) {
+        const auto ids = ICalMapping::splitItemID(reminder.id);
+        if (!ids) {
+            finish(std::unexpected(reminderGone()));
+            return;
+        }
+        const auto [bookUid, uid] = *ids;
+        m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
+            if (!texts) {
+                finish(std::unexpected(CalendarError{texts.error()}));
+                return;
+            }
+            if (texts->isEmpty()) {
+                finish(std::unexpected(reminderGone()));
+                return;
+            }
+            const QString text =
+                ICalMapping::completedReminder(texts->first(), completed, QDateTime::currentDateTimeUtc());
+            m_store->modify(bookUid, text, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
+        });
+    });
+}
+
+QFuture<CalendarResult> EdsCalendarSource::deleteReminder(const CalendarReminder& reminder) {
+    return enqueue([this, reminder](Finish finish) {
+        const auto ids = ICalMapping::splitItemID(reminder.id);
+        if (!ids) {
+            finish({});
+            return;
+        }
+        const auto [bookUid, uid] = *ids;
+        m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
+            if (!texts) {
+                finish(std::unexpected(CalendarError{texts.error()}));
+                return;
+            }
+            if (texts->isEmpty()) {
+                finish({}); // already gone
+                return;
+            }
+            m_store->remove(bookUid, uid, {}, Reach::all,
+                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
+        });
+    });
+}
+
+void EdsCalendarSource::refreshAccounts() {
+    if (m_access == CalendarAccess::fullAccess)
+        m_store->refresh();
+}
+
+} // namespace brindlet

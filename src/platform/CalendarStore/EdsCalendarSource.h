@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Calendar/CalendarSource.h"
+
+#include <QObject>
+#include <QPromise>
+#include <QTimeZone>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class EdsStore;
+namespace ICalMapping {
+struct Book;
+}
+
+// The user's calendars and task lists in Evolution Data Server. Store calls run on the main
+// thread's GLib loop; mapping runs on a worker over copies of the items' text. Writes go one at
+// a time, each one create, modify or remove of a changed copy. Item ids are the calendar's uid,
+// "/" and the item's UID, so one invitation in two calendars gives two events.
+class EdsCalendarSource : public QObject, public CalendarSource {
+    Q_OBJECT
+
+public:
+    explicit EdsCalendarSource(QObject* parent = nullptr);
+    ~EdsCalendarSource() override;
+
+    CalendarAccess access() const override;
+    QFuture<CalendarAccess> requestAccess() override;
+    QFuture<QList<CalendarInfo>> calendars() override;
+    QFuture<QList<CalendarEvent>> events(const QDateTime& from, const QDateTime& to) override;
+    QFuture<CalendarResult> saveEvent(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
+                                      EditSpan span) override;
+    QFuture<CalendarResult> deleteEvent(const CalendarEvent& event, EditSpan span) override;
+
+    CalendarAccess reminderAccess() const override;
+    QFuture<CalendarAccess> requestReminderAccess() override;
+    QFuture<QList<CalendarInfo>> reminderLists() override;
+    QFuture<std::optional<QString>> defaultReminderList() override;
+    QFuture<QList<CalendarReminder>> reminders(const QDateTime& from, const QDateTime& to) override;
+    QFuture<CalendarResult> saveReminder(const ReminderDraft& draft,
+                                         const std::optional<CalendarReminder>& editing) override;
+    QFuture<CalendarResult> setCompleted(const CalendarReminder& reminder, bool completed) override;
+    QFuture<CalendarResult> deleteReminder(const CalendarReminder& reminder) override;
+
+    void refreshAccounts() override;
+
+private:
+    using Finish = std::function<void(CalendarResult)>;
+    using Write = std::function<void(Finish)>;
+
+    void open();
+    QFuture<CalendarAccess> whenOpen();
+    ICalMapping::Book mappingBook(const QString& uid) const;
+    QList<CalendarInfo> infos(bool tasks) const;
+    QFuture<CalendarResult> enqueue(Write write);
+    void runNextWrite();
+
+    void writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span, Finish finish);
+    void removeEvent(const CalendarEvent& event, EditSpan span, Finish finish);
+    void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
+    // Creates the text in one calendar, then removes the old item; a refused removal takes the
+    // new copy away again, so nothing is left half-moved.
+    void createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
+                          const QString& uid, const QString& recurrenceId, int reach, Finish finish);
+
+    EdsStore* m_store;
+    CalendarAccess m_access = CalendarAccess::notDetermined;
+    bool m_opening = false;
+    QList<std::function<void()>> m_whenOpen;
+    std::deque<std::pair<Write, std::shared_ptr<QPromise<CalendarResult>>>> m_writes;
+    bool m_writing = false;
+    QTimeZone m_zone;
+};
+
+} // namespace brindlet

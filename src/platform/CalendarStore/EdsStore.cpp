@@ -1,0 +1,570 @@
+// GLib, GIO and libecal first: their headers use names (signals) that Qt defines as macros. This
+// file is built with QT_NO_KEYWORDS and without the precompiled Qt headers.
+#include <libecal/libecal.h>
+#include <libedataserver/libedataserver.h>
+
+#include "platform/CalendarStore/EdsStore.h"
+
+#include "core/Log.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+
+namespace brindlet {
+
+namespace {
+
+QString messageOf(GError* error) {
+    return error ? QString::fromUtf8(error->message) : QString();
+}
+
+ECalObjModType modOf(EdsStore::Reach reach) {
+    switch (reach) {
+    case EdsStore::Reach::thisOne:
+        return E_CAL_OBJ_MOD_THIS;
+    case EdsStore::Reach::thisAndFuture:
+        return E_CAL_OBJ_MOD_THIS_AND_FUTURE;
+    case EdsStore::Reach::all:
+        break;
+    }
+    return E_CAL_OBJ_MOD_ALL;
+}
+
+QList<double> colorOf(const gchar* text) {
+    const QString hex = QString::fromUtf8(text ? text : "");
+    if (hex.size() != 7 || !hex.startsWith(QLatin1Char('#')))
+        return {};
+    bool ok = false;
+    const uint value = hex.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return {};
+    return {((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
+}
+
+// One asynchronous call's continuation; it does nothing once the store is gone.
+template <typename F> struct Call {
+    QPointer<EdsStore> store;
+    F done;
+};
+
+} // namespace
+
+struct EdsStore::Private {
+    struct Client {
+        ECalClient* client = nullptr;
+        ECalClientView* view = nullptr;
+        Book book;
+    };
+
+    EdsStore* q = nullptr;
+    GCancellable* cancellable = g_cancellable_new();
+    ESourceRegistry* registry = nullptr;
+    QHash<QString, Client> clients;
+    bool changePending = false;
+    // Set when the store starts to end: libedataserver may run the main context while its
+    // objects are released, and no answer may reach owners that are already gone.
+    bool closing = false;
+
+    static bool live(const QPointer<EdsStore>& store) { return store && !store->d->closing; }
+
+    ~Private() {
+        g_cancellable_cancel(cancellable);
+        for (Client& c : clients)
+            drop(c);
+        if (registry) {
+            g_signal_handlers_disconnect_by_data(registry, q);
+            g_object_unref(registry);
+        }
+        g_object_unref(cancellable);
+    }
+
+    void drop(Client& c) {
+        if (c.view) {
+            g_signal_handlers_disconnect_by_data(c.view, q);
+            e_cal_client_view_stop(c.view, nullptr);
+            g_object_unref(c.view);
+        }
+        if (c.client) {
+            g_signal_handlers_disconnect_by_data(c.client, q);
+            g_object_unref(c.client);
+        }
+        c = {};
+    }
+
+    ECalClient* clientOf(const QString& uid) const {
+        const auto it = clients.constFind(uid);
+        return it == clients.cend() ? nullptr : it->client;
+    }
+
+    // Several notes in one turn of the loop make one change.
+    void noteChange() {
+        if (changePending)
+            return;
+        changePending = true;
+        QMetaObject::invokeMethod(
+            q,
+            [this] {
+                changePending = false;
+                Q_EMIT q->changed();
+            },
+            Qt::QueuedConnection);
+    }
+
+    Book bookOf(ESource* source, Kind kind, ECalClient* client) const {
+        Book b;
+        b.uid = QString::fromUtf8(e_source_get_uid(source));
+        b.kind = kind;
+        b.title = QString::fromUtf8(e_source_get_display_name(source));
+        if (const gchar* parentUid = e_source_get_parent(source)) {
+            if (ESource* parent = e_source_registry_ref_source(registry, parentUid)) {
+                b.account = QString::fromUtf8(e_source_get_display_name(parent));
+                g_object_unref(parent);
+            }
+        }
+        const char* extension =
+            kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
+        if (e_source_has_extension(source, extension)) {
+            auto* selectable = E_SOURCE_SELECTABLE(e_source_get_extension(source, extension));
+            gchar* color = e_source_selectable_dup_color(selectable);
+            b.color = colorOf(color);
+            g_free(color);
+        }
+        b.writable = client && !e_client_is_readonly(E_CLIENT(client));
+        return b;
+    }
+
+    static void onViewChange(ECalClientView*, gpointer, gpointer data) {
+        if (!static_cast<EdsStore*>(data)->d->closing)
+            static_cast<EdsStore*>(data)->d->noteChange();
+    }
+
+    static void onSourcesChanged(ESourceRegistry*, ESource* source, gpointer data) {
+        auto* store = static_cast<EdsStore*>(data);
+        if (store->d->closing)
+            return;
+        const QString uid = QString::fromUtf8(e_source_get_uid(source));
+        const bool wanted =
+            e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
+                                             e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
+        auto it = store->d->clients.find(uid);
+        if (it != store->d->clients.end() && !wanted) {
+            store->d->drop(*it);
+            store->d->clients.erase(it);
+        } else if (it == store->d->clients.end() && wanted) {
+            store->d->connect(source, nullptr);
+        } else if (it != store->d->clients.end()) {
+            it->book = store->d->bookOf(source, it->book.kind, it->client);
+        }
+        store->d->noteChange();
+    }
+
+    struct Opening {
+        int pending = 0;
+        Done done;
+        void finishOne() {
+            if (--pending == 0 && done)
+                done(std::nullopt);
+        }
+    };
+
+    void connect(ESource* source, std::shared_ptr<Opening> opening) {
+        const Kind kind =
+            e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ? Kind::events : Kind::tasks;
+        const ECalClientSourceType type =
+            kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
+        if (opening)
+            ++opening->pending;
+        struct Connecting {
+            QPointer<EdsStore> store;
+            std::shared_ptr<Opening> opening;
+            Kind kind;
+            ESource* source;
+        };
+        auto* call = new Connecting{q, opening, kind, static_cast<ESource*>(g_object_ref(source))};
+        e_cal_client_connect(
+            source, type, 5, cancellable,
+            [](GObject*, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Connecting> call(static_cast<Connecting*>(data));
+                GError* error = nullptr;
+                EClient* client = e_cal_client_connect_finish(result, &error);
+                if (live(call->store) && client) {
+                    call->store->d->connected(call->source, call->kind, E_CAL_CLIENT(client), call->opening);
+                } else {
+                    if (client)
+                        g_object_unref(client);
+                    if (error && live(call->store))
+                        qCWarning(Log::calendar)
+                            << "calendar not connected:" << e_source_get_display_name(call->source)
+                            << messageOf(error);
+                    if (call->opening && live(call->store))
+                        call->opening->finishOne();
+                }
+                g_clear_error(&error);
+                g_object_unref(call->source);
+            },
+            call);
+    }
+
+    void connected(ESource* source, Kind kind, ECalClient* client, std::shared_ptr<Opening> opening) {
+        const QString uid = QString::fromUtf8(e_source_get_uid(source));
+        Client& c = clients[uid];
+        drop(c);
+        c.client = client;
+        c.book = bookOf(source, kind, client);
+        g_signal_connect_swapped(client, "notify::readonly",
+                                 G_CALLBACK(+[](EdsStore* store) { store->d->refreshBooks(); }), q);
+        startView(uid);
+        // The address tells the user's own invitations from others'; asked once per connection.
+        auto* call = new Call<std::shared_ptr<Opening>>{q, opening};
+        e_client_get_backend_property(
+            E_CLIENT(client), E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, cancellable,
+            [](GObject* object, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Call<std::shared_ptr<Opening>>> call(
+                    static_cast<Call<std::shared_ptr<Opening>>*>(data));
+                gchar* value = nullptr;
+                e_client_get_backend_property_finish(E_CLIENT(object), result, &value, nullptr);
+                if (live(call->store)) {
+                    const QString uid =
+                        QString::fromUtf8(e_source_get_uid(e_client_get_source(E_CLIENT(object))));
+                    auto it = call->store->d->clients.find(uid);
+                    if (it != call->store->d->clients.end())
+                        it->book.address = QString::fromUtf8(value ? value : "");
+                    if (call->done)
+                        call->done->finishOne();
+                }
+                g_free(value);
+            },
+            call);
+    }
+
+    void refreshBooks() {
+        for (Client& c : clients) {
+            const QString address = c.book.address;
+            c.book = bookOf(e_client_get_source(E_CLIENT(c.client)), c.book.kind, c.client);
+            c.book.address = address;
+        }
+        noteChange();
+    }
+
+    void startView(const QString& uid) {
+        auto* call = new Call<QString>{q, uid};
+        e_cal_client_get_view(
+            clients[uid].client, "#t", cancellable,
+            [](GObject* object, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Call<QString>> call(static_cast<Call<QString>*>(data));
+                ECalClientView* view = nullptr;
+                GError* error = nullptr;
+                e_cal_client_get_view_finish(E_CAL_CLIENT(object), result, &view, &error);
+                if (!live(call->store)) {
+                    if (view)
+                        g_object_unref(view);
+                    g_clear_error(&error);
+                    return;
+                }
+                auto it = call->store->d->clients.find(call->done);
+                if (it == call->store->d->clients.end() || it->client != E_CAL_CLIENT(object)) {
+                    if (view)
+                        g_object_unref(view);
+                    g_clear_error(&error);
+                    return;
+                }
+                if (!view) {
+                    qCWarning(Log::calendar) << "no change notes from" << it->book.title << messageOf(error);
+                    g_clear_error(&error);
+                    return;
+                }
+                EdsStore* store = call->store;
+                it->view = view;
+                GSList* fields = g_slist_append(nullptr, const_cast<char*>("UID"));
+                e_cal_client_view_set_fields_of_interest(view, fields, nullptr);
+                g_slist_free(fields);
+                e_cal_client_view_set_flags(view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
+                for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
+                    g_signal_connect(view, signal, G_CALLBACK(onViewChange), store);
+                e_cal_client_view_start(view, &error);
+                if (error)
+                    qCWarning(Log::calendar) << "change notes not started:" << messageOf(error);
+                g_clear_error(&error);
+            },
+            call);
+    }
+};
+
+EdsStore::EdsStore(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    d->q = this;
+}
+
+EdsStore::~EdsStore() {
+    d->closing = true;
+}
+
+bool EdsStore::runsOnGlibLoop() {
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
+}
+
+void EdsStore::open(Done done) {
+    if (d->registry) {
+        done(std::nullopt);
+        return;
+    }
+    auto* call = new Call<Done>{this, std::move(done)};
+    e_source_registry_new(
+        d->cancellable,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GError* error = nullptr;
+            ESourceRegistry* registry = e_source_registry_new_finish(result, &error);
+            if (!Private::live(call->store)) {
+                if (registry)
+                    g_object_unref(registry);
+                g_clear_error(&error);
+                return;
+            }
+            if (!registry) {
+                const QString message = messageOf(error);
+                g_clear_error(&error);
+                call->done(message.isEmpty() ? QStringLiteral("no calendar registry") : message);
+                return;
+            }
+            EdsStore* store = call->store;
+            Private* d = store->d.get();
+            d->registry = registry;
+            for (const char* signal :
+                 {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
+                g_signal_connect(registry, signal, G_CALLBACK(Private::onSourcesChanged), store);
+            auto opening = std::make_shared<Private::Opening>();
+            opening->pending = 1; // until every connection has started
+            opening->done = std::move(call->done);
+            for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
+                GList* sources = e_source_registry_list_enabled(registry, extension);
+                for (GList* s = sources; s; s = s->next)
+                    d->connect(E_SOURCE(s->data), opening);
+                g_list_free_full(sources, g_object_unref);
+            }
+            opening->finishOne();
+        },
+        call);
+}
+
+bool EdsStore::isOpen() const {
+    return d->registry != nullptr;
+}
+
+QList<EdsStore::Book> EdsStore::books(Kind kind) const {
+    QList<Book> out;
+    for (const auto& c : d->clients) {
+        if (c.client && c.book.kind == kind)
+            out.append(c.book);
+    }
+    std::sort(out.begin(), out.end(), [](const Book& a, const Book& b) { return a.uid < b.uid; });
+    return out;
+}
+
+std::optional<EdsStore::Book> EdsStore::book(const QString& uid) const {
+    const auto it = d->clients.constFind(uid);
+    if (it == d->clients.cend() || !it->client)
+        return std::nullopt;
+    return it->book;
+}
+
+QString EdsStore::defaultTaskList() const {
+    if (!d->registry)
+        return {};
+    ESource* source = e_source_registry_ref_default_task_list(d->registry);
+    if (!source)
+        return {};
+    const QString uid = QString::fromUtf8(e_source_get_uid(source));
+    g_object_unref(source);
+    return d->clients.contains(uid) ? uid : QString();
+}
+
+void EdsStore::objects(const QString& bookUid, const QString& query, std::function<void(QStringList)> done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done({});
+        return;
+    }
+    using Done = std::function<void(QStringList)>;
+    e_cal_client_get_object_list(
+        client, query.toUtf8().constData(), d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GSList* list = nullptr;
+            GError* error = nullptr;
+            e_cal_client_get_object_list_finish(E_CAL_CLIENT(object), result, &list, &error);
+            QStringList texts;
+            for (GSList* l = list; l; l = l->next) {
+                gchar* text = i_cal_component_as_ical_string(I_CAL_COMPONENT(l->data));
+                texts.append(QString::fromUtf8(text));
+                g_free(text);
+            }
+            g_slist_free_full(list, g_object_unref);
+            if (error && Private::live(call->store))
+                qCWarning(Log::calendar) << "calendar not read:" << messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(texts);
+        },
+        new Call<Done>{this, std::move(done)});
+}
+
+void EdsStore::objectsForUid(const QString& bookUid, const QString& uid,
+                             std::function<void(std::expected<QStringList, QString>)> done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(QStringList{});
+        return;
+    }
+    using Done = std::function<void(std::expected<QStringList, QString>)>;
+    e_cal_client_get_objects_for_uid(
+        client, uid.toUtf8().constData(), d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GSList* list = nullptr;
+            GError* error = nullptr;
+            e_cal_client_get_objects_for_uid_finish(E_CAL_CLIENT(object), result, &list, &error);
+            QStringList texts;
+            for (GSList* l = list; l; l = l->next) {
+                gchar* text = e_cal_component_get_as_string(E_CAL_COMPONENT(l->data));
+                texts.append(QString::fromUtf8(text));
+                g_free(text);
+            }
+            g_slist_free_full(list, g_object_unref);
+            const bool gone = g_error_matches(error, E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (!Private::live(call->store))
+                return;
+            if (!message.isEmpty() && !gone)
+                call->done(std::unexpected(message));
+            else
+                call->done(texts);
+        },
+        new Call<Done>{this, std::move(done)});
+}
+
+namespace {
+
+// A component the store takes, or nothing when the text does not parse.
+ICalComponent* componentOf(const QString& text) {
+    return i_cal_component_new_from_string(text.toUtf8().constData());
+}
+
+QString notCalendar() {
+    //: Event form: error on Save, the calendar was deleted elsewhere
+    return QCoreApplication::translate("brindlet::EdsCalendarSource", "The calendar is gone.");
+}
+
+QString notReadable() {
+    //: Calendar: error on saving an item the calendar store cannot read
+    return QCoreApplication::translate("brindlet::EdsCalendarSource", "The item could not be written.");
+}
+
+} // namespace
+
+void EdsStore::create(const QString& bookUid, const QString& component,
+                      std::function<void(std::expected<QString, QString>)> done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(std::unexpected(notCalendar()));
+        return;
+    }
+    ICalComponent* comp = componentOf(component);
+    if (!comp) {
+        done(std::unexpected(notReadable()));
+        return;
+    }
+    using Done = std::function<void(std::expected<QString, QString>)>;
+    e_cal_client_create_object(
+        client, comp, E_CAL_OPERATION_FLAG_NONE, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            gchar* uid = nullptr;
+            GError* error = nullptr;
+            const bool ok = e_cal_client_create_object_finish(E_CAL_CLIENT(object), result, &uid, &error);
+            const QString message = messageOf(error);
+            const QString created = QString::fromUtf8(uid ? uid : "");
+            g_clear_error(&error);
+            g_free(uid);
+            if (!Private::live(call->store))
+                return;
+            if (ok)
+                call->done(created);
+            else
+                call->done(std::unexpected(message));
+        },
+        new Call<Done>{this, std::move(done)});
+    g_object_unref(comp);
+}
+
+void EdsStore::modify(const QString& bookUid, const QString& component, Reach reach, Done done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(notCalendar());
+        return;
+    }
+    ICalComponent* comp = componentOf(component);
+    if (!comp) {
+        done(notReadable());
+        return;
+    }
+    e_cal_client_modify_object(
+        client, comp, modOf(reach), E_CAL_OPERATION_FLAG_NONE, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GError* error = nullptr;
+            const bool ok = e_cal_client_modify_object_finish(E_CAL_CLIENT(object), result, &error);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(ok ? std::nullopt : std::optional(message));
+        },
+        new Call<Done>{this, std::move(done)});
+    g_object_unref(comp);
+}
+
+void EdsStore::remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
+                      Done done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(notCalendar());
+        return;
+    }
+    const QByteArray rid = recurrenceId.toUtf8();
+    e_cal_client_remove_object(
+        client, uid.toUtf8().constData(), recurrenceId.isEmpty() ? nullptr : rid.constData(), modOf(reach),
+        E_CAL_OPERATION_FLAG_NONE, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GError* error = nullptr;
+            const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(object), result, &error);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(ok ? std::nullopt : std::optional(message));
+        },
+        new Call<Done>{this, std::move(done)});
+}
+
+void EdsStore::refresh() {
+    for (const auto& c : d->clients) {
+        if (!c.client || !e_client_check_refresh_supported(E_CLIENT(c.client)))
+            continue;
+        e_client_refresh(
+            E_CLIENT(c.client), d->cancellable,
+            [](GObject* object, GAsyncResult* result, gpointer) {
+                GError* error = nullptr;
+                if (!e_client_refresh_finish(E_CLIENT(object), result, &error) &&
+                    !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    qCInfo(Log::calendar) << "account refresh failed:" << messageOf(error);
+                g_clear_error(&error);
+            },
+            nullptr);
+    }
+}
+
+} // namespace brindlet

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+// Evolution Data Server, reached with libecal's asynchronous calls on the GLib main context that
+// Qt's event dispatcher runs: calls start on the main thread and their answers arrive there.
+// Items travel as iCalendar text, copies that any thread may read. GLib stays in the source file.
+class EdsStore : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { events, tasks };
+    // How far a change or removal of a repeating item reaches.
+    enum class Reach { thisOne, thisAndFuture, all };
+
+    struct Book {
+        QString uid;
+        Kind kind = Kind::events;
+        QString title;
+        QString account;     // the parent source's name; empty when it has none
+        QList<double> color; // red, green, blue from 0 to 1; empty for none
+        bool writable = false;
+        QString address; // the user's address in this calendar; empty when unknown
+    };
+
+    using Done = std::function<void(std::optional<QString> error)>;
+
+    explicit EdsStore(QObject* parent = nullptr);
+    ~EdsStore() override;
+
+    // True when Qt runs the GLib main loop, without which no answer would ever arrive.
+    static bool runsOnGlibLoop();
+
+    // Opens the registry and connects every enabled calendar and task list. Answers an error when
+    // the registry cannot be reached; a calendar that cannot be connected is left out and logged.
+    void open(Done done);
+    bool isOpen() const;
+    QList<Book> books(Kind kind) const;
+    std::optional<Book> book(const QString& uid) const;
+    QString defaultTaskList() const;
+
+    // The components matching an expression of the store's query language; errors are logged and
+    // answer no components.
+    void objects(const QString& bookUid, const QString& query, std::function<void(QStringList)> done);
+    // The item of a UID with its moved occurrences; an empty list when it is gone.
+    void objectsForUid(const QString& bookUid, const QString& uid,
+                       std::function<void(std::expected<QStringList, QString>)> done);
+    void create(const QString& bookUid, const QString& component,
+                std::function<void(std::expected<QString, QString>)> done);
+    void modify(const QString& bookUid, const QString& component, Reach reach, Done done);
+    void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
+                Done done);
+    // Asks every calendar to fetch from its server; what arrives is announced by changed().
+    void refresh();
+
+Q_SIGNALS:
+    // The store's content may have changed (items, calendars or their properties).
+    void changed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace brindlet

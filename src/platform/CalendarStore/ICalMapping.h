@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/Calendar/CalendarError.h"
+#include "core/Calendar/CalendarEvent.h"
+#include "core/Calendar/CalendarReminder.h"
+#include "core/Calendar/EventDraft.h"
+#include "core/Calendar/ReminderDraft.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <expected>
+#include <optional>
+
+namespace brindlet {
+
+// iCalendar text (one VEVENT or VTODO, or a VCALENDAR holding them) to the calendar records and
+// back. Pure: no store, no I/O; safe on any thread. A change starts from the stored text, so
+// whatever the records do not show (other alarms, attendees, unknown properties) survives.
+namespace ICalMapping {
+
+// What the mapping needs to know of the calendar that holds the items.
+struct Book {
+    QString uid; // the store's calendar id; item ids are uid + "/" + the item's UID
+    bool writable = true;
+    QString address;                              // the user's address in this calendar; empty when unknown
+    QTimeZone zone = QTimeZone::systemTimeZone(); // for floating times, all-day items and new items
+};
+
+struct Limits {
+    int occurrences = 2000; // per series and read
+    int steps = 100000;     // rule steps walked per series and read
+};
+
+// Every occurrence of the components lying at least partly in [from, to). The components of one
+// item (a series and its moved occurrences) come together in the list, as the store answers them.
+QList<CalendarEvent> events(const QStringList& components, const Book& book, const QDateTime& from,
+                            const QDateTime& to, const Limits& limits = {});
+
+// The UIDs of the repeating items among the components, found without parsing them.
+QStringList seriesUids(const QStringList& components);
+
+std::optional<CalendarReminder> reminder(const QString& component, const Book& book);
+// Reminders due in [from, to): open ones, and completed ones finished no earlier than 62 days
+// before from.
+QList<CalendarReminder> reminders(const QStringList& components, const Book& book, const QDateTime& from,
+                                  const QDateTime& to);
+
+QString itemID(const QString& bookUid, const QString& uid);
+// The calendar uid and the item's UID of an item id; nothing for a malformed id.
+std::optional<std::pair<QString, QString>> splitItemID(const QString& id);
+
+// The stored item that one occurrence names, found again among the components of its UID.
+struct Found {
+    QString master;       // the series, or the single event
+    QString instance;     // the moved occurrence's own component, when it has one
+    QString recurrenceId; // the occurrence's id in the store's text form; empty for a single event
+    bool repeats = false;
+    bool isFirst = true; // the occurrence is the series' first
+};
+// Nothing when the item is gone; "The event is gone." when only a series at another time is.
+std::expected<std::optional<Found>, CalendarError> find(const QStringList& components, const Book& book,
+                                                        const CalendarEvent& occurrence);
+
+// A new event's component with the given UID.
+QString newEvent(const EventDraft& draft, const QString& uid, const Book& book, const QDateTime& now);
+// The component changed to the draft. With a recurrence id the result is that occurrence alone
+// (no rules of its own), else the whole item.
+QString changedEvent(const QString& component, const EventDraft& draft,
+                     const std::optional<CalendarEvent>& editing, const Book& book, const QDateTime& now,
+                     const QString& recurrenceId = {});
+// The component as an item of its own under the UID (no longer one occurrence of another).
+QString withNewUid(const QString& component, const QString& uid);
+QString uidOf(const QString& component);
+
+QString newReminder(const ReminderDraft& draft, const QString& uid, const Book& book, const QDateTime& now);
+QString changedReminder(const QString& component, const ReminderDraft& draft,
+                        const std::optional<CalendarReminder>& editing, const Book& book,
+                        const QDateTime& now);
+QString completedReminder(const QString& component, bool completed, const QDateTime& now);
+
+} // namespace ICalMapping
+} // namespace brindlet
