@@ -60,7 +60,8 @@ private slots:
         QVERIFY(server.start());
         auto channel = LineChannel::connect(path).value();
         QCOMPARE(answer(*channel, R"({"id":1,"command":"ping","args":null})"), std::string("none"));
-        QCOMPARE(refused.load(), 1);
+        // The server's thread reports the refusal after it has closed the connection.
+        QTRY_COMPARE(refused.load(), 1);
         QCOMPARE(handled.load(), 0);
     }
 };
