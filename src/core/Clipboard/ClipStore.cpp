@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
+#include "core/Storage/UnfinishedSaves.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,24 +26,6 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 
 bool isStoreDocument(const QString& name) {
     return name.startsWith(u"history."_s);
-}
-
-// A save writes "history.json.XXXXXX" and renames it over the document; a process ended between the
-// two leaves it behind. It never replaces the document, since nothing says it was complete.
-void removeUnfinishedSaves(const QString& folder) {
-    const QString prefix = ClipStore::indexName + u'.';
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        const QStringView suffix = QStringView(name).sliced(prefix.size());
-        if (!std::ranges::all_of(suffix, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
-            continue;
-        const QByteArray native = QFile::encodeName(dir.filePath(name));
-        struct stat status {};
-        if (::lstat(native.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-            ::unlink(native.constData()) == 0)
-            qCInfo(Log::storage(), "Removed %s, left by a save that did not finish", qUtf8Printable(name));
-    }
 }
 
 } // namespace
@@ -110,7 +93,7 @@ QFuture<void> ClipStore::removeOrphans(const QSet<QString>& keeping, const QDate
 ClipHistory ClipStore::loadNow(qint64 limit, bool keepsRepeats) {
     QDir().mkpath(m_folder);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    removeUnfinishedSaves(m_folder);
+    removeUnfinishedSaves(m_folder, ClipStore::indexName);
     const QString document = path(indexName);
     struct stat status {};
     if (::lstat(QFile::encodeName(document).constData(), &status) != 0 && errno == ENOENT)

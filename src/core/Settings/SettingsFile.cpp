@@ -4,6 +4,7 @@
 #include "core/Storage/DataRoot.h"
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
+#include "core/Storage/UnfinishedSaves.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,28 +19,6 @@
 #include <unistd.h>
 
 namespace brindlet {
-
-namespace {
-
-// A save writes "settings.json.XXXXXX" and renames it over the file; a process ended between the two
-// leaves it behind. It never replaces the file it was meant for, since nothing says it was complete.
-void removeUnfinishedSaves(const QString& folder) {
-    const QString prefix = QString::fromLatin1(SettingsFile::fileName) + u'.';
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        const QStringView suffix = QStringView(name).sliced(prefix.size());
-        if (!std::ranges::all_of(suffix, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
-            continue;
-        const QByteArray native = QFile::encodeName(dir.filePath(name));
-        struct stat status {};
-        if (::lstat(native.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-            ::unlink(native.constData()) == 0)
-            qCInfo(Log::settings(), "Removed %s, left by a save that did not finish", qUtf8Printable(name));
-    }
-}
-
-} // namespace
 
 QString SettingsFile::Error::description() const {
     switch (kind) {
@@ -129,7 +108,7 @@ SettingsFile::LoadResult SettingsFile::loadNow() {
                 std::nullopt,
                 QCoreApplication::translate("SettingsFile", "Settings folder unavailable: ") + *problem};
     }
-    removeUnfinishedSaves(m_folder);
+    removeUnfinishedSaves(m_folder, QString::fromLatin1(fileName));
     struct stat status {};
     if (::lstat(QFile::encodeName(path()).constData(), &status) != 0 && errno == ENOENT)
         return {};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace brindlet {
+
+// An atomic save writes "<file>.XXXXXX" and renames it over the file; a process ended between the
+// two leaves it behind. Removes those leftovers from the folder: they never replace the file, since
+// nothing says they were complete.
+void removeUnfinishedSaves(const QString& folder, const QString& fileName);
+
+} // namespace brindlet
