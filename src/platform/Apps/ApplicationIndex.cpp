@@ -1,5 +1,7 @@
 #include "platform/Apps/ApplicationIndex.h"
 
+#include "platform/Apps/MimeAppsList.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
@@ -19,33 +21,6 @@ struct EntryKeys {
     bool hidden = false;
     bool application = false;
 };
-
-// The ids a mimeapps.list file gives for the type under [Default Applications].
-QStringList defaultIDs(const QString& path, const QString& mimeType) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    bool inDefaults = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inDefaults = line == QLatin1String("[Default Applications]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inDefaults || equals <= 0 || line.left(equals).trimmed() != mimeType)
-            continue;
-        QStringList ids;
-        for (QString id : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            id = id.trimmed();
-            if (id.endsWith(QLatin1String(".desktop")))
-                id.chop(int(sizeof ".desktop") - 1);
-            ids.append(id);
-        }
-        return ids;
-    }
-    return {};
-}
 
 std::optional<EntryKeys> readEntry(const QString& path) {
     QFile file(path);
@@ -121,7 +96,7 @@ std::optional<DesktopEntry> ApplicationIndex::defaultFor(const QString& mimeType
     std::lock_guard lock(m_mutex);
     loadLocked();
     for (const QString& file : m_mimeApps)
-        for (const QString& id : defaultIDs(file, mimeType))
+        for (const QString& id : mimeAppsDefaults(file, mimeType))
             if (const auto found = m_entries.constFind(id); isValidID(id) && found != m_entries.constEnd())
                 return *found;
     if (const auto id = m_byMimeType.constFind(mimeType); id != m_byMimeType.constEnd())

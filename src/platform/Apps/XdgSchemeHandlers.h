@@ -10,10 +10,8 @@ namespace brindlet {
 // names a default winning. A desktop id that could name a path is ignored.
 class XdgSchemeHandlers final : public SchemeHandlers {
 public:
-    // The lists to read, the one that wins first.
+    // The lists to read, the one that wins first (ApplicationIndex::standardMimeApps() on a desktop).
     explicit XdgSchemeHandlers(QStringList lists);
-    // $XDG_CONFIG_HOME, $XDG_CONFIG_DIRS, $XDG_DATA_HOME/applications, $XDG_DATA_DIRS/applications.
-    static QStringList standardLists();
 
     std::optional<QString> defaultApplication(const QString& scheme) const override;
 

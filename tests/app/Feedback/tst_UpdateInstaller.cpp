@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "ReleaseArchive.h"
 #include "TestRegistry.h"
 #include "app/Feedback/ArchiveListing.h"
@@ -16,11 +17,8 @@ class TestUpdateInstaller : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(u"tar"_qs).isEmpty()) {
-            if (qEnvironmentVariable("CI") == u"true")
-                QFAIL("tar is needed to unpack updates and is not installed");
-            QSKIP("tar is not installed");
-        }
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(u"tar"_qs).isEmpty(),
+                         "tar is needed to unpack updates and is not installed");
     }
 
     void installsASignedArchive() {

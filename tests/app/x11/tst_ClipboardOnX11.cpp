@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 
 #include "app/Clipboard/ClipboardMonitor.h"
@@ -23,16 +24,6 @@
 using namespace brindlet;
 
 namespace {
-
-// What a test needs and cannot find fails it in CI and skips it elsewhere.
-#define REQUIRE(condition, why)                                                                              \
-    do {                                                                                                     \
-        if (!(condition)) {                                                                                  \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
-                QFAIL(why);                                                                                  \
-            QSKIP(why);                                                                                      \
-        }                                                                                                    \
-    } while (false)
 
 QString xclip() {
     return QStandardPaths::findExecutable(QStringLiteral("xclip"));
@@ -88,14 +79,14 @@ class TestClipboardOnX11 : public QObject {
 
 private slots:
     void init() {
-        REQUIRE(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X11 display");
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X11 display");
         m_pasteboard = X11Pasteboard::make();
-        REQUIRE(m_pasteboard, "the X server has no XFixes");
+        BRINDLET_REQUIRE(m_pasteboard, "the X server has no XFixes");
     }
     void cleanup() { m_pasteboard.reset(); }
 
     void anotherClientsCopyIsCaptured() {
-        REQUIRE(!xclip().isEmpty(), "needs xclip");
+        BRINDLET_REQUIRE(!xclip().isEmpty(), "needs xclip");
         ManualClock clock;
         ClipboardMonitor monitor(*m_pasteboard, clock);
         QSignalSpy outcomes(&monitor, &ClipboardMonitor::outcome);
@@ -107,7 +98,7 @@ private slots:
     }
 
     void putBackReadsBackAndIsNotCaptured() {
-        REQUIRE(!xclip().isEmpty(), "needs xclip");
+        BRINDLET_REQUIRE(!xclip().isEmpty(), "needs xclip");
         ManualClock clock;
         ClipboardMonitor monitor(*m_pasteboard, clock);
         monitor.start();

@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestRegistry.h"
 #include "app/Calendar/CalendarFixture.h"
 #include "app/Calendar/EventReminderController.h"
@@ -46,11 +47,7 @@ class TestJoinReminderOnX11 : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != u"xcb") {
-            if (qEnvironmentVariable("CI") == u"true")
-                QFAIL("needs an X11 display (run under xvfb-run)");
-            QSKIP("needs an X11 display");
-        }
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
     }
 
     void theFirstClickJoinsAndLeavesTheFocus() {

@@ -41,14 +41,9 @@ bool unzipTests(const QString& archive) {
                            archive);
 }
 
-void requireTools() {
-    for (const char* tool : {"unzip", "python3"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            if (qEnvironmentVariable("CI") == u"true")
-                QFAIL(qPrintable(QStringLiteral("%1 is needed to check archives").arg(tool)));
-            QSKIP("unzip and python3 are needed to check archives");
-        }
-    }
+bool hasTools() {
+    return !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty();
 }
 
 quint16 u16At(const QByteArray& bytes, qsizetype at) {
@@ -62,7 +57,7 @@ class TestZipWriter : public QObject {
 
 private slots:
     void tree() {
-        requireTools();
+        BRINDLET_REQUIRE(hasTools(), "unzip and python3 are needed to check archives");
         QTemporaryDir dir;
         const mode_t umask = ::umask(022);
         const auto restore = qScopeGuard([umask] { ::umask(umask); });
@@ -98,7 +93,7 @@ private slots:
     }
 
     void sameTopLevelNamesNumbered() {
-        requireTools();
+        BRINDLET_REQUIRE(hasTools(), "unzip and python3 are needed to check archives");
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("a")) && QDir().mkpath(dir.filePath("b")) &&
                 QDir().mkpath(dir.filePath("c")));
@@ -146,7 +141,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, zip64End);
         if (zip64End)
-            requireTools();
+            BRINDLET_REQUIRE(hasTools(), "unzip and python3 are needed to check archives");
         QTemporaryDir dir;
         QVERIFY(test::writeFile(dir.filePath("a"), ""));
         const QString path = dir.filePath("many.zip");
