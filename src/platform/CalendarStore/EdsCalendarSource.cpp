@@ -346,62 +346,73 @@ QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
     });
 }
 
-void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span,
-                                   Finish finish) {
-    const auto ids = ICalMapping::splitItemID(editing.eventID);
+void EdsCalendarSource::withStored(
+    const QString& itemID, CalendarResult malformed, const Finish& finish,
+    std::function<void(const QString&, const QString&, const QStringList&)> then) {
+    const auto ids = ICalMapping::splitItemID(itemID);
     if (!ids) {
-        finish(std::unexpected(eventGone()));
+        finish(malformed);
         return;
     }
-    const auto [fromBook, uid] = *ids;
-    m_store->objectsForUid(fromBook, uid, [=, this](std::expected<QStringList, QString> texts) {
-        if (!texts) {
-            finish(std::unexpected(CalendarError{texts.error()}));
-            return;
-        }
-        const ICalMapping::Book book = mappingBook(fromBook);
-        const auto found = ICalMapping::find(*texts, book, editing);
-        if (!found) {
-            finish(std::unexpected(found.error()));
-            return;
-        }
-        if (!*found) {
-            finish(std::unexpected(eventGone()));
-            return;
-        }
-        const ICalMapping::Found item = **found;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
-        const bool moves = draft.calendarID != fromBook;
-        if (whole && !moves) {
-            m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now),
-                            Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
-            return;
-        }
-        if (span == EditSpan::thisEvent && !whole && !moves) {
-            const QString base = item.instance.isEmpty() ? item.master : item.instance;
-            m_store->modify(fromBook,
-                            ICalMapping::changedEvent(base, draft, editing, book, now, item.recurrenceId),
-                            Reach::thisOne, [finish](std::optional<QString> e) { finish(resultOf(e)); });
-            return;
-        }
-        // The rest becomes an item of its own, then leaves the old one: moving to another
-        // calendar, or changing this and the following occurrences.
-        EventDraft copyDraft = draft;
-        QString base = item.master;
-        if (span == EditSpan::thisEvent && !whole) {
-            copyDraft.repeatRule = RepeatRule::never;
-            base = item.instance.isEmpty() ? item.master : item.instance;
-        }
-        const QString text =
-            ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()), copyDraft,
-                                      editing, mappingBook(draft.calendarID), now);
-        const Reach reach = whole                         ? Reach::all
-                            : span == EditSpan::thisEvent ? Reach::thisOne
-                                                          : Reach::thisAndFuture;
-        createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId,
-                         int(reach), finish);
-    });
+    const auto [book, uid] = *ids;
+    m_store->objectsForUid(
+        book, uid, [finish, then = std::move(then), book, uid](std::expected<QStringList, QString> texts) {
+            if (!texts) {
+                finish(std::unexpected(CalendarError{texts.error()}));
+                return;
+            }
+            then(book, uid, *texts);
+        });
+}
+
+void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span,
+                                   Finish finish) {
+    withStored(
+        editing.eventID, std::unexpected(eventGone()), finish,
+        [=, this](const QString& fromBook, const QString& uid, const QStringList& stored) {
+            const ICalMapping::Book book = mappingBook(fromBook);
+            const auto found = ICalMapping::find(stored, book, editing);
+            if (!found) {
+                finish(std::unexpected(found.error()));
+                return;
+            }
+            if (!*found) {
+                finish(std::unexpected(eventGone()));
+                return;
+            }
+            const ICalMapping::Found item = **found;
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
+            const bool moves = draft.calendarID != fromBook;
+            if (whole && !moves) {
+                m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now),
+                                Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                return;
+            }
+            if (span == EditSpan::thisEvent && !whole && !moves) {
+                const QString base = item.instance.isEmpty() ? item.master : item.instance;
+                m_store->modify(fromBook,
+                                ICalMapping::changedEvent(base, draft, editing, book, now, item.recurrenceId),
+                                Reach::thisOne, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                return;
+            }
+            // The rest becomes an item of its own, then leaves the old one: moving to another
+            // calendar, or changing this and the following occurrences.
+            EventDraft copyDraft = draft;
+            QString base = item.master;
+            if (span == EditSpan::thisEvent && !whole) {
+                copyDraft.repeatRule = RepeatRule::never;
+                base = item.instance.isEmpty() ? item.master : item.instance;
+            }
+            const QString text =
+                ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()), copyDraft,
+                                          editing, mappingBook(draft.calendarID), now);
+            const Reach reach = whole                         ? Reach::all
+                                : span == EditSpan::thisEvent ? Reach::thisOne
+                                                              : Reach::thisAndFuture;
+            createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId,
+                             int(reach), finish);
+        });
 }
 
 QFuture<CalendarResult> EdsCalendarSource::deleteEvent(const CalendarEvent& event, EditSpan span) {
@@ -409,34 +420,25 @@ QFuture<CalendarResult> EdsCalendarSource::deleteEvent(const CalendarEvent& even
 }
 
 void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, Finish finish) {
-    const auto ids = ICalMapping::splitItemID(event.eventID);
-    if (!ids) {
-        finish({});
-        return;
-    }
-    const auto [bookUid, uid] = *ids;
-    m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
-        if (!texts) {
-            finish(std::unexpected(CalendarError{texts.error()}));
-            return;
-        }
-        const auto found = ICalMapping::find(*texts, mappingBook(bookUid), event);
-        if (!found) {
-            finish(std::unexpected(found.error()));
-            return;
-        }
-        if (!*found) {
-            finish({}); // already gone
-            return;
-        }
-        const ICalMapping::Found& item = **found;
-        const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
-        const Reach reach = whole                         ? Reach::all
-                            : span == EditSpan::thisEvent ? Reach::thisOne
-                                                          : Reach::thisAndFuture;
-        m_store->remove(bookUid, uid, whole ? QString() : item.recurrenceId, reach,
-                        [finish](std::optional<QString> e) { finish(resultOf(e)); });
-    });
+    withStored(event.eventID, {}, finish,
+               [=, this](const QString& bookUid, const QString& uid, const QStringList& stored) {
+                   const auto found = ICalMapping::find(stored, mappingBook(bookUid), event);
+                   if (!found) {
+                       finish(std::unexpected(found.error()));
+                       return;
+                   }
+                   if (!*found) {
+                       finish({}); // already gone
+                       return;
+                   }
+                   const ICalMapping::Found& item = **found;
+                   const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
+                   const Reach reach = whole                         ? Reach::all
+                                       : span == EditSpan::thisEvent ? Reach::thisOne
+                                                                     : Reach::thisAndFuture;
+                   m_store->remove(bookUid, uid, whole ? QString() : item.recurrenceId, reach,
+                                   [finish](std::optional<QString> e) { finish(resultOf(e)); });
+               });
 }
 
 QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& draft,
@@ -461,77 +463,51 @@ QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& dra
 
 void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const CalendarReminder& editing,
                                       Finish finish) {
-    const auto ids = ICalMapping::splitItemID(editing.id);
-    if (!ids) {
-        finish(std::unexpected(reminderGone()));
-        return;
-    }
-    const auto [fromBook, uid] = *ids;
-    m_store->objectsForUid(fromBook, uid, [=, this](std::expected<QStringList, QString> texts) {
-        if (!texts) {
-            finish(std::unexpected(CalendarError{texts.error()}));
-            return;
-        }
-        if (texts->isEmpty()) {
-            finish(std::unexpected(reminderGone()));
-            return;
-        }
-        const QString text = ICalMapping::changedReminder(
-            texts->first(), draft, editing, mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
-        if (draft.listID == fromBook) {
-            m_store->modify(fromBook, text, Reach::all,
-                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
-            return;
-        }
-        createThenRemove(draft.listID, text, fromBook, uid, {}, int(Reach::all), finish);
-    });
+    withStored(editing.id, std::unexpected(reminderGone()), finish,
+               [=, this](const QString& fromBook, const QString& uid, const QStringList& stored) {
+                   if (stored.isEmpty()) {
+                       finish(std::unexpected(reminderGone()));
+                       return;
+                   }
+                   const QString text =
+                       ICalMapping::changedReminder(stored.first(), draft, editing, mappingBook(draft.listID),
+                                                    QDateTime::currentDateTimeUtc());
+                   if (draft.listID == fromBook) {
+                       m_store->modify(fromBook, text, Reach::all,
+                                       [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                       return;
+                   }
+                   createThenRemove(draft.listID, text, fromBook, uid, {}, int(Reach::all), finish);
+               });
 }
 
 QFuture<CalendarResult> EdsCalendarSource::setCompleted(const CalendarReminder& reminder, bool completed) {
     return enqueue([this, reminder, completed](Finish finish) {
-        const auto ids = ICalMapping::splitItemID(reminder.id);
-        if (!ids) {
-            finish(std::unexpected(reminderGone()));
-            return;
-        }
-        const auto [bookUid, uid] = *ids;
-        m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
-            if (!texts) {
-                finish(std::unexpected(CalendarError{texts.error()}));
-                return;
-            }
-            if (texts->isEmpty()) {
-                finish(std::unexpected(reminderGone()));
-                return;
-            }
-            const QString text =
-                ICalMapping::completedReminder(texts->first(), completed, QDateTime::currentDateTimeUtc());
-            m_store->modify(bookUid, text, Reach::all,
-                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
-        });
+        withStored(reminder.id, std::unexpected(reminderGone()), finish,
+                   [=, this](const QString& bookUid, const QString&, const QStringList& stored) {
+                       if (stored.isEmpty()) {
+                           finish(std::unexpected(reminderGone()));
+                           return;
+                       }
+                       const QString text = ICalMapping::completedReminder(stored.first(), completed,
+                                                                           QDateTime::currentDateTimeUtc());
+                       m_store->modify(bookUid, text, Reach::all,
+                                       [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                   });
     });
 }
 
 QFuture<CalendarResult> EdsCalendarSource::deleteReminder(const CalendarReminder& reminder) {
     return enqueue([this, reminder](Finish finish) {
-        const auto ids = ICalMapping::splitItemID(reminder.id);
-        if (!ids) {
-            finish({});
-            return;
-        }
-        const auto [bookUid, uid] = *ids;
-        m_store->objectsForUid(bookUid, uid, [=, this](std::expected<QStringList, QString> texts) {
-            if (!texts) {
-                finish(std::unexpected(CalendarError{texts.error()}));
-                return;
-            }
-            if (texts->isEmpty()) {
-                finish({}); // already gone
-                return;
-            }
-            m_store->remove(bookUid, uid, {}, Reach::all,
-                            [finish](std::optional<QString> e) { finish(resultOf(e)); });
-        });
+        withStored(reminder.id, {}, finish,
+                   [=, this](const QString& bookUid, const QString& uid, const QStringList& stored) {
+                       if (stored.isEmpty()) {
+                           finish({}); // already gone
+                           return;
+                       }
+                       m_store->remove(bookUid, uid, {}, Reach::all,
+                                       [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                   });
     });
 }
 

@@ -59,6 +59,10 @@ private:
     QFuture<CalendarResult> enqueue(Write write);
     void runNextWrite();
 
+    // Reads the stored texts of an item: `malformed` answers an id that names none, a failed read
+    // finishes with the store's error, else `then(book, uid, texts)` goes on.
+    void withStored(const QString& itemID, CalendarResult malformed, const Finish& finish,
+                    std::function<void(const QString&, const QString&, const QStringList&)> then);
     void writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span, Finish finish);
     void removeEvent(const CalendarEvent& event, EditSpan span, Finish finish);
     void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
