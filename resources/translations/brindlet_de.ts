@@ -743,14 +743,6 @@
     </message>
 </context>
 <context>
-    <name>UnavailableCalendarSource</name>
-    <message>
-        <source>No calendar store is available.</source>
-        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
-        <translation>Kein Kalenderspeicher verfügbar.</translation>
-    </message>
-</context>
-<context>
     <name>Updates</name>
     <message>
         <source>Brindlet Dev does not update itself: it is rebuilt from the source.</source>

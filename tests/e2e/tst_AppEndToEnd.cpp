@@ -1,5 +1,6 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "platform/CalendarStore/EdsCalendarSource.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
 #include "remote/RemoteResponse.h"
@@ -13,14 +14,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "app/x11/XTestPointer.h"
 #include <X11/Xlib.h>
 
 // The application as a user starts it: the test flavour's executable in a process of its own,
@@ -180,6 +185,44 @@ QJsonObject twoProfiles() {
                   QJsonArray{profile("home", "Home"), profile("work", "Work")});
     values.insert(QStringLiteral("profiles.active"), QStringLiteral("home"));
     return values;
+}
+
+// The first mapped top-level window of this size, with its place on the screen.
+std::optional<QRect> mappedWindow(Display* display, const QSize& size) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<QRect> found;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+            QSize(attributes.width, attributes.height) != size)
+            continue;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+        found = QRect(x, y, attributes.width, attributes.height);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+Window inputFocus(Display* display) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+template <typename T> std::optional<T> awaited(QFuture<T> future) {
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000))
+        return std::nullopt;
+    return future.result();
 }
 
 // How many top-level windows of this width are mapped.
@@ -423,6 +466,87 @@ private slots:
         QCOMPARE(fileHolding(home.path(), "pw-9f3c1e"), QString());
         QVERIFY(!app.errors().contains(QStringLiteral("pw-9f3c1e")));
         QVERIFY(!app.output().contains(QStringLiteral("pw-9f3c1e")));
+    }
+
+    // Over the desktop's calendar store: a meeting in the user's calendar brings the join
+    // reminder without taking the keyboard, and its Join, a click or the bus's JoinMeeting,
+    // hands the call link to the desktop.
+    void joinsTheNextMeetingOfTheCalendarStore() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+
+        // The store runs on this test's private bus, with its own folders (PrivateSession.sh).
+        const QString link = QStringLiteral("https://example.zoom.us/j/815?pwd=hush");
+        {
+            brindlet::EdsCalendarSource store;
+            QVERIFY2(awaited(store.requestAccess()) == brindlet::CalendarAccess::fullAccess,
+                     "Evolution Data Server did not answer on the session bus");
+            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(50);
+            brindlet::EventDraft meeting{
+                QStringLiteral("Design review"),   start, start.addSecs(1800), false, std::nullopt,
+                QStringLiteral("system-calendar"), {},    std::nullopt};
+            meeting.text.url = QUrl(link);
+            const auto saved = awaited(store.saveEvent(meeting, std::nullopt, brindlet::EditSpan::thisEvent));
+            QVERIFY2(saved && saved->has_value(), "the store did not keep the fixture meeting");
+        }
+
+        // The desktop's opener is a stand-in that notes what it was handed.
+        QTemporaryDir tools;
+        const QString opened = tools.filePath(QStringLiteral("opened.txt"));
+        QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+        opener.close();
+        QVERIFY(
+            opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const auto openedLinks = [&] {
+            QFile file(opened);
+            return file.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+
+        // Another application has the keyboard.
+        QLineEdit editor(QStringLiteral("Typing in another window"));
+        editor.setGeometry(200, 200, 420, 60);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.activateWindow();
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QTRY_COMPARE(inputFocus(display.get()), Window(editor.winId()));
+
+        AppProcess app(home.path());
+        app.start({},
+                  {{QStringLiteral("PATH"), tools.path() + QLatin1Char(':') + qEnvironmentVariable("PATH")},
+                   {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                  false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        std::optional<QRect> reminder;
+        QTRY_VERIFY_WITH_TIMEOUT((reminder = mappedWindow(display.get(), QSize(340, 98))), 20000);
+        QCOMPARE(inputFocus(display.get()), Window(editor.winId()));
+
+        // Join is the rightmost button, its right edge 16 px inside the reminder's.
+        brindlet::test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        pointer.moveTo(reminder->topLeft() + QPoint(340 - 16 - 20, 84 - 10));
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_COMPARE_WITH_TIMEOUT(openedLinks(), QStringList{link}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mappedWindow(display.get(), QSize(340, 98)), 10000);
+        QCOMPARE(inputFocus(display.get()), Window(editor.winId()));
+
+        QCOMPARE(call(QStringLiteral("JoinMeeting")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(openedLinks(), (QStringList{link, link}), 10000);
+
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        // The call link's password reaches no log.
+        QVERIFY(!app.errors().contains(QStringLiteral("hush")));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and
