@@ -719,6 +719,73 @@
     </message>
 </context>
 <context>
+    <name>SettingsPaneList</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>How the panel opens, closes and looks, and how Brindlet starts.</source>
+        <translation>Wie sich das Panel öffnet, schließt und aussieht, und wie Brindlet startet.</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Arrangements of the panel to switch between, by hand or by screen.</source>
+        <translation>Anordnungen des Panels, zwischen denen Sie von Hand oder je nach Bildschirm wechseln.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Your files, and the folders you keep at hand as tabs.</source>
+        <translation>Ihre Dateien und die Ordner, die Sie als Tabs griffbereit halten.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Where your notes live, and how the list and the editor behave.</source>
+        <translation>Wo Ihre Notizen liegen und wie sich Liste und Editor verhalten.</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>What the history keeps, for how long, and what it never keeps.</source>
+        <translation>Was der Verlauf behält, wie lange, und was er nie behält.</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Which calendars show, the next meeting in the tray, and reminders.</source>
+        <translation>Welche Kalender erscheinen, das nächste Meeting im Infobereich und Erinnerungen.</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Web pages as tools, and how many keep running in the background.</source>
+        <translation>Webseiten als Werkzeuge, und wie viele im Hintergrund weiterlaufen.</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Every key Brindlet listens to. Click one to change it.</source>
+        <translation>Jede Taste, auf die Brindlet hört. Klicken Sie auf eine, um sie zu ändern.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutRules</name>
     <message>
         <source>Shortcuts outside Files need %1, %2 or %3.</source>
@@ -1614,10 +1681,39 @@
     </message>
 </context>
 <context>
+    <name>brindlet::SettingsSidebar</name>
+    <message>
+        <source>Tools</source>
+        <extracomment>Settings sidebar: the group of panes about one tool each</extracomment>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <extracomment>Settings sidebar: the group with the Shortcuts pane</extracomment>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>Brindlet, %1</source>
+        <extracomment>Settings sidebar: what the footer says, with the version line</extracomment>
+        <translation>Brindlet, %1</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::SettingsWindowController</name>
     <message>
         <source>Brindlet Settings</source>
+        <extracomment>The title of the settings window</extracomment>
         <translation>Brindlet-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <extracomment>Marks a beta version, after its number</extracomment>
+        <translation>Beta</translation>
     </message>
 </context>
 <context>

@@ -217,6 +217,10 @@ void Theme::setLookProvider(LookProvider* provider) {
     lookProvider = provider;
 }
 
+bool Theme::reduceMotion() {
+    return lookProvider && lookProvider->reduceMotion();
+}
+
 Appearance Theme::appearance(const QWidget* widget) {
     const QPalette palette = widget ? widget->palette() : QApplication::palette();
     return Appearance{palette.color(QPalette::Window).lightness() < 128,

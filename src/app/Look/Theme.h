@@ -38,6 +38,8 @@ public:
     static void setChosenWash(ColourWash wash);
     // Where the desktop's own increased-contrast setting comes from; none means off.
     static void setLookProvider(LookProvider* provider);
+    // The desktop's wish for less motion, read at the moment of a change.
+    static bool reduceMotion();
 
     // The appearance a widget is drawn in: dark after its palette, contrast after the desktop.
     static Appearance appearance(const QWidget* widget);

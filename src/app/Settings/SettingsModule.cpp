@@ -1,6 +1,7 @@
 #include "app/Settings/SettingsModule.h"
 
 #include "app/Environment/AppShell.h"
+#include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -13,8 +14,10 @@ SettingsModule::~SettingsModule() = default;
 
 SettingsWindowController& SettingsModule::makeWindow() {
     if (!m_window) {
-        m_window = std::make_unique<SettingsWindowController>(m_context.settings, m_context.trace,
-                                                              m_context.shell.aboutCredits());
+        m_window = std::make_unique<SettingsWindowController>(
+            SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
+                                               m_context.displays, m_context.options.testMode},
+            SettingsPaneList::make({}));
         emit windowMade(m_window.get());
     }
     return *m_window;

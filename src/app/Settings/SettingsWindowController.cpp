@@ -1,34 +1,116 @@
 #include "app/Settings/SettingsWindowController.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Settings/SettingsRootView.h"
+#include "core/BuildInfo.h"
 #include "core/Settings/Setting.h"
+#include "core/Settings/SettingsNavigation.h"
+#include "core/Settings/SettingsObservation.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Displays/Displays.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
 namespace brindlet {
 
-SettingsWindowController::SettingsWindowController(SettingsStore& settings, ServiceTrace& trace,
-                                                   const QString& credits)
-    : m_settings(settings), m_trace(trace), m_window(std::make_unique<QWidget>()) {
-    m_trace.note(QStringLiteral("settingsWindow.make"));
-    m_window->setObjectName(QStringLiteral("settings.window"));
+class SettingsWindowController::Observation {
+public:
+    SettingsObservation handle;
+};
+
+namespace {
+
+// The tallest scroll area under the widget; nested ones are not searched.
+QScrollArea* tallestScrollArea(QWidget* root) {
+    QScrollArea* tallest = nullptr;
+    const std::function<void(QWidget*)> visit = [&](QWidget* widget) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            if (!tallest || area->height() > tallest->height())
+                tallest = area;
+            return;
+        }
+        for (QObject* child : widget->children()) {
+            if (auto* childWidget = qobject_cast<QWidget*>(child))
+                visit(childWidget);
+        }
+    };
+    visit(root);
+    return tallest;
+}
+
+} // namespace
+
+SettingsWindowController::SettingsWindowController(Services services, QList<SettingsPane> panes)
+    : m_services(services), m_navigation(std::make_unique<SettingsNavigation>(QStringLiteral("general"))),
+      m_panes(std::move(panes)), m_window(std::make_unique<QWidget>()),
+      m_observation(std::make_unique<Observation>()) {
+    m_services.trace.note(QStringLiteral("settingsWindow.make"));
+    m_window->setObjectName(QStringLiteral("settings"));
+    //: The title of the settings window
     m_window->setWindowTitle(tr("Brindlet Settings"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(m_window.get());
-    auto* name = new QLabel(QStringLiteral("Brindlet"), m_window.get());
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
-    auto* version = new QLabel(credits, m_window.get());
-    version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(version);
-    m_window->resize(640, 420);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_root = new SettingsRootView(*m_navigation, m_panes, versionLine(m_services.build), m_window.get());
+    layout->addWidget(m_root);
+    m_window->setMinimumSize(512, 420);
+    m_window->resize(800, 660);
     m_window->installEventFilter(this);
+    QPointer<SettingsWindowController> self(this);
+    m_observation->handle = m_services.settings.observe(
+        QList<AnySettingKey>{Setting::highContrast().erased(), Setting::textSize().erased()},
+        [self](const QString&) {
+            if (!self)
+                return;
+            self->keepScrollPlace();
+            // The theme takes the new look first; the content is made anew after it.
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->m_root->rebuild();
+            });
+        });
+    place();
 }
 
 SettingsWindowController::~SettingsWindowController() = default;
+
+QString SettingsWindowController::versionLine(const BuildInfo& build) {
+    //: Under the logo in Settings: the app's version number
+    QString line = tr("Version %1").arg(build.version);
+    if (build.majorVersion() < 1)
+        //: Marks a beta version, after its number
+        line += QStringLiteral(" · ") + tr("Beta");
+    if (build.flavor == BuildFlavor::dev)
+        line += QStringLiteral(" · Dev");
+    else if (build.flavor == BuildFlavor::new_)
+        line += QStringLiteral(" · New");
+    return line;
+}
+
+void SettingsWindowController::place() {
+    if (m_services.testMode && m_services.displays.isVirtual() && !m_services.displays.all().isEmpty()) {
+        const QRectF frame = m_services.displays.coordinates().toQt(m_services.displays.all().first().frame);
+        m_window->move(frame.topLeft().toPoint() + QPoint(40, 40));
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame(QPoint(), m_window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+}
 
 void SettingsWindowController::layoutIfNeeded() {
     m_window->ensurePolished();
@@ -37,21 +119,58 @@ void SettingsWindowController::layoutIfNeeded() {
 }
 
 bool SettingsWindowController::select(const QString& pane) {
-    m_trace.note(QStringLiteral("settingsWindow.select ") + pane);
-    return false;
+    m_services.trace.note(QStringLiteral("settingsWindow.select ") + pane);
+    const bool known =
+        std::any_of(m_panes.cbegin(), m_panes.cend(), [&](const auto& p) { return p.id == pane; });
+    if (known)
+        m_navigation->setSelected(pane);
+    return known;
 }
 
 void SettingsWindowController::show(bool activate) {
-    m_trace.note(QStringLiteral("settingsWindow.show"));
+    m_services.trace.note(QStringLiteral("settingsWindow.show"));
+    if (!activate)
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     m_window->show();
     m_window->raise();
-    if (activate)
-        m_window->activateWindow();
+    if (!activate)
+        return;
+    m_window->activateWindow();
+    // A window manager may refuse the first request while another window holds the keyboard.
+    QPointer<QWidget> window(m_window.get());
+    QTimer::singleShot(0, this, [window] {
+        if (window && window->isVisible() && !window->isActiveWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+}
+
+void SettingsWindowController::setRevealsTestVersions(bool reveals) {
+    if (m_revealsTestVersions == reveals)
+        return;
+    m_revealsTestVersions = reveals;
+    emit revealsTestVersionsChanged();
+}
+
+void SettingsWindowController::keepScrollPlace() {
+    if (!m_window->isVisible())
+        return;
+    QScrollArea* area = tallestScrollArea(m_root);
+    if (!area || !area->widget())
+        return;
+    m_navigation->scrollOffset = area->verticalScrollBar()->value();
+    m_navigation->scrollContentHeight = area->widget()->height();
 }
 
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window.get() && event->type() == QEvent::Close)
-        m_settings.set(Setting::welcomeShown(), true);
+    if (watched == m_window.get() && event->type() == QEvent::Close) {
+        if (onClose)
+            onClose();
+        setRevealsTestVersions(false);
+        if (!m_services.settings.value(Setting::welcomeShown()))
+            m_services.settings.set(Setting::welcomeShown(), true);
+    }
     return QObject::eventFilter(watched, event);
 }
 

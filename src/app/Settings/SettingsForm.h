@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Settings/SettingsFormRules.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+#include <optional>
+
+namespace brindlet {
+
+class SettingsNavigation;
+
+// One section of a settings form: an optional heading, a card of rows, an optional footer.
+struct SettingsSection {
+    QString header;
+    QList<QWidget*> rows;
+    QString footer;
+    // Marked sections gather into the pane's one Advanced area.
+    std::optional<AdvancedPart> advanced;
+    // A bar draws its own insets and stands in the Advanced area as it is.
+    QWidget* bar = nullptr;
+};
+
+// A pane's form: its sections as a column of cards in a scroll view. Given the window's
+// navigation, it brings back the place kept before a rebuild, once, in proportion to the new
+// content's height.
+class SettingsForm : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit SettingsForm(SettingsNavigation* navigation = nullptr, QWidget* parent = nullptr);
+
+    // Lays the sections out anew.
+    void setSections(const QList<SettingsSection>& sections);
+    // A labelled row: the label, a space of at least 12 and the control.
+    static QWidget* row(QWidget* label, QWidget* control);
+    // A row of a label made from a title and a detail.
+    static QWidget* row(const QString& title, const QString& detail, QWidget* control);
+
+    // The cards and the Advanced area, in order: for tests.
+    QList<QWidget*> blocks() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* card(const SettingsSection& section, QWidget* parent);
+    QWidget* advancedArea(const QList<SettingsSection>& sections, QWidget* parent);
+
+    QPointer<SettingsNavigation> m_navigation;
+};
+
+} // namespace brindlet

@@ -1,0 +1,121 @@
+#include "app/Settings/SettingsRootView.h"
+
+#include "app/Look/Theme.h"
+#include "app/Settings/PaneHeaderCard.h"
+#include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsSidebar.h"
+#include "core/Look/ThemePalette.h"
+#include "core/Settings/SettingsFormRules.h"
+#include "core/Settings/SettingsNavigation.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace brindlet {
+
+namespace {
+
+// The one-point line between the sidebar and the pane.
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(ThemePalette::divider(), this));
+    }
+};
+
+} // namespace
+
+SettingsRootView::SettingsRootView(SettingsNavigation& navigation, QList<SettingsPane> panes, QString version,
+                                   QWidget* parent)
+    : QWidget(parent), m_navigation(navigation), m_panes(std::move(panes)), m_version(std::move(version)) {
+    setMinimumSize(512, 420);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    makeSidebar();
+    m_row->addWidget(new Divider(this));
+    m_paneArea = new QVBoxLayout;
+    m_paneArea->setContentsMargins(0, 18, 0, 0);
+    m_paneArea->setSpacing(0);
+    m_row->addLayout(m_paneArea, 1);
+    showPane();
+    connect(&m_navigation, &SettingsNavigation::selectedChanged, this, &SettingsRootView::showPane);
+}
+
+SettingsSidebar* SettingsRootView::sidebar() const {
+    return m_sidebar;
+}
+
+QWidget* SettingsRootView::paneContent() const {
+    return m_content;
+}
+
+void SettingsRootView::makeSidebar() {
+    const bool compact = SettingsFormRules::compactSidebar(width());
+    auto* sidebar = new SettingsSidebar(m_navigation, m_panes, m_version, compact, this);
+    sidebar->setFixedWidth(compact ? 60 : 208);
+    if (m_sidebar) {
+        m_row->replaceWidget(m_sidebar, sidebar);
+        delete m_sidebar;
+    } else {
+        m_row->addWidget(sidebar);
+    }
+    m_sidebar = sidebar;
+}
+
+void SettingsRootView::showPane() {
+    delete m_header;
+    delete m_content;
+    const SettingsPane* pane = nullptr;
+    for (const SettingsPane& one : m_panes) {
+        if (one.id == m_navigation.selected()) {
+            pane = &one;
+            break;
+        }
+    }
+    if (!pane && !m_panes.isEmpty())
+        pane = &m_panes.first();
+    if (!pane)
+        return;
+    // The header card sits 20 in from both sides; the form pads itself.
+    m_header = new QWidget(this);
+    auto* inset = new QHBoxLayout(m_header);
+    inset->setContentsMargins(20, 0, 20, 0);
+    inset->addWidget(new PaneHeaderCard(*pane, m_header));
+    m_paneArea->addWidget(m_header);
+    m_content = pane->makeContent ? pane->makeContent(m_navigation) : new QWidget;
+    m_content->setParent(this);
+    m_paneArea->addWidget(m_content, 1);
+    m_header->show();
+    m_content->show();
+}
+
+void SettingsRootView::rebuild() {
+    setFont(settingsFont(13));
+    makeSidebar();
+    showPane();
+    update();
+}
+
+void SettingsRootView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_sidebar && m_sidebar->isCompact() != SettingsFormRules::compactSidebar(event->size().width()))
+        makeSidebar();
+}
+
+void SettingsRootView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const ColourWash wash = Theme::chosenWash();
+    if (wash != ColourWash::none)
+        painter.fillRect(rect(), Theme::wash(wash, this));
+}
+
+} // namespace brindlet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Settings/SettingsPane.h"
+
+#include <QAbstractButton>
+
+namespace brindlet {
+
+// One pane in the settings sidebar: its symbol tile and, unless compact, its title.
+class SettingsSidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    SettingsSidebarRow(const SettingsPane& pane, bool compact, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_title;
+    QString m_symbol;
+    QColor m_tint;
+    bool m_compact;
+    bool m_selected = false;
+    bool m_hovered = false;
+};
+
+} // namespace brindlet

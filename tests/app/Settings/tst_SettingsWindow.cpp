@@ -1,0 +1,319 @@
+#include "TestRegistry.h"
+
+#include "app/Environment/ServiceTrace.h"
+#include "app/Look/Theme.h"
+#include "app/Settings/SettingBinding.h"
+#include "app/Settings/SettingsButton.h"
+#include "app/Settings/SettingsForm.h"
+#include "app/Settings/SettingsMenuButton.h"
+#include "app/Settings/SettingsPaneList.h"
+#include "app/Settings/SettingsRootView.h"
+#include "app/Settings/SettingsSidebar.h"
+#include "app/Settings/SettingsSidebarRow.h"
+#include "app/Settings/SettingsSlider.h"
+#include "app/Settings/SettingsSwitch.h"
+#include "app/Settings/SettingsWindowController.h"
+#include "core/BuildInfo.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Settings/SettingsNavigation.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/Displays/Displays.h"
+#include "platform/Headless/Headless.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace brindlet;
+
+namespace {
+
+struct Window {
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ServiceTrace trace;
+    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"), QStringLiteral("0.9"),
+                    QStringLiteral("412")};
+    std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
+    SettingsWindowController controller;
+
+    explicit Window(SettingsPaneList::Views views = {})
+        : controller({settings, trace, build, *displays, true}, SettingsPaneList::make(views)) {}
+};
+
+QStringList rowIDs(const SettingsSidebar& sidebar) {
+    QStringList ids;
+    for (const SettingsSidebarRow* row : sidebar.rows())
+        ids.append(row->objectName());
+    return ids;
+}
+
+// A long General pane, to scroll.
+QWidget* longForm(SettingsNavigation& navigation) {
+    auto* form = new SettingsForm(&navigation);
+    QList<SettingsSection> sections;
+    for (int i = 0; i < 12; ++i)
+        sections.append({QStringLiteral("Section %1").arg(i),
+                         {SettingsForm::row(QStringLiteral("Row"), QStringLiteral("Detail"), nullptr),
+                          SettingsForm::row(QStringLiteral("Another"), {}, nullptr)},
+                         {},
+                         std::nullopt,
+                         nullptr});
+    form->setSections(sections);
+    return form;
+}
+
+} // namespace
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        Headless::setOn(true);
+        Dialogs::install(std::make_unique<ScriptedDialogs>());
+    }
+
+    void versionLine_data() {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("release 1.4") << "app.brindlet.Brindlet" << "1.4" << "Version 1.4";
+        QTest::newRow("dev 0.9") << "app.brindlet.Brindlet.dev" << "0.9" << "Version 0.9 · Beta · Dev";
+        QTest::newRow("new 0.9") << "app.brindlet.Brindlet.new" << "0.9" << "Version 0.9 · Beta · New";
+        QTest::newRow("test 2.0") << "app.brindlet.Brindlet.test" << "2.0" << "Version 2.0";
+        QTest::newRow("no number") << "app.brindlet.Brindlet" << "next" << "Version next · Beta";
+    }
+    void versionLine() {
+        QFETCH(QString, identifier);
+        QFETCH(QString, version);
+        QFETCH(QString, line);
+        const BuildInfo build(DistributionChannel::direct, identifier, version, QStringLiteral("1"));
+        QCOMPARE(SettingsWindowController::versionLine(build), line);
+    }
+
+    void madeAtItsPlaceAndSize() {
+        Window w;
+        QWidget* window = w.controller.window();
+        QCOMPARE(window->objectName(), QStringLiteral("settings"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Brindlet Settings"));
+        QCOMPARE(window->size(), QSize(800, 660));
+        QCOMPARE(window->minimumSize(), QSize(512, 420));
+        const QRectF frame = w.displays->coordinates().toQt(w.displays->all().first().frame);
+        QCOMPARE(window->pos(), frame.topLeft().toPoint() + QPoint(40, 40));
+        QCOMPARE(w.controller.navigation().selected(), QStringLiteral("general"));
+    }
+
+    void selectsKnownPanesOnly() {
+        Window w;
+        QSignalSpy told(&w.controller.navigation(), &SettingsNavigation::selectedChanged);
+        QVERIFY(!w.controller.select(QStringLiteral("sounds")));
+        QCOMPARE(w.controller.navigation().selected(), QStringLiteral("general"));
+        QVERIFY(w.controller.select(QStringLiteral("general")));
+        QCOMPARE(told.count(), 0);
+        QVERIFY(w.controller.select(QStringLiteral("pages")));
+        QCOMPARE(told.count(), 1);
+        auto* title = w.controller.rootView()->findChild<QLabel*>(QStringLiteral("settings.header.title"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Pages"));
+    }
+
+    void sidebarGroupsAndNarrows() {
+        Window w;
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+        SettingsSidebar* sidebar = w.controller.rootView()->sidebar();
+        QCOMPARE(rowIDs(*sidebar),
+                 (QStringList{"settings.pane.general", "settings.pane.profiles", "settings.pane.files",
+                              "settings.pane.notes", "settings.pane.clipboard", "settings.pane.calendar",
+                              "settings.pane.pages", "settings.pane.shortcuts"}));
+        QCOMPARE(sidebar->width(), 208);
+        QVERIFY(sidebar->rows().first()->isSelected());
+        QTest::mouseClick(sidebar->rows()[4], Qt::LeftButton);
+        QCOMPARE(w.controller.navigation().selected(), QStringLiteral("clipboard"));
+        QVERIFY(sidebar->rows()[4]->isSelected() && !sidebar->rows().first()->isSelected());
+
+        w.controller.window()->resize(700, 600);
+        QTRY_COMPARE(w.controller.rootView()->sidebar()->width(), 208);
+        w.controller.window()->resize(699, 600);
+        QTRY_COMPARE(w.controller.rootView()->sidebar()->width(), 60);
+        sidebar = w.controller.rootView()->sidebar();
+        QVERIFY(sidebar->isCompact());
+        QCOMPARE(sidebar->rows().first()->size(), QSize(40, 32));
+        QCOMPARE(sidebar->rows().first()->toolTip(), QStringLiteral("General"));
+        QVERIFY(sidebar->rows()[4]->isSelected());
+    }
+
+    void closingCountsTheWelcomeAsShown() {
+        Window w;
+        w.controller.setRevealsTestVersions(true);
+        int closes = 0;
+        w.controller.onClose = [&] { ++closes; };
+        w.controller.show(false);
+        w.controller.window()->close();
+        QCOMPARE(closes, 1);
+        QVERIFY(!w.controller.revealsTestVersions());
+        QVERIFY(w.settings.value(Setting::welcomeShown()));
+        QVERIFY(w.controller.window());
+    }
+
+    // A new text size rebuilds the content and brings the pane back to its place, in proportion.
+    void aTextSizeChangeKeepsTheScrollPlace() {
+        SettingsPaneList::Views views;
+        views.general = longForm;
+        Window w(views);
+        w.controller.window()->resize(800, 500);
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+        auto* form = w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form"));
+        QVERIFY(form);
+        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 300);
+        form->verticalScrollBar()->setValue(300);
+        const double before = form->widget()->height();
+        w.settings.set(Setting::textSize(), TextSize::larger);
+        Theme::setTextScale(1.3);
+        QTRY_VERIFY(w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form")) != form);
+        form = w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form"));
+        QTRY_VERIFY(form->verticalScrollBar()->value() > 0);
+        QCOMPARE(form->verticalScrollBar()->value(), qRound(300 * form->widget()->height() / before));
+        QCOMPARE(w.controller.navigation().scrollOffset, 0.0);
+        Theme::setTextScale(1);
+    }
+
+    void formGathersTheAdvancedRun() {
+        SettingsNavigation navigation(QStringLiteral("general"));
+        SettingsForm form(&navigation);
+        const auto rows = [](int count) {
+            QList<QWidget*> out;
+            for (int i = 0; i < count; ++i)
+                out.append(SettingsForm::row(QStringLiteral("Row %1").arg(i), {}, nullptr));
+            return out;
+        };
+        auto* bar = new QWidget;
+        form.setSections({{{}, rows(1), {}, std::nullopt, nullptr},
+                          {{}, {}, {}, AdvancedPart::bar, bar},
+                          {{}, rows(3), {}, AdvancedPart::section, nullptr},
+                          {QStringLiteral("After"), rows(1), {}, std::nullopt, nullptr}});
+        const QList<QWidget*> blocks = form.blocks();
+        QCOMPARE(blocks.size(), 3);
+        QCOMPARE(blocks[1]->objectName(), QStringLiteral("settings.advanced"));
+        QCOMPARE(blocks[1]->layout()->contentsMargins().bottom(), 14);
+        QCOMPARE(bar->parentWidget(), blocks[1]);
+        // Three rows, two hairlines.
+        auto* open = blocks[1]->findChild<QWidget*>(QStringLiteral("settings.card"));
+        QCOMPARE(open->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 5);
+
+        auto* lone = new QWidget;
+        form.setSections({{{}, {}, {}, AdvancedPart::bar, lone}});
+        QCOMPARE(form.blocks().first()->layout()->contentsMargins().bottom(), 0);
+    }
+
+    void controlsFollowTheirKeys() {
+        SettingsStore settings(SettingsDocument(), nullptr);
+        auto* first = new SettingsSwitch;
+        auto* second = new SettingsSwitch;
+        SettingBinding::bind(first, settings, Setting::closeOnScrollUp());
+        SettingBinding::bind(second, settings, Setting::closeOnScrollUp());
+        QCOMPARE(first->objectName(), QStringLiteral("setting.closing.scrollUp"));
+        QVERIFY(first->isChecked());
+        first->click();
+        QVERIFY(!settings.value(Setting::closeOnScrollUp()));
+        QVERIFY(!second->isChecked());
+        // A change from elsewhere (an import, a profile) shows at once.
+        settings.set(Setting::closeOnScrollUp(), true);
+        QVERIFY(first->isChecked() && second->isChecked());
+
+        // The delay accepts 0 to 3000: a refused value springs back and tells nobody.
+        auto* delay = new SettingsSlider(0, 5000, 250);
+        SettingBinding::bind(delay, settings, Setting::pointerLeaveDelay());
+        QCOMPARE(delay->value(), 450.0);
+        int told = 0;
+        const SettingsObservation watching = settings.observe(std::nullopt, [&](const QString&) { ++told; });
+        delay->set(4000);
+        QCOMPARE(delay->value(), 450.0);
+        QCOMPARE(told, 0);
+        delay->set(760);
+        QCOMPARE(settings.value(Setting::pointerLeaveDelay()), qint64(750));
+        delete first;
+        delete second;
+        delete delay;
+    }
+
+    void aSwitchTakesClicksJustOutsideItsFace() {
+        SettingsSwitch toggle;
+        toggle.resize(toggle.sizeHint());
+        QCOMPARE(toggle.size(), QSize(48, 32));
+        // The face starts 5 px in: a click 4 px left of it flips the switch.
+        QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(1, 16));
+        QVERIFY(toggle.isChecked());
+        QTRY_COMPARE(toggle.knobPosition(), 1.0);
+        // Shown from elsewhere, the value is simply there.
+        toggle.setChecked(false);
+        QCOMPARE(toggle.knobPosition(), 0.0);
+    }
+
+    // The kit as a pane shows it: build/artifacts/settings-kit.png.
+    void theKitOnScreen() {
+        SettingsPaneList::Views views;
+        SettingsStore* store = nullptr;
+        views.general = [&store](SettingsNavigation& navigation) {
+            auto* form = new SettingsForm(&navigation);
+            auto* toggle = new SettingsSwitch;
+            SettingBinding::bind(toggle, *store, Setting::closeOnScrollUp());
+            auto* off = new SettingsSwitch;
+            SettingBinding::bind(off, *store, Setting::closeOnAppSwitch());
+            auto* delay = new SettingsSlider(0, 1500, 50);
+            SettingBinding::bind(delay, *store, Setting::pointerLeaveDelay());
+            delay->setFixedWidth(180);
+            auto* style = new SettingsMenuButton({QStringLiteral("Cards"), QStringLiteral("Edge to Edge")},
+                                                 QStringLiteral("Style"));
+            style->setCurrent(0);
+            auto* buttons = new QWidget;
+            auto* line = new QHBoxLayout(buttons);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(new SettingsButton(QStringLiteral("Export…")));
+            line->addWidget(new SettingsButton(QStringLiteral("Reset All"), SettingsButton::Kind::destructive));
+            line->addWidget(new SettingsButton(QStringLiteral("Import…"), SettingsButton::Kind::prominent));
+            form->setSections(
+                {{QStringLiteral("Closing"),
+                  {SettingsForm::row(QStringLiteral("Scroll up to close"), {}, toggle),
+                   SettingsForm::row(QStringLiteral("Switching to another application (Alt+Tab)"),
+                                     QStringLiteral("Closes the panel when another window takes the keyboard."), off),
+                   SettingsForm::row(QStringLiteral("Delay"), {}, delay)},
+                  QStringLiteral("The panel stays while the pointer is over it."),
+                  std::nullopt,
+                  nullptr},
+                 {QStringLiteral("Look"), {SettingsForm::row(QStringLiteral("Style"), {}, style)}, {}, std::nullopt,
+                  nullptr},
+                 {{}, {SettingsForm::row(QStringLiteral("Settings"), {}, buttons)}, {}, std::nullopt, nullptr}});
+            return form;
+        };
+        SettingsStore settings(SettingsDocument(), nullptr);
+        settings.set(Setting::closeOnAppSwitch(), false);
+        store = &settings;
+        Window w(views);
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+        QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-kit.png"))));
+    }
+
+    void aMenuButtonPopsItsOptions() {
+        SettingsMenuButton button({QStringLiteral("Cards"), QStringLiteral("Edge to Edge")}, QStringLiteral("Style"));
+        button.setCurrent(1);
+        QCOMPARE(button.text(), QStringLiteral("Edge to Edge"));
+        button.click();
+        QCOMPARE(Dialogs::current().recorded().last(), QStringLiteral("menu: Cards, Edge to Edge"));
+        QCOMPARE(button.current(), 1);
+        button.setCurrent(7);
+        QCOMPARE(button.text(), QString());
+    }
+};
+
+BRINDLET_TEST(TestSettingsWindow)
+#include "tst_SettingsWindow.moc"
