@@ -1634,6 +1634,19 @@
     </message>
 </context>
 <context>
+    <name>brindlet::ReorderableRows</name>
+    <message>
+        <source>Drag to change the order</source>
+        <extracomment>Settings: the tooltip of the grip that reorders a row</extracomment>
+        <translation>Ziehen, um die Reihenfolge zu ändern</translation>
+    </message>
+    <message>
+        <source>Reorder</source>
+        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
+        <translation>Umordnen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::ResizeGripView</name>
     <message>
         <source>Drag to resize</source>

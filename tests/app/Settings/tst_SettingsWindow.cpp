@@ -1,7 +1,9 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Look/ReorderDrag.h"
 #include "app/Look/Theme.h"
+#include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingBinding.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsForm.h"
@@ -38,8 +40,8 @@ namespace {
 struct Window {
     SettingsStore settings{SettingsDocument(), nullptr};
     ServiceTrace trace;
-    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"), QStringLiteral("0.9"),
-                    QStringLiteral("412")};
+    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"),
+                    QStringLiteral("0.9"), QStringLiteral("412")};
     std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
     SettingsWindowController controller;
 
@@ -84,11 +86,21 @@ private slots:
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("line");
-        QTest::newRow("release 1.4") << "app.brindlet.Brindlet" << "1.4" << "Version 1.4";
-        QTest::newRow("dev 0.9") << "app.brindlet.Brindlet.dev" << "0.9" << "Version 0.9 · Beta · Dev";
-        QTest::newRow("new 0.9") << "app.brindlet.Brindlet.new" << "0.9" << "Version 0.9 · Beta · New";
-        QTest::newRow("test 2.0") << "app.brindlet.Brindlet.test" << "2.0" << "Version 2.0";
-        QTest::newRow("no number") << "app.brindlet.Brindlet" << "next" << "Version next · Beta";
+        QTest::newRow("release 1.4") << "app.brindlet.Brindlet"
+                                     << "1.4"
+                                     << "Version 1.4";
+        QTest::newRow("dev 0.9") << "app.brindlet.Brindlet.dev"
+                                 << "0.9"
+                                 << "Version 0.9 · Beta · Dev";
+        QTest::newRow("new 0.9") << "app.brindlet.Brindlet.new"
+                                 << "0.9"
+                                 << "Version 0.9 · Beta · New";
+        QTest::newRow("test 2.0") << "app.brindlet.Brindlet.test"
+                                  << "2.0"
+                                  << "Version 2.0";
+        QTest::newRow("no number") << "app.brindlet.Brindlet"
+                                   << "next"
+                                   << "Version next · Beta";
     }
     void versionLine() {
         QFETCH(QString, identifier);
@@ -178,7 +190,8 @@ private slots:
         const double before = form->widget()->height();
         w.settings.set(Setting::textSize(), TextSize::larger);
         Theme::setTextScale(1.3);
-        QTRY_VERIFY(w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form")) != form);
+        QTRY_VERIFY(w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form")) !=
+                    form);
         form = w.controller.rootView()->findChild<QScrollArea*>(QStringLiteral("settings.form"));
         QTRY_VERIFY(form->verticalScrollBar()->value() > 0);
         QCOMPARE(form->verticalScrollBar()->value(), qRound(300 * form->widget()->height() / before));
@@ -278,20 +291,29 @@ private slots:
             auto* line = new QHBoxLayout(buttons);
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(new SettingsButton(QStringLiteral("Export…")));
-            line->addWidget(new SettingsButton(QStringLiteral("Reset All"), SettingsButton::Kind::destructive));
+            line->addWidget(
+                new SettingsButton(QStringLiteral("Reset All"), SettingsButton::Kind::destructive));
             line->addWidget(new SettingsButton(QStringLiteral("Import…"), SettingsButton::Kind::prominent));
             form->setSections(
                 {{QStringLiteral("Closing"),
                   {SettingsForm::row(QStringLiteral("Scroll up to close"), {}, toggle),
-                   SettingsForm::row(QStringLiteral("Switching to another application (Alt+Tab)"),
-                                     QStringLiteral("Closes the panel when another window takes the keyboard."), off),
+                   SettingsForm::row(
+                       QStringLiteral("Switching to another application (Alt+Tab)"),
+                       QStringLiteral("Closes the panel when another window takes the keyboard."), off),
                    SettingsForm::row(QStringLiteral("Delay"), {}, delay)},
                   QStringLiteral("The panel stays while the pointer is over it."),
                   std::nullopt,
                   nullptr},
-                 {QStringLiteral("Look"), {SettingsForm::row(QStringLiteral("Style"), {}, style)}, {}, std::nullopt,
+                 {QStringLiteral("Look"),
+                  {SettingsForm::row(QStringLiteral("Style"), {}, style)},
+                  {},
+                  std::nullopt,
                   nullptr},
-                 {{}, {SettingsForm::row(QStringLiteral("Settings"), {}, buttons)}, {}, std::nullopt, nullptr}});
+                 {{},
+                  {SettingsForm::row(QStringLiteral("Settings"), {}, buttons)},
+                  {},
+                  std::nullopt,
+                  nullptr}});
             return form;
         };
         SettingsStore settings(SettingsDocument(), nullptr);
@@ -303,8 +325,77 @@ private slots:
         QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-kit.png"))));
     }
 
+    // Rows 40, 40 and 60 high: the first dragged 21 down passes the second's middle.
+    void rowsReorderByTheirGrips_data() {
+        QTest::addColumn<int>("pinned");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<bool>("changeMidway");
+        QTest::addColumn<QList<int>>("move");
+        QTest::newRow("down past a middle") << 0 << 0 << 21.0 << false << QList<int>{0, 1};
+        QTest::newRow("not past it") << 0 << 0 << 19.0 << false << QList<int>{};
+        QTest::newRow("never above a pinned row") << 1 << 1 << -80.0 << false << QList<int>{};
+        QTest::newRow("to the end") << 0 << 0 << 300.0 << false << QList<int>{0, 2};
+        // The first row goes away meanwhile: the dragged one is followed by its id.
+        QTest::newRow("rows changed meanwhile") << 0 << 1 << 80.0 << true << QList<int>{0, 1};
+    }
+    void rowsReorderByTheirGrips() {
+        QFETCH(int, pinned);
+        QFETCH(int, index);
+        QFETCH(double, dy);
+        QFETCH(bool, changeMidway);
+        QFETCH(QList<int>, move);
+        const auto items = [](const QStringList& ids) {
+            QList<ReorderableRows::Item> out;
+            for (const QString& id : ids) {
+                auto* view = new QWidget;
+                view->setFixedHeight(id == u"c" ? 44 : 24);
+                out.append({id, view});
+            }
+            return out;
+        };
+        ReorderableRows rows(pinned, 24);
+        rows.setItems(items({"a", "b", "c"}));
+        rows.resize(300, 140);
+        rows.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rows));
+        QCOMPARE(rows.rows()[2]->height(), 60);
+        QList<int> reported;
+        rows.onMove = [&](int from, int to) { reported = {from, to}; };
+        const QPointF press(9, rows.rows()[index]->y() + 20);
+        rows.beginDrag(index, press);
+        ReorderDrag* drag = rows.drag();
+        if (pinned > index) {
+            QVERIFY(!drag);
+            return;
+        }
+        QVERIFY(drag);
+        drag->pointerMoved(press + QPointF(0, dy), {});
+        if (changeMidway)
+            rows.setItems(items({"b", "c"}));
+        drag->pointerReleased(press + QPointF(0, dy), {});
+        QCOMPARE(reported, move);
+        QCOMPARE(rows.ids(), changeMidway ? QStringList({"b", "c"}) : QStringList({"a", "b", "c"}));
+    }
+
+    void keysMoveRowsWithinTheirRange() {
+        ReorderableRows rows(1, 24);
+        QList<ReorderableRows::Item> items;
+        for (const char* id : {"a", "b", "c"})
+            items.append({QString::fromLatin1(id), new QWidget});
+        rows.setItems(items);
+        QList<QList<int>> reported;
+        rows.onMove = [&](int from, int to) { reported.append({from, to}); };
+        rows.moveUp(1);
+        rows.moveDown(2);
+        rows.moveDown(1);
+        rows.moveUp(2);
+        QCOMPARE(reported, (QList<QList<int>>{{1, 2}, {2, 1}}));
+    }
+
     void aMenuButtonPopsItsOptions() {
-        SettingsMenuButton button({QStringLiteral("Cards"), QStringLiteral("Edge to Edge")}, QStringLiteral("Style"));
+        SettingsMenuButton button({QStringLiteral("Cards"), QStringLiteral("Edge to Edge")},
+                                  QStringLiteral("Style"));
         button.setCurrent(1);
         QCOMPARE(button.text(), QStringLiteral("Edge to Edge"));
         button.click();
