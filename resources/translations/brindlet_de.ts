@@ -315,6 +315,19 @@
     </message>
 </context>
 <context>
+    <name>Disclosure</name>
+    <message>
+        <source>Open</source>
+        <comment>an expanded row</comment>
+        <extracomment>Settings: the state of an expanded row, not the verb</extracomment>
+        <translation>Geöffnet</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+</context>
+<context>
     <name>FakeCalendarSource</name>
     <message>
         <source>The event is gone.</source>
@@ -867,6 +880,14 @@
         <source>compressing failed</source>
         <extracomment>Files: why compressing failed, after a colon</extracomment>
         <translation>das Komprimieren ist fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::AdvancedSections</name>
+    <message>
+        <source>Advanced</source>
+        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
+        <translation>Erweitert</translation>
     </message>
 </context>
 <context>

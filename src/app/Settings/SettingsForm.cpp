@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace brindlet {
 
@@ -83,6 +84,20 @@ void SettingsForm::setSections(const QList<SettingsSection>& sections) {
     setWidget(content);
     // The wash shows through the form.
     content->setAutoFillBackground(false);
+}
+
+void SettingsForm::setBuilder(std::function<QList<SettingsSection>()> builder) {
+    const bool first = !m_builder;
+    m_builder = std::move(builder);
+    setSections(m_builder());
+    if (!first || !m_navigation)
+        return;
+    connect(m_navigation, &SettingsNavigation::advancedOpenChanged, this, [this] {
+        const int place = verticalScrollBar()->value();
+        setSections(m_builder());
+        widget()->adjustSize();
+        verticalScrollBar()->setValue(place);
+    });
 }
 
 QWidget* SettingsForm::card(const SettingsSection& section, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -34,6 +35,9 @@ public:
 
     // Lays the sections out anew.
     void setSections(const QList<SettingsSection>& sections);
+    // Lays out what the builder makes, now and again whenever a pane's Advanced area opens or
+    // closes, keeping the scroll place.
+    void setBuilder(std::function<QList<SettingsSection>()> builder);
     // A labelled row: the label, a space of at least 12 and the control.
     static QWidget* row(QWidget* label, QWidget* control);
     // A row of a label made from a title and a detail.
@@ -50,6 +54,7 @@ private:
     QWidget* advancedArea(const QList<SettingsSection>& sections, QWidget* parent);
 
     QPointer<SettingsNavigation> m_navigation;
+    std::function<QList<SettingsSection>()> m_builder;
 };
 
 } // namespace brindlet

@@ -3,6 +3,10 @@
 #include "app/Environment/ServiceTrace.h"
 #include "app/Look/ReorderDrag.h"
 #include "app/Look/Theme.h"
+#include "app/Settings/AdvancedSections.h"
+#include "app/Settings/DisclosureButton.h"
+#include "app/Settings/DisclosureRow.h"
+#include "app/Settings/GroupDivider.h"
 #include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingBinding.h"
 #include "app/Settings/SettingsButton.h"
@@ -391,6 +395,64 @@ private slots:
         rows.moveDown(1);
         rows.moveUp(2);
         QCOMPARE(reported, (QList<QList<int>>{{1, 2}, {2, 1}}));
+    }
+
+    void disclosuresOpenAndClose() {
+        const auto rows = [](int count) {
+            QList<QWidget*> out;
+            for (int i = 0; i < count; ++i)
+                out.append(new QLabel(QStringLiteral("Calendar %1").arg(i)));
+            return out;
+        };
+        DisclosureRow one(QStringLiteral("Calendars"), rows(1));
+        DisclosureRow three(QStringLiteral("Calendars"), rows(3));
+        QCOMPARE(one.content()->findChildren<GroupDivider*>().size(), 0);
+        QCOMPARE(three.content()->findChildren<GroupDivider*>().size(), 2);
+        QVERIFY(!three.isExpanded());
+        QCOMPARE(three.titleButton()->accessibleDescription(), QStringLiteral("Closed"));
+        three.titleButton()->click();
+        QVERIFY(three.isExpanded() && !three.content()->isHidden());
+        QCOMPARE(three.titleButton()->accessibleDescription(), QStringLiteral("Open"));
+
+        DisclosureButton button(QStringLiteral("Web apps"),
+                                QStringLiteral("Mail, Calendar, Drive, Photos, Maps"));
+        button.resize(160, button.sizeHint().height());
+        QVERIFY(button.shownSummary().endsWith(QChar(0x2026)));
+        button.click();
+        QCOMPARE(button.shownSummary(), QString());
+        QCOMPARE(button.accessibleDescription(), QStringLiteral("Open"));
+    }
+
+    // Each pane keeps its own Advanced area open or closed while others are shown.
+    void advancedAreasStayPerPane() {
+        SettingsNavigation navigation(QStringLiteral("general"));
+        SettingsForm form(&navigation);
+        int built = 0;
+        form.setBuilder([&] {
+            return AdvancedSections::sections(&navigation, [&] {
+                ++built;
+                return QList<SettingsSection>{{{},
+                                               {SettingsForm::row(QStringLiteral("Hidden"), {}, nullptr)},
+                                               {},
+                                               std::nullopt,
+                                               nullptr}};
+            });
+        });
+        QCOMPARE(built, 0);
+        auto* bar = form.findChild<AdvancedSections*>();
+        QVERIFY(bar);
+        bar->click();
+        QCOMPARE(built, 1);
+        QCOMPARE(form.blocks().first()->findChildren<QLabel*>().size(), 1);
+        navigation.setSelected(QStringLiteral("profiles"));
+        QVERIFY(!AdvancedSections::isOpen(&navigation));
+        navigation.setSelected(QStringLiteral("general"));
+        QVERIFY(AdvancedSections::isOpen(&navigation));
+
+        AdvancedSections alone(nullptr);
+        alone.click();
+        QVERIFY(!AdvancedSections::isOpen(nullptr));
+        QCOMPARE(alone.accessibleDescription(), QStringLiteral("Closed"));
     }
 
     void aMenuButtonPopsItsOptions() {

@@ -1,0 +1,63 @@
+#include "app/Settings/AdvancedSections.h"
+
+#include "app/Settings/Disclosure.h"
+#include "app/Settings/SettingsFonts.h"
+#include "core/Settings/SettingsNavigation.h"
+
+#include <QPainter>
+
+namespace brindlet {
+
+namespace {
+constexpr int chevronBox = 14;
+} // namespace
+
+bool AdvancedSections::isOpen(const SettingsNavigation* navigation) {
+    return navigation && navigation->advancedOpen().contains(navigation->selected());
+}
+
+QList<SettingsSection> AdvancedSections::sections(SettingsNavigation* navigation,
+                                                  const std::function<QList<SettingsSection>()>& content) {
+    QList<SettingsSection> out{{{}, {}, {}, AdvancedPart::bar, new AdvancedSections(navigation)}};
+    if (!isOpen(navigation) || !content)
+        return out;
+    for (SettingsSection section : content()) {
+        section.advanced = AdvancedPart::section;
+        out.append(section);
+    }
+    return out;
+}
+
+AdvancedSections::AdvancedSections(SettingsNavigation* navigation, QWidget* parent)
+    : QAbstractButton(parent), m_navigation(navigation) {
+    setObjectName(QStringLiteral("settings.advancedBar"));
+    //: Settings: the bar that shows a pane's less common options
+    setText(tr("Advanced"));
+    setFont(settingsFont(13, QFont::DemiBold));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleDescription(disclosureValue(isOpen(m_navigation)));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_navigation)
+            return;
+        QSet<QString> open = m_navigation->advancedOpen();
+        if (!open.remove(m_navigation->selected()))
+            open.insert(m_navigation->selected());
+        m_navigation->setAdvancedOpen(open);
+    });
+}
+
+QSize AdvancedSections::sizeHint() const {
+    return {22 + chevronBox + 8 + fontMetrics().horizontalAdvance(text()) + 22, fontMetrics().height() + 26};
+}
+
+void AdvancedSections::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawDisclosureChevron(painter, QRectF(22, (height() - chevronBox) / 2.0, chevronBox, chevronBox),
+                          isOpen(m_navigation) ? 1 : 0, this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(22 + chevronBox + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+} // namespace brindlet
