@@ -4,9 +4,11 @@
 #include "app/Look/ReorderDrag.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
+#include "app/Settings/ChoiceCardsRow.h"
 #include "app/Settings/DisclosureButton.h"
 #include "app/Settings/DisclosureRow.h"
 #include "app/Settings/GroupDivider.h"
+#include "app/Settings/PanelPicture.h"
 #include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingBinding.h"
 #include "app/Settings/SettingsButton.h"
@@ -30,8 +32,10 @@
 #include "platform/Headless/Headless.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -298,8 +302,28 @@ private slots:
             line->addWidget(
                 new SettingsButton(QStringLiteral("Reset All"), SettingsButton::Kind::destructive));
             line->addWidget(new SettingsButton(QStringLiteral("Import…"), SettingsButton::Kind::prominent));
+            const auto picture = [](bool dark) {
+                return [dark](QPainter& painter, const QRectF& frame) {
+                    PanelPicture::draw(painter, frame,
+                                       {PanelStyle::cards, LayoutMode::free, dark, ColourWash::blue, 4},
+                                       Qt::blue);
+                };
+            };
+            const auto both = [picture](QPainter& painter, const QRectF& frame) {
+                picture(false)(painter, frame);
+                painter.save();
+                painter.setClipPath(diagonalHalf(frame), Qt::IntersectClip);
+                picture(true)(painter, frame);
+                painter.restore();
+            };
+            auto* appearance = new ChoiceCardsRow(QStringLiteral("Appearance"), {},
+                                                  {{QStringLiteral("Automatic"), both},
+                                                   {QStringLiteral("Light"), picture(false)},
+                                                   {QStringLiteral("Dark"), picture(true)}});
+            appearance->setSelected(0);
             form->setSections(
-                {{QStringLiteral("Closing"),
+                {{QStringLiteral("Appearance"), {appearance}, {}, std::nullopt, nullptr},
+                 {QStringLiteral("Closing"),
                   {SettingsForm::row(QStringLiteral("Scroll up to close"), {}, toggle),
                    SettingsForm::row(
                        QStringLiteral("Switching to another application (Alt+Tab)"),
@@ -453,6 +477,43 @@ private slots:
         alone.click();
         QVERIFY(!AdvancedSections::isOpen(nullptr));
         QCOMPARE(alone.accessibleDescription(), QStringLiteral("Closed"));
+    }
+
+    void choiceCardsChooseAndMakeRoom() {
+        const auto picture = [](bool dark) {
+            return [dark](QPainter& painter, const QRectF& frame) {
+                PanelPicture::draw(painter, frame,
+                                   {PanelStyle::cards, LayoutMode::columns, dark, ColourWash::none, 3},
+                                   Qt::blue);
+            };
+        };
+        ChoiceCardsRow row(
+            QStringLiteral("Appearance"), {},
+            {{QStringLiteral("Light"), picture(false)}, {QStringLiteral("Dark"), picture(true)}});
+        QList<int> chosen;
+        connect(&row, &ChoiceCardsRow::chosen, [&](int index) { chosen.append(index); });
+        row.setSelected(1);
+        row.cards()[0]->click();
+        row.cards()[1]->click();
+        QCOMPARE(chosen, (QList<int>{0, 1}));
+        QCOMPARE(row.cards()[0]->borderOpacity(), 0.25);
+
+        row.resize(500, 100);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(!row.isStacked());
+        row.resize(260, 200);
+        QVERIFY(row.isStacked());
+
+        // A dark picture is dark in a light window.
+        QImage image(92, 58, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        picture(true)(painter, QRectF(0, 0, 92, 58));
+        painter.end();
+        QCOMPARE(qGray(image.pixel(1, 1)), 38);
+        QCOMPARE(diagonalHalf(QRectF(0, 0, 92, 58)).toFillPolygon(),
+                 QPolygonF({{92, 0}, {92, 58}, {0, 58}, {92, 0}}));
     }
 
     void aMenuButtonPopsItsOptions() {

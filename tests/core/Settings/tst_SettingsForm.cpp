@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "core/Look/PanelPictureLayout.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/SettingsFormRules.h"
 #include "core/Settings/SettingsNavigation.h"
@@ -91,6 +92,50 @@ private slots:
         QCOMPARE(told.count(), 1);
         QCOMPARE(navigation.scrollOffset, 0.0);
         QCOMPARE(navigation.scrollContentHeight, 0.0);
+    }
+
+    // Free layouts fold columns into stacks beside a fixed first column.
+    void panelPictures_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QRectF>>("frames");
+        QTest::newRow("free with 2: side by side") << int(PanelStyle::cards) << int(LayoutMode::free) << 2
+                                                   << QList<QRectF>{{14, 4, 35.5, 50}, {52.5, 4, 35.5, 50}};
+        QTest::newRow("free with 3: 30 and a stack of 2")
+            << int(PanelStyle::cards) << int(LayoutMode::free) << 3
+            << QList<QRectF>{{14, 4, 30, 50}, {47, 4, 41, 23.5}, {47, 30.5, 41, 23.5}};
+        QTest::newRow("free with 5: 22 and two stacks of 2")
+            << int(PanelStyle::cards) << int(LayoutMode::free) << 5
+            << QList<QRectF>{{14, 4, 22, 50},
+                             {39, 4, 23, 23.5},
+                             {39, 30.5, 23, 23.5},
+                             {65, 4, 23, 23.5},
+                             {65, 30.5, 23, 23.5}};
+        QTest::newRow("edge to edge, 7 columns draw 6")
+            << int(PanelStyle::edgeToEdge) << int(LayoutMode::columns) << 7
+            << QList<QRectF>{{11, 0, 12.875, 58},     {24.625, 0, 12.875, 58}, {38.25, 0, 12.875, 58},
+                             {51.875, 0, 12.875, 58}, {65.5, 0, 12.875, 58},   {79.125, 0, 12.875, 58}};
+    }
+    void panelPictures() {
+        QFETCH(int, style);
+        QFETCH(int, layout);
+        QFETCH(int, count);
+        QFETCH(QList<QRectF>, frames);
+        const PanelPictureLayout picture =
+            PanelPictureLayout::make(PanelStyle(style), LayoutMode(layout), count, QSizeF(92, 58));
+        QList<QRectF> got;
+        for (const auto& column : picture.columns)
+            got.append(column.frame);
+        QCOMPARE(got, frames);
+        QCOMPARE(picture.columns.first().lines, PanelPictureLayout::lineWidths().first());
+    }
+
+    void edgeToEdgeSidebar() {
+        const PanelPictureLayout picture =
+            PanelPictureLayout::make(PanelStyle::edgeToEdge, LayoutMode::columns, 3, QSizeF(92, 58));
+        QCOMPARE(picture.sidebar, QRectF(0, 0, 11, 58));
+        QCOMPARE(picture.dots.first().top(), 5.0);
     }
 
     void palette() {
