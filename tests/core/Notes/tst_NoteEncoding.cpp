@@ -42,7 +42,8 @@ private slots:
         using Kind = NoteEncoding::Kind;
         QTest::newRow("empty") << QByteArray() << false << Kind::utf8 << "";
         QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9") << false << Kind::utf8 << "café";
-        QTest::newRow("nul is utf-8") << QByteArray("a\0b", 3) << false << Kind::utf8 << QString::fromUtf8("a\0b", 3);
+        QTest::newRow("nul is utf-8")
+            << QByteArray("a\0b", 3) << false << Kind::utf8 << QString::fromUtf8("a\0b", 3);
         QTest::newRow("ff fe") << QByteArray("\xFF\xFE"
                                              "a\0\xE9\0",
                                              6)
