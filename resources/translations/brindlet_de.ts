@@ -480,6 +480,57 @@
     </message>
 </context>
 <context>
+    <name>NoteFile</name>
+    <message>
+        <source>%1 (changed elsewhere)</source>
+        <extracomment>Notes: the name of the copy kept of a note’s other version, after the note’s own name</extracomment>
+        <translation>%1 (anderswo geändert)</translation>
+    </message>
+</context>
+<context>
+    <name>NoteFileError</name>
+    <message>
+        <source>The note could not be read: %1</source>
+        <extracomment>Notes: a note’s file could not be read; the reason follows</extracomment>
+        <translation>Die Notiz konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1</source>
+        <extracomment>Notes: a note’s file could not be written; the reason follows</extracomment>
+        <translation>Die Notiz konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The note could not be saved: its name was just taken</source>
+        <translation>Die Notiz konnte nicht gespeichert werden: Ihr Name wurde gerade vergeben</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <extracomment>Notes: a note’s file is larger than the notes can read</extracomment>
+        <translation>Die Datei ist zu groß.</translation>
+    </message>
+    <message>
+        <source>no free name for “%1”</source>
+        <extracomment>Notes: why a note could not be saved (after “The note could not be saved:”)</extracomment>
+        <translation>kein freier Name für „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>NoteRecoveryStore</name>
+    <message>
+        <source>Unsaved Notes</source>
+        <extracomment>Notes: the folder in Brindlet’s own folder that keeps the text of notes that could not be saved</extracomment>
+        <translation>Nicht gespeicherte Notizen</translation>
+    </message>
+</context>
+<context>
+    <name>NoteText</name>
+    <message>
+        <source>New Note</source>
+        <extracomment>Notes: the title of a note without text (and its file’s name)</extracomment>
+        <translation>Neue Notiz</translation>
+    </message>
+</context>
+<context>
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
@@ -852,6 +903,99 @@
         <source>Open %1</source>
         <extracomment>Button: opens the website</extracomment>
         <translation>%1 öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeNote</name>
+    <message>
+        <source>Welcome to Notes</source>
+        <extracomment>Notes: the title (and file name) of the welcome note made on first launch</extracomment>
+        <translation>Willkommen bei Notizen</translation>
+    </message>
+    <message>
+        <source>Checked items stay where they are</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Abgehakte Einträge bleiben, wo sie sind</translation>
+    </message>
+    <message>
+        <source>Click a box to check it</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Klicken Sie auf ein Kästchen, um es abzuhaken</translation>
+    </message>
+    <message>
+        <source>Notes are plain Markdown files, one per note, so any other app can open them too.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Notizen sind einfache Markdown-Dateien, eine pro Notiz, sodass jedes andere Programm sie ebenfalls öffnen kann.</translation>
+    </message>
+    <message>
+        <source>The basics</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Die Grundlagen</translation>
+    </message>
+    <message>
+        <source>Type `#` and a space at the start of a line for a title, `##` for a heading.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Tippen Sie `#` und ein Leerzeichen am Zeilenanfang für einen Titel, `##` für eine Überschrift.</translation>
+    </message>
+    <message>
+        <source>**Bold** with Ctrl+B, *italic* with Ctrl+I, ~~strikethrough~~ with Ctrl+Shift+X, `code` with Ctrl+E.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>**Fett** mit Strg+B, *kursiv* mit Strg+I, ~~durchgestrichen~~ mit Strg+Umschalt+X, `Code` mit Strg+E.</translation>
+    </message>
+    <message>
+        <source>Lists continue when you press Enter; Tab nests an item, Shift+Tab moves it back out.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Listen gehen weiter, wenn Sie die Eingabetaste drücken; Tab rückt einen Eintrag ein, Umschalt+Tab wieder aus.</translation>
+    </message>
+    <message>
+        <source>Checklists</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Checklisten</translation>
+    </message>
+    <message>
+        <source>Like this one</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>So wie dieser</translation>
+    </message>
+    <message>
+        <source>Tables</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Tabellen</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <extracomment>Notes: a heading in the welcome note’s table of shortcuts</extracomment>
+        <translation>Kürzel</translation>
+    </message>
+    <message>
+        <source>Does</source>
+        <extracomment>Notes: a heading in the welcome note’s table of shortcuts (what a shortcut does)</extracomment>
+        <translation>Bewirkt</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Strg+N</translation>
+    </message>
+    <message>
+        <source>New note</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Strg+F</translation>
+    </message>
+    <message>
+        <source>Find in the note</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>In der Notiz suchen</translation>
+    </message>
+    <message>
+        <source>Your notes live in a folder you can choose in Settings, for example a synced folder.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation>Ihre Notizen liegen in einem Ordner, den Sie in den Einstellungen wählen können, zum Beispiel in einem synchronisierten Ordner.</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +1718,25 @@
     <message>
         <source>New Note</source>
         <translation>Neue Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NotesLibrary</name>
+    <message>
+        <source>The notes folder is not available.</source>
+        <translation>Der Notizordner ist nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::OpenNote</name>
+    <message>
+        <source>This note was also changed elsewhere. That version is kept as “%1”.</source>
+        <translation>Diese Notiz wurde auch anderswo geändert. Diese Fassung ist als „%1“ erhalten.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open here</source>
+        <extracomment>Notes: a note (its file name) is too large for the editor</extracomment>
+        <translation>„%1“ ist zu groß, um hier geöffnet zu werden</translation>
     </message>
 </context>
 <context>
