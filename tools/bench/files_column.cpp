@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         while (model.rowCount() < wanted)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double took = eventAt.isValid() ? eventAt.nsecsElapsed() / 1e6 : -1;
+        std::printf("  run %d: %.2f ms\n", run + 1, took);
         worst = std::max(worst, took);
         best = std::min(best, took);
     }

@@ -381,6 +381,7 @@ void FilesController::load() {
     const int generation = ++m_loadGeneration;
     if (const auto folder = currentFolder(); folder && m_recentListings.contains(*folder)) {
         m_items = m_recentListings.value(*folder);
+        ++m_itemsVersion;
         keepSelection(m_items);
         applyItems();
     }
@@ -401,6 +402,7 @@ void FilesController::load() {
         }
         m_watcher.reset();
         m_items.clear();
+        ++m_itemsVersion;
         applyItems();
         if (m_surface) {
             m_surface->showMissing(missingPath());
@@ -440,6 +442,7 @@ void FilesController::reload(const QString& folder, int generation, std::functio
                 if (*result == m_items && m_appliedFolder == folder)
                     return;
                 m_items = *result;
+                ++m_itemsVersion;
                 keepSelection(m_items);
                 applyItems();
                 return;
@@ -519,6 +522,7 @@ void FilesController::applyPatch(const QString& folder,
     }
     const FileSortOrder order = currentOrder();
     const SearchQuery query(m_searchText);
+    ++m_itemsVersion;
     // Let go of the cached copies first, so the lists change in place instead of being copied.
     m_recentListings.remove(folder);
     m_sortedListings.removeIf([&](const SortedListing& entry) { return entry.folder == folder; });
@@ -540,7 +544,7 @@ void FilesController::applyPatch(const QString& folder,
         if (!item || item->isHidden || !item->path.startsWith(folder))
             continue;
         m_items.append(*item);
-        if (!query.matches(item->displayName))
+        if (m_sortPending || !query.matches(item->displayName))
             continue;
         const auto at =
             std::ranges::upper_bound(m_visibleItems, *item, [&](const FileItem& a, const FileItem& b) {
@@ -552,8 +556,13 @@ void FilesController::applyPatch(const QString& folder,
             m_surface->insertItem(row, *item);
     }
     remember(m_items, folder);
-    storeSorted(folder, order, m_visibleItems);
     keepSelection(m_items);
+    if (m_sortPending) {
+        // A sort of the older items is under way: sort the patched ones instead.
+        applyItems();
+        return;
+    }
+    storeSorted(folder, order, m_visibleItems);
     if (m_surface) {
         if (m_visibleItems.isEmpty())
             m_surface->showEmpty(m_items.isEmpty() ? tr("Drop files here") : tr("No matches"),
@@ -825,6 +834,7 @@ void FilesController::applyItems() {
     const int generation = ++m_sortingGeneration;
     if (m_sortingCancel)
         *m_sortingCancel = true;
+    m_sortPending = false;
     const FilesView v = view(selectedTabId());
     const FileSortOrder order = currentOrder();
     const std::optional<QString> folder = currentFolder();
@@ -841,18 +851,21 @@ void FilesController::applyItems() {
     if (m_items.size() > largestSortedHere) {
         auto cancel = std::make_shared<std::atomic<bool>>(false);
         m_sortingCancel = cancel;
-        const QList<FileItem> items = m_items;
         const QString search = m_searchText;
-        QtConcurrent::run([items, search, order, cancel] {
+        const quint64 version = m_itemsVersion;
+        m_sortPending = true;
+        // The task takes its own copy of the items; the continuation keeps none.
+        QtConcurrent::run([items = m_items, search, order, cancel] {
             return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
                                                   [cancel] { return bool(*cancel); });
         })
-            .then(this, [this, generation, folder, items, order, search,
+            .then(this, [this, generation, folder, version, order, search,
                          v](const std::optional<QList<FileItem>>& result) {
                 if (!result || generation != m_sortingGeneration)
                     return;
+                m_sortPending = false;
                 m_visibleItems = *result;
-                if (folder && items == m_items && search == m_searchText)
+                if (folder && version == m_itemsVersion && search == m_searchText)
                     storeSorted(*folder, order, m_visibleItems);
                 presentItems(v, order, folder);
             });

@@ -237,6 +237,8 @@ private:
     QStringList m_recentOrder;
     std::optional<QString> m_appliedFolder;
     int m_sortingGeneration = 0;
+    bool m_sortPending = false; // a sort off the main thread will present the items
+    quint64 m_itemsVersion = 0; // raised by every change of m_items
     std::shared_ptr<std::atomic<bool>> m_sortingCancel;
     QList<SortedListing> m_sortedListings;
     QHash<QString, quint64> m_listingStamps;
