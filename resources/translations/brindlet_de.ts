@@ -1412,6 +1412,229 @@
     </message>
 </context>
 <context>
+    <name>brindlet::FilesColumnView</name>
+    <message>
+        <source>Remove Tab</source>
+        <translation>Tab entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesController</name>
+    <message>
+        <source>Remove Tab</source>
+        <translation>Tab entfernen</translation>
+    </message>
+    <message>
+        <source>Use Standard Folder</source>
+        <translation>Standardordner verwenden</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <extracomment>The name of the Files column
+----------
+Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</extracomment>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Brindlet’s own folder</source>
+        <translation>Brindlets eigener Ordner</translation>
+    </message>
+    <message>
+        <source>Add Folder as Tab</source>
+        <extracomment>Files: the tooltip of + after the folder tabs</extracomment>
+        <translation>Ordner als Tab hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder as Tab…</source>
+        <translation>Ordner als Tab hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Drop files here</source>
+        <translation>Dateien hier ablegen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>A search found nothing</extracomment>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>untitled folder</source>
+        <extracomment>The name of a new folder, as in Finder (lowercase there)</extracomment>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to show as a tab in Files.</source>
+        <translation>Wähle einen Ordner, der als Tab in „Dateien“ erscheinen soll.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be added.</source>
+        <extracomment>Files: a folder could not be added as a tab</extracomment>
+        <translation>„%1“ konnte nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Use Folder</source>
+        <translation>Ordner verwenden</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <extracomment>Files header button</extracomment>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search this folder</source>
+        <translation>Diesen Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <extracomment>Files header button and menu: how the files show</extracomment>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>View as icons%1 or as a list%2, and icon size</source>
+        <extracomment>Tooltip; each value is empty or a shortcut in brackets with a space before it</extracomment>
+        <translation>Als Symbole%1 oder als Liste%2 zeigen, und Symbolgröße</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Sort by name, kind, date or size, with folders on top</source>
+        <translation>Nach Name, Art, Datum oder Größe sortieren, Ordner zuerst</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <extracomment>Tooltip of the New Folder button</extracomment>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Remove “%1” Tab</source>
+        <extracomment>Menu item; the value is the tab’s folder name</extracomment>
+        <translation>Tab „%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>as Icons</source>
+        <extracomment>View menu: show files as icons</extracomment>
+        <translation>als Symbole</translation>
+    </message>
+    <message>
+        <source>as List</source>
+        <extracomment>View menu: show files as a list</extracomment>
+        <translation>als Liste</translation>
+    </message>
+    <message>
+        <source>Bigger Icons</source>
+        <translation>Größere Symbole</translation>
+    </message>
+    <message>
+        <source>Smaller Icons</source>
+        <translation>Kleinere Symbole</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <extracomment>Sort menu: order</extracomment>
+        <translation>Aufsteigend</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Absteigend</translation>
+    </message>
+    <message>
+        <source>Folders on Top</source>
+        <translation>Ordner zuerst</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesItemModel</name>
+    <message>
+        <source>Today at %1</source>
+        <translation>Heute um %1</translation>
+    </message>
+    <message>
+        <source>Yesterday at %1</source>
+        <translation>Gestern um %1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesListView</name>
+    <message>
+        <source>Files</source>
+        <extracomment>The name of the Files column</extracomment>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <extracomment>Accessibility: the field to rename an item</extracomment>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesSearchBar</name>
+    <message>
+        <source>Search this folder</source>
+        <extracomment>Placeholder of the search field over the files</extracomment>
+        <translation>Diesen Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Search files</source>
+        <translation>Dateien durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesStateView</name>
+    <message>
+        <source>More</source>
+        <extracomment>Accessibility: a ⋯ button that opens a menu</extracomment>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Locate…</source>
+        <extracomment>Button: find a folder that moved</extracomment>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Choose where this folder is now.</source>
+        <translation>Wähle, wo dieser Ordner jetzt ist.</translation>
+    </message>
+    <message>
+        <source>Remove Tab</source>
+        <translation>Tab entfernen</translation>
+    </message>
+    <message>
+        <source>Folder not found</source>
+        <translation>Ordner nicht gefunden</translation>
+    </message>
+    <message>
+        <source>In Brindlet’s own folder: %1</source>
+        <extracomment>Files: where a missing folder was; the value is its path inside the app’s folder</extracomment>
+        <translation>In Brindlets eigenem Ordner: %1</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FloatingController</name>
     <message>
         <source>No more tools can float. Dock a floating tool in the panel first.</source>
@@ -1797,6 +2020,18 @@
         <source>Brindlet panel</source>
         <extracomment>Accessibility: the panel that slides down from the top of the screen</extracomment>
         <translation>Brindlet-Panel</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PathBarView</name>
+    <message>
+        <source>Path</source>
+        <extracomment>Accessibility: the Files path bar</extracomment>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Go to “%1”. Drop items here to move them into it.</source>
+        <translation>Zu „%1“ wechseln. Objekte hier ablegen, um sie hineinzubewegen.</translation>
     </message>
 </context>
 <context>

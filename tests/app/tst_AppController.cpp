@@ -139,7 +139,8 @@ private slots:
         QVERIFY(!harness.app->settingsWindow()->window()); // no prewarm of the settings in the test mode
     }
 
-    // The first opening of the panel: the four tools side by side as placeholder cards.
+    // The first opening of the panel: the four tools side by side, the files column with its own body
+    // and the others as placeholder cards.
     void thePanelOpensWithTheFourTools() {
         Harness harness(true);
         harness.app->start();
@@ -158,7 +159,8 @@ private slots:
                 cards.append(child->objectName());
         cards.sort();
         QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
-        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 4);
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 3);
+        QVERIFY(window->findChild<QWidget*>(QStringLiteral("files")));
         QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));
 
         // The bottom edge resizes the panel; a double click puts the height back.

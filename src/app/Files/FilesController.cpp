@@ -1,27 +1,1301 @@
 #include "app/Files/FilesController.h"
 
-#include "app/Columns/ColumnInfo.h"
-#include "app/Environment/ServiceTrace.h"
-#include "app/Files/FolderAccess.h"
+#include "app/Files/FilesColumnSurface.h"
+#include "app/Files/FilesColumnView.h"
+#include "app/Files/FilesStateView.h"
 #include "app/Files/ThumbnailCache.h"
+#include "app/Look/ClosureMenuItem.h"
+#include "core/Columns/TabOrder.h"
+#include "core/Files/FileNames.h"
+#include "core/Files/FileSorting.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Storage/DataRoot.h"
+#include "core/Text/SearchQuery.h"
+#include "core/Text/Shortcuts.h"
+#include "core/Timers/Clock.h"
+#include "platform/Dialogs/Alert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <QtConcurrent>
+#include <algorithm>
 
 namespace brindlet {
 
-FilesController::FilesController(ServiceTrace& trace)
-    : StandInContent(trace, ColumnID::files, ColumnInfo::of(ColumnID::files).title),
-      m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::make_unique<ThumbnailCache>()) {
-    trace.note(QStringLiteral("files.make"));
+namespace {
+
+const QString shelfId = QStringLiteral("shelf");
+
+QString standardPath(const QString& path) {
+    QString clean = QDir::cleanPath(path);
+    const QString resolved = QFileInfo(clean).canonicalFilePath();
+    return resolved.isEmpty() ? clean : resolved;
 }
 
-FilesController::~FilesController() = default;
+QString displayName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+QString homeShortened(const QString& path) {
+    const QString home = QDir::homePath();
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+} // namespace
+
+FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails,
+                                 QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_access(std::make_unique<FolderAccess>()),
+      m_thumbnails(std::move(thumbnails)) {
+    if (!m_thumbnails)
+        m_thumbnails = std::make_unique<ThumbnailCache>();
+    observeSettings();
+    later([this] { load(); });
+}
+
+FilesController::~FilesController() {
+    if (m_sortingCancel)
+        *m_sortingCancel = true;
+    m_observations.clear();
+    m_watcher.reset();
+    delete m_view.data();
+}
+
+void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {
+    m_surface = surface;
+    m_view = view;
+}
+
+void FilesController::connectView(FilesColumnView* view) {
+    setSurface(view, view);
+    QPointer<FilesController> self(this);
+    view->removeTitle = [self] {
+        if (self && self->selectedTabId() != shelfId)
+            return tr("Remove Tab");
+        return tr("Use Standard Folder");
+    };
+    connect(view, &FilesColumnView::navigateRequested, this, &FilesController::navigate);
+    connect(view, &FilesColumnView::searchChanged, this, &FilesController::searchTextChanged);
+    connect(view, &FilesColumnView::searchEnded, this, &FilesController::exitSearch);
+    connect(view, &FilesColumnView::locateRequested, this,
+            qOverload<>(&FilesController::locateMissingFolder));
+    connect(view, &FilesColumnView::removeRequested, this, [this] {
+        const QString tab = selectedTabId();
+        if (tab == shelfId)
+            m_services.settings->set(Setting::shelfLocation(), FolderLocation::standard());
+        else
+            removeFolderTab(tab);
+    });
+    connect(view, &FilesColumnView::selectionChangedByUser, this, &FilesController::selectionChanged);
+    connect(view, &FilesColumnView::openRequested, this, [this](const QString& path) {
+        for (const FileItem& item : std::as_const(m_visibleItems)) {
+            if (item.path == path) {
+                open({item});
+                return;
+            }
+        }
+    });
+    connect(view, &FilesColumnView::renameCommitted, this,
+            [this](const QString& path, const QString& name, bool byReturn) {
+                for (const FileItem& item : std::as_const(m_items)) {
+                    if (item.path == path) {
+                        rename(item, name, byReturn);
+                        return;
+                    }
+                }
+            });
+    connect(view, &FilesColumnView::sortRequested, this, &FilesController::setSort);
+    connect(view, &FilesColumnView::dragOutBegan, this, [this] {
+        if (m_services.dragOutBegan)
+            m_services.dragOutBegan();
+    });
+    connect(view, &FilesColumnView::dragOutEnded, this, [this] {
+        if (m_services.dragOutEnded)
+            m_services.dragOutEnded();
+    });
+}
+
+void FilesController::later(std::function<void()> work) {
+    QTimer::singleShot(0, this, std::move(work));
+}
+
+void FilesController::usage(const QString& event, const UsageLog::Fields& fields) const {
+    if (m_services.usage)
+        m_services.usage(event, fields);
+}
+
+// ---- Tabs and the column contract
+
+QString FilesController::title() const {
+    //: The name of the Files column
+    return tr("Files");
+}
+
+QList<HeaderTab> FilesController::tabs() const {
+    const SettingsStore& settings = *m_services.settings;
+    const FolderLocation shelf = settings.value(Setting::shelfLocation());
+    QList<HeaderTab> result;
+    //: Files: the first tab, of Brindlet’s own folder or the one chosen in Settings
+    result.append({shelfId, tr("Files"), QStringLiteral("tray"),
+                   shelf.reference ? homeShortened(shelf.reference->path) : tr("Brindlet’s own folder")});
+    for (const FolderReference& reference : settings.value(Setting::folderTabs()))
+        result.append({reference.id, reference.name, QStringLiteral("folder"), reference.path});
+    return result;
+}
+
+QString FilesController::selectedTabId() const {
+    const QString stored = m_services.settings->value(Setting::selectedFolderTab());
+    return tabExists(stored) ? stored : shelfId;
+}
+
+bool FilesController::tabExists(const QString& id) const {
+    if (id == shelfId)
+        return true;
+    const auto references = m_services.settings->value(Setting::folderTabs());
+    return std::ranges::any_of(references, [&](const FolderReference& r) { return r.id == id; });
+}
+
+void FilesController::selectTab(const QString& id) {
+    if (id == selectedTabId())
+        return;
+    m_services.settings->set(Setting::selectedFolderTab(), id);
+    showSelectedTab();
+    usage(QStringLiteral("files.tab"));
+}
+
+void FilesController::showSelectedTab() {
+    m_selection.clear();
+    m_awaitedSelection.clear();
+    exitSearch();
+    headerChanged();
+    later([this] { load(); });
+}
+
+void FilesController::moveTab(const QString& id, int index) {
+    const auto references = m_services.settings->value(Setting::folderTabs());
+    const auto at = std::ranges::find_if(references, [&](const FolderReference& r) { return r.id == id; });
+    if (at == references.end())
+        return;
+    const qsizetype from = at - references.begin();
+    m_services.settings->set(Setting::folderTabs(),
+                             TabOrder::moved(references, from, qsizetype(index) - 1, 0));
+    usage(QStringLiteral("files.tabMoved"));
+}
+
+std::optional<ColumnContent::NewTabTitles> FilesController::newTabTitles() const {
+    //: Files: the tooltip of + after the folder tabs
+    return NewTabTitles{tr("Add Folder as Tab"), tr("Add Folder as Tab…")};
+}
+
+void FilesController::newTab(QWidget*) {
+    addFolderTab();
+}
+
+QWidget* FilesController::preferredFirstResponder() const {
+    return m_view ? m_view->focusProxy() : nullptr;
+}
 
 void FilesController::textSizeChanged() {
-    trace().note(QStringLiteral("files.textSizeChanged"));
+    if (m_surface)
+        m_surface->textSizeChanged();
+    headerChanged();
 }
 
 void FilesController::emptyThumbnails() {
-    trace().note(QStringLiteral("files.emptyThumbnails"));
     m_thumbnails->empty();
+}
+
+void FilesController::observeSettings() {
+    SettingsStore& settings = *m_services.settings;
+    QPointer<FilesController> self(this);
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::filesViewMode().erased(),
+                                                                   Setting::filesIconSize().erased(),
+                                                                   Setting::folderTabViews().erased()},
+                                              [self](const QString&) {
+                                                  if (!self)
+                                                      return;
+                                                  self->applyItems();
+                                                  self->headerChanged();
+                                              }));
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::filesSortKey().erased(),
+                                                                   Setting::filesSortAscending().erased(),
+                                                                   Setting::filesFoldersOnTop().erased()},
+                                              [self](const QString&) {
+                                                  if (self)
+                                                      self->applyItems();
+                                              }));
+    m_observations.push_back(
+        settings.observe(QList<AnySettingKey>{Setting::shelfLocation().erased()}, [self](const QString&) {
+            if (self)
+                self->shelfMoved();
+        }));
+    m_observations.push_back(
+        settings.observe(QList<AnySettingKey>{Setting::folderTabs().erased()}, [self](const QString&) {
+            if (self)
+                self->tabsChanged();
+        }));
+}
+
+void FilesController::tabsChanged() {
+    SettingsStore& settings = *m_services.settings;
+    QSet<QString> valid{shelfId};
+    for (const FolderReference& reference : settings.value(Setting::folderTabs()))
+        valid.insert(reference.id);
+    for (const QString& id : m_roots.keys()) {
+        if (valid.contains(id))
+            continue;
+        if (m_services.stopAccess)
+            m_services.stopAccess(id);
+        m_roots.remove(id);
+        m_paths.remove(id);
+    }
+    FolderTabViews views = settings.value(Setting::folderTabViews());
+    const qsizetype before = views.views.size();
+    views.views.removeIf([&](const auto& entry) { return !valid.contains(entry.key()); });
+    if (views.views.size() != before)
+        settings.set(Setting::folderTabViews(), views);
+    headerChanged();
+    later([this] { load(); });
+}
+
+void FilesController::shelfMoved() {
+    m_roots.remove(shelfId);
+    m_paths.remove(shelfId);
+    headerChanged();
+    later([this] { load(); });
+}
+
+// ---- Resolution, loading and watching
+
+std::optional<QString> FilesController::shelfPath() const {
+    return m_roots.value(shelfId, std::nullopt);
+}
+
+std::optional<QString> FilesController::rootPath() const {
+    return m_roots.value(selectedTabId(), std::nullopt);
+}
+
+QList<QString> FilesController::currentPath() const {
+    return m_paths.value(selectedTabId());
+}
+
+std::optional<QString> FilesController::currentFolder() const {
+    const QList<QString> path = currentPath();
+    if (!path.isEmpty())
+        return path.last();
+    return rootPath();
+}
+
+void FilesController::setCurrentPath(const QList<QString>& path) {
+    m_paths.insert(selectedTabId(), path);
+}
+
+void FilesController::resolveShelf(std::function<void(RootState)> done) {
+    const FolderLocation location = m_services.settings->value(Setting::shelfLocation());
+    const std::optional<QString> newId =
+        location.reference ? std::optional(location.reference->id) : std::nullopt;
+    if (m_shelfReference && m_shelfReference != newId) {
+        if (m_services.stopAccess)
+            m_services.stopAccess(*m_shelfReference);
+        m_shelfReference.reset();
+    }
+    if (!location.reference) {
+        const QString folder =
+            QDir(m_services.dataFolder).filePath(QString::fromLatin1(DataRoot::filesFolderName));
+        m_services.makeFolder(folder).then(
+            this, [folder, done](bool made) { done(made ? RootState(folder) : std::nullopt); });
+        return;
+    }
+    m_shelfReference = location.reference->id;
+    QPointer<FilesController> self(this);
+    m_services.resolve(*location.reference)
+        .then(this, [self, done](const FolderAccess::Resolution& resolution) {
+            if (self && resolution.renewed)
+                self->m_services.settings->set(Setting::shelfLocation(), FolderLocation{resolution.renewed});
+            done(resolution.path);
+        });
+}
+
+void FilesController::resolveRoot(const QString& tab, std::function<void(RootState)> done) {
+    if (tab == shelfId) {
+        resolveShelf([this, done](RootState state) {
+            m_roots.insert(shelfId, state);
+            done(state);
+        });
+        return;
+    }
+    const auto references = m_services.settings->value(Setting::folderTabs());
+    const auto at = std::ranges::find_if(references, [&](const FolderReference& r) { return r.id == tab; });
+    if (at == references.end()) {
+        done(std::nullopt);
+        return;
+    }
+    m_services.resolve(*at).then(this, [this, tab, done](const FolderAccess::Resolution& resolution) {
+        if (resolution.renewed) {
+            auto list = m_services.settings->value(Setting::folderTabs());
+            for (FolderReference& reference : list) {
+                if (reference.id == resolution.renewed->id)
+                    reference = *resolution.renewed;
+            }
+            m_services.settings->set(Setting::folderTabs(), list);
+        }
+        m_roots.insert(tab, resolution.path);
+        done(resolution.path);
+    });
+}
+
+std::optional<QString> FilesController::tabFolder(const QString& id) {
+    if (m_roots.contains(id))
+        return m_roots.value(id);
+    if (tabExists(id) && !m_resolvingTabs.contains(id)) {
+        m_resolvingTabs.insert(id);
+        later([this, id] { resolveRoot(id, [this, id](RootState) { m_resolvingTabs.remove(id); }); });
+    }
+    return std::nullopt;
+}
+
+QString FilesController::missingPath() const {
+    const QString tab = selectedTabId();
+    if (tab == shelfId) {
+        const FolderLocation shelf = m_services.settings->value(Setting::shelfLocation());
+        return shelf.reference ? shelf.reference->path : QString();
+    }
+    for (const FolderReference& reference : m_services.settings->value(Setting::folderTabs())) {
+        if (reference.id == tab)
+            return reference.path;
+    }
+    return {};
+}
+
+void FilesController::load() {
+    const int generation = ++m_loadGeneration;
+    if (const auto folder = currentFolder(); folder && m_recentListings.contains(*folder)) {
+        m_items = m_recentListings.value(*folder);
+        ++m_itemsVersion;
+        keepSelection(m_items);
+        applyItems();
+    }
+    resolveRoot(selectedTabId(), [this, generation](RootState root) {
+        if (generation != m_loadGeneration)
+            return;
+        const QString tab = selectedTabId();
+        if (root) {
+            const QList<QString> path = m_paths.value(tab);
+            if (!path.isEmpty() && !isInside(path.last(), *root))
+                m_paths.remove(tab);
+        }
+        const auto folder = currentFolder();
+        if (root && folder) {
+            watch(*folder);
+            reload(*folder, generation);
+            return;
+        }
+        m_watcher.reset();
+        m_items.clear();
+        ++m_itemsVersion;
+        applyItems();
+        if (m_surface) {
+            m_surface->showMissing(missingPath());
+            m_surface->setPath({});
+        }
+    });
+}
+
+quint64 FilesController::stampListing(const QString& folder) {
+    return ++m_listingStamps[folder];
+}
+
+bool FilesController::isNewest(const QString& folder, quint64 stamp) {
+    if (stamp <= m_appliedStamps.value(folder))
+        return false;
+    m_appliedStamps.insert(folder, stamp);
+    return true;
+}
+
+void FilesController::reload(const QString& folder, int generation, std::function<void()> finished) {
+    auto leases =
+        m_services.leases ? m_services.leases(QStringList{folder}) : QList<std::shared_ptr<FolderLease>>{};
+    const quint64 stamp = stampListing(folder);
+    m_services.list(folder).then(
+        this, [this, folder, generation, stamp, leases, finished](const FolderLister::Result& result) {
+            const auto end = qScopeGuard([&] {
+                if (finished)
+                    finished();
+            });
+            // An older listing of the same folder that ends after a newer one was applied is stale.
+            if (!isNewest(folder, stamp))
+                return;
+            if (result) {
+                remember(*result, folder);
+                if (generation != m_loadGeneration)
+                    return;
+                if (*result == m_items && m_appliedFolder == folder)
+                    return;
+                m_items = *result;
+                ++m_itemsVersion;
+                keepSelection(m_items);
+                applyItems();
+                return;
+            }
+            if (generation != m_loadGeneration)
+                return;
+            const QString tab = selectedTabId();
+            QList<QString> path = m_paths.value(tab);
+            if (!path.isEmpty()) {
+                if (result.error().problem == FolderReader::Problem::unreadable && m_surface)
+                    m_surface->showStatus(result.error().text, true, false);
+                path.removeLast();
+                m_paths.insert(tab, path);
+                load();
+                return;
+            }
+            if (m_surface)
+                m_surface->showMissing(folder);
+        });
+}
+
+void FilesController::refresh(const QStringList& names) {
+    const auto folder = currentFolder();
+    if (!folder) {
+        later([this] { load(); });
+        return;
+    }
+    if (m_refreshInFlight) {
+        m_refreshPending = true;
+        return;
+    }
+    if (!names.isEmpty() && names.size() <= largestPatch && m_appliedFolder == folder &&
+        m_services.readItem) {
+        patch(*folder, names);
+        return;
+    }
+    m_refreshInFlight = true;
+    const int generation = m_loadGeneration;
+    later([this, folder = *folder, generation] {
+        reload(folder, generation, [this] {
+            m_refreshInFlight = false;
+            if (m_refreshPending) {
+                m_refreshPending = false;
+                refresh();
+            }
+        });
+    });
+}
+
+void FilesController::patch(const QString& folder, const QStringList& names) {
+    // A few changed names: read just those entries instead of the whole folder.
+    const quint64 stamp = stampListing(folder);
+    const int generation = m_loadGeneration;
+    QList<QFuture<std::optional<FileItem>>> reads;
+    QStringList paths;
+    for (const QString& name : names) {
+        paths.append(QDir(folder).filePath(name));
+        reads.append(m_services.readItem(paths.last()));
+    }
+    QtFuture::whenAll(reads.begin(), reads.end())
+        .then(this,
+              [this, folder, stamp, generation, paths](const QList<QFuture<std::optional<FileItem>>>& done) {
+                  if (generation != m_loadGeneration || !isNewest(folder, stamp))
+                      return;
+                  QList<std::pair<QString, std::optional<FileItem>>> entries;
+                  for (qsizetype i = 0; i < paths.size(); ++i)
+                      entries.append({paths[i], done[i].result()});
+                  applyPatch(folder, entries);
+              });
+}
+
+void FilesController::applyPatch(const QString& folder,
+                                 const QList<std::pair<QString, std::optional<FileItem>>>& entries) {
+    if (m_appliedFolder != folder || currentFolder() != folder) {
+        refresh();
+        return;
+    }
+    const FileSortOrder order = currentOrder();
+    const SearchQuery query(m_searchText);
+    ++m_itemsVersion;
+    // Let go of the cached copies first, so the lists change in place instead of being copied.
+    m_recentListings.remove(folder);
+    m_sortedListings.removeIf([&](const SortedListing& entry) { return entry.folder == folder; });
+    for (const auto& [path, item] : entries) {
+        const auto listed = std::ranges::find_if(m_items, [&](const FileItem& i) { return i.path == path; });
+        if (listed != m_items.end()) {
+            if (item && *item == *listed)
+                continue;
+            m_items.erase(listed);
+            const auto shown =
+                std::ranges::find_if(m_visibleItems, [&](const FileItem& i) { return i.path == path; });
+            if (shown != m_visibleItems.end()) {
+                const qsizetype row = shown - m_visibleItems.begin();
+                m_visibleItems.erase(shown);
+                if (m_surface)
+                    m_surface->removeItem(row);
+            }
+        }
+        if (!item || item->isHidden || !item->path.startsWith(folder))
+            continue;
+        m_items.append(*item);
+        if (m_sortPending || !query.matches(item->displayName))
+            continue;
+        const auto at =
+            std::ranges::upper_bound(m_visibleItems, *item, [&](const FileItem& a, const FileItem& b) {
+                return FileSorting::goesBefore(a, b, order);
+            });
+        const qsizetype row = at - m_visibleItems.begin();
+        m_visibleItems.insert(row, *item);
+        if (m_surface)
+            m_surface->insertItem(row, *item);
+    }
+    remember(m_items, folder);
+    keepSelection(m_items);
+    if (m_sortPending) {
+        // A sort of the older items is under way: sort the patched ones instead.
+        applyItems();
+        return;
+    }
+    storeSorted(folder, order, m_visibleItems);
+    if (m_surface) {
+        if (m_visibleItems.isEmpty())
+            m_surface->showEmpty(m_items.isEmpty() ? tr("Drop files here") : tr("No matches"),
+                                 !m_items.isEmpty());
+        else
+            m_surface->hideState();
+    }
+    emit presented();
+}
+
+void FilesController::remember(const QList<FileItem>& listing, const QString& folder) {
+    m_recentOrder.removeAll(folder);
+    if (listing.size() > largestRemembered) {
+        m_recentListings.remove(folder);
+        return;
+    }
+    m_recentListings.insert(folder, listing);
+    m_recentOrder.append(folder);
+    while (m_recentOrder.size() > recentFolders)
+        m_recentListings.remove(m_recentOrder.takeFirst());
+}
+
+void FilesController::watch(const QString& folder) {
+    if (!m_services.watch)
+        return;
+    QPointer<FilesController> self(this);
+    m_watcher = m_services.watch(folder, [self](const QStringList& names) {
+        if (self)
+            self->refresh(names);
+    });
+}
+
+// ---- Navigation
+
+void FilesController::navigate(const QString& folder) {
+    const QList<QString> path = currentPath();
+    const qsizetype i = path.indexOf(folder);
+    if (i >= 0) {
+        const std::optional<QString> child = i + 1 < path.size() ? std::optional(path[i + 1]) : std::nullopt;
+        setCurrentPath(path.mid(0, i + 1));
+        m_selection = child ? QSet<QString>{*child} : QSet<QString>{};
+        later([this] { load(); });
+        return;
+    }
+    if (const auto root = rootPath(); root && *root == folder) {
+        setCurrentPath({});
+        m_selection.clear();
+        m_awaitedSelection.clear();
+        later([this] { load(); });
+    }
+}
+
+void FilesController::goUp() {
+    QList<QString> path = currentPath();
+    if (path.isEmpty())
+        return;
+    const QString last = path.takeLast();
+    setCurrentPath(path);
+    m_selection = {last};
+    exitSearch();
+    later([this] { load(); });
+}
+
+void FilesController::showFolder(const QString& folder) {
+    const auto root = rootPath();
+    if (!root || !isInside(folder, *root))
+        return;
+    const QStringList rootParts = standardPath(*root).split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = standardPath(folder).split(u'/', Qt::SkipEmptyParts);
+    QList<QString> path;
+    QString at = *root;
+    for (qsizetype i = rootParts.size(); i < parts.size(); ++i) {
+        at = QDir(at).filePath(parts[i]);
+        path.append(at);
+    }
+    setCurrentPath(path);
+    m_selection.clear();
+    m_awaitedSelection.clear();
+    exitSearch();
+    later([this] { load(); });
+}
+
+void FilesController::openFolder(const QString& folder) {
+    if (m_services.settings->value(Setting::filesOpenFolders()) == FolderOpening::inFileManager) {
+        openInOtherApp({QUrl::fromLocalFile(folder)});
+        return;
+    }
+    showFolder(folder);
+    usage(QStringLiteral("files.openFolder"));
+}
+
+QString FilesController::currentFolderName() const {
+    const QList<QString> path = currentPath();
+    if (!path.isEmpty())
+        return displayName(path.last());
+    const QString tab = selectedTabId();
+    for (const HeaderTab& header : tabs()) {
+        if (header.id == tab)
+            return header.title;
+    }
+    return tr("Files");
+}
+
+QList<FilesPathSegment> FilesController::pathSegments() const {
+    const auto root = rootPath();
+    const QList<QString> path = currentPath();
+    if (!root || path.isEmpty())
+        return {};
+    QString rootTitle = tr("Files");
+    const QString tab = selectedTabId();
+    for (const HeaderTab& header : tabs()) {
+        if (header.id == tab)
+            rootTitle = header.title;
+    }
+    QList<FilesPathSegment> segments{{rootTitle, *root}};
+    for (const QString& folder : path)
+        segments.append({displayName(folder), folder});
+    return segments;
+}
+
+void FilesController::select(const QSet<QString>& paths) {
+    m_selection = paths;
+    m_awaitedSelection.clear();
+    QSet<QString> listed;
+    for (const FileItem& item : m_items)
+        listed.insert(item.path);
+    for (const QString& path : paths) {
+        if (!listed.contains(path))
+            m_awaitedSelection.insert(path);
+    }
+    if (m_surface)
+        m_surface->setSelection(m_selection);
+}
+
+void FilesController::selectionChanged(const QSet<QString>& paths) {
+    m_selection = paths;
+    m_awaitedSelection.clear();
+}
+
+void FilesController::enterSearch() {
+    m_isSearching = true;
+    if (m_surface)
+        m_surface->setSearch(true, m_searchText, true);
+    headerChanged();
+}
+
+void FilesController::searchTextChanged(const QString& text) {
+    m_searchText = text;
+    applyItems();
+}
+
+void FilesController::exitSearch() {
+    if (!m_isSearching && m_searchText.isEmpty())
+        return;
+    m_isSearching = false;
+    m_searchText.clear();
+    if (m_surface)
+        m_surface->setSearch(false, {}, false);
+    applyItems();
+    headerChanged();
+}
+
+bool FilesController::isInside(const QString& path, const QString& folder) {
+    const QStringList a = standardPath(path).split(u'/', Qt::SkipEmptyParts);
+    const QStringList b = standardPath(folder).split(u'/', Qt::SkipEmptyParts);
+    return a.size() >= b.size() && std::equal(b.begin(), b.end(), a.begin());
+}
+
+// ---- View settings and presenting
+
+const QList<int>& FilesController::iconSizes() {
+    static const QList<int> sizes{32, 48, 64, 80, 96, 128};
+    return sizes;
+}
+
+FilesView FilesController::shelfView() const {
+    const SettingsStore& settings = *m_services.settings;
+    FilesView view;
+    view.mode = settings.value(Setting::filesViewMode());
+    view.iconSize = int(settings.value(Setting::filesIconSize()));
+    view.sortKey = settings.value(Setting::filesSortKey());
+    view.ascending = settings.value(Setting::filesSortAscending());
+    return view;
+}
+
+FilesView FilesController::view(const QString& tab) const {
+    if (tab == shelfId)
+        return shelfView();
+    const FolderTabViews views = m_services.settings->value(Setting::folderTabViews());
+    return views.views.value(tab, shelfView());
+}
+
+void FilesController::changeView(const std::function<void(FilesView&)>& change) {
+    SettingsStore& settings = *m_services.settings;
+    const QString tab = selectedTabId();
+    FilesView changed = view(tab);
+    change(changed);
+    if (changed == view(tab))
+        return;
+    FolderTabViews views = settings.value(Setting::folderTabViews());
+    if (tab != shelfId) {
+        views.views.insert(tab, changed);
+        settings.set(Setting::folderTabViews(), views);
+        return;
+    }
+    // Folder tabs that followed the shelf keep the look they had.
+    const FilesView old = shelfView();
+    for (const FolderReference& reference : settings.value(Setting::folderTabs())) {
+        if (!views.views.contains(reference.id))
+            views.views.insert(reference.id, old);
+    }
+    settings.set(Setting::folderTabViews(), views);
+    settings.set(Setting::filesViewMode(), changed.mode);
+    settings.set(Setting::filesIconSize(), qint64(changed.iconSize));
+    settings.set(Setting::filesSortKey(), changed.sortKey);
+    settings.set(Setting::filesSortAscending(), changed.ascending);
+}
+
+void FilesController::setViewMode(FilesViewMode mode) {
+    changeView([mode](FilesView& v) { v.mode = mode; });
+    usage(QStringLiteral("files.viewMode"),
+          {{QStringLiteral("mode"),
+            mode == FilesViewMode::list ? QStringLiteral("list") : QStringLiteral("icons")}});
+}
+
+void FilesController::changeIconSize(int steps) {
+    changeView([steps](FilesView& v) {
+        const QList<int>& sizes = iconSizes();
+        const auto at = std::ranges::find_if(sizes, [&](int size) { return size >= v.iconSize; });
+        const qsizetype i = at == sizes.end() ? sizes.size() - 1 : at - sizes.begin();
+        v.iconSize = sizes[std::clamp<qsizetype>(i + steps, 0, sizes.size() - 1)];
+    });
+}
+
+void FilesController::setSort(FileSortKey key, bool ascending) {
+    changeView([=](FilesView& v) {
+        v.sortKey = key;
+        v.ascending = ascending;
+    });
+}
+
+void FilesController::sort(FileSortKey key) {
+    changeView([key](FilesView& v) {
+        if (v.sortKey == key) {
+            v.ascending = !v.ascending;
+            return;
+        }
+        v.sortKey = key;
+        v.ascending = key == FileSortKey::name || key == FileSortKey::kind;
+    });
+}
+
+FileSortOrder FilesController::currentOrder() const {
+    const FilesView v = view(selectedTabId());
+    return {v.sortKey, v.ascending, m_services.settings->value(Setting::filesFoldersOnTop())};
+}
+
+void FilesController::storeSorted(const QString& folder, const FileSortOrder& order,
+                                  const QList<FileItem>& visible) {
+    const qsizetype before = m_sortedListings.size();
+    m_sortedListings.removeIf([&](const SortedListing& entry) { return entry.folder == folder; });
+    const bool full = before >= sortedCacheSize && m_sortedListings.size() == before;
+    m_sortedListings.append({folder, m_items, order, m_searchText, visible});
+    if (full)
+        m_sortedListings.removeFirst();
+}
+
+void FilesController::applyItems() {
+    const int generation = ++m_sortingGeneration;
+    if (m_sortingCancel)
+        *m_sortingCancel = true;
+    m_sortPending = false;
+    const FilesView v = view(selectedTabId());
+    const FileSortOrder order = currentOrder();
+    const std::optional<QString> folder = currentFolder();
+    if (folder) {
+        for (const SortedListing& entry : std::as_const(m_sortedListings)) {
+            if (entry.folder == *folder && entry.order == order && entry.search == m_searchText &&
+                entry.items == m_items) {
+                m_visibleItems = entry.visible;
+                presentItems(v, order, folder);
+                return;
+            }
+        }
+    }
+    if (m_items.size() > largestSortedHere) {
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        m_sortingCancel = cancel;
+        const QString search = m_searchText;
+        const quint64 version = m_itemsVersion;
+        m_sortPending = true;
+        // The task takes its own copy of the items; the continuation keeps none.
+        QtConcurrent::run([items = m_items, search, order, cancel] {
+            return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
+                                                  [cancel] { return bool(*cancel); });
+        })
+            .then(this, [this, generation, folder, version, order, search,
+                         v](const std::optional<QList<FileItem>>& result) {
+                if (!result || generation != m_sortingGeneration)
+                    return;
+                m_sortPending = false;
+                m_visibleItems = *result;
+                if (folder && version == m_itemsVersion && search == m_searchText)
+                    storeSorted(*folder, order, m_visibleItems);
+                presentItems(v, order, folder);
+            });
+        return;
+    }
+    const SearchQuery query(m_searchText);
+    QList<FileItem> kept;
+    for (const FileItem& item : std::as_const(m_items)) {
+        if (query.matches(item.displayName))
+            kept.append(item);
+    }
+    m_visibleItems = FileSorting::sorted(kept, order);
+    if (folder)
+        storeSorted(*folder, order, m_visibleItems);
+    presentItems(v, order, folder);
+}
+
+void FilesController::presentItems(const FilesView& v, const FileSortOrder& order,
+                                   const std::optional<QString>& folder) {
+    m_appliedFolder = folder;
+    if (m_surface) {
+        const FilesViewMode oldMode = m_surface->mode();
+        const bool focused = m_surface->itemViewHasFocus();
+        if (v.mode == FilesViewMode::list)
+            m_surface->showList(m_visibleItems, m_selection, order);
+        else
+            m_surface->showIcons(m_visibleItems, m_selection, double(v.iconSize));
+        if (oldMode != v.mode && focused)
+            m_surface->focusItemView();
+        if (!rootPath()) {
+            m_surface->showMissing(missingPath());
+            m_surface->setPath(pathSegments());
+            emit presented();
+            return;
+        }
+        if (!m_visibleItems.isEmpty()) {
+            m_surface->hideState();
+        } else if (!m_items.isEmpty()) {
+            //: A search found nothing
+            m_surface->showEmpty(tr("No matches"), true);
+        } else {
+            m_surface->showEmpty(tr("Drop files here"), false);
+        }
+        m_surface->setPath(pathSegments());
+    }
+    emit presented();
+}
+
+void FilesController::keepSelection(const QList<FileItem>& listing) {
+    if (m_selection.isEmpty() && m_awaitedSelection.isEmpty())
+        return;
+    QSet<QString> present;
+    for (const FileItem& item : listing)
+        present.insert(item.path);
+    QSet<QString> kept;
+    for (const QString& path : std::as_const(m_selection)) {
+        if (present.contains(path) || m_awaitedSelection.contains(path))
+            kept.insert(path);
+    }
+    m_selection = kept;
+    m_awaitedSelection -= present;
+}
+
+QList<FileItem> FilesController::selectedItems() const {
+    QList<FileItem> result;
+    for (const FileItem& item : m_visibleItems) {
+        if (m_selection.contains(item.path))
+            result.append(item);
+    }
+    return result;
+}
+
+// ---- Actions
+
+void FilesController::run(const QString& title, const std::optional<QString>& status, Operation operation,
+                          std::function<void(const FileWorker::Result&)> done) {
+    auto leases = m_services.leases ? m_services.leases(std::nullopt) : QList<std::shared_ptr<FolderLease>>{};
+    ++m_busyCount;
+    auto statusTimer = std::make_shared<TimerHandle>();
+    if (status && m_services.clock) {
+        QPointer<FilesController> self(this);
+        *statusTimer = m_services.clock->schedule(statusDelay, false, 0, [self, text = *status] {
+            if (self && self->m_surface)
+                self->m_surface->showStatus(text, false, true);
+        });
+    }
+    usage(QStringLiteral("files.operation"), {{QStringLiteral("title"), title}});
+    QPointer<FilesController> self(this);
+    operation(*m_services.worker)
+        .then(this, [self, leases, statusTimer, done](const FileWorker::Result& result) {
+            statusTimer->stop();
+            if (!self)
+                return;
+            --self->m_busyCount;
+            if (self->m_surface)
+                self->m_surface->hideStatus();
+            if (!result.errors.isEmpty() && self->m_surface)
+                self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
+            self->refresh();
+            if (done)
+                done(result);
+        });
+}
+
+void FilesController::open(const QList<FileItem>& items) {
+    if (items.isEmpty())
+        return;
+    if (items.size() == 1 && items.first().isFolder()) {
+        openFolder(items.first().path);
+        return;
+    }
+    QList<QUrl> urls;
+    for (const FileItem& item : items)
+        urls.append(QUrl::fromLocalFile(item.path));
+    openInOtherApp(urls);
+}
+
+void FilesController::openInOtherApp(const QList<QUrl>& urls) {
+    usage(QStringLiteral("files.open"), {{QStringLiteral("count"), QString::number(urls.size())}});
+    if (m_services.testMode) {
+        m_lastOpened.clear();
+        for (const QUrl& url : urls)
+            m_lastOpened.append(url.fileName());
+        return;
+    }
+    if (m_services.open)
+        m_services.open(urls);
+}
+
+void FilesController::showEditor(const QString& path, const std::optional<QString>& name) {
+    if (m_surface)
+        m_surface->beginRename(path, name);
+}
+
+void FilesController::newFolder() {
+    const auto folder = currentFolder();
+    if (!folder)
+        return;
+    QPointer<FilesController> self(this);
+    //: The name of a new folder, as in Finder (lowercase there)
+    const QString name = tr("untitled folder");
+    run(
+        QStringLiteral("New Folder"), std::nullopt,
+        [folder = *folder, name](FileWorker& worker) {
+            return worker.newFolder(folder, name).then([](const FileWorker::Made& made) {
+                return made.result;
+            });
+        },
+        [self](const FileWorker::Result& result) {
+            if (!self || result.changes.isEmpty() || result.changes.first().kind != FileChange::Kind::created)
+                return;
+            const QString made = result.changes.first().path;
+            self->select({made});
+            self->showEditor(made, std::nullopt);
+        });
+}
+
+void FilesController::rename(const FileItem& item, const QString& newName, bool byReturn) {
+    if (newName == item.name)
+        return;
+    if (const auto problem = FileNames::problem(newName)) {
+        if (byReturn) {
+            if (m_surface)
+                m_surface->showStatus(FileNames::message(*problem), true, false);
+            showEditor(item.path, newName);
+        }
+        return;
+    }
+    QPointer<FilesController> self(this);
+    run(
+        QStringLiteral("Rename"), std::nullopt,
+        [path = item.path, newName](FileWorker& worker) { return worker.rename(path, newName); },
+        [self, path = item.path, newName, byReturn](const FileWorker::Result& result) {
+            if (!self)
+                return;
+            if (!result.changes.isEmpty() && result.changes.first().kind == FileChange::Kind::moved) {
+                self->select({result.changes.first().other});
+                return;
+            }
+            if (!result.errors.isEmpty() && byReturn)
+                self->showEditor(path, newName);
+        });
+}
+
+// ---- Folder tabs
+
+std::optional<FolderReference> FilesController::referenceFor(const QString& folder) const {
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    return FolderReference{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), displayName(folder),
+                           FolderAccess::bookmark(folder), folder};
+}
+
+void FilesController::addFolderTab() {
+    OpenPanel panel;
+    panel.canChooseFiles = false;
+    panel.canChooseDirectories = true;
+    panel.prompt = tr("Add Folder");
+    panel.message = tr("Choose a folder to show as a tab in Files.");
+    if (!m_services.chooseFolder)
+        return;
+    if (const auto folder = m_services.chooseFolder(panel))
+        addFolderTab(*folder);
+}
+
+void FilesController::addFolderTab(const QString& folder) {
+    SettingsStore& settings = *m_services.settings;
+    const auto reference = referenceFor(folder);
+    if (!reference) {
+        if (m_surface)
+            //: Files: a folder could not be added as a tab
+            m_surface->showStatus(tr("“%1” could not be added.").arg(displayName(folder)), true, false);
+        return;
+    }
+    FolderTabViews views = settings.value(Setting::folderTabViews());
+    views.views.insert(reference->id, view(selectedTabId()));
+    settings.set(Setting::folderTabViews(), views);
+    auto list = settings.value(Setting::folderTabs());
+    list.append(*reference);
+    settings.set(Setting::folderTabs(), list);
+    selectTab(reference->id);
+    usage(QStringLiteral("files.tabAdded"));
+}
+
+void FilesController::removeFolderTab(const QString& id) {
+    SettingsStore& settings = *m_services.settings;
+    auto list = settings.value(Setting::folderTabs());
+    list.removeIf([&](const FolderReference& r) { return r.id == id; });
+    settings.set(Setting::folderTabs(), list);
+    if (settings.value(Setting::selectedFolderTab()) == id)
+        settings.set(Setting::selectedFolderTab(), shelfId);
+    usage(QStringLiteral("files.tabRemoved"));
+}
+
+void FilesController::locateMissingFolder() {
+    OpenPanel panel;
+    panel.canChooseFiles = false;
+    panel.canChooseDirectories = true;
+    panel.prompt = tr("Use Folder");
+    if (!m_services.chooseFolder)
+        return;
+    const auto folder = m_services.chooseFolder(panel);
+    if (!folder)
+        return;
+    auto reference = referenceFor(*folder);
+    if (!reference)
+        return;
+    SettingsStore& settings = *m_services.settings;
+    const QString tab = selectedTabId();
+    if (tab == shelfId) {
+        settings.set(Setting::shelfLocation(), FolderLocation{reference});
+        return;
+    }
+    auto list = settings.value(Setting::folderTabs());
+    const auto at = std::ranges::find_if(list, [&](const FolderReference& r) { return r.id == tab; });
+    if (at == list.end())
+        return;
+    reference->id = at->id;
+    reference->name = at->name;
+    if (m_services.stopAccess)
+        m_services.stopAccess(tab);
+    for (FolderReference& r : list) {
+        if (r.id == tab)
+            r = *reference;
+    }
+    settings.set(Setting::folderTabs(), list);
+}
+
+// ---- Header buttons and menus
+
+QList<HeaderButton> FilesController::buttons() const {
+    const FilesView v = view(selectedTabId());
+    QPointer<FilesController> self(const_cast<FilesController*>(this));
+    QList<HeaderButton> result;
+    HeaderButton search;
+    search.id = QStringLiteral("search");
+    search.symbol = QStringLiteral("magnifyingglass");
+    //: Files header button
+    search.title = tr("Search");
+    search.tooltip = tr("Search this folder") + Shortcuts::hint(u"files.search");
+    search.isOn = m_isSearching;
+    search.kind = HeaderButton::Action{[self](QWidget*) {
+        if (!self)
+            return;
+        if (self->m_isSearching)
+            self->exitSearch();
+        else
+            self->enterSearch();
+    }};
+    result.append(search);
+    HeaderButton viewButton;
+    viewButton.id = QStringLiteral("view");
+    viewButton.symbol =
+        v.mode == FilesViewMode::list ? QStringLiteral("list.bullet") : QStringLiteral("square.grid.2x2");
+    //: Files header button and menu: how the files show
+    viewButton.title = tr("View");
+    //: Tooltip; each value is empty or a shortcut in brackets with a space before it
+    viewButton.tooltip = tr("View as icons%1 or as a list%2, and icon size")
+                             .arg(Shortcuts::hint(u"files.icons"), Shortcuts::hint(u"files.list"));
+    viewButton.kind =
+        HeaderButton::Menu{[self]() -> std::unique_ptr<QMenu> { return self ? self->viewMenu() : nullptr; }};
+    result.append(viewButton);
+    HeaderButton sortButton;
+    sortButton.id = QStringLiteral("sort");
+    sortButton.symbol = QStringLiteral("arrow.up.arrow.down");
+    sortButton.title = tr("Sort By");
+    sortButton.tooltip = tr("Sort by name, kind, date or size, with folders on top");
+    sortButton.kind =
+        HeaderButton::Menu{[self]() -> std::unique_ptr<QMenu> { return self ? self->sortMenu() : nullptr; }};
+    result.append(sortButton);
+    HeaderButton folderButton;
+    folderButton.id = QStringLiteral("newFolder");
+    folderButton.symbol = QStringLiteral("folder.badge.plus");
+    folderButton.title = tr("New Folder");
+    //: Tooltip of the New Folder button
+    folderButton.tooltip = tr("New folder") + Shortcuts::hint(u"files.newFolder");
+    folderButton.kind = HeaderButton::Action{[self](QWidget*) {
+        if (self)
+            self->newFolder();
+    }};
+    result.append(folderButton);
+    return result;
+}
+
+std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
+    auto menu = std::make_unique<QMenu>();
+    QPointer<FilesController> self(this);
+    if (tabId != shelfId) {
+        for (const FolderReference& reference : m_services.settings->value(Setting::folderTabs())) {
+            if (reference.id != tabId)
+                continue;
+            //: Menu item; the value is the tab’s folder name
+            menu->addAction(new ClosureMenuItem(
+                tr("Remove “%1” Tab").arg(reference.name),
+                [self, tabId] {
+                    if (self)
+                        self->removeFolderTab(tabId);
+                },
+                menu.get()));
+            break;
+        }
+        if (!menu->actions().isEmpty())
+            menu->addSeparator();
+    }
+    menu->addAction(new ClosureMenuItem(
+        tr("Add Folder as Tab…"),
+        [self] {
+            if (self)
+                self->addFolderTab();
+        },
+        menu.get()));
+    return menu;
+}
+
+std::unique_ptr<QMenu> FilesController::viewMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const FilesView v = view(selectedTabId());
+    QPointer<FilesController> self(this);
+    const auto add = [&](const QString& title, bool checked, bool enabled,
+                         std::function<void(FilesController&)> run) {
+        auto* item = new ClosureMenuItem(
+            title,
+            [self, run] {
+                if (self)
+                    run(*self);
+            },
+            menu.get());
+        item->setCheckable(checked);
+        item->setChecked(checked);
+        item->setEnabled(enabled);
+        menu->addAction(item);
+    };
+    //: View menu: show files as icons
+    add(tr("as Icons"), v.mode == FilesViewMode::icons, true,
+        [](FilesController& c) { c.setViewMode(FilesViewMode::icons); });
+    //: View menu: show files as a list
+    add(tr("as List"), v.mode == FilesViewMode::list, true,
+        [](FilesController& c) { c.setViewMode(FilesViewMode::list); });
+    menu->addSeparator();
+    const bool icons = v.mode == FilesViewMode::icons;
+    add(tr("Bigger Icons"), false, icons, [](FilesController& c) { c.changeIconSize(1); });
+    add(tr("Smaller Icons"), false, icons, [](FilesController& c) { c.changeIconSize(-1); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> FilesController::sortMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const FilesView v = view(selectedTabId());
+    QPointer<FilesController> self(this);
+    static const std::array keys{FileSortKey::name, FileSortKey::kind, FileSortKey::dateModified,
+                                 FileSortKey::dateAdded, FileSortKey::size};
+    for (FileSortKey key : keys) {
+        auto* item = new ClosureMenuItem(
+            brindlet::title(key),
+            [self, key] {
+                if (self)
+                    self->sort(key);
+            },
+            menu.get());
+        item->setCheckable(v.sortKey == key);
+        item->setChecked(v.sortKey == key);
+        menu->addAction(item);
+    }
+    menu->addSeparator();
+    for (bool ascending : {true, false}) {
+        //: Sort menu: order
+        auto* item = new ClosureMenuItem(
+            ascending ? tr("Ascending") : tr("Descending"),
+            [self, ascending] {
+                if (self)
+                    self->changeView([ascending](FilesView& view) { view.ascending = ascending; });
+            },
+            menu.get());
+        item->setCheckable(v.ascending == ascending);
+        item->setChecked(v.ascending == ascending);
+        menu->addAction(item);
+    }
+    menu->addSeparator();
+    SettingsStore* settings = m_services.settings;
+    const bool onTop = settings->value(Setting::filesFoldersOnTop());
+    auto* top = new ClosureMenuItem(
+        tr("Folders on Top"),
+        [settings] {
+            settings->set(Setting::filesFoldersOnTop(), !settings->value(Setting::filesFoldersOnTop()));
+        },
+        menu.get());
+    top->setCheckable(onTop);
+    top->setChecked(onTop);
+    menu->addAction(top);
+    return menu;
 }
 
 } // namespace brindlet

@@ -1,20 +1,38 @@
 #include "app/Files/FilesModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppShell.h"
+#include "app/Environment/ServiceTrace.h"
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FileWorker.h"
+#include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
+#include "app/Files/FolderAccess.h"
+#include "app/Files/FolderLister.h"
+#include "app/Files/FolderWatcher.h"
 #include "app/Files/ShelfServices.h"
+#include "app/Files/ThumbnailCache.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/Files/FileItemReader.h"
+#include "platform/Files/InMemoryFolderEvents.h"
+#include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
+#include "platform/HandOff/FrontHandOff.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QtConcurrent>
 
 namespace brindlet {
 
 FilesModule::FilesModule(const AppContext& context)
-    : m_trace(context.trace), m_clock(context.clock),
+    : m_trace(context.trace), m_clock(context.clock), m_context(context),
       m_services(std::make_unique<ShelfServices>(context.trace)),
       m_temporary(std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath())),
       m_worker(std::make_unique<FileWorker>(std::make_shared<LocalFileSystem>(),
@@ -43,7 +61,74 @@ FileDownloader& FilesModule::downloader() {
 std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::files)
         return {};
-    auto files = std::make_shared<FilesController>(m_trace);
+    const AppContext& context = m_context;
+    if (!m_folderEvents) {
+        if (context.options.testMode)
+            m_folderEvents = std::make_unique<InMemoryFolderEvents>();
+        else
+            m_folderEvents = std::make_unique<InotifyFolderEvents>();
+    }
+    auto thumbnails = std::make_unique<ThumbnailCache>();
+    ThumbnailCache& cache = *thumbnails;
+    FilesController::Services services;
+    services.settings = &context.settings;
+    services.clock = &context.clock;
+    services.worker = m_worker.get();
+    services.dataFolder = context.dataRoot.path();
+    services.testMode = context.options.testMode;
+    services.list = [](const QString& path) { return FolderLister::list(path); };
+    services.readItem = [](const QString& path) {
+        return QtConcurrent::run([path] { return FileItemReader::read(path); });
+    };
+    services.makeFolder = [](const QString& path) {
+        return QtConcurrent::run([path] { return QDir().mkpath(path); });
+    };
+    FolderEvents* events = m_folderEvents.get();
+    services.watch = [events](const QString& path, FolderWatcher::Action action) -> std::unique_ptr<QObject> {
+        auto watcher = std::make_unique<FolderWatcher>(*events, path, std::move(action));
+        watcher->start();
+        return watcher;
+    };
+    AppShell* shell = &context.shell;
+    services.usage = [shell](const QString& event, const UsageLog::Fields& fields) {
+        shell->usage(event, fields);
+    };
+    Dialogs* dialogs = &context.dialogs;
+    services.chooseFolder = [dialogs, shell](const OpenPanel& panel) {
+        PanelHoldTracker* holds = shell->panelHolds();
+        if (holds)
+            holds->begin(PanelHolds::modal);
+        const auto chosen = dialogs->choose(panel);
+        if (holds)
+            holds->end(PanelHolds::modal);
+        return chosen;
+    };
+    FrontHandOff* handOff = &context.handOff;
+    services.open = [handOff, shell](const QList<QUrl>& urls) {
+        handOff->open(urls);
+        if (shell->panelShown())
+            shell->closePanel(PanelCloseReason::stepAside);
+    };
+    // The panel stays open while files are dragged out of it.
+    services.dragOutBegan = [shell] {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            holds->begin(PanelHolds::drag);
+    };
+    services.dragOutEnded = [shell] {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            holds->end(PanelHolds::drag);
+    };
+    auto files = std::make_shared<FilesController>(std::move(services), std::move(thumbnails));
+    FilesController* controller = files.get();
+    FolderAccess* access = &files->access();
+    controller->setServices([access](FilesController::Services& s) {
+        s.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };
+        s.stopAccess = [access](const QString& id) { access->stop(id); };
+        s.leases = [access](const std::optional<QStringList>& paths) { return access->leases(paths); };
+    });
+    auto* view = new FilesColumnView(cache, context.clock);
+    controller->connectView(view);
+    m_trace.note(QStringLiteral("files.make"));
     m_column = files;
     return files;
 }

@@ -10,6 +10,7 @@ namespace brindlet {
 class Clock;
 class FileDownloader;
 class FileWorker;
+class FolderEvents;
 class FilesController;
 class ShelfServices;
 class TemporaryFolder;
@@ -35,6 +36,8 @@ public:
 private:
     ServiceTrace& m_trace;
     Clock& m_clock;
+    const AppContext m_context;
+    std::unique_ptr<FolderEvents> m_folderEvents;
     std::unique_ptr<ShelfServices> m_services;
     std::shared_ptr<TemporaryFolder> m_temporary;
     std::unique_ptr<FileWorker> m_worker;

@@ -1,0 +1,219 @@
+#include "app/Files/FilesIconView.h"
+
+#include "app/Files/FilesItemModel.h"
+#include "app/Files/RenameEditor.h"
+#include "app/Files/ThumbnailCache.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
+
+namespace brindlet {
+
+namespace {
+
+int R(double value) {
+    return int(std::round(value));
+}
+
+// Draws one item: the icon or thumbnail above its name, on a rounded selection.
+class FileIconDelegate : public QStyledItemDelegate {
+public:
+    FileIconDelegate(FilesIconView& view, ThumbnailCache& thumbnails)
+        : QStyledItemDelegate(&view), m_view(view), m_thumbnails(thumbnails) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return FilesIconView::itemSize(m_view.iconSize(), Theme::textScale());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const FileItem* item = m_view.itemModel().item(index.row());
+        if (!item)
+            return;
+        const double size = m_view.iconSize();
+        const QRect cell = option.rect;
+        const QRectF iconBox(cell.x() + (cell.width() - size) / 2.0, cell.y() + 4, size, size);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (selected) {
+            QColor back = option.palette.color(QPalette::Highlight);
+            back.setAlphaF(0.18);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(back);
+            painter->drawRoundedRect(iconBox.adjusted(-4, -4, 4, 4), 6, 6);
+        }
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPointer<QWidget> viewport(m_view.viewport());
+        const QImage image = m_thumbnails.image(*item, size, ratio, [viewport](const QImage&) {
+            if (viewport)
+                viewport->update();
+        });
+        if (!image.isNull()) {
+            const QRectF drawn =
+                FilesIconView::drawnImageRect(image.size() / image.devicePixelRatio(), iconBox);
+            painter->drawImage(drawn, image);
+        }
+        const QRect name = m_view.nameRect(index);
+        if (selected) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option.palette.color(QPalette::Highlight));
+            painter->drawRoundedRect(QRectF(name).adjusted(-3, -1, 3, 1), 4, 4);
+            painter->setPen(option.palette.color(QPalette::HighlightedText));
+        } else {
+            painter->setPen(option.palette.color(QPalette::Text));
+        }
+        painter->setFont(m_view.font());
+        const QString text =
+            painter->fontMetrics().elidedText(item->displayName, Qt::ElideMiddle, name.width() * 2 - 8);
+        painter->drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+        painter->restore();
+    }
+
+private:
+    FilesIconView& m_view;
+    ThumbnailCache& m_thumbnails;
+};
+
+} // namespace
+
+FilesIconView::FilesIconView(ThumbnailCache& thumbnails, QWidget* parent)
+    : QListView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
+    setObjectName(QStringLiteral("files.icons"));
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSpacing(2);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setModel(m_model);
+    setItemDelegate(new FileIconDelegate(*this, m_thumbnails));
+    QFont font = this->font();
+    font.setPointSizeF(11 * Theme::textScale());
+    setFont(font);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilesIconView::reportSelection);
+}
+
+FilesIconView::~FilesIconView() = default;
+
+QSize FilesIconView::itemSize(double iconSize, double scale) {
+    return QSize(std::max(R(iconSize) + 32, R(92 * scale)), R(iconSize) + 8 + R(30 * scale) + 10);
+}
+
+QRectF FilesIconView::drawnImageRect(const QSizeF& image, const QRectF& bounds) {
+    if (image.width() <= 0 || image.height() <= 0)
+        return bounds;
+    const double scale = std::min(bounds.height() / image.height(), bounds.width() / image.width());
+    const QSizeF size = image * scale;
+    return QRectF(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2,
+                  size.width(), size.height());
+}
+
+QRect FilesIconView::nameRect(const QModelIndex& index) const {
+    const QRect cell = visualRect(index);
+    const int widest = cell.width() - 8;
+    const int tallest = R(30 * Theme::textScale());
+    const FileItem* item = m_model->item(index.row());
+    const QFontMetrics metrics(font());
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWrapAnywhere | Qt::AlignHCenter,
+                             item ? item->displayName : QString());
+    const int h = std::min(needed.height(), tallest);
+    const int w = std::min(needed.width() + 2, widest);
+    return QRect(cell.x() + R((cell.width() - w) / 2.0), cell.y() + 4 + R(m_iconSize) + 6, w, h);
+}
+
+void FilesIconView::showItems(const QList<FileItem>& items, const QSet<QString>& selection, double iconSize) {
+    m_applyingSelection = true;
+    if (iconSize != m_iconSize) {
+        m_iconSize = iconSize;
+        m_model->setItems({});
+    }
+    m_model->setItems(items);
+    setGridSize(itemSize(m_iconSize, Theme::textScale()) + QSize(4, 6));
+    m_applyingSelection = false;
+    setSelection(selection);
+    openPendingRename();
+}
+
+void FilesIconView::setSelection(const QSet<QString>& selection) {
+    m_applyingSelection = true;
+    QItemSelection wanted;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (selection.contains(m_model->item(row)->path))
+            wanted.select(m_model->index(row, 0), m_model->index(row, 0));
+    }
+    selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (!wanted.isEmpty())
+        scrollTo(wanted.indexes().first());
+    m_applyingSelection = false;
+}
+
+QSet<QString> FilesIconView::selectedPaths() const {
+    QSet<QString> paths;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        paths.insert(index.data(FilesItemModel::pathRole).toString());
+    return paths;
+}
+
+void FilesIconView::reportSelection() {
+    if (!m_applyingSelection)
+        emit selectionChangedByUser(selectedPaths());
+}
+
+void FilesIconView::beginRename(const QString& path, const std::optional<QString>& name) {
+    m_pendingRename = {path, name};
+    openPendingRename();
+}
+
+void FilesIconView::openPendingRename() {
+    if (!m_pendingRename)
+        return;
+    const int row = m_model->rowOf(m_pendingRename->first);
+    if (row < 0)
+        return;
+    const auto [path, name] = *m_pendingRename;
+    m_pendingRename.reset();
+    const FileItem item = *m_model->item(row);
+    const QModelIndex index = m_model->index(row, 0);
+    scrollTo(index);
+    const QRect nameFrame = nameRect(index);
+    const int height = fontMetrics().height() + 6;
+    auto* editor = new RenameEditor(
+        name.value_or(item.name),
+        QRect(nameFrame.x() - 3, nameFrame.y() - 2, std::max(nameFrame.width() + 6, 40), height), viewport());
+    QPointer<FilesIconView> self(this);
+    editor->onCommit = [self, path](const QString& text, bool byReturn) {
+        if (self)
+            emit self->renameCommitted(path, text, byReturn);
+    };
+}
+
+void FilesIconView::startDrag(Qt::DropActions supportedActions) {
+    if (onDragBegan)
+        onDragBegan();
+    QListView::startDrag(supportedActions);
+    if (onDragEnded)
+        onDragEnded();
+}
+
+void FilesIconView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->button() == Qt::LeftButton) {
+        emit openRequested(index.data(FilesItemModel::pathRole).toString());
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+} // namespace brindlet

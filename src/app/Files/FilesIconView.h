@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Files/FileItem.h"
+
+#include <QListView>
+#include <QSet>
+#include <functional>
+#include <optional>
+
+namespace brindlet {
+
+class FilesItemModel;
+class ThumbnailCache;
+
+// The grid of icons: one item per file, icon above a name of up to two lines, in the order given.
+// Object name "files.icons".
+class FilesIconView : public QListView {
+    Q_OBJECT
+
+public:
+    FilesIconView(ThumbnailCache& thumbnails, QWidget* parent = nullptr);
+    ~FilesIconView() override;
+
+    void showItems(const QList<FileItem>& items, const QSet<QString>& selection, double iconSize);
+    void setSelection(const QSet<QString>& selection);
+    void beginRename(const QString& path, const std::optional<QString>& name);
+    FilesItemModel& itemModel() const { return *m_model; }
+    double iconSize() const { return m_iconSize; }
+    QSet<QString> selectedPaths() const;
+
+    // The size of every item: max(iconSize + 32, R(92 × s)) by iconSize + 8 + R(30 × s) + 10.
+    static QSize itemSize(double iconSize, double scale);
+    // An image of `image` size fitted into `bounds`, centred, at any scale.
+    static QRectF drawnImageRect(const QSizeF& image, const QRectF& bounds);
+    // The frame of an item's name within the item's rectangle.
+    QRect nameRect(const QModelIndex& index) const;
+
+    std::function<void()> onDragBegan;
+    std::function<void()> onDragEnded;
+
+signals:
+    void selectionChangedByUser(const QSet<QString>& paths);
+    void openRequested(const QString& path);
+    void renameCommitted(const QString& path, const QString& name, bool byReturn);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void reportSelection();
+    void openPendingRename();
+
+    FilesItemModel* m_model;
+    ThumbnailCache& m_thumbnails;
+    double m_iconSize = 64;
+    bool m_applyingSelection = false;
+    std::optional<std::pair<QString, std::optional<QString>>> m_pendingRename;
+};
+
+} // namespace brindlet

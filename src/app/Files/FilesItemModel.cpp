@@ -1,0 +1,153 @@
+#include "app/Files/FilesItemModel.h"
+
+#include <QLocale>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace brindlet {
+
+FilesItemModel::FilesItemModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FilesItemModel::setItems(const QList<FileItem>& items) {
+    if (items == m_items)
+        return;
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+void FilesItemModel::insertItem(qsizetype row, const FileItem& item) {
+    row = std::clamp<qsizetype>(row, 0, m_items.size());
+    beginInsertRows({}, int(row), int(row));
+    m_items.insert(row, item);
+    endInsertRows();
+}
+
+void FilesItemModel::removeItem(qsizetype row) {
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows({}, int(row), int(row));
+    m_items.removeAt(row);
+    endRemoveRows();
+}
+
+void FilesItemModel::replaceItem(qsizetype row, const FileItem& item) {
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items[row] = item;
+    emit dataChanged(index(int(row), 0), index(int(row), columns - 1));
+}
+
+const FileItem* FilesItemModel::item(int row) const {
+    return row >= 0 && row < m_items.size() ? &m_items[row] : nullptr;
+}
+
+int FilesItemModel::rowOf(const QString& path) const {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].path == path)
+            return int(i);
+    }
+    return -1;
+}
+
+QString FilesItemModel::dateText(const std::optional<QDateTime>& date, const QDateTime& now) {
+    if (!date)
+        return QStringLiteral("--");
+    const QLocale locale;
+    const QDateTime local = date->toLocalTime();
+    const qint64 days = local.date().daysTo(now.toLocalTime().date());
+    // Hours and minutes, as the locale writes them, without seconds.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    const QString time = locale.toString(local.time(), format);
+    if (days == 0)
+        return tr("Today at %1").arg(time);
+    if (days == 1)
+        return tr("Yesterday at %1").arg(time);
+    return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ") + time;
+}
+
+QString FilesItemModel::sizeText(const FileItem& item) {
+    if (item.isFolder() || !item.size)
+        return QStringLiteral("--");
+    return QLocale().formattedDataSize(*item.size, 1, QLocale::DataSizeSIFormat);
+}
+
+int FilesItemModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+int FilesItemModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant FilesItemModel::data(const QModelIndex& index, int role) const {
+    const FileItem* entry = item(index.row());
+    if (!entry)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case nameColumn:
+            return entry->displayName;
+        case dateColumn:
+            return dateText(entry->modified, QDateTime::currentDateTime());
+        case sizeColumn:
+            return sizeText(*entry);
+        case kindColumn:
+            return entry->kind;
+        default:
+            return {};
+        }
+    case Qt::AccessibleTextRole:
+        return entry->displayName;
+    case pathRole:
+        return entry->path;
+    default:
+        return {};
+    }
+}
+
+QVariant FilesItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case nameColumn:
+        return tr("Name");
+    case dateColumn:
+        return tr("Date Modified");
+    case sizeColumn:
+        return tr("Size");
+    case kindColumn:
+        return tr("Kind");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FilesItemModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList FilesItemModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* FilesItemModel::mimeData(const QModelIndexList& indexes) const {
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes) {
+        if (index.column() != nameColumn)
+            continue;
+        if (const FileItem* entry = item(index.row()))
+            urls.append(QUrl::fromLocalFile(entry->path));
+    }
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace brindlet

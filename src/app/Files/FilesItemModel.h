@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Files/FileItem.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <functional>
+
+namespace brindlet {
+
+class ThumbnailCache;
+
+// The items shown by the icon grid and the list: one row per item, columns for the list.
+class FilesItemModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { nameColumn, dateColumn, sizeColumn, kindColumn };
+    static constexpr int columns = 4;
+    enum Role { pathRole = Qt::UserRole + 1, itemRole };
+
+    explicit FilesItemModel(QObject* parent = nullptr);
+
+    // Resets the rows; nothing happens when the items are the same.
+    void setItems(const QList<FileItem>& items);
+    void insertItem(qsizetype row, const FileItem& item);
+    void removeItem(qsizetype row);
+    void replaceItem(qsizetype row, const FileItem& item);
+    const QList<FileItem>& items() const { return m_items; }
+    const FileItem* item(int row) const;
+    // -1 when not listed.
+    int rowOf(const QString& path) const;
+
+    // "relativeMediumShort" dates and decimal sizes.
+    static QString dateText(const std::optional<QDateTime>& date, const QDateTime& now);
+    static QString sizeText(const FileItem& item);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+private:
+    QList<FileItem> m_items;
+};
+
+} // namespace brindlet

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/Files/FileItem.h"
+#include "core/Files/FileSortOrder.h"
+
+#include <QRect>
+#include <QSet>
+#include <QTreeView>
+#include <functional>
+#include <optional>
+
+namespace brindlet {
+
+class FilesItemModel;
+class ThumbnailCache;
+
+// The list of the files: columns Name, Date Modified, Size and Kind, the narrower ones hidden when
+// there is no room; a heading click asks the controller for that order. Object name "files.list".
+class FilesListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    FilesListView(ThumbnailCache& thumbnails, QWidget* parent = nullptr);
+    ~FilesListView() override;
+
+    void showItems(const QList<FileItem>& items, const QSet<QString>& selection, const FileSortOrder& order);
+    void setSelection(const QSet<QString>& selection);
+    void beginRename(const QString& path, const std::optional<QString>& name);
+    FilesItemModel& itemModel() const { return *m_model; }
+    QSet<QString> selectedPaths() const;
+    void textSizeChanged();
+
+    // Which of Date Modified, Size and Kind show at a content width, and Name's width.
+    struct Columns {
+        bool date = false;
+        bool size = false;
+        bool kind = false;
+        int nameWidth = 80;
+        friend bool operator==(const Columns&, const Columns&) = default;
+    };
+    static Columns columnsFor(int width);
+    // round(22 × s).
+    static int rowHeight(double scale);
+    // Triangle and icon of a row at an outline depth: x = 16 × depth and 16 + 16 × depth.
+    static QRect triangleFrame(int depth, int cellHeight);
+    static int iconX(int depth);
+
+    std::function<void()> onDragBegan;
+    std::function<void()> onDragEnded;
+
+signals:
+    void selectionChangedByUser(const QSet<QString>& paths);
+    void openRequested(const QString& path);
+    void sortRequested(FileSortKey key, bool ascending);
+    void renameCommitted(const QString& path, const QString& name, bool byReturn);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void fitColumns();
+    void reportSelection();
+    void headingClicked(int section);
+    void openPendingRename();
+
+    FilesItemModel* m_model;
+    ThumbnailCache& m_thumbnails;
+    FileSortOrder m_order;
+    bool m_applyingSelection = false;
+    std::optional<std::pair<QString, std::optional<QString>>> m_pendingRename;
+};
+
+} // namespace brindlet

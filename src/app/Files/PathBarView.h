@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Files/FilesPathSegment.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace brindlet {
+
+class FillView;
+
+// The path from the tab's root to the folder shown, one button per folder; a click on an earlier
+// one goes there. Object name "files.pathBar"; each button "path." + its title.
+class PathBarView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PathBarView(QWidget* parent = nullptr);
+
+    void setSegments(const QList<FilesPathSegment>& segments);
+    const QList<FilesPathSegment>& segments() const { return m_segments; }
+    const QList<QToolButton*>& buttons() const { return m_buttons; }
+
+    std::function<void(const QString& folder)> onNavigate;
+
+    // The buttons' widths for their natural widths in a room; earlier ones give way first.
+    static QList<int> widths(const QList<int>& naturals, int room);
+    // The index of the segment at x: the first button whose right edge lies beyond it.
+    int segmentAt(int x) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void relayout();
+
+    QList<FilesPathSegment> m_segments;
+    QList<QToolButton*> m_buttons;
+    QList<QLabel*> m_separators;
+    FillView* m_divider;
+};
+
+} // namespace brindlet

@@ -1,0 +1,201 @@
+#include "TestRegistry.h"
+#include "app/Files/FilesColumnView.h"
+#include "app/Files/FilesIconView.h"
+#include "app/Files/FilesItemModel.h"
+#include "app/Files/FilesListView.h"
+#include "app/Files/FilesSearchBar.h"
+#include "app/Files/FilesStatusLine.h"
+#include "app/Files/PathBarView.h"
+#include "app/Files/RenameEditor.h"
+#include "app/Files/ThumbnailCache.h"
+#include "app/Look/Theme.h"
+#include "core/Timers/ManualClock.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace brindlet;
+
+namespace {
+
+FileItem file(const QString& name) {
+    FileItem::Values values;
+    values.path = QStringLiteral("/f/") + name;
+    values.name = name;
+    return FileItem::make(values);
+}
+
+// Restores the text scale a test changed.
+struct Scale {
+    explicit Scale(double scale) : old(Theme::textScale()) { Theme::setTextScale(scale); }
+    ~Scale() { Theme::setTextScale(old); }
+    double old;
+};
+
+} // namespace
+
+class TestFilesViews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathBarWidths_data() {
+        QTest::addColumn<QList<int>>("naturals");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("fits") << QList<int>{70, 70, 120} << 284 << QList<int>{70, 70, 120};
+        QTest::newRow("earlier give way") << QList<int>{100, 100, 150} << 284 << QList<int>{55, 55, 150};
+        QTest::newRow("never under 24") << QList<int>{100, 100, 400} << 284 << QList<int>{24, 24, 212};
+        QTest::newRow("one segment") << QList<int>{400} << 284 << QList<int>{284};
+    }
+    void pathBarWidths() {
+        QFETCH(QList<int>, naturals);
+        QFETCH(int, room);
+        QTEST(PathBarView::widths(naturals, room), "widths");
+    }
+
+    void pathBarPlacesButtons() {
+        PathBarView bar;
+        bar.resize(300, 26);
+        bar.setSegments(
+            {{QStringLiteral("Files"), QStringLiteral("/s")}, {QStringLiteral("A"), QStringLiteral("/s/A")}});
+        bar.show();
+        QCOMPARE(bar.buttons().size(), 2);
+        QCOMPARE(bar.buttons()[0]->x(), 8);
+        QCOMPARE(bar.buttons()[1]->x(), 8 + bar.buttons()[0]->width() + 12);
+        QCOMPARE(bar.buttons()[1]->objectName(), QStringLiteral("path.A"));
+        QStringList went;
+        bar.onNavigate = [&](const QString& folder) { went << folder; };
+        bar.buttons()[1]->click(); // the current folder
+        bar.buttons()[0]->click();
+        QCOMPARE(went, QStringList{QStringLiteral("/s")});
+        QCOMPARE(bar.segmentAt(0), 0);
+        QCOMPARE(bar.segmentAt(299), 1);
+    }
+
+    void iconItemSize() {
+        QCOMPARE(FilesIconView::itemSize(64, 1.0), QSize(96, 112));
+        QCOMPARE(FilesIconView::itemSize(32, 1.3), QSize(120, 89));
+    }
+
+    void drawnImageRect() {
+        QCOMPARE(FilesIconView::drawnImageRect(QSizeF(100, 50), QRectF(0, 0, 64, 64)), QRectF(0, 16, 64, 32));
+        QCOMPARE(FilesIconView::drawnImageRect(QSizeF(0, 50), QRectF(0, 0, 64, 64)), QRectF(0, 0, 64, 64));
+    }
+
+    void listColumns_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("size");
+        QTest::addColumn<bool>("kind");
+        QTest::newRow("299") << 299 << false << false << false;
+        QTest::newRow("300") << 300 << true << false << false;
+        QTest::newRow("400") << 400 << true << true << false;
+        QTest::newRow("520") << 520 << true << true << true;
+    }
+    void listColumns() {
+        QFETCH(int, width);
+        const auto columns = FilesListView::columnsFor(width);
+        QTEST(columns.date, "date");
+        QTEST(columns.size, "size");
+        QTEST(columns.kind, "kind");
+        QVERIFY(columns.nameWidth >= 80);
+        QCOMPARE(FilesListView::columnsFor(100).nameWidth, 80);
+    }
+
+    void outlineDepthTwo() {
+        QCOMPARE(FilesListView::triangleFrame(2, 22).x(), 32);
+        QCOMPARE(FilesListView::triangleFrame(2, 22).y(), 3);
+        QCOMPARE(FilesListView::iconX(2), 48);
+    }
+
+    void sizesAtTheLargestText() {
+        Scale scale(1.3);
+        QCOMPARE(FilesListView::rowHeight(Theme::textScale()), 29);
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.resize(300, 400);
+        view.show();
+        view.setPath(
+            {{QStringLiteral("Files"), QStringLiteral("/s")}, {QStringLiteral("A"), QStringLiteral("/s/A")}});
+        view.setSearch(true, QString(), false);
+        QCOMPARE(view.pathBar()->height(), 34);
+        QCOMPARE(view.searchBar()->geometry(), QRect(0, 34, 300, 42));
+        QCOMPARE(view.iconView()->y(), 76);
+    }
+
+    void errorsHideAfterEightSeconds() {
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.resize(300, 400);
+        view.show();
+        view.showStatus(QStringLiteral("Copying…"), false, true);
+        clock.advance(60);
+        QVERIFY(view.statusLine()->isVisible());
+        view.showStatus(QStringLiteral("Could not copy"), true, false);
+        clock.advance(7.9);
+        QVERIFY(view.statusLine()->isVisible());
+        clock.advance(0.2);
+        QVERIFY(!view.statusLine()->isVisible());
+    }
+
+    void renameEditorEnds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("commits");
+        QTest::newRow("Return") << "return" << QStringList{"Summary.pdf true"};
+        QTest::newRow("Escape") << "escape" << QStringList{};
+        QTest::newRow("focus out") << "focus" << QStringList{"Summary.pdf false"};
+    }
+    void renameEditorEnds() {
+        QFETCH(QString, how);
+        QWidget host;
+        host.resize(300, 100);
+        auto* other = new QLineEdit(&host);
+        other->move(0, 60);
+        host.show();
+        QPointer<RenameEditor> editor =
+            new RenameEditor(QStringLiteral("Report.pdf"), QRect(100, 10, 80, 20), &host);
+        QCOMPARE(editor->selectedText(), QStringLiteral("Report"));
+        QStringList commits;
+        editor->onCommit = [&](const QString& text, bool byReturn) {
+            commits << text + (byReturn ? QStringLiteral(" true") : QStringLiteral(" false"));
+        };
+        editor->setText(QStringLiteral("Summary.pdf"));
+        if (how == QLatin1String("return"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else {
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(editor, &out);
+        }
+        QTEST(commits, "commits");
+        QTRY_VERIFY(!editor);
+    }
+
+    void renameEditorGrows() {
+        QCOMPARE(RenameEditor::grownWidth(80, 300, 40), 80);
+        QCOMPARE(RenameEditor::grownWidth(80, 300, 150), 166);
+        QCOMPARE(RenameEditor::grownWidth(80, 300, 1000), 292);
+    }
+
+    void pendingRenameOpensWhenTheItemAppears() {
+        ThumbnailCache thumbnails;
+        FilesIconView view(thumbnails);
+        view.resize(300, 300);
+        view.show();
+        view.showItems({file(QStringLiteral("a"))}, {}, 64);
+        view.beginRename(QStringLiteral("/f/untitled folder"), std::nullopt);
+        QVERIFY(!view.findChild<RenameEditor*>());
+        view.showItems({file(QStringLiteral("a")), file(QStringLiteral("untitled folder"))}, {}, 64);
+        auto* editor = view.findChild<RenameEditor*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("untitled folder"));
+        QCOMPARE(editor->objectName(), QStringLiteral("files.rename"));
+    }
+};
+
+BRINDLET_TEST(TestFilesViews)
+#include "tst_FilesViews.moc"
