@@ -85,6 +85,40 @@
     </message>
 </context>
 <context>
+    <name>AppLinkQuestion</name>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>This page wants to open “%1” in another app.</source>
+        <extracomment>The link is the address of another app&apos;s link</extracomment>
+        <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>%1 wants to open “%2” in another app.</source>
+        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
+        <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open %1</source>
+        <extracomment>%1 is the name of an app, like Zoom</extracomment>
+        <translation>Dieser Website immer erlauben, %1 zu öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open these links</source>
+        <translation>Dieser Website immer erlauben, diese Links zu öffnen</translation>
+    </message>
+</context>
+<context>
     <name>AppRelauncher</name>
     <message>
         <source>Brindlet could not restart</source>
@@ -495,6 +529,65 @@
         <source>Page</source>
         <extracomment>Title of a page column without pages</extracomment>
         <translation>Seite</translation>
+    </message>
+</context>
+<context>
+    <name>PageColumnController</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open this page in your browser</source>
+        <translation>Diese Seite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Move Left</source>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Move Right</source>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Move Out of Group</source>
+        <translation>Aus der Gruppe lösen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Add a Page…</source>
+        <translation>Seite hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Let Page Resize Its Window</source>
+        <translation>Seite darf ihr Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
+        <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
 <context>
@@ -1497,6 +1590,60 @@
     </message>
 </context>
 <context>
+    <name>brindlet::PageColumnView</name>
+    <message>
+        <source>This page could not load.
+%1</source>
+        <extracomment>Shown in place of a page; the reason follows on the next line</extracomment>
+        <translation>Diese Seite konnte nicht geladen werden.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageForm</name>
+    <message>
+        <source>Its own sign-in (a second account)</source>
+        <translation>Eigene Anmeldung (ein zweites Konto)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Address, like %1</source>
+        <extracomment>Followed by the host of a well-known web app</extracomment>
+        <translation>Adresse, etwa %1</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Name (optional)</translation>
+    </message>
+    <message>
+        <source>Its cookies and website data are its own: sign in with another account than the other pages of the site.</source>
+        <translation>Ihre Cookies und Websitedaten gehören nur ihr: Melden Sie sich mit einem anderen Konto an als bei den anderen Seiten der Website.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>This page cannot be added (64 at most, or the address is too long).</source>
+        <translation>Diese Seite kann nicht hinzugefügt werden (höchstens 64, oder die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>This page cannot be saved (the address is too long).</source>
+        <translation>Diese Seite kann nicht gesichert werden (die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>That is not a web address.</source>
+        <translation>Das ist keine Webadresse.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::PageManager</name>
     <message>
         <source>This address cannot be opened.</source>
@@ -1526,6 +1673,64 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Add a Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Page</source>
+        <translation>Seite bearbeiten</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Reload Icon</source>
+        <translation>Symbol neu laden</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Sign Out of %1</source>
+        <extracomment>%1 is the name of a page, or a site like example.com</extracomment>
+        <translation>Von %1 abmelden</translation>
+    </message>
+    <message>
+        <source>Sign Out of %1…</source>
+        <translation>Von %1 abmelden …</translation>
+    </message>
+    <message>
+        <source>Group With</source>
+        <translation>Gruppieren mit</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>Gruppierung aufheben</translation>
+    </message>
+    <message>
+        <source>Remove Group</source>
+        <translation>Gruppe entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Page</source>
+        <translation>Seite entfernen</translation>
+    </message>
+    <message>
+        <source>Sign out of %1?</source>
+        <extracomment>%1 is a site like example.com</extracomment>
+        <translation>Von %1 abmelden?</translation>
+    </message>
+    <message>
+        <source>Every page of %1 without its own sign-in is signed out, with its cookies and website data.</source>
+        <translation>Jede Seite von %1 ohne eigene Anmeldung wird abgemeldet, mit ihren Cookies und Websitedaten.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Abmelden</translation>
     </message>
 </context>
 <context>
