@@ -295,8 +295,8 @@ private:
     QTcpServer m_server;
 };
 
-// The frame of the mapped top-level window of this width, in root coordinates.
-QRect mappedWindow(Display* display, int width) {
+// The frame of the largest mapped top-level window (the panel), in root coordinates.
+QRect largestWindow(Display* display) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -307,7 +307,7 @@ QRect mappedWindow(Display* display, int width) {
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            attributes.width == width)
+            attributes.width * attributes.height > found.width() * found.height())
             found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
     }
     if (children)
@@ -558,7 +558,7 @@ private slots:
         QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
         QRect panel;
-        QTRY_VERIFY_WITH_TIMEOUT(!(panel = mappedWindow(display.get(), 1512)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
         // The form fills the page: a click anywhere in the column reaches its field. Until the page
         // shows it, the click and the keys go nowhere, so they are tried again now and then.
         const QPoint inPage = panel.center();
@@ -588,7 +588,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 [session=ada]")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!(panel = mappedWindow(display.get(), 1512)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
         // Taken once the panel looks the same for half a second: the page has painted.
         QImage shot;
         QElapsedTimer unchanged;
