@@ -98,7 +98,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update&apos;s list of files cannot be read.</source>
+        <source>The update's list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -148,7 +148,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>&quot;%1&quot; is not a valid attachment name.</source>
+        <source>"%1" is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -157,13 +157,13 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <source>"%1" could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <source>"%1" could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
@@ -171,7 +171,7 @@
     <name>ClipboardController</name>
     <message>
         <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
         <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
     </message>
     <message>
@@ -534,12 +534,12 @@
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
+        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
+        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -549,7 +549,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
+        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -725,17 +725,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -759,12 +759,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -857,12 +857,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1030,7 +1030,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1113,12 +1113,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
+        <extracomment>Menu: joins the meeting's call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1175,7 +1175,7 @@
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
+        <extracomment>The ⋯ button in a tool's header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -1283,7 +1283,7 @@
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
@@ -1701,7 +1701,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
+        <extracomment>Button: opens the desktop's settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -1970,7 +1970,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -1993,6 +1993,64 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+<message>
+        <source>Add a Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Page</source>
+        <translation>Seite bearbeiten</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Reload Icon</source>
+        <translation>Symbol neu laden</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Sign Out of %1</source>
+        <extracomment>%1 is the name of a page, or a site like example.com</extracomment>
+        <translation>Von %1 abmelden</translation>
+    </message>
+    <message>
+        <source>Sign Out of %1…</source>
+        <translation>Von %1 abmelden …</translation>
+    </message>
+    <message>
+        <source>Group With</source>
+        <translation>Gruppieren mit</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>Gruppierung aufheben</translation>
+    </message>
+    <message>
+        <source>Remove Group</source>
+        <translation>Gruppe entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Page</source>
+        <translation>Seite entfernen</translation>
+    </message>
+    <message>
+        <source>Sign out of %1?</source>
+        <extracomment>%1 is a site like example.com</extracomment>
+        <translation>Von %1 abmelden?</translation>
+    </message>
+    <message>
+        <source>Every page of %1 without its own sign-in is signed out, with its cookies and website data.</source>
+        <translation>Jede Seite von %1 ohne eigene Anmeldung wird abgemeldet, mit ihren Cookies und Websitedaten.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Abmelden</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::PanelBodyView</name>
@@ -2006,11 +2064,11 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
+        <source>Drag to change the panel's height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -2043,7 +2101,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
+        <extracomment>Accessibility: a profile's button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
@@ -2061,7 +2119,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -2139,7 +2197,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
+        <extracomment>Under the logo in Settings: the app's version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -2380,7 +2438,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
+        <extracomment>The ⋯ button in a tool's header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -2391,7 +2449,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update&apos;s size is not one Brindlet accepts.</source>
+        <source>The update's size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -2403,7 +2461,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet&apos;s signature.</source>
+        <source>The download does not carry Brindlet's signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -2413,6 +2471,161 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AppLinkQuestion</name>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>This page wants to open “%1” in another app.</source>
+        <extracomment>The link is the address of another app's link</extracomment>
+        <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>%1 wants to open “%2” in another app.</source>
+        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
+        <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open %1</source>
+        <extracomment>%1 is the name of an app, like Zoom</extracomment>
+        <translation>Dieser Website immer erlauben, %1 zu öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open these links</source>
+        <translation>Dieser Website immer erlauben, diese Links zu öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>PageColumnController</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open this page in your browser</source>
+        <translation>Diese Seite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Move Left</source>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Move Right</source>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Move Out of Group</source>
+        <translation>Aus der Gruppe lösen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Add a Page…</source>
+        <translation>Seite hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Let Page Resize Its Window</source>
+        <translation>Seite darf ihr Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
+        <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableCalendarSource</name>
+    <message>
+        <source>No calendar store is available.</source>
+        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
+        <translation>Kein Kalenderspeicher verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageColumnView</name>
+    <message>
+        <source>This page could not load.
+%1</source>
+        <extracomment>Shown in place of a page; the reason follows on the next line</extracomment>
+        <translation>Diese Seite konnte nicht geladen werden.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageForm</name>
+    <message>
+        <source>Its own sign-in (a second account)</source>
+        <translation>Eigene Anmeldung (ein zweites Konto)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Address, like %1</source>
+        <extracomment>Followed by the host of a well-known web app</extracomment>
+        <translation>Adresse, etwa %1</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Name (optional)</translation>
+    </message>
+    <message>
+        <source>Its cookies and website data are its own: sign in with another account than the other pages of the site.</source>
+        <translation>Ihre Cookies und Websitedaten gehören nur ihr: Melden Sie sich mit einem anderen Konto an als bei den anderen Seiten der Website.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>This page cannot be added (64 at most, or the address is too long).</source>
+        <translation>Diese Seite kann nicht hinzugefügt werden (höchstens 64, oder die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>This page cannot be saved (the address is too long).</source>
+        <translation>Diese Seite kann nicht gesichert werden (die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>That is not a web address.</source>
+        <translation>Das ist keine Webadresse.</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,8 @@
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
+#include "app/Sidebar/SidebarButton.h"
+#include "app/Sidebar/SidebarView.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
@@ -130,6 +132,7 @@ PanelShell& AppController::shell() {
     };
     hooks.appMenu = [this] { return m_menus ? m_menus->makeAppMenu() : nullptr; };
     hooks.profiles = [this] { return m_profiles ? &m_profiles->manager() : nullptr; };
+    hooks.pages = [this] { return m_pages ? &m_pages->manager() : nullptr; };
     m_shell = std::make_unique<PanelShell>(context(), m_platform, std::move(hooks));
     connect(m_shell.get(), &PanelShell::settingsRequested, this,
             [this](Qt::KeyboardModifiers modifiers) { showSettings(std::nullopt, modifiers); });
@@ -199,6 +202,17 @@ void AppController::start() {
     memory().start();
     m_pages = add<PagesModule>();
     connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
+    connect(&shell().columns(), &ColumnsController::columnsShown, &m_pages->manager(),
+            &PageManager::columnsShown);
+    m_pages->manager().setShownColumns(PageManager::ShownColumns{
+        .visible = [this] { return shell().columns().visible(); },
+        .setVisible = [this](const QList<ColumnID>& ids) { shell().columns().setVisible(ids); },
+        .refresh = [this] { shell().columns().refresh(); },
+        .sidebarButton = [this](const ColumnID& id) -> QWidget* {
+            const SidebarView* bar = shell().sidebar();
+            return bar ? bar->columnButtons().value(id) : nullptr;
+        },
+    });
     m_clipboard = add<ClipboardModule>();
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);

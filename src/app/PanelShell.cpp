@@ -11,6 +11,8 @@
 #include "app/Floating/FloatingController.h"
 #include "app/Login/LoginBarBinding.h"
 #include "app/Menu/MainMenu.h"
+#include "app/Pages/PageIcons.h"
+#include "app/Pages/PageManager.h"
 #include "app/Panel/PanelBodyView.h"
 #include "app/Panel/PanelContentView.h"
 #include "app/Panel/PanelController.h"
@@ -24,7 +26,6 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/KeyPress.h"
-#include "core/Text/Reordering.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/A11y/A11y.h"
 #include "platform/Desktop/DesktopEvents.h"
@@ -139,22 +140,32 @@ SidebarView* PanelShell::makeSidebar() {
         const ProfileManager* manager = profiles();
         return manager ? manager->active().id : QString();
     };
+    bar.pageIcon = [this](const PageColumn& column) {
+        PageManager* manager = pages();
+        return manager ? manager->icons().icon(column) : QIcon();
+    };
+    bar.pageMenu = [this](const QString& id) -> std::unique_ptr<QMenu> {
+        PageManager* manager = pages();
+        return manager ? manager->sidebarMenu(id) : nullptr;
+    };
     bar.appMenu = m_hooks.appMenu;
     bar.majorVersion = m_context.build.majorVersion();
     auto* sidebar = new SidebarView(m_context.settings, std::move(bar));
     connect(sidebar, &SidebarView::columnToggleRequested, this,
             [this](const ColumnID& id) { columns().sidebarClicked(id); });
-    // The page manager's moves are plain moves within "pages.columns"; adding and grouping pages,
-    // site icons and the pages' own menus come with the page columns.
     connect(sidebar, &SidebarView::pageColumnMoved, this, [this](int from, int to) {
-        m_context.settings.modify(Setting::pageColumns(),
-                                  [&](QList<PageColumn>& all) { all = moving(all, from, to); });
+        if (PageManager* manager = pages())
+            manager->moveColumn(from, to);
     });
     connect(sidebar, &SidebarView::pagesGrouped, this, [this](const QString& id, const QString& onto) {
-        m_context.trace.note(QStringLiteral("pages.group ") + id + u' ' + onto);
+        if (PageManager* manager = pages())
+            manager->group(id, onto);
     });
-    connect(sidebar, &SidebarView::addPageFormRequested, this,
-            [this] { m_context.trace.note(QStringLiteral("pages.showAddForm")); });
+    connect(sidebar, &SidebarView::addPageFormRequested, this, [this](QWidget* anchor) {
+        m_context.trace.note(QStringLiteral("pages.showAddForm"));
+        if (PageManager* manager = pages())
+            manager->showAddForm(anchor, std::nullopt);
+    });
     connect(sidebar, &SidebarView::profileSwitchRequested, this, [this](const QString& id) {
         ProfileManager* manager = profiles();
         if (!manager)

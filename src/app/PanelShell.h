@@ -23,6 +23,7 @@ class FloatingController;
 class LoginBarBinding;
 class LoginItemController;
 class MainMenu;
+class PageManager;
 class PanelBodyView;
 class PanelController;
 class ProfileManager;
@@ -48,6 +49,8 @@ public:
         std::function<std::unique_ptr<QMenu>()> appMenu;
         // Nothing until the profiles are there.
         std::function<ProfileManager*()> profiles;
+        // Nothing until the pages are there.
+        std::function<PageManager*()> pages;
     };
 
     PanelShell(const AppContext& context, AppPlatform& platform, Hooks hooks, QObject* parent = nullptr);
@@ -91,6 +94,7 @@ private:
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
     void usage(const QString& event, const UsageLog::Fields& fields);
     ProfileManager* profiles() const { return m_hooks.profiles ? m_hooks.profiles() : nullptr; }
+    PageManager* pages() const { return m_hooks.pages ? m_hooks.pages() : nullptr; }
 
     const AppContext m_context;
     AppPlatform& m_platform;

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,8 +19,11 @@
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -27,6 +31,8 @@
 
 #include "app/x11/XTestPointer.h"
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 // The application as a user starts it: the test flavour's executable in a process of its own,
 // with its own XDG folders, reached over the session bus and the X server like any other client.
@@ -275,6 +281,104 @@ QStringList windowTitles(Display* display) {
     if (children)
         XFree(children);
     return titles;
+}
+
+// A site on the loopback with an HTML form sign-in that the user types: POST /login keeps a
+// session cookie for a day. It notes every request's first line and cookie.
+class SignInSite : public QObject {
+public:
+    SignInSite() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                request->append(socket->readAll());
+                const qsizetype end = request->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QByteArray head = request->left(end);
+                qsizetype length = 0;
+                QByteArray cookie;
+                for (const QByteArray& line : head.split('\n')) {
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                    if (line.toLower().startsWith("cookie:"))
+                        cookie = line.mid(7).trimmed();
+                }
+                if (request->size() < end + 4 + length)
+                    return;
+                const QByteArray body = request->mid(end + 4, length);
+                requests.append(QString::fromLatin1(head.left(head.indexOf('\r')) + " [" + cookie + "]"));
+                QByteArray extra;
+                QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1></body></html>";
+                if (head.startsWith("POST /login")) {
+                    extra = "Set-Cookie: session=" + body.mid(body.indexOf("user=") + 5).split('&').first() +
+                            "; Path=/; Max-Age=86400\r\n";
+                } else if (!cookie.contains("session=")) {
+                    page = "<html><body style='margin:0'><form method=post action=/login>"
+                           "<input name=user autofocus style='position:fixed;left:0;top:0;width:100%;"
+                           "height:100%;font-size:40px'></form></body></html>";
+                }
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + extra +
+                              "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    bool saw(const QString& text) const {
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const QString& line) { return line.contains(text); });
+    }
+
+    QStringList requests;
+
+private:
+    QTcpServer m_server;
+};
+
+// The frame of the largest mapped top-level window (the panel), in root coordinates.
+QRect largestWindow(Display* display) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    QRect found;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            attributes.width * attributes.height > found.width() * found.height())
+            found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Keys typed through XTest, as by the user.
+void type(Display* display, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        const char name[2] = {*c, 0};
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(*c == '\n' ? "Return" : name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XSync(display, False);
+    }
+}
+
+QImage screenshot(Display* display, const QRect& area) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage copy(reinterpret_cast<const uchar*>(image->data), image->width, image->height,
+                image->bytes_per_line, QImage::Format_RGB32);
+    QImage kept = copy.copy();
+    XDestroyImage(image);
+    return kept;
 }
 
 } // namespace
@@ -547,6 +651,81 @@ private slots:
         QVERIFY(app.process().waitForFinished(30000));
         // The call link's password reaches no log.
         QVERIFY(!app.errors().contains(QStringLiteral("hush")));
+    }
+
+    // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new
+    // start, because the page's cookies reach the disk before the application ends.
+    void aPageKeepsItsSignInAcrossARestart() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SignInSite site;
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-site")},
+                               {QStringLiteral("address"), site.address()},
+                               {QStringLiteral("name"), QStringLiteral("Site")}};
+        values.insert(QStringLiteral("pages.columns"),
+                      QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c-site")},
+                                             {QStringLiteral("pages"), QJsonArray{page}},
+                                             {QStringLiteral("selected"), QStringLiteral("p-site")}}});
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-site")});
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        app.start({}, engine, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
+        QRect panel;
+        QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
+        // The form fills the page: a click anywhere in the column reaches its field. Until the page
+        // shows it, the click and the keys go nowhere, so they are tried again now and then.
+        const QPoint inPage = panel.center();
+        QElapsedTimer sinceTyped;
+        const auto signIn = [&] {
+            if (site.saw(QStringLiteral("POST /login")))
+                return true;
+            if (sinceTyped.isValid() && sinceTyped.elapsed() < 1000)
+                return false;
+            sinceTyped.start();
+            XTestFakeMotionEvent(display.get(), 0, inPage.x(), inPage.y(), CurrentTime);
+            XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+            XSync(display.get(), False);
+            type(display.get(), "ada\n");
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(signIn(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(site.requests.size() >= 2, 10000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+
+        site.requests.clear();
+        AppProcess again(home.path());
+        again.start({}, engine, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 [session=ada]")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
+        // Taken once the panel looks the same for half a second: the page has painted.
+        QImage shot;
+        QElapsedTimer unchanged;
+        const auto settled = [&] {
+            const QImage now = screenshot(display.get(), panel);
+            if (now != shot || !unchanged.isValid()) {
+                shot = now;
+                unchanged.start();
+            }
+            return unchanged.elapsed() >= 500;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

@@ -18,6 +18,9 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+class QWidget;
+
 namespace brindlet {
 
 class AppShell;
@@ -57,8 +60,20 @@ public:
     static inline const QString sharedStorePrefix = QStringLiteral("brindlet-profile-");
     static inline const QString ownStorePrefix = QStringLiteral("brindlet-page-");
 
+    // The columns controller and the sidebar as the editing operations see them; empty until the
+    // panel is made.
+    struct ShownColumns {
+        std::function<QList<ColumnID>()> visible;
+        std::function<void(const QList<ColumnID>&)> setVisible;
+        std::function<void()> refresh;
+        // The sidebar's button of a column, or null.
+        std::function<QWidget*(const ColumnID&)> sidebarButton;
+    };
+
     explicit PageManager(Services services);
     ~PageManager() override;
+
+    void setShownColumns(ShownColumns columns) { m_columns = std::move(columns); }
 
     void start();
 
@@ -114,6 +129,38 @@ public:
         m_askAppLink = std::move(ask);
     }
 
+    // Editing "pages.columns". Every change is read back: when the store refused it, nothing else
+    // happens. The answers of the adds are the column as stored, or nothing.
+    std::optional<PageColumn> addPage(const QString& address, const QString& name, bool ownSignIn);
+    std::optional<PageColumn> addPage(const QString& address, const QString& name, bool ownSignIn,
+                                      const QString& group);
+    // Whether the page is stored as given (also when nothing changed); `ownSignIn` none keeps it.
+    bool editPage(const QString& id, const QString& address, const QString& name,
+                  std::optional<bool> ownSignIn);
+    void removeColumn(const QString& id);
+    void removePage(const QString& id);
+    void group(const QString& moving, const QString& onto);
+    void ungroup(const QString& id);
+    void detach(const QString& pageID);
+    void arrange(const QList<PageColumn>& columns);
+    void moveColumn(qsizetype from, qsizetype to);
+    void moveTab(const QString& pageID, qsizetype by);
+    void setResizesWindow(const QString& pageID, bool on);
+    // `current`: the address the page's view shows now, when it has one.
+    void openInBrowser(const PageEntry& page, bool current);
+    // Forgets the page's site icon and fetches it anew.
+    void reloadIcon(const PageEntry& page);
+
+    // The add and edit forms, shown at the anchor. An add form without a group adds a column.
+    void showAddForm(QWidget* anchor, const std::optional<QString>& group);
+    void showEditForm(const PageEntry& page, QWidget* anchor);
+    // The context menu of a page column's sidebar button; null for an unknown column or one
+    // without a selected page.
+    std::unique_ptr<QMenu> sidebarMenu(const QString& columnID);
+
+    // The schemes of web addresses (and the test scheme in the test mode).
+    QSet<QString> webSchemes() const;
+
     // Tells whatever shows the page that it changed.
     void notify(const QString& id);
 
@@ -149,11 +196,22 @@ private:
     void pagesChanged();
     std::optional<QUuid> sharedStore(const std::optional<QString>& profile) const;
     QList<std::optional<QString>> ownerList() const;
-    QSet<QString> webSchemes() const;
     bool isOnScreen(const PageView& view) const;
 
     void loadFinished(PageView& view, bool ok, int errorCode, const QString& message);
     void processCrashed(PageView& view);
+
+    QList<PageColumn> columns() const;
+    // Writes the list and answers whether the store now holds it whole.
+    bool store(const QList<PageColumn>& columns);
+    QList<ColumnID> visibleColumns() const;
+    void setVisible(const QList<ColumnID>& ids);
+    void showAlso(const QList<ColumnID>& ids);
+    void refreshColumns();
+    void changeColumns(const std::function<QList<PageColumn>(const QList<PageColumn>&)>& change);
+    void signOutAsked(const PageEntry& page, const QString& site);
+    void showForm(const QString& title, bool adding, const PageEntry& values, QWidget* anchor,
+                  std::function<bool(const QString&, const QString&, bool)> save);
 
     void letGo(const QString& id);
     void forgetShared(const QString& site, const std::optional<QUuid>& store, const QList<QUrl>& origins,
@@ -181,6 +239,7 @@ private:
     // Store removals waiting for their views to let go.
     std::map<QUuid, TimerHandle> m_removals;
     std::function<bool(const QUrl&, const QUrl&, bool)> m_askAppLink;
+    ShownColumns m_columns;
 };
 
 } // namespace brindlet

@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
+#include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
@@ -9,6 +10,7 @@
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Apps/ApplicationIndex.h"
 #include "platform/Memory/PhysicalMemory.h"
 #include "platform/Web/WebStores.h"
 
@@ -44,6 +46,24 @@ PagesModule::PagesModule(const AppContext& context)
           .testMode = context.options.testMode,
           .physicalMemory = PhysicalMemory::total(),
       })) {
+    m_appLinks = std::make_unique<AppLinkQuestion>(AppLinkQuestion::Services{
+        .settings = context.settings,
+        .dialogs = context.dialogs,
+        .shell = context.shell,
+        .applicationName = [testMode =
+                                context.options.testMode](const QString& scheme) -> std::optional<QString> {
+            // A test copy asks no desktop.
+            if (testMode)
+                return std::nullopt;
+            const auto entry =
+                ApplicationIndex::shared()->defaultFor(QStringLiteral("x-scheme-handler/") + scheme);
+            return entry ? std::optional(entry->name) : std::nullopt;
+        },
+    });
+    m_manager->setAppLinkQuestion([this](const QUrl& target, const QUrl& page, bool mayAllowAlways) {
+        return m_appLinks->ask(target, page.isEmpty() ? std::nullopt : std::optional(page), mayAllowAlways,
+                               m_manager->webSchemes());
+    });
     AppEvents& events = context.events;
     connect(&events, &AppEvents::panelOpening, this, [this] { m_manager->panelVisibilityChanged(true); });
     connect(&events, &AppEvents::panelClosed, this, [this] { m_manager->panelVisibilityChanged(false); });
@@ -84,8 +104,8 @@ std::shared_ptr<ColumnContent> PagesModule::makeContent(const ColumnID& id) {
     const std::optional<QString> pageColumnID = PageColumn::pageColumnID(id);
     if (!pageColumnID)
         return {};
-    auto column = std::make_shared<PageColumnController>(m_context.trace, *pageColumnID,
-                                                         m_context.shell.columnTitle(id));
+    auto column = std::make_shared<PageColumnController>(*m_manager, m_context.settings, m_context.shell,
+                                                         *pageColumnID);
     m_columns[id] = column;
     return column;
 }

@@ -11,6 +11,7 @@
 
 namespace brindlet {
 
+class AppLinkQuestion;
 class EnginePageViews;
 class PageColumnController;
 class PageManager;
@@ -30,6 +31,7 @@ public:
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
     PageManager& manager() const { return *m_manager; }
+    AppLinkQuestion& appLinks() const { return *m_appLinks; }
     // Waits for the sign-ins still on their way to the keyring.
     QFuture<void> flushSignIns();
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<WebStores> m_stores;
     std::unique_ptr<EnginePageViews> m_views;
     std::unique_ptr<PageManager> m_manager;
+    std::unique_ptr<AppLinkQuestion> m_appLinks;
     std::vector<SettingsObservation> m_sessions;
     std::map<ColumnID, std::weak_ptr<PageColumnController>> m_columns;
     SettingsObservation m_pauseMedia;

@@ -17,8 +17,8 @@ public:
     QWidget* widget() override { return &view; }
     QUrl url() const override { return current; }
     QString title() const override { return {}; }
-    bool isLoading() const override { return false; }
-    int progress() const override { return 100; }
+    bool isLoading() const override { return loading; }
+    int progress() const override { return percent; }
     bool canGoBack() const override { return false; }
     double scrollY() const override { return scroll; }
     void load(const QUrl& url) override {
@@ -30,9 +30,9 @@ public:
         asked.append(QStringLiteral("html ") + html);
     }
     void reload() override { asked.append(QStringLiteral("reload")); }
-    void back() override {}
+    void back() override { asked.append(QStringLiteral("back")); }
     void forward() override {}
-    void stop() override {}
+    void stop() override { asked.append(QStringLiteral("stop")); }
     void runScript(const QString& script, std::function<void(const QVariant&)> done) override {
         asked.append(QStringLiteral("script ") + script);
         if (done)
@@ -48,6 +48,8 @@ public:
     QWidget view;
     QUrl current;
     double scroll = 0;
+    bool loading = false;
+    int percent = 100;
     bool inWindow = false;
     bool mediaSuspended = false;
     double input = -std::numeric_limits<double>::infinity();

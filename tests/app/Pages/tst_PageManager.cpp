@@ -1,4 +1,5 @@
 #include "FakePageViews.h"
+#include "PagesFixture.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
@@ -20,64 +21,6 @@ using namespace brindlet::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-PageEntry page(const QString& id, const QString& address, bool ownSignIn = false) {
-    return {id, address, QString(), ownSignIn, true};
-}
-
-// A page manager over fakes; the test mode is off unless asked, so real addresses load.
-struct Pages {
-    explicit Pages(bool testMode = false, quint64 memory = quint64(8) << 30)
-        : manager(PageManager::Services{
-              .settings = settings,
-              .clock = clock,
-              .dialogs = dialogs,
-              .handOff = handOff,
-              .shell = shell,
-              .trace = trace,
-              .views = views,
-              .stores = stores,
-              .iconFolder = icons.path(),
-              .testMode = testMode,
-              .physicalMemory = memory,
-          }) {
-        clock.advance(100);
-    }
-
-    void setColumns(const QList<QList<PageEntry>>& groups) {
-        QList<PageColumn> columns;
-        int n = 0;
-        for (const QList<PageEntry>& pages : groups)
-            columns.append(PageColumn(QStringLiteral("c-%1").arg(++n), pages));
-        settings.set(Setting::pageColumns(), columns);
-    }
-
-    void setOwners(const QStringList& owning, const QString& active) {
-        QList<Profile> profiles{Profiles::standardDefault()};
-        for (const QString& id : owning) {
-            Profile profile = Profiles::standardDefault();
-            profile.id = id;
-            profile.name = id;
-            profile.own = {ProfileArea::pages};
-            profiles.append(profile);
-        }
-        settings.set(Setting::profiles(), profiles);
-        settings.set(Setting::activeProfile(), active);
-    }
-
-    FakePageView& view(const PageEntry& entry) { return static_cast<FakePageView&>(manager.view(entry)); }
-
-    QTemporaryDir icons;
-    SettingsStore settings{SettingsDocument(), nullptr};
-    ManualClock clock;
-    ScriptedDialogs dialogs;
-    InMemoryHandOff handOff;
-    FakeShell shell;
-    ServiceTrace trace;
-    FakePageViews views;
-    InMemoryWebStoreData stores;
-    PageManager manager;
-};
 
 QString store(const QString& name) {
     return InMemoryWebStoreData::name(PageManager::storeID(name));
