@@ -199,7 +199,7 @@ void AppController::start() {
     memory().start();
     m_pages = add<PagesModule>();
     connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
-    m_clipboard = add<ClipboardModule>();
+    m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
