@@ -41,8 +41,14 @@ void HistoryClipList::setClips(QList<Clip> clips) {
     relayout();
 }
 
+// Rows keep the width they have beside the scroll bar whether or not it shows, so that a search
+// whose results need no scrolling does not measure every clip anew.
+int HistoryClipList::rowWidth() const {
+    return std::max(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width(), 0);
+}
+
 void HistoryClipList::relayout() {
-    const int width = viewport()->width();
+    const int width = rowWidth();
     m_tops.resize(m_clips.size() + 1);
     int y = 0;
     for (qsizetype i = 0; i < m_clips.size(); ++i) {
@@ -50,8 +56,9 @@ void HistoryClipList::relayout() {
         y += measure(m_clips.at(i), width) + rowSpacing;
     }
     m_tops[m_clips.size()] = y;
-    if (m_heights.size() > 4 * std::max<qsizetype>(m_clips.size(), 256))
-        m_heights.clear(); // clips long gone
+    // Heights of clips long gone; far more than a history holds.
+    if (m_heights.size() > 100'000)
+        m_heights.clear();
     verticalScrollBar()->setRange(0, std::max(y - viewport()->height(), 0));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
@@ -136,7 +143,7 @@ void HistoryClipList::placeRows() {
             m_pool << made;
         }
         HistoryClipRow* widget = m_pool.at(used);
-        widget->setGeometry(0, m_tops.at(row) - offset, viewport()->width(), rowHeight(row));
+        widget->setGeometry(0, m_tops.at(row) - offset, rowWidth(), rowHeight(row));
         widget->setSelected(row == m_selected);
         if (configureRow)
             configureRow(*widget, m_clips.at(row), row);

@@ -58,6 +58,7 @@ private:
         int width = 0;
         int height = 0;
     };
+    int rowWidth() const;
     int measure(const Clip& clip, int width);
     void relayout();
     void placeRows();
