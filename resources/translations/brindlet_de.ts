@@ -1642,6 +1642,185 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
 </context>
 <context>
+    <name>brindlet::HistoryClipList</name>
+    <message>
+        <source>Clips</source>
+        <extracomment>Accessibility: the list of clips</extracomment>
+        <translation>Clips</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryClipRow</name>
+    <message>
+        <source>Just now</source>
+        <extracomment>Clipboard: when a clip was last used, under a minute ago</extracomment>
+        <translation>Gerade eben</translation>
+    </message>
+    <message>
+        <source>•••••••• Concealed</source>
+        <extracomment>A password’s place in the list of clips</extracomment>
+        <translation>•••••••• Verborgen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove from “%1”</source>
+        <extracomment>Clipboard: takes a clip out of one of your lists; the value is the list’s name</extracomment>
+        <translation>Aus „%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryKeysFooter</name>
+    <message>
+        <source>Esc</source>
+        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Ctrl ←→</source>
+        <extracomment>History window keys: the cap of Ctrl with the left and right arrows</extracomment>
+        <translation>Strg ←→</translation>
+    </message>
+    <message>
+        <source>to the clipboard</source>
+        <extracomment>History window keys: Return puts the clip on the clipboard (pasting is not possible)</extracomment>
+        <translation>in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>let go to paste</source>
+        <extracomment>History window keys: letting go of Shift pastes</extracomment>
+        <translation>loslassen zum Einsetzen</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <extracomment>History window keys: Return pastes</extracomment>
+        <translation>einsetzen</translation>
+    </message>
+    <message>
+        <source>choose</source>
+        <extracomment>History window keys: the arrows choose a clip</extracomment>
+        <translation>wählen</translation>
+    </message>
+    <message>
+        <source>lists</source>
+        <extracomment>History window keys: Ctrl with the arrows switches between History, Favorites and your own lists</extracomment>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>options</source>
+        <extracomment>History window keys: the arrows choose one of a clip’s buttons, such as HEX or Plain</extracomment>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
+        <translation>Umschalt</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <extracomment>History window keys: Esc closes the window</extracomment>
+        <translation>abbrechen</translation>
+    </message>
+    <message>
+        <source>Pasting into other applications needs an X11 session. The clip goes onto the clipboard; paste it with Ctrl+V.</source>
+        <translation>Das Einsetzen in andere Programme braucht eine X11-Sitzung. Der Clip kommt in die Zwischenablage; setzen Sie ihn mit Strg+V ein.</translation>
+    </message>
+    <message>
+        <source>The clip goes onto the clipboard. Paste it with Ctrl+V.</source>
+        <translation>Der Clip kommt in die Zwischenablage. Setzen Sie ihn mit Strg+V ein.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryPanel</name>
+    <message>
+        <source>Clipboard History</source>
+        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
+        <translation>Zwischenablage-Verlauf</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryTabButton</name>
+    <message>
+        <source>selected</source>
+        <extracomment>Accessibility: the chosen tab</extracomment>
+        <translation>ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryTabs</name>
+    <message>
+        <source>Lists</source>
+        <extracomment>Accessibility: the History and Favorites tabs of the history window</extracomment>
+        <translation>Listen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::HistoryWindowController</name>
+    <message>
+        <source>Search clips</source>
+        <extracomment>The history window&apos;s search field</extracomment>
+        <translation>Clips durchsuchen</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>Clipboard: the tab with everything copied</extracomment>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <extracomment>Clipboard: the tab with the clips kept</extracomment>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>A search found nothing</extracomment>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet.</source>
+        <translation>Noch nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>No favorites yet.
+Click a clip’s star to keep it here.</source>
+        <translation>Noch keine Favoriten.
+Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
+    </message>
+    <message>
+        <source>Nothing in this list yet.</source>
+        <translation>Noch nichts in dieser Liste.</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <extracomment>History window: hover button that pastes text with its formatting</extracomment>
+        <translation>Formatiert</translation>
+    </message>
+    <message>
+        <source>Paste with formatting (Alt+Return or Alt-click)</source>
+        <translation>Mit Formatierung einsetzen (Alt+Eingabe oder Alt-Klick)</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
+        <translation>Einfach</translation>
+    </message>
+    <message>
+        <source>Paste without formatting (Alt+Return or Alt-click)</source>
+        <translation>Ohne Formatierung einsetzen (Alt+Eingabe oder Alt-Klick)</translation>
+    </message>
+    <message>
+        <source>Paste as %1</source>
+        <extracomment>History window: hover button that pastes a color written another way, such as “rgb(255, 87, 51)”</extracomment>
+        <translation>Als %1 einsetzen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::HotKeyError</name>
     <message>
         <source>Global shortcuts are unavailable in this desktop session.</source>

@@ -213,7 +213,7 @@ void AppController::start() {
             return bar ? bar->columnButtons().value(id) : nullptr;
         },
     });
-    m_clipboard = add<ClipboardModule>();
+    m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);

@@ -186,30 +186,38 @@ private slots:
     void aChangedShortcutReregistersTheHotKeys() {
         Harness harness(false);
         harness.app->start();
-        QVERIFY(harness.hotKeys->registrations().isEmpty()); // "global.togglePanel" has no standard key
+        // The history window holds its own shortcut; the others are the panel's.
+        const auto historyKey = *GlobalHotKey::keySym(u"v");
+        const auto panelKeys = [&] {
+            auto keys = harness.hotKeys->registrations();
+            keys.removeIf([&](const auto& key) { return key.keySym == historyKey; });
+            return keys;
+        };
+        QCOMPARE(harness.hotKeys->registrations().size(), 1);
+        QVERIFY(panelKeys().isEmpty()); // "global.togglePanel" has no standard key
 
         const auto give = [&](const QString& text) {
             harness.app->settings().set(Setting::shortcuts(),
                                         ShortcutOverrides({{QStringLiteral("global.togglePanel"), text}}));
         };
         give(QStringLiteral("control+option+b"));
-        QCOMPARE(harness.hotKeys->registrations().size(), 1);
-        const auto first = harness.hotKeys->registrations().first();
+        QCOMPARE(panelKeys().size(), 1);
+        const auto first = panelKeys().first();
         QCOMPARE(first.keySym, *GlobalHotKey::keySym(u"b"));
         QCOMPARE(harness.app->trace().lines().count(QStringLiteral("historyWindow.registerHotKey")), 2);
 
         give(QStringLiteral("control+option+n"));
-        QCOMPARE(harness.hotKeys->registrations().size(), 1);
-        QVERIFY(harness.hotKeys->registrations().first().id != first.id);
-        QCOMPARE(harness.hotKeys->registrations().first().keySym, *GlobalHotKey::keySym(u"n"));
+        QCOMPARE(panelKeys().size(), 1);
+        QVERIFY(panelKeys().first().id != first.id);
+        QCOMPARE(panelKeys().first().keySym, *GlobalHotKey::keySym(u"n"));
 
         // Pressing it toggles the panel.
-        const auto now = harness.hotKeys->registrations().first();
+        const auto now = panelKeys().first();
         QVERIFY(harness.hotKeys->press(now.keySym, now.modifiers));
         QVERIFY(harness.app->panel().state() != PanelController::State::closed);
 
         give(QString()); // no key
-        QVERIFY(harness.hotKeys->registrations().isEmpty());
+        QVERIFY(panelKeys().isEmpty());
         QVERIFY(!harness.app->panelHotKey());
     }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRect>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,10 +30,15 @@
 #include <optional>
 #include <utility>
 
+// Xlib's macros (Bool, None) last, after every header that uses those names.
+#include "app/x11/XTestKeyboard.h"
 #include "app/x11/XTestPointer.h"
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 // The application as a user starts it: the test flavour's executable in a process of its own,
 // with its own XDG folders, reached over the session bus and the X server like any other client.
@@ -381,6 +387,43 @@ QImage screenshot(Display* display, const QRect& area) {
     return kept;
 }
 
+// The window a root window property names (_NET_ACTIVE_WINDOW, _NET_SUPPORTING_WM_CHECK); 0 for none.
+Window rootWindowProperty(Display* display, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    Window window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+        data) {
+        if (items == 1 && format == 32)
+            window = *reinterpret_cast<Window*>(data);
+        XFree(data);
+    }
+    return window;
+}
+
+// A client window's _NET_WM_NAME.
+QString windowName(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    QString name;
+    if (window &&
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &remaining,
+                           &data) == Success &&
+        data) {
+        name = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+        XFree(data);
+    }
+    return name;
+}
+
 } // namespace
 
 class TestAppEndToEnd : public QObject {
@@ -726,6 +769,68 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
+    }
+
+    // Without the test mode, the history window's shortcut opens it over the focused field of
+    // another application; Down and Return paste the older of two copies into that field.
+    void historyWindowPastesIntoTheFocusedField() {
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QProcess manager;
+        manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(manager.waitForStarted());
+        const auto stopManager = qScopeGuard([&manager] {
+            manager.terminate();
+            manager.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_SUPPORTING_WM_CHECK") != 0, 10000);
+
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+        const auto historyHolds = [&](const QByteArray& text) {
+            QFile file(history);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        };
+        AppProcess app(home.path());
+        app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        {
+            const XclipCopy copy("the older copy");
+            QTRY_VERIFY_WITH_TIMEOUT(historyHolds("the older copy"), 20000);
+        }
+        const XclipCopy copy("the newer copy");
+        QTRY_VERIFY_WITH_TIMEOUT(historyHolds("the newer copy"), 20000);
+
+        QLineEdit field;
+        field.setWindowTitle(QStringLiteral("Paste target"));
+        field.resize(400, 40);
+        field.show();
+        field.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
+        const Window fieldWindow = rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW");
+
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Alt_L, XK_v});
+        // The history window has the keyboard.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW")),
+            QStringLiteral("Clipboard History"), 10000);
+        keys.chord({XK_Down});
+        keys.chord({XK_Return});
+        QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("the older copy"), 10000);
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

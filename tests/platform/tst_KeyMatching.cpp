@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("Ctrl+Backspace")
             << "files.trash" << int(Qt::Key_Backspace) << M(Qt::ControlModifier) << "" << true;
         QTest::newRow("Ctrl+Up") << "files.up" << int(Qt::Key_Up) << M(Qt::ControlModifier) << "" << true;
-        QTest::newRow("Ctrl+Shift+V") << "global.historyWindow" << int(Qt::Key_V)
-                                      << M(Qt::ControlModifier | Qt::ShiftModifier) << "" << true;
+        QTest::newRow("Ctrl+Alt+V") << "global.historyWindow" << int(Qt::Key_V)
+                                    << M(Qt::ControlModifier | Qt::AltModifier) << "" << true;
         QTest::newRow("Meta+Tab") << "profiles.next" << int(Qt::Key_Tab) << M(Qt::MetaModifier) << "\t"
                                   << true;
         QTest::newRow("Meta+Shift+Backtab") << "profiles.previous" << int(Qt::Key_Backtab)

@@ -4,6 +4,7 @@
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/System/Await.h"
 #include "core/Clipboard/ClipStore.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -39,9 +40,10 @@ std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pastebo
 
 } // namespace
 
-ClipboardModule::ClipboardModule(const AppContext& context)
-    : m_trace(context.trace), m_pasteboard(makePasteboard(context.options)),
-      m_front(makeFront(context.options)), m_service(makeService(context, *m_pasteboard, *m_front)) {
+ClipboardModule::ClipboardModule(const AppContext& context, const AppPlatform& platform, PasteDriver* paste)
+    : m_context(context), m_platform(platform), m_paste(paste), m_trace(context.trace),
+      m_pasteboard(makePasteboard(context.options)), m_front(makeFront(context.options)),
+      m_service(makeService(context, *m_pasteboard, *m_front)) {
     connect(&context.events, &AppEvents::memoryLow, this, [this] { m_service->emptyCaches(); });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
         if (const auto column = m_column.lock())
@@ -57,7 +59,18 @@ ClipboardModule::~ClipboardModule() = default;
 
 void ClipboardModule::start() {
     m_service->start();
-    m_historyWindow = std::make_unique<HistoryWindowController>(m_trace, *m_service);
+    const HistoryWindowController::Services services{m_trace,
+                                                     m_context.settings,
+                                                     m_context.clock,
+                                                     m_context.displays,
+                                                     m_context.hotKeys,
+                                                     *m_platform.focus,
+                                                     m_platform.windowManager.get(),
+                                                     m_paste,
+                                                     &m_context.shell,
+                                                     m_context.options.testMode,
+                                                     {}};
+    m_historyWindow = std::make_unique<HistoryWindowController>(services, *m_service);
 }
 
 std::shared_ptr<ColumnContent> ClipboardModule::makeContent(const ColumnID& id) {

@@ -13,7 +13,9 @@ class ClipboardController;
 class ClipboardService;
 class FrontApplication;
 class HistoryWindowController;
+class PasteDriver;
 class Pasteboard;
+struct AppPlatform;
 
 // The clipboard history: the pasteboard it watches, the service that keeps the history, the
 // history window and the clipboard column.
@@ -21,7 +23,8 @@ class ClipboardModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit ClipboardModule(const AppContext& context);
+    // `paste` posts the paste into other applications; none where there is no way to.
+    ClipboardModule(const AppContext& context, const AppPlatform& platform, PasteDriver* paste);
     ~ClipboardModule() override;
 
     void start() override;
@@ -37,6 +40,9 @@ public:
     QFuture<SaveResult> flush();
 
 private:
+    AppContext m_context;
+    const AppPlatform& m_platform;
+    PasteDriver* m_paste;
     ServiceTrace& m_trace;
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<FrontApplication> m_front;

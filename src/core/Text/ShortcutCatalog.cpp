@@ -31,7 +31,7 @@ QList<ShortcutGroup> build() {
                          std::nullopt),
                      row("global.historyWindow",
                          QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Clipboard History Window"), global,
-                         k(QStringLiteral("v"), u"⇧⌘")),
+                         k(QStringLiteral("v"), u"⌥⌘")),
                  }});
 
     //: Settings › Shortcuts: a group of shortcuts

@@ -32,8 +32,10 @@ public:
     virtual bool activate(const FrontWindow& window) = 0;
     // Lets go of the keyboard (the desktop then picks the window to get it).
     virtual void deactivate() = 0;
-    // Raises one of this application's windows and asks for the keyboard for it.
-    virtual void activateOwn(QWidget& window) = 0;
+    // Raises one of this application's windows and asks for the keyboard for it. `userTime` is the
+    // X server time of the user's action that asked for it (0 when unknown), which focus-stealing
+    // prevention weighs against the user's last action in the window that has the keyboard.
+    virtual void activateOwn(QWidget& window, quint32 userTime = 0) = 0;
 
     // The desktop's own: the X server's active window where there is one; elsewhere no other
     // window is known and only our own windows are activated.

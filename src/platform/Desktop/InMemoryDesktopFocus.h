@@ -19,6 +19,7 @@ public:
     QList<quint64> gone;              // windows that can no longer be activated
     QStringList calls;
     QPointer<QWidget> ownActivated; // the window of ours last asked to get the keyboard
+    quint32 ownActivationTime = 0;  // the user time it was asked with
 
     std::optional<FrontWindow> frontmostOther() const override { return ownFront ? std::nullopt : front; }
     bool ownProcessFrontmost() const override { return ownFront; }
@@ -36,7 +37,10 @@ public:
         calls << QStringLiteral("deactivate");
         active = false;
     }
-    void activateOwn(QWidget& window) override { ownActivated = &window; }
+    void activateOwn(QWidget& window, quint32 userTime = 0) override {
+        ownActivated = &window;
+        ownActivationTime = userTime;
+    }
 };
 
 } // namespace brindlet

@@ -45,9 +45,31 @@ bool X11DesktopFocus::activate(const FrontWindow& window) {
     return true;
 }
 
-void X11DesktopFocus::activateOwn(QWidget& window) {
+void X11DesktopFocus::activateOwn(QWidget& window, quint32 userTime) {
     window.raise();
     window.activateWindow();
+    if (!m_windows.isValid() || userTime == 0)
+        return;
+    // Qt asks with the time of the last event it handled itself, which a grabbed hot key's press
+    // is not: ask again with the time of the user's own key press, so that focus-stealing
+    // prevention lets the window have the keyboard.
+    const auto id = quint32(window.winId());
+    xcb_connection_t* connection = m_windows.connection();
+    if (const quint32 userTimeAtom = m_windows.atom("_NET_WM_USER_TIME"))
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, userTimeAtom, XCB_ATOM_CARDINAL, 32, 1,
+                            &userTime);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = m_windows.atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 1; // an application's request
+    message.data.data32[1] = userTime;
+    message.data.data32[2] = m_windows.activeWindow();
+    xcb_send_event(connection, 0, m_windows.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 } // namespace brindlet

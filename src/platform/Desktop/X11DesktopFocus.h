@@ -18,7 +18,7 @@ public:
     bool applicationActive() const override;
     bool activate(const FrontWindow& window) override;
     void deactivate() override {}
-    void activateOwn(QWidget& window) override;
+    void activateOwn(QWidget& window, quint32 userTime = 0) override;
 
 private:
     X11Windows m_windows;

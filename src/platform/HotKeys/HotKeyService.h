@@ -26,6 +26,9 @@ public:
     virtual std::expected<quint32, HotKeyError> registerKey(quint32 keySym, quint32 modifiers,
                                                             Handler handler) = 0;
     virtual void unregisterKey(quint32 id) = 0;
+    // The X server time of the press whose handler runs now, so that a window it opens can ask
+    // for the keyboard as the user's own action; 0 when unknown.
+    virtual quint32 pressTime() const { return 0; }
 
     // Grabs on the X server; without an X11 display every registration answers "unavailable".
     static std::unique_ptr<HotKeyService> make();

@@ -120,6 +120,7 @@ bool X11HotKeyService::nativeEventFilter(const QByteArray& eventType, void* mess
         if (grab.keyCode == press->detail && grab.modifiers == state) {
             // A copy: the handler may replace or remove this very hot key.
             const Handler handler = grab.handler;
+            m_pressTime = press->time;
             if (handler)
                 handler();
             return true;

@@ -23,6 +23,7 @@ public:
     std::expected<quint32, HotKeyError> registerKey(quint32 keySym, quint32 modifiers,
                                                     Handler handler) override;
     void unregisterKey(quint32 id) override;
+    quint32 pressTime() const override { return m_pressTime; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -40,6 +41,7 @@ private:
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     quint32 m_nextId = 1;
+    quint32 m_pressTime = 0;
     QMap<quint32, Grab> m_grabs;
 };
 

@@ -22,7 +22,7 @@ private slots:
         // In catalogue order: the row's position is checked too.
         const char* rows[][4] = {
             {"global.togglePanel", "global", "", ""},
-            {"global.historyWindow", "global", "shift+command+v", ""},
+            {"global.historyWindow", "global", "option+command+v", ""},
             {"profiles.next", "panel", "control+tab", ""},
             {"profiles.previous", "panel", "control+shift+tab", ""},
             {"profiles.number", "panel", "control+1", "fixed"},
@@ -118,10 +118,13 @@ private slots:
 
     void hints() {
         QCOMPARE(Shortcuts::hint(u"global.togglePanel"), QString());
-        QCOMPARE(Shortcuts::hint(u"global.historyWindow"), QStringLiteral(" (Ctrl+Shift+V)"));
+        QCOMPARE(Shortcuts::hint(u"global.historyWindow"), QStringLiteral(" (Ctrl+Alt+V)"));
         QCOMPARE(Shortcuts::hint(u"global.misspelt"), QString());
         Shortcuts::setOverrides(ShortcutOverrides({{"global.togglePanel", "option+command+space"}}));
         QCOMPARE(Shortcuts::hint(u"global.togglePanel"), QStringLiteral(" (Ctrl+Alt+Space)"));
+        // A key the user chose stays, also the one that used to be the standard.
+        Shortcuts::setOverrides(ShortcutOverrides({{"global.historyWindow", "shift+command+v"}}));
+        QCOMPARE(Shortcuts::hint(u"global.historyWindow"), QStringLiteral(" (Ctrl+Shift+V)"));
     }
 
     void matching() {

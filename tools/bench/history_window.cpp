@@ -1,0 +1,102 @@
+// A keystroke in the history window's search over 10,000 clips: the search, the list's new
+// heights and the rows in view, until the window has painted. Run with QT_QPA_PLATFORM=offscreen.
+#include "app/Clipboard/ClipboardService.h"
+#include "app/Clipboard/HistoryClipList.h"
+#include "app/Clipboard/HistoryPanel.h"
+#include "app/Clipboard/HistoryWindowController.h"
+#include "app/Environment/ServiceTrace.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Desktop/InMemoryDesktopFocus.h"
+#include "platform/Displays/Displays.h"
+#include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/Paste/InMemoryPasteDriver.h"
+#include "platform/Pasteboard/InMemoryPasteboard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+using namespace brindlet;
+
+namespace {
+
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+const char* words[] = {"meeting", "invoice",  "password", "https://example.org/page",
+                       "notes",   "deploy",   "review",   "lunch",
+                       "#ff5733", "quarterly"};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    ManualClock clock;
+    ServiceTrace trace;
+    SettingsStore settings(SettingsDocument(), nullptr, clock);
+    InMemoryPasteboard pasteboard;
+    ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+                             std::make_unique<ClipStore>(dir.path()));
+    service.start();
+    while (!service.isLoaded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Beyond the settings' range: a history as long as a user's favourites and lists can make it.
+    service.history().setLimit(10'000);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+    for (int i = 0; i < 10'000; ++i) {
+        Clip clip;
+        clip.id = QStringLiteral("c-%1").arg(i, 8, 10, QChar(u'0'));
+        clip.text = QStringLiteral("%1 %2 clip number %3 with a few more words to fill a line or two")
+                        .arg(QString::fromLatin1(words[i % 10]), QString::fromLatin1(words[(i / 10) % 10]))
+                        .arg(i);
+        clip.contentHash = QStringLiteral("h%1").arg(i);
+        clip.created = start.addSecs(i);
+        clip.used = clip.created;
+        service.history().add(clip);
+    }
+    service.notify();
+
+    auto displays = Displays::make(QSizeF(1512, 982), false);
+    InMemoryHotKeyService hotKeys;
+    InMemoryDesktopFocus focus;
+    InMemoryPasteDriver paste;
+    HistoryWindowController window(
+        {trace, settings, clock, *displays, hotKeys, focus, nullptr, &paste, nullptr, true, {}}, service);
+    window.show(false, false);
+    QCoreApplication::processEvents();
+    std::printf("clips: %lld; heights measured at opening: %lld\n", qint64(window.list().clips().size()),
+                qint64(window.list().measuredCount()));
+
+    const QString typed = QStringLiteral("invoice clip");
+    QList<double> wall;
+    QList<double> cpu;
+    for (int round = 0; round < 5; ++round) {
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            QElapsedTimer timer;
+            const double cpuStart = cpuMs();
+            timer.start();
+            window.search(typed.left(length));
+            window.window().repaint();
+            wall << double(timer.nsecsElapsed()) / 1e6;
+            cpu << cpuMs() - cpuStart;
+        }
+        window.search(QString());
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf(
+        "keystroke to painted list: median %.2f ms, p95 %.2f ms, max %.2f ms (processor median %.2f ms)\n",
+        wall[wall.size() / 2], wall[wall.size() * 95 / 100], wall.last(), cpu[cpu.size() / 2]);
+    std::printf("heights measured in all: %lld\n", qint64(window.list().measuredCount()));
+    return 0;
+}
