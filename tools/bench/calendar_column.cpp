@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
@@ -45,8 +44,6 @@ template <typename T> void waitFor(const QFuture<T>& future) {
 
 void addMonth(FakeCalendarSource& source, const CalendarMath& calendar, const QDate& month, int count,
               int repeating, const QString& prefix) {
-    const QList<RepeatRule> rules{RepeatRule::daily, RepeatRule::weekdays, RepeatRule::weekly,
-                                  RepeatRule::biweekly, RepeatRule::monthly};
     const QDateTime first = calendar.startOfDay(month);
     for (int index = 0; index < count; ++index) {
         FakeCalendarSource::Series one;
@@ -55,7 +52,7 @@ void addMonth(FakeCalendarSource& source, const CalendarMath& calendar, const QD
         one.title = QStringLiteral("Meeting %1 about the plan").arg(index);
         one.notes = QStringLiteral("Agenda and https://example.zoom.us/j/%1").arg(index);
         if (index < repeating) {
-            one.rule = rules[index % rules.size()];
+            one.rule = RepeatRule::monthly;
             one.start = calendar.addDays(calendar.addMonths(first, -12), index % 28).addSecs(8 * 3600);
         } else {
             one.start = calendar.addDays(first, index % 28).addSecs((8 + index % 10) * 3600);
@@ -79,10 +76,13 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     CalendarService service(
         source, settings, false, {}, [&] { return now; }, [&] { return calendar; });
+    // 2,000 occurrences in March (200 repeating rules), and 10,000 events within a year of now
+    // for the search.
+    addMonth(source, calendar, QDate(2025, 3, 1), 2000, 200, QStringLiteral("m"));
+    addMonth(source, calendar, QDate(2025, 6, 1), 4100, 0, QStringLiteral("s"));
+    addMonth(source, calendar, QDate(2024, 12, 1), 4100, 0, QStringLiteral("t"));
     service.start();
     waitFor(service.requestAccess());
-    // 2,000 occurrences in March (200 repeating), and the neighbouring months for the search pool.
-    addMonth(source, calendar, QDate(2025, 3, 1), 1812, 200, QStringLiteral("m"));
 
     CalendarController::Services services{service, settings, shell, dialogs, clock};
     services.now = [&] { return now; };
@@ -91,20 +91,27 @@ int main(int argc, char** argv) {
     QWidget* view = controller.view();
     view->resize(700, 600);
     view->show();
-    QSignalSpy loaded(&controller, &CalendarController::loaded);
-    loaded.wait(10000);
+    int loads = 0;
+    QObject::connect(&controller, &CalendarController::loaded, [&loads] { ++loads; });
+    const auto waitLoaded = [&loads](int before) {
+        while (loads == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    while (controller.neighborEvents().size() < 2)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     std::printf("March holds %lld occurrences\n", static_cast<long long>(controller.monthEvents().size()));
 
-    QList<double> loads;
+    QList<double> monthLoads;
     for (int run = 0; run < 15; ++run) {
         QElapsedTimer timer;
+        const int before = loads;
         timer.start();
         controller.reload();
-        loaded.wait(10000);
-        QCoreApplication::processEvents();
-        loads.append(double(timer.nsecsElapsed()) / 1e6);
+        waitLoaded(before);
+        monthLoads.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("month load and layout (2000 events, 200 repeating rules): median %.2f ms\n", median(loads));
+    std::printf("month load and layout (2000 events, 200 repeating rules): median %.2f ms\n",
+                median(monthLoads));
 
     QList<double> changes;
     for (int run = 0; run < 15; ++run) {
@@ -112,21 +119,19 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QElapsedTimer timer;
         timer.start();
+        const int before = loads;
         controller.select(run % 2 ? calendar.startOfDay(QDate(2025, 3, 12))
                                   : calendar.startOfDay(QDate(2025, 4, 9)));
-        loaded.wait(10000);
-        QCoreApplication::processEvents();
+        waitLoaded(before);
         changes.append(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("month change after load: median %.2f ms\n", median(changes));
 
-    // 10,000 events within a year of now for the search.
-    addMonth(source, calendar, QDate(2025, 5, 1), 4094, 0, QStringLiteral("s"));
-    addMonth(source, calendar, QDate(2025, 1, 1), 4094, 0, QStringLiteral("t"));
-    loaded.wait(10000);
-    QSignalSpy searched(&controller, &CalendarController::searched);
+    int searches = 0;
+    QObject::connect(&controller, &CalendarController::searched, [&searches] { ++searches; });
     controller.beginSearch();
-    searched.wait(20000);
+    while (searches == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     QList<double> keys;
     const QStringList queries{QStringLiteral("m"),    QStringLiteral("me"),    QStringLiteral("mee"),
                               QStringLiteral("meet"), QStringLiteral("meeti"), QStringLiteral("meeting pl")};

@@ -1,5 +1,6 @@
 #include "app/Calendar/CalendarAccessView.h"
 
+#include "app/Calendar/CalendarColors.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/AccessLayout.h"
 #include "core/Look/ThemePalette.h"
@@ -44,8 +45,7 @@ CalendarAccessView::CalendarAccessView(QWidget* parent)
     m_detail->setFont(scaled(11));
     m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_detail->setWordWrap(true);
-    m_detail->setStyleSheet(
-        QStringLiteral("color: %1").arg(Theme::color(ThemePalette::quietText(), this).name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_detail, Theme::color(ThemePalette::quietText(), this));
     m_button->setObjectName(QStringLiteral("calendar.access.button"));
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (onAllow)

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 
 namespace brindlet::CalendarColors {
 
@@ -16,6 +17,13 @@ QColor color(const QList<CalendarInfo>& calendars, const QString& calendarID) {
         if (info.id == calendarID)
             return color(info.color);
     return color(QList<double>{});
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
 }
 
 QIcon swatch(const QColor& color) {

@@ -85,8 +85,11 @@ void CalendarColumnView::show(CalendarAccess access, const MonthGrid& grid, cons
         const QList<CalendarEvent> day =
             m_controller ? m_controller->events(selected) : QList<CalendarEvent>();
         m_dayView->show(selected, day, calendars);
-        m_dayPopoverList->show(selected, day, calendars);
         m_shownDay = selected;
+        m_calendars = calendars;
+        // The popover's list is filled only while it is wanted.
+        if (m_wantsDayPopover)
+            m_dayPopoverList->show(selected, day, calendars);
     }
     place();
     updateDayPopover();
@@ -179,8 +182,10 @@ void CalendarColumnView::dayClicked(const QDateTime& day) {
     if (usesInlineList())
         return;
     m_wantsDayPopover = true;
-    if (m_shownDay && m_controller && m_controller->calendar().isSameDay(*m_shownDay, day))
+    if (m_shownDay && m_controller && m_controller->calendar().isSameDay(*m_shownDay, day)) {
+        m_dayPopoverList->show(*m_shownDay, m_controller->events(*m_shownDay), m_calendars);
         updateDayPopover();
+    }
 }
 
 void CalendarColumnView::updateDayPopover() {
@@ -203,7 +208,10 @@ void CalendarColumnView::updateDayPopover() {
         }
     }
     m_dayPopover->setContentSize(QSize(width, height));
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width / 2, anchor->height()));
+    QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width / 2, anchor->height()));
+    // Kept over the column where it fits, so it never hangs off the panel's side.
+    const int left = mapToGlobal(QPoint(0, 0)).x();
+    below.setX(std::max(left, std::min(below.x(), left + this->width() - width)));
     m_dayPopover->move(below);
     m_dayPopover->show();
     m_dayPopover->raise();

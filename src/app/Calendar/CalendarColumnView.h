@@ -90,6 +90,7 @@ private:
     QPointer<DayPopover> m_dayPopover;
     CalendarAccess m_access = CalendarAccess::notDetermined;
     std::optional<QDateTime> m_shownDay;
+    QList<CalendarInfo> m_calendars;
     bool m_showsSearch = false;
     bool m_wantsDayPopover = false;
     bool m_filtering = false;

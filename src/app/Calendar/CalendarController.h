@@ -178,6 +178,7 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     std::optional<QList<CalendarEvent>> m_searchPool;
+    QStringList m_searchFolded; // the pool's searched texts, folded
     quint64 m_searchGeneration = 0;
     std::optional<QString> m_pendingSelection;
     QPointer<CalendarSetForm> m_setForm;

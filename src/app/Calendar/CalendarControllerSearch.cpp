@@ -38,10 +38,14 @@ void CalendarController::runSearch(bool keepPlace) {
             return;
         const auto shows = self->showsCalendar();
         QList<CalendarEvent> shown;
-        for (const CalendarEvent& event : *self->m_searchPool)
-            if (shows(event.calendarID))
-                shown.append(event);
-        const QList<CalendarEvent> results = EventSearch::matches(query, shown, at);
+        QStringList folded;
+        const QList<CalendarEvent>& pool = *self->m_searchPool;
+        for (qsizetype index = 0; index < pool.size(); ++index)
+            if (shows(pool[index].calendarID)) {
+                shown.append(pool[index]);
+                folded.append(self->m_searchFolded[index]);
+            }
+        const QList<CalendarEvent> results = EventSearch::matches(query, shown, folded, at);
         self->m_columnView->searchView()->show(results, query, at, self->m_service.calendars(), keepPlace);
         emit self->searched();
     };
@@ -61,6 +65,11 @@ void CalendarController::runSearch(bool keepPlace) {
         if (!self || run != self->m_searchGeneration)
             return;
         self->m_searchPool = events;
+        // Folded once per read, not per keystroke.
+        self->m_searchFolded.clear();
+        self->m_searchFolded.reserve(events.size());
+        for (const CalendarEvent& event : events)
+            self->m_searchFolded.append(EventSearch::foldedText(event));
         finish();
     });
 }

@@ -49,8 +49,7 @@ CalendarSearchView::CalendarSearchView(QWidget* parent)
     m_message->setFont(scaled(11));
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(
-        QStringLiteral("color: %1").arg(Theme::color(ThemePalette::quietText(), this).name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_message, Theme::color(ThemePalette::quietText(), this));
     m_message->raise();
 }
 
@@ -107,9 +106,7 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
             auto* label = new QLabel(
                 DateFormatters::fromTemplate(QStringLiteral("EEEEdMMMMyyyy"))->format(day), m_list);
             label->setFont(scaled(11, QFont::DemiBold));
-            label->setStyleSheet(
-                QStringLiteral("color: %1")
-                    .arg(Theme::color(ThemePalette::quietText(), this).name(QColor::HexArgb)));
+            CalendarColors::setTextColor(label, Theme::color(ThemePalette::quietText(), this));
             m_rows.append(label);
         }
         lastDay = day;

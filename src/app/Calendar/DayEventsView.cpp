@@ -49,8 +49,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     //: Calendar: a day without events
     m_emptyLabel->setText(tr("No events"));
     m_emptyLabel->setFont(scaled(11));
-    m_emptyLabel->setStyleSheet(
-        QStringLiteral("color: %1").arg(Theme::color(ThemePalette::quietText(), this).name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_emptyLabel, Theme::color(ThemePalette::quietText(), this));
     m_nowLine->hide();
     if (inPopover) {
         m_header->setParent(m_stack);

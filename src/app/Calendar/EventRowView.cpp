@@ -1,5 +1,6 @@
 #include "app/Calendar/EventRowView.h"
 
+#include "app/Calendar/CalendarColors.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/MonthLayout.h"
@@ -43,7 +44,7 @@ EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, cons
     digits.setStyleHint(QFont::Monospace);
     m_time->setFont(digits);
     m_time->setText(line);
-    m_time->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_time, quiet);
 
     QFont titleFont = scaled(12, QFont::Medium);
     titleFont.setStrikeOut(event.isDeclined);
@@ -51,10 +52,10 @@ EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, cons
     //: Calendar: the name of an event without a title
     m_title->setText(event.title.isEmpty() ? tr("New Event") : event.title);
     if (past || event.isDeclined)
-        m_title->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+        CalendarColors::setTextColor(m_title, quiet);
 
     m_place->setFont(scaled(10.5));
-    m_place->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_place, quiet);
     const auto link = event.callLink();
     m_place->setText(link ? CallLinks::title(link->service) : event.location.value_or(QString()));
     m_place->setHidden(m_place->text().isEmpty());
@@ -67,9 +68,20 @@ EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, cons
         if (onJoin)
             onJoin();
     });
-    m_fullJoinWidth = m_join->sizeHint().width();
-    setJoin(true);
-    m_compactJoinWidth = m_join->sizeHint().width();
+    if (link) {
+        // Measured once per text size: search lists hundreds of rows.
+        static double measuredAt = 0;
+        static int full = 0;
+        static int compact = 0;
+        if (measuredAt != Theme::textScale()) {
+            full = m_join->sizeHint().width();
+            setJoin(true);
+            compact = m_join->sizeHint().width();
+            measuredAt = Theme::textScale();
+        }
+        m_fullJoinWidth = full;
+        m_compactJoinWidth = compact;
+    }
     setJoin(false);
     m_join->setHidden(!link);
 

@@ -78,7 +78,7 @@ MonthView::MonthView(QWidget* parent)
         auto* label = new QLabel(locale.standaloneDayName(weekday, QLocale::NarrowFormat), this);
         label->setFont(scaled(10, QFont::Medium));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+        CalendarColors::setTextColor(label, quiet);
         m_weekdayLabels.append(label);
     }
 }
@@ -104,7 +104,7 @@ void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QLi
         auto* label = new QLabel(this);
         label->setFont(scaled(9));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+        CalendarColors::setTextColor(label, quiet);
         m_weekLabels.append(label);
     }
     QPointer<MonthView> self(this);

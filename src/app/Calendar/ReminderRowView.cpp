@@ -1,5 +1,6 @@
 #include "app/Calendar/ReminderRowView.h"
 
+#include "app/Calendar/CalendarColors.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/MonthLayout.h"
@@ -52,14 +53,14 @@ ReminderRowView::ReminderRowView(const CalendarReminder& reminder, const QColor&
     QFont digits = scaled(11);
     digits.setStyleHint(QFont::Monospace);
     m_time->setFont(digits);
-    m_time->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+    CalendarColors::setTextColor(m_time, quiet);
     m_time->setText(DayListRules::reminderLine(
         reminder, [](const QDateTime& moment) { return DateFormatters::shortTime()->format(moment); }));
     m_title->setFont(scaled(12, QFont::Medium));
     //: Calendar: the name of a reminder without a title
     m_title->setText(reminder.title.isEmpty() ? tr("New Reminder") : reminder.title);
     if (done)
-        m_title->setStyleSheet(QStringLiteral("color: %1").arg(quiet.name(QColor::HexArgb)));
+        CalendarColors::setTextColor(m_title, quiet);
     //: Calendar: accessibility name of a reminder that is done (its title, then its time and Reminder)
     setAccessibleName(done ? tr("%1, %2, completed").arg(m_title->text(), m_time->text())
                            : m_title->text() + QStringLiteral(", ") + m_time->text());

@@ -7,18 +7,32 @@
 
 namespace brindlet::EventSearch {
 
+QString foldedText(const CalendarEvent& event) {
+    return SearchQuery::fold(event.title + QLatin1Char('\n') + event.location.value_or(QString()) +
+                             QLatin1Char('\n') + event.notes.value_or(QString()));
+}
+
 QList<CalendarEvent> matches(const QString& query, const QList<CalendarEvent>& events, const QDateTime& now) {
+    QStringList folded;
+    folded.reserve(events.size());
+    if (!SearchQuery(query).isEmpty())
+        for (const CalendarEvent& event : events)
+            folded.append(foldedText(event));
+    return matches(query, events, folded, now);
+}
+
+QList<CalendarEvent> matches(const QString& query, const QList<CalendarEvent>& events,
+                             const QStringList& folded, const QDateTime& now) {
     const SearchQuery words(query);
     if (words.isEmpty())
         return {};
     QList<CalendarEvent> coming;
     QList<CalendarEvent> ended;
     QSet<QString> seen;
-    for (const CalendarEvent& event : events) {
-        const QString text = event.title + QLatin1Char('\n') + event.location.value_or(QString()) +
-                             QLatin1Char('\n') + event.notes.value_or(QString());
-        if (!words.matches(text))
+    for (qsizetype index = 0; index < events.size() && index < folded.size(); ++index) {
+        if (!words.matchesFolded(folded[index]))
             continue;
+        const CalendarEvent& event = events[index];
         const QString id = event.id();
         if (seen.contains(id))
             continue;

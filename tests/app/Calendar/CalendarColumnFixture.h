@@ -38,7 +38,8 @@ struct CalendarColumnFixture : CalendarFixture {
         controller = std::make_unique<CalendarController>(std::move(services));
         controller->headerNeedsUpdate = [this] { ++headerUpdates; };
         // The first load ends with the neighbouring months.
-        QTest::qWaitFor([this] { return controller->neighborEvents().size() == 2; }, 5000);
+        if (!QTest::qWaitFor([this] { return controller->neighborEvents().size() == 2; }, 5000))
+            qWarning("the first month did not load");
     }
 
     void addEvent(const QString& id, const QDateTime& start, const QDateTime& end,

@@ -475,7 +475,7 @@ private slots:
         picture.fill(Qt::white);
         QPainter painter(&picture);
         view->render(&painter);
-        popover->render(&painter, offset);
+        painter.drawPixmap(offset, popover->grab());
         painter.end();
         QVERIFY(picture.save(artifactsPath(QStringLiteral("calendar-day.png"))));
     }
