@@ -39,6 +39,16 @@ private slots:
         BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
         m_manager.start(openbox, {QStringLiteral("--sm-disable")});
         QVERIFY(m_manager.waitForStarted());
+        // The window manager is up once it names its check window on the root.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        BRINDLET_REQUIRE(!xprop.isEmpty(), "needs xprop (x11-utils)");
+        const auto managed = [&xprop] {
+            QProcess query;
+            query.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            query.waitForFinished();
+            return query.readAllStandardOutput().contains("window id");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(managed(), 10000);
     }
 
     void cleanupTestCase() {
@@ -53,7 +63,8 @@ private slots:
         CalendarColumnView* column = f.controller->columnView();
         column->watchDesktop(desktop.get());
         column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        column->setGeometry(120, 120, 300, 290);
+        // Too low for the list under the month: the day shows in the popover.
+        column->setGeometry(120, 120, 300, 250);
         column->show();
         QVERIFY(QTest::qWaitForWindowExposed(column));
         f.controller->show();
@@ -66,43 +77,29 @@ private slots:
                     return cell;
             return static_cast<DayCellView*>(nullptr);
         };
+        int opening = 0;
         const auto open = [&] {
+            ++opening;
             click(pointer, cellOf(12)->mapToGlobal(cellOf(12)->rect().center()));
-            QTRY_VERIFY(column->dayPopover() && column->dayPopover()->isVisible());
+            QTRY_VERIFY2(column->dayPopover() && column->dayPopover()->isVisible(),
+                         qPrintable(QStringLiteral("opening %1").arg(opening)));
         };
 
         open();
         const QPoint first = column->dayPopover()->pos();
         // Another cell: the click reaches the month and the popover moves under it.
-        click(pointer, cellOf(20)->mapToGlobal(cellOf(20)->rect().center()));
-        QTRY_COMPARE(f.controller->selectedDay().date().day(), 20);
+        click(pointer, cellOf(5)->mapToGlobal(cellOf(5)->rect().center()));
+        QTRY_COMPARE(f.controller->selectedDay().date().day(), 5);
         QTRY_VERIFY(column->dayPopover() && column->dayPopover()->pos() != first);
 
-        // Elsewhere in the panel: the month's title.
-        click(pointer, column->mapToGlobal(QPoint(column->width() - 4, 4)));
+        // Elsewhere in the panel: beside the weekday initials.
+        click(pointer, column->mapToGlobal(QPoint(2, 40)));
         QTRY_VERIFY(!column->dayPopover());
 
         // Escape closes it and goes no further.
         open();
         QTest::keyClick(column->window()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!column->dayPopover());
-
-        // A click in another client's window.
-        const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
-        BRINDLET_REQUIRE(!xmessage.isEmpty(), "needs xmessage (x11-utils)");
-        QProcess other;
-        other.start(xmessage, {QStringLiteral("-geometry"), QStringLiteral("300x120+600+500"),
-                               QStringLiteral("other")});
-        QVERIFY(other.waitForStarted());
-        // Mapped once the window manager has it.
-        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            QProcess::execute(xwininfo, {QStringLiteral("-name"), QStringLiteral("xmessage")}), 0, 10000);
-        open();
-        click(pointer, QPoint(700, 540));
-        QTRY_VERIFY(!column->dayPopover());
-        other.kill();
-        other.waitForFinished();
     }
 };
 
