@@ -1679,7 +1679,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
+        <extracomment>History window keys: the Escape key's cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -1719,7 +1719,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
+        <extracomment>History window keys: the Shift key's cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -1740,7 +1740,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -1764,7 +1764,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window&apos;s search field</extracomment>
+        <extracomment>The history window's search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -2805,6 +2805,400 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>That is not a web address.</source>
         <translation>Das ist keine Webadresse.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarAccessView</name>
+    <message>
+        <source>Your calendars, here</source>
+        <extracomment>Calendar column while the calendar store is first reached: its title</extracomment>
+        <translation>Deine Kalender, hier</translation>
+    </message>
+    <message>
+        <source>Brindlet can show your calendars here and the next meeting beside its icon in the tray.</source>
+        <extracomment>Calendar column while the calendar store is first reached</extracomment>
+        <translation>Brindlet kann hier deine Kalender zeigen und das nächste Meeting neben seinem Symbol im Systembereich.</translation>
+    </message>
+    <message>
+        <source>No access to your calendars</source>
+        <extracomment>Calendar column when the calendars cannot be read: its title</extracomment>
+        <translation>Kein Zugriff auf deine Kalender</translation>
+    </message>
+    <message>
+        <source>Brindlet reads your calendars through Evolution Data Server, which is not running or not installed.</source>
+        <extracomment>Calendar column when the calendars cannot be read</extracomment>
+        <translation>Brindlet liest deine Kalender über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <extracomment>Button: asks the calendar store again</extracomment>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarController</name>
+    <message>
+        <source>Calendar</source>
+        <extracomment>The Calendar column's name</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <extracomment>Calendar column: header button that shows or hides calendars</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Calendars in “%1” (Alt-click shows only one)</source>
+        <extracomment>Calendar column: tooltip of the calendars button while a calendar set is open</extracomment>
+        <translation>Kalender in „%1“ (Alt-Klick zeigt nur einen)</translation>
+    </message>
+    <message>
+        <source>Show or hide calendars (Alt-click shows only one)</source>
+        <extracomment>Calendar column: tooltip of the calendars button</extracomment>
+        <translation>Kalender zeigen oder ausblenden (Alt-Klick zeigt nur einen)</translation>
+    </message>
+    <message>
+        <source>Search Events</source>
+        <extracomment>Calendar column: header button and shortcut that search events</extracomment>
+        <translation>Termine suchen</translation>
+    </message>
+    <message>
+        <source>Search titles, places and notes</source>
+        <extracomment>Calendar column: tooltip of the search button</extracomment>
+        <translation>Titel, Orte und Notizen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Refresh Calendars</source>
+        <extracomment>Calendar column: header button that fetches new events</extracomment>
+        <translation>Kalender aktualisieren</translation>
+    </message>
+    <message>
+        <source>Fetch new events</source>
+        <extracomment>Calendar column: tooltip of the refresh button</extracomment>
+        <translation>Neue Termine abrufen</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar column: header button that makes an event</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <extracomment>Calendar column: tooltip of the new-event button</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Shown in “%1”</source>
+        <extracomment>Calendar column: first line of the calendars menu while a set is open</extracomment>
+        <translation>Gezeigt in „%1“</translation>
+    </message>
+    <message>
+        <source>Show All</source>
+        <extracomment>Calendar column: calendars menu item that shows every calendar again</extracomment>
+        <translation>Alle zeigen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <extracomment>Calendar column: tooltip of the Default set tab</extracomment>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>The calendars you haven't hidden</source>
+        <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <extracomment>Calendar column: tooltip of a set tab whose calendars are all gone</extracomment>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>New Calendar Set</source>
+        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
+        <translation>Neue Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>New Calendar Set…</source>
+        <extracomment>Calendar column: menu item that makes a calendar set</extracomment>
+        <translation>Neue Kalendergruppe …</translation>
+    </message>
+    <message>
+        <source>Calendar sets</source>
+        <extracomment>Calendar column: accessibility name of the set tabs; tooltip of the open tab when only it fits</extracomment>
+        <translation>Kalendergruppen</translation>
+    </message>
+    <message>
+        <source>Choose a calendar set</source>
+        <translation>Kalendergruppe wählen</translation>
+    </message>
+    <message>
+        <source>Delete %1…</source>
+        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
+        <translation>%1 löschen …</translation>
+    </message>
+    <message>
+        <source>Edit %1…</source>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
+        <translation>%1 bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Delete the calendar set %1?</source>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
+        <translation>Kalendergruppe %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Your calendars and their events stay as they are.</source>
+        <extracomment>Calendar column: explanation under the question before a calendar set is deleted</extracomment>
+        <translation>Deine Kalender und ihre Termine bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No calendars in %1</source>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
+        <translation>Keine Kalender in %1</translation>
+    </message>
+    <message>
+        <source>No events</source>
+        <extracomment>Calendar: a day without events</extracomment>
+        <translation>Keine Termine</translation>
+    </message>
+    <message>
+        <source>New Events In</source>
+        <extracomment>Calendar column: submenu of the calendars menu that picks the calendar for new events</extracomment>
+        <translation>Neue Termine in</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarSearchView</name>
+    <message>
+        <source>Search events</source>
+        <extracomment>Calendar search: placeholder and accessibility name of the field</extracomment>
+        <translation>Termine suchen</translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <extracomment>Calendar search: heading above the events that have ended</extracomment>
+        <translation>Früher</translation>
+    </message>
+    <message>
+        <source>Search titles, places and notes, a year back and a year ahead.</source>
+        <extracomment>Calendar search: hint while the field is empty</extracomment>
+        <translation>Titel, Orte und Notizen durchsuchen, ein Jahr zurück und ein Jahr voraus.</translation>
+    </message>
+    <message>
+        <source>No events found</source>
+        <extracomment>Calendar search: nothing matches</extracomment>
+        <translation>Keine Termine gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarSetForm</name>
+    <message>
+        <source>Edit Calendar Set</source>
+        <extracomment>Calendar set form: title while a set is edited / made</extracomment>
+        <translation>Kalendergruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Calendar Set</source>
+        <translation>Neue Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>Name, like Work or Family</source>
+        <extracomment>Calendar set form: placeholder of the name field</extracomment>
+        <translation>Name, etwa Arbeit oder Familie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <extracomment>Calendar set form: accessibility name of the name field</extracomment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>New events in</source>
+        <extracomment>Calendar set form: label of the calendar for new events</extracomment>
+        <translation>Neue Termine in</translation>
+    </message>
+    <message>
+        <source>New calendars don't join a set by themselves.</source>
+        <extracomment>Calendar set form: note under the calendar for new events</extracomment>
+        <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <extracomment>Calendar set form: button that keeps an edited / a new set</extracomment>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayCellView</name>
+    <message>
+        <source>%1, today, has events</source>
+        <extracomment>Calendar: accessibility name of a day in the month</extracomment>
+        <translation>%1, heute, hat Termine</translation>
+    </message>
+    <message>
+        <source>%1, today</source>
+        <translation>%1, heute</translation>
+    </message>
+    <message>
+        <source>%1, has events</source>
+        <translation>%1, hat Termine</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayEventsView</name>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar: menu item and button that makes an event</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>No events</source>
+        <extracomment>Calendar: a day without events</extracomment>
+        <translation>Keine Termine</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayListRules</name>
+    <message>
+        <source>All day</source>
+        <comment>Calendar: the time of an all-day event in the day's list</comment>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <comment>Calendar: an event that began on an earlier day, and its end time (Until 10:00)</comment>
+        <translation>Bis %1</translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <comment>Calendar: an event that ends on a later day, and its start time (From 22:00)</comment>
+        <translation>Ab %1</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <comment>Calendar: after the time of an event that is going on (10:00 – 11:00 · Now)</comment>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <comment>Calendar: after the time of the next event, how soon it starts (10:00 – 11:00 · in 20 min)</comment>
+        <translation>in %1 Min.</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
+        <translation>Erinnerung</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::EventRowView</name>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar: the name of an event without a title</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthPickerView</name>
+    <message>
+        <source>Months</source>
+        <extracomment>Calendar: accessibility name of the months to pick from</extracomment>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Previous year</source>
+        <extracomment>Calendar: button in the months to pick, shows the year before / after</extracomment>
+        <translation>Vorheriges Jahr</translation>
+    </message>
+    <message>
+        <source>Next year</source>
+        <translation>Nächstes Jahr</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthTitleButton</name>
+    <message>
+        <source>Go to another month or year</source>
+        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
+        <translation>Zu einem anderen Monat oder Jahr</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthView</name>
+    <message>
+        <source>Month</source>
+        <extracomment>Calendar: accessibility name of the month view</extracomment>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <extracomment>Calendar: button that shows the month before / after</extracomment>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <extracomment>Calendar: button that goes to today</extracomment>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Go to today (T)</source>
+        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
+        <translation>Zu heute (T)</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ReminderRowView</name>
+    <message>
+        <source>Completed</source>
+        <extracomment>Reminder: accessibility name of the circle of a reminder that is done</extracomment>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Not completed</source>
+        <extracomment>Reminder: accessibility name of the circle of a reminder still to do</extracomment>
+        <translation>Nicht erledigt</translation>
+    </message>
+    <message>
+        <source>Mark as Not Completed</source>
+        <extracomment>Calendar: menu item and tooltip for a reminder that is done / still to do</extracomment>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Completed</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <extracomment>Calendar: the name of a reminder without a title</extracomment>
+        <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>%1, %2, completed</source>
+        <extracomment>Calendar: accessibility name of a reminder that is done (its title, then its time and Reminder)</extracomment>
+        <translation>%1, %2, erledigt</translation>
     </message>
 </context>
 </TS>

@@ -1,19 +1,187 @@
 #pragma once
 
-#include "app/Environment/StandInContent.h"
+#include "app/Calendar/CalendarColumnActions.h"
+#include "app/Columns/ColumnContent.h"
+#include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/CalendarSet.h"
+#include "core/Calendar/CalendarSetMember.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Timers/TimerHandle.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
 
 namespace brindlet {
 
+class AppShell;
+class CalendarColumnView;
 class CalendarService;
+class CalendarSetForm;
+class Clock;
+class DesktopEvents;
+class Dialogs;
+class SettingsStore;
 
-// The calendar column's content.
-class CalendarController : public StandInContent {
+// The Calendar column: loads the month around the selected day through the calendar service,
+// decides which calendars the open set tab shows, and drives the column's views. Main thread only.
+class CalendarController final : public QObject, public ColumnContent, public CalendarColumnActions {
+    Q_OBJECT
+
 public:
-    CalendarController(ServiceTrace& trace, CalendarService& service);
+    struct Services {
+        CalendarService& service;
+        SettingsStore& settings;
+        AppShell& shell;
+        Dialogs& dialogs;
+        Clock& clock;
+        bool testMode = false;
+        // The meeting watcher's settable clock; else the system's.
+        std::function<QDateTime()> now{};
+        // The user's calendar; tests give their own.
+        std::function<CalendarMath()> calendar{};
+        // Whether the Alt key is held now.
+        std::function<bool()> altHeld{};
+        DesktopEvents* desktopEvents = nullptr;
+    };
+
+    explicit CalendarController(Services services);
+    ~CalendarController() override;
+
+    // ColumnContent
+    QWidget* view() override;
+    QString title() const override;
+    QList<HeaderTab> tabs() const override;
+    std::optional<QString> selectedTab() const override;
+    QList<HeaderButton> buttons() const override;
+    void selectTab(const QString& id) override;
+    std::unique_ptr<QMenu> menu(const QString& tabId) override;
+    std::optional<int> firstMovableTab() const override { return 1; }
+    void moveTab(const QString& id, int index) override;
+    std::optional<NewTabTitles> newTabTitles() const override;
+    TabNames tabNames() const override;
+    void newTab(QWidget* from) override;
+    QWidget* preferredFirstResponder() const override;
+
+    // CalendarColumnActions
+    CalendarMath calendar() const override;
+    QDateTime now() const override;
+    QDateTime selectedDay() const override { return m_selectedDay; }
+    QString emptyDayText() const override;
+    QList<CalendarEvent> events(const QDateTime& day) const override;
+    QList<CalendarReminder> reminders(const QDateTime& day) const override;
+    QList<CalendarInfo> reminderLists() const override;
+    void select(const QDateTime& date) override;
+    void selectAnnouncingMonth(const QDateTime& date) override;
+    void goToMonth(const QDateTime& month) override;
+    Neighbor neighbor(int offset) const override;
+    void allowAccess() override;
+    void refreshCalendars() override;
+    bool selectTab(int number) override;
+    bool isSearching() const override { return m_isSearching; }
+    void beginSearch() override;
+    void exitSearch() override;
+    void searchTextChanged(const QString& text) override;
+    void openEvent(const CalendarEvent& event) override;
+    void join(const QUrl& callLink) override;
+
+    CalendarColumnView* columnView() const { return m_columnView; }
+    CalendarService& service() const { return m_service; }
+
+    // Loading and showing.
     void reload();
+    void show();
+    const QList<CalendarEvent>& monthEvents() const { return m_monthEvents; }
+    const QList<CalendarReminder>& monthReminders() const { return m_monthReminders; }
+    const QHash<qint64, QList<CalendarEvent>>& neighborEvents() const { return m_neighborEvents; }
+    std::optional<QString> pendingSelection() const { return m_pendingSelection; }
+    void setPendingSelection(const std::optional<QString>& id) { m_pendingSelection = id; }
+
+    // Which calendars the open tab shows and which one takes a new event.
+    std::optional<CalendarSet> openSet() const;
+    QList<CalendarSetMember> calendarMembers() const;
+    QList<CalendarInfo> sortedCalendars() const;
+    std::function<bool(const QString&)> showsCalendar() const;
+    QList<CalendarInfo> shownCalendars(const CalendarSet& set) const;
+    QList<CalendarInfo> newEventCalendars() const;
+    std::optional<QString> newEventCalendarID() const;
+    // False when the set is gone or the store did not keep the list.
+    bool replaceSet(const CalendarSet& set);
+
+    // Fills a menu with calendars grouped by account: headers only for several accounts.
+    static void addGrouped(const QList<CalendarInfo>& calendars, QMenu& menu,
+                           const std::function<QAction*(const CalendarInfo&)>& item);
+
+    // Header: the calendars filter.
+    bool filterIsOn() const;
+    std::unique_ptr<QMenu> filterMenu();
+    void toggleCalendar(const QString& id);
+    void showOnly(const QString& id);
+    void showAll();
+
+    // Set tabs.
+    void setNewEventCalendar(const QString& id);
+    QAction* newEventsItem(QObject* parent);
+    void addEditItems(const CalendarSet& set, QMenu& menu);
+    void toggleInOpenSet(const QString& id);
+    void confirmDeleteSet(const QString& id);
+
+    // Set form.
+    void showSetForm(const std::optional<QString>& editing, QWidget* from);
+    CalendarSetForm* setForm() const;
+
+    // Search.
+    const QString& searchText() const { return m_searchText; }
+    void runSearch(bool keepPlace);
+
+    // The column's short notices and errors.
+    void showMessage(const QString& text);
+
+signals:
+    // A load finished and was shown; tests wait for it.
+    void loaded();
+    // A search run was shown.
+    void searched();
 
 private:
+    struct SetAnswer;
+    void tick();
+    void record(const QString& event);
+    void applySetAnswer(const std::optional<CalendarSet>& edited, const std::optional<SetAnswer>& answer);
+    QList<CalendarSet> sanitizedSets() const;
+
     CalendarService& m_service;
+    SettingsStore& m_settings;
+    AppShell& m_shell;
+    Dialogs& m_dialogs;
+    Clock& m_clock;
+    const bool m_testMode;
+    const std::function<QDateTime()> m_now;
+    const std::function<CalendarMath()> m_calendar;
+    const std::function<bool()> m_altHeld;
+
+    CalendarColumnView* m_columnView = nullptr;
+    QDateTime m_selectedDay;
+    QList<CalendarEvent> m_monthEvents;
+    QList<CalendarReminder> m_monthReminders;
+    QHash<qint64, QList<CalendarEvent>> m_neighborEvents; // by the grid's month, ms since 1970
+    std::optional<SettingsObservation> m_observation;
+    quint64 m_loadGeneration = 0;
+    TimerHandle m_clockTimer;
+    bool m_isSearching = false;
+    QString m_searchText;
+    std::optional<QList<CalendarEvent>> m_searchPool;
+    QStringList m_searchFolded; // the pool's searched texts, folded
+    quint64 m_searchGeneration = 0;
+    std::optional<QString> m_pendingSelection;
+    QPointer<CalendarSetForm> m_setForm;
 };
 
 } // namespace brindlet

@@ -15,6 +15,7 @@
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Power/SleepMonitor.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace brindlet {
@@ -106,7 +107,19 @@ std::optional<MeetingMenuItems> CalendarModule::meetingMenuItems() {
 std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::calendar)
         return {};
-    auto column = std::make_shared<CalendarController>(m_context.trace, *m_service);
+    QPointer<CalendarModule> self(this);
+    CalendarController::Services services{*m_service, m_context.settings, m_context.shell, m_context.dialogs,
+                                          m_context.clock};
+    services.testMode = m_context.options.testMode;
+    // The meeting watcher's clock, settable in the test mode.
+    services.now = [self] {
+        return self && self->m_meetings && self->m_meetings->now ? self->m_meetings->now()
+                                                                 : QDateTime::currentDateTimeUtc();
+    };
+    services.altHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
+    services.desktopEvents = m_platform.events.get();
+    auto column = std::make_shared<CalendarController>(std::move(services));
+    m_context.trace.note(QStringLiteral("calendarColumn.make"));
     m_column = column;
     return column;
 }

@@ -34,7 +34,8 @@ PanelHolds PanelHoldWatcher::holdOf(const QWidget& window) {
     if (qobject_cast<const QMenu*>(&window) || window.inherits("QComboBoxPrivateContainer"))
         return PanelHolds::menu;
     // A column's note is a tool tip to the window system, but it belongs to the panel like a popover.
-    if (window.windowType() == Qt::Popup || window.inherits("brindlet::NoteView"))
+    if (window.windowType() == Qt::Popup || window.inherits("brindlet::NoteView") ||
+        window.inherits("brindlet::DayPopover"))
         return PanelHolds::popover;
     if (window.windowType() == Qt::Sheet || window.windowModality() == Qt::WindowModal)
         return PanelHolds::sheet;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Calendar/CalendarEvent.h"
+#include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/CalendarMath.h"
+#include "core/Calendar/CalendarReminder.h"
+#include "core/Calendar/MonthGrid.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace brindlet {
+
+// What the Calendar column's views ask of their controller: every decision goes back to it, and
+// it answers by showing the views again. Main thread only.
+class CalendarColumnActions {
+public:
+    struct Neighbor {
+        MonthGrid grid;
+        QDateTime selected;
+        QList<CalendarEvent> events;
+    };
+
+    virtual ~CalendarColumnActions() = default;
+
+    virtual CalendarMath calendar() const = 0;
+    virtual QDateTime now() const = 0;
+    virtual QDateTime selectedDay() const = 0;
+    virtual QString emptyDayText() const = 0;
+    virtual QList<CalendarEvent> events(const QDateTime& day) const = 0;
+    virtual QList<CalendarReminder> reminders(const QDateTime& day) const = 0;
+    virtual QList<CalendarInfo> reminderLists() const = 0;
+
+    virtual void select(const QDateTime& date) = 0;
+    virtual void selectAnnouncingMonth(const QDateTime& date) = 0;
+    virtual void goToMonth(const QDateTime& month) = 0;
+    virtual Neighbor neighbor(int offset) const = 0;
+
+    virtual void allowAccess() = 0;
+    virtual void refreshCalendars() = 0;
+    virtual bool selectTab(int number) = 0;
+
+    virtual bool isSearching() const = 0;
+    virtual void beginSearch() = 0;
+    virtual void exitSearch() = 0;
+    // The search field's text changed.
+    virtual void searchTextChanged(const QString& text) = 0;
+    // Shows the event's day in the month with the event selected.
+    virtual void openEvent(const CalendarEvent& event) = 0;
+    virtual void join(const QUrl& callLink) = 0;
+};
+
+} // namespace brindlet

@@ -1,0 +1,294 @@
+#include "app/Calendar/CalendarColumnView.h"
+
+#include "app/Calendar/CalendarAccessView.h"
+#include "app/Calendar/CalendarColumnActions.h"
+#include "app/Calendar/CalendarSearchView.h"
+#include "app/Calendar/DayCellView.h"
+#include "app/Calendar/DayEventsView.h"
+#include "app/Calendar/DayPopover.h"
+#include "app/Calendar/MonthView.h"
+#include "core/DateFormatters.h"
+#include "core/Text/Shortcuts.h"
+#include "core/Timers/Clock.h"
+#include "platform/Desktop/DesktopEvents.h"
+#include "platform/Keys/KeyEvents.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+namespace brindlet {
+
+CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
+    : QWidget(parent), m_clock(clock), m_accessView(new CalendarAccessView(this)),
+      m_monthView(new MonthView(this)), m_divider(new QFrame(this)),
+      m_dayView(new DayEventsView(false, this)), m_dayPopoverList(new DayEventsView(true, this)),
+      m_searchView(new CalendarSearchView(this)), m_messageLabel(new QLabel(this)) {
+    setObjectName(QStringLiteral("calendar"));
+    m_divider->setFrameShape(QFrame::NoFrame);
+    m_divider->setAutoFillBackground(true);
+    QPalette line = m_divider->palette();
+    line.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    m_divider->setPalette(line);
+    m_dayPopoverList->hide();
+    m_searchView->hide();
+    m_messageLabel->setObjectName(QStringLiteral("calendar.message"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setAutoFillBackground(true);
+    m_messageLabel->hide();
+    m_monthView->onDayClicked = [this](const QDateTime& day) { dayClicked(day); };
+    m_accessView->raise();
+    m_searchView->raise();
+    m_messageLabel->raise();
+}
+
+CalendarColumnView::~CalendarColumnView() {
+    closeDayPopover();
+}
+
+void CalendarColumnView::setController(CalendarColumnActions* controller) {
+    m_controller = controller;
+    m_monthView->setController(controller);
+    m_dayView->setController(controller);
+    m_dayPopoverList->setController(controller);
+    m_searchView->setController(controller);
+    m_accessView->onAllow = [this] {
+        if (m_controller)
+            m_controller->allowAccess();
+    };
+}
+
+void CalendarColumnView::watchDesktop(DesktopEvents* events) {
+    if (!events)
+        return;
+    connect(events, &DesktopEvents::outsideMouseDown, this, &CalendarColumnView::closeDayPopover);
+    connect(events, &DesktopEvents::applicationActivated, this, [this](std::optional<qint64> pid) {
+        if (pid != QCoreApplication::applicationPid())
+            closeDayPopover();
+    });
+}
+
+void CalendarColumnView::show(CalendarAccess access, const MonthGrid& grid, const QDateTime& selected,
+                              const QList<CalendarEvent>& events, const QList<CalendarInfo>& calendars) {
+    m_access = access;
+    const bool full = access == CalendarAccess::fullAccess;
+    m_accessView->configure(access);
+    m_accessView->setHidden(full);
+    m_monthView->setHidden(!full || m_showsSearch);
+    if (full) {
+        m_monthView->show(grid, selected, events, calendars);
+        const QList<CalendarEvent> day =
+            m_controller ? m_controller->events(selected) : QList<CalendarEvent>();
+        m_dayView->show(selected, day, calendars);
+        m_shownDay = selected;
+        m_calendars = calendars;
+        // The popover's list is filled only while it is wanted.
+        if (m_wantsDayPopover)
+            m_dayPopoverList->show(selected, day, calendars);
+    }
+    place();
+    updateDayPopover();
+}
+
+void CalendarColumnView::setShowsSearch(bool shows) {
+    m_showsSearch = shows;
+    m_searchView->setVisible(shows);
+    m_monthView->setHidden(shows || m_access != CalendarAccess::fullAccess);
+    if (shows)
+        closeDayPopover();
+    place();
+}
+
+void CalendarColumnView::selectRow(const QString& id) {
+    m_dayView->select(id);
+    m_dayPopoverList->select(id);
+}
+
+void CalendarColumnView::announceMonth(const QDateTime& day) {
+    const QString month = DateFormatters::fromTemplate(QStringLiteral("MMMMyyyy"))->format(day);
+    m_monthView->setAccessibleDescription(month);
+    QAccessibleEvent changed(m_monthView, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void CalendarColumnView::showMessage(const QString& text) {
+    m_messageLabel->setText(text);
+    m_messageLabel->show();
+    place();
+    // One timer, started again by every message, so each stays its whole time.
+    QPointer<CalendarColumnView> self(this);
+    m_messageTimer = m_clock.schedule(messageSeconds, false, 0, [self] {
+        if (self)
+            self->m_messageLabel->hide();
+    });
+}
+
+void CalendarColumnView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+    updateDayPopover();
+}
+
+void CalendarColumnView::place() {
+    const int width = this->width();
+    const int height = this->height();
+    const bool full = m_access == CalendarAccess::fullAccess;
+    m_accessView->setGeometry(0, 0, width, height);
+    const int preferred = m_monthView->preferredHeight();
+    bool listShows = full;
+    if (width >= wideFrom) {
+        const int month = std::min(int(width * 0.45), 340);
+        m_monthView->setGeometry(0, 0, month, std::min(preferred, height));
+        m_divider->setGeometry(month, 8, 1, std::max(height - 16, 0));
+        m_dayView->setGeometry(month + 1, 0, std::max(width - month - 1, 0), height);
+    } else {
+        m_monthView->setGeometry(0, 0, width, std::min(preferred, height));
+        const int bottom = m_monthView->geometry().bottom() + 1;
+        const int rest = height - bottom - 1;
+        listShows = full && rest >= 40;
+        m_divider->setGeometry(10, std::min(std::max(height - 1, 0), bottom), std::max(width - 20, 0), 1);
+        m_dayView->setGeometry(0, std::min(height, bottom + 1), width, std::max(rest, 0));
+    }
+    if (m_showsSearch) {
+        m_searchView->setGeometry(0, 0, width, height);
+        listShows = false;
+    }
+    m_divider->setVisible(listShows);
+    m_dayView->setVisible(listShows);
+    if (m_messageLabel->isVisible())
+        m_messageLabel->setGeometry(12, height - 40, std::max(width - 24, 0), 32);
+}
+
+bool CalendarColumnView::usesInlineList() const {
+    return m_access == CalendarAccess::fullAccess && !m_dayView->isHidden();
+}
+
+DayCellView* CalendarColumnView::anchorCell() const {
+    for (DayCellView* cell : m_monthView->dayViews())
+        if (!cell->isHidden() && cell->isSelected())
+            return cell;
+    return nullptr;
+}
+
+void CalendarColumnView::dayClicked(const QDateTime& day) {
+    if (m_access != CalendarAccess::fullAccess)
+        return;
+    place();
+    if (usesInlineList())
+        return;
+    m_wantsDayPopover = true;
+    if (m_shownDay && m_controller && m_controller->calendar().isSameDay(*m_shownDay, day)) {
+        m_dayPopoverList->show(*m_shownDay, m_controller->events(*m_shownDay), m_calendars);
+        updateDayPopover();
+    }
+}
+
+void CalendarColumnView::updateDayPopover() {
+    if (!m_wantsDayPopover)
+        return;
+    DayCellView* anchor = anchorCell();
+    const bool mayShow = !usesInlineList() && isVisible() && anchor && !m_showsSearch;
+    if (!mayShow) {
+        if (usesInlineList() || m_showsSearch || (!anchor && m_dayPopover))
+            closeDayPopover();
+        return;
+    }
+    const int width = std::min(std::max(this->width(), 240), 320);
+    const int height = std::min(std::max(m_dayPopoverList->fittingHeight(width), 80), 400);
+    if (!m_dayPopover) {
+        m_dayPopover = new DayPopover(m_dayPopoverList);
+        if (!m_filtering) {
+            qApp->installEventFilter(this);
+            m_filtering = true;
+        }
+    }
+    m_dayPopover->setContentSize(QSize(width, height));
+    QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width / 2, anchor->height()));
+    // Kept over the column where it fits, so it never hangs off the panel's side.
+    const int left = mapToGlobal(QPoint(0, 0)).x();
+    below.setX(std::max(left, std::min(below.x(), left + this->width() - width)));
+    m_dayPopover->move(below);
+    m_dayPopover->show();
+    m_dayPopover->raise();
+}
+
+void CalendarColumnView::closeDayPopover() {
+    m_wantsDayPopover = false;
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    if (!m_dayPopover)
+        return;
+    DayPopover* popover = m_dayPopover;
+    m_dayPopover.clear();
+    m_dayPopoverList->hide();
+    m_dayPopoverList->setParent(this);
+    popover->hide();
+    popover->deleteLater();
+}
+
+bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_dayPopover)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeDayPopover();
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() == m_dayPopover)
+        return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && widget->window() == window()) {
+        const QPoint inMonth = m_monthView->mapFromGlobal(press->globalPosition().toPoint());
+        // A click on another day moves the popover to it.
+        if (m_monthView->isVisible() && m_monthView->dayCell(inMonth))
+            return false;
+    }
+    closeDayPopover();
+    return false;
+}
+
+bool CalendarColumnView::handleShortcut(QKeyEvent* event) {
+    const KeyPress press = KeyEvents::press(*event);
+    if (Shortcuts::matches(u"calendar.refresh", press)) {
+        if (m_controller)
+            m_controller->refreshCalendars();
+        return true;
+    }
+    if (Shortcuts::matches(u"calendar.search", press)) {
+        if (m_controller && m_controller->isSearching())
+            m_searchView->focusField();
+        else if (m_controller)
+            m_controller->beginSearch();
+        return true;
+    }
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    if (held == Qt::ControlModifier && key >= Qt::Key_1 && key <= Qt::Key_9 && m_controller)
+        return m_controller->selectTab(key - Qt::Key_0);
+    return false;
+}
+
+bool CalendarColumnView::event(QEvent* event) {
+    // The column's keys come before the focused widget's own use of them.
+    if (event->type() == QEvent::ShortcutOverride && handleShortcut(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CalendarColumnView::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace brindlet

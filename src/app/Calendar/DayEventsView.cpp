@@ -1,0 +1,178 @@
+#include "app/Calendar/DayEventsView.h"
+
+#include "app/Calendar/CalendarColors.h"
+#include "app/Calendar/CalendarColumnActions.h"
+#include "app/Calendar/EventRowView.h"
+#include "app/Calendar/NowLineView.h"
+#include "app/Calendar/ReminderRowView.h"
+#include "app/Look/Theme.h"
+#include "core/Calendar/DayListRules.h"
+#include "core/DateFormatters.h"
+#include "core/Look/ThemePalette.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace brindlet {
+
+namespace {
+
+constexpr int headerHeight = 34;
+
+QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size * Theme::textScale());
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
+    : SlimScrollView(parent), m_inPopover(inPopover), m_stack(new QWidget), m_header(new QWidget),
+      m_dayLabel(new QLabel(m_header)), m_newButton(new QPushButton(m_header)),
+      m_emptyLabel(new QLabel(m_stack)), m_nowLine(new NowLineView(m_stack)) {
+    setObjectName(inPopover ? QStringLiteral("calendar.dayPopover") : QStringLiteral("calendar.day"));
+    setWidget(m_stack);
+    setWidgetResizable(false);
+    m_dayLabel->setObjectName(QStringLiteral("calendar.dayTitle"));
+    m_dayLabel->setFont(scaled(12, QFont::DemiBold));
+    //: Calendar: menu item and button that makes an event
+    m_newButton->setText(tr("New Event"));
+    m_newButton->setIcon(Theme::symbol(QStringLiteral("plus"), 12, QFont::DemiBold));
+    m_newButton->setFont(scaled(13));
+    m_newButton->setObjectName(QStringLiteral("calendar.newEvent"));
+    // Making events comes with the event form.
+    m_newButton->setEnabled(false);
+    //: Calendar: a day without events
+    m_emptyLabel->setText(tr("No events"));
+    m_emptyLabel->setFont(scaled(11));
+    CalendarColors::setTextColor(m_emptyLabel, Theme::color(ThemePalette::quietText(), this));
+    m_nowLine->hide();
+    if (inPopover) {
+        m_header->setParent(m_stack);
+    } else {
+        // The title stays put while the rows scroll beneath it.
+        m_header->setParent(this);
+        m_header->setAutoFillBackground(true);
+        QPalette background = m_header->palette();
+        background.setColor(QPalette::Window, Theme::columnBackground(this));
+        m_header->setPalette(background);
+    }
+    m_header->show();
+}
+
+void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& events,
+                         const QList<CalendarInfo>& calendars) {
+    if (!m_shownDay || *m_shownDay != day)
+        m_selectedID.reset();
+    m_shownDay = day;
+    const QDateTime now = m_controller ? m_controller->now() : QDateTime::currentDateTimeUtc();
+    const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
+    const bool sameYear = calendar.day(day).year() == calendar.day(now).year();
+    m_dayLabel->setText(
+        DateFormatters::fromTemplate(sameYear ? QStringLiteral("EEEEdMMMM") : QStringLiteral("EEEEdMMMMyyyy"))
+            ->format(day));
+    qDeleteAll(m_rows);
+    m_rows.clear();
+
+    const std::optional<QString> next = DayListRules::nextEventID(day, events, now, calendar);
+    m_nowIndex = DayListRules::nowIndex(day, events, now, calendar);
+    m_nowLine->setHidden(!m_nowIndex);
+    QPointer<DayEventsView> self(this);
+    for (const CalendarEvent& event : events) {
+        auto* row = new EventRowView(event, CalendarColors::color(calendars, event.calendarID), day, now,
+                                     next == event.id(), calendar, m_stack);
+        const QString key = row->selectionID();
+        row->onSelect = [self, key] {
+            if (self)
+                self->select(key);
+        };
+        row->onOpen = row->onSelect;
+        row->onJoin = [self, event] {
+            if (!self || !self->m_controller)
+                return;
+            if (const auto link = event.callLink())
+                self->m_controller->join(link->url);
+        };
+        row->show();
+        m_rows.append(row);
+    }
+    if (m_controller) {
+        for (const CalendarReminder& reminder : m_controller->reminders(day)) {
+            auto* row = new ReminderRowView(
+                reminder, CalendarColors::color(m_controller->reminderLists(), reminder.listID), m_stack);
+            const QString key = row->selectionID();
+            row->onSelect = [self, key] {
+                if (self)
+                    self->select(key);
+            };
+            row->onOpen = row->onSelect;
+            row->show();
+            m_rows.append(row);
+        }
+        m_emptyLabel->setText(m_controller->emptyDayText());
+    }
+    for (DayRowView* row : m_rows)
+        row->setSelected(m_selectedID && *m_selectedID == row->selectionID());
+    m_emptyLabel->setHidden(!m_rows.isEmpty());
+    place();
+}
+
+void DayEventsView::select(const std::optional<QString>& id) {
+    m_selectedID = id;
+    for (DayRowView* row : m_rows)
+        row->setSelected(id && *id == row->selectionID());
+}
+
+int DayEventsView::fittingHeight(int width) const {
+    Q_UNUSED(width);
+    if (m_rows.isEmpty())
+        return 62;
+    int height = headerHeight;
+    for (const DayRowView* row : m_rows)
+        height += row->preferredHeight() + 2;
+    return height + 8;
+}
+
+void DayEventsView::resizeEvent(QResizeEvent* event) {
+    SlimScrollView::resizeEvent(event);
+    place();
+}
+
+void DayEventsView::place() {
+    const int width = viewport()->width();
+    m_header->setGeometry(0, 0, width, headerHeight);
+    const QSize button(m_newButton->sizeHint().width(), std::min(m_newButton->sizeHint().height(), 28));
+    const bool buttonShows = m_inPopover || width - 28 - button.width() >= 72;
+    m_newButton->setVisible(buttonShows);
+    m_newButton->setGeometry(width - 10 - button.width(), (headerHeight - button.height()) / 2,
+                             button.width(), button.height());
+    const int right = buttonShows ? m_newButton->x() : width - 10;
+    m_dayLabel->setGeometry(12, 8, std::max(0, right - 18), 17);
+
+    const int rowWidth = std::max(width - 12, 0);
+    int y = headerHeight;
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        if (m_nowIndex && *m_nowIndex == index) {
+            m_nowLine->setGeometry(6, y - 1, rowWidth, 8);
+            y += 8;
+        }
+        DayRowView* row = m_rows[index];
+        row->setGeometry(6, y, rowWidth, row->preferredHeight());
+        y += row->preferredHeight() + 2;
+    }
+    if (m_nowIndex && *m_nowIndex >= m_rows.size()) {
+        m_nowLine->setGeometry(6, y - 1, rowWidth, 8);
+        y += 8;
+    }
+    m_emptyLabel->setGeometry(12, y + 2, std::max(width - 24, 0), 15);
+    // A text that does not fit its line is not shown at all.
+    m_emptyLabel->setVisible(m_rows.isEmpty() && m_emptyLabel->sizeHint().width() <= width - 24);
+    m_stack->setGeometry(0, 0, width, std::max(viewport()->height(), fittingHeight(width)));
+    m_header->raise();
+}
+
+} // namespace brindlet

@@ -1,0 +1,351 @@
+#include "app/Calendar/MonthView.h"
+
+#include "app/Calendar/CalendarColors.h"
+#include "app/Calendar/CalendarColumnActions.h"
+#include "app/Calendar/DayCellView.h"
+#include "app/Calendar/MonthPickerView.h"
+#include "app/Calendar/MonthTitleButton.h"
+#include "app/Look/Theme.h"
+#include "core/Calendar/MonthLayout.h"
+#include "core/DateFormatters.h"
+#include "core/Look/ThemePalette.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace brindlet {
+
+namespace {
+
+QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size * Theme::textScale());
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+MonthView::MonthView(QWidget* parent)
+    : QWidget(parent), m_title(new MonthTitleButton(this)), m_previous(new QToolButton(this)),
+      m_next(new QToolButton(this)), m_today(new QPushButton(this)) {
+    setObjectName(QStringLiteral("calendar.month"));
+    //: Calendar: accessibility name of the month view
+    setAccessibleName(tr("Month"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_previous->setObjectName(QStringLiteral("calendar.previous"));
+    m_next->setObjectName(QStringLiteral("calendar.next"));
+    //: Calendar: button that shows the month before / after
+    m_previous->setIcon(
+        Theme::symbol(QStringLiteral("chevron.left"), 11, QFont::Normal, tr("Previous month")));
+    m_next->setIcon(Theme::symbol(QStringLiteral("chevron.right"), 11, QFont::Normal, tr("Next month")));
+    m_previous->setAccessibleName(tr("Previous month"));
+    m_next->setAccessibleName(tr("Next month"));
+    for (QToolButton* button : {m_previous, m_next}) {
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    //: Calendar: button that goes to today
+    m_today->setText(tr("Today"));
+    //: Calendar: Today's tooltip; T is the key that does it, keep it
+    m_today->setToolTip(tr("Go to today (T)"));
+    m_today->setFont(scaled(13));
+    m_today->setFocusPolicy(Qt::NoFocus);
+    connect(m_previous, &QToolButton::clicked, this, [this] { moveMonths(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { moveMonths(1); });
+    connect(m_today, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            m_controller->select(m_controller->now());
+    });
+    m_title->onClick = [this] {
+        if (m_picker)
+            closeMonthPicker();
+        else
+            showMonthPicker();
+    };
+    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
+    const QLocale locale;
+    const Qt::DayOfWeek first = locale.firstDayOfWeek();
+    for (int index = 0; index < 7; ++index) {
+        const int weekday = (int(first) - 1 + index) % 7 + 1;
+        auto* label = new QLabel(locale.standaloneDayName(weekday, QLocale::NarrowFormat), this);
+        label->setFont(scaled(10, QFont::Medium));
+        label->setAlignment(Qt::AlignCenter);
+        CalendarColors::setTextColor(label, quiet);
+        m_weekdayLabels.append(label);
+    }
+}
+
+int MonthView::preferredHeight() const {
+    return MonthLayout::preferredHeight(m_grid ? int(m_grid->weeks.size()) : 6, Theme::textScale());
+}
+
+void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QList<CalendarEvent>& events,
+                     const QList<CalendarInfo>& calendars) {
+    m_grid = grid;
+    m_title->setTitle(DateFormatters::fromTemplate(QStringLiteral("MMMMyyyy"))->format(grid.month));
+    const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
+    const QDateTime now = m_controller ? m_controller->now() : QDateTime::currentDateTimeUtc();
+    const QList<QDateTime> days = grid.days();
+    const QLocale locale;
+    for (int index = 0; index < m_weekdayLabels.size(); ++index) {
+        const int weekday = (int(calendar.firstWeekday()) - 1 + index) % 7 + 1;
+        m_weekdayLabels[index]->setText(locale.standaloneDayName(weekday, QLocale::NarrowFormat));
+    }
+    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
+    while (m_weekLabels.size() < grid.weeks.size()) {
+        auto* label = new QLabel(this);
+        label->setFont(scaled(9));
+        label->setAlignment(Qt::AlignCenter);
+        CalendarColors::setTextColor(label, quiet);
+        m_weekLabels.append(label);
+    }
+    QPointer<MonthView> self(this);
+    while (m_days.size() < days.size()) {
+        auto* cell = new DayCellView(this);
+        cell->onClick = [self](const QDateTime& day, int clicks) {
+            if (!self)
+                return;
+            self->setFocus(Qt::MouseFocusReason);
+            if (!self->m_controller || clicks >= 2)
+                return; // Double clicks make events with the event form.
+            self->m_controller->select(day);
+            if (self && self->onDayClicked)
+                self->onDayClicked(day);
+        };
+        cell->menuProvider = [self](const QDateTime& day) -> std::unique_ptr<QMenu> {
+            if (self && self->m_controller)
+                self->m_controller->select(day);
+            return nullptr;
+        };
+        m_days.append(cell);
+    }
+    for (qsizetype index = 0; index < m_weekLabels.size(); ++index) {
+        const bool shown = index < grid.weeks.size();
+        m_weekLabels[index]->setVisible(shown);
+        if (shown)
+            m_weekLabels[index]->setText(QString::number(grid.weeks[index].number));
+    }
+    m_selectedRow = 0;
+    for (qsizetype index = 0; index < days.size(); ++index)
+        if (calendar.isSameDay(days[index], selected)) {
+            m_selectedRow = int(index / 7);
+            break;
+        }
+    const QDate month = calendar.day(grid.month);
+    for (qsizetype index = 0; index < m_days.size(); ++index) {
+        DayCellView* cell = m_days[index];
+        if (index >= days.size()) {
+            cell->hide();
+            continue;
+        }
+        cell->show();
+        const QDateTime& day = days[index];
+        QList<QColor> dots;
+        for (const QString& id : MonthLayout::dots(day, events, calendar))
+            dots.append(CalendarColors::color(calendars, id));
+        const QDate date = calendar.day(day);
+        cell->configure(day, date.month() == month.month() && date.year() == month.year(),
+                        calendar.isSameDay(day, now), calendar.isSameDay(day, selected), dots);
+    }
+    layoutAll();
+}
+
+DayCellView* MonthView::dayCell(const QPoint& point) const {
+    for (DayCellView* cell : m_days)
+        if (cell->isVisible() && cell->geometry().contains(point))
+            return cell;
+    return nullptr;
+}
+
+void MonthView::resizeEvent(QResizeEvent*) {
+    layoutAll();
+}
+
+void MonthView::layoutAll() {
+    using MonthLayout::rnd;
+    const double s = Theme::textScale();
+    const int width = this->width();
+    const int height = this->height();
+    const int header = MonthLayout::headerHeight(s);
+    const int inset = width < 120 ? 0 : 6;
+    const int todayWidth = m_today->sizeHint().width();
+    const int titleWidth =
+        m_title->title().isEmpty()
+            ? 0
+            : QFontMetrics(scaled(13, QFont::DemiBold)).horizontalAdvance(m_title->title()) + 4;
+    const bool todayShows = width >= 230 && width - 60 - todayWidth - inset >= titleWidth + rnd(9 * s) + 12;
+    const bool arrowsShow = width >= 150;
+    m_previous->setVisible(arrowsShow);
+    m_next->setVisible(arrowsShow);
+    m_today->setVisible(todayShows);
+    int x = width - 8;
+    if (arrowsShow) {
+        m_next->setGeometry(x - 22, 6, 22, 22);
+        x = x - 22 - 2;
+    }
+    if (todayShows) {
+        const int h = std::min(header - 6, m_today->sizeHint().height());
+        m_today->setGeometry(x - todayWidth, rnd((header - h) * 0.5), todayWidth, h);
+        x = x - todayWidth - 2;
+    }
+    if (arrowsShow) {
+        m_previous->setGeometry(x - 22, 6, 22, 22);
+        x = x - 22 - 2;
+    }
+    m_title->setGeometry(inset, 0, std::max(x - 2 - inset, 1), header);
+
+    const auto columns = MonthLayout::columns(width, s);
+    int widest = 0;
+    for (QLabel* label : m_weekdayLabels)
+        widest = std::max(widest, label->sizeHint().width());
+    const double minimumLabel = std::max(widest + 1, 16);
+    const bool weekdaysShow = height >= header + 14 && columns.cellWidth >= minimumLabel;
+    for (int index = 0; index < m_weekdayLabels.size(); ++index) {
+        m_weekdayLabels[index]->setGeometry(
+            QRectF(columns.firstDayX() + index * columns.cellWidth, header, columns.cellWidth, 14).toRect());
+        m_weekdayLabels[index]->setVisible(weekdaysShow);
+    }
+    const int weeks = m_grid ? int(m_grid->weeks.size()) : 6;
+    const int gridTop = header + MonthLayout::weekdayRowHeight(s);
+    const auto rows = MonthLayout::visibleRows(weeks, m_selectedRow, height, s);
+    const bool rowsShow = rows.height >= 14 && columns.cellWidth >= minimumLabel;
+    const auto inBand = [&rows](int row) { return row >= rows.first && row < rows.first + rows.count; };
+    for (int index = 0; index < weeks && index < m_weekLabels.size(); ++index) {
+        QLabel* label = m_weekLabels[index];
+        label->setVisible(rowsShow && inBand(index) && width >= 200);
+        const int small = rnd(12 * s);
+        label->setGeometry(
+            6, int(gridTop + (index - rows.first) * rows.height + rnd((rows.height - small) * 0.5)),
+            int(columns.weekColumn), small);
+    }
+    if (!m_grid)
+        return;
+    const qsizetype dayCount = m_grid->weeks.size() * 7;
+    for (qsizetype index = 0; index < dayCount && index < m_days.size(); ++index) {
+        const int row = int(index / 7);
+        DayCellView* cell = m_days[index];
+        cell->setVisible(rowsShow && inBand(row));
+        cell->setGeometry(QRectF(columns.firstDayX() + (index % 7) * columns.cellWidth,
+                                 gridTop + (row - rows.first) * rows.height, columns.cellWidth, rows.height)
+                              .toRect());
+    }
+}
+
+void MonthView::moveDays(int days) {
+    if (!m_controller)
+        return;
+    const QDateTime target = m_controller->calendar().addDays(m_controller->selectedDay(), days);
+    if (target.isValid())
+        m_controller->selectAnnouncingMonth(target);
+}
+
+void MonthView::moveMonths(int months) {
+    if (!m_controller)
+        return;
+    const QDateTime target = m_controller->calendar().addMonths(m_controller->selectedDay(), months);
+    if (target.isValid())
+        m_controller->selectAnnouncingMonth(target);
+}
+
+void MonthView::keyPressEvent(QKeyEvent* event) {
+    if (!m_controller) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveDays(-1);
+        return;
+    case Qt::Key_Right:
+        moveDays(1);
+        return;
+    case Qt::Key_Up:
+        moveDays(-7);
+        return;
+    case Qt::Key_Down:
+        moveDays(7);
+        return;
+    case Qt::Key_PageUp:
+        moveMonths(-1);
+        return;
+    case Qt::Key_PageDown:
+        moveMonths(1);
+        return;
+    case Qt::Key_T:
+        m_controller->select(m_controller->now());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MonthView::wheelEvent(QWheelEvent* event) {
+    using Phase = SidewaysSwipe::Phase;
+    Phase phase = Phase::none;
+    if (event->phase() == Qt::ScrollBegin)
+        phase = Phase::began;
+    else if (event->phase() == Qt::ScrollUpdate)
+        phase = Phase::changed;
+    else if (event->phase() == Qt::ScrollEnd)
+        phase = Phase::ended;
+    const QPointF delta =
+        event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 : QPointF(event->pixelDelta());
+    const auto result = m_swipe.handle(delta.x(), delta.y(), phase, event->phase() == Qt::ScrollMomentum,
+                                       double(event->timestamp()) / 1000.0);
+    if (result.kind == SidewaysSwipe::Result::Kind::step)
+        moveMonths(result.step);
+    else if (result.kind == SidewaysSwipe::Result::Kind::ignored)
+        event->ignore();
+}
+
+void MonthView::showMonthPicker() {
+    if (!m_grid || m_picker)
+        return;
+    const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
+    auto* picker = new MonthPickerView(m_grid->month, calendar, this);
+    m_picker = picker;
+    QPointer<MonthView> self(this);
+    picker->onPick = [self](const QDateTime& month) {
+        if (!self)
+            return;
+        self->closeMonthPicker();
+        if (self->m_controller)
+            self->m_controller->goToMonth(month);
+    };
+    picker->onClose = [self] {
+        if (self)
+            self->closeMonthPicker();
+    };
+    m_title->setOpen(true);
+    const QRect hover = m_title->hoverRect();
+    picker->move(m_title->mapToGlobal(QPoint(hover.left(), hover.bottom() + 1)));
+    picker->show();
+    picker->setFocus(Qt::PopupFocusReason);
+}
+
+void MonthView::closeMonthPicker() {
+    if (!m_picker)
+        return;
+    MonthPickerView* picker = m_picker;
+    m_picker.clear();
+    m_title->setOpen(false);
+    const bool hadFocus = picker->hasFocus();
+    picker->hide();
+    picker->deleteLater();
+    if (hadFocus)
+        setFocus(Qt::PopupFocusReason);
+}
+
+} // namespace brindlet

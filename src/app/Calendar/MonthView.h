@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/Calendar/MonthPickerView.h"
+#include "core/Calendar/CalendarEvent.h"
+#include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/MonthGrid.h"
+#include "core/Calendar/SidewaysSwipe.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace brindlet {
+
+class CalendarColumnActions;
+class DayCellView;
+class MonthTitleButton;
+
+// The month: its title with the month picker, the previous, next and Today buttons, the weekday
+// initials, the week numbers and the day cells with their event dots.
+class MonthView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MonthView(QWidget* parent = nullptr);
+    using QWidget::show;
+
+    void setController(CalendarColumnActions* controller) { m_controller = controller; }
+    void show(const MonthGrid& grid, const QDateTime& selected, const QList<CalendarEvent>& events,
+              const QList<CalendarInfo>& calendars);
+    int preferredHeight() const;
+    DayCellView* dayCell(const QPoint& point) const;
+    const QList<DayCellView*>& dayViews() const { return m_days; }
+    const QList<QLabel*>& weekLabels() const { return m_weekLabels; }
+    const QList<QLabel*>& weekdayLabels() const { return m_weekdayLabels; }
+    MonthTitleButton* titleButton() const { return m_title; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QPushButton* todayButton() const { return m_today; }
+    MonthPickerView* monthPicker() const { return m_picker; }
+    void showMonthPicker();
+    void closeMonthPicker();
+    // Called after a day cell was clicked once and selected.
+    std::function<void(const QDateTime&)> onDayClicked;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void layoutAll();
+    void moveDays(int days);
+    void moveMonths(int months);
+
+    CalendarColumnActions* m_controller = nullptr;
+    MonthTitleButton* m_title;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QPushButton* m_today;
+    QList<QLabel*> m_weekdayLabels;
+    QList<QLabel*> m_weekLabels;
+    QList<DayCellView*> m_days;
+    std::optional<MonthGrid> m_grid;
+    int m_selectedRow = 0;
+    SidewaysSwipe m_swipe;
+    QPointer<MonthPickerView> m_picker;
+};
+
+} // namespace brindlet

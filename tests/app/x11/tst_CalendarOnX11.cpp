@@ -1,0 +1,113 @@
+#include "../Calendar/CalendarColumnFixture.h"
+#include "Reach.h"
+#include "TestRegistry.h"
+#include "XTestPointer.h"
+#include "app/Calendar/CalendarColumnView.h"
+#include "app/Calendar/DayCellView.h"
+#include "app/Calendar/MonthView.h"
+#include "platform/Desktop/DesktopEvents.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+void click(XTestPointer& pointer, const QPoint& at) {
+    pointer.moveTo(at);
+    pointer.button(true);
+    pointer.button(false);
+}
+
+} // namespace
+
+// The day popover of a narrow Calendar column never grabs the pointer: real clicks through XTest
+// under a window manager.
+class TestCalendarOnX11 : public QObject {
+    Q_OBJECT
+
+    QProcess m_manager;
+
+private slots:
+    void initTestCase() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        m_manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(m_manager.waitForStarted());
+        // The window manager is up once it names its check window on the root.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        BRINDLET_REQUIRE(!xprop.isEmpty(), "needs xprop (x11-utils)");
+        const auto managed = [&xprop] {
+            QProcess query;
+            query.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            query.waitForFinished();
+            return query.readAllStandardOutput().contains("window id");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(managed(), 10000);
+    }
+
+    void cleanupTestCase() {
+        m_manager.terminate();
+        m_manager.waitForFinished();
+        // The next test's window manager must not be taken for running before it is.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        for (const char* name :
+             {"_NET_SUPPORTING_WM_CHECK", "_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP"})
+            QProcess::execute(
+                xprop, {QStringLiteral("-root"), QStringLiteral("-remove"), QString::fromLatin1(name)});
+    }
+
+    void theDayPopoverFollowsCellsAndClosesOutside() {
+        CalendarColumnFixture f;
+        f.make();
+        const auto desktop = DesktopEvents::make();
+        CalendarColumnView* column = f.controller->columnView();
+        column->watchDesktop(desktop.get());
+        column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        // Too low for the list under the month: the day shows in the popover.
+        column->setGeometry(120, 120, 300, 250);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column));
+        f.controller->show();
+
+        XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const auto cellOf = [&](int day) {
+            for (DayCellView* cell : column->monthView()->dayViews())
+                if (cell->isVisible() && cell->inMonth() && cell->day().date().day() == day)
+                    return cell;
+            return static_cast<DayCellView*>(nullptr);
+        };
+        int opening = 0;
+        const auto open = [&] {
+            ++opening;
+            click(pointer, cellOf(12)->mapToGlobal(cellOf(12)->rect().center()));
+            QTRY_VERIFY2(column->dayPopover() && column->dayPopover()->isVisible(),
+                         qPrintable(QStringLiteral("opening %1").arg(opening)));
+        };
+
+        open();
+        const QPoint first = column->dayPopover()->pos();
+        // Another cell: the click reaches the month and the popover moves under it.
+        click(pointer, cellOf(5)->mapToGlobal(cellOf(5)->rect().center()));
+        QTRY_COMPARE(f.controller->selectedDay().date().day(), 5);
+        QTRY_VERIFY(column->dayPopover() && column->dayPopover()->pos() != first);
+
+        // Elsewhere in the panel: beside the weekday initials.
+        click(pointer, column->mapToGlobal(QPoint(2, 40)));
+        QTRY_VERIFY(!column->dayPopover());
+
+        // Escape closes it and goes no further.
+        open();
+        QTest::keyClick(column->window()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!column->dayPopover());
+    }
+};
+
+BRINDLET_TEST(TestCalendarOnX11)
+#include "tst_CalendarOnX11.moc"
