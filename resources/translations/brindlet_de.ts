@@ -85,6 +85,40 @@
     </message>
 </context>
 <context>
+    <name>AppLinkQuestion</name>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>This page wants to open “%1” in another app.</source>
+        <extracomment>The link is the address of another app&apos;s link</extracomment>
+        <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>%1 wants to open “%2” in another app.</source>
+        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
+        <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open %1</source>
+        <extracomment>%1 is the name of an app, like Zoom</extracomment>
+        <translation>Dieser Website immer erlauben, %1 zu öffnen</translation>
+    </message>
+    <message>
+        <source>Always allow this site to open these links</source>
+        <translation>Dieser Website immer erlauben, diese Links zu öffnen</translation>
+    </message>
+</context>
+<context>
     <name>AppRelauncher</name>
     <message>
         <source>Brindlet could not restart</source>
@@ -98,7 +132,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update's list of files cannot be read.</source>
+        <source>The update&apos;s list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -148,7 +182,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>"%1" is not a valid attachment name.</source>
+        <source>&quot;%1&quot; is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -157,13 +191,13 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>"%1" could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>"%1" could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
@@ -171,7 +205,7 @@
     <name>ClipboardController</name>
     <message>
         <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
         <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
     </message>
     <message>
@@ -534,12 +568,12 @@
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
+        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
+        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -549,7 +583,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
+        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -559,6 +593,65 @@
         <source>Page</source>
         <extracomment>Title of a page column without pages</extracomment>
         <translation>Seite</translation>
+    </message>
+</context>
+<context>
+    <name>PageColumnController</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Open this page in your browser</source>
+        <translation>Diese Seite im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Move Left</source>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Move Right</source>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Move Out of Group</source>
+        <translation>Aus der Gruppe lösen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Add a Page…</source>
+        <translation>Seite hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>Let Page Resize Its Window</source>
+        <translation>Seite darf ihr Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
+        <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
 <context>
@@ -725,17 +818,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -759,12 +852,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -857,12 +950,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1030,7 +1123,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1113,12 +1206,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting's call</extracomment>
+        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1128,6 +1221,241 @@
         <source>Back to the top</source>
         <extracomment>Tooltip of the round button that scrolls a list back to its top.</extracomment>
         <translation>Zurück zum Anfang</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarAccessView</name>
+    <message>
+        <source>Your calendars, here</source>
+        <extracomment>Calendar column while the calendar store is first reached: its title</extracomment>
+        <translation>Deine Kalender, hier</translation>
+    </message>
+    <message>
+        <source>Brindlet can show your calendars here and the next meeting beside its icon in the tray.</source>
+        <extracomment>Calendar column while the calendar store is first reached</extracomment>
+        <translation>Brindlet kann hier deine Kalender zeigen und das nächste Meeting neben seinem Symbol im Systembereich.</translation>
+    </message>
+    <message>
+        <source>No access to your calendars</source>
+        <extracomment>Calendar column when the calendars cannot be read: its title</extracomment>
+        <translation>Kein Zugriff auf deine Kalender</translation>
+    </message>
+    <message>
+        <source>Brindlet reads your calendars through Evolution Data Server, which is not running or not installed.</source>
+        <extracomment>Calendar column when the calendars cannot be read</extracomment>
+        <translation>Brindlet liest deine Kalender über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <extracomment>Button: asks the calendar store again</extracomment>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarController</name>
+    <message>
+        <source>Calendar</source>
+        <extracomment>The Calendar column&apos;s name</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <extracomment>Calendar column: header button that shows or hides calendars</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Calendars in “%1” (Alt-click shows only one)</source>
+        <extracomment>Calendar column: tooltip of the calendars button while a calendar set is open</extracomment>
+        <translation>Kalender in „%1“ (Alt-Klick zeigt nur einen)</translation>
+    </message>
+    <message>
+        <source>Show or hide calendars (Alt-click shows only one)</source>
+        <extracomment>Calendar column: tooltip of the calendars button</extracomment>
+        <translation>Kalender zeigen oder ausblenden (Alt-Klick zeigt nur einen)</translation>
+    </message>
+    <message>
+        <source>Search Events</source>
+        <extracomment>Calendar column: header button and shortcut that search events</extracomment>
+        <translation>Termine suchen</translation>
+    </message>
+    <message>
+        <source>Search titles, places and notes</source>
+        <extracomment>Calendar column: tooltip of the search button</extracomment>
+        <translation>Titel, Orte und Notizen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Refresh Calendars</source>
+        <extracomment>Calendar column: header button that fetches new events</extracomment>
+        <translation>Kalender aktualisieren</translation>
+    </message>
+    <message>
+        <source>Fetch new events</source>
+        <extracomment>Calendar column: tooltip of the refresh button</extracomment>
+        <translation>Neue Termine abrufen</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar column: header button that makes an event</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <extracomment>Calendar column: tooltip of the new-event button</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Shown in “%1”</source>
+        <extracomment>Calendar column: first line of the calendars menu while a set is open</extracomment>
+        <translation>Gezeigt in „%1“</translation>
+    </message>
+    <message>
+        <source>Show All</source>
+        <extracomment>Calendar column: calendars menu item that shows every calendar again</extracomment>
+        <translation>Alle zeigen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <extracomment>Calendar column: tooltip of the Default set tab</extracomment>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>The calendars you haven&apos;t hidden</source>
+        <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <extracomment>Calendar column: tooltip of a set tab whose calendars are all gone</extracomment>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>New Calendar Set</source>
+        <extracomment>Calendar column: tooltip of the header&apos;s add button</extracomment>
+        <translation>Neue Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>New Calendar Set…</source>
+        <extracomment>Calendar column: menu item that makes a calendar set</extracomment>
+        <translation>Neue Kalendergruppe …</translation>
+    </message>
+    <message>
+        <source>Calendar sets</source>
+        <extracomment>Calendar column: accessibility name of the set tabs; tooltip of the open tab when only it fits</extracomment>
+        <translation>Kalendergruppen</translation>
+    </message>
+    <message>
+        <source>Choose a calendar set</source>
+        <translation>Kalendergruppe wählen</translation>
+    </message>
+    <message>
+        <source>Delete %1…</source>
+        <extracomment>Calendar column: set tab menu item; the set&apos;s name in quotation marks</extracomment>
+        <translation>%1 löschen …</translation>
+    </message>
+    <message>
+        <source>Edit %1…</source>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set&apos;s name in quotation marks</extracomment>
+        <translation>%1 bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Delete the calendar set %1?</source>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set&apos;s name in quotation marks</extracomment>
+        <translation>Kalendergruppe %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Your calendars and their events stay as they are.</source>
+        <extracomment>Calendar column: explanation under the question before a calendar set is deleted</extracomment>
+        <translation>Deine Kalender und ihre Termine bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No calendars in %1</source>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set&apos;s name in quotation marks</extracomment>
+        <translation>Keine Kalender in %1</translation>
+    </message>
+    <message>
+        <source>No events</source>
+        <extracomment>Calendar: a day without events</extracomment>
+        <translation>Keine Termine</translation>
+    </message>
+    <message>
+        <source>New Events In</source>
+        <extracomment>Calendar column: submenu of the calendars menu that picks the calendar for new events</extracomment>
+        <translation>Neue Termine in</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarSearchView</name>
+    <message>
+        <source>Search events</source>
+        <extracomment>Calendar search: placeholder and accessibility name of the field</extracomment>
+        <translation>Termine suchen</translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <extracomment>Calendar search: heading above the events that have ended</extracomment>
+        <translation>Früher</translation>
+    </message>
+    <message>
+        <source>Search titles, places and notes, a year back and a year ahead.</source>
+        <extracomment>Calendar search: hint while the field is empty</extracomment>
+        <translation>Titel, Orte und Notizen durchsuchen, ein Jahr zurück und ein Jahr voraus.</translation>
+    </message>
+    <message>
+        <source>No events found</source>
+        <extracomment>Calendar search: nothing matches</extracomment>
+        <translation>Keine Termine gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarSetForm</name>
+    <message>
+        <source>Edit Calendar Set</source>
+        <extracomment>Calendar set form: title while a set is edited / made</extracomment>
+        <translation>Kalendergruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Calendar Set</source>
+        <translation>Neue Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>Name, like Work or Family</source>
+        <extracomment>Calendar set form: placeholder of the name field</extracomment>
+        <translation>Name, etwa Arbeit oder Familie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <extracomment>Calendar set form: accessibility name of the name field</extracomment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>New events in</source>
+        <extracomment>Calendar set form: label of the calendar for new events</extracomment>
+        <translation>Neue Termine in</translation>
+    </message>
+    <message>
+        <source>New calendars don&apos;t join a set by themselves.</source>
+        <extracomment>Calendar set form: note under the calendar for new events</extracomment>
+        <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <extracomment>Calendar set form: button that keeps an edited / a new set</extracomment>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1503,7 @@
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -1212,6 +1540,68 @@
     <message>
         <source>This is the only tool, so it stays. Turn on another tool first.</source>
         <translation>Dies ist das einzige Werkzeug, daher bleibt es. Schalten Sie zuerst ein anderes Werkzeug ein.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayCellView</name>
+    <message>
+        <source>%1, today, has events</source>
+        <extracomment>Calendar: accessibility name of a day in the month</extracomment>
+        <translation>%1, heute, hat Termine</translation>
+    </message>
+    <message>
+        <source>%1, today</source>
+        <translation>%1, heute</translation>
+    </message>
+    <message>
+        <source>%1, has events</source>
+        <translation>%1, hat Termine</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayEventsView</name>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar: menu item and button that makes an event</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>No events</source>
+        <extracomment>Calendar: a day without events</extracomment>
+        <translation>Keine Termine</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::DayListRules</name>
+    <message>
+        <source>All day</source>
+        <comment>Calendar: the time of an all-day event in the day&apos;s list</comment>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <comment>Calendar: an event that began on an earlier day, and its end time (Until 10:00)</comment>
+        <translation>Bis %1</translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <comment>Calendar: an event that ends on a later day, and its start time (From 22:00)</comment>
+        <translation>Ab %1</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <comment>Calendar: after the time of an event that is going on (10:00 – 11:00 · Now)</comment>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <comment>Calendar: after the time of the next event, how soon it starts (10:00 – 11:00 · in 20 min)</comment>
+        <translation>in %1 Min.</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <comment>Calendar: shown above a reminder&apos;s title in the day&apos;s list (09:00 · Reminder)</comment>
+        <translation>Erinnerung</translation>
     </message>
 </context>
 <context>
@@ -1283,12 +1673,25 @@
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
         <source>%1 starts in a minute</source>
         <translation>%1 beginnt in einer Minute</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::EventRowView</name>
+    <message>
+        <source>New Event</source>
+        <extracomment>Calendar: the name of an event without a title</extracomment>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation>Beitreten</translation>
     </message>
 </context>
 <context>
@@ -1679,7 +2082,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key's cap</extracomment>
+        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -1719,7 +2122,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key's cap</extracomment>
+        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -1740,7 +2143,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -1764,7 +2167,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window's search field</extracomment>
+        <extracomment>The history window&apos;s search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -1880,7 +2283,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop's settings</extracomment>
+        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -1994,6 +2397,58 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <source>Minimize</source>
         <extracomment>Window menu</extracomment>
         <translation>Minimieren</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthPickerView</name>
+    <message>
+        <source>Months</source>
+        <extracomment>Calendar: accessibility name of the months to pick from</extracomment>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Previous year</source>
+        <extracomment>Calendar: button in the months to pick, shows the year before / after</extracomment>
+        <translation>Vorheriges Jahr</translation>
+    </message>
+    <message>
+        <source>Next year</source>
+        <translation>Nächstes Jahr</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthTitleButton</name>
+    <message>
+        <source>Go to another month or year</source>
+        <extracomment>Calendar: tooltip of the month&apos;s title, a click shows the months to pick</extracomment>
+        <translation>Zu einem anderen Monat oder Jahr</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MonthView</name>
+    <message>
+        <source>Month</source>
+        <extracomment>Calendar: accessibility name of the month view</extracomment>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <extracomment>Calendar: button that shows the month before / after</extracomment>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <extracomment>Calendar: button that goes to today</extracomment>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Go to today (T)</source>
+        <extracomment>Calendar: Today&apos;s tooltip; T is the key that does it, keep it</extracomment>
+        <translation>Zu heute (T)</translation>
     </message>
 </context>
 <context>
@@ -2142,6 +2597,60 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::PageColumnView</name>
+    <message>
+        <source>This page could not load.
+%1</source>
+        <extracomment>Shown in place of a page; the reason follows on the next line</extracomment>
+        <translation>Diese Seite konnte nicht geladen werden.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageForm</name>
+    <message>
+        <source>Its own sign-in (a second account)</source>
+        <translation>Eigene Anmeldung (ein zweites Konto)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Address, like %1</source>
+        <extracomment>Followed by the host of a well-known web app</extracomment>
+        <translation>Adresse, etwa %1</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Name (optional)</translation>
+    </message>
+    <message>
+        <source>Its cookies and website data are its own: sign in with another account than the other pages of the site.</source>
+        <translation>Ihre Cookies und Websitedaten gehören nur ihr: Melden Sie sich mit einem anderen Konto an als bei den anderen Seiten der Website.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>This page cannot be added (64 at most, or the address is too long).</source>
+        <translation>Diese Seite kann nicht hinzugefügt werden (höchstens 64, oder die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>This page cannot be saved (the address is too long).</source>
+        <translation>Diese Seite kann nicht gesichert werden (die Adresse ist zu lang).</translation>
+    </message>
+    <message>
+        <source>That is not a web address.</source>
+        <translation>Das ist keine Webadresse.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::PageManager</name>
     <message>
         <source>This address cannot be opened.</source>
@@ -2149,7 +2658,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -2172,7 +2681,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
-<message>
+    <message>
         <source>Add a Page</source>
         <translation>Seite hinzufügen</translation>
     </message>
@@ -2243,11 +2752,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel's height. Double-click to reset it.</source>
+        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -2280,13 +2789,45 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile's button, with its name</extracomment>
+        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
         <source>In use</source>
         <extracomment>Accessibility: the profile in use</extracomment>
         <translation>Aktiv</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ReminderRowView</name>
+    <message>
+        <source>Completed</source>
+        <extracomment>Reminder: accessibility name of the circle of a reminder that is done</extracomment>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Not completed</source>
+        <extracomment>Reminder: accessibility name of the circle of a reminder still to do</extracomment>
+        <translation>Nicht erledigt</translation>
+    </message>
+    <message>
+        <source>Mark as Not Completed</source>
+        <extracomment>Calendar: menu item and tooltip for a reminder that is done / still to do</extracomment>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Completed</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <extracomment>Calendar: the name of a reminder without a title</extracomment>
+        <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>%1, %2, completed</source>
+        <extracomment>Calendar: accessibility name of a reminder that is done (its title, then its time and Reminder)</extracomment>
+        <translation>%1, %2, erledigt</translation>
     </message>
 </context>
 <context>
@@ -2298,7 +2839,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -2376,7 +2917,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app's version number</extracomment>
+        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -2617,7 +3158,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -2628,7 +3169,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update's size is not one Brindlet accepts.</source>
+        <source>The update&apos;s size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -2640,7 +3181,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet's signature.</source>
+        <source>The download does not carry Brindlet&apos;s signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -2650,555 +3191,6 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
-    </message>
-</context>
-<context>
-    <name>AppLinkQuestion</name>
-    <message>
-        <source>Open this link?</source>
-        <translation>Diesen Link öffnen?</translation>
-    </message>
-    <message>
-        <source>This page wants to open “%1” in another app.</source>
-        <extracomment>The link is the address of another app's link</extracomment>
-        <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
-    </message>
-    <message>
-        <source>%1 wants to open “%2” in another app.</source>
-        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
-        <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Always allow this site to open %1</source>
-        <extracomment>%1 is the name of an app, like Zoom</extracomment>
-        <translation>Dieser Website immer erlauben, %1 zu öffnen</translation>
-    </message>
-    <message>
-        <source>Always allow this site to open these links</source>
-        <translation>Dieser Website immer erlauben, diese Links zu öffnen</translation>
-    </message>
-</context>
-<context>
-    <name>PageColumnController</name>
-    <message>
-        <source>Page</source>
-        <translation>Seite</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <source>Reload</source>
-        <translation>Neu laden</translation>
-    </message>
-    <message>
-        <source>Open in Browser</source>
-        <translation>Im Browser öffnen</translation>
-    </message>
-    <message>
-        <source>Open this page in your browser</source>
-        <translation>Diese Seite im Browser öffnen</translation>
-    </message>
-    <message>
-        <source>Move Left</source>
-        <translation>Nach links</translation>
-    </message>
-    <message>
-        <source>Move Right</source>
-        <translation>Nach rechts</translation>
-    </message>
-    <message>
-        <source>Move Out of Group</source>
-        <translation>Aus der Gruppe lösen</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Bearbeiten …</translation>
-    </message>
-    <message>
-        <source>Add a Page…</source>
-        <translation>Seite hinzufügen …</translation>
-    </message>
-    <message>
-        <source>Add a Page</source>
-        <translation>Seite hinzufügen</translation>
-    </message>
-    <message>
-        <source>Let Page Resize Its Window</source>
-        <translation>Seite darf ihr Fenster anpassen</translation>
-    </message>
-    <message>
-        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
-        <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
-    </message>
-</context>
-<context>
-    <name>UnavailableCalendarSource</name>
-    <message>
-        <source>No calendar store is available.</source>
-        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
-        <translation>Kein Kalenderspeicher verfügbar.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::PageColumnView</name>
-    <message>
-        <source>This page could not load.
-%1</source>
-        <extracomment>Shown in place of a page; the reason follows on the next line</extracomment>
-        <translation>Diese Seite konnte nicht geladen werden.
-%1</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::PageForm</name>
-    <message>
-        <source>Its own sign-in (a second account)</source>
-        <translation>Eigene Anmeldung (ein zweites Konto)</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Sichern</translation>
-    </message>
-    <message>
-        <source>Address, like %1</source>
-        <extracomment>Followed by the host of a well-known web app</extracomment>
-        <translation>Adresse, etwa %1</translation>
-    </message>
-    <message>
-        <source>Name (optional)</source>
-        <translation>Name (optional)</translation>
-    </message>
-    <message>
-        <source>Its cookies and website data are its own: sign in with another account than the other pages of the site.</source>
-        <translation>Ihre Cookies und Websitedaten gehören nur ihr: Melden Sie sich mit einem anderen Konto an als bei den anderen Seiten der Website.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>This page cannot be added (64 at most, or the address is too long).</source>
-        <translation>Diese Seite kann nicht hinzugefügt werden (höchstens 64, oder die Adresse ist zu lang).</translation>
-    </message>
-    <message>
-        <source>This page cannot be saved (the address is too long).</source>
-        <translation>Diese Seite kann nicht gesichert werden (die Adresse ist zu lang).</translation>
-    </message>
-    <message>
-        <source>That is not a web address.</source>
-        <translation>Das ist keine Webadresse.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::CalendarAccessView</name>
-    <message>
-        <source>Your calendars, here</source>
-        <extracomment>Calendar column while the calendar store is first reached: its title</extracomment>
-        <translation>Deine Kalender, hier</translation>
-    </message>
-    <message>
-        <source>Brindlet can show your calendars here and the next meeting beside its icon in the tray.</source>
-        <extracomment>Calendar column while the calendar store is first reached</extracomment>
-        <translation>Brindlet kann hier deine Kalender zeigen und das nächste Meeting neben seinem Symbol im Systembereich.</translation>
-    </message>
-    <message>
-        <source>No access to your calendars</source>
-        <extracomment>Calendar column when the calendars cannot be read: its title</extracomment>
-        <translation>Kein Zugriff auf deine Kalender</translation>
-    </message>
-    <message>
-        <source>Brindlet reads your calendars through Evolution Data Server, which is not running or not installed.</source>
-        <extracomment>Calendar column when the calendars cannot be read</extracomment>
-        <translation>Brindlet liest deine Kalender über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <extracomment>Button: asks the calendar store again</extracomment>
-        <translation>Erneut versuchen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::CalendarController</name>
-    <message>
-        <source>Calendar</source>
-        <extracomment>The Calendar column's name</extracomment>
-        <translation>Kalender</translation>
-    </message>
-    <message>
-        <source>Calendars</source>
-        <extracomment>Calendar column: header button that shows or hides calendars</extracomment>
-        <translation>Kalender</translation>
-    </message>
-    <message>
-        <source>Calendars in “%1” (Alt-click shows only one)</source>
-        <extracomment>Calendar column: tooltip of the calendars button while a calendar set is open</extracomment>
-        <translation>Kalender in „%1“ (Alt-Klick zeigt nur einen)</translation>
-    </message>
-    <message>
-        <source>Show or hide calendars (Alt-click shows only one)</source>
-        <extracomment>Calendar column: tooltip of the calendars button</extracomment>
-        <translation>Kalender zeigen oder ausblenden (Alt-Klick zeigt nur einen)</translation>
-    </message>
-    <message>
-        <source>Search Events</source>
-        <extracomment>Calendar column: header button and shortcut that search events</extracomment>
-        <translation>Termine suchen</translation>
-    </message>
-    <message>
-        <source>Search titles, places and notes</source>
-        <extracomment>Calendar column: tooltip of the search button</extracomment>
-        <translation>Titel, Orte und Notizen durchsuchen</translation>
-    </message>
-    <message>
-        <source>Refresh Calendars</source>
-        <extracomment>Calendar column: header button that fetches new events</extracomment>
-        <translation>Kalender aktualisieren</translation>
-    </message>
-    <message>
-        <source>Fetch new events</source>
-        <extracomment>Calendar column: tooltip of the refresh button</extracomment>
-        <translation>Neue Termine abrufen</translation>
-    </message>
-    <message>
-        <source>New Event</source>
-        <extracomment>Calendar column: header button that makes an event</extracomment>
-        <translation>Neuer Termin</translation>
-    </message>
-    <message>
-        <source>New event</source>
-        <extracomment>Calendar column: tooltip of the new-event button</extracomment>
-        <translation>Neuer Termin</translation>
-    </message>
-    <message>
-        <source>Shown in “%1”</source>
-        <extracomment>Calendar column: first line of the calendars menu while a set is open</extracomment>
-        <translation>Gezeigt in „%1“</translation>
-    </message>
-    <message>
-        <source>Show All</source>
-        <extracomment>Calendar column: calendars menu item that shows every calendar again</extracomment>
-        <translation>Alle zeigen</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <extracomment>Calendar column: tooltip of the Default set tab</extracomment>
-        <translation>Standard</translation>
-    </message>
-    <message>
-        <source>The calendars you haven't hidden</source>
-        <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
-    </message>
-    <message>
-        <source>No calendars</source>
-        <extracomment>Calendar column: tooltip of a set tab whose calendars are all gone</extracomment>
-        <translation>Keine Kalender</translation>
-    </message>
-    <message>
-        <source>New Calendar Set</source>
-        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
-        <translation>Neue Kalendergruppe</translation>
-    </message>
-    <message>
-        <source>New Calendar Set…</source>
-        <extracomment>Calendar column: menu item that makes a calendar set</extracomment>
-        <translation>Neue Kalendergruppe …</translation>
-    </message>
-    <message>
-        <source>Calendar sets</source>
-        <extracomment>Calendar column: accessibility name of the set tabs; tooltip of the open tab when only it fits</extracomment>
-        <translation>Kalendergruppen</translation>
-    </message>
-    <message>
-        <source>Choose a calendar set</source>
-        <translation>Kalendergruppe wählen</translation>
-    </message>
-    <message>
-        <source>Delete %1…</source>
-        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
-        <translation>%1 löschen …</translation>
-    </message>
-    <message>
-        <source>Edit %1…</source>
-        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
-        <translation>%1 bearbeiten …</translation>
-    </message>
-    <message>
-        <source>Delete the calendar set %1?</source>
-        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
-        <translation>Kalendergruppe %1 löschen?</translation>
-    </message>
-    <message>
-        <source>Your calendars and their events stay as they are.</source>
-        <extracomment>Calendar column: explanation under the question before a calendar set is deleted</extracomment>
-        <translation>Deine Kalender und ihre Termine bleiben, wie sie sind.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>No calendars in %1</source>
-        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
-        <translation>Keine Kalender in %1</translation>
-    </message>
-    <message>
-        <source>No events</source>
-        <extracomment>Calendar: a day without events</extracomment>
-        <translation>Keine Termine</translation>
-    </message>
-    <message>
-        <source>New Events In</source>
-        <extracomment>Calendar column: submenu of the calendars menu that picks the calendar for new events</extracomment>
-        <translation>Neue Termine in</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::CalendarSearchView</name>
-    <message>
-        <source>Search events</source>
-        <extracomment>Calendar search: placeholder and accessibility name of the field</extracomment>
-        <translation>Termine suchen</translation>
-    </message>
-    <message>
-        <source>Earlier</source>
-        <extracomment>Calendar search: heading above the events that have ended</extracomment>
-        <translation>Früher</translation>
-    </message>
-    <message>
-        <source>Search titles, places and notes, a year back and a year ahead.</source>
-        <extracomment>Calendar search: hint while the field is empty</extracomment>
-        <translation>Titel, Orte und Notizen durchsuchen, ein Jahr zurück und ein Jahr voraus.</translation>
-    </message>
-    <message>
-        <source>No events found</source>
-        <extracomment>Calendar search: nothing matches</extracomment>
-        <translation>Keine Termine gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::CalendarSetForm</name>
-    <message>
-        <source>Edit Calendar Set</source>
-        <extracomment>Calendar set form: title while a set is edited / made</extracomment>
-        <translation>Kalendergruppe bearbeiten</translation>
-    </message>
-    <message>
-        <source>New Calendar Set</source>
-        <translation>Neue Kalendergruppe</translation>
-    </message>
-    <message>
-        <source>Name, like Work or Family</source>
-        <extracomment>Calendar set form: placeholder of the name field</extracomment>
-        <translation>Name, etwa Arbeit oder Familie</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <extracomment>Calendar set form: accessibility name of the name field</extracomment>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>New events in</source>
-        <extracomment>Calendar set form: label of the calendar for new events</extracomment>
-        <translation>Neue Termine in</translation>
-    </message>
-    <message>
-        <source>New calendars don't join a set by themselves.</source>
-        <extracomment>Calendar set form: note under the calendar for new events</extracomment>
-        <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <extracomment>Calendar set form: button that keeps an edited / a new set</extracomment>
-        <translation>Sichern</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::DayCellView</name>
-    <message>
-        <source>%1, today, has events</source>
-        <extracomment>Calendar: accessibility name of a day in the month</extracomment>
-        <translation>%1, heute, hat Termine</translation>
-    </message>
-    <message>
-        <source>%1, today</source>
-        <translation>%1, heute</translation>
-    </message>
-    <message>
-        <source>%1, has events</source>
-        <translation>%1, hat Termine</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::DayEventsView</name>
-    <message>
-        <source>New Event</source>
-        <extracomment>Calendar: menu item and button that makes an event</extracomment>
-        <translation>Neuer Termin</translation>
-    </message>
-    <message>
-        <source>No events</source>
-        <extracomment>Calendar: a day without events</extracomment>
-        <translation>Keine Termine</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::DayListRules</name>
-    <message>
-        <source>All day</source>
-        <comment>Calendar: the time of an all-day event in the day's list</comment>
-        <translation>Ganztägig</translation>
-    </message>
-    <message>
-        <source>Until %1</source>
-        <comment>Calendar: an event that began on an earlier day, and its end time (Until 10:00)</comment>
-        <translation>Bis %1</translation>
-    </message>
-    <message>
-        <source>From %1</source>
-        <comment>Calendar: an event that ends on a later day, and its start time (From 22:00)</comment>
-        <translation>Ab %1</translation>
-    </message>
-    <message>
-        <source>Now</source>
-        <comment>Calendar: after the time of an event that is going on (10:00 – 11:00 · Now)</comment>
-        <translation>Jetzt</translation>
-    </message>
-    <message>
-        <source>in %1 min</source>
-        <comment>Calendar: after the time of the next event, how soon it starts (10:00 – 11:00 · in 20 min)</comment>
-        <translation>in %1 Min.</translation>
-    </message>
-    <message>
-        <source>Reminder</source>
-        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
-        <translation>Erinnerung</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::EventRowView</name>
-    <message>
-        <source>New Event</source>
-        <extracomment>Calendar: the name of an event without a title</extracomment>
-        <translation>Neuer Termin</translation>
-    </message>
-    <message>
-        <source>Join</source>
-        <extracomment>Button: joins an online meeting</extracomment>
-        <translation>Beitreten</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::MonthPickerView</name>
-    <message>
-        <source>Months</source>
-        <extracomment>Calendar: accessibility name of the months to pick from</extracomment>
-        <translation>Monate</translation>
-    </message>
-    <message>
-        <source>Previous year</source>
-        <extracomment>Calendar: button in the months to pick, shows the year before / after</extracomment>
-        <translation>Vorheriges Jahr</translation>
-    </message>
-    <message>
-        <source>Next year</source>
-        <translation>Nächstes Jahr</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::MonthTitleButton</name>
-    <message>
-        <source>Go to another month or year</source>
-        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
-        <translation>Zu einem anderen Monat oder Jahr</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::MonthView</name>
-    <message>
-        <source>Month</source>
-        <extracomment>Calendar: accessibility name of the month view</extracomment>
-        <translation>Monat</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <extracomment>Calendar: button that shows the month before / after</extracomment>
-        <translation>Vorheriger Monat</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <extracomment>Calendar: button that goes to today</extracomment>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Go to today (T)</source>
-        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
-        <translation>Zu heute (T)</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ReminderRowView</name>
-    <message>
-        <source>Completed</source>
-        <extracomment>Reminder: accessibility name of the circle of a reminder that is done</extracomment>
-        <translation>Erledigt</translation>
-    </message>
-    <message>
-        <source>Not completed</source>
-        <extracomment>Reminder: accessibility name of the circle of a reminder still to do</extracomment>
-        <translation>Nicht erledigt</translation>
-    </message>
-    <message>
-        <source>Mark as Not Completed</source>
-        <extracomment>Calendar: menu item and tooltip for a reminder that is done / still to do</extracomment>
-        <translation>Als nicht erledigt markieren</translation>
-    </message>
-    <message>
-        <source>Mark as Completed</source>
-        <translation>Als erledigt markieren</translation>
-    </message>
-    <message>
-        <source>New Reminder</source>
-        <extracomment>Calendar: the name of a reminder without a title</extracomment>
-        <translation>Neue Erinnerung</translation>
-    </message>
-    <message>
-        <source>%1, %2, completed</source>
-        <extracomment>Calendar: accessibility name of a reminder that is done (its title, then its time and Reminder)</extracomment>
-        <translation>%1, %2, erledigt</translation>
     </message>
 </context>
 </TS>
