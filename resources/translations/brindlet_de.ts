@@ -1195,6 +1195,21 @@
     </message>
 </context>
 <context>
+    <name>brindlet::FormattingBar</name>
+    <message>
+        <source>Paragraph style</source>
+        <translation>Absatzstil</translation>
+    </message>
+    <message>
+        <source>More formatting</source>
+        <translation>Weitere Formate</translation>
+    </message>
+    <message>
+        <source>Paragraph Style</source>
+        <translation>Absatzstil</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::HotKeyError</name>
     <message>
         <source>Global shortcuts are unavailable in this desktop session.</source>
@@ -1223,6 +1238,22 @@
     <message>
         <source>Drag to resize. Double-click to even out the two beside it; Shift-double-click, its whole row or column; triple-click, all.</source>
         <translation>Ziehen, um die Größe zu ändern. Doppelklick gleicht die beiden Nachbarn an, Umschalt-Doppelklick die ganze Zeile oder Spalte, Dreifachklick alle.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::LinkPopover</name>
+    <message>
+        <source>Link address (empty removes the link)</source>
+        <translation>Linkadresse (leer entfernt den Link)</translation>
+    </message>
+    <message>
+        <source>Link address</source>
+        <translation>Linkadresse</translation>
+    </message>
+    <message>
+        <source>Paste or type an address</source>
+        <extracomment>Notes: the field for a link’s web address</extracomment>
+        <translation>Adresse einsetzen oder eingeben</translation>
     </message>
 </context>
 <context>
@@ -1371,6 +1402,14 @@
     </message>
 </context>
 <context>
+    <name>brindlet::MarkdownWebView</name>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::NoteCommand</name>
     <message>
         <source>Bold</source>
@@ -1494,6 +1533,198 @@
     <message>
         <source>New Note</source>
         <translation>Neue Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NoteEditor</name>
+    <message>
+        <source>Control character</source>
+        <extracomment>Tooltip of an invisible character shown as a dot in the note editor</extracomment>
+        <translation>Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>Selection deleted</source>
+        <extracomment>Spoken after the selected text of a note was deleted</extracomment>
+        <translation>Auswahl gelöscht</translation>
+    </message>
+    <message>
+        <source>current match</source>
+        <extracomment>Spoken before the text of the match found in a note</extracomment>
+        <translation>aktueller Treffer</translation>
+    </message>
+    <message>
+        <source>on line</source>
+        <extracomment>Spoken before the line number of the match found</extracomment>
+        <translation>in Zeile</translation>
+    </message>
+    <message>
+        <source>replaced $ matches</source>
+        <extracomment>Spoken after replacing every match; $ is the number</extracomment>
+        <translation>$ Treffer ersetzt</translation>
+    </message>
+    <message>
+        <source>replaced match on line $</source>
+        <extracomment>Spoken after replacing one match; $ is the line number</extracomment>
+        <translation>Treffer in Zeile $ ersetzt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <source>Match Case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Whole Words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Show Replace</source>
+        <translation>Ersetzen einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Replace</source>
+        <translation>Ersetzen ausblenden</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+Return)</source>
+        <translation>Vorheriger Treffer (Umschalt+Eingabe)</translation>
+    </message>
+    <message>
+        <source>Next match (Return)</source>
+        <translation>Nächster Treffer (Eingabe)</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Done (Esc)</source>
+        <translation>Fertig (Esc)</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace this match</source>
+        <translation>Diesen Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Replace every match</source>
+        <translation>Jeden Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The selected match and the number of matches in a note, &quot;2 of 7&quot;</extracomment>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>The number of matches while none is selected, &quot;7 found&quot;</extracomment>
+        <translation>%1 gefunden</translation>
+    </message>
+    <message>
+        <source>Copy the code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Drag to move this item</source>
+        <translation>Ziehen, um diesen Eintrag zu verschieben</translation>
+    </message>
+    <message>
+        <source>Click for column options · drag to move</source>
+        <translation>Klicken für Spaltenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Click for row options · drag to move</source>
+        <translation>Klicken für Zeilenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Table options</source>
+        <translation>Tabellenoptionen</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Edit Link…</source>
+        <translation>Link bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Insert Row Above</source>
+        <translation>Zeile oberhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Row Below</source>
+        <translation>Zeile unterhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Insert Column Left</source>
+        <translation>Spalte links einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Column Right</source>
+        <translation>Spalte rechts einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Spalte löschen</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <extracomment>Notes: a table cell’s menu: submenu with Align Left, Center and Right</extracomment>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Delete Table</source>
+        <translation>Tabelle löschen</translation>
     </message>
 </context>
 <context>
