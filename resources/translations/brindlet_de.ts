@@ -1188,6 +1188,48 @@
     </message>
 </context>
 <context>
+    <name>brindlet::FilesSearchBar</name>
+    <message>
+        <source>Search this folder</source>
+        <extracomment>Placeholder of the search field over the files</extracomment>
+        <translation>Diesen Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Search files</source>
+        <translation>Dateien durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesStateView</name>
+    <message>
+        <source>More</source>
+        <extracomment>Accessibility: a ⋯ button that opens a menu</extracomment>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Locate…</source>
+        <extracomment>Button: find a folder that moved</extracomment>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Choose where this folder is now.</source>
+        <translation>Wähle, wo dieser Ordner jetzt ist.</translation>
+    </message>
+    <message>
+        <source>Remove Tab</source>
+        <translation>Tab entfernen</translation>
+    </message>
+    <message>
+        <source>Folder not found</source>
+        <translation>Ordner nicht gefunden</translation>
+    </message>
+    <message>
+        <source>In Brindlet’s own folder: %1</source>
+        <extracomment>Files: where a missing folder was; the value is its path inside the app’s folder</extracomment>
+        <translation>In Brindlets eigenem Ordner: %1</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FloatingController</name>
     <message>
         <source>No more tools can float. Dock a floating tool in the panel first.</source>

@@ -1,0 +1,221 @@
+#include "TestRegistry.h"
+#include "app/Files/FilesSearchBar.h"
+#include "app/Files/FilesStateView.h"
+#include "app/Files/FilesStatusLine.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace brindlet;
+
+Q_DECLARE_METATYPE(FilesStateView::Measures)
+
+namespace {
+
+using Frame = std::optional<QRect>;
+
+bool fitsAlways(int) {
+    return true;
+}
+
+} // namespace
+
+class TestFilesSmallViews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void escapeClearsThenEnds() {
+        FilesSearchBar bar;
+        QStringList changes;
+        int ends = 0;
+        bar.onChange = [&](const QString& text) { changes << text; };
+        bar.onEnd = [&] { ++ends; };
+        bar.show();
+        bar.field()->setFocus();
+        QTest::keyClicks(bar.field(), QStringLiteral("ab"));
+        changes.clear();
+        QTest::keyClick(bar.field(), Qt::Key_Escape);
+        QCOMPARE(changes, QStringList{QString()});
+        QCOMPARE(ends, 0);
+        QTest::keyClick(bar.field(), Qt::Key_Escape);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(ends, 1);
+    }
+
+    void commandsGoToTheOwnerFirst_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("movesOut");
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(FilesSearchBar::Command::moveUp) << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << int(FilesSearchBar::Command::moveLeft) << false;
+        QTest::newRow("Right") << int(Qt::Key_Right) << int(FilesSearchBar::Command::moveRight) << false;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(FilesSearchBar::Command::insertTab) << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(FilesSearchBar::Command::insertNewline) << true;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(FilesSearchBar::Command::moveDown) << true;
+    }
+    void commandsGoToTheOwnerFirst() {
+        QFETCH(int, key);
+        QFETCH(int, command);
+        QFETCH(bool, movesOut);
+        FilesSearchBar bar;
+        QList<int> offered;
+        int movedOut = 0;
+        bool handle = true;
+        bar.onCommand = [&](FilesSearchBar::Command c) {
+            offered << int(c);
+            return handle;
+        };
+        bar.onMoveOut = [&] { ++movedOut; };
+        bar.show();
+        QTest::keyClick(bar.field(), Qt::Key(key));
+        QCOMPARE(offered, QList<int>{command});
+        QCOMPARE(movedOut, 0);
+        handle = false;
+        QTest::keyClick(bar.field(), Qt::Key(key));
+        QCOMPARE(movedOut, movesOut ? 1 : 0);
+    }
+
+    void fieldFrame() {
+        FilesSearchBar bar;
+        bar.resize(300, FilesSearchBar::preferredHeight());
+        bar.show();
+        QCOMPARE(bar.field()->geometry(), QRect(8, 4, 284, 22));
+        QCOMPARE(bar.field()->objectName(), QStringLiteral("files.search"));
+    }
+
+    void stateLayout_data() {
+        QTest::addColumn<FilesStateView::Measures>("measures");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("offers");
+        QTest::addColumn<Frame>("symbol");
+        QTest::addColumn<Frame>("title");
+        QTest::addColumn<Frame>("detail");
+        QTest::addColumn<Frame>("locate");
+        QTest::addColumn<Frame>("remove");
+        QTest::addColumn<Frame>("more");
+        const FilesStateView::Measures missing{16, 14, 70, 90, 100};
+        const Frame none;
+        QTest::newRow("side by side")
+            << missing << QSize(300, 400) << true << Frame({0, 147, 300, 32}) << Frame({8, 187, 284, 16})
+            << Frame({8, 207, 284, 14}) << Frame({66, 231, 70, 22}) << Frame({144, 231, 90, 22}) << none;
+        QTest::newRow("stacked under 200")
+            << missing << QSize(180, 400) << true << Frame({0, 133, 180, 32}) << Frame({8, 173, 164, 16})
+            << Frame({8, 193, 164, 14}) << Frame({55, 217, 70, 22}) << Frame({45, 245, 90, 22}) << none;
+        QTest::newRow("too low for the block")
+            << missing << QSize(300, 60) << true << none << Frame({8, 6, 284, 16}) << none
+            << Frame({66, 32, 70, 22}) << Frame({144, 32, 90, 22}) << none;
+        QTest::newRow("compact row") << missing << QSize(300, 40) << true << none << Frame({84, 12, 102, 16})
+                                     << none << none << none << Frame({192, 9, 24, 22});
+        QTest::newRow("buttons too wide")
+            << FilesStateView::Measures{16, 14, 200, 200, 100} << QSize(180, 400) << true
+            << Frame({0, 147, 180, 32}) << Frame({8, 187, 164, 16}) << Frame({8, 207, 164, 14}) << none
+            << none << Frame({78, 231, 24, 22});
+        QTest::newRow("empty") << FilesStateView::Measures{16, 0, 70, 90, 100} << QSize(300, 400) << false
+                               << Frame({0, 172, 300, 32}) << Frame({8, 212, 284, 16}) << none << none << none
+                               << none;
+    }
+    void stateLayout() {
+        QFETCH(FilesStateView::Measures, measures);
+        QFETCH(QSize, size);
+        QFETCH(bool, offers);
+        const auto a = FilesStateView::arrange(measures, size.width(), size.height(), offers, fitsAlways);
+        QTEST(a.symbol, "symbol");
+        QTEST(a.title, "title");
+        QTEST(a.detail, "detail");
+        QTEST(a.locate, "locate");
+        QTEST(a.remove, "remove");
+        QTEST(a.more, "more");
+    }
+
+    void compactTitleHidesWhenItsWordsDoNotFit() {
+        const auto a =
+            FilesStateView::arrange({16, 14, 70, 90, 100}, 300, 40, true, [](int) { return false; });
+        QVERIFY(!a.title);
+        QVERIFY(a.more);
+    }
+
+    void missingShowsThePathAndBothChoices() {
+        FilesStateView view;
+        int located = 0;
+        int removed = 0;
+        view.onLocate = [&] { ++located; };
+        view.onRemove = [&] { ++removed; };
+        view.resize(300, 400);
+        view.show();
+        view.showMissing(QStringLiteral("/nowhere/Projects"), QStringLiteral("Remove Tab"));
+        QCOMPARE(view.titleLabel()->text(), QStringLiteral("Folder not found"));
+        QCOMPARE(view.detailLabel()->toolTip(), QStringLiteral("/nowhere/Projects"));
+        QCOMPARE(view.symbolName(), QStringLiteral("questionmark.folder"));
+        QVERIFY(view.locateButton()->isVisible());
+        QVERIFY(!view.moreButton()->isVisible());
+        QTest::mouseClick(view.locateButton(), Qt::LeftButton);
+        QTest::mouseClick(view.removeButton(), Qt::LeftButton);
+        const auto menu = view.moreMenu();
+        QCOMPARE(menu->actions().size(), 2);
+        menu->actions().at(1)->trigger();
+        QCOMPARE(located, 1);
+        QCOMPARE(removed, 2);
+        view.showEmpty(QStringLiteral("No matches"), true);
+        QCOMPARE(view.symbolName(), QStringLiteral("magnifyingglass"));
+        QVERIFY(!view.locateButton()->isVisible());
+        QVERIFY(!view.detailLabel()->isVisible());
+    }
+
+    void friendlyPaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("friendly");
+        QTest::newRow("own folder") << "/home/ann/.local/share/Brindlet/Shelf/a"
+                                    << QStringLiteral("In Brindlet’s own folder: Shelf/a");
+        QTest::newRow("inside home") << "/home/ann/Documents"
+                                     << "~/Documents";
+        QTest::newRow("home itself") << "/home/ann"
+                                     << "/home/ann";
+        QTest::newRow("similar prefix") << "/home/anna/x"
+                                        << "/home/anna/x";
+        QTest::newRow("elsewhere") << "/srv/data"
+                                   << "/srv/data";
+    }
+    void friendlyPaths() {
+        QFETCH(QString, path);
+        QTEST(FilesStateView::friendly(path, QStringLiteral("/home/ann"),
+                                       QStringLiteral("/home/ann/.local/share/Brindlet")),
+              "friendly");
+    }
+
+    void statusLineHeights() {
+        FilesStatusLine line;
+        line.resize(300, 24);
+        line.show();
+        line.configure(QString(), false, false);
+        QCOMPARE(line.fittingHeight(300), 24);
+        line.configure(QStringLiteral("Copying…"), false, true);
+        QCOMPARE(line.label()->width(), 264);
+        QCOMPARE(line.label()->x(), 28);
+        QVERIFY(line.spinner()->isVisible());
+        line.configure(QStringLiteral("Report.pdf could not be moved because ").repeated(8), true, false);
+        QVERIFY(!line.spinner()->isVisible());
+        QVERIFY(line.fittingHeight(300) > 24);
+        QVERIFY(line.fittingHeight(300) <= 54);
+        QCOMPARE(line.accessibleName(), line.label()->text());
+    }
+
+    void onlyAnErrorDismisses() {
+        FilesStatusLine line;
+        int dismissed = 0;
+        line.onDismiss = [&] { ++dismissed; };
+        line.resize(300, 30);
+        line.show();
+        line.configure(QStringLiteral("Moving…"), false, true);
+        QTest::mouseClick(&line, Qt::LeftButton);
+        QCOMPARE(dismissed, 0);
+        line.configure(QStringLiteral("Could not move"), true, false);
+        QTest::mouseClick(&line, Qt::LeftButton);
+        QCOMPARE(dismissed, 1);
+    }
+};
+
+BRINDLET_TEST(TestFilesSmallViews)
+#include "tst_FilesSmallViews.moc"
