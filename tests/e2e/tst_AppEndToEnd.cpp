@@ -444,6 +444,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
     }
+
+    // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
+    // does not write it again.
+    void writesTheWelcomeNoteOnce() {
+        QTemporaryDir home;
+        const auto welcomeNotes = [&home] {
+            QStringList found;
+            QDirIterator files(home.filePath(QStringLiteral("XDG_DATA_HOME")),
+                               {QStringLiteral("Welcome to Notes.md")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                found.append(files.next());
+            return found;
+        };
+        {
+            AppProcess app(home.path());
+            app.start();
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+            QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+            QTRY_COMPARE_WITH_TIMEOUT(welcomeNotes().size(), 1, 20000);
+            QVERIFY(welcomeNotes().first().endsWith(QStringLiteral("/Notes/Welcome to Notes.md")));
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(20000));
+            QCOMPARE(app.process().exitCode(), 0);
+        }
+        QVERIFY(QFile::remove(welcomeNotes().first()));
+        AppProcess again(home.path());
+        again.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(20000));
+        QVERIFY(welcomeNotes().isEmpty());
+    }
 };
 
 BRINDLET_TEST(TestAppEndToEnd)

@@ -4,14 +4,23 @@
 #include "app/System/SaveError.h"
 
 #include <QFuture>
+#include <memory>
 #include <optional>
 
 namespace brindlet {
 
-// The notes column's content.
+class FolderEvents;
+class NotesLibrary;
+class SettingsStore;
+
+// The notes column's content: for now the placeholder, with the real notes library loaded behind it.
 class NotesController : public StandInContent {
 public:
-    explicit NotesController(ServiceTrace& trace);
+    NotesController(ServiceTrace& trace, SettingsStore& settings, const QString& dataFolder,
+                    const QString& bundleIdentifier);
+    ~NotesController() override;
+
+    NotesLibrary& library() { return *m_library; }
 
     // Writes a recovery checkpoint of every open note.
     QFuture<SaveResult> checkpointForTermination();
@@ -26,6 +35,10 @@ public:
     void textSizeChanged();
     // Reloads the note list and selects the open note again.
     void reloadList();
+
+private:
+    std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
+    std::unique_ptr<NotesLibrary> m_library;
 };
 
 } // namespace brindlet

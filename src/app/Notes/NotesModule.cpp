@@ -5,7 +5,9 @@
 
 namespace brindlet {
 
-NotesModule::NotesModule(const AppContext& context) : m_trace(context.trace) {
+NotesModule::NotesModule(const AppContext& context)
+    : m_trace(context.trace), m_settings(context.settings), m_dataFolder(context.dataRoot.path()),
+      m_bundleIdentifier(context.build.bundleIdentifier) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -23,7 +25,7 @@ NotesModule::NotesModule(const AppContext& context) : m_trace(context.trace) {
 std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::notes)
         return {};
-    auto notes = std::make_shared<NotesController>(m_trace);
+    auto notes = std::make_shared<NotesController>(m_trace, m_settings, m_dataFolder, m_bundleIdentifier);
     m_column = notes;
     return notes;
 }

@@ -23,6 +23,9 @@ public:
 
 private:
     ServiceTrace& m_trace;
+    SettingsStore& m_settings;
+    QString m_dataFolder;
+    QString m_bundleIdentifier;
     std::weak_ptr<NotesController> m_column;
 };
 

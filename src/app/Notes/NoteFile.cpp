@@ -1,0 +1,270 @@
+#include "app/Notes/NoteFile.h"
+
+#include "core/Files/FileNames.h"
+#include "core/Storage/MoveWithoutReplacing.h"
+#include "platform/Files/FileCoordination.h"
+#include "platform/Files/FileStamp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QUuid>
+#include <cerrno>
+
+namespace brindlet::NoteFile {
+
+namespace {
+
+constexpr qsizetype nameBytes = 256;
+constexpr qsizetype spareBytes = 3;
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+QString fileNameOf(const QString& path) {
+    return path.section(QLatin1Char('/'), -1);
+}
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool exists(const QString& path) {
+    return FileStamp::of(path).has_value() || QFileInfo(path).isSymLink();
+}
+
+QByteArray encoded(const QString& text, const NoteEncoding& encoding) {
+    return encoding.encode(text).value_or(text.toUtf8());
+}
+
+std::expected<NoteFileContents, NoteFileError> readContents(const QString& path,
+                                                            std::optional<qint64> limit) {
+    const auto stamp = FileStamp::of(path);
+    if (!stamp)
+        return std::unexpected(NoteFileError::fromErrno(stamp.error()));
+    if (!limit && stamp->size && *stamp->size > largestRead)
+        return std::unexpected(NoteFileError::tooLarge());
+    const qint64 cap = limit ? std::clamp<qint64>(*limit, 0, largestRead) : largestRead;
+    auto bytes = FileStamp::readAtMost(path, cap);
+    if (!bytes)
+        return std::unexpected(NoteFileError::fromErrno(bytes.error()));
+    const qint64 read = bytes->size();
+    if (!limit && read > largestRead)
+        return std::unexpected(NoteFileError::tooLarge());
+    const bool stoppedEarly = read > cap || (stamp->size && *stamp->size > read);
+    if (read > cap)
+        bytes->truncate(cap);
+    const auto decoded = NoteEncoding::decode(*bytes, limit && stoppedEarly);
+    auto normalized = LineBreaks::normalizing(decoded.text);
+    return NoteFileContents{std::move(normalized.text), decoded.encoding, std::move(normalized.breaks),
+                            stamp->modified.value_or(QDateTime()), std::max(stamp->size.value_or(0), read)};
+}
+
+QString stagedPath(const QString& folder) {
+    return joined(folder, QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                              QStringLiteral(".brindlet-new"));
+}
+
+std::optional<NoteFileError> writeStaged(const QString& staged, const QByteArray& bytes) {
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return NoteFileError::unwritable(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        return NoteFileError::unwritable(reason);
+    }
+    file.close();
+    return std::nullopt;
+}
+
+std::optional<NoteFileError> moveExclusively(const QString& source, const QString& target) {
+    const auto error = moveWithoutReplacing(source, target);
+    if (!error)
+        return std::nullopt;
+    if (*error == EEXIST)
+        return NoteFileError::taken();
+    return NoteFileError::fromErrno(*error);
+}
+
+std::optional<NoteFileError> createContents(const QByteArray& bytes, const QString& target) {
+    const QString staged = stagedPath(folderOf(target));
+    std::optional<NoteFileError> error = writeStaged(staged, bytes);
+    if (!error)
+        error = moveExclusively(staged, target);
+    QFile::remove(staged);
+    return error;
+}
+
+std::optional<NoteFileError> writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return NoteFileError::unwritable(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return NoteFileError::unwritable(file.errorString());
+    return std::nullopt;
+}
+
+QDateTime modifiedOrNow(const QString& path) {
+    return modificationDate(path).value_or(QDateTime::currentDateTimeUtc());
+}
+
+// Tries up to `nameAttempts` free names; `attempt` answers `taken` to go on to the next.
+template <typename Result, typename Attempt>
+std::expected<Result, NoteFileError> underFreeName(const QString& name, const QString& folder,
+                                                   Attempt attempt) {
+    QSet<QString> refused;
+    for (int left = nameAttempts; left > 0; --left) {
+        const QString candidate = FileNames::unique(name, [&](const QString& each) {
+            return refused.contains(each.toLower()) || exists(joined(folder, each));
+        });
+        std::expected<Result, NoteFileError> result = attempt(joined(folder, candidate));
+        if (result || result.error().kind != NoteFileError::Kind::taken)
+            return result;
+        refused.insert(candidate.toLower());
+    }
+    return std::unexpected(NoteFileError::unwritable(NoteFileError::noFreeName(name)));
+}
+
+std::expected<QString, NoteFileError> keepConflictCopy(const NoteFileContents& disk, const QString& copyName,
+                                                       const QString& folder) {
+    const QByteArray bytes = encoded(disk.lineBreaks.applied(disk.text), disk.encoding);
+    return underFreeName<QString>(copyName, folder,
+                                  [&](const QString& target) -> std::expected<QString, NoteFileError> {
+                                      if (const auto error = createContents(bytes, target))
+                                          return std::unexpected(*error);
+                                      return fileNameOf(target);
+                                  });
+}
+
+std::expected<QString, NoteFileError> copyTooLarge(const QString& path, const QString& copyName,
+                                                   const QString& folder) {
+    const QString staged = stagedPath(folder);
+    QFile source(path);
+    if (!source.copy(staged)) {
+        QFile::remove(staged);
+        return std::unexpected(NoteFileError::unwritable(source.errorString()));
+    }
+    auto moved = moveUnique(staged, copyName, folder);
+    QFile::remove(staged);
+    if (!moved)
+        return std::unexpected(moved.error());
+    return fileNameOf(*moved);
+}
+
+} // namespace
+
+std::optional<QDateTime> modificationDate(const QString& path) {
+    const auto stamp = FileStamp::of(path);
+    return stamp ? stamp->modified : std::nullopt;
+}
+
+std::expected<NoteFileContents, NoteFileError> read(const QString& path, std::optional<qint64> limit) {
+    const FileCoordination::Lock lock = FileCoordination::shared().lock({path});
+    return readContents(path, limit);
+}
+
+std::expected<Saved, NoteFileError> save(const QString& text, const QString& path,
+                                         const NoteEncoding& encoding, const LineBreaks& lineBreaks,
+                                         const QString& base) {
+    const LineBreaks breaks = lineBreaks.carried(base, text);
+    const NoteEncoding written = encoding.encode(text) ? encoding : NoteEncoding::utf8();
+    const QString styled = breaks.applied(text);
+    const QByteArray bytes = written.encode(styled).value_or(text.toUtf8());
+
+    const FileCoordination::Lock lock = FileCoordination::shared().lock({path});
+    const FileNames::Parts parts = FileNames::split(fileNameOf(path));
+    const QString copyName = conflictCopyName(parts.base, parts.ext.value_or(QStringLiteral("md")));
+    const QString folder = folderOf(path);
+
+    std::optional<QString> conflictCopy;
+    std::optional<NoteFileError> failure;
+    const auto disk = readContents(path, std::nullopt);
+    if (disk && disk->text != base && disk->text != text) {
+        const auto copied = keepConflictCopy(*disk, copyName, folder);
+        if (copied)
+            conflictCopy = *copied;
+        else
+            failure = copied.error();
+    } else if (!disk) {
+        failure = disk.error();
+    }
+    if (failure) {
+        if (failure->kind == NoteFileError::Kind::tooLarge) {
+            const auto copied = copyTooLarge(path, copyName, folder);
+            if (!copied)
+                return std::unexpected(copied.error());
+            conflictCopy = *copied;
+        } else if (!failure->isMissing()) {
+            return std::unexpected(*failure);
+        }
+    }
+    if (const auto error = writeAtomically(path, bytes))
+        return std::unexpected(*error);
+    return Saved{modifiedOrNow(path), qint64(bytes.size()), conflictCopy, written, breaks};
+}
+
+std::expected<QDateTime, NoteFileError> write(const QString& text, const QString& path,
+                                              const NoteEncoding& encoding, const LineBreaks& lineBreaks) {
+    const QByteArray bytes = encoded(lineBreaks.applied(text), encoding);
+    const FileCoordination::Lock lock = FileCoordination::shared().lock({path});
+    if (const auto error = writeAtomically(path, bytes))
+        return std::unexpected(*error);
+    return modifiedOrNow(path);
+}
+
+std::expected<QDateTime, NoteFileError> create(const QString& text, const QString& path,
+                                               const NoteEncoding& encoding, const LineBreaks& lineBreaks) {
+    const QByteArray bytes = encoded(lineBreaks.applied(text), encoding);
+    const FileCoordination::Lock lock = FileCoordination::shared().lock({path});
+    if (const auto error = createContents(bytes, path)) {
+        if (error->kind == NoteFileError::Kind::taken || error->kind == NoteFileError::Kind::unwritable)
+            return std::unexpected(*error);
+        return std::unexpected(NoteFileError::unwritable(error->description()));
+    }
+    return modifiedOrNow(path);
+}
+
+std::expected<Created, NoteFileError> createUnique(const QString& text, const QString& name,
+                                                   const QString& folder, const NoteEncoding& encoding,
+                                                   const LineBreaks& lineBreaks) {
+    return underFreeName<Created>(name, folder,
+                                  [&](const QString& target) -> std::expected<Created, NoteFileError> {
+                                      const auto modified = create(text, target, encoding, lineBreaks);
+                                      if (!modified)
+                                          return std::unexpected(modified.error());
+                                      return Created{target, *modified};
+                                  });
+}
+
+std::expected<QString, NoteFileError> moveUnique(const QString& source, const QString& name,
+                                                 const QString& folder) {
+    return underFreeName<QString>(name, folder,
+                                  [&](const QString& target) -> std::expected<QString, NoteFileError> {
+                                      if (const auto error = moveExclusively(source, target))
+                                          return std::unexpected(*error);
+                                      return target;
+                                  });
+}
+
+QString conflictCopyName(const QString& stem, const QString& extension) {
+    const auto named = [](const QString& base) {
+        //: Notes: the name of the copy kept of a note’s other version, after the note’s own name
+        return QCoreApplication::translate("NoteFile", "%1 (changed elsewhere)").arg(base);
+    };
+    const qsizetype suffixBytes = named(QString()).toUtf8().size();
+    const qsizetype extensionBytes = extension.toUtf8().size();
+    QString shortened = stem;
+    while (!shortened.isEmpty() &&
+           shortened.toUtf8().size() + suffixBytes + 1 + extensionBytes + spareBytes >= nameBytes) {
+        // Whole characters only: never half a surrogate pair.
+        shortened.chop(shortened.size() >= 2 && shortened.back().isLowSurrogate() ? 2 : 1);
+    }
+    return named(shortened) + QLatin1Char('.') + extension;
+}
+
+} // namespace brindlet::NoteFile

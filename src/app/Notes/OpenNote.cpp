@@ -1,0 +1,367 @@
+#include "app/Notes/OpenNote.h"
+
+#include "app/Files/FolderLease.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/System/Await.h"
+#include "core/Notes/NoteText.h"
+#include "core/Timers/Clock.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QTimeZone>
+#include <QtConcurrent>
+
+namespace brindlet {
+
+namespace {
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+// Text from the editor may carry CR LF; inside, every text has LF breaks only.
+QString withLineFeeds(const QString& text) {
+    return LineBreaks::normalizing(text).text;
+}
+
+template <typename T> QFuture<T> ready(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+QFuture<void> readyVoid() {
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+} // namespace
+
+OpenNote::OpenNote(NotesLibrary& library, Clock& clock, std::optional<QString> path,
+                   std::optional<NoteFileContents> contents, QObject* parent)
+    : QObject(parent), m_library(library), m_clock(clock), m_path(std::move(path)),
+      m_created(QDateTime::currentDateTimeUtc()), m_folder(library.folder()), m_recovery(library.recovery()),
+      m_recoveryID(QUuid::createUuid()) {
+    if (m_path)
+        m_folderLeases = library.leases({*m_path});
+    if (contents) {
+        m_savedText = contents->text;
+        m_diskModified = contents->modified;
+        m_diskSize = contents->size;
+        m_encoding = contents->encoding;
+        m_lineBreaks = contents->lineBreaks;
+        m_isLarge = contents->size > largeSize;
+    }
+}
+
+OpenNote::~OpenNote() = default;
+
+QString OpenNote::currentText() const {
+    if (m_isDiscarded)
+        return {};
+    return m_currentText ? withLineFeeds(m_currentText()) : m_savedText;
+}
+
+bool OpenNote::isSaved(const QString& text) const {
+    return text == m_savedText && (m_path || isBlank(text));
+}
+
+void OpenNote::setMoving(bool moving) {
+    m_isMoving = moving;
+    if (moving)
+        return;
+    for (const auto& resume : std::exchange(m_afterMove, {}))
+        resume();
+}
+
+void OpenNote::textDidChange() {
+    if (m_isDiscarded)
+        return;
+    m_changedThisVisit = true;
+    m_checkpointTimer = m_clock.schedule(checkpointDelay, false, 0, [this] {
+        if (m_isDiscarded)
+            return;
+        checkpoint().then(this, [this](const MaybePath& written) {
+            if (!written && onMessage)
+                onMessage(written.error().description(), true);
+        });
+    });
+    m_savePending = true;
+    m_saveTimer = m_clock.schedule(saveDelay, false, 0, [this] {
+        m_savePending = false;
+        save();
+    });
+}
+
+void OpenNote::save() {
+    m_saveTimer.stop();
+    m_savePending = false;
+    enqueueSave(true);
+}
+
+void OpenNote::enqueueSave(bool heldWhileMoving) {
+    QFuture<void> previous = m_saveChain.isValid() ? m_saveChain : readyVoid();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_saveChain = promise->future();
+    // A watcher, not a continuation: a future takes only one continuation, and callers wait on this one too.
+    await(previous, this, [this, heldWhileMoving, promise] {
+        performSave(heldWhileMoving, [promise] { promise->finish(); });
+    });
+}
+
+QFuture<void> OpenNote::saveChainEnd() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    if (!m_saveChain.isValid()) {
+        promise->finish();
+        return promise->future();
+    }
+    await(m_saveChain, this, [promise] { promise->finish(); });
+    return promise->future();
+}
+
+void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
+    if (m_isDiscarded)
+        return done();
+    if (heldWhileMoving && m_isMoving) {
+        // Written once the file has its new name, never under the old one; the chain goes on so that
+        // the mover's own flush is not held up behind this save.
+        m_afterMove.append([this] { enqueueSave(true); });
+        return done();
+    }
+    const QString text = m_confirming.value_or(currentText());
+    if (isSaved(text)) {
+        m_recovery.clear(m_recoveryID).then(this, [done](bool) { done(); });
+        return;
+    }
+    checkpoint(text).then(this, [this, text, done](const MaybePath& written) {
+        if (!written && onMessage)
+            onMessage(written.error().description(), true);
+        if (m_isDiscarded)
+            return done();
+        saveText(text, done);
+    });
+}
+
+void OpenNote::saveText(const QString& text, std::function<void()> done) {
+    const auto finished = [this, text, done] {
+        m_recovery.remove(m_recoveryID, text).then(this, [this, done](const std::optional<NoteFileError>&) {
+            if (onSaved)
+                onSaved();
+            done();
+        });
+    };
+    if (m_path) {
+        const QString path = *m_path;
+        const NoteEncoding encoding = m_encoding;
+        const LineBreaks breaks = m_lineBreaks;
+        const QString base = m_savedText;
+        QtConcurrent::run([text, path, encoding, breaks, base] {
+            return NoteFile::save(text, path, encoding, breaks, base);
+        })
+            .then(this,
+                  [this, text, done, finished](const std::expected<NoteFile::Saved, NoteFileError>& saved) {
+                      if (!saved) {
+                          failed(saved.error());
+                          return done();
+                      }
+                      m_savedText = text;
+                      m_lineBreaks = saved->lineBreaks;
+                      m_encoding = saved->encoding;
+                      m_diskModified = saved->modified;
+                      m_diskSize = saved->size;
+                      m_saveFailure.reset();
+                      if (saved->conflictCopy && onMessage)
+                          //: Notes: the note’s file changed in another app or on another computer; its other
+                          //: version was kept as a note with this name
+                          onMessage(tr("This note was also changed elsewhere. That version is kept as “%1”.")
+                                        .arg(*saved->conflictCopy),
+                                    false);
+                      finished();
+                  });
+        return;
+    }
+    if (isBlank(text))
+        return done();
+    m_library.createFile(text, m_created, m_folder ? m_folder : m_library.folder())
+        .then(this, [this, text, done, finished](const NotesLibrary::Creation& created) {
+            if (!created) {
+                failed(created.error());
+                return done();
+            }
+            m_path = created->path;
+            m_savedText = text;
+            m_diskModified = created->modified;
+            m_diskSize = text.toUtf8().size();
+            m_createdThisVisit = true;
+            m_saveFailure.reset();
+            finished();
+        });
+}
+
+void OpenNote::failed(const NoteFileError& error) {
+    m_saveFailure = error.description();
+    if (onMessage)
+        onMessage(*m_saveFailure, true);
+}
+
+QString OpenNote::checkpointName() const {
+    if (m_path)
+        return m_path->section(QLatin1Char('/'), -1);
+    return NoteText::newNoteName(m_created, QTimeZone::systemTimeZone());
+}
+
+QFuture<OpenNote::MaybePath> OpenNote::checkpoint(const std::optional<QString>& text) {
+    const QString wanted = text ? withLineFeeds(*text) : currentText();
+    if (m_isDiscarded)
+        return ready(MaybePath(std::nullopt));
+    if (isSaved(wanted))
+        return m_recovery.clear(m_recoveryID).then([](bool) { return MaybePath(std::nullopt); });
+    return m_recovery.checkpoint(m_recoveryID, checkpointName(), wanted);
+}
+
+QFuture<OpenNote::MaybePath> OpenNote::rescue(const QString& text) {
+    auto promise = std::make_shared<QPromise<MaybePath>>();
+    promise->start();
+    m_recovery.checkpoint(m_recoveryID, checkpointName(), withLineFeeds(text))
+        .then(this, [this, promise](const MaybePath& written) {
+            if (!written) {
+                promise->addResult(written);
+                promise->finish();
+                return;
+            }
+            m_recovery.rescue(m_recoveryID).then(this, [promise](const MaybePath& rescued) {
+                promise->addResult(rescued);
+                promise->finish();
+            });
+        });
+    return promise->future();
+}
+
+QFuture<void> OpenNote::flush() {
+    if (m_savePending || currentText() != m_savedText) {
+        m_saveTimer.stop();
+        m_savePending = false;
+        enqueueSave(false);
+    }
+    return saveChainEnd();
+}
+
+QFuture<bool> OpenNote::flush(const QString& confirming) {
+    const QString page = withLineFeeds(confirming);
+    m_confirming = page;
+    m_saveTimer.stop();
+    m_savePending = false;
+    enqueueSave(false);
+    return saveChainEnd().then(this, [this, page] {
+        m_confirming.reset();
+        return !m_isDiscarded && m_savedText == page;
+    });
+}
+
+void OpenNote::discard() {
+    m_saveTimer.stop();
+    m_savePending = false;
+    m_isDiscarded = true;
+    m_checkpointTimer.stop();
+    m_recovery.invalidate(m_recoveryID);
+    m_currentText = [] { return QString(); };
+    onReplacedFromDisk = nullptr;
+}
+
+void OpenNote::moved(const QString& path) {
+    m_path = path;
+    if (const auto modified = NoteFile::modificationDate(path))
+        m_diskModified = *modified;
+}
+
+void OpenNote::left(const QString& text) {
+    m_isLeft = true;
+    const QString fixed = withLineFeeds(text);
+    m_currentText = [fixed] { return fixed; };
+    onReplacedFromDisk = nullptr;
+}
+
+void OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
+    if (m_diskModified && *m_diskModified == summary.modified && m_diskSize && *m_diskSize == summary.size)
+        return;
+    if (m_savePending || m_isLeft || m_isDiscarded)
+        return;
+    if (summary.size > NoteFile::largestRead) {
+        if (onMessage)
+            //: Notes: a note (its file name) is too large for the editor
+            onMessage(tr("“%1” is too large to open here").arg(summary.fileName()), true);
+        return;
+    }
+    const QString path = summary.path;
+    saveChainEnd().then(this, [this, path] {
+        QtConcurrent::run([path] {
+            return NoteFile::read(path);
+        }).then(this, [this, path](const std::expected<NoteFileContents, NoteFileError>& read) {
+            if (!read)
+                return;
+            if (m_diskModified && *m_diskModified == read->modified && read->text == m_savedText)
+                return;
+            if (m_isLeft || m_isDiscarded || m_path != path)
+                return;
+            if (read->text == m_savedText) {
+                m_diskModified = read->modified;
+                m_diskSize = read->size;
+                return;
+            }
+            if (currentText() != m_savedText)
+                return save();
+            takeDiskVersion(*read);
+        });
+    });
+}
+
+void OpenNote::takeDiskVersion(const NoteFileContents& contents) {
+    const NoteFileContents before{m_savedText, m_encoding, m_lineBreaks, m_diskModified.value_or(QDateTime()),
+                                  m_diskSize.value_or(0)};
+    const bool hadStamps = m_diskModified && m_diskSize;
+    m_savedText = contents.text;
+    m_diskModified = contents.modified;
+    m_diskSize = contents.size;
+    m_encoding = contents.encoding;
+    m_lineBreaks = contents.lineBreaks;
+    if (!onReplacedFromDisk)
+        return;
+    onReplacedFromDisk(contents.text, [self = QPointer<OpenNote>(this), before, hadStamps](bool taken) {
+        if (taken || !self)
+            return;
+        self->declinedDiskVersion(before, hadStamps);
+    });
+}
+
+void OpenNote::declinedDiskVersion(const NoteFileContents& before, bool hadStamps) {
+    {
+        // The editor kept its text: it is written over the disk version, which becomes a conflict copy.
+        m_savedText = before.text;
+        m_encoding = before.encoding;
+        m_lineBreaks = before.lineBreaks;
+        m_diskModified = hadStamps ? std::optional<QDateTime>(before.modified) : std::nullopt;
+        m_diskSize = hadStamps ? std::optional<qint64>(before.size) : std::nullopt;
+        save();
+    }
+}
+
+std::optional<NoteFileContents> OpenNote::fileContents() const {
+    if (!m_path || !m_diskModified || !m_diskSize)
+        return std::nullopt;
+    return NoteFileContents{m_savedText, m_encoding, m_lineBreaks, *m_diskModified, *m_diskSize};
+}
+
+bool OpenNote::hasUnsavedText() const {
+    if (m_isDiscarded)
+        return false;
+    const QString text = currentText();
+    return m_path ? text != m_savedText : !isBlank(text);
+}
+
+} // namespace brindlet

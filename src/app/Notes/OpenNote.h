@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/Notes/NoteFile.h"
+#include "app/Notes/NoteRecoveryStore.h"
+#include "core/Notes/NoteSummary.h"
+#include "core/Timers/TimerHandle.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brindlet {
+
+class Clock;
+class FolderLease;
+class NotesLibrary;
+
+// One note while it is open in the editor: the text known to be in its file, and when and how edits
+// reach the disk. A save follows 0.8 s after the last edit and a checkpoint 0.4 s after it; saves run
+// one at a time in the order asked; a new note gets its file on its first save with text. Text handed
+// in always gets LF breaks here; the file's own breaks come back when it is written. Main thread only.
+class OpenNote : public QObject {
+    Q_OBJECT
+
+public:
+    using MaybePath = NoteRecoveryStore::MaybePath;
+
+    static constexpr double saveDelay = 0.8;
+    static constexpr double checkpointDelay = 0.4;
+    static constexpr qint64 largeSize = 300'000;
+
+    OpenNote(NotesLibrary& library, Clock& clock, std::optional<QString> path,
+             std::optional<NoteFileContents> contents, QObject* parent = nullptr);
+    ~OpenNote() override;
+
+    const std::optional<QString>& path() const { return m_path; }
+    const QDateTime& created() const { return m_created; }
+    const QString& savedText() const { return m_savedText; }
+    const std::optional<QDateTime>& diskModified() const { return m_diskModified; }
+    const std::optional<qint64>& diskSize() const { return m_diskSize; }
+    const NoteEncoding& encoding() const { return m_encoding; }
+    const LineBreaks& lineBreaks() const { return m_lineBreaks; }
+    bool changedThisVisit() const { return m_changedThisVisit; }
+    bool createdThisVisit() const { return m_createdThisVisit; }
+    bool isLarge() const { return m_isLarge; }
+    bool isDiscarded() const { return m_isDiscarded; }
+    bool isLeft() const { return m_isLeft; }
+    const std::optional<QString>& saveFailure() const { return m_saveFailure; }
+    const QUuid& recoveryID() const { return m_recoveryID; }
+
+    // The editor's live text; until the column sets it, the saved text (so that nothing is lost).
+    void setCurrentText(std::function<QString()> currentText) { m_currentText = std::move(currentText); }
+    QString currentText() const;
+
+    // Asks the editor to show a newer version from disk; it answers whether it took it.
+    std::function<void(const QString& text, std::function<void(bool taken)> answer)> onReplacedFromDisk;
+    std::function<void(const QString& message, bool isError)> onMessage;
+    std::function<void()> onSaved;
+
+    // Set by the column while it renames or moves the note's file: saves asked for meanwhile wait
+    // and then write under the new name.
+    bool isMoving() const { return m_isMoving; }
+    void setMoving(bool moving);
+
+    void textDidChange();
+    void save();
+    QFuture<void> flush();
+    QFuture<bool> flush(const QString& confirming);
+    // None when nothing needed a checkpoint.
+    QFuture<MaybePath> checkpoint(const std::optional<QString>& text = std::nullopt);
+    QFuture<MaybePath> rescue(const QString& text);
+    void discard();
+    void moved(const QString& path);
+    void left(const QString& text);
+    void fileChangedOnDisk(const NoteSummary& summary);
+
+    std::optional<NoteFileContents> fileContents() const;
+    bool hasUnsavedText() const;
+
+private:
+    void enqueueSave(bool heldWhileMoving);
+    void performSave(bool heldWhileMoving, std::function<void()> done);
+    void saveText(const QString& text, std::function<void()> done);
+    void failed(const NoteFileError& error);
+    QString checkpointName() const;
+    bool isSaved(const QString& text) const;
+    // A future of its own each time: the chain's end, for one waiter.
+    QFuture<void> saveChainEnd();
+    void takeDiskVersion(const NoteFileContents& contents);
+    void declinedDiskVersion(const NoteFileContents& before, bool hadStamps);
+
+    NotesLibrary& m_library;
+    Clock& m_clock;
+    std::optional<QString> m_path;
+    QDateTime m_created;
+    QString m_savedText;
+    std::optional<QDateTime> m_diskModified;
+    std::optional<qint64> m_diskSize;
+    NoteEncoding m_encoding;
+    LineBreaks m_lineBreaks;
+    bool m_changedThisVisit = false;
+    bool m_createdThisVisit = false;
+    bool m_isLarge = false;
+    std::optional<QString> m_folder;
+    TimerHandle m_saveTimer;
+    bool m_savePending = false;
+    QFuture<void> m_saveChain;
+    TimerHandle m_checkpointTimer;
+    NoteRecoveryStore& m_recovery;
+    QUuid m_recoveryID;
+    QList<std::shared_ptr<FolderLease>> m_folderLeases;
+    bool m_isDiscarded = false;
+    bool m_isLeft = false;
+    std::function<QString()> m_currentText;
+    bool m_isMoving = false;
+    QList<std::function<void()>> m_afterMove;
+    std::optional<QString> m_saveFailure;
+    std::optional<QString> m_confirming;
+};
+
+} // namespace brindlet

@@ -1,0 +1,238 @@
+#include "NotesFixture.h"
+#include "TestRegistry.h"
+
+#include "app/Notes/OpenNote.h"
+#include "core/Timers/ManualClock.h"
+
+#include <QTest>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+struct Editor {
+    QString text;
+    int saves = 0;
+    QStringList messages;
+    QStringList errors;
+
+    void attach(OpenNote& note) {
+        note.setCurrentText([this] { return text; });
+        note.onSaved = [this] { ++saves; };
+        note.onMessage = [this](const QString& message, bool isError) {
+            (isError ? errors : messages).append(message);
+        };
+    }
+};
+
+} // namespace
+
+class TestOpenNote : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<NotesFixture> m_fixture;
+    ManualClock m_clock;
+
+    std::unique_ptr<OpenNote> open(const QString& name, const QByteArray& bytes) {
+        if (!m_fixture->write(name, bytes))
+            return {};
+        const auto contents = NoteFile::read(m_fixture->note(name));
+        return std::make_unique<OpenNote>(*m_fixture->library, m_clock, m_fixture->note(name), *contents);
+    }
+    QStringList checkpoints() const {
+        return QDir(NoteRecoveryStore::checkpointFolder(m_fixture->root.filePath("data")))
+            .entryList(QDir::Files);
+    }
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<NotesFixture>();
+        m_fixture->skipWelcome();
+        QVERIFY(await(m_fixture->library->load()));
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void typingBurstGivesOneCheckpointAndOneSave() {
+        auto note = open("a.md", "start");
+        Editor editor;
+        editor.attach(*note);
+        for (const char* typed : {"s", "st", "sta", "star", "start!"}) {
+            editor.text = typed;
+            note->textDidChange();
+            m_clock.advance(0.1);
+        }
+        m_clock.advance(0.35);
+        QTRY_COMPARE(checkpoints().size(), 1);
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("start"));
+        m_clock.advance(0.4);
+        QTRY_COMPARE(editor.saves, 1);
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("start!"));
+        QTRY_VERIFY(checkpoints().isEmpty());
+        QVERIFY(!note->hasUnsavedText());
+    }
+
+    void textTypedDuringASaveIsSavedNext() {
+        auto note = open("a.md", "one");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "two";
+        bool typed = false;
+        // The user types on right after the save took its text.
+        note->setCurrentText([&] {
+            const QString taken = editor.text;
+            if (!typed && taken == "two") {
+                typed = true;
+                editor.text = "three";
+                note->textDidChange();
+            }
+            return taken;
+        });
+        note->save();
+        QTRY_COMPARE(editor.saves, 1);
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("two"));
+        m_clock.advance(OpenNote::saveDelay);
+        QTRY_COMPARE(editor.saves, 2);
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("three"));
+    }
+
+    void earlySaveKeepsTheFile() {
+        auto note = open("a.md", "kept");
+        note->save();
+        QVERIFY(await(note->flush()));
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("kept"));
+    }
+
+    void crlfNoteKeepsSingleBreaks_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("live text") << "live";
+        QTest::newRow("confirming") << "confirming";
+        QTest::newRow("left") << "left";
+    }
+    void crlfNoteKeepsSingleBreaks() {
+        QFETCH(QString, how);
+        auto note = open("w.md", "a\r\nb\r\n");
+        Editor editor;
+        editor.attach(*note);
+        const QString edited = "a\r\nb\r\nc\r\n";
+        if (how == "live") {
+            editor.text = edited;
+            note->save();
+            QVERIFY(await(note->flush()));
+        } else if (how == "confirming") {
+            QVERIFY(await(note->flush(edited)));
+        } else {
+            note->left(edited);
+            note->save();
+            QVERIFY(await(note->flush()));
+        }
+        QCOMPARE(readFile(m_fixture->note("w.md")), QByteArray("a\r\nb\r\nc\r\n"));
+    }
+
+    void saveWhileMovingLandsUnderTheNewName() {
+        auto note = open("old.md", "one");
+        Editor editor;
+        editor.text = "one";
+        editor.attach(*note);
+        note->setMoving(true);
+        QVERIFY(await(note->flush())); // the mover's own flush is not held
+        editor.text = "two";
+        note->textDidChange();
+        m_clock.advance(OpenNote::saveDelay);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(QFile::rename(m_fixture->note("old.md"), m_fixture->note("new.md")));
+        note->moved(m_fixture->note("new.md"));
+        note->setMoving(false);
+        QTRY_COMPARE(readFile(m_fixture->note("new.md")), QByteArray("two"));
+        QVERIFY(await(note->flush()));
+        QVERIFY(!QFile::exists(m_fixture->note("old.md")));
+    }
+
+    void declinedDiskVersionBecomesAConflictCopy() {
+        auto note = open("a.md", "mine");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "mine";
+        note->onReplacedFromDisk = [&editor](const QString&, std::function<void(bool)> answer) {
+            editor.text = "mine, edited";
+            answer(false);
+        };
+        QVERIFY(m_fixture->write("a.md", "theirs, longer"));
+        QVERIFY(await(m_fixture->library->reload()));
+        note->fileChangedOnDisk(*m_fixture->library->note("a.md"));
+        QTRY_COMPARE(readFile(m_fixture->note("a.md")), QByteArray("mine, edited"));
+        QCOMPARE(readFile(m_fixture->note("a (changed elsewhere).md")), QByteArray("theirs, longer"));
+        QTRY_COMPARE(editor.messages.size(), 1);
+    }
+
+    void takenDiskVersion() {
+        auto note = open("a.md", "mine");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "mine";
+        QString shown;
+        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+            shown = text;
+            editor.text = text;
+            answer(true);
+        };
+        QVERIFY(m_fixture->write("a.md", "theirs, longer"));
+        QVERIFY(await(m_fixture->library->reload()));
+        note->fileChangedOnDisk(*m_fixture->library->note("a.md"));
+        QTRY_COMPARE(shown, "theirs, longer");
+        QCOMPARE(note->savedText(), "theirs, longer");
+        QVERIFY(!note->hasUnsavedText());
+    }
+
+    void newNoteGetsAFileWithText() {
+        OpenNote note(*m_fixture->library, m_clock, std::nullopt, std::nullopt);
+        Editor editor;
+        editor.attach(note);
+        editor.text = "  ";
+        note.save();
+        QVERIFY(await(note.flush()));
+        QVERIFY(!note.path());
+        editor.text = "# Fresh";
+        QVERIFY(await(note.flush()));
+        QVERIFY(note.path());
+        QVERIFY(note.createdThisVisit());
+        QCOMPARE(readFile(*note.path()), QByteArray("# Fresh"));
+    }
+
+    void unsavableNoteIsRescued() {
+        // A file where its folder should be: every save fails, and not as a missing file.
+        QVERIFY(m_fixture->write("blocker", "a file"));
+        const QString path = m_fixture->note("blocker/a.md");
+        OpenNote note(*m_fixture->library, m_clock, path,
+                      NoteFileContents{"old", NoteEncoding::utf8(), LineBreaks::lf(), QDateTime(), 3});
+        Editor editor;
+        editor.attach(note);
+        editor.text = "precious";
+        QVERIFY(await(note.flush()));
+        QCOMPARE(editor.errors.size(), 1);
+        QVERIFY(note.saveFailure());
+        QCOMPARE(checkpoints(), QStringList({"a.md"}));
+        const auto rescued = await(note.rescue(editor.text));
+        QVERIFY(rescued && *rescued);
+        QVERIFY(rescued->value().contains("/Unsaved Notes/"));
+        QCOMPARE(readFile(**rescued), QByteArray("precious"));
+    }
+
+    void discardStopsEverything() {
+        auto note = open("a.md", "one");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "two";
+        note->discard();
+        QVERIFY(!note->hasUnsavedText());
+        note->textDidChange();
+        QCOMPARE(m_clock.pendingTimers(), 0);
+        note->save();
+        QVERIFY(await(note->flush()));
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("one"));
+    }
+};
+
+BRINDLET_TEST(TestOpenNote)
+#include "tst_OpenNote.moc"
