@@ -467,6 +467,81 @@
     </message>
 </context>
 <context>
+    <name>NoteFile</name>
+    <message>
+        <source>%1 (changed elsewhere)</source>
+        <extracomment>Notes: the name of the copy kept of a note’s other version, after the note’s own name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoteFileError</name>
+    <message>
+        <source>The note could not be read: %1</source>
+        <extracomment>Notes: a note’s file could not be read; the reason follows</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The note could not be saved: %1</source>
+        <extracomment>Notes: a note’s file could not be written; the reason follows</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The note could not be saved: its name was just taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <extracomment>Notes: a note’s file is larger than the notes can read</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no free name for “%1”</source>
+        <extracomment>Notes: why a note could not be saved (after “The note could not be saved:”)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoteRecoveryStore</name>
+    <message>
+        <source>Unsaved Notes</source>
+        <extracomment>Notes: the folder in Brindlet’s own folder that keeps the text of notes that could not be saved</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoteText</name>
+    <message>
+        <source>New Note</source>
+        <extracomment>Notes: the title of a note without text (and its file’s name)</extracomment>
+        <translation type="unfinished">Neue Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>NotesController</name>
+    <message>
+        <source>This link can’t be opened.</source>
+        <extracomment>Notes: a link in a note names nothing that can be opened</extracomment>
+        <translation>Dieser Link lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>“%1” opens in another app.</source>
+        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
@@ -780,6 +855,99 @@
         <source>Open %1</source>
         <extracomment>Button: opens the website</extracomment>
         <translation>%1 öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeNote</name>
+    <message>
+        <source>Welcome to Notes</source>
+        <extracomment>Notes: the title (and file name) of the welcome note made on first launch</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checked items stay where they are</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a box to check it</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes are plain Markdown files, one per note, so any other app can open them too.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The basics</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type `#` and a space at the start of a line for a title, `##` for a heading.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**Bold** with Ctrl+B, *italic* with Ctrl+I, ~~strikethrough~~ with Ctrl+Shift+X, `code` with Ctrl+E.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists continue when you press Enter; Tab nests an item, Shift+Tab moves it back out.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklists</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Like this one</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tables</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <extracomment>Notes: a heading in the welcome note’s table of shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Does</source>
+        <extracomment>Notes: a heading in the welcome note’s table of shortcuts (what a shortcut does)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New note</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find in the note</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your notes live in a folder you can choose in Settings, for example a synced folder.</source>
+        <extracomment>Notes: a line of the welcome note made on first launch; keep the Markdown marks and the shortcuts</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1767,6 +1935,25 @@
     <message>
         <source>Delete Table</source>
         <translation>Tabelle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NotesLibrary</name>
+    <message>
+        <source>The notes folder is not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::OpenNote</name>
+    <message>
+        <source>This note was also changed elsewhere. That version is kept as “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open here</source>
+        <extracomment>Notes: a note (its file name) is too large for the editor</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

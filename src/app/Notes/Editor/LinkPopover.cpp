@@ -1,10 +1,10 @@
 #include "app/Notes/Editor/LinkPopover.h"
 
 #include "app/Look/Theme.h"
+#include "core/Notes/NoteText.h"
 #include "core/Pages/PageRules.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,15 +19,6 @@ namespace {
 
 int scaled(double points) {
     return int(std::lround(points * Theme::textScale()));
-}
-
-// A note's file name: no leading dot, an extension "md", "markdown" or "txt" in any case.
-bool isNoteFile(const QString& name) {
-    if (name.startsWith(QLatin1Char('.')))
-        return false;
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix == QLatin1String("md") || suffix == QLatin1String("markdown") ||
-           suffix == QLatin1String("txt");
 }
 
 } // namespace
@@ -131,7 +122,7 @@ QString LinkPopover::address(const QString& typed) {
     const QString lower = text.toLower();
     if (lower.startsWith(QLatin1String("mailto:")) || lower.startsWith(QLatin1String("tel:")))
         return text;
-    if (isNoteFile(trimmed))
+    if (NoteText::isNoteFile(trimmed))
         return text;
     if (text.contains(QLatin1Char('@')) && !text.contains(QLatin1Char('/')))
         return QStringLiteral("mailto:") + text;
