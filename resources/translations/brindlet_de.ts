@@ -92,12 +92,12 @@
     </message>
     <message>
         <source>This page wants to open “%1” in another app.</source>
-        <extracomment>The link is the address of another app&apos;s link</extracomment>
+        <extracomment>The link is the address of another app's link</extracomment>
         <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
     </message>
     <message>
         <source>%1 wants to open “%2” in another app.</source>
-        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
+        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
         <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
     </message>
     <message>
@@ -132,7 +132,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update&apos;s list of files cannot be read.</source>
+        <source>The update's list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -182,7 +182,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>&quot;%1&quot; is not a valid attachment name.</source>
+        <source>"%1" is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -191,13 +191,13 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <source>"%1" could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
+        <source>"%1" could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
@@ -205,7 +205,7 @@
     <name>ClipboardController</name>
     <message>
         <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
         <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
     </message>
     <message>
@@ -568,12 +568,12 @@
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
+        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
+        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -583,7 +583,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
+        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -650,7 +650,7 @@
         <translation>Seite darf ihr Fenster anpassen</translation>
     </message>
     <message>
-        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
+        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
         <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
@@ -818,17 +818,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -852,12 +852,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -950,12 +950,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1123,7 +1123,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1206,12 +1206,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
+        <extracomment>Menu: joins the meeting's call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1255,7 +1255,7 @@
     <name>brindlet::CalendarController</name>
     <message>
         <source>Calendar</source>
-        <extracomment>The Calendar column&apos;s name</extracomment>
+        <extracomment>The Calendar column's name</extracomment>
         <translation>Kalender</translation>
     </message>
     <message>
@@ -1319,7 +1319,7 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>The calendars you haven&apos;t hidden</source>
+        <source>The calendars you haven't hidden</source>
         <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
     </message>
     <message>
@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>New Calendar Set</source>
-        <extracomment>Calendar column: tooltip of the header&apos;s add button</extracomment>
+        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
         <translation>Neue Kalendergruppe</translation>
     </message>
     <message>
@@ -1348,17 +1348,17 @@
     </message>
     <message>
         <source>Delete %1…</source>
-        <extracomment>Calendar column: set tab menu item; the set&apos;s name in quotation marks</extracomment>
+        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
         <translation>%1 löschen …</translation>
     </message>
     <message>
         <source>Edit %1…</source>
-        <extracomment>Calendar column: menu item that edits a calendar set; the set&apos;s name in quotation marks</extracomment>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
         <translation>%1 bearbeiten …</translation>
     </message>
     <message>
         <source>Delete the calendar set %1?</source>
-        <extracomment>Calendar column: question before a calendar set is deleted; the set&apos;s name in quotation marks</extracomment>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
         <translation>Kalendergruppe %1 löschen?</translation>
     </message>
     <message>
@@ -1376,7 +1376,7 @@
     </message>
     <message>
         <source>No calendars in %1</source>
-        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set&apos;s name in quotation marks</extracomment>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
         <translation>Keine Kalender in %1</translation>
     </message>
     <message>
@@ -1440,7 +1440,7 @@
         <translation>Neue Termine in</translation>
     </message>
     <message>
-        <source>New calendars don&apos;t join a set by themselves.</source>
+        <source>New calendars don't join a set by themselves.</source>
         <extracomment>Calendar set form: note under the calendar for new events</extracomment>
         <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
     </message>
@@ -1503,7 +1503,7 @@
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
+        <extracomment>The ⋯ button in a tool's header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -1575,7 +1575,7 @@
     <name>brindlet::DayListRules</name>
     <message>
         <source>All day</source>
-        <comment>Calendar: the time of an all-day event in the day&apos;s list</comment>
+        <comment>Calendar: the time of an all-day event in the day's list</comment>
         <translation>Ganztägig</translation>
     </message>
     <message>
@@ -1600,7 +1600,7 @@
     </message>
     <message>
         <source>Reminder</source>
-        <comment>Calendar: shown above a reminder&apos;s title in the day&apos;s list (09:00 · Reminder)</comment>
+        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
         <translation>Erinnerung</translation>
     </message>
 </context>
@@ -1673,7 +1673,7 @@
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
@@ -2082,7 +2082,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
+        <extracomment>History window keys: the Escape key's cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -2122,7 +2122,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
+        <extracomment>History window keys: the Shift key's cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -2143,7 +2143,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -2167,7 +2167,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window&apos;s search field</extracomment>
+        <extracomment>The history window's search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -2283,7 +2283,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
+        <extracomment>Button: opens the desktop's settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -2420,7 +2420,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::MonthTitleButton</name>
     <message>
         <source>Go to another month or year</source>
-        <extracomment>Calendar: tooltip of the month&apos;s title, a click shows the months to pick</extracomment>
+        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
         <translation>Zu einem anderen Monat oder Jahr</translation>
     </message>
 </context>
@@ -2447,7 +2447,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Go to today (T)</source>
-        <extracomment>Calendar: Today&apos;s tooltip; T is the key that does it, keep it</extracomment>
+        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
         <translation>Zu heute (T)</translation>
     </message>
 </context>
@@ -2658,7 +2658,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -2752,11 +2752,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
+        <source>Drag to change the panel's height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -2789,7 +2789,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
+        <extracomment>Accessibility: a profile's button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
@@ -2839,7 +2839,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -2917,7 +2917,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
+        <extracomment>Under the logo in Settings: the app's version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -3158,7 +3158,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
+        <extracomment>The ⋯ button in a tool's header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -3169,7 +3169,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update&apos;s size is not one Brindlet accepts.</source>
+        <source>The update's size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -3181,7 +3181,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet&apos;s signature.</source>
+        <source>The download does not carry Brindlet's signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -3191,6 +3191,269 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>NotesController</name>
+    <message>
+        <source>This link can’t be opened.</source>
+        <extracomment>Notes: a link in a note names nothing that can be opened</extracomment>
+        <translation>Dieser Link lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>“%1” opens in another app.</source>
+        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableCalendarSource</name>
+    <message>
+        <source>No calendar store is available.</source>
+        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
+        <translation>Kein Kalenderspeicher verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FormattingBar</name>
+    <message>
+        <source>Paragraph style</source>
+        <translation>Absatzstil</translation>
+    </message>
+    <message>
+        <source>More formatting</source>
+        <translation>Weitere Formate</translation>
+    </message>
+    <message>
+        <source>Paragraph Style</source>
+        <translation>Absatzstil</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::LinkPopover</name>
+    <message>
+        <source>Link address (empty removes the link)</source>
+        <translation>Linkadresse (leer entfernt den Link)</translation>
+    </message>
+    <message>
+        <source>Link address</source>
+        <translation>Linkadresse</translation>
+    </message>
+    <message>
+        <source>Paste or type an address</source>
+        <extracomment>Notes: the field for a link’s web address</extracomment>
+        <translation>Adresse einsetzen oder eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::MarkdownWebView</name>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NoteEditor</name>
+    <message>
+        <source>Control character</source>
+        <extracomment>Tooltip of an invisible character shown as a dot in the note editor</extracomment>
+        <translation>Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>Selection deleted</source>
+        <extracomment>Spoken after the selected text of a note was deleted</extracomment>
+        <translation>Auswahl gelöscht</translation>
+    </message>
+    <message>
+        <source>current match</source>
+        <extracomment>Spoken before the text of the match found in a note</extracomment>
+        <translation>aktueller Treffer</translation>
+    </message>
+    <message>
+        <source>on line</source>
+        <extracomment>Spoken before the line number of the match found</extracomment>
+        <translation>in Zeile</translation>
+    </message>
+    <message>
+        <source>replaced $ matches</source>
+        <extracomment>Spoken after replacing every match; $ is the number</extracomment>
+        <translation>$ Treffer ersetzt</translation>
+    </message>
+    <message>
+        <source>replaced match on line $</source>
+        <extracomment>Spoken after replacing one match; $ is the line number</extracomment>
+        <translation>Treffer in Zeile $ ersetzt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <source>Match Case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Whole Words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Show Replace</source>
+        <translation>Ersetzen einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Replace</source>
+        <translation>Ersetzen ausblenden</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+Return)</source>
+        <translation>Vorheriger Treffer (Umschalt+Eingabe)</translation>
+    </message>
+    <message>
+        <source>Next match (Return)</source>
+        <translation>Nächster Treffer (Eingabe)</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Done (Esc)</source>
+        <translation>Fertig (Esc)</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace this match</source>
+        <translation>Diesen Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Replace every match</source>
+        <translation>Jeden Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The selected match and the number of matches in a note, "2 of 7"</extracomment>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>The number of matches while none is selected, "7 found"</extracomment>
+        <translation>%1 gefunden</translation>
+    </message>
+    <message>
+        <source>Copy the code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Drag to move this item</source>
+        <translation>Ziehen, um diesen Eintrag zu verschieben</translation>
+    </message>
+    <message>
+        <source>Click for column options · drag to move</source>
+        <translation>Klicken für Spaltenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Click for row options · drag to move</source>
+        <translation>Klicken für Zeilenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Table options</source>
+        <translation>Tabellenoptionen</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Edit Link…</source>
+        <translation>Link bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Insert Row Above</source>
+        <translation>Zeile oberhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Row Below</source>
+        <translation>Zeile unterhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Insert Column Left</source>
+        <translation>Spalte links einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Column Right</source>
+        <translation>Spalte rechts einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Spalte löschen</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <extracomment>Notes: a table cell’s menu: submenu with Align Left, Center and Right</extracomment>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Delete Table</source>
+        <translation>Tabelle löschen</translation>
     </message>
 </context>
 </TS>

@@ -9,4 +9,7 @@ StandInContent::StandInContent(ServiceTrace& trace, const ColumnID& column, cons
     : PlaceholderContent(title, new PlaceholderView(ColumnInfo::of(column).symbol, title, QString())),
       m_trace(trace) {}
 
+StandInContent::StandInContent(ServiceTrace& trace, const QString& title, QWidget* view)
+    : PlaceholderContent(title, view), m_trace(trace) {}
+
 } // namespace brindlet

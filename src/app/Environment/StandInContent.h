@@ -12,6 +12,8 @@ class ServiceTrace;
 class StandInContent : public PlaceholderContent {
 public:
     StandInContent(ServiceTrace& trace, const ColumnID& column, const QString& title);
+    // With a view of the tool's own in place of the placeholder.
+    StandInContent(ServiceTrace& trace, const QString& title, QWidget* view);
 
 protected:
     ServiceTrace& trace() const { return m_trace; }

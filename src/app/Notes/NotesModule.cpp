@@ -6,7 +6,8 @@
 namespace brindlet {
 
 NotesModule::NotesModule(const AppContext& context)
-    : m_trace(context.trace), m_settings(context.settings), m_dataFolder(context.dataRoot.path()),
+    : m_trace(context.trace), m_settings(context.settings), m_clock(context.clock),
+      m_dialogs(context.dialogs), m_testMode(context.options.testMode), m_dataFolder(context.dataRoot.path()),
       m_bundleIdentifier(context.build.bundleIdentifier) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
@@ -25,7 +26,9 @@ NotesModule::NotesModule(const AppContext& context)
 std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::notes)
         return {};
-    auto notes = std::make_shared<NotesController>(m_trace, m_settings, m_dataFolder, m_bundleIdentifier);
+    auto notes = std::make_shared<NotesController>(
+        NotesController::Services{m_trace, m_settings, m_clock, m_dialogs, m_testMode}, m_dataFolder,
+        m_bundleIdentifier);
     m_column = notes;
     return notes;
 }

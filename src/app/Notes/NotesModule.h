@@ -24,6 +24,9 @@ public:
 private:
     ServiceTrace& m_trace;
     SettingsStore& m_settings;
+    Clock& m_clock;
+    Dialogs& m_dialogs;
+    bool m_testMode;
     QString m_dataFolder;
     QString m_bundleIdentifier;
     std::weak_ptr<NotesController> m_column;

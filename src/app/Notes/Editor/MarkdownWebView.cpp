@@ -1,0 +1,215 @@
+#include "app/Notes/Editor/MarkdownWebView.h"
+
+#include "app/Notes/Editor/NoteEditor.h"
+#include "platform/Keys/KeyEvents.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWebEnginePage>
+
+namespace brindlet {
+
+MarkdownWebView::MarkdownWebView(NoteEditor& editor, QWidget* parent)
+    : QWebEngineView(parent), m_editor(&editor) {
+    setObjectName(QStringLiteral("notes.editor"));
+    //: Screen reader: the note being edited
+    setAccessibleName(tr("Note"));
+    setMouseTracking(true);
+    editor.onPointerShape = [view = QPointer<MarkdownWebView>(this)](const QString& name) {
+        if (view)
+            view->showPointer(name);
+    };
+    watch(this);
+}
+
+bool MarkdownWebView::locked() const {
+    return m_editor && m_editor->inputLocks() > 0;
+}
+
+void MarkdownWebView::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+void MarkdownWebView::reportKeyboardSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_editor)
+            m_editor->reportKeyboard();
+    });
+}
+
+bool MarkdownWebView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        if (m_editor)
+            m_editor->reportKeyboard();
+    }
+    return QWebEngineView::event(event);
+}
+
+bool MarkdownWebView::keyPressed(QKeyEvent* event) {
+    if (!m_editor)
+        return false;
+    if (const auto command = NoteCommands::matching(KeyEvents::press(*event))) {
+        if (m_editor->perform(*command))
+            return true;
+    }
+    const bool bare = KeyPress::shortcutModifiers(event->modifiers()) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Escape && bare && !m_editor->isComposing()) {
+        m_editor->escape();
+        return true;
+    }
+    return false;
+}
+
+bool MarkdownWebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watch(child);
+        break;
+    case QEvent::ShortcutOverride:
+        if (locked()) {
+            event->accept();
+            return true;
+        }
+        // The note's command keys win over the application's shortcuts while the page has the keys.
+        if (m_editor && NoteCommands::matching(KeyEvents::press(*static_cast<QKeyEvent*>(event)))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (locked())
+            return true;
+        if (keyPressed(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (locked() && event->type() != QEvent::Wheel)
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        if (locked())
+            return true;
+        if (!hasFocus() && static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            setFocus(Qt::MouseFocusReason);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (locked())
+            return true;
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (locked()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (locked()) {
+            QTimer::singleShot(0, this, [this] {
+                if (locked() && focusProxy())
+                    focusProxy()->clearFocus();
+            });
+        }
+        reportKeyboardSoon();
+        break;
+    case QEvent::FocusOut:
+        reportKeyboardSoon();
+        break;
+    case QEvent::MouseMove:
+        if (m_editor && watched != this) {
+            m_pointerInside = true;
+            m_editor->pointerMoved(static_cast<QMouseEvent*>(event)->position());
+        }
+        break;
+    case QEvent::Leave:
+        if (m_editor && watched != this) {
+            m_pointerInside = false;
+            m_editor->pointerMoved(std::nullopt);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void MarkdownWebView::showPointer(const QString& name) {
+    if (name.isEmpty() || !m_pointerInside)
+        return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (name == QLatin1String("text"))
+        shape = Qt::IBeamCursor;
+    else if (name == QLatin1String("hand"))
+        shape = Qt::PointingHandCursor;
+    else if (name == QLatin1String("grab"))
+        shape = Qt::OpenHandCursor;
+    else if (name == QLatin1String("grabbing"))
+        shape = Qt::ClosedHandCursor;
+    if (m_shape == shape)
+        return;
+    m_shape = shape;
+    if (QWidget* target = focusProxy() ? focusProxy() : this)
+        target->setCursor(shape);
+}
+
+void MarkdownWebView::undo() {
+    if (m_editor)
+        m_editor->call(QStringLiteral("brin.undo()"));
+}
+
+void MarkdownWebView::redo() {
+    if (m_editor)
+        m_editor->call(QStringLiteral("brin.redo()"));
+}
+
+void MarkdownWebView::selectAll() {
+    if (m_editor)
+        m_editor->call(QStringLiteral("brin.selectAll()"));
+}
+
+void MarkdownWebView::contextMenuEvent(QContextMenuEvent* event) {
+    if (locked())
+        return;
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Nothing in the note editor navigates, downloads or opens a link by itself.
+    static const QList<QWebEnginePage::WebAction> removed{
+        QWebEnginePage::Back,
+        QWebEnginePage::Forward,
+        QWebEnginePage::Reload,
+        QWebEnginePage::ReloadAndBypassCache,
+        QWebEnginePage::OpenLinkInThisWindow,
+        QWebEnginePage::OpenLinkInNewWindow,
+        QWebEnginePage::OpenLinkInNewTab,
+        QWebEnginePage::OpenLinkInNewBackgroundTab,
+        QWebEnginePage::DownloadLinkToDisk,
+        QWebEnginePage::CopyLinkToClipboard,
+        QWebEnginePage::DownloadImageToDisk,
+        QWebEnginePage::CopyImageUrlToClipboard,
+        QWebEnginePage::DownloadMediaToDisk,
+        QWebEnginePage::CopyMediaUrlToClipboard,
+        QWebEnginePage::ViewSource,
+        QWebEnginePage::SavePage,
+        QWebEnginePage::InspectElement,
+    };
+    for (const QWebEnginePage::WebAction action : removed)
+        menu->removeAction(pageAction(action));
+    if (m_editor)
+        m_editor->adjustContextMenu(*menu);
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}
+
+} // namespace brindlet

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWebEngineView>
+
+namespace brindlet {
+
+class NoteEditor;
+
+// The web view of the note editor page: obeys the editor's input lock, keeps the page told about
+// the keyboard and the pointer, turns command keys into note commands before the page sees them
+// and gives the context menu the note's own items.
+class MarkdownWebView final : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit MarkdownWebView(NoteEditor& editor, QWidget* parent = nullptr);
+
+    // Sets the pointer shape the page named for the point under the pointer.
+    void showPointer(const QString& name);
+
+    void undo();
+    void redo();
+    void selectAll();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool locked() const;
+    void watch(QObject* object);
+    void reportKeyboardSoon();
+    bool keyPressed(QKeyEvent* event);
+
+    QPointer<NoteEditor> m_editor;
+    bool m_pointerInside = false;
+    std::optional<Qt::CursorShape> m_shape;
+};
+
+} // namespace brindlet

@@ -1,0 +1,127 @@
+#include "app/Notes/Editor/NoteEditorView.h"
+
+#include "app/Files/FilesStatusLine.h"
+#include "app/Look/Theme.h"
+#include "app/Notes/Editor/EngineEditorPage.h"
+#include "app/Notes/Editor/FormattingBar.h"
+#include "core/Timers/Clock.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <cmath>
+
+namespace brindlet {
+
+NoteEditorView::NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWidget* parent)
+    : QWidget(parent), m_clock(clock) {
+    setObjectName(QStringLiteral("notes.editorView"));
+    m_editor = new NoteEditor(clock, std::move(makePage), this);
+    m_bar = new FormattingBar(this);
+    m_status = new FilesStatusLine(this);
+    m_status->hide();
+    m_status->label()->setObjectName(QStringLiteral("notes.status"));
+    QPointer<NoteEditorView> self(this);
+    m_status->onDismiss = [self] {
+        if (self)
+            self->showStatus(QString(), false);
+    };
+    m_bar->onCommand = [self](NoteCommand command) {
+        if (!self)
+            return;
+        self->m_editor->focus();
+        self->m_editor->perform(command);
+    };
+    m_editor->onSelectionChange = [self] {
+        if (self)
+            self->selectionChanged();
+    };
+    // Escape the page did not use goes on to whatever holds the view (the panel closes, say).
+    m_editor->onCancel = [self] {
+        if (!self || !self->parentWidget())
+            return;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(self->parentWidget(), &escape);
+    };
+}
+
+NoteEditorView::~NoteEditorView() = default;
+
+NoteEditor::PageMaker NoteEditorView::enginePage() {
+    return [](NoteEditor& editor) -> EditorPage* { return new EngineEditorPage(editor); };
+}
+
+void NoteEditorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_editor->page())
+        return;
+    // No web engine exists before the notes are first on screen.
+    m_editor->makePage();
+    if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr) {
+        page->setParent(this);
+        page->lower();
+        page->show();
+        layOut();
+    }
+}
+
+void NoteEditorView::setShowsFormattingBar(bool shows) {
+    m_showsBar = shows;
+    layOut();
+}
+
+void NoteEditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void NoteEditorView::layOut() {
+    const int barHeight = m_showsBar ? int(std::lround(32 * Theme::textScale())) : 0;
+    m_bar->setVisible(m_showsBar);
+    if (m_showsBar)
+        m_bar->setGeometry(0, 0, width(), barHeight);
+    if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr)
+        page->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    if (!m_status->isHidden()) {
+        const int h = m_status->fittingHeight(width() - 16);
+        m_status->setGeometry(8, height() - h - 8, width() - 16, h);
+        m_status->raise();
+    }
+    if (size() != m_lastSize) {
+        m_lastSize = size();
+        m_editor->call(QStringLiteral("brin.measure()"));
+    }
+}
+
+void NoteEditorView::showStatus(const QString& text, bool isError) {
+    m_statusTimer.stop();
+    if (text.isEmpty()) {
+        m_status->hide();
+        return;
+    }
+    m_status->configure(text, isError, false);
+    m_status->show();
+    layOut();
+    if (isError)
+        return;
+    QPointer<NoteEditorView> self(this);
+    m_statusTimer = m_clock.schedule(6.0, false, 0, [self] {
+        if (self)
+            self->m_status->hide();
+    });
+}
+
+void NoteEditorView::selectionChanged() {
+    m_formattingTimer.stop();
+    QPointer<NoteEditorView> self(this);
+    const auto refresh = [self] {
+        if (self)
+            self->m_bar->update(self->m_editor->formatting());
+    };
+    if (m_editor->selectionMovedByTyping())
+        m_formattingTimer = m_clock.schedule(0.15, false, 0, refresh);
+    else
+        refresh();
+}
+
+} // namespace brindlet

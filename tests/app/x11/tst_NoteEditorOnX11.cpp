@@ -1,0 +1,205 @@
+#include "Reach.h"
+#include "TestRegistry.h"
+#include "app/Notes/Editor/EngineEditorPage.h"
+#include "app/Notes/Editor/NoteEditor.h"
+#include "core/Timers/ManualClock.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWidget>
+#include <csignal>
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace brindlet;
+
+namespace {
+
+// The user's keyboard through XTest on a display connection of the test's own.
+class XTestKeyboard {
+public:
+    XTestKeyboard() : m_display(XOpenDisplay(nullptr)) {}
+    ~XTestKeyboard() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    XTestKeyboard(const XTestKeyboard&) = delete;
+    XTestKeyboard& operator=(const XTestKeyboard&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+    void press(KeySym symbol, bool control = false) {
+        const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+        if (control)
+            XTestFakeKeyEvent(m_display, ctrl, True, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (control)
+            XTestFakeKeyEvent(m_display, ctrl, False, CurrentTime);
+        XSync(m_display, False);
+    }
+    void type(const QString& letters) {
+        for (const QChar c : letters)
+            press(c == QLatin1Char(' ') ? XK_space : KeySym(c.toLatin1()));
+    }
+
+private:
+    Display* m_display;
+};
+
+// Waits for the answer of one page call.
+QJsonValue ask(NoteEditor& editor, const QString& script, const QJsonObject& arguments = {}) {
+    auto answer = std::make_shared<std::optional<QJsonValue>>();
+    editor.call(script, arguments, [answer](const QJsonValue& value) { *answer = value; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 15000))
+        return QJsonValue(QStringLiteral("no answer"));
+    return **answer;
+}
+
+std::optional<QString> pageText(NoteEditor& editor) {
+    const QJsonObject snapshot = ask(editor, QStringLiteral("return brin.snapshot()")).toObject();
+    if (!snapshot.value(QLatin1String("text")).isString())
+        return std::nullopt;
+    return snapshot.value(QLatin1String("text")).toString();
+}
+
+} // namespace
+
+class TestNoteEditorOnX11 : public QObject {
+    Q_OBJECT
+
+    ManualClock m_clock;
+    std::unique_ptr<NoteEditor> m_editor;
+    QWidget* m_window = nullptr;
+
+private slots:
+    void initTestCase() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X display (xcb)");
+        m_editor = std::make_unique<NoteEditor>(
+            m_clock, [](NoteEditor& editor) -> EditorPage* { return new EngineEditorPage(editor); });
+        m_editor->makePage();
+        m_window = m_editor->page()->widget();
+        m_window->resize(720, 560);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->isReady(), 30000);
+    }
+
+    void cleanupTestCase() { m_editor.reset(); }
+
+    void loadApplyAndSnapshotAgree() {
+        const QString text = QStringLiteral("Hi 😀 there");
+        m_editor->load(text, false, TextRange{6, 5});
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor), std::optional<QString>(text), 15000);
+        m_editor->perform(NoteCommand::bold);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->text(), QStringLiteral("Hi 😀 **there**"), 15000);
+        QCOMPARE(pageText(*m_editor), std::optional<QString>(m_editor->text()));
+        QCOMPARE(m_editor->version(), 1);
+    }
+
+    void aStaleApplyIsRefused() {
+        m_editor->load(QStringLiteral("stale"), false, std::nullopt);
+        const QJsonObject edit{{QStringLiteral("doc"), m_editor->docID()},
+                               {QStringLiteral("version"), 7},
+                               {QStringLiteral("from"), 0},
+                               {QStringLiteral("to"), 0},
+                               {QStringLiteral("insert"), QStringLiteral("x")},
+                               {QStringLiteral("anchor"), 0},
+                               {QStringLiteral("head"), 0}};
+        QCOMPARE(ask(*m_editor, QStringLiteral("return brin.apply(edit)"), {{QStringLiteral("edit"), edit}}),
+                 QJsonValue(false));
+        QCOMPARE(pageText(*m_editor), std::optional<QString>(QStringLiteral("stale")));
+    }
+
+    void noteTextNeverBecomesScript() {
+        const QString text =
+            QStringLiteral("\"); window.hacked = 1; (\"\n</script><img src=x onerror=alert(1)>");
+        m_editor->load(text, false, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor), std::optional<QString>(text), 15000);
+        QCOMPARE(ask(*m_editor, QStringLiteral("return window.hacked === undefined && "
+                                               "document.querySelectorAll('img').length === 0")),
+                 QJsonValue(true));
+    }
+
+    void typingKeepsTheMirrorInStep() {
+        XTestKeyboard keyboard;
+        QVERIFY(keyboard.isOpen());
+        m_editor->load(QStringLiteral("word"), false, TextRange{0, 4});
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor), std::optional<QString>(QStringLiteral("word")), 15000);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_editor->focus();
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->isFocused(), 15000);
+        keyboard.press(XK_b, true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->text(), QStringLiteral("**word**"), 15000);
+        keyboard.press(XK_End);
+        keyboard.type(QStringLiteral(" and more"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->text(), QStringLiteral("**word** and more"), 15000);
+        QCOMPARE(pageText(*m_editor), std::optional<QString>(m_editor->text()));
+    }
+
+    void nothingLeavesThePage() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        auto* page = static_cast<EngineEditorPage*>(m_editor->page())->webPage();
+        const QUrl before = page->url();
+        ask(*m_editor, QStringLiteral("location.href = address; return 1"),
+            {{QStringLiteral("address"), remote}});
+        const QJsonValue fetched =
+            ask(*m_editor,
+                QStringLiteral("const image = new Image(); image.src = address + 'i.png';"
+                               "document.body.append(image);"
+                               "try { await fetch(address); return 'loaded'; }"
+                               "catch (e) { return 'refused'; }"),
+                {{QStringLiteral("address"), remote}});
+        QCOMPARE(fetched, QJsonValue(QStringLiteral("refused")));
+        QCOMPARE(page->url(), before);
+        QVERIFY(!server.hasPendingConnections());
+        QVERIFY(m_editor->isReady());
+    }
+
+    void aKilledRendererReloadsTheNote() {
+        m_editor->load(QStringLiteral("survives\r\na crash"), false, TextRange{3, 0});
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(*m_editor).has_value(), 15000);
+        auto* page = static_cast<EngineEditorPage*>(m_editor->page())->webPage();
+        QSignalSpy ended(m_editor->page(), &EditorPage::ended);
+        const qint64 pid = page->renderProcessPid();
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(ended.wait(15000));
+        m_clock.advance(0); // the first end reloads at once
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->isReady(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor),
+                                  std::optional<QString>(QStringLiteral("survives\na crash")), 15000);
+        QCOMPARE(m_editor->lineBreak(), QStringLiteral("\r\n"));
+    }
+
+    void aStyledNoteForTheEye() {
+        m_editor->load(
+            QStringLiteral("# Trip to the coast\n\nA few things to **remember** before we go, "
+                           "see [the map](https://example.org/map).\n\n"
+                           "## Packing\n\n- [x] Tickets\n- [ ] Sun cream\n- [ ] Book\n\n"
+                           "| Day | Place | Hours |\n|-----|-------|-------|\n| Mon | Dunes | 3 |\n"
+                           "| Tue | Harbour | 2 |\n\n```python\ndef tide(hour):\n    return hour % 12\n```\n"
+                           "\n> Leave early; the road is slow.\n"),
+            false, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(*m_editor).has_value(), 15000);
+        QCOMPARE(ask(*m_editor, QStringLiteral("await new Promise(r => requestAnimationFrame(() => "
+                                               "requestAnimationFrame(r))); return 1")),
+                 QJsonValue(1));
+        const QPixmap shot = m_window->screen()->grabWindow(m_window->winId());
+        QVERIFY(shot.save(test::artifactsPath(QStringLiteral("note-editor.png"))));
+    }
+};
+
+BRINDLET_TEST(TestNoteEditorOnX11)
+#include "tst_NoteEditorOnX11.moc"
