@@ -74,6 +74,11 @@ void DateFormatters::Formatter::setStyles(Style date, Style time) {
     m_icu->adopt(icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), m_icu->locale));
 }
 
+void DateFormatters::Formatter::setRelativeDateStyle(Style date) {
+    const auto style = icu::DateFormat::EStyle(icuStyle(date) | icu::DateFormat::kRelative);
+    m_icu->adopt(icu::DateFormat::createDateInstance(style, m_icu->locale));
+}
+
 void DateFormatters::Formatter::setLocalizedFormatFromTemplate(const QString& skeleton) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
@@ -124,8 +129,11 @@ QString DateFormatters::calendarIdentifier(const QLocale& locale) {
 DateFormatters::FormatterPointer DateFormatters::current(const QString& name,
                                                          const std::optional<QTimeZone>& timeZone,
                                                          const Configure& configure) {
-    const QLocale locale;
-    const QTimeZone zone = timeZone.value_or(QTimeZone::systemTimeZone());
+    return current(name, QLocale(), timeZone.value_or(QTimeZone::systemTimeZone()), configure);
+}
+
+DateFormatters::FormatterPointer DateFormatters::current(const QString& name, const QLocale& locale,
+                                                         const QTimeZone& zone, const Configure& configure) {
     const QString key =
         QStringList{name, locale.name(), calendarIdentifier(locale), QString::fromUtf8(zone.id())}.join(
             QLatin1Char('|'));

@@ -28,6 +28,8 @@ public:
         Formatter& operator=(const Formatter&) = delete;
 
         void setStyles(Style date, Style time);
+        // A date style that names near days in words ("yesterday").
+        void setRelativeDateStyle(Style date);
         // The locale's best pattern for a skeleton such as "MMMd".
         void setLocalizedFormatFromTemplate(const QString& skeleton);
         // An ICU date pattern such as "yyyy-MM-dd".
@@ -56,6 +58,9 @@ public:
     // The formatter under name|locale|calendar|time zone; made and configured once per key.
     // No time zone means the system's.
     FormatterPointer current(const QString& name, const std::optional<QTimeZone>& timeZone,
+                             const Configure& configure);
+    // The same for a given locale and time zone instead of the defaults.
+    FormatterPointer current(const QString& name, const QLocale& locale, const QTimeZone& timeZone,
                              const Configure& configure);
     qsizetype count() const;
 
