@@ -200,6 +200,9 @@ void AppController::start() {
     m_pages = add<PagesModule>();
     connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
     m_clipboard = add<ClipboardModule>();
+    connect(m_clipboard, &ClipboardModule::settingsRequested, this, [this](Qt::KeyboardModifiers modifiers) {
+        showSettings(QStringLiteral("clipboard"), modifiers);
+    });
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);

@@ -4,6 +4,7 @@
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/ServiceTrace.h"
 #include "app/System/Await.h"
 #include "core/Clipboard/ClipStore.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -40,7 +41,7 @@ std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pastebo
 } // namespace
 
 ClipboardModule::ClipboardModule(const AppContext& context)
-    : m_trace(context.trace), m_pasteboard(makePasteboard(context.options)),
+    : m_context(context), m_trace(context.trace), m_pasteboard(makePasteboard(context.options)),
       m_front(makeFront(context.options)), m_service(makeService(context, *m_pasteboard, *m_front)) {
     connect(&context.events, &AppEvents::memoryLow, this, [this] { m_service->emptyCaches(); });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
@@ -63,7 +64,12 @@ void ClipboardModule::start() {
 std::shared_ptr<ColumnContent> ClipboardModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::clipboard)
         return {};
-    auto column = std::make_shared<ClipboardController>(m_trace, *m_service);
+    m_trace.note(QStringLiteral("clipboardColumn.make"));
+    ClipboardController::Services services{
+        *m_service,         m_context.settings, m_context.dialogs,          &m_context.shell,
+        &m_context.handOff, &m_context.events,  m_context.options.testMode, {}};
+    services.showSettings = [this](Qt::KeyboardModifiers modifiers) { emit settingsRequested(modifiers); };
+    auto column = std::make_shared<ClipboardController>(services);
     m_column = column;
     return column;
 }

@@ -36,7 +36,12 @@ public:
     // Writes the history when it was read at start.
     QFuture<SaveResult> flush();
 
+signals:
+    // The column asks for the settings window on its pane.
+    void settingsRequested(Qt::KeyboardModifiers modifiers);
+
 private:
+    AppContext m_context;
     ServiceTrace& m_trace;
     std::unique_ptr<Pasteboard> m_pasteboard;
     std::unique_ptr<FrontApplication> m_front;
