@@ -158,7 +158,9 @@ private slots:
                 cards.append(child->objectName());
         cards.sort();
         QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
-        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 4);
+        // The clipboard column is built; the other tools still show their stand-ins.
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 3);
+        QVERIFY(window->findChild<QWidget*>(QStringLiteral("clipboard")));
         QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));
 
         // The bottom edge resizes the panel; a double click puts the height back.

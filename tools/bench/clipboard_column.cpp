@@ -5,7 +5,6 @@
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Environment/ServiceTrace.h"
-#include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
     ManualClock clock;
     ServiceTrace trace;
     SettingsStore settings(SettingsDocument(), nullptr, clock);
-    settings.set(Setting::clipboardHistoryLength(), qint64(10'000));
     InMemoryPasteboard pasteboard;
     ScriptedDialogs dialogs;
     ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
@@ -61,6 +59,7 @@ int main(int argc, char** argv) {
     service.start();
     while (!service.isLoaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    service.history().setLimit(10'000);
     QRandomGenerator random(16);
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
     for (int i = 0; i < 10'000; ++i) {

@@ -257,7 +257,7 @@ void ClipboardController::refresh() {
     const QString tab = *selectedTab();
     const std::optional<QString> listID = isList(tab) ? std::optional<QString>(tab) : std::nullopt;
     const ClipHistory& history = m_service.history();
-    if (!query.isEmpty() && history.searchSize(listID) > inlineSearchLimit) {
+    if (!query.isEmpty() && history.searchSize(listID, inlineSearchLimit) > inlineSearchLimit) {
         auto cancelled = std::make_shared<std::atomic_bool>(false);
         m_runningSearch = cancelled;
         // A copy: the main thread's later changes never reach the search.
