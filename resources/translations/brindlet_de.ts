@@ -3456,4 +3456,426 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Tabelle löschen</translation>
     </message>
 </context>
+<context>
+    <name>brindlet::ClipDetailView</name>
+    <message>
+        <source>Edit</source>
+        <extracomment>Edits the clip's text</extracomment>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <extracomment>Throws away the changes to the clip's text</extracomment>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>•••••••• This clip is concealed: it came from a password manager, and goes again after a minute and a half.</source>
+        <translation>•••••••• Dieser Clip ist verborgen: Er kam aus einem Passwortmanager und verschwindet nach anderthalb Minuten wieder.</translation>
+    </message>
+    <message>
+        <source>concealed</source>
+        <extracomment>A password, so its length is not shown</extracomment>
+        <translation>verborgen</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 Pixel</translation>
+    </message>
+    <message>
+        <source>%1 characters</source>
+        <translation>%1 Zeichen</translation>
+    </message>
+    <message>
+        <source>showing the start</source>
+        <translation>nur der Anfang</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>aus %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipRowView</name>
+    <message>
+        <source>Copied</source>
+        <extracomment>Shown a moment on a clip that went back onto the clipboard</extracomment>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Remove from “%1”</source>
+        <extracomment>Clipboard: takes a clip out of one of your lists; the value is the list’s name</extracomment>
+        <translation>Aus „%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>•••••••• Concealed</source>
+        <extracomment>A password’s place in the list of clips</extracomment>
+        <translation>•••••••• Verborgen</translation>
+    </message>
+    <message>
+        <source>Just now</source>
+        <extracomment>Clipboard: when a clip was copied</extracomment>
+        <translation>Gerade eben</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <extracomment>Clipboard: when a clip was copied</extracomment>
+        <translation>vor %1 Min.</translation>
+    </message>
+    <message>
+        <source>Concealed clip</source>
+        <translation>Verborgener Clip</translation>
+    </message>
+    <message>
+        <source>Text: %1</source>
+        <extracomment>Accessibility: a plain text clip; the value is the start of its text</extracomment>
+        <translation>Text: %1</translation>
+    </message>
+    <message>
+        <source>Formatted text: %1</source>
+        <extracomment>Accessibility: a formatted text clip; the value is the start of its text</extracomment>
+        <translation>Formatierter Text: %1</translation>
+    </message>
+    <message>
+        <source>Link: %1</source>
+        <extracomment>Accessibility: a link clip; the value is the link</extracomment>
+        <translation>Link: %1</translation>
+    </message>
+    <message>
+        <source>Image: %1</source>
+        <extracomment>Accessibility: an image clip; the value is its description, such as “Image 640 × 480”</extracomment>
+        <translation>Bild: %1</translation>
+    </message>
+    <message>
+        <source>Color: %1</source>
+        <extracomment>Accessibility: a color clip; the value is the color as hex</extracomment>
+        <translation>Farbe: %1</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <extracomment>Accessibility: a clip of copied files; the value is their paths</extracomment>
+        <translation>Dateien: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipTableView</name>
+    <message>
+        <source>Clips</source>
+        <extracomment>Accessibility: the list of clips</extracomment>
+        <translation>Clips</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardColumnView</name>
+    <message>
+        <source>Search clips</source>
+        <translation>Clips durchsuchen</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved.</source>
+        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardController</name>
+    <message>
+        <source>Clipboard</source>
+        <extracomment>The name of the Clipboard column</extracomment>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>Clipboard: the tab with everything copied</extracomment>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Everything you copied</source>
+        <translation>Alles, was Sie kopiert haben</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <extracomment>Clipboard: the tab with the clips kept</extracomment>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Clips you keep</source>
+        <translation>Clips, die Sie behalten</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <extracomment>Clipboard tab menu: renames one of your lists</extracomment>
+        <translation>Umbenennen …</translation>
+    </message>
+    <message>
+        <source>Delete %1…</source>
+        <extracomment>Clipboard tab menu: removes one of your lists; the value is its name</extracomment>
+        <translation>%1 löschen …</translation>
+    </message>
+    <message>
+        <source>New List</source>
+        <extracomment>Clipboard: the tooltip of + after the tabs, which makes a list of clips of your own
+----------
+Clipboard: the title of the dialog that makes a list of clips of your own</extracomment>
+        <translation>Neue Liste</translation>
+    </message>
+    <message>
+        <source>New List…</source>
+        <extracomment>Clipboard menu item: makes a list of clips of your own, a tab beside Favorites</extracomment>
+        <translation>Neue Liste …</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <extracomment>Accessibility: the tabs in the Clipboard header (History, Favorites and your lists)</extracomment>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>Choose a list</source>
+        <extracomment>Clipboard: the tooltip of the open tab when only it shows in a narrow column</extracomment>
+        <translation>Liste wählen</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved.</source>
+        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>The clipboard history is kept in memory only.</source>
+        <translation>Der Verlauf der Zwischenablage wird nur im Speicher gehalten.</translation>
+    </message>
+    <message>
+        <source>Its file is damaged and could not be set aside, so it is not written over. What you copy now is gone when Brindlet quits.</source>
+        <translation>Seine Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Was Sie jetzt kopieren, ist beim Beenden von Brindlet verloren.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>A search found nothing</extracomment>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>No favorites yet. Click a clip’s star, or + to make one.</source>
+        <translation>Noch keine Favoriten. Klicken Sie auf den Stern eines Clips oder auf +, um einen anzulegen.</translation>
+    </message>
+    <message>
+        <source>Nothing in this list yet. Drag a clip onto its tab, or right-click one to add it.</source>
+        <translation>Diese Liste ist noch leer. Ziehen Sie einen Clip auf ihren Tab oder fügen Sie ihn per Rechtsklick hinzu.</translation>
+    </message>
+    <message>
+        <source>The history is off (Settings → Clipboard).</source>
+        <translation>Der Verlauf ist aus (Einstellungen → Zwischenablage).</translation>
+    </message>
+    <message>
+        <source>Capture is off on this desktop</source>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
+        <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet. Everything you copy shows here.</source>
+        <translation>Noch nichts kopiert. Alles, was Sie kopieren, erscheint hier.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <extracomment>Clipboard header pill: copies are not kept for now</extracomment>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Paused: copies are not kept. Click to keep them again.</source>
+        <translation>Pausiert: Kopien werden nicht behalten. Klicken Sie, um sie wieder zu behalten.</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <extracomment>Clipboard header pill: copies are being kept</extracomment>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Keeping what you copy. Click to pause until you click again or Brindlet restarts.</source>
+        <translation>Was Sie kopieren, wird behalten. Klicken Sie, um bis zum nächsten Klick oder Neustart von Brindlet zu pausieren.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Clipboard header pill: the history is turned off</extracomment>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Hide Clips</source>
+        <translation>Clips verbergen</translation>
+    </message>
+    <message>
+        <source>Show All Clips</source>
+        <translation>Alle Clips zeigen</translation>
+    </message>
+    <message>
+        <source>Blur the clips again</source>
+        <translation>Die Clips wieder verwischen</translation>
+    </message>
+    <message>
+        <source>Show every clip until the panel closes</source>
+        <translation>Alle Clips zeigen, bis sich das Panel schließt</translation>
+    </message>
+    <message>
+        <source>New Favorite</source>
+        <translation>Neuer Favorit</translation>
+    </message>
+    <message>
+        <source>Make a favorite by hand</source>
+        <translation>Einen Favoriten von Hand anlegen</translation>
+    </message>
+    <message>
+        <source>New Clip</source>
+        <extracomment>Clipboard: makes a clip by hand in one of your lists</extracomment>
+        <translation>Neuer Clip</translation>
+    </message>
+    <message>
+        <source>Make a clip by hand in this list</source>
+        <translation>Einen Clip von Hand in dieser Liste anlegen</translation>
+    </message>
+    <message>
+        <source>New Clip in %1</source>
+        <translation>Neuer Clip in %1</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
+        <translation>Unformatiert</translation>
+    </message>
+    <message>
+        <source>Copy without formatting (Alt+Return or Alt-click)</source>
+        <translation>Ohne Formatierung kopieren (Alt+Eingabe oder Alt-Klick)</translation>
+    </message>
+    <message>
+        <source>Copy as %1</source>
+        <extracomment>Clipboard menu item: copies a color written another way, such as “rgb(255, 87, 51)”</extracomment>
+        <translation>Als %1 kopieren</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <extracomment>Clipboard menu item: puts the clip back on the clipboard</extracomment>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Without Formatting</source>
+        <translation>Ohne Formatierung kopieren</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Remove from %1</source>
+        <translation>Aus %1 entfernen</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <extracomment>Clipboard menu: a submenu with the lists a kept clip can move to</extracomment>
+        <translation>Verschieben nach</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <extracomment>Clipboard menu: a submenu with your lists a clip can be kept in</extracomment>
+        <translation>Hinzufügen zu</translation>
+    </message>
+    <message>
+        <source>Name…</source>
+        <extracomment>Clipboard menu item: give a favorite a short name</extracomment>
+        <translation>Name …</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <extracomment>Clipboard menu item: removes the clip
+----------
+Button: removes the list of clips</extracomment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A tab of its own beside Favorites. Drag clips onto it, or right-click a clip to add it.</source>
+        <translation>Ein eigener Tab neben den Favoriten. Ziehen Sie Clips darauf oder fügen Sie einen per Rechtsklick hinzu.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <extracomment>Button: makes the new list of clips</extracomment>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename %1</source>
+        <extracomment>Clipboard: the title of the dialog that renames one of your lists</extracomment>
+        <translation>%1 umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <extracomment>Button: renames the list of clips</extracomment>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Delete the list %1?</source>
+        <extracomment>Clipboard: asks before removing one of your lists; the value is its name</extracomment>
+        <translation>Die Liste %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Its %1 clips go to Favorites.</source>
+        <extracomment>Clipboard: what happens to the clips of a list that is deleted</extracomment>
+        <translation>Ihre %1 Clips kommen zu den Favoriten.</translation>
+    </message>
+    <message>
+        <source>Name This Favorite</source>
+        <translation>Diesen Favoriten benennen</translation>
+    </message>
+    <message>
+        <source>A short name shows under the clip and can be searched.</source>
+        <translation>Ein kurzer Name erscheint unter dem Clip und lässt sich suchen.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NewFavoriteForm</name>
+    <message>
+        <source>New Favorite</source>
+        <translation>Neuer Favorit</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <extracomment>The favourite's short name</extracomment>
+        <translation>Name (optional)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <extracomment>Adds the new favourite</extracomment>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -214,6 +214,9 @@ void AppController::start() {
         },
     });
     m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
+    connect(m_clipboard, &ClipboardModule::settingsRequested, this, [this](Qt::KeyboardModifiers modifiers) {
+        showSettings(QStringLiteral("clipboard"), modifiers);
+    });
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);

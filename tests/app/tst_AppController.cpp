@@ -159,9 +159,11 @@ private slots:
                 cards.append(child->objectName());
         cards.sort();
         QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
-        // The files and calendar show their own columns; the tools still to come show placeholders.
-        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 2);
+        // The files, calendar and clipboard show their own columns; the tools still to come show
+        // placeholders.
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 1);
         QVERIFY(window->findChild<QWidget*>(QStringLiteral("files")));
+        QVERIFY(window->findChild<QWidget*>(QStringLiteral("clipboard")));
         QVERIFY(window->findChild<QWidget*>(QStringLiteral("column.calendar"))
                     ->findChild<QWidget*>(QStringLiteral("calendar")));
         QVERIFY(window->grab().save(brindlet::test::artifactsPath(QStringLiteral("panel-columns.png"))));

@@ -5,6 +5,7 @@
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppPlatform.h"
+#include "app/Environment/ServiceTrace.h"
 #include "app/System/Await.h"
 #include "core/Clipboard/ClipStore.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -76,7 +77,12 @@ void ClipboardModule::start() {
 std::shared_ptr<ColumnContent> ClipboardModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::clipboard)
         return {};
-    auto column = std::make_shared<ClipboardController>(m_trace, *m_service);
+    m_trace.note(QStringLiteral("clipboardColumn.make"));
+    ClipboardController::Services services{
+        *m_service,         m_context.settings, m_context.dialogs,          &m_context.shell,
+        &m_context.handOff, &m_context.events,  m_context.options.testMode, {}};
+    services.showSettings = [this](Qt::KeyboardModifiers modifiers) { emit settingsRequested(modifiers); };
+    auto column = std::make_shared<ClipboardController>(services);
     m_column = column;
     return column;
 }

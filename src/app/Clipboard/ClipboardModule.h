@@ -39,6 +39,10 @@ public:
     // Writes the history when it was read at start.
     QFuture<SaveResult> flush();
 
+signals:
+    // The column asks for the settings window on its pane.
+    void settingsRequested(Qt::KeyboardModifiers modifiers);
+
 private:
     AppContext m_context;
     const AppPlatform& m_platform;

@@ -368,13 +368,15 @@ void ClipHistory::prepareSearch() const {
             m_folded.folded(clip, searchedPrefix);
 }
 
-qint64 ClipHistory::searchSize(const std::optional<QString>& listID) const {
+qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stopAbove) const {
     qint64 size = 0;
     for (const Clip& clip : searched(listID)) {
         if (clip.isConcealed)
             continue;
         size += std::min<qint64>(utf8Length(clip.text), searchedPrefix) +
                 utf8Length(clip.name.value_or(QString()));
+        if (size > stopAbove)
+            break;
     }
     return size;
 }

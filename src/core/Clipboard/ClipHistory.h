@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QDebug;
@@ -58,7 +59,9 @@ public:
     // Checks `cancelled` before each clip and answers what it found until then.
     QList<Clip> search(const SearchQuery& query, const std::optional<QString>& listID,
                        const std::function<bool()>& cancelled = {}) const;
-    qint64 searchSize(const std::optional<QString>& listID) const;
+    // Stops counting once past `stopAbove`: callers that only compare it with a limit need no more.
+    qint64 searchSize(const std::optional<QString>& listID,
+                      qint64 stopAbove = std::numeric_limits<qint64>::max()) const;
     // Folds the text of every clip ahead of the first search; copies of this history share the
     // result, so a copy may do it on another thread.
     void prepareSearch() const;

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/Look/SlimScrollView.h"
+#include "core/Clipboard/Clip.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QTimer;
+
+namespace brindlet {
+
+class ClipTableRowView;
+class ClipTableView;
+class ClipboardController;
+
+// The scrolling list of clips in the clipboard column. It keeps row widgets only for the rows in
+// sight (fixed heights, no text measuring) and reuses them as the list scrolls. A press on a row
+// is followed by press, move and release handlers: a short press is a click, a move lifts the row
+// for reordering where the list may be reordered, and a move out of the list (or any move where it
+// may not) drags the clip out to the column's tabs.
+class ClipListView : public SlimScrollView {
+    Q_OBJECT
+
+public:
+    // The drag type of a clip: its id as text. Only the clipboard column's tabs take it.
+    static constexpr auto clipType = "app.brindlet.clip";
+
+    explicit ClipListView(QWidget* parent = nullptr);
+    ~ClipListView() override;
+
+    void setController(ClipboardController* controller);
+    ClipTableView* tableView() const { return m_table; }
+
+    void show(const QList<Clip>& clips, const std::optional<QString>& currentID, bool hides, bool reorders);
+    const QList<Clip>& clips() const { return m_clips; }
+    bool hides() const { return m_hides; }
+    bool reorders() const { return m_reorders; }
+    // How often the rows were rebuilt for new contents (a show that changed nothing leaves them).
+    int reloads() const { return m_reloads; }
+
+    double scrollOffset() const;
+    void setScrollOffset(double offset);
+    void flash(const QString& id);
+
+    static double rowHeight(const Clip& clip);
+    // The rows now made, top first.
+    QList<ClipTableRowView*> visibleRows() const;
+    ClipTableRowView* rowView(int row) const;
+    double rowTop(int row) const { return m_tops.value(row); }
+    std::optional<int> selectedRow() const { return m_selected; }
+    void selectRow(std::optional<int> row);
+
+    // The press steps; `position` is in table coordinates.
+    void press(const QString& id, const QPointF& position, Qt::KeyboardModifiers modifiers);
+    void pointerMoved(const QPointF& position);
+    void pointerReleased(const QPointF& position);
+    void escapePressed();
+    bool isPressing() const { return m_press.has_value(); }
+    std::optional<QString> draggedID() const { return m_draggedID; }
+    // Scrolls when `position` is near the visible top or bottom; true when it scrolled.
+    bool autoscroll(const QPointF& position);
+    // Whether lifted rows land and rows move with an animation; unset: unless headless.
+    std::function<bool()> mayAnimate;
+
+    void keyOnTable(QKeyEvent* event);
+
+signals:
+    // A clip was dragged out of the list (headless: the drag itself is not started).
+    void draggedOut(const QString& id);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Press {
+        QString id;
+        int startRow = 0;
+        int currentRow = 0;
+        QPointF start;
+        QPointF current;
+        double startTop = 0;
+        Qt::KeyboardModifiers modifiers;
+        QPointer<QLabel> picture;
+        bool lifted = false;
+    };
+    struct PendingShow {
+        QList<Clip> clips;
+        std::optional<QString> currentID;
+        bool hides;
+        bool reorders;
+    };
+
+    void apply(const QList<Clip>& clips, const std::optional<QString>& currentID, bool hides, bool reorders);
+    void computeTops();
+    void layoutRows();
+    void configure(ClipTableRowView* view, int row);
+    void click(const QString& id, Qt::KeyboardModifiers modifiers);
+    void lift();
+    void follow(bool fromEvent);
+    void moveRow(int from, int to);
+    void land(int row, bool saving);
+    void finishLanding();
+    void dragOut(int row);
+    void endPress();
+    bool animates() const;
+    QRectF visibleRect() const;
+    int rowAt(double y) const;
+
+    QPointer<ClipboardController> m_controller;
+    ClipTableView* m_table;
+    QList<Clip> m_clips;
+    QList<double> m_tops;
+    std::optional<QString> m_currentID;
+    bool m_hides = true;
+    bool m_reorders = false;
+    int m_reloads = 0;
+    std::optional<int> m_selected;
+    QList<ClipTableRowView*> m_pool;
+    std::optional<Press> m_press;
+    std::optional<QString> m_draggedID;
+    QPointer<QLabel> m_landingPicture;
+    bool m_landing = false;
+    int m_landingGeneration = 0;
+    std::optional<PendingShow> m_pendingShow;
+    QTimer* m_autoscrollTimer;
+};
+
+} // namespace brindlet

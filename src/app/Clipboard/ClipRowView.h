@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/Clipboard/ClipRowAction.h"
+#include "core/Clipboard/ClipKind.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace brindlet {
+
+class ClipActionButton;
+class ClipboardService;
+class FillView;
+class RedactionBars;
+struct Clip;
+
+// One clip in a list: kind symbol or thumbnail or swatch, a few lines of text, a name tag, a
+// detail line, the star and, under the pointer, the action buttons. Holds the clip's id only and
+// tells its owner what the user did by signals.
+class ClipRowView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ClipRowView(QWidget* parent = nullptr);
+
+    // Shows a clip; `now` dates its detail line.
+    void configure(const Clip& clip, bool hides, ClipboardService& service, const QDateTime& now);
+    // Shows "Copied" for 1.2 s.
+    void flash();
+
+    int maximumLines() const { return m_maximumLines; }
+    void setMaximumLines(int lines);
+    const QList<ClipRowAction>& hoverActions() const { return m_hoverActions; }
+    void setHoverActions(const QList<ClipRowAction>& actions);
+    bool showsActions() const { return m_showsActions; }
+    void setShowsActions(bool shows);
+    std::optional<int> focusedAction() const { return m_focusedAction; }
+    void setFocusedAction(std::optional<int> index);
+    // With it set, a press goes to pressed() for the owner to follow; else it is a click.
+    void setTakesPresses(bool takes) { m_takesPresses = takes; }
+
+    std::optional<QString> clipID() const { return m_clipID; }
+    bool isHovered() const { return m_hovered; }
+    void setHovered(bool hovered);
+    // Hovered when the pointer is over the visible part of the row (after the list scrolled).
+    void followPointer();
+    bool isMasked() const;
+
+    QLabel* textLabel() const { return m_textLabel; }
+    QLabel* detailLabel() const { return m_detailLabel; }
+    QLabel* nameTag() const { return m_nameTag; }
+    QLabel* thumbnail() const { return m_thumbnail; }
+    FillView* swatch() const { return m_swatch; }
+    FillView* pictureCover() const { return m_pictureCover; }
+    RedactionBars* bars() const { return m_bars; }
+    QToolButton* starButton() const { return m_starButton; }
+    QLabel* copiedLabel() const { return m_copiedLabel; }
+    const QList<ClipActionButton*>& actionButtons() const { return m_actionButtons; }
+
+    // The height a row needs for a clip at a width (the history window; the column's rows are fixed).
+    static double heightFor(const Clip& clip, double width, int maximumLines);
+    // "Just now", "12 min ago", else the friendly date.
+    static QString relativeDate(const QDateTime& date, const QDateTime& now);
+    static QString accessibilityLabel(const Clip& clip);
+    // The row's text for a clip: its preview's start, or the concealed placeholder.
+    static QString shownText(const Clip& clip);
+
+signals:
+    void clicked(const QString& id);
+    // Only with setTakesPresses(true); `position` is in global coordinates.
+    void pressed(const QString& id, const QPointF& position, Qt::KeyboardModifiers modifiers);
+    void starClicked(const QString& id);
+    void actionClicked(const QString& id, const QString& actionID);
+    void menuRequested(const QString& id, const QPoint& globalPosition);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void applyState();
+    void makeActionButtons();
+    void layoutRow();
+    void showThumbnail(const Clip& clip, ClipboardService& service);
+    void setSymbol(const QString& name);
+
+    int m_maximumLines = 2;
+    QList<ClipRowAction> m_hoverActions;
+    QList<ClipActionButton*> m_actionButtons;
+    bool m_showsActions = false;
+    std::optional<int> m_focusedAction;
+    bool m_takesPresses = false;
+    std::optional<QString> m_clipID;
+    QWidget* m_content;
+    RedactionBars* m_bars;
+    FillView* m_pictureCover;
+    ClipKind m_kind = ClipKind::text;
+    QLabel* m_thumbnail;
+    FillView* m_swatch;
+    QLabel* m_textLabel;
+    QLabel* m_detailLabel;
+    QLabel* m_nameTag;
+    QToolButton* m_starButton;
+    QLabel* m_copiedLabel;
+    FillView* m_hoverBackground;
+    bool m_hovered = false;
+    bool m_hides = false;
+    bool m_isConcealed = false;
+    bool m_isKept = false;
+    std::optional<QString> m_keptListName;
+};
+
+} // namespace brindlet

@@ -1,0 +1,168 @@
+#include "app/Clipboard/ClipboardColumnView.h"
+
+#include "app/Clipboard/ClipDetailView.h"
+#include "app/Clipboard/ClipListView.h"
+#include "app/Clipboard/ClipTableView.h"
+#include "app/Clipboard/ClipboardController.h"
+#include "app/Clipboard/ClipboardService.h"
+#include "app/Look/Theme.h"
+#include "core/Look/ThemePalette.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace brindlet {
+namespace {
+
+QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
+    QFont font;
+    font.setPointSizeF(pointSize * Theme::textScale());
+    font.setWeight(weight);
+    return font;
+}
+
+// Whether every word of the text fits the width on a line of its own.
+bool wordsFit(const QLabel* label, int width) {
+    const QFontMetrics metrics(label->font());
+    const QStringList words =
+        label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return std::all_of(words.begin(), words.end(),
+                       [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
+}
+
+} // namespace
+
+ClipboardColumnView::ClipboardColumnView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("clipboard"));
+    m_searchField = new QLineEdit(this);
+    m_searchField->setFont(systemFont(12));
+    m_searchField->setPlaceholderText(tr("Search clips"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setObjectName(QStringLiteral("clipboard.search"));
+    m_searchField->setAccessibleName(tr("Search clips"));
+    m_searchField->installEventFilter(this);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_controller)
+            return;
+        m_controller->setSearchText(text);
+        m_controller->refresh();
+    });
+    m_listView = new ClipListView(this);
+    m_stateLabel = new QLabel(this);
+    m_stateLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_stateLabel->setWordWrap(true);
+    m_stateLabel->setFont(systemFont(12));
+    m_stateLabel->setObjectName(QStringLiteral("clipboard.state"));
+    QPalette quiet = m_stateLabel->palette();
+    quiet.setColor(QPalette::WindowText, Theme::color(ThemePalette::quietText(), this));
+    m_stateLabel->setPalette(quiet);
+    m_stateLabel->hide();
+    m_detailView = new ClipDetailView(this);
+    m_detailView->hide();
+    m_detailView->onSave = [this](const QString& id, const QString& text) {
+        if (m_controller)
+            m_controller->saveEdit(id, text);
+    };
+    m_saveWarning = new QPushButton(tr("The clipboard history could not be saved."), this);
+    m_saveWarning->setFont(systemFont(11));
+    m_saveWarning->setIcon(Theme::symbol(QStringLiteral("exclamationmark.triangle"), 11));
+    m_saveWarning->setFlat(true);
+    m_saveWarning->setObjectName(QStringLiteral("clipboard.saveWarning"));
+    connect(m_saveWarning, &QPushButton::clicked, this, &ClipboardColumnView::retrySave);
+    m_saveWarning->hide();
+}
+
+void ClipboardColumnView::setController(ClipboardController* controller) {
+    m_controller = controller;
+    m_listView->setController(controller);
+}
+
+void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip) {
+    m_saveWarning->setText(title);
+    m_saveWarning->setToolTip(tooltip);
+    m_saveWarning->show();
+}
+
+void ClipboardColumnView::hideSaveWarning() {
+    m_saveWarning->hide();
+}
+
+void ClipboardColumnView::setStateText(const std::optional<QString>& text) {
+    m_stateLabel->setText(text.value_or(QString()));
+    m_stateLabel->setVisible(text.has_value());
+}
+
+void ClipboardColumnView::showDetail(const std::optional<Clip>& clip, ClipboardService& service) {
+    if (clip) {
+        m_detailView->show(service, *clip);
+        m_detailView->setVisible(true);
+    } else {
+        m_detailView->hide();
+    }
+}
+
+void ClipboardColumnView::retrySave() {
+    if (m_controller && m_controller->service().isLoaded())
+        m_controller->service().persist();
+}
+
+void ClipboardColumnView::resizeEvent(QResizeEvent*) {
+    layoutNow();
+}
+
+void ClipboardColumnView::layoutNow() {
+    const int W = width();
+    const int H = height();
+    int top = 6;
+    if (!m_saveWarning->isHidden()) {
+        const int height = std::clamp(H - 40, 0, 24);
+        m_saveWarning->setGeometry(8, 6, std::max(0, W - 16), height);
+        top = 6 + height + 4;
+    }
+    const int detailY = m_saveWarning->isHidden() ? 0 : top;
+    m_detailView->setGeometry(0, detailY, W, std::max(0, H - detailY));
+    const int searchHeight = int(std::lround(22 * Theme::textScale()));
+    const bool searchShows = H >= top + searchHeight + 6 + 40;
+    m_searchField->setVisible(searchShows);
+    if (searchShows) {
+        m_searchField->setGeometry(8, top, std::max(0, W - 16), searchHeight);
+        top += searchHeight + 6;
+    }
+    m_listView->setGeometry(0, top, W, std::max(0, H - top));
+    const int inset = W < 120 ? 6 : 20;
+    const int labelWidth = std::max(0, W - 2 * inset);
+    const int labelHeight = m_stateLabel->heightForWidth(labelWidth);
+    const int room = m_listView->height() - labelHeight;
+    const int offset = room >= 20 ? std::max(room / 3, 20) : std::max(room / 2, 0);
+    m_stateLabel->setGeometry(inset, top + offset, labelWidth, std::max(labelHeight, 0));
+    const bool fits = !m_stateLabel->text().isEmpty() && wordsFit(m_stateLabel, labelWidth) &&
+                      m_stateLabel->geometry().bottom() + 1 <= H;
+    m_stateLabel->setVisible(fits);
+    m_saveWarning->raise();
+}
+
+bool ClipboardColumnView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_searchField || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+        if (m_searchField->text().isEmpty())
+            return false;
+        m_searchField->clear();
+        return true;
+    }
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        m_listView->tableView()->setFocus(Qt::OtherFocusReason);
+        if (!m_listView->selectedRow() && !m_listView->clips().isEmpty())
+            m_listView->selectRow(0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace brindlet

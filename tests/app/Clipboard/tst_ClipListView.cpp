@@ -1,0 +1,204 @@
+#include "TestRegistry.h"
+
+#include "ClipFixture.h"
+#include "app/Clipboard/ClipListView.h"
+#include "app/Clipboard/ClipRowView.h"
+#include "app/Clipboard/ClipTableRowView.h"
+#include "app/Clipboard/ClipTableView.h"
+#include "app/Clipboard/ClipboardColumnView.h"
+#include "core/Settings/Setting.h"
+#include "platform/Headless/Headless.h"
+
+#include <QSignalSpy>
+
+using namespace brindlet;
+using namespace brindlet::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList ids(const QList<Clip>& clips) {
+    QStringList ids;
+    for (const Clip& clip : clips)
+        ids.append(clip.id);
+    return ids;
+}
+
+// Three favourites a (top), b, c in a shown column.
+struct Favourites : ClipFixture {
+    Favourites() {
+        QList<Clip> clips;
+        for (const QString& id : {u"c"_s, u"b"_s, u"a"_s}) {
+            Clip clip = makeClip(id, u"clip "_s + id);
+            clip.favorited = clip.used;
+            clips.append(clip);
+        }
+        settings.set(Setting::clipboardHideClips(), false);
+        settings.set(Setting::clipboardSelectedTab(), u"favorites"_s);
+        add(clips);
+        ClipboardColumnView* view = controller->columnView();
+        view->resize(300, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    ClipListView* list() const { return controller->columnView()->listView(); }
+    QStringList favourites() const { return ids(service->history().favorites()); }
+};
+
+} // namespace
+
+class TestClipListView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Headless::setOn(true); }
+
+    void onlyRowsInSightAreMadeAndAShowChangingNothingKeepsThem() {
+        Favourites f;
+        QList<Clip> many;
+        for (int i = 0; i < 200; ++i)
+            many.append(makeClip(u"m%1"_s.arg(i), u"text %1"_s.arg(i), ClipKind::text, 1000 - i));
+        f.add(many);
+        f.settings.set(Setting::clipboardSelectedTab(), u"history"_s);
+        f.controller->refresh();
+        QCOMPARE(f.list()->clips().size(), 203);
+        QVERIFY(f.list()->visibleRows().size() <= 400 / 52 + 2);
+        const int reloads = f.list()->reloads();
+        f.controller->refresh();
+        QCOMPARE(f.list()->reloads(), reloads);
+        f.list()->setScrollOffset(52 * 100);
+        QCOMPARE(f.list()->visibleRows().first()->row()->clipID(), f.list()->clips().at(100).id);
+    }
+
+    void aShortPressIsAClick() {
+        Favourites f;
+        QSignalSpy used(f.controller.get(), &ClipboardController::used);
+        f.list()->press(u"b"_s, {100, 60}, Qt::NoModifier);
+        f.list()->pointerMoved({103, 62});
+        f.list()->pointerReleased({103, 62});
+        QVERIFY(used.wait());
+        QCOMPARE(used.first().first().toString(), u"b"_s);
+        QStringList texts;
+        for (const auto& [type, bytes] : f.pasteboard.contents())
+            if (type == u"text/plain"_s)
+                texts.append(QString::fromUtf8(bytes));
+        QCOMPARE(texts, QStringList{u"clip b"_s});
+    }
+
+    void aLiftedRowReordersTheList() {
+        Favourites f;
+        QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        f.list()->press(u"a"_s, {100, 20}, Qt::NoModifier);
+        f.list()->pointerMoved({100, 40});
+        QCOMPARE(f.list()->draggedID(), u"a"_s);
+        f.list()->pointerMoved({100, 100});
+        f.list()->pointerReleased({100, 100});
+        QCOMPARE(f.favourites(), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+        QVERIFY(!f.list()->draggedID());
+        QCOMPARE(ids(f.list()->clips()), f.favourites());
+    }
+
+    void escapePutsTheRowBack() {
+        Favourites f;
+        f.list()->press(u"a"_s, {100, 20}, Qt::NoModifier);
+        f.list()->pointerMoved({100, 100});
+        QCOMPARE(ids(f.list()->clips()), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+        f.list()->escapePressed();
+        QCOMPARE(ids(f.list()->clips()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QVERIFY(!f.list()->isPressing());
+    }
+
+    void leavingTheListTurnsIntoADragOut_data() {
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<bool>("out");
+        QTest::newRow("40 pt below") << QPointF(100, 400 - 6 - 28 + 40) << false;
+        QTest::newRow("41 pt below") << QPointF(100, 400 - 6 - 28 + 41) << true;
+        QTest::newRow("3 pt to the side") << QPointF(303, 60) << true;
+    }
+    void leavingTheListTurnsIntoADragOut() {
+        QFETCH(QPointF, to);
+        QFETCH(bool, out);
+        Favourites f;
+        QSignalSpy draggedOut(f.list(), &ClipListView::draggedOut);
+        const double visibleBottom = f.list()->viewport()->height();
+        f.list()->press(u"a"_s, {100, 20}, Qt::NoModifier);
+        f.list()->pointerMoved({100, 30});
+        f.list()->pointerMoved({to.x(), to.y() - (400 - 6 - 28) + visibleBottom});
+        QCOMPARE(draggedOut.size(), out ? 1 : 0);
+        if (out) {
+            QCOMPARE(draggedOut.first().first().toString(), u"a"_s);
+            QCOMPARE(ids(f.list()->clips()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+            QVERIFY(!f.list()->isPressing());
+        } else {
+            f.list()->escapePressed();
+        }
+        QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    }
+
+    void aListThatMayNotBeReorderedDragsOut() {
+        Favourites f;
+        f.settings.set(Setting::clipboardSelectedTab(), u"history"_s);
+        f.controller->refresh();
+        QVERIFY(!f.list()->reorders());
+        QSignalSpy draggedOut(f.list(), &ClipListView::draggedOut);
+        f.list()->press(u"b"_s, {100, 60}, Qt::NoModifier);
+        f.list()->pointerMoved({105, 60});
+        QCOMPARE(draggedOut.size(), 1);
+    }
+
+    void autoscrollSpeeds_data() {
+        QTest::addColumn<double>("aboveBottom");
+        QTest::addColumn<double>("step");
+        QTest::newRow("10 pt above the edge") << 10.0 << (24.0 - 10) / 3 + 4;
+        QTest::newRow("at the edge") << 0.0 << 12.0;
+        QTest::newRow("36 pt below") << -36.0 << 24.0;
+    }
+    void autoscrollSpeeds() {
+        QFETCH(double, aboveBottom);
+        QFETCH(double, step);
+        Favourites f;
+        QList<Clip> many;
+        for (int i = 0; i < 50; ++i)
+            many.append(makeClip(u"m%1"_s.arg(i), u"text"_s, ClipKind::text, 1000 - i));
+        f.add(many);
+        f.settings.set(Setting::clipboardSelectedTab(), u"history"_s);
+        f.controller->refresh();
+        f.list()->setScrollOffset(100);
+        const double bottom = 100 + f.list()->viewport()->height();
+        QVERIFY(f.list()->autoscroll({50, bottom - aboveBottom}));
+        QCOMPARE(f.list()->scrollOffset(), double(std::lround(100 + step)));
+    }
+
+    void keysOfTheTable() {
+        Favourites f;
+        ClipTableView* table = f.list()->tableView();
+        QTest::keyClick(table, Qt::Key_Backspace);
+        QCOMPARE(f.favourites().size(), 3);
+        f.list()->selectRow(1);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"c"_s}));
+        f.list()->selectRow(std::nullopt);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.favourites().size(), 3);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"c"_s}));
+    }
+
+    void aRefreshDuringALandingWaitsForIt() {
+        Favourites f;
+        f.list()->mayAnimate = [] { return true; };
+        f.list()->press(u"a"_s, {100, 20}, Qt::NoModifier);
+        f.list()->pointerMoved({100, 100});
+        f.list()->pointerReleased({100, 100});
+        // The move was saved at once; the list shows it when the landing ends.
+        QCOMPARE(f.favourites(), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+        f.service->history().rename(u"b"_s, u"named"_s);
+        f.service->notify();
+        QVERIFY(!f.list()->clips().at(0).name);
+        QTRY_VERIFY(f.list()->clips().at(0).name.has_value());
+    }
+};
+
+BRINDLET_TEST(TestClipListView)
+#include "tst_ClipListView.moc"
