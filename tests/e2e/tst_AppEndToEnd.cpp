@@ -563,9 +563,11 @@ private slots:
         XTestFakeKeyEvent(display.get(), alt, True, CurrentTime);
         XTestFakeButtonEvent(display.get(), 5, True, CurrentTime);
         XTestFakeButtonEvent(display.get(), 5, False, CurrentTime);
+        XSync(display.get(), False);
+        // Held until the panel is open, as a user's finger stays on the key while the wheel turns.
+        QTRY_VERIFY_WITH_TIMEOUT(panels() > closed, 10000);
         XTestFakeKeyEvent(display.get(), alt, False, CurrentTime);
         XSync(display.get(), False);
-        QTRY_VERIFY_WITH_TIMEOUT(panels() > closed, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("default"), 10000);
         QCOMPARE(settings(path).value(QStringLiteral("columns.visible")).toArray(),
                  (QJsonArray{QStringLiteral("files"), QStringLiteral("notes")}));
