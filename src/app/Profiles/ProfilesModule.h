@@ -10,6 +10,7 @@ namespace brindlet {
 class PanelShell;
 class ProfileHost;
 class ProfileManager;
+class ServiceTrace;
 
 // Profiles: arrangements of the panel, which one is active, and the menu and form that edit them.
 class ProfilesModule : public AppModule {
@@ -27,6 +28,7 @@ private:
     PanelShell& m_shell;
     std::unique_ptr<ProfileHost> m_host;
     std::unique_ptr<ProfileManager> m_manager;
+    ServiceTrace& m_trace;
 };
 
 } // namespace brindlet
