@@ -529,9 +529,11 @@ private slots:
         QProcess windowManager;
         windowManager.start(openbox, {QStringLiteral("--sm-disable")});
         QVERIFY(windowManager.waitForStarted());
+        // Ended as a session ends it, so that it gives the keyboard focus back to the screen.
         const auto stopManager = qScopeGuard([&] {
-            windowManager.kill();
-            windowManager.waitForFinished();
+            windowManager.terminate();
+            if (!windowManager.waitForFinished(5000))
+                windowManager.kill();
         });
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
