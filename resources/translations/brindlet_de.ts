@@ -3878,4 +3878,105 @@ Button: removes the list of clips</extracomment>
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>ProfileMenu</name>
+    <message>
+        <source>Rename…</source>
+        <extracomment>A menu item that renames the profile</extracomment>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>The screens a profile is for</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Any Screen</source>
+        <extracomment>The profile is for every screen</extracomment>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>Screens from %1 pt Wide</source>
+        <extracomment>A width in points</extracomment>
+        <translation>Bildschirme ab %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Screens up to %1 pt Wide</source>
+        <extracomment>A width in points</extracomment>
+        <translation>Bildschirme bis %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Include in %1</source>
+        <extracomment>The keys that go to the next profile, or the name Next Profile</extracomment>
+        <translation>In %1 einbeziehen</translation>
+    </message>
+    <message>
+        <source>Next Profile</source>
+        <translation>Nächstes Profil</translation>
+    </message>
+    <message>
+        <source>Reset to the Standard Panel</source>
+        <translation>Auf das Standard-Panel zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Delete Profile</source>
+        <translation>Profil löschen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfileForm</name>
+    <message>
+        <source>New Profile</source>
+        <translation>Neues Profil</translation>
+    </message>
+    <message>
+        <source>Name, like Work or Laptop</source>
+        <translation>Name, etwa Arbeit oder Laptop</translation>
+    </message>
+    <message>
+        <source>Any screen</source>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>Screens from %1 pt wide</source>
+        <translation>Bildschirme ab %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Screens up to %1 pt wide</source>
+        <translation>Bildschirme bis %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfileManager</name>
+    <message>
+        <source>Profile</source>
+        <extracomment>The name of a new profile given no name</extracomment>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Rename Profile</source>
+        <translation>Profil umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <extracomment>A button that renames the profile</extracomment>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A panel can have at most 30 profiles.</source>
+        <translation>Ein Panel kann höchstens 30 Profile haben.</translation>
+    </message>
+</context>
 </TS>

@@ -223,7 +223,7 @@ void AppController::start() {
     m_notes = add<NotesModule>();
 
     shell().makeFloating();
-    m_profiles = add<ProfilesModule>();
+    m_profiles = add<ProfilesModule>(shell());
     m_settingsWindow = add<SettingsModule>();
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());

@@ -12,6 +12,7 @@
 #include "app/Panel/PanelController.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Profiles/ProfilesModule.h"
+#include "core/Profiles/Profiles.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
@@ -62,11 +63,11 @@ QString AppScriptingTarget::activeProfileID() {
 
 std::optional<Profile> AppScriptingTarget::nextProfile(const QString& afterID, const QList<Profile>& profiles,
                                                        bool backwards) {
-    return ProfileManager::next(afterID, profiles, backwards);
+    return Profiles::next(afterID, profiles, backwards);
 }
 
 void AppScriptingTarget::switchProfileByHand(const Profile& profile) {
-    m_app.profiles()->manager().switchTo(profile, true);
+    m_app.profiles()->manager().switchTo(profile.id, true);
 }
 
 bool AppScriptingTarget::hasHistoryWindow() {

@@ -21,7 +21,6 @@
 #include "app/Panel/PanelWindow.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Sensor/EdgeSensor.h"
-#include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarView.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -148,6 +147,14 @@ SidebarView* PanelShell::makeSidebar() {
         PageManager* manager = pages();
         return manager ? manager->sidebarMenu(id) : nullptr;
     };
+    bar.profileMenu = [this](const QString& id) -> std::unique_ptr<QMenu> {
+        ProfileManager* manager = profiles();
+        return manager ? manager->menu(id) : nullptr;
+    };
+    bar.canAddProfile = [this] {
+        const ProfileManager* manager = profiles();
+        return !manager || manager->canAdd();
+    };
     bar.appMenu = m_hooks.appMenu;
     bar.majorVersion = m_context.build.majorVersion();
     auto* sidebar = new SidebarView(m_context.settings, std::move(bar));
@@ -167,17 +174,17 @@ SidebarView* PanelShell::makeSidebar() {
             manager->showAddForm(anchor, std::nullopt);
     });
     connect(sidebar, &SidebarView::profileSwitchRequested, this, [this](const QString& id) {
-        ProfileManager* manager = profiles();
-        if (!manager)
-            return;
-        for (const Profile& profile : manager->shown(manager->screenWidth()))
-            if (profile.id == id)
-                return manager->switchTo(profile, true);
+        if (ProfileManager* manager = profiles())
+            manager->switchTo(id, true);
     });
-    connect(sidebar, &SidebarView::addProfileFormRequested, this,
-            [this] { m_context.trace.note(QStringLiteral("profiles.showAddForm")); });
-    connect(sidebar, &SidebarView::profilesReordered, this,
-            [this](const QStringList& ids) { ProfileOrder::store(m_context.settings, ids); });
+    connect(sidebar, &SidebarView::addProfileFormRequested, this, [this](QWidget* anchor) {
+        if (ProfileManager* manager = profiles())
+            manager->showAddForm(anchor);
+    });
+    connect(sidebar, &SidebarView::profilesReordered, this, [this](const QStringList& ids) {
+        if (ProfileManager* manager = profiles())
+            manager->reorder(ids);
+    });
     connect(sidebar, &SidebarView::settingsRequested, this, &PanelShell::settingsRequested);
     connect(sidebar, &SidebarView::feedbackRequested, this, &PanelShell::feedbackRequested);
     return sidebar;
@@ -290,7 +297,13 @@ ColumnDragger& PanelShell::dragger() {
 }
 
 void PanelShell::startEdgeSensor() {
-    auto sensor = std::make_shared<EdgeSensor>(m_context.settings, m_context.displays, EdgeInput::make());
+    EdgeSensor::Actions actions;
+    actions.openByScrollKey = [this](EdgeModifier key, std::optional<DisplayInfo> display) {
+        ProfileManager* manager = profiles();
+        return manager && manager->openByScrollKey(key, display);
+    };
+    auto sensor = std::make_shared<EdgeSensor>(m_context.settings, m_context.displays, EdgeInput::make(),
+                                               std::move(actions));
     connect(sensor.get(), &EdgeSensor::openByScrollRequested, this,
             [this](std::optional<DisplayInfo> display) { panel().open(PanelOpenReason::scroll, display); });
     connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
@@ -366,12 +379,8 @@ bool PanelShell::panelKey(const KeyPress& event) {
     for (const bool backwards : {false, true}) {
         if (!Shortcuts::matches(backwards ? u"profiles.previous" : u"profiles.next", event))
             continue;
-        if (ProfileManager* manager = profiles()) {
-            const QList<Profile> shown = manager->shown(manager->screenWidth());
-            if (const std::optional<Profile> next =
-                    ProfileManager::next(manager->active().id, shown, backwards))
-                manager->switchTo(*next, true);
-        }
+        if (ProfileManager* manager = profiles())
+            manager->step(backwards);
         return true;
     }
     // The profile numbers go with the key named "control", which is Super here.

@@ -544,14 +544,14 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("active");
         const int meta = Qt::MetaModifier;
-        QTest::newRow("Meta+1") << int(Qt::Key_1) << meta << "home";
+        QTest::newRow("Meta+1") << int(Qt::Key_1) << meta << "default";
         QTest::newRow("Meta+3") << int(Qt::Key_3) << meta << "trip";
         QTest::newRow("Meta+9, no ninth") << int(Qt::Key_9) << meta << "work";
         QTest::newRow("Meta+0") << int(Qt::Key_0) << meta << "work";
         QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "work";
         QTest::newRow("Meta+Alt+1") << int(Qt::Key_1) << int(meta | Qt::AltModifier) << "work";
         QTest::newRow("next") << int(Qt::Key_Tab) << meta << "trip";
-        QTest::newRow("previous") << int(Qt::Key_Tab) << int(meta | Qt::ShiftModifier) << "home";
+        QTest::newRow("previous") << int(Qt::Key_Tab) << int(meta | Qt::ShiftModifier) << "default";
     }
 
     void panelKeysSwitchProfiles() {
@@ -565,7 +565,7 @@ private slots:
         };
         SettingsStore& settings = harness.app->settings();
         settings.setRawValue(
-            JSONValue::Array{profile("home", "Home"), profile("work", "Work"), profile("trip", "Trip")},
+            JSONValue::Array{profile("default", "Home"), profile("work", "Work"), profile("trip", "Trip")},
             Setting::profiles().name());
         settings.setRawValue(JSONValue(QStringLiteral("work")), Setting::activeProfile().name());
         harness.app->start();

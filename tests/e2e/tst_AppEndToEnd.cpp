@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -424,6 +425,72 @@ QString windowName(Display* display, Window window) {
     return name;
 }
 
+// How many viewable windows of this width the tree under `window` holds (frames of a window
+// manager included).
+int viewableOfWidth(Display* display, Window window, int width) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int found = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (attributes.width == width)
+            ++found;
+        found += viewableOfWidth(display, children[i], width);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// A key pressed with the modifiers held, as the user's keyboard would.
+void pressKeys(Display* display, const QList<KeySym>& held, KeySym key) {
+    for (KeySym modifier : held)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+    for (KeySym modifier : held)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, CurrentTime);
+    XSync(display, False);
+}
+
+QImage rootImage(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                             AllPlanes, ZPixmap);
+    if (!shot)
+        return {};
+    const QImage image = QImage(reinterpret_cast<const uchar*>(shot->data), shot->width, shot->height,
+                                shot->bytes_per_line, QImage::Format_RGB32)
+                             .copy();
+    XDestroyImage(shot);
+    return image;
+}
+
+// A window manager has taken the screen.
+bool managed(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                           &format, &items, &remaining, &data) == Success &&
+        items > 0;
+    if (data)
+        XFree(data);
+    return found;
+}
+
 } // namespace
 
 class TestAppEndToEnd : public QObject {
@@ -831,6 +898,85 @@ private slots:
         keys.chord({XK_Down});
         keys.chord({XK_Return});
         QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("the older copy"), 10000);
+    }
+
+    // Without the test mode, under a window manager: Super+2 in the open panel switches to the
+    // second profile and the panel shows its columns; with the panel closed, a wheel step at the
+    // top edge with Alt held alone opens it with the profile that has Alt as its scroll key.
+    void profilesSwitchByKeysAndByScrollKey() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const auto profile = [](const char* id, const char* name, const QStringList& columns) {
+            return QJsonObject{
+                {QStringLiteral("id"), QString::fromLatin1(id)},
+                {QStringLiteral("name"), QString::fromLatin1(name)},
+                {QStringLiteral("values"),
+                 QJsonObject{{QStringLiteral("columns.visible"), QJsonArray::fromStringList(columns)}}}};
+        };
+        QJsonObject standard =
+            profile("default", "Default", {QStringLiteral("files"), QStringLiteral("notes")});
+        standard.insert(QStringLiteral("scrollKey"), QStringLiteral("option"));
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("profiles.list"),
+                      QJsonArray{standard, profile("work", "Work", {QStringLiteral("calendar")})});
+        values.insert(QStringLiteral("profiles.active"), QStringLiteral("default"));
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("files"), QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QProcess windowManager;
+        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(windowManager.waitForStarted());
+        // Ended as a session ends it, so that it gives the keyboard focus back to the screen.
+        const auto stopManager = qScopeGuard([&] {
+            windowManager.terminate();
+            if (!windowManager.waitForFinished(5000))
+                windowManager.kill();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        AppProcess app(home.path());
+        app.start({}, {}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
+        const auto panels = [&] {
+            return viewableOfWidth(display.get(), DefaultRootWindow(display.get()), width);
+        };
+        const int closed = panels();
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(panels() > closed, 10000);
+
+        // Pressed until the panel has the keyboard; a second press picks the same profile.
+        const auto active = [&] {
+            return settings(path).value(QStringLiteral("profiles.active")).toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((pressKeys(display.get(), {XK_Super_L}, XK_2), active() == u"work"), 20000);
+        QCOMPARE(settings(path).value(QStringLiteral("columns.visible")).toArray(),
+                 QJsonArray{QStringLiteral("calendar")});
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("profile-switched.png"))));
+
+        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(panels(), closed, 10000);
+        XTestFakeMotionEvent(display.get(), 0, width / 2, 0, CurrentTime);
+        const KeyCode alt = XKeysymToKeycode(display.get(), XK_Alt_L);
+        XTestFakeKeyEvent(display.get(), alt, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 5, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 5, False, CurrentTime);
+        XSync(display.get(), False);
+        // Held until the panel is open, as a user's finger stays on the key while the wheel turns.
+        QTRY_VERIFY_WITH_TIMEOUT(panels() > closed, 10000);
+        XTestFakeKeyEvent(display.get(), alt, False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("default"), 10000);
+        QCOMPARE(settings(path).value(QStringLiteral("columns.visible")).toArray(),
+                 (QJsonArray{QStringLiteral("files"), QStringLiteral("notes")}));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

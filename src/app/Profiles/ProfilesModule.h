@@ -7,14 +7,17 @@
 
 namespace brindlet {
 
+class PanelShell;
+class ProfileHost;
 class ProfileManager;
+class ServiceTrace;
 
-// Profiles: arrangements of the panel and which one is active.
+// Profiles: arrangements of the panel, which one is active, and the menu and form that edit them.
 class ProfilesModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit ProfilesModule(const AppContext& context);
+    ProfilesModule(const AppContext& context, PanelShell& shell);
     ~ProfilesModule() override;
 
     void start() override;
@@ -22,7 +25,10 @@ public:
     ProfileManager& manager() const { return *m_manager; }
 
 private:
+    PanelShell& m_shell;
+    std::unique_ptr<ProfileHost> m_host;
     std::unique_ptr<ProfileManager> m_manager;
+    ServiceTrace& m_trace;
 };
 
 } // namespace brindlet

@@ -3,6 +3,7 @@
 #include "app/Columns/ColumnInfo.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
+#include "app/Profiles/ProfileManager.h"
 #include "app/Sidebar/ProfileButton.h"
 #include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarPageButton.h"
@@ -563,6 +564,10 @@ void SidebarView::updateProfiles() {
         m_reordering.remove(button);
         delete button;
     }
+    const bool canAdd = !m_services.canAddProfile || m_services.canAddProfile();
+    m_addProfileButton->setEnabled(canAdd);
+    m_addProfileButton->setToolTip(canAdd ? tr("Add a profile: another arrangement of the panel")
+                                          : ProfileManager::tooManyText());
     const QColor chosen = Theme::chosenStrong(m_settings.value(Setting::colourWash()), this);
     for (qsizetype k = 0; k < shown.size(); ++k) {
         const Profile& profile = shown.at(k);
@@ -606,8 +611,12 @@ void SidebarView::profilesClicked() {
         item->setChecked(id == activeID);
     }
     menu->addSeparator();
-    connect(menu->addAction(tr("New Profile…")), &QAction::triggered, this,
-            [this] { emit addProfileFormRequested(m_profilesButton); });
+    QAction* add = menu->addAction(tr("New Profile…"));
+    connect(add, &QAction::triggered, this, [this] { emit addProfileFormRequested(m_profilesButton); });
+    if (m_services.canAddProfile && !m_services.canAddProfile()) {
+        add->setEnabled(false);
+        add->setToolTip(ProfileManager::tooManyText());
+    }
     popUp(*menu, m_profilesButton);
 }
 

@@ -53,6 +53,8 @@ public:
         std::function<QList<Profile>()> shownProfiles;
         std::function<QString()> activeProfileID;
         std::function<std::unique_ptr<QMenu>(const QString& id)> profileMenu;
+        // False when the list of profiles is full.
+        std::function<bool()> canAddProfile;
         // The application.
         std::function<std::unique_ptr<QMenu>()> appMenu;
         // Only a beta (major version 0) offers the feedback button.

@@ -1,6 +1,8 @@
 #include "core/Profiles/ScreenRule.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <cmath>
 
 namespace brindlet {
 
@@ -15,6 +17,12 @@ std::optional<int> widthMember(const JSONValue& value, const QString& name) {
 }
 
 } // namespace
+
+int ScreenRule::clampedWidth(double screenWidth) {
+    if (!(screenWidth == screenWidth))
+        return minimumWidth;
+    return int(std::clamp(std::trunc(screenWidth), double(minimumWidth), double(maximumWidth)));
+}
 
 bool ScreenRule::fits(double screenWidth) const {
     switch (kind) {

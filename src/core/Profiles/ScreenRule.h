@@ -22,6 +22,9 @@ struct ScreenRule {
     static ScreenRule upTo(int width) { return {Kind::upTo, width}; }
     static ScreenRule any() { return {}; }
 
+    // A screen width in whole points (the fraction dropped) within the widths a rule can store.
+    static int clampedWidth(double screenWidth);
+
     // Both bounds inclusive; a width that is not a number fits only any.
     bool fits(double screenWidth) const;
 

@@ -2,8 +2,9 @@
 
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
+#include "app/Profiles/InMemoryProfileHost.h"
+#include "app/Profiles/ProfileManager.h"
 #include "app/Sidebar/ProfileButton.h"
-#include "app/Sidebar/ProfileOrder.h"
 #include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarPageButton.h"
 #include "app/Sidebar/SidebarView.h"
@@ -579,19 +580,24 @@ void TestSidebar::profileReorderReachesManager() {
 }
 
 void TestSidebar::profileOrderIsStored() {
-    SettingsStore settings{SettingsDocument(), nullptr};
+    InMemoryProfileHost host;
+    ProfileManager manager(host);
+    SettingsStore& settings = host.settings();
     const Profile home = Profiles::standardDefault();
     const Profile a = profile(QStringLiteral("pr-a"), QStringLiteral("A"));
     const Profile b = profile(QStringLiteral("pr-b"), QStringLiteral("B"));
     const Profile c = profile(QStringLiteral("pr-c"), QStringLiteral("C"));
     settings.set(Setting::profiles(), QList<Profile>{home, a, b, c});
     // Only a and c are shown (the others do not fit the screen): they swap places.
-    QVERIFY(ProfileOrder::store(settings, {QStringLiteral("pr-c"), QStringLiteral("pr-a")}));
+    manager.reorder({QStringLiteral("pr-c"), QStringLiteral("pr-a")});
     QCOMPARE(settings.value(Setting::profiles()), (QList<Profile>{home, c, b, a}));
-    // Unknown ids and an unchanged order store nothing.
-    QVERIFY(!ProfileOrder::store(settings, {QStringLiteral("pr-c"), QStringLiteral("pr-x")}));
-    QVERIFY(!ProfileOrder::store(settings, {QStringLiteral("pr-c"), QStringLiteral("pr-a")}));
+    QCOMPARE(host.callsStarting(QStringLiteral("usage")), QStringList{"usage profiles.reordered"});
+    // Unknown ids and an unchanged order store nothing; the sidebar shows the stored order again.
+    host.calls.clear();
+    manager.reorder({QStringLiteral("pr-c"), QStringLiteral("pr-x")});
+    manager.reorder({QStringLiteral("pr-c"), QStringLiteral("pr-a")});
     QCOMPARE(settings.value(Setting::profiles()), (QList<Profile>{home, c, b, a}));
+    QCOMPARE(host.calls, (QStringList{"updateSidebarProfiles", "updateSidebarProfiles"}));
 }
 
 void TestSidebar::screenshot() {

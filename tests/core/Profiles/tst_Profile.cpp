@@ -93,6 +93,11 @@ private slots:
         QTest::newRow("id of 64") << profileJson(QString(64, u'i'), "n") << true;
         QTest::newRow("id of 65") << profileJson(QString(65, u'i'), "n") << false;
         QTest::newRow("empty id") << profileJson("", "n") << false;
+        // Graphemes, not UTF-16 units: each "é" here is two units.
+        const QString accented = QStringLiteral("e\u0301");
+        QTest::newRow("id of 64 graphemes") << profileJson(accented.repeated(64), "n") << true;
+        QTest::newRow("id of 65 graphemes") << profileJson(accented.repeated(65), "n") << false;
+        QTest::newRow("name of 60 graphemes") << profileJson("pr-1", accented.repeated(60)) << true;
         JSONValue::Object sixty = profileJson("pr-1", "n").objectValue().value();
         sixty.insert(QStringLiteral("values"), values(60));
         QTest::newRow("60 values") << JSONValue(sixty) << true;
@@ -169,6 +174,16 @@ private slots:
                                      << "---"
                                      << "---"
                                      << "?";
+        QTest::newRow("em dash") << "pr-1" << QStringLiteral("\u2014") << QStringLiteral("\u2014")
+                                 << QStringLiteral("\u2014");
+        QTest::newRow("a-b") << "pr-1"
+                             << "a-b"
+                             << "a-b"
+                             << "AB";
+        QTest::newRow("x_y z") << "pr-1"
+                               << "x_y z"
+                               << "x_y z"
+                               << "XY";
         QTest::newRow("sharp s") << "pr-1" << QString::fromUtf8("\xC3\x9F") << QString::fromUtf8("\xC3\x9F")
                                  << "SS";
     }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Columns/ColumnID.h"
+#include "core/Profiles/ScreenRule.h"
+
+#include <QList>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brindlet {
+
+// The small form that makes a new profile: a name, the screens it is for, the columns it shows.
+// A pop-up window beside the control that asked; it only collects the answers and hands them to
+// `onDone` (nothing after Cancel), never checking them. Frames are placed by hand, 280 wide.
+class ProfileForm : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Result {
+        QString name; // as typed
+        ScreenRule screens;
+        QList<ColumnID> columns; // the checked ones, in the offered order
+    };
+
+    static constexpr int width = 280;
+
+    ProfileForm(QList<std::pair<ColumnID, QString>> columns, QSet<ColumnID> visible, int screenWidth,
+                QWidget* parent = nullptr);
+
+    std::function<void(const std::optional<Result>&)> onDone;
+
+    // A full list: Add is off and says why.
+    void setCanAdd(bool canAdd);
+    // Shows the form to the right of the widget (at the top left of the screen without one) and
+    // gives the name field the focus.
+    void showBeside(QWidget* anchor);
+
+    QLineEdit* nameField() const { return m_nameField; }
+    QComboBox* screensPopUp() const { return m_screensPopUp; }
+    const QList<QCheckBox*>& boxes() const { return m_boxes; }
+    QLabel* title() const { return m_title; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    void addClicked();
+    void cancelClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const QList<std::pair<ColumnID, QString>> m_columns;
+    const int m_screenWidth;
+    QLabel* m_title = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    QComboBox* m_screensPopUp = nullptr;
+    QList<QCheckBox*> m_boxes;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace brindlet
