@@ -92,12 +92,12 @@
     </message>
     <message>
         <source>This page wants to open “%1” in another app.</source>
-        <extracomment>The link is the address of another app's link</extracomment>
+        <extracomment>The link is the address of another app&apos;s link</extracomment>
         <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
     </message>
     <message>
         <source>%1 wants to open “%2” in another app.</source>
-        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
+        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
         <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
     </message>
     <message>
@@ -132,7 +132,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update's list of files cannot be read.</source>
+        <source>The update&apos;s list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -182,7 +182,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>"%1" is not a valid attachment name.</source>
+        <source>&quot;%1&quot; is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -191,41 +191,14 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>"%1" could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>"%1" could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ClipboardController</name>
-    <message>
-        <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
-        <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <extracomment>Clipboard header pill: keeping copies is paused</extracomment>
-        <translation>Pausiert</translation>
-    </message>
-    <message>
-        <source>Keeping</source>
-        <extracomment>Clipboard header pill: copies are being kept</extracomment>
-        <translation>Sammelt</translation>
-    </message>
-    <message>
-        <source>1 clip</source>
-        <extracomment>The clipboard history holds one clip</extracomment>
-        <translation>1 Clip</translation>
-    </message>
-    <message>
-        <source>%1 clips</source>
-        <translation>%1 Clips</translation>
     </message>
 </context>
 <context>
@@ -565,15 +538,39 @@
     </message>
 </context>
 <context>
+    <name>NotesController</name>
+    <message>
+        <source>This link can’t be opened.</source>
+        <extracomment>Notes: a link in a note names nothing that can be opened</extracomment>
+        <translation>Dieser Link lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>“%1” opens in another app.</source>
+        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
+        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
+        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -583,7 +580,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
+        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -650,7 +647,7 @@
         <translation>Seite darf ihr Fenster anpassen</translation>
     </message>
     <message>
-        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
+        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
         <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
@@ -660,6 +657,51 @@
         <source>Default</source>
         <extracomment>The name of the standard profile until the user gives it another name</extracomment>
         <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileMenu</name>
+    <message>
+        <source>Rename…</source>
+        <extracomment>A menu item that renames the profile</extracomment>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>The screens a profile is for</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Any Screen</source>
+        <extracomment>The profile is for every screen</extracomment>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>Screens from %1 pt Wide</source>
+        <extracomment>A width in points</extracomment>
+        <translation>Bildschirme ab %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Screens up to %1 pt Wide</source>
+        <extracomment>A width in points</extracomment>
+        <translation>Bildschirme bis %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Include in %1</source>
+        <extracomment>The keys that go to the next profile, or the name Next Profile</extracomment>
+        <translation>In %1 einbeziehen</translation>
+    </message>
+    <message>
+        <source>Next Profile</source>
+        <translation>Nächstes Profil</translation>
+    </message>
+    <message>
+        <source>Reset to the Standard Panel</source>
+        <translation>Auf das Standard-Panel zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Delete Profile</source>
+        <translation>Profil löschen</translation>
     </message>
 </context>
 <context>
@@ -818,17 +860,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -852,12 +894,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -950,12 +992,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1123,7 +1165,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1206,12 +1248,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting's call</extracomment>
+        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1255,7 +1297,7 @@
     <name>brindlet::CalendarController</name>
     <message>
         <source>Calendar</source>
-        <extracomment>The Calendar column's name</extracomment>
+        <extracomment>The Calendar column&apos;s name</extracomment>
         <translation>Kalender</translation>
     </message>
     <message>
@@ -1319,7 +1361,7 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>The calendars you haven't hidden</source>
+        <source>The calendars you haven&apos;t hidden</source>
         <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
     </message>
     <message>
@@ -1329,7 +1371,7 @@
     </message>
     <message>
         <source>New Calendar Set</source>
-        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
+        <extracomment>Calendar column: tooltip of the header&apos;s add button</extracomment>
         <translation>Neue Kalendergruppe</translation>
     </message>
     <message>
@@ -1348,17 +1390,17 @@
     </message>
     <message>
         <source>Delete %1…</source>
-        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: set tab menu item; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 löschen …</translation>
     </message>
     <message>
         <source>Edit %1…</source>
-        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 bearbeiten …</translation>
     </message>
     <message>
         <source>Delete the calendar set %1?</source>
-        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set&apos;s name in quotation marks</extracomment>
         <translation>Kalendergruppe %1 löschen?</translation>
     </message>
     <message>
@@ -1376,7 +1418,7 @@
     </message>
     <message>
         <source>No calendars in %1</source>
-        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set&apos;s name in quotation marks</extracomment>
         <translation>Keine Kalender in %1</translation>
     </message>
     <message>
@@ -1440,7 +1482,7 @@
         <translation>Neue Termine in</translation>
     </message>
     <message>
-        <source>New calendars don't join a set by themselves.</source>
+        <source>New calendars don&apos;t join a set by themselves.</source>
         <extracomment>Calendar set form: note under the calendar for new events</extracomment>
         <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
     </message>
@@ -1456,6 +1498,407 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipDetailView</name>
+    <message>
+        <source>Edit</source>
+        <extracomment>Edits the clip&apos;s text</extracomment>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <extracomment>Throws away the changes to the clip&apos;s text</extracomment>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>•••••••• This clip is concealed: it came from a password manager, and goes again after a minute and a half.</source>
+        <translation>•••••••• Dieser Clip ist verborgen: Er kam aus einem Passwortmanager und verschwindet nach anderthalb Minuten wieder.</translation>
+    </message>
+    <message>
+        <source>concealed</source>
+        <extracomment>A password, so its length is not shown</extracomment>
+        <translation>verborgen</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 Pixel</translation>
+    </message>
+    <message>
+        <source>%1 characters</source>
+        <translation>%1 Zeichen</translation>
+    </message>
+    <message>
+        <source>showing the start</source>
+        <translation>nur der Anfang</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>aus %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipRowView</name>
+    <message>
+        <source>Copied</source>
+        <extracomment>Shown a moment on a clip that went back onto the clipboard</extracomment>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Remove from “%1”</source>
+        <extracomment>Clipboard: takes a clip out of one of your lists; the value is the list’s name</extracomment>
+        <translation>Aus „%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>•••••••• Concealed</source>
+        <extracomment>A password’s place in the list of clips</extracomment>
+        <translation>•••••••• Verborgen</translation>
+    </message>
+    <message>
+        <source>Just now</source>
+        <extracomment>Clipboard: when a clip was copied</extracomment>
+        <translation>Gerade eben</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <extracomment>Clipboard: when a clip was copied</extracomment>
+        <translation>vor %1 Min.</translation>
+    </message>
+    <message>
+        <source>Concealed clip</source>
+        <translation>Verborgener Clip</translation>
+    </message>
+    <message>
+        <source>Text: %1</source>
+        <extracomment>Accessibility: a plain text clip; the value is the start of its text</extracomment>
+        <translation>Text: %1</translation>
+    </message>
+    <message>
+        <source>Formatted text: %1</source>
+        <extracomment>Accessibility: a formatted text clip; the value is the start of its text</extracomment>
+        <translation>Formatierter Text: %1</translation>
+    </message>
+    <message>
+        <source>Link: %1</source>
+        <extracomment>Accessibility: a link clip; the value is the link</extracomment>
+        <translation>Link: %1</translation>
+    </message>
+    <message>
+        <source>Image: %1</source>
+        <extracomment>Accessibility: an image clip; the value is its description, such as “Image 640 × 480”</extracomment>
+        <translation>Bild: %1</translation>
+    </message>
+    <message>
+        <source>Color: %1</source>
+        <extracomment>Accessibility: a color clip; the value is the color as hex</extracomment>
+        <translation>Farbe: %1</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <extracomment>Accessibility: a clip of copied files; the value is their paths</extracomment>
+        <translation>Dateien: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipTableView</name>
+    <message>
+        <source>Clips</source>
+        <extracomment>Accessibility: the list of clips</extracomment>
+        <translation>Clips</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardColumnView</name>
+    <message>
+        <source>Search clips</source>
+        <translation>Clips durchsuchen</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved.</source>
+        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardController</name>
+    <message>
+        <source>Clipboard</source>
+        <extracomment>The name of the Clipboard column</extracomment>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>Clipboard: the tab with everything copied</extracomment>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Everything you copied</source>
+        <translation>Alles, was Sie kopiert haben</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <extracomment>Clipboard: the tab with the clips kept</extracomment>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Clips you keep</source>
+        <translation>Clips, die Sie behalten</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <extracomment>Clipboard tab menu: renames one of your lists</extracomment>
+        <translation>Umbenennen …</translation>
+    </message>
+    <message>
+        <source>Delete %1…</source>
+        <extracomment>Clipboard tab menu: removes one of your lists; the value is its name</extracomment>
+        <translation>%1 löschen …</translation>
+    </message>
+    <message>
+        <source>New List</source>
+        <extracomment>Clipboard: the tooltip of + after the tabs, which makes a list of clips of your own
+----------
+Clipboard: the title of the dialog that makes a list of clips of your own</extracomment>
+        <translation>Neue Liste</translation>
+    </message>
+    <message>
+        <source>New List…</source>
+        <extracomment>Clipboard menu item: makes a list of clips of your own, a tab beside Favorites</extracomment>
+        <translation>Neue Liste …</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <extracomment>Accessibility: the tabs in the Clipboard header (History, Favorites and your lists)</extracomment>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>Choose a list</source>
+        <extracomment>Clipboard: the tooltip of the open tab when only it shows in a narrow column</extracomment>
+        <translation>Liste wählen</translation>
+    </message>
+    <message>
+        <source>The clipboard history could not be saved.</source>
+        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>The clipboard history is kept in memory only.</source>
+        <translation>Der Verlauf der Zwischenablage wird nur im Speicher gehalten.</translation>
+    </message>
+    <message>
+        <source>Its file is damaged and could not be set aside, so it is not written over. What you copy now is gone when Brindlet quits.</source>
+        <translation>Seine Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Was Sie jetzt kopieren, ist beim Beenden von Brindlet verloren.</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <extracomment>A search found nothing</extracomment>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>No favorites yet. Click a clip’s star, or + to make one.</source>
+        <translation>Noch keine Favoriten. Klicken Sie auf den Stern eines Clips oder auf +, um einen anzulegen.</translation>
+    </message>
+    <message>
+        <source>Nothing in this list yet. Drag a clip onto its tab, or right-click one to add it.</source>
+        <translation>Diese Liste ist noch leer. Ziehen Sie einen Clip auf ihren Tab oder fügen Sie ihn per Rechtsklick hinzu.</translation>
+    </message>
+    <message>
+        <source>The history is off (Settings → Clipboard).</source>
+        <translation>Der Verlauf ist aus (Einstellungen → Zwischenablage).</translation>
+    </message>
+    <message>
+        <source>Capture is off on this desktop</source>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
+        <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
+    </message>
+    <message>
+        <source>Nothing copied yet. Everything you copy shows here.</source>
+        <translation>Noch nichts kopiert. Alles, was Sie kopieren, erscheint hier.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <extracomment>Clipboard header pill: copies are not kept for now</extracomment>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Paused: copies are not kept. Click to keep them again.</source>
+        <translation>Pausiert: Kopien werden nicht behalten. Klicken Sie, um sie wieder zu behalten.</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <extracomment>Clipboard header pill: copies are being kept</extracomment>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Keeping what you copy. Click to pause until you click again or Brindlet restarts.</source>
+        <translation>Was Sie kopieren, wird behalten. Klicken Sie, um bis zum nächsten Klick oder Neustart von Brindlet zu pausieren.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <extracomment>Clipboard header pill: the history is turned off</extracomment>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Hide Clips</source>
+        <translation>Clips verbergen</translation>
+    </message>
+    <message>
+        <source>Show All Clips</source>
+        <translation>Alle Clips zeigen</translation>
+    </message>
+    <message>
+        <source>Blur the clips again</source>
+        <translation>Die Clips wieder verwischen</translation>
+    </message>
+    <message>
+        <source>Show every clip until the panel closes</source>
+        <translation>Alle Clips zeigen, bis sich das Panel schließt</translation>
+    </message>
+    <message>
+        <source>New Favorite</source>
+        <translation>Neuer Favorit</translation>
+    </message>
+    <message>
+        <source>Make a favorite by hand</source>
+        <translation>Einen Favoriten von Hand anlegen</translation>
+    </message>
+    <message>
+        <source>New Clip</source>
+        <extracomment>Clipboard: makes a clip by hand in one of your lists</extracomment>
+        <translation>Neuer Clip</translation>
+    </message>
+    <message>
+        <source>Make a clip by hand in this list</source>
+        <translation>Einen Clip von Hand in dieser Liste anlegen</translation>
+    </message>
+    <message>
+        <source>New Clip in %1</source>
+        <translation>Neuer Clip in %1</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
+        <translation>Unformatiert</translation>
+    </message>
+    <message>
+        <source>Copy without formatting (Alt+Return or Alt-click)</source>
+        <translation>Ohne Formatierung kopieren (Alt+Eingabe oder Alt-Klick)</translation>
+    </message>
+    <message>
+        <source>Copy as %1</source>
+        <extracomment>Clipboard menu item: copies a color written another way, such as “rgb(255, 87, 51)”</extracomment>
+        <translation>Als %1 kopieren</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <extracomment>Clipboard menu item: puts the clip back on the clipboard</extracomment>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Without Formatting</source>
+        <translation>Ohne Formatierung kopieren</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Remove from %1</source>
+        <translation>Aus %1 entfernen</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <extracomment>Clipboard menu: a submenu with the lists a kept clip can move to</extracomment>
+        <translation>Verschieben nach</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <extracomment>Clipboard menu: a submenu with your lists a clip can be kept in</extracomment>
+        <translation>Hinzufügen zu</translation>
+    </message>
+    <message>
+        <source>Name…</source>
+        <extracomment>Clipboard menu item: give a favorite a short name</extracomment>
+        <translation>Name …</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <extracomment>Clipboard menu item: removes the clip
+----------
+Button: removes the list of clips</extracomment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A tab of its own beside Favorites. Drag clips onto it, or right-click a clip to add it.</source>
+        <translation>Ein eigener Tab neben den Favoriten. Ziehen Sie Clips darauf oder fügen Sie einen per Rechtsklick hinzu.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <extracomment>Button: makes the new list of clips</extracomment>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename %1</source>
+        <extracomment>Clipboard: the title of the dialog that renames one of your lists</extracomment>
+        <translation>%1 umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <extracomment>Button: renames the list of clips</extracomment>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Delete the list %1?</source>
+        <extracomment>Clipboard: asks before removing one of your lists; the value is its name</extracomment>
+        <translation>Die Liste %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Its %1 clips go to Favorites.</source>
+        <extracomment>Clipboard: what happens to the clips of a list that is deleted</extracomment>
+        <translation>Ihre %1 Clips kommen zu den Favoriten.</translation>
+    </message>
+    <message>
+        <source>Name This Favorite</source>
+        <translation>Diesen Favoriten benennen</translation>
+    </message>
+    <message>
+        <source>A short name shows under the clip and can be searched.</source>
+        <translation>Ein kurzer Name erscheint unter dem Clip und lässt sich suchen.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Sichern</translation>
     </message>
 </context>
 <context>
@@ -1503,7 +1946,7 @@
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -1575,7 +2018,7 @@
     <name>brindlet::DayListRules</name>
     <message>
         <source>All day</source>
-        <comment>Calendar: the time of an all-day event in the day's list</comment>
+        <comment>Calendar: the time of an all-day event in the day&apos;s list</comment>
         <translation>Ganztägig</translation>
     </message>
     <message>
@@ -1600,7 +2043,7 @@
     </message>
     <message>
         <source>Reminder</source>
-        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
+        <comment>Calendar: shown above a reminder&apos;s title in the day&apos;s list (09:00 · Reminder)</comment>
         <translation>Erinnerung</translation>
     </message>
 </context>
@@ -1673,7 +2116,7 @@
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
@@ -2045,6 +2488,21 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
 </context>
 <context>
+    <name>brindlet::FormattingBar</name>
+    <message>
+        <source>Paragraph style</source>
+        <translation>Absatzstil</translation>
+    </message>
+    <message>
+        <source>More formatting</source>
+        <translation>Weitere Formate</translation>
+    </message>
+    <message>
+        <source>Paragraph Style</source>
+        <translation>Absatzstil</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::HistoryClipList</name>
     <message>
         <source>Clips</source>
@@ -2082,7 +2540,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key's cap</extracomment>
+        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -2122,7 +2580,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key's cap</extracomment>
+        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -2143,7 +2601,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -2167,7 +2625,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window's search field</extracomment>
+        <extracomment>The history window&apos;s search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -2255,6 +2713,22 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::LinkPopover</name>
+    <message>
+        <source>Link address (empty removes the link)</source>
+        <translation>Linkadresse (leer entfernt den Link)</translation>
+    </message>
+    <message>
+        <source>Link address</source>
+        <translation>Linkadresse</translation>
+    </message>
+    <message>
+        <source>Paste or type an address</source>
+        <extracomment>Notes: the field for a link’s web address</extracomment>
+        <translation>Adresse einsetzen oder eingeben</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::LoginBarView</name>
     <message>
         <source>Open at Login</source>
@@ -2283,7 +2757,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop's settings</extracomment>
+        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -2400,6 +2874,14 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::MarkdownWebView</name>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::MonthPickerView</name>
     <message>
         <source>Months</source>
@@ -2420,7 +2902,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::MonthTitleButton</name>
     <message>
         <source>Go to another month or year</source>
-        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
+        <extracomment>Calendar: tooltip of the month&apos;s title, a click shows the months to pick</extracomment>
         <translation>Zu einem anderen Monat oder Jahr</translation>
     </message>
 </context>
@@ -2447,8 +2929,29 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Go to today (T)</source>
-        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
+        <extracomment>Calendar: Today&apos;s tooltip; T is the key that does it, keep it</extracomment>
         <translation>Zu heute (T)</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NewFavoriteForm</name>
+    <message>
+        <source>New Favorite</source>
+        <translation>Neuer Favorit</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <extracomment>The favourite&apos;s short name</extracomment>
+        <translation>Name (optional)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <extracomment>Adds the new favourite</extracomment>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2578,6 +3081,198 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::NoteEditor</name>
+    <message>
+        <source>Control character</source>
+        <extracomment>Tooltip of an invisible character shown as a dot in the note editor</extracomment>
+        <translation>Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>Selection deleted</source>
+        <extracomment>Spoken after the selected text of a note was deleted</extracomment>
+        <translation>Auswahl gelöscht</translation>
+    </message>
+    <message>
+        <source>current match</source>
+        <extracomment>Spoken before the text of the match found in a note</extracomment>
+        <translation>aktueller Treffer</translation>
+    </message>
+    <message>
+        <source>on line</source>
+        <extracomment>Spoken before the line number of the match found</extracomment>
+        <translation>in Zeile</translation>
+    </message>
+    <message>
+        <source>replaced $ matches</source>
+        <extracomment>Spoken after replacing every match; $ is the number</extracomment>
+        <translation>$ Treffer ersetzt</translation>
+    </message>
+    <message>
+        <source>replaced match on line $</source>
+        <extracomment>Spoken after replacing one match; $ is the line number</extracomment>
+        <translation>Treffer in Zeile $ ersetzt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <extracomment>Screen reader: the note being edited</extracomment>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <source>Match Case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Whole Words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Show Replace</source>
+        <translation>Ersetzen einblenden</translation>
+    </message>
+    <message>
+        <source>Hide Replace</source>
+        <translation>Ersetzen ausblenden</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+Return)</source>
+        <translation>Vorheriger Treffer (Umschalt+Eingabe)</translation>
+    </message>
+    <message>
+        <source>Next match (Return)</source>
+        <translation>Nächster Treffer (Eingabe)</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Done (Esc)</source>
+        <translation>Fertig (Esc)</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace this match</source>
+        <translation>Diesen Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Replace every match</source>
+        <translation>Jeden Treffer ersetzen</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The selected match and the number of matches in a note, &quot;2 of 7&quot;</extracomment>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <extracomment>The number of matches while none is selected, &quot;7 found&quot;</extracomment>
+        <translation>%1 gefunden</translation>
+    </message>
+    <message>
+        <source>Copy the code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Drag to move this item</source>
+        <translation>Ziehen, um diesen Eintrag zu verschieben</translation>
+    </message>
+    <message>
+        <source>Click for column options · drag to move</source>
+        <translation>Klicken für Spaltenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Click for row options · drag to move</source>
+        <translation>Klicken für Zeilenoptionen · ziehen zum Verschieben</translation>
+    </message>
+    <message>
+        <source>Table options</source>
+        <translation>Tabellenoptionen</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Edit Link…</source>
+        <translation>Link bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Insert Row Above</source>
+        <translation>Zeile oberhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Row Below</source>
+        <translation>Zeile unterhalb einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Insert Column Left</source>
+        <translation>Spalte links einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Column Right</source>
+        <translation>Spalte rechts einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Spalte löschen</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <extracomment>Notes: a table cell’s menu: submenu with Align Left, Center and Right</extracomment>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Delete Table</source>
+        <translation>Tabelle löschen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::NotesLibrary</name>
     <message>
         <source>The notes folder is not available.</source>
@@ -2658,7 +3353,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -2752,11 +3447,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel's height. Double-click to reset it.</source>
+        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -2789,13 +3484,69 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile's button, with its name</extracomment>
+        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
         <source>In use</source>
         <extracomment>Accessibility: the profile in use</extracomment>
         <translation>Aktiv</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfileForm</name>
+    <message>
+        <source>New Profile</source>
+        <translation>Neues Profil</translation>
+    </message>
+    <message>
+        <source>Name, like Work or Laptop</source>
+        <translation>Name, etwa Arbeit oder Laptop</translation>
+    </message>
+    <message>
+        <source>Any screen</source>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>Screens from %1 pt wide</source>
+        <translation>Bildschirme ab %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Screens up to %1 pt wide</source>
+        <translation>Bildschirme bis %1 pt Breite</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfileManager</name>
+    <message>
+        <source>Profile</source>
+        <extracomment>The name of a new profile given no name</extracomment>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Rename Profile</source>
+        <translation>Profil umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <extracomment>A button that renames the profile</extracomment>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A panel can have at most 30 profiles.</source>
+        <translation>Ein Panel kann höchstens 30 Profile haben.</translation>
     </message>
 </context>
 <context>
@@ -2839,7 +3590,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -2917,7 +3668,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app's version number</extracomment>
+        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -3158,7 +3909,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -3169,7 +3920,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update's size is not one Brindlet accepts.</source>
+        <source>The update&apos;s size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -3181,7 +3932,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet's signature.</source>
+        <source>The download does not carry Brindlet&apos;s signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -3191,792 +3942,6 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
-    </message>
-</context>
-<context>
-    <name>NotesController</name>
-    <message>
-        <source>This link can’t be opened.</source>
-        <extracomment>Notes: a link in a note names nothing that can be opened</extracomment>
-        <translation>Dieser Link lässt sich nicht öffnen.</translation>
-    </message>
-    <message>
-        <source>Open this link?</source>
-        <translation>Diesen Link öffnen?</translation>
-    </message>
-    <message>
-        <source>“%1” opens in another app.</source>
-        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-</context>
-<context>
-    <name>UnavailableCalendarSource</name>
-    <message>
-        <source>No calendar store is available.</source>
-        <extracomment>Calendar: error when no calendar store can be reached</extracomment>
-        <translation>Kein Kalenderspeicher verfügbar.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::FormattingBar</name>
-    <message>
-        <source>Paragraph style</source>
-        <translation>Absatzstil</translation>
-    </message>
-    <message>
-        <source>More formatting</source>
-        <translation>Weitere Formate</translation>
-    </message>
-    <message>
-        <source>Paragraph Style</source>
-        <translation>Absatzstil</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::LinkPopover</name>
-    <message>
-        <source>Link address (empty removes the link)</source>
-        <translation>Linkadresse (leer entfernt den Link)</translation>
-    </message>
-    <message>
-        <source>Link address</source>
-        <translation>Linkadresse</translation>
-    </message>
-    <message>
-        <source>Paste or type an address</source>
-        <extracomment>Notes: the field for a link’s web address</extracomment>
-        <translation>Adresse einsetzen oder eingeben</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::MarkdownWebView</name>
-    <message>
-        <source>Note</source>
-        <extracomment>Screen reader: the note being edited</extracomment>
-        <translation>Notiz</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::NoteEditor</name>
-    <message>
-        <source>Control character</source>
-        <extracomment>Tooltip of an invisible character shown as a dot in the note editor</extracomment>
-        <translation>Steuerzeichen</translation>
-    </message>
-    <message>
-        <source>Selection deleted</source>
-        <extracomment>Spoken after the selected text of a note was deleted</extracomment>
-        <translation>Auswahl gelöscht</translation>
-    </message>
-    <message>
-        <source>current match</source>
-        <extracomment>Spoken before the text of the match found in a note</extracomment>
-        <translation>aktueller Treffer</translation>
-    </message>
-    <message>
-        <source>on line</source>
-        <extracomment>Spoken before the line number of the match found</extracomment>
-        <translation>in Zeile</translation>
-    </message>
-    <message>
-        <source>replaced $ matches</source>
-        <extracomment>Spoken after replacing every match; $ is the number</extracomment>
-        <translation>$ Treffer ersetzt</translation>
-    </message>
-    <message>
-        <source>replaced match on line $</source>
-        <extracomment>Spoken after replacing one match; $ is the line number</extracomment>
-        <translation>Treffer in Zeile $ ersetzt</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <extracomment>Screen reader: the note being edited</extracomment>
-        <translation>Notiz</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Find options</source>
-        <translation>Suchoptionen</translation>
-    </message>
-    <message>
-        <source>Match Case</source>
-        <translation>Groß-/Kleinschreibung beachten</translation>
-    </message>
-    <message>
-        <source>Whole Words</source>
-        <translation>Ganze Wörter</translation>
-    </message>
-    <message>
-        <source>Show Replace</source>
-        <translation>Ersetzen einblenden</translation>
-    </message>
-    <message>
-        <source>Hide Replace</source>
-        <translation>Ersetzen ausblenden</translation>
-    </message>
-    <message>
-        <source>Previous match (Shift+Return)</source>
-        <translation>Vorheriger Treffer (Umschalt+Eingabe)</translation>
-    </message>
-    <message>
-        <source>Next match (Return)</source>
-        <translation>Nächster Treffer (Eingabe)</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Fertig</translation>
-    </message>
-    <message>
-        <source>Done (Esc)</source>
-        <translation>Fertig (Esc)</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>Ersetzen</translation>
-    </message>
-    <message>
-        <source>Replace this match</source>
-        <translation>Diesen Treffer ersetzen</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Replace every match</source>
-        <translation>Jeden Treffer ersetzen</translation>
-    </message>
-    <message>
-        <source>No results</source>
-        <translation>Keine Treffer</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <extracomment>The selected match and the number of matches in a note, "2 of 7"</extracomment>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
-        <source>%1 found</source>
-        <extracomment>The number of matches while none is selected, "7 found"</extracomment>
-        <translation>%1 gefunden</translation>
-    </message>
-    <message>
-        <source>Copy the code</source>
-        <translation>Code kopieren</translation>
-    </message>
-    <message>
-        <source>Copied</source>
-        <translation>Kopiert</translation>
-    </message>
-    <message>
-        <source>Drag to move this item</source>
-        <translation>Ziehen, um diesen Eintrag zu verschieben</translation>
-    </message>
-    <message>
-        <source>Click for column options · drag to move</source>
-        <translation>Klicken für Spaltenoptionen · ziehen zum Verschieben</translation>
-    </message>
-    <message>
-        <source>Click for row options · drag to move</source>
-        <translation>Klicken für Zeilenoptionen · ziehen zum Verschieben</translation>
-    </message>
-    <message>
-        <source>Table options</source>
-        <translation>Tabellenoptionen</translation>
-    </message>
-    <message>
-        <source>Open Link</source>
-        <translation>Link öffnen</translation>
-    </message>
-    <message>
-        <source>Copy Link</source>
-        <translation>Link kopieren</translation>
-    </message>
-    <message>
-        <source>Edit Link…</source>
-        <translation>Link bearbeiten …</translation>
-    </message>
-    <message>
-        <source>Insert Row Above</source>
-        <translation>Zeile oberhalb einfügen</translation>
-    </message>
-    <message>
-        <source>Insert Row Below</source>
-        <translation>Zeile unterhalb einfügen</translation>
-    </message>
-    <message>
-        <source>Delete Row</source>
-        <translation>Zeile löschen</translation>
-    </message>
-    <message>
-        <source>Insert Column Left</source>
-        <translation>Spalte links einfügen</translation>
-    </message>
-    <message>
-        <source>Insert Column Right</source>
-        <translation>Spalte rechts einfügen</translation>
-    </message>
-    <message>
-        <source>Delete Column</source>
-        <translation>Spalte löschen</translation>
-    </message>
-    <message>
-        <source>Alignment</source>
-        <extracomment>Notes: a table cell’s menu: submenu with Align Left, Center and Right</extracomment>
-        <translation>Ausrichtung</translation>
-    </message>
-    <message>
-        <source>Align Left</source>
-        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
-        <translation>Linksbündig</translation>
-    </message>
-    <message>
-        <source>Align Center</source>
-        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
-        <translation>Zentriert</translation>
-    </message>
-    <message>
-        <source>Align Right</source>
-        <extracomment>Notes: a table cell’s menu: aligns the column</extracomment>
-        <translation>Rechtsbündig</translation>
-    </message>
-    <message>
-        <source>Delete Table</source>
-        <translation>Tabelle löschen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ClipDetailView</name>
-    <message>
-        <source>Edit</source>
-        <extracomment>Edits the clip's text</extracomment>
-        <translation>Bearbeiten</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Sichern</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <extracomment>Throws away the changes to the clip's text</extracomment>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
-        <source>•••••••• This clip is concealed: it came from a password manager, and goes again after a minute and a half.</source>
-        <translation>•••••••• Dieser Clip ist verborgen: Er kam aus einem Passwortmanager und verschwindet nach anderthalb Minuten wieder.</translation>
-    </message>
-    <message>
-        <source>concealed</source>
-        <extracomment>A password, so its length is not shown</extracomment>
-        <translation>verborgen</translation>
-    </message>
-    <message>
-        <source>%1 × %2 pixels</source>
-        <translation>%1 × %2 Pixel</translation>
-    </message>
-    <message>
-        <source>%1 characters</source>
-        <translation>%1 Zeichen</translation>
-    </message>
-    <message>
-        <source>showing the start</source>
-        <translation>nur der Anfang</translation>
-    </message>
-    <message>
-        <source>from %1</source>
-        <translation>aus %1</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ClipRowView</name>
-    <message>
-        <source>Copied</source>
-        <extracomment>Shown a moment on a clip that went back onto the clipboard</extracomment>
-        <translation>Kopiert</translation>
-    </message>
-    <message>
-        <source>Remove from “%1”</source>
-        <extracomment>Clipboard: takes a clip out of one of your lists; the value is the list’s name</extracomment>
-        <translation>Aus „%1“ entfernen</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>Aus Favoriten entfernen</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>Zu Favoriten hinzufügen</translation>
-    </message>
-    <message>
-        <source>•••••••• Concealed</source>
-        <extracomment>A password’s place in the list of clips</extracomment>
-        <translation>•••••••• Verborgen</translation>
-    </message>
-    <message>
-        <source>Just now</source>
-        <extracomment>Clipboard: when a clip was copied</extracomment>
-        <translation>Gerade eben</translation>
-    </message>
-    <message>
-        <source>%1 min ago</source>
-        <extracomment>Clipboard: when a clip was copied</extracomment>
-        <translation>vor %1 Min.</translation>
-    </message>
-    <message>
-        <source>Concealed clip</source>
-        <translation>Verborgener Clip</translation>
-    </message>
-    <message>
-        <source>Text: %1</source>
-        <extracomment>Accessibility: a plain text clip; the value is the start of its text</extracomment>
-        <translation>Text: %1</translation>
-    </message>
-    <message>
-        <source>Formatted text: %1</source>
-        <extracomment>Accessibility: a formatted text clip; the value is the start of its text</extracomment>
-        <translation>Formatierter Text: %1</translation>
-    </message>
-    <message>
-        <source>Link: %1</source>
-        <extracomment>Accessibility: a link clip; the value is the link</extracomment>
-        <translation>Link: %1</translation>
-    </message>
-    <message>
-        <source>Image: %1</source>
-        <extracomment>Accessibility: an image clip; the value is its description, such as “Image 640 × 480”</extracomment>
-        <translation>Bild: %1</translation>
-    </message>
-    <message>
-        <source>Color: %1</source>
-        <extracomment>Accessibility: a color clip; the value is the color as hex</extracomment>
-        <translation>Farbe: %1</translation>
-    </message>
-    <message>
-        <source>Files: %1</source>
-        <extracomment>Accessibility: a clip of copied files; the value is their paths</extracomment>
-        <translation>Dateien: %1</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ClipTableView</name>
-    <message>
-        <source>Clips</source>
-        <extracomment>Accessibility: the list of clips</extracomment>
-        <translation>Clips</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ClipboardColumnView</name>
-    <message>
-        <source>Search clips</source>
-        <translation>Clips durchsuchen</translation>
-    </message>
-    <message>
-        <source>The clipboard history could not be saved.</source>
-        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ClipboardController</name>
-    <message>
-        <source>Clipboard</source>
-        <extracomment>The name of the Clipboard column</extracomment>
-        <translation>Zwischenablage</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <extracomment>Clipboard: the tab with everything copied</extracomment>
-        <translation>Verlauf</translation>
-    </message>
-    <message>
-        <source>Everything you copied</source>
-        <translation>Alles, was Sie kopiert haben</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <extracomment>Clipboard: the tab with the clips kept</extracomment>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
-        <source>Clips you keep</source>
-        <translation>Clips, die Sie behalten</translation>
-    </message>
-    <message>
-        <source>Rename…</source>
-        <extracomment>Clipboard tab menu: renames one of your lists</extracomment>
-        <translation>Umbenennen …</translation>
-    </message>
-    <message>
-        <source>Delete %1…</source>
-        <extracomment>Clipboard tab menu: removes one of your lists; the value is its name</extracomment>
-        <translation>%1 löschen …</translation>
-    </message>
-    <message>
-        <source>New List</source>
-        <extracomment>Clipboard: the tooltip of + after the tabs, which makes a list of clips of your own
-----------
-Clipboard: the title of the dialog that makes a list of clips of your own</extracomment>
-        <translation>Neue Liste</translation>
-    </message>
-    <message>
-        <source>New List…</source>
-        <extracomment>Clipboard menu item: makes a list of clips of your own, a tab beside Favorites</extracomment>
-        <translation>Neue Liste …</translation>
-    </message>
-    <message>
-        <source>Lists</source>
-        <extracomment>Accessibility: the tabs in the Clipboard header (History, Favorites and your lists)</extracomment>
-        <translation>Listen</translation>
-    </message>
-    <message>
-        <source>Choose a list</source>
-        <extracomment>Clipboard: the tooltip of the open tab when only it shows in a narrow column</extracomment>
-        <translation>Liste wählen</translation>
-    </message>
-    <message>
-        <source>The clipboard history could not be saved.</source>
-        <translation>Der Verlauf der Zwischenablage konnte nicht gesichert werden.</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Erneut versuchen</translation>
-    </message>
-    <message>
-        <source>The clipboard history is kept in memory only.</source>
-        <translation>Der Verlauf der Zwischenablage wird nur im Speicher gehalten.</translation>
-    </message>
-    <message>
-        <source>Its file is damaged and could not be set aside, so it is not written over. What you copy now is gone when Brindlet quits.</source>
-        <translation>Seine Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Was Sie jetzt kopieren, ist beim Beenden von Brindlet verloren.</translation>
-    </message>
-    <message>
-        <source>No matches</source>
-        <extracomment>A search found nothing</extracomment>
-        <translation>Keine Treffer</translation>
-    </message>
-    <message>
-        <source>No favorites yet. Click a clip’s star, or + to make one.</source>
-        <translation>Noch keine Favoriten. Klicken Sie auf den Stern eines Clips oder auf +, um einen anzulegen.</translation>
-    </message>
-    <message>
-        <source>Nothing in this list yet. Drag a clip onto its tab, or right-click one to add it.</source>
-        <translation>Diese Liste ist noch leer. Ziehen Sie einen Clip auf ihren Tab oder fügen Sie ihn per Rechtsklick hinzu.</translation>
-    </message>
-    <message>
-        <source>The history is off (Settings → Clipboard).</source>
-        <translation>Der Verlauf ist aus (Einstellungen → Zwischenablage).</translation>
-    </message>
-    <message>
-        <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
-        <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
-    </message>
-    <message>
-        <source>Nothing copied yet. Everything you copy shows here.</source>
-        <translation>Noch nichts kopiert. Alles, was Sie kopieren, erscheint hier.</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <extracomment>Clipboard header pill: copies are not kept for now</extracomment>
-        <translation>Pausiert</translation>
-    </message>
-    <message>
-        <source>Paused: copies are not kept. Click to keep them again.</source>
-        <translation>Pausiert: Kopien werden nicht behalten. Klicken Sie, um sie wieder zu behalten.</translation>
-    </message>
-    <message>
-        <source>Keeping</source>
-        <extracomment>Clipboard header pill: copies are being kept</extracomment>
-        <translation>Aktiv</translation>
-    </message>
-    <message>
-        <source>Keeping what you copy. Click to pause until you click again or Brindlet restarts.</source>
-        <translation>Was Sie kopieren, wird behalten. Klicken Sie, um bis zum nächsten Klick oder Neustart von Brindlet zu pausieren.</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <extracomment>Clipboard header pill: the history is turned off</extracomment>
-        <translation>Aus</translation>
-    </message>
-    <message>
-        <source>Hide Clips</source>
-        <translation>Clips verbergen</translation>
-    </message>
-    <message>
-        <source>Show All Clips</source>
-        <translation>Alle Clips zeigen</translation>
-    </message>
-    <message>
-        <source>Blur the clips again</source>
-        <translation>Die Clips wieder verwischen</translation>
-    </message>
-    <message>
-        <source>Show every clip until the panel closes</source>
-        <translation>Alle Clips zeigen, bis sich das Panel schließt</translation>
-    </message>
-    <message>
-        <source>New Favorite</source>
-        <translation>Neuer Favorit</translation>
-    </message>
-    <message>
-        <source>Make a favorite by hand</source>
-        <translation>Einen Favoriten von Hand anlegen</translation>
-    </message>
-    <message>
-        <source>New Clip</source>
-        <extracomment>Clipboard: makes a clip by hand in one of your lists</extracomment>
-        <translation>Neuer Clip</translation>
-    </message>
-    <message>
-        <source>Make a clip by hand in this list</source>
-        <translation>Einen Clip von Hand in dieser Liste anlegen</translation>
-    </message>
-    <message>
-        <source>New Clip in %1</source>
-        <translation>Neuer Clip in %1</translation>
-    </message>
-    <message>
-        <source>Plain</source>
-        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
-        <translation>Unformatiert</translation>
-    </message>
-    <message>
-        <source>Copy without formatting (Alt+Return or Alt-click)</source>
-        <translation>Ohne Formatierung kopieren (Alt+Eingabe oder Alt-Klick)</translation>
-    </message>
-    <message>
-        <source>Copy as %1</source>
-        <extracomment>Clipboard menu item: copies a color written another way, such as “rgb(255, 87, 51)”</extracomment>
-        <translation>Als %1 kopieren</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <extracomment>Clipboard menu item: puts the clip back on the clipboard</extracomment>
-        <translation>Kopieren</translation>
-    </message>
-    <message>
-        <source>Copy Without Formatting</source>
-        <translation>Ohne Formatierung kopieren</translation>
-    </message>
-    <message>
-        <source>Show in File Manager</source>
-        <translation>Im Dateimanager zeigen</translation>
-    </message>
-    <message>
-        <source>Open Link</source>
-        <translation>Link öffnen</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>Aus Favoriten entfernen</translation>
-    </message>
-    <message>
-        <source>Remove from %1</source>
-        <translation>Aus %1 entfernen</translation>
-    </message>
-    <message>
-        <source>Move to</source>
-        <extracomment>Clipboard menu: a submenu with the lists a kept clip can move to</extracomment>
-        <translation>Verschieben nach</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>Zu Favoriten hinzufügen</translation>
-    </message>
-    <message>
-        <source>Add to</source>
-        <extracomment>Clipboard menu: a submenu with your lists a clip can be kept in</extracomment>
-        <translation>Hinzufügen zu</translation>
-    </message>
-    <message>
-        <source>Name…</source>
-        <extracomment>Clipboard menu item: give a favorite a short name</extracomment>
-        <translation>Name …</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <extracomment>Clipboard menu item: removes the clip
-----------
-Button: removes the list of clips</extracomment>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>A tab of its own beside Favorites. Drag clips onto it, or right-click a clip to add it.</source>
-        <translation>Ein eigener Tab neben den Favoriten. Ziehen Sie Clips darauf oder fügen Sie einen per Rechtsklick hinzu.</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <extracomment>Button: makes the new list of clips</extracomment>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Rename %1</source>
-        <extracomment>Clipboard: the title of the dialog that renames one of your lists</extracomment>
-        <translation>%1 umbenennen</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <extracomment>Button: renames the list of clips</extracomment>
-        <translation>Umbenennen</translation>
-    </message>
-    <message>
-        <source>Delete the list %1?</source>
-        <extracomment>Clipboard: asks before removing one of your lists; the value is its name</extracomment>
-        <translation>Die Liste %1 löschen?</translation>
-    </message>
-    <message>
-        <source>Its %1 clips go to Favorites.</source>
-        <extracomment>Clipboard: what happens to the clips of a list that is deleted</extracomment>
-        <translation>Ihre %1 Clips kommen zu den Favoriten.</translation>
-    </message>
-    <message>
-        <source>Name This Favorite</source>
-        <translation>Diesen Favoriten benennen</translation>
-    </message>
-    <message>
-        <source>A short name shows under the clip and can be searched.</source>
-        <translation>Ein kurzer Name erscheint unter dem Clip und lässt sich suchen.</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Sichern</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::NewFavoriteForm</name>
-    <message>
-        <source>New Favorite</source>
-        <translation>Neuer Favorit</translation>
-    </message>
-    <message>
-        <source>Name (optional)</source>
-        <extracomment>The favourite's short name</extracomment>
-        <translation>Name (optional)</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <extracomment>Adds the new favourite</extracomment>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>ProfileMenu</name>
-    <message>
-        <source>Rename…</source>
-        <extracomment>A menu item that renames the profile</extracomment>
-        <translation>Umbenennen…</translation>
-    </message>
-    <message>
-        <source>Screens</source>
-        <extracomment>The screens a profile is for</extracomment>
-        <translation>Bildschirme</translation>
-    </message>
-    <message>
-        <source>Any Screen</source>
-        <extracomment>The profile is for every screen</extracomment>
-        <translation>Jeder Bildschirm</translation>
-    </message>
-    <message>
-        <source>Screens from %1 pt Wide</source>
-        <extracomment>A width in points</extracomment>
-        <translation>Bildschirme ab %1 pt Breite</translation>
-    </message>
-    <message>
-        <source>Screens up to %1 pt Wide</source>
-        <extracomment>A width in points</extracomment>
-        <translation>Bildschirme bis %1 pt Breite</translation>
-    </message>
-    <message>
-        <source>Include in %1</source>
-        <extracomment>The keys that go to the next profile, or the name Next Profile</extracomment>
-        <translation>In %1 einbeziehen</translation>
-    </message>
-    <message>
-        <source>Next Profile</source>
-        <translation>Nächstes Profil</translation>
-    </message>
-    <message>
-        <source>Reset to the Standard Panel</source>
-        <translation>Auf das Standard-Panel zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Delete Profile</source>
-        <translation>Profil löschen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ProfileForm</name>
-    <message>
-        <source>New Profile</source>
-        <translation>Neues Profil</translation>
-    </message>
-    <message>
-        <source>Name, like Work or Laptop</source>
-        <translation>Name, etwa Arbeit oder Laptop</translation>
-    </message>
-    <message>
-        <source>Any screen</source>
-        <translation>Jeder Bildschirm</translation>
-    </message>
-    <message>
-        <source>Screens from %1 pt wide</source>
-        <translation>Bildschirme ab %1 pt Breite</translation>
-    </message>
-    <message>
-        <source>Screens up to %1 pt wide</source>
-        <translation>Bildschirme bis %1 pt Breite</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ProfileManager</name>
-    <message>
-        <source>Profile</source>
-        <extracomment>The name of a new profile given no name</extracomment>
-        <translation>Profil</translation>
-    </message>
-    <message>
-        <source>Rename Profile</source>
-        <translation>Profil umbenennen</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <extracomment>A button that renames the profile</extracomment>
-        <translation>Umbenennen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>A panel can have at most 30 profiles.</source>
-        <translation>Ein Panel kann höchstens 30 Profile haben.</translation>
     </message>
 </context>
 </TS>

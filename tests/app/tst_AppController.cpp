@@ -159,9 +159,8 @@ private slots:
                 cards.append(child->objectName());
         cards.sort();
         QCOMPARE(cards, (QStringList{"column.calendar", "column.clipboard", "column.files", "column.notes"}));
-        // The files, calendar and clipboard show their own columns; the tools still to come show
-        // placeholders.
-        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 1);
+        // Every tool shows its own column, no placeholder.
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("placeholder")).size(), 0);
         QVERIFY(window->findChild<QWidget*>(QStringLiteral("files")));
         QVERIFY(window->findChild<QWidget*>(QStringLiteral("clipboard")));
         QVERIFY(window->findChild<QWidget*>(QStringLiteral("column.calendar"))
