@@ -82,6 +82,9 @@ public:
     // Focuses the first shown column unless something in the panel has the focus.
     void focusPanelContent();
 
+    // Nothing before the pages module is made.
+    PageManager* pages() const { return m_hooks.pages ? m_hooks.pages() : nullptr; }
+
 signals:
     void settingsRequested(Qt::KeyboardModifiers modifiers);
     void feedbackRequested();
@@ -94,7 +97,6 @@ private:
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
     void usage(const QString& event, const UsageLog::Fields& fields);
     ProfileManager* profiles() const { return m_hooks.profiles ? m_hooks.profiles() : nullptr; }
-    PageManager* pages() const { return m_hooks.pages ? m_hooks.pages() : nullptr; }
 
     const AppContext m_context;
     AppPlatform& m_platform;

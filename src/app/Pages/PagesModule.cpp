@@ -89,10 +89,6 @@ void PagesModule::forgetSignIns(const QString& service) {
 
 void PagesModule::start() {
     m_manager->start();
-    // Stands in for the profile manager's word that the owner of the pages may have changed.
-    m_sessions.push_back(m_context.settings.observe(
-        QList<AnySettingKey>{Setting::activeProfile().erased(), Setting::profiles().erased()},
-        [this](const QString&) { m_manager->sessionChanged(); }));
     m_pauseMedia = m_context.settings.observe(
         QList<AnySettingKey>{Setting::pagesPauseMediaOnClose().erased()}, [this](const QString&) {
             if (m_context.shell.panelShown())

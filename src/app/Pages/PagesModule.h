@@ -49,7 +49,6 @@ private:
     std::unique_ptr<EnginePageViews> m_views;
     std::unique_ptr<PageManager> m_manager;
     std::unique_ptr<AppLinkQuestion> m_appLinks;
-    std::vector<SettingsObservation> m_sessions;
     std::map<ColumnID, std::weak_ptr<PageColumnController>> m_columns;
     SettingsObservation m_pauseMedia;
 };

@@ -3,6 +3,7 @@
 #include "app/Columns/ColumnsController.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Pages/PageManager.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelSurface.h"
 #include "app/PanelShell.h"
@@ -91,10 +92,14 @@ void AppProfileHost::showSelectedTab(ProfileArea area) {
 
 void AppProfileHost::pagesSessionChanged() {
     m_context.trace.note(QStringLiteral("pages.sessionChanged"));
+    if (PageManager* pages = m_shell.pages())
+        pages->sessionChanged();
 }
 
 void AppProfileHost::forgetSignIns(const QString& profileID) {
     m_context.trace.note(QStringLiteral("pages.forgetSignIns ") + profileID);
+    if (PageManager* pages = m_shell.pages())
+        pages->forgetSignIns(profileID, std::nullopt);
 }
 
 QString AppProfileHost::nextProfileKeys() const {
