@@ -898,6 +898,9 @@ private slots:
         keys.chord({XK_Down});
         keys.chord({XK_Return});
         QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("the older copy"), 10000);
+        // The keyboard went back to the field it was taken from.
+        QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"), fieldWindow,
+                                  10000);
     }
 
     // Without the test mode, under a window manager: Super+2 in the open panel switches to the
