@@ -31,8 +31,6 @@
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Sidebar/SidebarButton.h"
-#include "app/Sidebar/SidebarView.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "core/Log.h"
@@ -201,18 +199,7 @@ void AppController::start() {
 
     memory().start();
     m_pages = add<PagesModule>();
-    connect(&m_pages->manager(), &PageManager::iconChanged, &shell(), &PanelShell::updateSidebarPages);
-    connect(&shell().columns(), &ColumnsController::columnsShown, &m_pages->manager(),
-            &PageManager::columnsShown);
-    m_pages->manager().setShownColumns(PageManager::ShownColumns{
-        .visible = [this] { return shell().columns().visible(); },
-        .setVisible = [this](const QList<ColumnID>& ids) { shell().columns().setVisible(ids); },
-        .refresh = [this] { shell().columns().refresh(); },
-        .sidebarButton = [this](const ColumnID& id) -> QWidget* {
-            const SidebarView* bar = shell().sidebar();
-            return bar ? bar->columnButtons().value(id) : nullptr;
-        },
-    });
+    shell().attachPages(m_pages->manager());
     m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
     connect(m_clipboard, &ClipboardModule::settingsRequested, this, [this](Qt::KeyboardModifiers modifiers) {
         showSettings(QStringLiteral("clipboard"), modifiers);

@@ -21,6 +21,7 @@
 #include "app/Panel/PanelWindow.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Sensor/EdgeSensor.h"
+#include "app/Sidebar/SidebarButton.h"
 #include "app/Sidebar/SidebarView.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -350,6 +351,20 @@ void PanelShell::usage(const QString& event, const UsageLog::Fields& fields) {
 void PanelShell::applyLook() {
     if (m_body)
         m_body->applyLook();
+}
+
+void PanelShell::attachPages(PageManager& manager) {
+    connect(&manager, &PageManager::iconChanged, this, &PanelShell::updateSidebarPages);
+    connect(&columns(), &ColumnsController::columnsShown, &manager, &PageManager::columnsShown);
+    manager.setShownColumns(PageManager::ShownColumns{
+        .visible = [this] { return columns().visible(); },
+        .setVisible = [this](const QList<ColumnID>& ids) { columns().setVisible(ids); },
+        .refresh = [this] { columns().refresh(); },
+        .sidebarButton = [this](const ColumnID& id) -> QWidget* {
+            const SidebarView* bar = sidebar();
+            return bar ? bar->columnButtons().value(id) : nullptr;
+        },
+    });
 }
 
 void PanelShell::updateSidebarPages() {

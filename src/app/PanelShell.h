@@ -76,6 +76,8 @@ public:
     void installKeys(MainMenu* menu);
     void setUpLoginBar(LoginItemController& loginItem);
     void updateSidebarPages();
+    // The page manager shows, hides and finds page columns through the columns and the sidebar.
+    void attachPages(PageManager& manager);
     void updateSidebarProfiles();
     // The panel body takes the look anew.
     void applyLook();
