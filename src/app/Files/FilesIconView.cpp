@@ -148,11 +148,7 @@ void FilesIconView::showItems(const QList<FileItem>& items, const QSet<QString>&
 
 void FilesIconView::setSelection(const QSet<QString>& selection) {
     m_applyingSelection = true;
-    QItemSelection wanted;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (selection.contains(m_model->item(row)->path))
-            wanted.select(m_model->index(row, 0), m_model->index(row, 0));
-    }
+    const QItemSelection wanted = m_model->rowsOf(selection, 0);
     selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
     if (!wanted.isEmpty())
         scrollTo(wanted.indexes().first());

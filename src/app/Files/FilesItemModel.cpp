@@ -51,6 +51,15 @@ int FilesItemModel::rowOf(const QString& path) const {
     return -1;
 }
 
+QItemSelection FilesItemModel::rowsOf(const QSet<QString>& paths, int lastColumn) const {
+    QItemSelection rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (paths.contains(m_items[row].path))
+            rows.select(index(row, 0), index(row, lastColumn));
+    }
+    return rows;
+}
+
 QString FilesItemModel::dateText(const std::optional<QDateTime>& date, const QDateTime& now) {
     if (!date)
         return QStringLiteral("--");

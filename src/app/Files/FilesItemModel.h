@@ -3,7 +3,9 @@
 #include "core/Files/FileItem.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
 #include <QList>
+#include <QSet>
 #include <functional>
 
 namespace brindlet {
@@ -30,6 +32,8 @@ public:
     const FileItem* item(int row) const;
     // -1 when not listed.
     int rowOf(const QString& path) const;
+    // The rows of the paths, from the first column to `lastColumn`.
+    QItemSelection rowsOf(const QSet<QString>& paths, int lastColumn) const;
 
     // "relativeMediumShort" dates and decimal sizes.
     static QString dateText(const std::optional<QDateTime>& date, const QDateTime& now);

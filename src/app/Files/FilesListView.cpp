@@ -196,11 +196,7 @@ void FilesListView::headingClicked(int section) {
 
 void FilesListView::setSelection(const QSet<QString>& selection) {
     m_applyingSelection = true;
-    QItemSelection wanted;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (selection.contains(m_model->item(row)->path))
-            wanted.select(m_model->index(row, 0), m_model->index(row, FilesItemModel::columns - 1));
-    }
+    const QItemSelection wanted = m_model->rowsOf(selection, FilesItemModel::columns - 1);
     selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
     if (!wanted.isEmpty())
         scrollTo(wanted.indexes().first());
