@@ -448,47 +448,36 @@ int viewableOfWidth(Display* display, Window window, int width) {
     return found;
 }
 
-// A key pressed with the modifiers held, as the user's keyboard would.
-void pressKeys(Display* display, const QList<KeySym>& held, KeySym key) {
-    for (KeySym modifier : held)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
-    for (KeySym modifier : held)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, CurrentTime);
-    XSync(display, False);
+// The whole screen.
+QImage rootImage(Display* display) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    return screenshot(display, QRect(0, 0, attributes.width, attributes.height));
 }
 
-QImage rootImage(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* shot = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                             AllPlanes, ZPixmap);
-    if (!shot)
-        return {};
-    const QImage image = QImage(reinterpret_cast<const uchar*>(shot->data), shot->width, shot->height,
-                                shot->bytes_per_line, QImage::Format_RGB32)
-                             .copy();
-    XDestroyImage(shot);
-    return image;
-}
+// openbox on the test's display for one test. Ended as a session ends it, so that it gives the
+// keyboard focus back to the screen for the tests after it.
+class WindowManagerSession {
+public:
+    bool start(const QString& program) {
+        m_process.start(program, {QStringLiteral("--sm-disable")});
+        return m_process.waitForStarted();
+    }
+    ~WindowManagerSession() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+private:
+    QProcess m_process;
+};
 
 // A window manager has taken the screen.
 bool managed(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                           &format, &items, &remaining, &data) == Success &&
-        items > 0;
-    if (data)
-        XFree(data);
-    return found;
+    return rootWindowProperty(display, "_NET_SUPPORTING_WM_CHECK") != 0;
 }
 
 } // namespace
@@ -846,14 +835,9 @@ private slots:
         BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
-        QProcess manager;
-        manager.start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(manager.waitForStarted());
-        const auto stopManager = qScopeGuard([&manager] {
-            manager.terminate();
-            manager.waitForFinished(5000);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_SUPPORTING_WM_CHECK") != 0, 10000);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seed(home.path());
@@ -933,15 +917,8 @@ private slots:
 
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
-        QProcess windowManager;
-        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(windowManager.waitForStarted());
-        // Ended as a session ends it, so that it gives the keyboard focus back to the screen.
-        const auto stopManager = qScopeGuard([&] {
-            windowManager.terminate();
-            if (!windowManager.waitForFinished(5000))
-                windowManager.kill();
-        });
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
@@ -959,7 +936,9 @@ private slots:
         const auto active = [&] {
             return settings(path).value(QStringLiteral("profiles.active")).toString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT((pressKeys(display.get(), {XK_Super_L}, XK_2), active() == u"work"), 20000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT((keys.chord({XK_Super_L, XK_2}), active() == u"work"), 20000);
         QCOMPARE(settings(path).value(QStringLiteral("columns.visible")).toArray(),
                  QJsonArray{QStringLiteral("calendar")});
         QVERIFY(rootImage(display.get())

@@ -1,4 +1,4 @@
-#include "../Pages/FakePageViews.h"
+#include "../Pages/PagesFixture.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/EnginePageViews.h"
@@ -124,10 +124,6 @@ struct LivePages {
     EnginePageViews views;
     PageManager manager;
 };
-
-PageEntry page(const QString& id, const QString& address, bool ownSignIn = false) {
-    return {id, address, QString(), ownSignIn, true};
-}
 
 } // namespace
 
