@@ -9,6 +9,8 @@
 namespace brindlet {
 namespace {
 
+constexpr const char* cutProperty = "brindletCut";
+
 // Draws the label's text cut to its width in place of QLabel's own painting, which never elides.
 class TailCutter : public QObject {
 public:
@@ -30,18 +32,21 @@ public:
 
 } // namespace
 
-void truncateOnOneLine(QLabel* label) {
+void truncateOnOneLine(QLabel* label, Qt::TextElideMode mode) {
     label->setWordWrap(false);
     label->setTextFormat(Qt::PlainText);
     // A minimum width of its own keeps layouts from holding the label at its whole text's width.
     label->setMinimumWidth(1);
+    label->setProperty(cutProperty, int(mode));
     label->installEventFilter(new TailCutter(label));
 }
 
 QString truncatedText(const QLabel* label) {
     QString line = label->text();
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return label->fontMetrics().elidedText(line, Qt::ElideRight, label->contentsRect().width());
+    const QVariant cut = label->property(cutProperty);
+    const auto mode = cut.isValid() ? Qt::TextElideMode(cut.toInt()) : Qt::ElideRight;
+    return label->fontMetrics().elidedText(line, mode, label->contentsRect().width());
 }
 
 } // namespace brindlet

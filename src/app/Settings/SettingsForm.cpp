@@ -41,17 +41,30 @@ private:
     AdaptiveColor m_fill;
 };
 
-QLabel* quietLabel(const QString& text, double points, QWidget* parent) {
+} // namespace
+
+QLabel* SettingsForm::detailLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(settingsFont(points));
+    label->setFont(settingsFont(11));
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-    label->setPalette(palette);
+    tint(label, SettingsLook::detail());
     return label;
 }
 
-} // namespace
+void SettingsForm::tint(QLabel* label, const AdaptiveColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::color(color, label));
+    label->setPalette(palette);
+}
+
+void SettingsForm::rebuild() {
+    if (!m_builder)
+        return;
+    const int place = verticalScrollBar()->value();
+    setSections(m_builder());
+    widget()->adjustSize();
+    verticalScrollBar()->setValue(place);
+}
 
 SettingsForm::SettingsForm(SettingsNavigation* navigation, QWidget* parent)
     : QScrollArea(parent), m_navigation(navigation) {
@@ -92,12 +105,7 @@ void SettingsForm::setBuilder(std::function<QList<SettingsSection>()> builder) {
     setSections(m_builder());
     if (!first || !m_navigation)
         return;
-    connect(m_navigation, &SettingsNavigation::advancedOpenChanged, this, [this] {
-        const int place = verticalScrollBar()->value();
-        setSections(m_builder());
-        widget()->adjustSize();
-        verticalScrollBar()->setValue(place);
-    });
+    connect(m_navigation, &SettingsNavigation::advancedOpenChanged, this, &SettingsForm::rebuild);
 }
 
 QWidget* SettingsForm::card(const SettingsSection& section, QWidget* parent) {
@@ -135,7 +143,7 @@ QWidget* SettingsForm::card(const SettingsSection& section, QWidget* parent) {
     }
     stack->addWidget(card);
     if (!section.footer.isEmpty()) {
-        QLabel* footer = quietLabel(section.footer, 11, block);
+        QLabel* footer = detailLabel(section.footer, block);
         footer->setContentsMargins(10, 0, 10, 0);
         stack->addWidget(footer);
     }

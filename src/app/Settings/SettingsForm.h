@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Look/AdaptiveColor.h"
 #include "core/Settings/SettingsFormRules.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+
+class QLabel;
 
 namespace brindlet {
 
@@ -43,10 +46,17 @@ public:
     // A row of a label made from a title and a detail.
     static QWidget* row(const QString& title, const QString& detail, QWidget* control);
 
+    // Lays out what the builder makes again, keeping the scroll place.
+    void rebuild();
+    // A small text in the detail colour: footers, notes beside controls.
+    static QLabel* detailLabel(const QString& text, QWidget* parent = nullptr);
+    static void tint(QLabel* label, const AdaptiveColor& color);
+
     // The cards and the Advanced area, in order: for tests.
     QList<QWidget*> blocks() const;
 
 protected:
+    SettingsNavigation* navigation() const { return m_navigation; }
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,26 +1,116 @@
 #include "app/Settings/SettingsModule.h"
 
+#include "app/Calendar/CalendarModule.h"
+#include "app/Clipboard/ClipboardModule.h"
 #include "app/Environment/AppShell.h"
+#include "app/Files/FilesController.h"
+#include "app/Files/FilesModule.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Settings/CalendarPane.h"
+#include "app/Settings/CalendarPaneModel.h"
+#include "app/Settings/ClipboardPane.h"
+#include "app/Settings/ClipboardPaneModel.h"
+#include "app/Settings/FilesPane.h"
+#include "app/Settings/FilesPaneModel.h"
+#include "app/Settings/NotesPane.h"
+#include "app/Settings/NotesPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Apps/ApplicationIndex.h"
+#include "platform/Dialogs/Dialogs.h"
+#include "platform/HandOff/FileManagerReveal.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace brindlet {
 
-SettingsModule::SettingsModule(const AppContext& context) : m_context(context) {}
+SettingsModule::SettingsModule(const AppContext& context, Tools tools)
+    : m_context(context), m_tools(std::move(tools)) {}
 
 SettingsModule::~SettingsModule() = default;
 
 SettingsWindowController& SettingsModule::makeWindow() {
     if (!m_window) {
+        makePaneModels();
+        SettingsPaneList::Views views;
+        SettingsStore& settings = m_context.settings;
+        if (m_files)
+            views.files = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new FilesPane(*m_files, settings, navigation);
+            };
+        views.notes = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+            return new NotesPane(*m_notes, settings, navigation);
+        };
+        if (m_clipboard)
+            views.clipboard = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new ClipboardPane(*m_clipboard, settings, navigation);
+            };
+        if (m_calendar)
+            views.calendar = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new CalendarPane(*m_calendar, settings, navigation);
+            };
         m_window = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
                                                m_context.displays, m_context.options.testMode},
-            SettingsPaneList::make({}));
+            SettingsPaneList::make(views));
         emit windowMade(m_window.get());
     }
     return *m_window;
+}
+
+void SettingsModule::makePaneModels() {
+    const AppContext& context = m_context;
+    FilesPaneModel::Services files;
+    files.settings = &context.settings;
+    files.dialogs = &context.dialogs;
+    files.testMode = context.options.testMode;
+    files.filesFolder = context.dataRoot.filesFolder();
+    files.home = QDir::homePath();
+    const auto usage = [&shell = context.shell](const QString& event) { shell.usage(event); };
+    const auto window = [this]() -> QWidget* { return m_window ? m_window->window() : nullptr; };
+    files.usage = usage;
+    files.window = window;
+    files.resolvedShelf = [tools = m_tools]() -> std::optional<QString> {
+        const auto column = tools.files ? tools.files->column() : nullptr;
+        return column ? column->shelfPath() : std::nullopt;
+    };
+    files.removeFolderTab = [tools = m_tools](const QString& id) {
+        if (!tools.columnContent)
+            return;
+        if (const auto column = std::dynamic_pointer_cast<FilesController>(tools.columnContent(ColumnID::files)))
+            column->removeFolderTab(id);
+    };
+    files.reveal = [](const QList<QUrl>& urls) { FileManagerReveal::show(urls); };
+    m_files = std::make_unique<FilesPaneModel>(std::move(files));
+
+    NotesPaneModel::Services notes;
+    notes.settings = &context.settings;
+    notes.dialogs = &context.dialogs;
+    notes.testMode = context.options.testMode;
+    notes.notesFolder = QDir(context.dataRoot.path()).filePath(NotesLibrary::standardFolderName);
+    notes.home = QDir::homePath();
+    notes.usage = usage;
+    notes.window = window;
+    m_notes = std::make_unique<NotesPaneModel>(std::move(notes));
+    if (m_tools.clipboard) {
+        ClipboardPaneModel::Services clipboard;
+        clipboard.settings = &context.settings;
+        clipboard.dialogs = &context.dialogs;
+        clipboard.clock = &context.clock;
+        clipboard.paste = m_tools.paste;
+        clipboard.clipboard = &m_tools.clipboard->service();
+        clipboard.apps = ApplicationIndex::shared();
+        clipboard.applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+        clipboard.windowVisible = [this] { return m_window && m_window->window()->isVisible(); };
+        clipboard.window = window;
+        m_clipboard = std::make_unique<ClipboardPaneModel>(std::move(clipboard));
+    }
+    if (m_tools.calendar)
+        m_calendar = std::make_unique<CalendarPaneModel>(m_tools.calendar->service(), context.settings,
+                                                         ApplicationIndex::shared());
 }
 
 void SettingsModule::show(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers) {

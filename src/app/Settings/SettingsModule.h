@@ -3,12 +3,24 @@
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
 
+#include "core/Columns/ColumnID.h"
+
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brindlet {
 
+class CalendarModule;
+class CalendarPaneModel;
+class ClipboardModule;
+class ClipboardPaneModel;
+class ColumnContent;
+class FilesModule;
+class FilesPaneModel;
+class NotesPaneModel;
+class PasteDriver;
 class SettingsWindowController;
 
 // The settings window, made when first shown or prewarmed and kept.
@@ -16,7 +28,17 @@ class SettingsModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit SettingsModule(const AppContext& context);
+    // The tools whose options the panes edit through their owners.
+    struct Tools {
+        FilesModule* files = nullptr;
+        CalendarModule* calendar = nullptr;
+        ClipboardModule* clipboard = nullptr;
+        PasteDriver* paste = nullptr;
+        // The content of a column, made when it does not exist yet.
+        std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
+    };
+
+    SettingsModule(const AppContext& context, Tools tools);
     ~SettingsModule() override;
 
     // Nothing until made.
@@ -32,8 +54,15 @@ signals:
 
 private:
     SettingsWindowController& makeWindow();
+    void makePaneModels();
 
     const AppContext m_context;
+    const Tools m_tools;
+    // Made with the window and kept as long as it lives; the panes' views are made anew.
+    std::unique_ptr<FilesPaneModel> m_files;
+    std::unique_ptr<CalendarPaneModel> m_calendar;
+    std::unique_ptr<ClipboardPaneModel> m_clipboard;
+    std::unique_ptr<NotesPaneModel> m_notes;
     std::unique_ptr<SettingsWindowController> m_window;
 };
 

@@ -17,6 +17,7 @@ struct EntryKeys {
     QString localizedName;
     int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
     QString startupWMClass;
+    QString icon;
     QStringList mimeTypes;
     bool hidden = false;
     bool application = false;
@@ -53,6 +54,8 @@ std::optional<EntryKeys> readEntry(const QString& path) {
             keys.localizedName = value, keys.localizedRank = 1;
         else if (key == QLatin1String("StartupWMClass"))
             keys.startupWMClass = value;
+        else if (key == QLatin1String("Icon"))
+            keys.icon = value;
         else if (key == QLatin1String("Hidden"))
             keys.hidden = value == QLatin1String("true");
         else if (key == QLatin1String("MimeType"))
@@ -99,9 +102,18 @@ std::optional<DesktopEntry> ApplicationIndex::defaultFor(const QString& mimeType
         for (const QString& id : mimeAppsDefaults(file, mimeType))
             if (const auto found = m_entries.constFind(id); isValidID(id) && found != m_entries.constEnd())
                 return *found;
-    if (const auto id = m_byMimeType.constFind(mimeType); id != m_byMimeType.constEnd())
-        return m_entries.value(*id);
+    if (const auto ids = m_byMimeType.constFind(mimeType); ids != m_byMimeType.constEnd())
+        return m_entries.value(ids->first());
     return std::nullopt;
+}
+
+QList<DesktopEntry> ApplicationIndex::entriesFor(const QString& mimeType) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    QList<DesktopEntry> entries;
+    for (const QString& id : m_byMimeType.value(mimeType))
+        entries.append(m_entries.value(id));
+    return entries;
 }
 
 bool ApplicationIndex::isValidID(const QString& id) {
@@ -141,12 +153,12 @@ void ApplicationIndex::loadLocked() const {
             if (!keys || keys->hidden || !keys->application)
                 continue;
             DesktopEntry entry{id, keys->localizedRank ? keys->localizedName : keys->name,
-                               keys->startupWMClass, path};
+                               keys->startupWMClass, path, keys->icon};
             if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
                 m_byWindowClass.insert(entry.startupWMClass, id);
             for (const QString& type : keys->mimeTypes)
-                if (!m_byMimeType.contains(type))
-                    m_byMimeType.insert(type, id);
+                if (QStringList& ids = m_byMimeType[type]; !ids.contains(id))
+                    ids.append(id);
             m_entries.insert(id, entry);
         }
     }

@@ -33,6 +33,8 @@ public:
     // The installed application the user's mimeapps.list files make the default for the type,
     // else the first installed application that names the type.
     std::optional<DesktopEntry> defaultFor(const QString& mimeType) const;
+    // Every installed application that names the type, in the order of the folders.
+    QList<DesktopEntry> entriesFor(const QString& mimeType) const;
     // The mimeapps.list files of the user's session, the one that wins first.
     static QStringList standardMimeApps();
 
@@ -48,7 +50,7 @@ private:
     mutable bool m_loaded = false;
     mutable QHash<QString, DesktopEntry> m_entries;
     mutable QHash<QString, QString> m_byWindowClass; // StartupWMClass to id
-    mutable QHash<QString, QString> m_byMimeType;    // a type to the first id that names it
+    mutable QHash<QString, QStringList> m_byMimeType; // a type to the ids that name it
 };
 
 } // namespace brindlet

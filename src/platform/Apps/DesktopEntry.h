@@ -10,6 +10,7 @@ struct DesktopEntry {
     QString name;           // Name, in the user's language where the entry has it
     QString startupWMClass; // empty when the entry does not say
     QString path;           // the entry's file
+    QString icon;           // a theme icon name or an absolute path; empty when the entry has none
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };

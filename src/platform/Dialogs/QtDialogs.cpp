@@ -158,8 +158,9 @@ std::optional<QString> QtDialogs::askText(const Alert& alert, const QString& ini
     return field->text();
 }
 
-std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
-    QFileDialog dialog;
+namespace {
+
+void prepareOpen(QFileDialog& dialog, const OpenPanel& panel) {
     setUp(dialog, panel);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (panel.canChooseDirectories && !panel.canChooseFiles) {
@@ -168,19 +169,12 @@ std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (underneath([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
 }
 
-void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) {
-    auto prepare = [&panel](QFileDialog& dialog) {
-        setUp(dialog, panel);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!panel.fileName.isEmpty())
-            dialog.selectFile(panel.fileName);
-    };
+// Runs the prepared file dialog as a window-modal sheet on `window`, else modally, and calls
+// `then` with the first path chosen.
+template <typename Prepare>
+void runPanel(QWidget* window, Prepare prepare, std::function<void(const QString&)> then) {
     auto finish = [then = std::move(then)](const QFileDialog& dialog) {
         const QStringList files = dialog.selectedFiles();
         if (then && !files.isEmpty() && !files.first().isEmpty())
@@ -197,8 +191,35 @@ void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<vo
     }
     QFileDialog dialog;
     prepare(dialog);
-    if (underneath([&] { return dialog.exec(); }) == QDialog::Accepted)
+    if (Dialogs::underneath([&] { return dialog.exec(); }) == QDialog::Accepted)
         finish(dialog);
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
+    QFileDialog dialog;
+    prepareOpen(dialog, panel);
+    if (underneath([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void QtDialogs::choose(const OpenPanel& panel, QWidget* window, std::function<void(const QString&)> then) {
+    runPanel(window, [&panel](QFileDialog& dialog) { prepareOpen(dialog, panel); }, std::move(then));
+}
+
+void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) {
+    runPanel(
+        window,
+        [&panel](QFileDialog& dialog) {
+            setUp(dialog, panel);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            if (!panel.fileName.isEmpty())
+                dialog.selectFile(panel.fileName);
+        },
+        std::move(then));
 }
 
 } // namespace brindlet

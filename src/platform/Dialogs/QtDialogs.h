@@ -16,6 +16,7 @@ public:
     int run(Alert& alert) override;
     std::optional<QString> askText(const Alert& alert, const QString& initial) override;
     std::optional<QString> choose(const OpenPanel& panel) override;
+    void choose(const OpenPanel& panel, QWidget* window, std::function<void(const QString&)> then) override;
     void choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) override;
 
     // Fills a message box with the alert; its buttons in the alert's order.

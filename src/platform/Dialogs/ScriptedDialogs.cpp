@@ -24,6 +24,12 @@ std::optional<QString> ScriptedDialogs::choose(const OpenPanel& panel) {
     return std::nullopt;
 }
 
+void ScriptedDialogs::choose(const OpenPanel& panel, QWidget*, std::function<void(const QString&)> then) {
+    record(QStringLiteral("panel: ") + panel.title());
+    if (!scriptedPaths.isEmpty() && then)
+        then(scriptedPaths.takeFirst());
+}
+
 void ScriptedDialogs::choose(const SavePanel& panel, QWidget*, std::function<void(const QString&)>) {
     record(QStringLiteral("panel: ") + panel.title());
 }

@@ -17,6 +17,7 @@ public:
     int run(Alert& alert) override;
     std::optional<QString> askText(const Alert& alert, const QString& initial) override;
     std::optional<QString> choose(const OpenPanel& panel) override;
+    void choose(const OpenPanel& panel, QWidget* window, std::function<void(const QString&)> then) override;
     void choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) override;
 
     QList<int> scriptedResponses;
@@ -25,6 +26,8 @@ public:
     // An absent text answers as a cancelled question.
     QList<std::optional<QString>> scriptedTexts;
     QList<bool> scriptedChecks;
+    // Paths that window-modal open panels answer with; none answers as cancelled.
+    QList<QString> scriptedPaths;
     // Every alert run, as it was asked.
     QList<Alert> alerts;
 };

@@ -42,6 +42,7 @@ public:
     }
     std::optional<QString> askText(const Alert&, const QString&) override { return std::nullopt; }
     std::optional<QString> choose(const OpenPanel&) override { return std::nullopt; }
+    void choose(const OpenPanel&, QWidget*, std::function<void(const QString&)>) override {}
     void choose(const SavePanel&, QWidget*, std::function<void(const QString&)>) override {}
 
     QList<int> responses;

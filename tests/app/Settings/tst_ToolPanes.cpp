@@ -1,0 +1,459 @@
+#include "TestRegistry.h"
+
+#include "app/Calendar/CalendarFixture.h"
+#include "app/Clipboard/ClipFixture.h"
+#include "app/Environment/ServiceTrace.h"
+#include "app/Settings/AdvancedSections.h"
+#include "app/Settings/CalendarPane.h"
+#include "app/Settings/CalendarPaneModel.h"
+#include "app/Settings/ClipboardPane.h"
+#include "app/Settings/ClipboardPaneModel.h"
+#include "app/Settings/DisclosureRow.h"
+#include "app/Settings/FilesPane.h"
+#include "app/Settings/FilesPaneModel.h"
+#include "app/Settings/FolderTabList.h"
+#include "app/Settings/NotesPane.h"
+#include "app/Settings/NotesPaneModel.h"
+#include "app/Settings/ReorderableRows.h"
+#include "app/Settings/SettingsButton.h"
+#include "app/Settings/SettingsMenuButton.h"
+#include "app/Settings/SettingsPaneList.h"
+#include "app/Settings/SettingsSwitch.h"
+#include "app/Settings/SettingsWindowController.h"
+#include "core/BuildInfo.h"
+#include "core/Clipboard/PasteboardRules.h"
+#include "core/Files/FolderLocation.h"
+#include "core/Settings/SettingsNavigation.h"
+#include "platform/Apps/ApplicationIndex.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/Displays/Displays.h"
+#include "platform/Headless/Headless.h"
+#include "platform/Paste/InMemoryPasteDriver.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindlet;
+
+namespace {
+
+const QString home = QStringLiteral("/home/ann");
+
+// The Files pane's model over an in-memory store and scripted panels.
+struct FilesPaneFixture {
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ScriptedDialogs dialogs;
+    QStringList usage;
+    QStringList removed;
+    QList<QUrl> revealed;
+    std::optional<QString> resolved;
+    FilesPaneModel model;
+
+    explicit FilesPaneFixture(bool testMode = false) : model(services(testMode)) {}
+
+    FilesPaneModel::Services services(bool testMode) {
+        FilesPaneModel::Services made;
+        made.settings = &settings;
+        made.dialogs = &dialogs;
+        made.testMode = testMode;
+        made.filesFolder = QStringLiteral("/data/Brindlet/Files");
+        made.home = home;
+        made.usage = [this](const QString& event) { usage.append(event); };
+        made.resolvedShelf = [this] { return resolved; };
+        made.removeFolderTab = [this](const QString& id) { removed.append(id); };
+        made.reveal = [this](const QList<QUrl>& urls) { revealed += urls; };
+        return made;
+    }
+
+    void addTab(const QString& path) {
+        dialogs.scriptedPaths.append(path);
+        model.addFolderTab();
+    }
+};
+
+struct Window {
+    SettingsStore& settings;
+    ServiceTrace trace;
+    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"), QStringLiteral("0.9"),
+                    QStringLiteral("412")};
+    std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
+    SettingsWindowController controller;
+
+    Window(SettingsStore& store, const SettingsPaneList::Views& views)
+        : settings(store), controller({store, trace, build, *displays, true}, SettingsPaneList::make(views)) {}
+};
+
+QString desktopEntry(const QString& name, const QString& types) {
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nMimeType=%2;\n").arg(name, types);
+}
+
+// The Clipboard pane's model over a loaded in-memory clipboard service.
+struct ClipboardPaneFixture {
+    test::ClipFixture clip;
+    InMemoryPasteDriver driver;
+    bool windowVisible = true;
+    ClipboardPaneModel model;
+
+    explicit ClipboardPaneFixture(bool withDriver = true) : model(services(withDriver)) {}
+
+    ClipboardPaneModel::Services services(bool withDriver) {
+        ClipboardPaneModel::Services made;
+        made.settings = &clip.settings;
+        made.dialogs = &clip.dialogs;
+        made.clock = &clip.clock;
+        made.paste = withDriver ? &driver : nullptr;
+        made.clipboard = clip.service.get();
+        made.applicationFolders = {QStringLiteral("/usr/share/applications")};
+        made.windowVisible = [this] { return windowVisible; };
+        return made;
+    }
+};
+
+} // namespace
+
+class TestToolPanes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Headless::setOn(true); }
+
+    void shelfStandardThenChosen() {
+        FilesPaneFixture f;
+        SettingsNavigation navigation(QStringLiteral("files"));
+        FilesPane pane(f.model, f.settings, navigation);
+        auto* shelf = pane.findChild<QLabel*>(QStringLiteral("files.folder"));
+        auto* useStandard = pane.findChild<SettingsButton*>(QStringLiteral("files.useStandard"));
+        QCOMPARE(shelf->text(), QStringLiteral("Standard (in Brindlet’s own folder)"));
+        QCOMPARE(shelf->toolTip(), QStringLiteral("/data/Brindlet/Files"));
+        QVERIFY(useStandard->isHidden());
+
+        // Headless with nothing scripted: the panel is only recorded.
+        f.model.chooseShelf();
+        QCOMPARE(f.dialogs.recorded(), QStringList{QStringLiteral("panel: Choose the folder the Files tab shows.")});
+        QVERIFY(f.settings.value(Setting::shelfLocation()).isStandard());
+
+        // The standard folder itself, chosen, is a custom folder like any other.
+        f.dialogs.scriptedPaths = {home + QStringLiteral("/Work/"), QStringLiteral("/data/Brindlet/Files")};
+        f.model.chooseShelf();
+        QCOMPARE(shelf->text(), QStringLiteral("~/Work"));
+        QVERIFY(!useStandard->isHidden());
+        const FolderReference chosen = *f.settings.value(Setting::shelfLocation()).reference;
+        QCOMPARE(chosen.name, QStringLiteral("Files"));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}$")).match(chosen.id).hasMatch());
+        QCOMPARE(FolderReference::fromJson(chosen.json()), std::optional(chosen));
+        QCOMPARE(chosen.bookmark, (home + QStringLiteral("/Work")).toUtf8());
+        f.model.chooseShelf();
+        QCOMPARE(f.settings.value(Setting::shelfLocation()).reference->path, QStringLiteral("/data/Brindlet/Files"));
+        QCOMPARE(f.usage, (QStringList{QStringLiteral("files.shelfChosen"), QStringLiteral("files.shelfChosen")}));
+
+        useStandard->click();
+        QVERIFY(f.settings.value(Setting::shelfLocation()).isStandard());
+        QVERIFY(useStandard->isHidden());
+    }
+
+    void folderTabsAddedMovedRemoved() {
+        FilesPaneFixture f;
+        SettingsNavigation navigation(QStringLiteral("files"));
+        FilesPane pane(f.model, f.settings, navigation);
+        QCOMPARE(pane.tabList()->currentIndex(), 0);
+        f.addTab(home + QStringLiteral("/Projects"));
+        f.addTab(home + QStringLiteral("/Projects"));
+        f.addTab(QStringLiteral("/srv/shared"));
+        const QList<FolderReference> tabs = f.settings.value(Setting::folderTabs());
+        QCOMPARE(tabs.size(), 3);
+        QCOMPARE(tabs[0].name, tabs[1].name);
+        QVERIFY(tabs[0].id != tabs[1].id);
+        QCOMPARE(pane.tabList()->currentIndex(), 1);
+        QCOMPARE(pane.tabList()->rows()->ids(), (QList<QString>{tabs[0].id, tabs[1].id, tabs[2].id}));
+        QVERIFY(pane.tabList()->rows()->findChild<QLabel*>() != nullptr);
+
+        pane.tabList()->rows()->onMove(2, 0);
+        QCOMPARE(f.settings.value(Setting::folderTabs()).first().path, QStringLiteral("/srv/shared"));
+        QCOMPARE(pane.tabList()->rows()->ids().first(), tabs[2].id);
+        // A move that moves nothing records nothing.
+        f.model.moveFolderTab(1, 1);
+        f.model.moveFolderTab(0, 7);
+        QCOMPARE(f.usage.count(QStringLiteral("files.tabMoved")), 1);
+
+        auto* remove = pane.tabList()->rows()->findChild<QAbstractButton*>(QStringLiteral("settings.removeTab"));
+        QCOMPARE(remove->accessibleName(), QStringLiteral("Remove shared"));
+        remove->click();
+        QCOMPARE(f.removed, QStringList{tabs[2].id});
+    }
+
+    // The store keeps at most 32 tabs: a 33rd is neither added nor counted.
+    void aThirtyThirdTabIsRefused() {
+        FilesPaneFixture f;
+        for (int i = 0; i < 33; ++i)
+            f.addTab(QStringLiteral("/srv/%1").arg(i));
+        QCOMPARE(f.settings.value(Setting::folderTabs()).size(), 32);
+        QCOMPARE(f.usage.count(QStringLiteral("files.tabAdded")), 32);
+    }
+
+    void shelfShownInTheFileManager() {
+        FilesPaneFixture test(true);
+        test.model.showShelfInFileManager();
+        QVERIFY(test.revealed.isEmpty());
+
+        FilesPaneFixture f;
+        f.model.showShelfInFileManager();
+        QCOMPARE(f.revealed, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/data/Brindlet/Files"))});
+        // A custom folder the Files column has not found is not shown.
+        f.dialogs.scriptedPaths = {QStringLiteral("/srv/gone")};
+        f.model.chooseShelf();
+        f.model.showShelfInFileManager();
+        QCOMPARE(f.revealed.size(), 1);
+        f.resolved = QStringLiteral("/srv/gone");
+        f.model.showShelfInFileManager();
+        QCOMPARE(f.revealed.last(), QUrl::fromLocalFile(QStringLiteral("/srv/gone")));
+    }
+
+    void notesFolderTabsAndWebApps() {
+        SettingsStore settings{SettingsDocument(), nullptr};
+        ScriptedDialogs dialogs;
+        QStringList usage;
+        NotesPaneModel::Services services;
+        services.settings = &settings;
+        services.dialogs = &dialogs;
+        services.notesFolder = QStringLiteral("/data/Brindlet/Notes");
+        services.home = home;
+        services.usage = [&usage](const QString& event) { usage.append(event); };
+        NotesPaneModel model(services);
+        SettingsNavigation navigation(QStringLiteral("notes"));
+        NotesPane pane(model, settings, navigation);
+        QCOMPARE(pane.findChild<QLabel*>(QStringLiteral("notes.folder"))->text(),
+                 QStringLiteral("Standard (in Brindlet’s own folder)"));
+
+        model.chooseFolder();
+        QCOMPARE(dialogs.recorded().size(), 1);
+        QVERIFY(dialogs.recorded().first().startsWith(QStringLiteral("panel: Choose the folder for your notes")));
+        dialogs.scriptedPaths = {home + QStringLiteral("/Sync/Notes"), QStringLiteral("/srv/Team"),
+                                 QStringLiteral("/srv/Team")};
+        model.chooseFolder();
+        QCOMPARE(pane.findChild<QLabel*>(QStringLiteral("notes.folder"))->text(), QStringLiteral("~/Sync/Notes"));
+        QVERIFY(!pane.findChild<SettingsButton*>(QStringLiteral("notes.useStandard"))->isHidden());
+        model.addFolderTab();
+        model.addFolderTab();
+        const QList<FolderReference> tabs = settings.value(Setting::notesFolderTabs());
+        QCOMPARE(tabs.size(), 2);
+        QVERIFY(tabs[0].id != tabs[1].id);
+        QCOMPARE(pane.tabList()->rows()->ids().size(), 2);
+        QCOMPARE(usage, (QStringList{QStringLiteral("notes.folderChosen"), QStringLiteral("notes.tabAdded"),
+                                     QStringLiteral("notes.tabAdded")}));
+
+        settings.set(Setting::notesWebApps(), QStringList{QStringLiteral("todoist")});
+        model.setWebApp(NotesWebApp::notion, true);
+        QCOMPARE(settings.value(Setting::notesWebApps()), (QStringList{QStringLiteral("todoist"), QStringLiteral("notion")}));
+        model.setWebApp(NotesWebApp::todoist, false);
+        model.setWebApp(NotesWebApp::notion, true);
+        QCOMPARE(settings.value(Setting::notesWebApps()), QStringList{QStringLiteral("notion")});
+
+        // Opened, the list holds the apps on (to reorder) and every other app; custom brings its address.
+        pane.setShowsWebApps(true);
+        QTRY_VERIFY(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn")));
+        QCOMPARE(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn"))->ids(), QList<QString>{"notion"});
+        QVERIFY(!pane.findChild<QWidget*>(QStringLiteral("setting.notes.customWebApp")));
+        pane.findChild<SettingsSwitch*>(QStringLiteral("notes.webApp.custom"))->click();
+        QTRY_VERIFY(pane.findChild<QWidget*>(QStringLiteral("setting.notes.customWebApp")));
+        QCOMPARE(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn"))->ids(),
+                 (QList<QString>{"notion", "custom"}));
+    }
+
+    void calendarAccessAndCalendars() {
+        test::CalendarFixture f;
+        CalendarPaneModel model(f.service, f.settings, nullptr);
+        SettingsNavigation navigation(QStringLiteral("calendar"));
+        navigation.setAdvancedOpen({QStringLiteral("calendar")});
+        CalendarPane pane(model, f.settings, navigation);
+        auto* text = pane.findChild<QLabel*>(QStringLiteral("calendar.accessText"));
+        auto* allow = pane.findChild<SettingsButton*>(QStringLiteral("calendar.allowAccess"));
+        QCOMPARE(text->text(), QStringLiteral("Not asked yet"));
+        QVERIFY(!allow->isHidden());
+        QVERIFY(!pane.calendarsRow());
+
+        QSignalSpy calendars(&model, &CalendarPaneModel::calendarsChanged);
+        allow->click();
+        QVERIFY(calendars.wait(5000));
+        QCOMPARE(model.access(), CalendarAccess::fullAccess);
+        text = pane.findChild<QLabel*>(QStringLiteral("calendar.accessText"));
+        QCOMPARE(text->text(), QStringLiteral("Allowed"));
+        QVERIFY(pane.findChild<SettingsButton*>(QStringLiteral("calendar.allowAccess"))->isHidden());
+        QVERIFY(pane.calendarsRow());
+        QCOMPARE(f.shell.usages.filter(QStringLiteral("calendar.access")), QStringList{"calendar.access granted=yes"});
+
+        // Every calendar counts at first; one turned off stores the others, sorted.
+        auto* work = pane.findChild<SettingsSwitch*>(QStringLiteral("calendar.counts.work"));
+        QVERIFY(work->isChecked());
+        work->click();
+        QCOMPARE(f.settings.value(Setting::calendarMenuBarCalendars()),
+                 (QStringList{QStringLiteral("holidays"), QStringLiteral("home")}));
+        work->click();
+        QCOMPARE(f.settings.value(Setting::calendarMenuBarCalendars()), QStringList());
+
+        // Off, the tray's next meeting takes its lead time and call-link rows with it, not the calendars.
+        f.settings.set(Setting::calendarMenuBar(), false);
+        QVERIFY(!pane.findChild<SettingsMenuButton*>(QStringLiteral("setting.calendar.menuBar.leadMinutes"))
+                     ->isEnabled());
+        QVERIFY(!pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))->isEnabled());
+        QVERIFY(pane.calendarsRow()->isEnabled());
+        f.settings.set(Setting::calendarMenuBar(), true);
+        QVERIFY(pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))->isEnabled());
+    }
+
+    void applicationsForEvents() {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkpath(QStringLiteral("applications"));
+        const auto write = [&](const QString& name, const QByteArray& text) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write(QStringLiteral("applications/org.example.Agenda.desktop"),
+              desktopEntry(QStringLiteral("Agenda"), QStringLiteral("text/calendar")).toUtf8());
+        write(QStringLiteral("applications/org.example.Mail.desktop"),
+              desktopEntry(QStringLiteral("Mail"), QStringLiteral("text/calendar;message/rfc822")).toUtf8());
+        write(QStringLiteral("applications/org.example.Paint.desktop"),
+              desktopEntry(QStringLiteral("Paint"), QStringLiteral("image/png")).toUtf8());
+        write(QStringLiteral("mimeapps.list"), "[Default Applications]\ntext/calendar=org.example.Mail.desktop\n");
+        const auto index = std::make_shared<ApplicationIndex>(QStringList{folder.filePath(QStringLiteral("applications"))},
+                                                              QStringList{folder.filePath(QStringLiteral("mimeapps.list"))});
+        test::CalendarFixture f;
+        CalendarPaneModel model(f.service, f.settings, index);
+        using App = CalendarPaneModel::CalendarApp;
+        QCOMPARE(model.calendarApps(), (QList<App>{{QString(), QStringLiteral("Mail")},
+                                                   {QStringLiteral("org.example.Agenda"), QStringLiteral("Agenda")}}));
+        // A choice no application answers to is still listed, last, as itself.
+        f.settings.set(Setting::calendarOpenWith(), QStringLiteral("org.example.Gone"));
+        QCOMPARE(model.calendarApps().last(), (App{QStringLiteral("org.example.Gone"), QStringLiteral("org.example.Gone")}));
+    }
+
+    void pastePermissionPolledWhileTheWindowShows() {
+        ClipboardPaneFixture f;
+        QVERIFY(f.model.pasteAllowed());
+        const int timers = f.clip.clock.pendingTimers();
+        f.model.watchPermissions();
+        f.model.watchPermissions();
+        QCOMPARE(f.clip.clock.pendingTimers(), timers + 1);
+        QSignalSpy changed(&f.model, &ClipboardPaneModel::permissionsChanged);
+        f.driver.setAllowed(false);
+        f.clip.clock.advance(ClipboardPaneModel::pollInterval);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.model.pasteAllowed());
+        f.windowVisible = false;
+        f.clip.clock.advance(ClipboardPaneModel::pollInterval);
+        QVERIFY(!f.model.isPolling());
+        QCOMPARE(f.clip.clock.pendingTimers(), timers);
+        f.model.watchPermissions();
+        QVERIFY(f.model.isPolling());
+    }
+
+    void permissionsSectionFollowsTheDriver() {
+        for (const bool withDriver : {true, false}) {
+            ClipboardPaneFixture f(withDriver);
+            SettingsNavigation navigation(QStringLiteral("clipboard"));
+            navigation.setAdvancedOpen({QStringLiteral("clipboard")});
+            ClipboardPane pane(f.model, f.clip.settings, navigation);
+            auto* status = pane.findChild<QLabel*>(QStringLiteral("clipboard.pasteStatus"));
+            QCOMPARE(status != nullptr, withDriver);
+            if (status) {
+                QCOMPARE(status->text(), QStringLiteral("Allowed"));
+                f.driver.setAllowed(false);
+                f.model.refreshPermissions();
+                QCOMPARE(status->text(), QStringLiteral("Needs X11"));
+            }
+            const QString letGo = withDriver ? QStringLiteral("Paste when you let go") : QStringLiteral("Choose when you let go");
+            QVERIFY(pane.findChild<SettingsSwitch*>(QStringLiteral("setting.clipboard.historyWindow.letGoPastes"))
+                        ->accessibleName() == letGo);
+        }
+    }
+
+    void neverKeepList() {
+        ClipboardPaneFixture f;
+        SettingsNavigation navigation(QStringLiteral("clipboard"));
+        navigation.setAdvancedOpen({QStringLiteral("clipboard")});
+        ClipboardPane pane(f.model, f.clip.settings, navigation);
+        const QStringList standard = PasteboardRules::defaultSensitiveApps();
+        f.model.addSensitiveID(standard.first());
+        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()), standard);
+        f.model.addSensitiveID(QStringLiteral("org.example.Vault"));
+        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()).last(), QStringLiteral("org.example.Vault"));
+        QTRY_VERIFY(pane.findChild<QWidget*>(QStringLiteral("clipboard.never.org.example.Vault")));
+        const auto entry = f.model.sensitiveApps().last();
+        QCOMPARE(entry.name, QStringLiteral("org.example.Vault"));
+        QVERIFY(!entry.found);
+
+        // An id stored twice goes at once.
+        f.clip.settings.set(Setting::clipboardSensitiveApps(),
+                            QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
+        f.model.removeSensitiveApp(QStringLiteral("a"));
+        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()), QStringList{QStringLiteral("b")});
+        pane.findChild<SettingsButton*>(QStringLiteral("clipboard.restoreStandardList"))->click();
+        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()), standard);
+
+        const QStringList folders{QStringLiteral("/usr/share/applications"), QStringLiteral("/home/ann/.local/share/applications")};
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/kde/org.kde.Vault.desktop"), folders),
+                 std::optional<QString>(QStringLiteral("kde-org.kde.Vault")));
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/tmp/org.example.Vault.desktop"), folders), std::nullopt);
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/my vault.desktop"), folders),
+                 std::nullopt);
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/../../../etc/x.desktop"), folders),
+                 std::nullopt);
+    }
+
+    void clearingTheHistory() {
+        ClipboardPaneFixture f;
+        Clip kept = test::makeClip(QStringLiteral("kept"), QStringLiteral("Keep me"));
+        kept.favorited = QDateTime::currentDateTimeUtc();
+        f.clip.add({test::makeClip(QStringLiteral("old"), QStringLiteral("Old")), kept});
+        f.clip.dialogs.scriptedResponses = {Dialogs::secondButton};
+        f.model.clearHistory();
+        QCOMPARE(f.clip.service->history().clips().size(), 2);
+        QCOMPARE(f.clip.dialogs.recorded().last(), QStringLiteral("alert: Clear the clipboard history?"));
+
+        QSignalSpy changed(f.clip.service.get(), &ClipboardService::changed);
+        f.model.clearHistory();
+        QCOMPARE(f.clip.service->history().clips().size(), 1);
+        QCOMPARE(f.clip.service->history().clips().first().id, QStringLiteral("kept"));
+        // Only the favourite is left: clearing again still saves and tells the views.
+        f.model.clearHistory();
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // build/artifacts/settings-files.png and settings-calendar.png (Advanced open).
+    void panesOnScreen() {
+        FilesPaneFixture files;
+        files.addTab(home + QStringLiteral("/Projects"));
+        files.addTab(QStringLiteral("/srv/shared/Design Reviews"));
+        test::CalendarFixture calendar;
+        CalendarPaneModel calendarModel(calendar.service, calendar.settings, nullptr);
+        QSignalSpy refreshed(&calendarModel, &CalendarPaneModel::calendarsChanged);
+        calendarModel.allowAccess();
+        QVERIFY(refreshed.wait(5000));
+
+        SettingsPaneList::Views views;
+        views.files = [&](SettingsNavigation& navigation) -> QWidget* {
+            return new FilesPane(files.model, files.settings, navigation);
+        };
+        views.calendar = [&](SettingsNavigation& navigation) -> QWidget* {
+            return new CalendarPane(calendarModel, calendar.settings, navigation);
+        };
+        Window w(files.settings, views);
+        w.controller.select(QStringLiteral("files"));
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+        QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-files.png"))));
+        w.controller.navigation().setAdvancedOpen({QStringLiteral("calendar")});
+        w.controller.select(QStringLiteral("calendar"));
+        auto* row = w.controller.window()->findChild<DisclosureRow*>();
+        QVERIFY(row);
+        row->setExpanded(true);
+        QTest::qWait(1);
+        QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-calendar.png"))));
+    }
+};
+
+BRINDLET_TEST(TestToolPanes)
+#include "tst_ToolPanes.moc"
