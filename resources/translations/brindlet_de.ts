@@ -180,6 +180,47 @@
     </message>
 </context>
 <context>
+    <name>CalendarPane</name>
+    <message>
+        <source>All day</source>
+        <translation>Ganzer Tag</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 Stunde vorher</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours before</source>
+        <translation>
+            <numerusform>%n Stunde vorher</numerusform>
+            <numerusform>%n Stunden vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes before</source>
+        <translation>
+            <numerusform>%n Minute vorher</numerusform>
+            <numerusform>%n Minuten vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not asked yet</source>
+        <translation>Noch nicht gefragt</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Only adding events</source>
+        <translation>Nur Ereignisse hinzufügen</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Erlaubt</translation>
+    </message>
+</context>
+<context>
     <name>ClipStore</name>
     <message>
         <source>&quot;%1&quot; is not a valid attachment name.</source>
@@ -199,6 +240,25 @@
         <source>&quot;%1&quot; could not be removed: %2</source>
         <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardPane</name>
+    <message>
+        <source>No history</source>
+        <translation>Kein Verlauf</translation>
+    </message>
+    <message>
+        <source>%1 clips</source>
+        <translation>%1 Clips</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>
@@ -423,6 +483,21 @@
         <source>Size</source>
         <extracomment>Files: sort by file size</extracomment>
         <translation>Größe</translation>
+    </message>
+</context>
+<context>
+    <name>FolderRows</name>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>In der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Use Standard</source>
+        <translation>Standard verwenden</translation>
     </message>
 </context>
 <context>
@@ -1433,6 +1508,68 @@
     </message>
 </context>
 <context>
+    <name>brindlet::CalendarPane</name>
+    <message>
+        <source>Allow Access…</source>
+        <translation>Zugriff erlauben …</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Zugriff</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>To show your calendars, and save the events you make in the Calendar tool.</source>
+        <translation>Um Ihre Kalender zu zeigen und die Ereignisse zu sichern, die Sie im Kalender-Werkzeug anlegen.</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <source>Next meeting next to the tray icon</source>
+        <translation>Nächstes Meeting neben dem Symbol im Infobereich</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Remind me of events</source>
+        <translation>An Ereignisse erinnern</translation>
+    </message>
+    <message>
+        <source>A card at the top right a minute before an event and when it starts, with Join for online meetings.</source>
+        <translation>Eine Karte oben rechts eine Minute vor einem Ereignis und zu Beginn, mit „Teilnehmen“ für Online-Meetings.</translation>
+    </message>
+    <message>
+        <source>Show it</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Only meetings with a call link</source>
+        <translation>Nur Meetings mit Anruflink</translation>
+    </message>
+    <message>
+        <source>Calendars for the tray</source>
+        <translation>Kalender für den Infobereich</translation>
+    </message>
+    <message>
+        <source>Open events in</source>
+        <translation>Ereignisse öffnen in</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::CalendarPaneModel</name>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::CalendarSearchView</name>
     <message>
         <source>Search events</source>
@@ -1899,6 +2036,168 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Save</source>
         <translation>Sichern</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardPane</name>
+    <message>
+        <source>History window with %1</source>
+        <translation>Verlaufsfenster mit %1</translation>
+    </message>
+    <message>
+        <source>History window with its shortcut (none set)</source>
+        <translation>Verlaufsfenster mit seinem Kurzbefehl (keiner festgelegt)</translation>
+    </message>
+    <message>
+        <source>Clear History…</source>
+        <translation>Verlauf löschen …</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Behalten</translation>
+    </message>
+    <message>
+        <source>Blur clips until the pointer is on one</source>
+        <translation>Clips unscharf zeigen, bis der Zeiger auf einem ist</translation>
+    </message>
+    <message>
+        <source>Clear the history</source>
+        <translation>Den Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>Favorites and your own lists stay.</source>
+        <translation>Favoriten und Ihre eigenen Listen bleiben.</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Paste into apps</source>
+        <translation>In Apps einsetzen</translation>
+    </message>
+    <message>
+        <source>Only the history window uses this. Without it the clip goes onto the clipboard.</source>
+        <translation>Nur das Verlaufsfenster braucht das. Ohne kommt der Clip in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Farben</translation>
+    </message>
+    <message>
+        <source>Keep repeated copies</source>
+        <translation>Wiederholte Kopien behalten</translation>
+    </message>
+    <message>
+        <source>Copying something again gives it a place of its own. When this is off, it moves to the top.</source>
+        <translation>Nochmals Kopiertes bekommt einen eigenen Platz. Ist das aus, rückt es nach oben.</translation>
+    </message>
+    <message>
+        <source>How a copied color pastes into other apps.</source>
+        <translation>Wie eine kopierte Farbe in anderen Apps eingesetzt wird.</translation>
+    </message>
+    <message>
+        <source>History window</source>
+        <translation>Verlaufsfenster</translation>
+    </message>
+    <message>
+        <source>Paste when you let go</source>
+        <translation>Beim Loslassen einsetzen</translation>
+    </message>
+    <message>
+        <source>Choose when you let go</source>
+        <translation>Beim Loslassen auswählen</translation>
+    </message>
+    <message>
+        <source>Keep holding the keys, press V or the arrows to choose, and let go to paste.</source>
+        <translation>Halten Sie die Tasten, wählen Sie mit V oder den Pfeiltasten und lassen Sie los, um einzusetzen.</translation>
+    </message>
+    <message>
+        <source>Keep holding the keys, press V or the arrows to choose, and let go to put the clip on the clipboard.</source>
+        <translation>Halten Sie die Tasten, wählen Sie mit V oder den Pfeiltasten und lassen Sie los, um den Clip in die Zwischenablage zu legen.</translation>
+    </message>
+    <message>
+        <source>Paste without formatting</source>
+        <translation>Ohne Formatierung einsetzen</translation>
+    </message>
+    <message>
+        <source>Add App…</source>
+        <translation>App hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Restore Standard List</source>
+        <translation>Standardliste wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Never keep copies from</source>
+        <translation>Nie Kopien behalten von</translation>
+    </message>
+    <message>
+        <source>Passwords that password managers mark as secret are never written to disk, from any app.</source>
+        <translation>Passwörter, die Passwortmanager als geheim markieren, werden nie auf die Festplatte geschrieben, aus keiner App.</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>Grenzen</translation>
+    </message>
+    <message>
+        <source>Largest text</source>
+        <translation>Größter Text</translation>
+    </message>
+    <message>
+        <source>Largest image</source>
+        <translation>Größtes Bild</translation>
+    </message>
+    <message>
+        <source>Not on this computer</source>
+        <translation>Nicht auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Erlaubt</translation>
+    </message>
+    <message>
+        <source>Needs X11</source>
+        <translation>Braucht X11</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ClipboardPaneModel</name>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Copies made in this app will never be kept.</source>
+        <translation>Kopien aus dieser App werden nie behalten.</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Programme (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Clear the clipboard history?</source>
+        <translation>Den Verlauf der Zwischenablage löschen?</translation>
+    </message>
+    <message>
+        <source>Favorites and your own lists stay.</source>
+        <translation>Favoriten und Ihre eigenen Listen bleiben.</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2439,6 +2738,72 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
 </context>
 <context>
+    <name>brindlet::FilesPane</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Files tab</source>
+        <translation>Tab „Dateien“</translation>
+    </message>
+    <message>
+        <source>Changing the folder moves nothing: each folder keeps its own files.</source>
+        <translation>Ein anderer Ordner verschiebt nichts: Jeder Ordner behält seine Dateien.</translation>
+    </message>
+    <message>
+        <source>Folder tabs</source>
+        <translation>Ordner-Tabs</translation>
+    </message>
+    <message>
+        <source>In the Files tool</source>
+        <translation>Im Dateien-Werkzeug</translation>
+    </message>
+    <message>
+        <source>In the file manager</source>
+        <translation>In der Dateiverwaltung</translation>
+    </message>
+    <message>
+        <source>Folders open</source>
+        <translation>Ordner öffnen sich</translation>
+    </message>
+    <message>
+        <source>Keep folders on top when sorting</source>
+        <translation>Ordner beim Sortieren oben halten</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FilesPaneModel</name>
+    <message>
+        <source>Standard (in Brindlet’s own folder)</source>
+        <translation>Standard (in Brindlets eigenem Ordner)</translation>
+    </message>
+    <message>
+        <source>Use for Files Tab</source>
+        <translation>Für Tab „Dateien“ verwenden</translation>
+    </message>
+    <message>
+        <source>Choose the folder the Files tab shows.</source>
+        <translation>Wählen Sie den Ordner, den der Tab „Dateien“ zeigt.</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to show as a tab in Files.</source>
+        <translation>Wählen Sie einen Ordner, der in „Dateien“ als Tab erscheint.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FilesSearchBar</name>
     <message>
         <source>Search this folder</source>
@@ -2485,6 +2850,21 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <message>
         <source>No more tools can float. Dock a floating tool in the panel first.</source>
         <translation>Es können keine weiteren Werkzeuge abgedockt werden. Docken Sie zuerst ein abgedocktes Werkzeug im Panel an.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::FolderTabList</name>
+    <message>
+        <source>No folder tabs yet.</source>
+        <translation>Noch keine Ordner-Tabs.</translation>
+    </message>
+    <message>
+        <source>Remove this tab. The folder itself stays where it is.</source>
+        <translation>Diesen Tab entfernen. Der Ordner selbst bleibt, wo er ist.</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
     </message>
 </context>
 <context>
@@ -3280,6 +3660,131 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::NotesPane</name>
+    <message>
+        <source>Titles only</source>
+        <translation>Nur Titel</translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation>1 Zeile</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines</source>
+        <translation>
+            <numerusform>%n Zeile</numerusform>
+            <numerusform>%n Zeilen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Notes folder</source>
+        <translation>Notizordner</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Notes apps in tabs</source>
+        <translation>Notiz-Apps in Tabs</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Every note is a Markdown file in this folder; .txt files show too. Changing the folder moves nothing.</source>
+        <translation>Jede Notiz ist eine Markdown-Datei in diesem Ordner; .txt-Dateien erscheinen auch. Ein anderer Ordner verschiebt nichts.</translation>
+    </message>
+    <message>
+        <source>Folder tabs</source>
+        <translation>Ordner-Tabs</translation>
+    </message>
+    <message>
+        <source>Each tab shows the notes in its own folder: keep work and private notes apart, for example. New notes go into the folder shown. A profile can keep its own tabs.</source>
+        <translation>Jeder Tab zeigt die Notizen seines Ordners: So trennen Sie etwa Arbeit und Privates. Neue Notizen kommen in den gezeigten Ordner. Ein Profil kann eigene Tabs haben.</translation>
+    </message>
+    <message>
+        <source>Each one is a tab next to your notes. Only the tab you look at stays loaded; sign-ins are kept.</source>
+        <translation>Jede ist ein Tab neben Ihren Notizen. Nur der Tab, den Sie ansehen, bleibt geladen; Anmeldungen bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Another web address</source>
+        <translation>Eine andere Webadresse</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Formatting bar</source>
+        <translation>Formatierungsleiste</translation>
+    </message>
+    <message>
+        <source>Move checked items below the open ones</source>
+        <translation>Abgehakte Punkte unter die offenen verschieben</translation>
+    </message>
+    <message>
+        <source>Show plain Markdown</source>
+        <translation>Reines Markdown zeigen</translation>
+    </message>
+    <message>
+        <source>Copy with Markdown</source>
+        <translation>Mit Markdown kopieren</translation>
+    </message>
+    <message>
+        <source>Off, copied text is plain, without Markdown.</source>
+        <translation>Aus: Kopierter Text ist schlicht, ohne Markdown.</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>List beside the note when there is room</source>
+        <translation>Liste neben der Notiz, wenn Platz ist</translation>
+    </message>
+    <message>
+        <source>Name notes after their first line</source>
+        <translation>Notizen nach ihrer ersten Zeile benennen</translation>
+    </message>
+    <message>
+        <source>When you leave a changed note. New notes are named by date and time.</source>
+        <translation>Wenn Sie eine geänderte Notiz verlassen. Neue Notizen heißen nach Datum und Uhrzeit.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NotesPaneModel</name>
+    <message>
+        <source>Standard (in Brindlet’s own folder)</source>
+        <translation>Standard (in Brindlets eigenem Ordner)</translation>
+    </message>
+    <message>
+        <source>Use for Notes</source>
+        <translation>Für Notizen verwenden</translation>
+    </message>
+    <message>
+        <source>Choose the folder for your notes, for example one in Nextcloud or Dropbox.</source>
+        <translation>Wählen Sie den Ordner für Ihre Notizen, etwa einen in Nextcloud oder Dropbox.</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to show as a tab in Notes.</source>
+        <translation>Wählen Sie einen Ordner, der in „Notizen“ als Tab erscheint.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::OpenNote</name>
     <message>
         <source>This note was also changed elsewhere. That version is kept as “%1”.</source>
@@ -3299,6 +3804,45 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <extracomment>Shown in place of a page; the reason follows on the next line</extracomment>
         <translation>Diese Seite konnte nicht geladen werden.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageColumnsList</name>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Aktionen für %1</translation>
+    </message>
+    <message>
+        <source>Drag to move the group</source>
+        <translation>Ziehen, um die Gruppe zu verschieben</translation>
+    </message>
+    <message>
+        <source>Drag to move; hold Ctrl to put it in the group it is over</source>
+        <translation>Ziehen zum Verschieben; Strg halten, um sie in die Gruppe darunter zu legen</translation>
+    </message>
+    <message>
+        <source>Reorder</source>
+        <translation>Umordnen</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>Gruppe auflösen</translation>
+    </message>
+    <message>
+        <source>Remove Group</source>
+        <translation>Gruppe entfernen</translation>
+    </message>
+    <message>
+        <source>Take Out of Group</source>
+        <translation>Aus der Gruppe nehmen</translation>
+    </message>
+    <message>
+        <source>Group With</source>
+        <translation>Gruppieren mit</translation>
+    </message>
+    <message>
+        <source>Remove Page</source>
+        <translation>Seite entfernen</translation>
     </message>
 </context>
 <context>
@@ -3433,6 +3977,152 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>Sign Out</source>
         <translation>Abmelden</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PageRow</name>
+    <message>
+        <source>Own sign-in</source>
+        <translation>Eigene Anmeldung</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Its own cookies and website data: sign in with another account than the other pages of the site.</source>
+        <translation>Eigene Cookies und Websitedaten: mit einem anderen Konto anmelden als die übrigen Seiten der Website.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PagesPane</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <extracomment>Pages: as many as the memory of this computer allows (the number)</extracomment>
+        <translation>Automatisch (%1)</translation>
+    </message>
+    <message>
+        <source>No pages yet. Add one here, or with + in the panel’s sidebar.</source>
+        <translation>Noch keine Seiten. Fügen Sie hier eine hinzu oder mit + in der Seitenleiste des Panels.</translation>
+    </message>
+    <message>
+        <source>Add Page</source>
+        <translation>Seite hinzufügen</translation>
+    </message>
+    <message>
+        <source>a web address as a tool</source>
+        <translation>eine Webadresse als Werkzeug</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Each page is a tool of its own; a group shows its pages as tabs. Hold Ctrl while dragging a page to put it in a group.</source>
+        <translation>Jede Seite ist ein eigenes Werkzeug; eine Gruppe zeigt ihre Seiten als Tabs. Halten Sie beim Ziehen Strg, um eine Seite in eine Gruppe zu legen.</translation>
+    </message>
+    <message>
+        <source>Pages that keep running</source>
+        <translation>Seiten, die weiterlaufen</translation>
+    </message>
+    <message>
+        <source>Sign Out…</source>
+        <translation>Abmelden …</translation>
+    </message>
+    <message>
+        <source>Every site asks before it opens another app.</source>
+        <translation>Jede Website fragt, bevor sie eine andere App öffnet.</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Beyond this, the page viewed longest ago lets go and comes back where it was.</source>
+        <translation>Darüber hinaus gibt die am längsten nicht angesehene Seite los und kehrt an dieselbe Stelle zurück.</translation>
+    </message>
+    <message>
+        <source>Load pages shortly after Brindlet starts</source>
+        <translation>Seiten kurz nach dem Start von Brindlet laden</translation>
+    </message>
+    <message>
+        <source>Pause sound and video when the panel closes</source>
+        <translation>Ton und Video anhalten, wenn sich das Panel schließt</translation>
+    </message>
+    <message>
+        <source>Sign-ins</source>
+        <translation>Anmeldungen</translation>
+    </message>
+    <message>
+        <source>Sign out of all pages</source>
+        <translation>Von allen Seiten abmelden</translation>
+    </message>
+    <message>
+        <source>Their cookies and website data go too, also those of the notes web apps.</source>
+        <translation>Ihre Cookies und Websitedaten verschwinden auch, ebenso die der Notiz-Web-Apps.</translation>
+    </message>
+    <message>
+        <source>Pages of one site share their sign-in.</source>
+        <translation>Seiten einer Website teilen ihre Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Sites allowed to open apps</source>
+        <translation>Websites, die Apps öffnen dürfen</translation>
+    </message>
+    <message>
+        <source>When you click a link on one of these sites, the app opens without asking. Other sites ask first.</source>
+        <translation>Klicken Sie auf einer dieser Websites einen Link, öffnet sich die App ohne Nachfrage. Andere Websites fragen zuerst.</translation>
+    </message>
+    <message>
+        <source>Not on this computer</source>
+        <translation>Nicht auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Ask again before this site opens %1</source>
+        <translation>Wieder fragen, bevor diese Website %1 öffnet</translation>
+    </message>
+    <message>
+        <source>Remove %1 for %2</source>
+        <translation>%1 für %2 entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::PagesPaneModel</name>
+    <message>
+        <source>Sign out of all pages?</source>
+        <translation>Von allen Seiten abmelden?</translation>
+    </message>
+    <message>
+        <source>Every page and notes web app is signed out, and their cookies and website data are removed.</source>
+        <translation>Alle Seiten und Notiz-Web-Apps werden abgemeldet, und ihre Cookies und Websitedaten werden entfernt.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

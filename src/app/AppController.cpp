@@ -211,8 +211,9 @@ void AppController::start() {
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
-    m_settingsWindow = add<SettingsModule>(SettingsModule::Tools{
-        m_files, m_calendar, m_clipboard, m_paste.get(), [this](const ColumnID& id) { return columnContent(id); }});
+    m_settingsWindow =
+        add<SettingsModule>(SettingsModule::Tools{m_files, m_calendar, m_clipboard, m_paste.get(), m_pages,
+                                                  [this](const ColumnID& id) { return columnContent(id); }});
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());
         emit settingsWindowMade();

@@ -55,8 +55,7 @@ PagesModule::PagesModule(const AppContext& context)
             // A test copy asks no desktop.
             if (testMode)
                 return std::nullopt;
-            const auto entry =
-                ApplicationIndex::shared()->defaultFor(QStringLiteral("x-scheme-handler/") + scheme);
+            const auto entry = ApplicationIndex::shared()->defaultForScheme(scheme);
             return entry ? std::optional(entry->name) : std::nullopt;
         },
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings/DisclosureRow.h"
 #include "app/Settings/SettingsForm.h"
 #include "core/Settings/SettingsObservation.h"
 
@@ -10,7 +11,6 @@ class QLabel;
 namespace brindlet {
 
 class CalendarPaneModel;
-class DisclosureRow;
 class SettingsButton;
 class SettingsStore;
 class SettingsSwitch;

@@ -63,7 +63,8 @@ QList<CalendarPaneModel::CalendarApp> CalendarPaneModel::calendarApps() const {
             continue;
         apps.append({entry.id, entry.name});
     }
-    if (!stored.isEmpty() && std::ranges::none_of(apps, [&](const CalendarApp& app) { return app.id == stored; }))
+    if (!stored.isEmpty() &&
+        std::ranges::none_of(apps, [&](const CalendarApp& app) { return app.id == stored; }))
         apps.append({stored, stored});
     return apps;
 }
@@ -76,9 +77,9 @@ void CalendarPaneModel::setCountsForMenuBar(const QString& id, bool on) {
     QStringList ids;
     for (const CalendarInfo& calendar : std::as_const(m_calendars))
         ids.append(calendar.id);
-    m_settings.set(Setting::calendarMenuBarCalendars(),
-                   CalendarPaneRules::settingCounts(m_settings.value(Setting::calendarMenuBarCalendars()), ids, id,
-                                                    on));
+    m_settings.set(
+        Setting::calendarMenuBarCalendars(),
+        CalendarPaneRules::settingCounts(m_settings.value(Setting::calendarMenuBarCalendars()), ids, id, on));
 }
 
 } // namespace brindlet

@@ -26,8 +26,8 @@ public:
         friend bool operator==(const CalendarApp&, const CalendarApp&) = default;
     };
 
-    CalendarPaneModel(CalendarService& service, SettingsStore& settings, std::shared_ptr<const ApplicationIndex> apps,
-                      QObject* parent = nullptr);
+    CalendarPaneModel(CalendarService& service, SettingsStore& settings,
+                      std::shared_ptr<const ApplicationIndex> apps, QObject* parent = nullptr);
 
     CalendarAccess access() const { return m_access; }
     const QList<CalendarInfo>& calendars() const { return m_calendars; }

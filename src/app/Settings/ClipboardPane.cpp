@@ -52,8 +52,8 @@ QWidget* buttonLine(const QList<QWidget*>& buttons) {
 
 } // namespace
 
-ClipboardPane::ClipboardPane(ClipboardPaneModel& model, SettingsStore& settings, SettingsNavigation& navigation,
-                             QWidget* parent)
+ClipboardPane::ClipboardPane(ClipboardPaneModel& model, SettingsStore& settings,
+                             SettingsNavigation& navigation, QWidget* parent)
     : SettingsForm(&navigation, parent), m_model(model), m_settings(settings) {
     setObjectName(QStringLiteral("settings.clipboard"));
     setBuilder([this] { return sections(); });
@@ -93,8 +93,8 @@ QList<SettingsSection> ClipboardPane::sections() {
     connect(clear, &QPushButton::clicked, &m_model, &ClipboardPaneModel::clearHistory);
     QList<SettingsSection> all{
         {tr("History"),
-         {menuRow(m_settings, Setting::clipboardHistoryLength(), tr("Keep"), ClipboardPaneRules::historyLengths(),
-                  &ClipboardPaneRules::historyLengthTitle),
+         {menuRow(m_settings, Setting::clipboardHistoryLength(), tr("Keep"),
+                  ClipboardPaneRules::historyLengths(), &ClipboardPaneRules::historyLengthTitle),
           switchRow(m_settings, Setting::clipboardHideClips(), tr("Blur clips until the pointer is on one")),
           switchRow(m_settings, Setting::clipboardHistoryWindow(), historyWindowTitle()),
           SettingsForm::row(tr("Clear the history"), tr("Favorites and your own lists stay."), clear)},
@@ -110,9 +110,10 @@ QList<SettingsSection> ClipboardPane::sections() {
         m_pasteStatus = status;
         showPermissions();
         all.append({tr("Permissions"),
-                    {SettingsForm::row(tr("Paste into apps"),
-                                       tr("Only the history window uses this. Without it the clip goes onto the clipboard."),
-                                       status)},
+                    {SettingsForm::row(
+                        tr("Paste into apps"),
+                        tr("Only the history window uses this. Without it the clip goes onto the clipboard."),
+                        status)},
                     {},
                     std::nullopt,
                     nullptr});
@@ -134,7 +135,8 @@ QList<SettingsSection> ClipboardPane::advanced() {
     QList<SettingsSection> sections{
         {tr("History"),
          {switchRow(m_settings, Setting::clipboardKeepRepeats(), tr("Keep repeated copies"),
-                    tr("Copying something again gives it a place of its own. When this is off, it moves to the top.")),
+                    tr("Copying something again gives it a place of its own. When this is off, it moves to "
+                       "the top.")),
           SettingsForm::row(tr("Colors"), tr("How a copied color pastes into other apps."), colors)},
          {},
          std::nullopt,
@@ -144,11 +146,12 @@ QList<SettingsSection> ClipboardPane::advanced() {
         const bool pastes = m_model.hasPasteDriver();
         sections.append(
             {tr("History window"),
-             {switchRow(m_settings, Setting::clipboardHistoryLetGoPastes(),
-                        pastes ? tr("Paste when you let go") : tr("Choose when you let go"),
-                        pastes ? tr("Keep holding the keys, press V or the arrows to choose, and let go to paste.")
-                               : tr("Keep holding the keys, press V or the arrows to choose, and let go to put the "
-                                    "clip on the clipboard.")),
+             {switchRow(
+                  m_settings, Setting::clipboardHistoryLetGoPastes(),
+                  pastes ? tr("Paste when you let go") : tr("Choose when you let go"),
+                  pastes ? tr("Keep holding the keys, press V or the arrows to choose, and let go to paste.")
+                         : tr("Keep holding the keys, press V or the arrows to choose, and let go to put the "
+                              "clip on the clipboard.")),
               switchRow(m_settings, Setting::clipboardPastePlain(), tr("Paste without formatting"))},
              {},
              std::nullopt,
@@ -163,9 +166,10 @@ QList<SettingsSection> ClipboardPane::advanced() {
     restore->setObjectName(QStringLiteral("clipboard.restoreStandardList"));
     connect(restore, &QPushButton::clicked, &m_model, &ClipboardPaneModel::restoreStandardList);
     never.append(buttonLine({add, restore}));
-    sections.append({tr("Never keep copies from"), never,
-                     tr("Passwords that password managers mark as secret are never written to disk, from any app."),
-                     std::nullopt, nullptr});
+    sections.append(
+        {tr("Never keep copies from"), never,
+         tr("Passwords that password managers mark as secret are never written to disk, from any app."),
+         std::nullopt, nullptr});
     sections.append({tr("Limits"),
                      {menuRow(m_settings, Setting::clipboardMaxTextKB(), tr("Largest text"),
                               ClipboardPaneRules::textLimits(), &ClipboardPaneRules::textLimitTitle),

@@ -48,8 +48,7 @@ QList<ClipboardPaneModel::SensitiveApp> ClipboardPaneModel::sensitiveApps() cons
     for (const QString& id : m_services.settings->value(Setting::clipboardSensitiveApps())) {
         const std::optional<DesktopEntry> entry = m_services.apps ? m_services.apps->entry(id) : std::nullopt;
         if (entry) {
-            QIcon icon = QFileInfo(entry->icon).isAbsolute() ? QIcon(entry->icon) : QIcon::fromTheme(entry->icon);
-            apps.append({id, entry->name, icon, true});
+            apps.append({id, entry->name, ApplicationIndex::icon(*entry), true});
         } else {
             apps.append({id, PasteboardRules::knownAppNames().value(id, id), QIcon(), false});
         }

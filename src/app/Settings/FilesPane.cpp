@@ -16,14 +16,14 @@ FilesPane::FilesPane(FilesPaneModel& model, SettingsStore& settings, SettingsNav
     : SettingsForm(&navigation, parent), m_model(model), m_settings(settings) {
     setObjectName(QStringLiteral("settings.files"));
     setBuilder([this] { return sections(); });
-    m_observation = settings.observe(QList<AnySettingKey>{Setting::shelfLocation().erased(),
-                                                          Setting::folderTabs().erased()},
-                                     [this](const QString& name) {
-                                         if (name == Setting::shelfLocation().name())
-                                             showShelf();
-                                         else
-                                             showTabs();
-                                     });
+    m_observation = settings.observe(
+        QList<AnySettingKey>{Setting::shelfLocation().erased(), Setting::folderTabs().erased()},
+        [this](const QString& name) {
+            if (name == Setting::shelfLocation().name())
+                showShelf();
+            else
+                showTabs();
+        });
 }
 
 QList<SettingsSection> FilesPane::sections() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings/FolderRows.h"
+#include "app/Settings/FolderTabList.h"
 #include "app/Settings/SettingsForm.h"
 #include "core/Settings/SettingsObservation.h"
 
@@ -9,7 +10,6 @@
 namespace brindlet {
 
 class FilesPaneModel;
-class FolderTabList;
 class SettingsStore;
 
 // The Files pane: the shelf folder, the folder tabs in their order and, in the Advanced area, where

@@ -40,12 +40,14 @@ void FilesPaneModel::chooseFolder(const QString& prompt, const QString& message,
 }
 
 void FilesPaneModel::chooseShelf() {
-    chooseFolder(tr("Use for Files Tab"), tr("Choose the folder the Files tab shows."), [this](const QString& path) {
-        const FolderLocation chosen = FolderLocation::custom(FolderChoice::reference(path, QString::fromLatin1(DataRoot::filesFolderName)));
-        m_services.settings->set(Setting::shelfLocation(), chosen);
-        if (m_services.settings->holds(Setting::shelfLocation(), chosen))
-            m_services.usage(QStringLiteral("files.shelfChosen"));
-    });
+    chooseFolder(tr("Use for Files Tab"), tr("Choose the folder the Files tab shows."),
+                 [this](const QString& path) {
+                     const FolderLocation chosen = FolderLocation::custom(
+                         FolderChoice::reference(path, QString::fromLatin1(DataRoot::filesFolderName)));
+                     m_services.settings->set(Setting::shelfLocation(), chosen);
+                     if (m_services.settings->holds(Setting::shelfLocation(), chosen))
+                         m_services.usage(QStringLiteral("files.shelfChosen"));
+                 });
 }
 
 void FilesPaneModel::useStandardShelf() {
@@ -66,14 +68,15 @@ void FilesPaneModel::showShelfInFileManager() {
 }
 
 void FilesPaneModel::addFolderTab() {
-    chooseFolder(tr("Add Folder"), tr("Choose a folder to show as a tab in Files."), [this](const QString& path) {
-        QList<FolderReference> tabs = m_services.settings->value(Setting::folderTabs());
-        tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
-        // The store refuses a 33rd tab; nothing was added then.
-        m_services.settings->set(Setting::folderTabs(), tabs);
-        if (m_services.settings->holds(Setting::folderTabs(), tabs))
-            m_services.usage(QStringLiteral("files.tabAdded"));
-    });
+    chooseFolder(tr("Add Folder"), tr("Choose a folder to show as a tab in Files."),
+                 [this](const QString& path) {
+                     QList<FolderReference> tabs = m_services.settings->value(Setting::folderTabs());
+                     tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
+                     // The store refuses a 33rd tab; nothing was added then.
+                     m_services.settings->set(Setting::folderTabs(), tabs);
+                     if (m_services.settings->holds(Setting::folderTabs(), tabs))
+                         m_services.usage(QStringLiteral("files.tabAdded"));
+                 });
 }
 
 void FilesPaneModel::moveFolderTab(int from, int to) {

@@ -54,7 +54,8 @@ public:
     void removeFolderTab(const QString& id);
 
 private:
-    void chooseFolder(const QString& prompt, const QString& message, std::function<void(const QString&)> then);
+    void chooseFolder(const QString& prompt, const QString& message,
+                      std::function<void(const QString&)> then);
 
     Services m_services;
 };

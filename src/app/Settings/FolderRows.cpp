@@ -22,10 +22,12 @@ FolderRows FolderRows::make(const QString& label, const QString& tool) {
     rows.value = value;
     rows.folder = SettingsForm::row(new SettingLabel(label), value);
     // The path takes the room the label leaves.
-    static_cast<QHBoxLayout*>(rows.folder->layout())->setStretch(2, 1);
+    auto* line = static_cast<QHBoxLayout*>(rows.folder->layout());
+    line->setStretch(0, 0);
+    line->setStretch(2, 1);
 
     rows.buttons = new QWidget;
-    auto* line = new QHBoxLayout(rows.buttons);
+    line = new QHBoxLayout(rows.buttons);
     line->setContentsMargins(0, 0, 0, 0);
     rows.choose = new SettingsButton(QCoreApplication::translate("FolderRows", "Choose…"));
     rows.reveal = new SettingsButton(QCoreApplication::translate("FolderRows", "Show in File Manager"));

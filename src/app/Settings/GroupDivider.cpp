@@ -11,11 +11,15 @@ GroupDivider::GroupDivider(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+QColor GroupDivider::colour(const QWidget* widget) {
+    QColor colour = Theme::washEdge(Theme::chosenWash(), widget);
+    colour.setAlphaF(colour.alphaF() * 0.7f);
+    return colour;
+}
+
 void GroupDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor colour = Theme::washEdge(Theme::chosenWash(), this);
-    colour.setAlphaF(colour.alphaF() * 0.7f);
-    painter.fillRect(rect(), colour);
+    painter.fillRect(rect(), colour(this));
 }
 
 } // namespace brindlet

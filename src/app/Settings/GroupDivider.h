@@ -11,6 +11,9 @@ class GroupDivider : public QWidget {
 public:
     explicit GroupDivider(QWidget* parent = nullptr);
 
+    // The hairline's colour, also for lists that draw their own.
+    static QColor colour(const QWidget* widget);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

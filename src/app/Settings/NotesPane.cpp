@@ -45,17 +45,17 @@ NotesPane::NotesPane(NotesPaneModel& model, SettingsStore& settings, SettingsNav
     : SettingsForm(&navigation, parent), m_model(model), m_settings(settings) {
     setObjectName(QStringLiteral("settings.notes"));
     setBuilder([this] { return sections(); });
-    m_observation = settings.observe(
-        QList<AnySettingKey>{Setting::notesLocation().erased(), Setting::notesFolderTabs().erased(),
-                             Setting::notesWebApps().erased()},
-        [this](const QString& name) {
-            if (name == Setting::notesLocation().name())
-                showFolder();
-            else if (name == Setting::notesFolderTabs().name())
-                showTabs();
-            else
-                rebuildLater();
-        });
+    m_observation = settings.observe(QList<AnySettingKey>{Setting::notesLocation().erased(),
+                                                          Setting::notesFolderTabs().erased(),
+                                                          Setting::notesWebApps().erased()},
+                                     [this](const QString& name) {
+                                         if (name == Setting::notesLocation().name())
+                                             showFolder();
+                                         else if (name == Setting::notesFolderTabs().name())
+                                             showTabs();
+                                         else
+                                             rebuildLater();
+                                     });
 }
 
 void NotesPane::setShowsWebApps(bool shown) {
@@ -152,20 +152,23 @@ QList<SettingsSection> NotesPane::sections() {
     QList<SettingsSection> all{
         {tr("Folder"),
          {m_folder.folder, m_folder.buttons},
-         tr("Every note is a Markdown file in this folder; .txt files show too. Changing the folder moves nothing."),
+         tr("Every note is a Markdown file in this folder; .txt files show too. Changing the folder moves "
+            "nothing."),
          std::nullopt,
          nullptr},
         {tr("Folder tabs"),
          {m_tabs, addRow},
-         tr("Each tab shows the notes in its own folder: keep work and private notes apart, for example. New notes "
+         tr("Each tab shows the notes in its own folder: keep work and private notes apart, for example. New "
+            "notes "
             "go into the folder shown. A profile can keep its own tabs."),
          std::nullopt,
          nullptr},
         {{},
          webRows,
-         m_showsWebApps ? tr("Each one is a tab next to your notes. Only the tab you look at stays loaded; sign-ins "
-                             "are kept.")
-                        : QString(),
+         m_showsWebApps
+             ? tr("Each one is a tab next to your notes. Only the tab you look at stays loaded; sign-ins "
+                  "are kept.")
+             : QString(),
          std::nullopt,
          nullptr},
     };
@@ -185,7 +188,8 @@ QWidget* NotesPane::webAppSwitch(NotesWebApp app) {
     control->setObjectName(QStringLiteral("notes.webApp.") + rawValue(app));
     control->setAccessibleName(name);
     control->setChecked(m_model.isWebAppOn(app));
-    connect(control, &QAbstractButton::toggled, &m_model, [this, app](bool on) { m_model.setWebApp(app, on); });
+    connect(control, &QAbstractButton::toggled, &m_model,
+            [this, app](bool on) { m_model.setWebApp(app, on); });
     return SettingsForm::row(name, detail, control);
 }
 
@@ -209,7 +213,8 @@ QList<SettingsSection> NotesPane::advanced() {
          nullptr},
         {tr("List"),
          {SettingsForm::row(tr("Preview"), {}, preview),
-          switchRow(m_settings, Setting::notesListBesideNote(), tr("List beside the note when there is room")),
+          switchRow(m_settings, Setting::notesListBesideNote(),
+                    tr("List beside the note when there is room")),
           switchRow(m_settings, Setting::notesNameFromFirstLine(), tr("Name notes after their first line"),
                     tr("When you leave a changed note. New notes are named by date and time."))},
          {},

@@ -28,15 +28,16 @@ QString NotesPaneModel::folderToolTip() const {
 }
 
 void NotesPaneModel::chooseFolder() {
-    FolderChoice::choose(*m_services.dialogs, m_services.window ? m_services.window() : nullptr, this, tr("Use for Notes"),
-                         tr("Choose the folder for your notes, for example one in Nextcloud or Dropbox."),
-                         [this](const QString& path) {
-                             const auto chosen =
-                                 FolderLocation::custom(FolderChoice::reference(path, FolderChoice::folderName(path)));
-                             m_services.settings->set(Setting::notesLocation(), chosen);
-                             if (m_services.settings->holds(Setting::notesLocation(), chosen))
-                                 m_services.usage(QStringLiteral("notes.folderChosen"));
-                         });
+    FolderChoice::choose(
+        *m_services.dialogs, m_services.window ? m_services.window() : nullptr, this, tr("Use for Notes"),
+        tr("Choose the folder for your notes, for example one in Nextcloud or Dropbox."),
+        [this](const QString& path) {
+            const auto chosen =
+                FolderLocation::custom(FolderChoice::reference(path, FolderChoice::folderName(path)));
+            m_services.settings->set(Setting::notesLocation(), chosen);
+            if (m_services.settings->holds(Setting::notesLocation(), chosen))
+                m_services.usage(QStringLiteral("notes.folderChosen"));
+        });
 }
 
 void NotesPaneModel::useStandardFolder() {
@@ -49,15 +50,16 @@ void NotesPaneModel::showFolderInFileManager() {
 }
 
 void NotesPaneModel::addFolderTab() {
-    FolderChoice::choose(*m_services.dialogs, m_services.window ? m_services.window() : nullptr, this, tr("Add Folder"),
-                         tr("Choose a folder to show as a tab in Notes."), [this](const QString& path) {
-                             QList<FolderReference> tabs = m_services.settings->value(Setting::notesFolderTabs());
-                             tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
-                             // The store refuses a 33rd tab: nothing was added then.
-                             m_services.settings->set(Setting::notesFolderTabs(), tabs);
-                             if (m_services.settings->holds(Setting::notesFolderTabs(), tabs))
-                                 m_services.usage(QStringLiteral("notes.tabAdded"));
-                         });
+    FolderChoice::choose(
+        *m_services.dialogs, m_services.window ? m_services.window() : nullptr, this, tr("Add Folder"),
+        tr("Choose a folder to show as a tab in Notes."), [this](const QString& path) {
+            QList<FolderReference> tabs = m_services.settings->value(Setting::notesFolderTabs());
+            tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
+            // The store refuses a 33rd tab: nothing was added then.
+            m_services.settings->set(Setting::notesFolderTabs(), tabs);
+            if (m_services.settings->holds(Setting::notesFolderTabs(), tabs))
+                m_services.usage(QStringLiteral("notes.tabAdded"));
+        });
 }
 
 void NotesPaneModel::moveFolderTab(int from, int to) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Look/ReorderDrag.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace brindlet {
-
-class ReorderDrag;
 
 // A settings list whose rows the user orders by dragging the grip at their left. The list never
 // changes its items: it reports one move (from, to: the index the row takes in the new order) and

@@ -57,6 +57,10 @@ void SettingsForm::tint(QLabel* label, const AdaptiveColor& color) {
     label->setPalette(palette);
 }
 
+SettingsNavigation* SettingsForm::navigation() const {
+    return m_navigation;
+}
+
 void SettingsForm::rebuild() {
     if (!m_builder)
         return;

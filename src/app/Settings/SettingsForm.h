@@ -56,7 +56,7 @@ public:
     QList<QWidget*> blocks() const;
 
 protected:
-    SettingsNavigation* navigation() const { return m_navigation; }
+    SettingsNavigation* navigation() const;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "app/Files/FilesController.h"
 #include "app/Files/FilesModule.h"
 #include "app/Notes/NotesLibrary.h"
+#include "app/Pages/PagesModule.h"
 #include "app/Settings/CalendarPane.h"
 #include "app/Settings/CalendarPaneModel.h"
 #include "app/Settings/ClipboardPane.h"
@@ -14,6 +15,8 @@
 #include "app/Settings/FilesPaneModel.h"
 #include "app/Settings/NotesPane.h"
 #include "app/Settings/NotesPaneModel.h"
+#include "app/Settings/PagesPane.h"
+#include "app/Settings/PagesPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/Settings/Setting.h"
@@ -21,6 +24,7 @@
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/FileManagerReveal.h"
+#include "platform/Memory/PhysicalMemory.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -47,6 +51,10 @@ SettingsWindowController& SettingsModule::makeWindow() {
         if (m_clipboard)
             views.clipboard = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
                 return new ClipboardPane(*m_clipboard, settings, navigation);
+            };
+        if (m_pages)
+            views.pages = [this](SettingsNavigation& navigation) -> QWidget* {
+                return new PagesPane(*m_pages, navigation);
             };
         if (m_calendar)
             views.calendar = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
@@ -80,7 +88,8 @@ void SettingsModule::makePaneModels() {
     files.removeFolderTab = [tools = m_tools](const QString& id) {
         if (!tools.columnContent)
             return;
-        if (const auto column = std::dynamic_pointer_cast<FilesController>(tools.columnContent(ColumnID::files)))
+        if (const auto column =
+                std::dynamic_pointer_cast<FilesController>(tools.columnContent(ColumnID::files)))
             column->removeFolderTab(id);
     };
     files.reveal = [](const QList<QUrl>& urls) { FileManagerReveal::show(urls); };
@@ -103,10 +112,28 @@ void SettingsModule::makePaneModels() {
         clipboard.paste = m_tools.paste;
         clipboard.clipboard = &m_tools.clipboard->service();
         clipboard.apps = ApplicationIndex::shared();
-        clipboard.applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+        clipboard.applicationFolders =
+            QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
         clipboard.windowVisible = [this] { return m_window && m_window->window()->isVisible(); };
         clipboard.window = window;
         m_clipboard = std::make_unique<ClipboardPaneModel>(std::move(clipboard));
+    }
+    if (m_tools.pages) {
+        PagesPaneModel::Services pages;
+        pages.settings = &context.settings;
+        pages.dialogs = &context.dialogs;
+        pages.pages = &m_tools.pages->manager();
+        pages.holds = [&shell = context.shell] { return shell.panelHolds(); };
+        pages.application = [testMode = context.options.testMode](
+                                const QString& scheme) -> std::optional<std::pair<QString, QIcon>> {
+            // A test copy asks no desktop.
+            const auto entry = testMode ? std::nullopt : ApplicationIndex::shared()->defaultForScheme(scheme);
+            if (!entry)
+                return std::nullopt;
+            return std::pair(entry->name, ApplicationIndex::icon(*entry));
+        };
+        pages.physicalMemory = PhysicalMemory::total();
+        m_pages = std::make_unique<PagesPaneModel>(std::move(pages));
     }
     if (m_tools.calendar)
         m_calendar = std::make_unique<CalendarPaneModel>(m_tools.calendar->service(), context.settings,

@@ -20,6 +20,8 @@ class ColumnContent;
 class FilesModule;
 class FilesPaneModel;
 class NotesPaneModel;
+class PagesModule;
+class PagesPaneModel;
 class PasteDriver;
 class SettingsWindowController;
 
@@ -34,6 +36,7 @@ public:
         CalendarModule* calendar = nullptr;
         ClipboardModule* clipboard = nullptr;
         PasteDriver* paste = nullptr;
+        PagesModule* pages = nullptr;
         // The content of a column, made when it does not exist yet.
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
     };
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<CalendarPaneModel> m_calendar;
     std::unique_ptr<ClipboardPaneModel> m_clipboard;
     std::unique_ptr<NotesPaneModel> m_notes;
+    std::unique_ptr<PagesPaneModel> m_pages;
     std::unique_ptr<SettingsWindowController> m_window;
 };
 

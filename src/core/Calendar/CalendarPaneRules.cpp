@@ -13,11 +13,13 @@ QList<qint64> leadChoices() {
 QString leadTitle(qint64 minutes) {
     if (minutes == 0)
         return QCoreApplication::translate("CalendarPane", "All day");
+    // A division among translate()'s arguments stalls lupdate.
+    const int hours = int(minutes / 60);
     // English has no catalogue of its own to pick the singular.
-    if (minutes > 59 && minutes / 60 == 1)
+    if (hours == 1)
         return QCoreApplication::translate("CalendarPane", "1 hour before");
-    if (minutes > 59)
-        return QCoreApplication::translate("CalendarPane", "%n hours before", nullptr, int(minutes / 60));
+    if (hours > 1)
+        return QCoreApplication::translate("CalendarPane", "%n hours before", nullptr, hours);
     return QCoreApplication::translate("CalendarPane", "%n minutes before", nullptr, int(minutes));
 }
 
@@ -49,7 +51,8 @@ QStringList settingCounts(const QStringList& stored, const QStringList& calendar
         counted.insert(id);
     else
         counted.remove(id);
-    const bool every = std::ranges::all_of(calendarIDs, [&](const QString& c) { return counted.contains(c); });
+    const bool every =
+        std::ranges::all_of(calendarIDs, [&](const QString& c) { return counted.contains(c); });
     if (every)
         return {};
     QStringList sorted(counted.begin(), counted.end());

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -114,6 +115,12 @@ QList<DesktopEntry> ApplicationIndex::entriesFor(const QString& mimeType) const 
     for (const QString& id : m_byMimeType.value(mimeType))
         entries.append(m_entries.value(id));
     return entries;
+}
+
+QIcon ApplicationIndex::icon(const DesktopEntry& entry) {
+    if (entry.icon.isEmpty())
+        return {};
+    return QFileInfo(entry.icon).isAbsolute() ? QIcon(entry.icon) : QIcon::fromTheme(entry.icon);
 }
 
 bool ApplicationIndex::isValidID(const QString& id) {

@@ -3,6 +3,7 @@
 #include "platform/Apps/DesktopEntry.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,12 @@ public:
     // The installed application the user's mimeapps.list files make the default for the type,
     // else the first installed application that names the type.
     std::optional<DesktopEntry> defaultFor(const QString& mimeType) const;
+    // The default application for links of the URL scheme.
+    std::optional<DesktopEntry> defaultForScheme(const QString& scheme) const {
+        return defaultFor(QStringLiteral("x-scheme-handler/") + scheme);
+    }
+    // The entry's icon from the icon theme, or its file; null when it has none.
+    static QIcon icon(const DesktopEntry& entry);
     // Every installed application that names the type, in the order of the folders.
     QList<DesktopEntry> entriesFor(const QString& mimeType) const;
     // The mimeapps.list files of the user's session, the one that wins first.
@@ -49,7 +56,7 @@ private:
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
     mutable QHash<QString, DesktopEntry> m_entries;
-    mutable QHash<QString, QString> m_byWindowClass; // StartupWMClass to id
+    mutable QHash<QString, QString> m_byWindowClass;  // StartupWMClass to id
     mutable QHash<QString, QStringList> m_byMimeType; // a type to the ids that name it
 };
 

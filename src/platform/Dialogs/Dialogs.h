@@ -42,7 +42,8 @@ public:
     virtual std::optional<QString> choose(const OpenPanel& panel) = 0;
     // Call `then` with the chosen path only when the user confirmed; as a window-modal sheet on
     // `window` when one is given.
-    virtual void choose(const OpenPanel& panel, QWidget* window, std::function<void(const QString&)> then) = 0;
+    virtual void choose(const OpenPanel& panel, QWidget* window,
+                        std::function<void(const QString&)> then) = 0;
     virtual void choose(const SavePanel& panel, QWidget* window,
                         std::function<void(const QString&)> then) = 0;
 

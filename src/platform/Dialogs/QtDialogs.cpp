@@ -206,7 +206,8 @@ std::optional<QString> QtDialogs::choose(const OpenPanel& panel) {
 }
 
 void QtDialogs::choose(const OpenPanel& panel, QWidget* window, std::function<void(const QString&)> then) {
-    runPanel(window, [&panel](QFileDialog& dialog) { prepareOpen(dialog, panel); }, std::move(then));
+    runPanel(
+        window, [&panel](QFileDialog& dialog) { prepareOpen(dialog, panel); }, std::move(then));
 }
 
 void QtDialogs::choose(const SavePanel& panel, QWidget* window, std::function<void(const QString&)> then) {

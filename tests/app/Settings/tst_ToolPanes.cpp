@@ -3,6 +3,7 @@
 #include "app/Calendar/CalendarFixture.h"
 #include "app/Clipboard/ClipFixture.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Pages/PagesFixture.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/CalendarPane.h"
 #include "app/Settings/CalendarPaneModel.h"
@@ -14,6 +15,9 @@
 #include "app/Settings/FolderTabList.h"
 #include "app/Settings/NotesPane.h"
 #include "app/Settings/NotesPaneModel.h"
+#include "app/Settings/PageColumnsList.h"
+#include "app/Settings/PagesPane.h"
+#include "app/Settings/PagesPaneModel.h"
 #include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsMenuButton.h"
@@ -23,6 +27,7 @@
 #include "core/BuildInfo.h"
 #include "core/Clipboard/PasteboardRules.h"
 #include "core/Files/FolderLocation.h"
+#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/SettingsNavigation.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
@@ -33,6 +38,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,17 +83,19 @@ struct FilesPaneFixture {
 struct Window {
     SettingsStore& settings;
     ServiceTrace trace;
-    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"), QStringLiteral("0.9"),
-                    QStringLiteral("412")};
+    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"),
+                    QStringLiteral("0.9"), QStringLiteral("412")};
     std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
     SettingsWindowController controller;
 
     Window(SettingsStore& store, const SettingsPaneList::Views& views)
-        : settings(store), controller({store, trace, build, *displays, true}, SettingsPaneList::make(views)) {}
+        : settings(store), controller({store, trace, build, *displays, true}, SettingsPaneList::make(views)) {
+    }
 };
 
 QString desktopEntry(const QString& name, const QString& types) {
-    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nMimeType=%2;\n").arg(name, types);
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nMimeType=%2;\n")
+        .arg(name, types);
 }
 
 // The Clipboard pane's model over a loaded in-memory clipboard service.
@@ -112,6 +120,41 @@ struct ClipboardPaneFixture {
     }
 };
 
+// The Pages pane's model over a page manager of fakes.
+struct PagesPaneFixture {
+    test::Pages pages;
+    PanelHoldTracker holds;
+    PagesPaneModel model;
+
+    explicit PagesPaneFixture(quint64 memory = quint64(16) << 30) : model(services(memory)) {}
+
+    PagesPaneModel::Services services(quint64 memory) {
+        PagesPaneModel::Services made;
+        made.settings = &pages.settings;
+        made.dialogs = &pages.dialogs;
+        made.pages = &pages.manager;
+        made.holds = [this] { return &holds; };
+        made.application = [](const QString& scheme) -> std::optional<std::pair<QString, QIcon>> {
+            if (scheme == u"zoommtg")
+                return std::pair(QStringLiteral("Meetings"), QIcon());
+            return std::nullopt;
+        };
+        made.physicalMemory = memory;
+        return made;
+    }
+
+    QStringList columnIDs() const {
+        QStringList ids;
+        for (const PageColumn& column : pages.settings.value(Setting::pageColumns())) {
+            QStringList pageIDs;
+            for (const PageEntry& page : column.pages)
+                pageIDs.append(page.id);
+            ids.append(pageIDs.join(u'+'));
+        }
+        return ids;
+    }
+};
+
 } // namespace
 
 class TestToolPanes : public QObject {
@@ -132,7 +175,8 @@ private slots:
 
         // Headless with nothing scripted: the panel is only recorded.
         f.model.chooseShelf();
-        QCOMPARE(f.dialogs.recorded(), QStringList{QStringLiteral("panel: Choose the folder the Files tab shows.")});
+        QCOMPARE(f.dialogs.recorded(),
+                 QStringList{QStringLiteral("panel: Choose the folder the Files tab shows.")});
         QVERIFY(f.settings.value(Setting::shelfLocation()).isStandard());
 
         // The standard folder itself, chosen, is a custom folder like any other.
@@ -146,8 +190,10 @@ private slots:
         QCOMPARE(FolderReference::fromJson(chosen.json()), std::optional(chosen));
         QCOMPARE(chosen.bookmark, (home + QStringLiteral("/Work")).toUtf8());
         f.model.chooseShelf();
-        QCOMPARE(f.settings.value(Setting::shelfLocation()).reference->path, QStringLiteral("/data/Brindlet/Files"));
-        QCOMPARE(f.usage, (QStringList{QStringLiteral("files.shelfChosen"), QStringLiteral("files.shelfChosen")}));
+        QCOMPARE(f.settings.value(Setting::shelfLocation()).reference->path,
+                 QStringLiteral("/data/Brindlet/Files"));
+        QCOMPARE(f.usage,
+                 (QStringList{QStringLiteral("files.shelfChosen"), QStringLiteral("files.shelfChosen")}));
 
         useStandard->click();
         QVERIFY(f.settings.value(Setting::shelfLocation()).isStandard());
@@ -178,7 +224,8 @@ private slots:
         f.model.moveFolderTab(0, 7);
         QCOMPARE(f.usage.count(QStringLiteral("files.tabMoved")), 1);
 
-        auto* remove = pane.tabList()->rows()->findChild<QAbstractButton*>(QStringLiteral("settings.removeTab"));
+        auto* remove =
+            pane.tabList()->rows()->findChild<QAbstractButton*>(QStringLiteral("settings.removeTab"));
         QCOMPARE(remove->accessibleName(), QStringLiteral("Remove shared"));
         remove->click();
         QCOMPARE(f.removed, QStringList{tabs[2].id});
@@ -229,11 +276,13 @@ private slots:
 
         model.chooseFolder();
         QCOMPARE(dialogs.recorded().size(), 1);
-        QVERIFY(dialogs.recorded().first().startsWith(QStringLiteral("panel: Choose the folder for your notes")));
+        QVERIFY(
+            dialogs.recorded().first().startsWith(QStringLiteral("panel: Choose the folder for your notes")));
         dialogs.scriptedPaths = {home + QStringLiteral("/Sync/Notes"), QStringLiteral("/srv/Team"),
                                  QStringLiteral("/srv/Team")};
         model.chooseFolder();
-        QCOMPARE(pane.findChild<QLabel*>(QStringLiteral("notes.folder"))->text(), QStringLiteral("~/Sync/Notes"));
+        QCOMPARE(pane.findChild<QLabel*>(QStringLiteral("notes.folder"))->text(),
+                 QStringLiteral("~/Sync/Notes"));
         QVERIFY(!pane.findChild<SettingsButton*>(QStringLiteral("notes.useStandard"))->isHidden());
         model.addFolderTab();
         model.addFolderTab();
@@ -246,7 +295,8 @@ private slots:
 
         settings.set(Setting::notesWebApps(), QStringList{QStringLiteral("todoist")});
         model.setWebApp(NotesWebApp::notion, true);
-        QCOMPARE(settings.value(Setting::notesWebApps()), (QStringList{QStringLiteral("todoist"), QStringLiteral("notion")}));
+        QCOMPARE(settings.value(Setting::notesWebApps()),
+                 (QStringList{QStringLiteral("todoist"), QStringLiteral("notion")}));
         model.setWebApp(NotesWebApp::todoist, false);
         model.setWebApp(NotesWebApp::notion, true);
         QCOMPARE(settings.value(Setting::notesWebApps()), QStringList{QStringLiteral("notion")});
@@ -254,7 +304,8 @@ private slots:
         // Opened, the list holds the apps on (to reorder) and every other app; custom brings its address.
         pane.setShowsWebApps(true);
         QTRY_VERIFY(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn")));
-        QCOMPARE(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn"))->ids(), QList<QString>{"notion"});
+        QCOMPARE(pane.findChild<ReorderableRows*>(QStringLiteral("notes.webAppsOn"))->ids(),
+                 QList<QString>{"notion"});
         QVERIFY(!pane.findChild<QWidget*>(QStringLiteral("setting.notes.customWebApp")));
         pane.findChild<SettingsSwitch*>(QStringLiteral("notes.webApp.custom"))->click();
         QTRY_VERIFY(pane.findChild<QWidget*>(QStringLiteral("setting.notes.customWebApp")));
@@ -282,7 +333,8 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("Allowed"));
         QVERIFY(pane.findChild<SettingsButton*>(QStringLiteral("calendar.allowAccess"))->isHidden());
         QVERIFY(pane.calendarsRow());
-        QCOMPARE(f.shell.usages.filter(QStringLiteral("calendar.access")), QStringList{"calendar.access granted=yes"});
+        QCOMPARE(f.shell.usages.filter(QStringLiteral("calendar.access")),
+                 QStringList{"calendar.access granted=yes"});
 
         // Every calendar counts at first; one turned off stores the others, sorted.
         auto* work = pane.findChild<SettingsSwitch*>(QStringLiteral("calendar.counts.work"));
@@ -297,10 +349,12 @@ private slots:
         f.settings.set(Setting::calendarMenuBar(), false);
         QVERIFY(!pane.findChild<SettingsMenuButton*>(QStringLiteral("setting.calendar.menuBar.leadMinutes"))
                      ->isEnabled());
-        QVERIFY(!pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))->isEnabled());
+        QVERIFY(!pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))
+                     ->isEnabled());
         QVERIFY(pane.calendarsRow()->isEnabled());
         f.settings.set(Setting::calendarMenuBar(), true);
-        QVERIFY(pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))->isEnabled());
+        QVERIFY(pane.findChild<SettingsSwitch*>(QStringLiteral("setting.calendar.menuBar.onlyCalls"))
+                    ->isEnabled());
     }
 
     void applicationsForEvents() {
@@ -317,17 +371,21 @@ private slots:
               desktopEntry(QStringLiteral("Mail"), QStringLiteral("text/calendar;message/rfc822")).toUtf8());
         write(QStringLiteral("applications/org.example.Paint.desktop"),
               desktopEntry(QStringLiteral("Paint"), QStringLiteral("image/png")).toUtf8());
-        write(QStringLiteral("mimeapps.list"), "[Default Applications]\ntext/calendar=org.example.Mail.desktop\n");
-        const auto index = std::make_shared<ApplicationIndex>(QStringList{folder.filePath(QStringLiteral("applications"))},
-                                                              QStringList{folder.filePath(QStringLiteral("mimeapps.list"))});
+        write(QStringLiteral("mimeapps.list"),
+              "[Default Applications]\ntext/calendar=org.example.Mail.desktop\n");
+        const auto index =
+            std::make_shared<ApplicationIndex>(QStringList{folder.filePath(QStringLiteral("applications"))},
+                                               QStringList{folder.filePath(QStringLiteral("mimeapps.list"))});
         test::CalendarFixture f;
         CalendarPaneModel model(f.service, f.settings, index);
         using App = CalendarPaneModel::CalendarApp;
-        QCOMPARE(model.calendarApps(), (QList<App>{{QString(), QStringLiteral("Mail")},
-                                                   {QStringLiteral("org.example.Agenda"), QStringLiteral("Agenda")}}));
+        QCOMPARE(model.calendarApps(),
+                 (QList<App>{{QString(), QStringLiteral("Mail")},
+                             {QStringLiteral("org.example.Agenda"), QStringLiteral("Agenda")}}));
         // A choice no application answers to is still listed, last, as itself.
         f.settings.set(Setting::calendarOpenWith(), QStringLiteral("org.example.Gone"));
-        QCOMPARE(model.calendarApps().last(), (App{QStringLiteral("org.example.Gone"), QStringLiteral("org.example.Gone")}));
+        QCOMPARE(model.calendarApps().last(),
+                 (App{QStringLiteral("org.example.Gone"), QStringLiteral("org.example.Gone")}));
     }
 
     void pastePermissionPolledWhileTheWindowShows() {
@@ -364,9 +422,11 @@ private slots:
                 f.model.refreshPermissions();
                 QCOMPARE(status->text(), QStringLiteral("Needs X11"));
             }
-            const QString letGo = withDriver ? QStringLiteral("Paste when you let go") : QStringLiteral("Choose when you let go");
-            QVERIFY(pane.findChild<SettingsSwitch*>(QStringLiteral("setting.clipboard.historyWindow.letGoPastes"))
-                        ->accessibleName() == letGo);
+            const QString letGo = withDriver ? QStringLiteral("Paste when you let go")
+                                             : QStringLiteral("Choose when you let go");
+            QVERIFY(
+                pane.findChild<SettingsSwitch*>(QStringLiteral("setting.clipboard.historyWindow.letGoPastes"))
+                    ->accessibleName() == letGo);
         }
     }
 
@@ -379,7 +439,8 @@ private slots:
         f.model.addSensitiveID(standard.first());
         QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()), standard);
         f.model.addSensitiveID(QStringLiteral("org.example.Vault"));
-        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()).last(), QStringLiteral("org.example.Vault"));
+        QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()).last(),
+                 QStringLiteral("org.example.Vault"));
         QTRY_VERIFY(pane.findChild<QWidget*>(QStringLiteral("clipboard.never.org.example.Vault")));
         const auto entry = f.model.sensitiveApps().last();
         QCOMPARE(entry.name, QStringLiteral("org.example.Vault"));
@@ -393,13 +454,18 @@ private slots:
         pane.findChild<SettingsButton*>(QStringLiteral("clipboard.restoreStandardList"))->click();
         QCOMPARE(f.clip.settings.value(Setting::clipboardSensitiveApps()), standard);
 
-        const QStringList folders{QStringLiteral("/usr/share/applications"), QStringLiteral("/home/ann/.local/share/applications")};
-        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/kde/org.kde.Vault.desktop"), folders),
+        const QStringList folders{QStringLiteral("/usr/share/applications"),
+                                  QStringLiteral("/home/ann/.local/share/applications")};
+        QCOMPARE(ClipboardPaneModel::desktopID(
+                     QStringLiteral("/usr/share/applications/kde/org.kde.Vault.desktop"), folders),
                  std::optional<QString>(QStringLiteral("kde-org.kde.Vault")));
-        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/tmp/org.example.Vault.desktop"), folders), std::nullopt);
-        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/my vault.desktop"), folders),
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/tmp/org.example.Vault.desktop"), folders),
                  std::nullopt);
-        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/../../../etc/x.desktop"), folders),
+        QCOMPARE(ClipboardPaneModel::desktopID(QStringLiteral("/usr/share/applications/my vault.desktop"),
+                                               folders),
+                 std::nullopt);
+        QCOMPARE(ClipboardPaneModel::desktopID(
+                     QStringLiteral("/usr/share/applications/../../../etc/x.desktop"), folders),
                  std::nullopt);
     }
 
@@ -422,7 +488,121 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
-    // build/artifacts/settings-files.png and settings-calendar.png (Advanced open).
+    void addingPages() {
+        PagesPaneFixture f;
+        const auto add = [&](const QString& address, const QString& name = {}) {
+            f.model.setNewAddress(address);
+            f.model.setNewName(name);
+            return f.model.add();
+        };
+        QVERIFY(!add(QString()));
+        QCOMPARE(f.model.problem(), std::optional<QString>(QStringLiteral("That is not a web address.")));
+        QVERIFY(!add(QStringLiteral("intranet")));
+        QVERIFY(!add(QStringLiteral("mail example.com")));
+        QVERIFY(add(QStringLiteral("localhost")));
+        QVERIFY(add(QStringLiteral("  mail.example.com  "), QStringLiteral("  Mail  ")));
+        QCOMPARE(f.model.newAddress(), QString());
+        QCOMPARE(f.model.problem(), std::nullopt);
+        const PageEntry mail = f.pages.settings.value(Setting::pageColumns()).last().pages.first();
+        QCOMPARE(mail.name, QStringLiteral("Mail"));
+        QVERIFY(!mail.address.startsWith(u' '));
+
+        QList<QList<PageEntry>> full;
+        for (int i = 0; i < 64; ++i)
+            full.append(
+                {test::page(QStringLiteral("p-%1").arg(i), QStringLiteral("https://site%1.example").arg(i))});
+        f.pages.setColumns(full);
+        QVERIFY(!add(QStringLiteral("one-more.example"), QStringLiteral("More")));
+        QCOMPARE(f.model.problem(),
+                 std::optional<QString>(
+                     QStringLiteral("This page cannot be added (64 at most, or the address is too long).")));
+        QCOMPARE(f.model.newName(), QStringLiteral("More"));
+    }
+
+    void signingOutHoldsThePanel() {
+        PagesPaneFixture f;
+        f.pages.dialogs.scriptedResponses = {Dialogs::secondButton, Dialogs::firstButton};
+        f.model.signOutOfAll();
+        QVERIFY(f.holds.current().isEmpty());
+        QCOMPARE(f.pages.shell.events.count(QStringLiteral("pages.signedOutOfAll")), 0);
+        f.model.signOutOfAll();
+        QVERIFY(f.holds.current().isEmpty());
+        QCOMPARE(f.pages.dialogs.alerts.size(), 2);
+        QTRY_COMPARE(f.pages.shell.events.count(QStringLiteral("pages.signedOutOfAll")), 1);
+    }
+
+    void keepRunningAndAllowedApps() {
+        QCOMPARE(PagesPane::keepRunningTitle(0, quint64(4) << 30), QStringLiteral("Automatic (3)"));
+        QCOMPARE(PagesPane::keepRunningTitle(0, quint64(16) << 30), QStringLiteral("Automatic (8)"));
+        QCOMPARE(PagesPane::keepRunningTitle(0, quint64(64) << 30), QStringLiteral("Automatic (16)"));
+
+        PagesPaneFixture f;
+        f.pages.settings.set(Setting::pagesKeepRunning(), qint64(5));
+        f.pages.settings.set(
+            Setting::pagesAllowedAppLinks(),
+            QList<AllowedAppLink>{{QStringLiteral("https://meet.example"), QStringLiteral("zoommtg")},
+                                  {QStringLiteral("https://docs.example"), QStringLiteral("vault")}});
+        SettingsNavigation navigation(QStringLiteral("pages"));
+        navigation.setAdvancedOpen({QStringLiteral("pages")});
+        PagesPane pane(f.model, navigation);
+        QCOMPARE(pane.findChild<SettingsMenuButton*>(QStringLiteral("setting.pages.keepRunning"))->current(),
+                 -1);
+        const QList<PagesPaneModel::AllowedApp> apps = f.model.allowedApps();
+        QCOMPARE(apps[0].name, QStringLiteral("Meetings"));
+        QCOMPARE(apps[1].name, QStringLiteral("vault:"));
+        QVERIFY(!apps[1].found);
+        QCOMPARE(pane.findChildren<QWidget*>(QStringLiteral("pages.allowed")).size(), 2);
+        f.model.removeAllowedApp(apps[0].id());
+        QTRY_COMPARE(pane.findChildren<QWidget*>(QStringLiteral("pages.allowed")).size(), 1);
+    }
+
+    // Rows 40 high: c-1 holds a, c-2 is the group {b, c}, c-3 holds d.
+    void draggingPagesAndGroups() {
+        PagesPaneFixture f;
+        f.pages.setColumns({{test::page(QStringLiteral("a"), QStringLiteral("https://a.example"))},
+                            {test::page(QStringLiteral("b"), QStringLiteral("https://b.example")),
+                             test::page(QStringLiteral("c"), QStringLiteral("https://c.example"))},
+                            {test::page(QStringLiteral("d"), QStringLiteral("https://d.example"))}});
+        PageColumnsList list(f.model);
+        list.resize(480, list.heightForWidth(480));
+        for (const PageListRow& row : list.rows())
+            list.rowView(row.id())->setFixedHeight(40);
+        QCOMPARE(f.columnIDs(), (QStringList{"a", "b+c", "d"}));
+
+        // Dropped where it began: nothing is stored.
+        QVERIFY(list.begin(QStringLiteral("p:a")));
+        list.update(3, false);
+        list.end();
+        QCOMPARE(f.columnIDs(), (QStringList{"a", "b+c", "d"}));
+
+        // c out of its group, to the end.
+        QVERIFY(list.begin(QStringLiteral("p:c")));
+        list.update(80, false);
+        QCOMPARE(list.drag()->proposal().size(), 4);
+        list.end();
+        QCOMPARE(f.columnIDs(), (QStringList{"a", "b", "d", "c"}));
+
+        // a with Ctrl onto b's group; without Ctrl again it is a move.
+        QVERIFY(list.begin(QStringLiteral("p:a")));
+        list.update(40, true);
+        QCOMPARE(list.drag()->group(), std::optional<QString>(QStringLiteral("c-2")));
+        list.update(40, false);
+        QCOMPARE(list.drag()->group(), std::nullopt);
+        list.update(40, true);
+        list.end();
+        QCOMPARE(f.columnIDs(), (QStringList{"a+b", "d", "c"}));
+
+        // A page added during a drag: the drop would lose it, so nothing is stored.
+        QVERIFY(list.begin(QStringLiteral("p:d")));
+        list.update(120, false);
+        QVERIFY(f.pages.manager.addPage(QStringLiteral("e.example"), {}, false));
+        list.end();
+        QCOMPARE(f.columnIDs().size(), 4);
+        QCOMPARE(f.columnIDs().first(), QStringLiteral("a+b"));
+    }
+
+    // build/artifacts/settings-files.png, settings-calendar.png (Advanced open), settings-clipboard.png,
+    // settings-notes.png (web apps open) and settings-pages.png (a group, the add form open).
     void panesOnScreen() {
         FilesPaneFixture files;
         files.addTab(home + QStringLiteral("/Projects"));
@@ -432,6 +612,19 @@ private slots:
         QSignalSpy refreshed(&calendarModel, &CalendarPaneModel::calendarsChanged);
         calendarModel.allowAccess();
         QVERIFY(refreshed.wait(5000));
+        ClipboardPaneFixture clipboard;
+        NotesPaneModel::Services notesServices;
+        notesServices.settings = &files.settings;
+        notesServices.dialogs = &files.dialogs;
+        notesServices.home = home;
+        NotesPaneModel notes(notesServices);
+        files.settings.set(Setting::notesWebApps(),
+                           QStringList{QStringLiteral("todoist"), QStringLiteral("custom")});
+        PagesPaneFixture pages;
+        pages.pages.setColumns(
+            {{test::page(QStringLiteral("mail"), QStringLiteral("https://mail.example.com"))},
+             {test::page(QStringLiteral("docs"), QStringLiteral("https://docs.example.com")),
+              test::page(QStringLiteral("sheets"), QStringLiteral("https://sheets.example.com"))}});
 
         SettingsPaneList::Views views;
         views.files = [&](SettingsNavigation& navigation) -> QWidget* {
@@ -440,18 +633,41 @@ private slots:
         views.calendar = [&](SettingsNavigation& navigation) -> QWidget* {
             return new CalendarPane(calendarModel, calendar.settings, navigation);
         };
+        views.clipboard = [&](SettingsNavigation& navigation) -> QWidget* {
+            return new ClipboardPane(clipboard.model, clipboard.clip.settings, navigation);
+        };
+        views.notes = [&](SettingsNavigation& navigation) -> QWidget* {
+            auto* pane = new NotesPane(notes, files.settings, navigation);
+            pane->setShowsWebApps(true);
+            return pane;
+        };
+        views.pages = [&](SettingsNavigation& navigation) -> QWidget* {
+            auto* pane = new PagesPane(pages.model, navigation);
+            pane->setAdding(true);
+            return pane;
+        };
         Window w(files.settings, views);
-        w.controller.select(QStringLiteral("files"));
+        const auto shoot = [&](const QString& pane, const QString& file) {
+            w.controller.select(pane);
+            QCoreApplication::processEvents();
+            QVERIFY(w.controller.window()->grab().save(test::artifactsPath(file)));
+        };
         w.controller.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
-        QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-files.png"))));
+        shoot(QStringLiteral("files"), QStringLiteral("settings-files.png"));
+        shoot(QStringLiteral("clipboard"), QStringLiteral("settings-clipboard.png"));
+        shoot(QStringLiteral("notes"), QStringLiteral("settings-notes.png"));
+        shoot(QStringLiteral("pages"), QStringLiteral("settings-pages.png"));
         w.controller.navigation().setAdvancedOpen({QStringLiteral("calendar")});
         w.controller.select(QStringLiteral("calendar"));
         auto* row = w.controller.window()->findChild<DisclosureRow*>();
         QVERIFY(row);
         row->setExpanded(true);
-        QTest::qWait(1);
-        QVERIFY(w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-calendar.png"))));
+        auto* form = w.controller.window()->findChild<CalendarPane*>();
+        form->widget()->adjustSize();
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        QVERIFY(
+            w.controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-calendar.png"))));
     }
 };
 

@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(CalendarPaneRules::leadTitle(30), QStringLiteral("30 minutes before"));
         QCOMPARE(CalendarPaneRules::leadTitle(60), QStringLiteral("1 hour before"));
         QCOMPARE(CalendarPaneRules::leadTitle(120), QStringLiteral("2 hours before"));
-        QCOMPARE(CalendarPaneRules::accessText(CalendarAccess::writeOnly), QStringLiteral("Only adding events"));
+        QCOMPARE(CalendarPaneRules::accessText(CalendarAccess::writeOnly),
+                 QStringLiteral("Only adding events"));
         QCOMPARE(CalendarPaneRules::accessText(CalendarAccess::restricted), QStringLiteral("Not allowed"));
     }
 };
