@@ -253,6 +253,8 @@ bool PageColumnsList::begin(const QString& rowID) {
     m_drag = drag;
     showFloating();
     setFocus();
+    if (isVisible())
+        grabMouse();
     return true;
 }
 
@@ -282,6 +284,9 @@ void PageColumnsList::end() {
         return;
     const PageListDrag state = m_drag->state;
     m_drag.reset();
+    m_pressedRow.clear();
+    if (mouseGrabber() == this)
+        releaseMouse();
     delete m_floating;
     const QList<PageColumn> stored = m_model.settings().value(Setting::pageColumns());
     // A page added or removed while dragging would be lost or come back with the proposal.
@@ -439,6 +444,18 @@ void PageColumnsList::paintEvent(QPaintEvent*) {
                              QPointF(frame.right(), frame.bottom() + 0.5));
         }
     }
+}
+
+void PageColumnsList::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_drag)
+        return QWidget::mouseMoveEvent(event);
+    update(event->globalPosition().y() - m_pressAt.y(), event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+void PageColumnsList::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_drag)
+        return QWidget::mouseReleaseEvent(event);
+    end();
 }
 
 void PageColumnsList::keyPressEvent(QKeyEvent* event) {

@@ -29,6 +29,12 @@ public:
         XSync(m_display, False);
     }
 
+    // Holds a key (a modifier, say) down, or lets it go.
+    void key(KeySym key, bool down) {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+
 private:
     Display* m_display;
 };
