@@ -4,23 +4,41 @@
 #include "app/Environment/AppModule.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brindlet {
 
+class GeneralPaneModel;
+class LoginItemController;
+class PageManager;
+class PanelShortcutRows;
 class SettingsWindowController;
+class Updates;
 
 // The settings window, made when first shown or prewarmed and kept.
 class SettingsModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit SettingsModule(const AppContext& context);
+    // What the General pane reaches of the rest of the application; each made on first use.
+    struct Reach {
+        std::optional<QString> settingsProblem;
+        std::function<LoginItemController*()> loginItem;
+        std::function<Updates*()> updates;
+        std::function<PageManager*()> pages;
+        std::function<void()> openPanel;
+        std::function<void(bool forLanguage)> relaunch;
+    };
+
+    explicit SettingsModule(const AppContext& context, Reach reach = {});
     ~SettingsModule() override;
 
     // Nothing until made.
     SettingsWindowController* window() const { return m_window.get(); }
+    // Nothing until the window is made.
+    GeneralPaneModel* generalModel() const { return m_general.get(); }
     // Closes the panel and shows the window, at the pane when one is given. Alt+Ctrl reveal the
     // test versions.
     void show(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers);
@@ -32,8 +50,12 @@ signals:
 
 private:
     SettingsWindowController& makeWindow();
+    void makeGeneralModel();
 
     const AppContext m_context;
+    Reach m_reach;
+    std::unique_ptr<GeneralPaneModel> m_general;
+    std::unique_ptr<PanelShortcutRows> m_panelShortcut;
     std::unique_ptr<SettingsWindowController> m_window;
 };
 
