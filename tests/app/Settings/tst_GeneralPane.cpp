@@ -336,6 +336,28 @@ private slots:
         QVERIFY(f.relaunches.isEmpty());
     }
 
+    // Outside the test mode a language restart saves first and starts the new copy only when the
+    // save worked.
+    void languageRestartSavesFirst() {
+        Fixture f(before, false);
+        f.model->chooseLanguage(QStringLiteral("de"));
+        QVERIFY(f.model->restartPending());
+        f.store->set(Setting::panelStyle(), PanelStyle::cards);
+        QFuture<bool> restart = f.model->restartForLanguage();
+        QVERIFY(finished(restart));
+        QVERIFY(restart.result());
+        QCOMPARE(f.relaunches, QList<bool>{true});
+        QVERIFY(QFile::exists(f.file->path()));
+
+        f.store->set(Setting::panelStyle(), PanelStyle::edgeToEdge);
+        QVERIFY(f.breakSaving());
+        restart = f.model->restartForLanguage();
+        QVERIFY(finished(restart));
+        QVERIFY(!restart.result());
+        QCOMPARE(f.relaunches, QList<bool>{true});
+        QCOMPARE(f.lastMessage(), QStringLiteral("The settings could not be saved."));
+    }
+
     // The pane's rows follow the settings; the delay menu keeps a delay it does not offer.
     void paneRowsFollowTheSettings() {
         Fixture f({{"closing.pointerLeaves.delayMs", 600}, {"floating.fade.opacity", 57}});
