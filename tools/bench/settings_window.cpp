@@ -85,17 +85,19 @@ int main(int argc, char** argv) {
     }
     warm.print("click to first paint, prewarmed window");
 
-    Figures switching;
+    Figures toEmpty;
+    Figures toGeneral;
     for (int round = 0; round < 10; ++round) {
-        for (const char* pane : {"profiles", "general"}) {
+        for (Figures* figures : {&toEmpty, &toGeneral}) {
             QElapsedTimer timer;
             timer.start();
-            window->select(QString::fromLatin1(pane));
+            window->select(figures == &toEmpty ? QStringLiteral("profiles") : QStringLiteral("general"));
             window->window()->repaint();
-            switching.add(timer);
+            figures->add(timer);
         }
     }
-    switching.print("switching panes (to an empty pane and back to General)");
+    toEmpty.print("switching to an empty pane");
+    toGeneral.print("switching to General (its sections made anew)");
 
     Figures rebuild;
     for (int round = 0; round < 10; ++round) {
