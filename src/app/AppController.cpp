@@ -211,9 +211,19 @@ void AppController::start() {
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
-    m_settingsWindow =
-        add<SettingsModule>(SettingsModule::Tools{m_files, m_calendar, m_clipboard, m_paste.get(), m_pages,
-                                                  [this](const ColumnID& id) { return columnContent(id); }});
+    SettingsModule::Reach reach;
+    reach.settingsProblem = m_settingsProblem;
+    reach.loginItem = [this] { return &loginItem(); };
+    reach.updates = [this] { return &m_feedback->updates(); };
+    reach.pages = [this] { return &m_pages->manager(); };
+    reach.openPanel = [this] { panel().open(PanelOpenReason::menu); };
+    reach.relaunch = [this](bool forLanguage) { relauncher().relaunch(forLanguage); };
+    reach.files = m_files;
+    reach.calendar = m_calendar;
+    reach.clipboard = m_clipboard;
+    reach.paste = m_paste.get();
+    reach.columnContent = [this](const ColumnID& id) { return columnContent(id); };
+    m_settingsWindow = add<SettingsModule>(std::move(reach));
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());
         emit settingsWindowMade();

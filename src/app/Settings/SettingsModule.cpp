@@ -3,27 +3,32 @@
 #include "app/Calendar/CalendarModule.h"
 #include "app/Clipboard/ClipboardModule.h"
 #include "app/Environment/AppShell.h"
+#include "app/Feedback/Updates.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/FilesModule.h"
 #include "app/Notes/NotesLibrary.h"
-#include "app/Pages/PagesModule.h"
+#include "app/Pages/PageManager.h"
 #include "app/Settings/CalendarPane.h"
 #include "app/Settings/CalendarPaneModel.h"
 #include "app/Settings/ClipboardPane.h"
 #include "app/Settings/ClipboardPaneModel.h"
 #include "app/Settings/FilesPane.h"
 #include "app/Settings/FilesPaneModel.h"
+#include "app/Settings/GeneralPane.h"
+#include "app/Settings/GeneralPaneModel.h"
 #include "app/Settings/NotesPane.h"
 #include "app/Settings/NotesPaneModel.h"
 #include "app/Settings/PagesPane.h"
 #include "app/Settings/PagesPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
+#include "app/Settings/StoredPanelShortcut.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/FileManagerReveal.h"
+#include "platform/Language/AppLanguage.h"
 #include "platform/Memory/PhysicalMemory.h"
 
 #include <QDir>
@@ -31,14 +36,15 @@
 
 namespace brindlet {
 
-SettingsModule::SettingsModule(const AppContext& context, Tools tools)
-    : m_context(context), m_tools(std::move(tools)) {}
+SettingsModule::SettingsModule(const AppContext& context, Reach reach)
+    : m_context(context), m_reach(std::move(reach)) {}
 
 SettingsModule::~SettingsModule() = default;
 
 SettingsWindowController& SettingsModule::makeWindow() {
     if (!m_window) {
-        makePaneModels();
+        makeGeneralModel();
+        makeToolModels();
         SettingsPaneList::Views views;
         SettingsStore& settings = m_context.settings;
         if (m_files)
@@ -60,16 +66,68 @@ SettingsWindowController& SettingsModule::makeWindow() {
             views.calendar = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
                 return new CalendarPane(*m_calendar, settings, navigation);
             };
+        views.general = [this](SettingsNavigation& navigation) {
+            return new GeneralPane(navigation, *m_general, m_panelShortcut.get());
+        };
         m_window = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
                                                m_context.displays, m_context.options.testMode},
             SettingsPaneList::make(views));
+        connect(m_window.get(), &SettingsWindowController::revealsTestVersionsChanged, m_general.get(),
+                [this] { m_general->setRevealsTestVersions(m_window->revealsTestVersions()); });
         emit windowMade(m_window.get());
     }
     return *m_window;
 }
 
-void SettingsModule::makePaneModels() {
+void SettingsModule::makeGeneralModel() {
+    const AppContext& context = m_context;
+    const Reach& reach = m_reach;
+    GeneralPaneModel::Services services(context.settings, context.dialogs, context.build);
+    services.settingsProblem = reach.settingsProblem;
+    services.testMode = context.options.testMode;
+    services.loginItem = reach.loginItem ? reach.loginItem() : nullptr;
+    services.language =
+        std::make_shared<AppLanguage>(AppLanguage::preferencesFolder(context.build.bundleIdentifier));
+    services.usage = [&shell = context.shell](const QString& event, const UsageLog::Fields& fields) {
+        shell.usage(event, fields);
+    };
+    services.relaunch = reach.relaunch;
+    services.updateKind = [updates = reach.updates] {
+        Updates* made = updates ? updates() : nullptr;
+        return made ? made->kind() : Updates::Kind{Updates::Kind::Way::none};
+    };
+    services.updateDriver = [updates = reach.updates]() -> UpdateDriver* {
+        Updates* made = updates ? updates() : nullptr;
+        return made ? made->driver() : nullptr;
+    };
+    services.checkUpdates = [updates = reach.updates] {
+        if (Updates* made = updates ? updates() : nullptr)
+            made->check();
+    };
+    services.panelShown = [&shell = context.shell] { return shell.panelShown(); };
+    services.closePanel = [&shell = context.shell] { shell.closePanel(PanelCloseReason::menu); };
+    services.openPanel = reach.openPanel;
+    services.allPages = [pages = reach.pages] {
+        PageManager* manager = pages ? pages() : nullptr;
+        return manager ? manager->allPages() : QList<PageEntry>();
+    };
+    services.forgetSignIns = [pages = reach.pages](const QString& profile, const QList<PageEntry>& entries) {
+        if (PageManager* manager = pages ? pages() : nullptr)
+            manager->forgetSignIns(profile, entries);
+    };
+    services.forgetAllPages = [pages = reach.pages](const QList<PageEntry>& entries,
+                                                    const QStringList& profiles) {
+        if (PageManager* manager = pages ? pages() : nullptr)
+            manager->forgetAllPages(entries, profiles);
+    };
+    services.window = [this]() -> QWidget* { return m_window ? m_window->window() : nullptr; };
+    services.home = QDir::homePath();
+    m_general = std::make_unique<GeneralPaneModel>(std::move(services));
+    m_panelShortcut = std::make_unique<StoredPanelShortcut>(context.settings);
+}
+
+void SettingsModule::makeToolModels() {
     const AppContext& context = m_context;
     FilesPaneModel::Services files;
     files.settings = &context.settings;
@@ -81,15 +139,15 @@ void SettingsModule::makePaneModels() {
     const auto window = [this]() -> QWidget* { return m_window ? m_window->window() : nullptr; };
     files.usage = usage;
     files.window = window;
-    files.resolvedShelf = [tools = m_tools]() -> std::optional<QString> {
-        const auto column = tools.files ? tools.files->column() : nullptr;
+    files.resolvedShelf = [reach = m_reach]() -> std::optional<QString> {
+        const auto column = reach.files ? reach.files->column() : nullptr;
         return column ? column->shelfPath() : std::nullopt;
     };
-    files.removeFolderTab = [tools = m_tools](const QString& id) {
-        if (!tools.columnContent)
+    files.removeFolderTab = [reach = m_reach](const QString& id) {
+        if (!reach.columnContent)
             return;
         if (const auto column =
-                std::dynamic_pointer_cast<FilesController>(tools.columnContent(ColumnID::files)))
+                std::dynamic_pointer_cast<FilesController>(reach.columnContent(ColumnID::files)))
             column->removeFolderTab(id);
     };
     files.reveal = [](const QList<QUrl>& urls) { FileManagerReveal::show(urls); };
@@ -104,13 +162,13 @@ void SettingsModule::makePaneModels() {
     notes.usage = usage;
     notes.window = window;
     m_notes = std::make_unique<NotesPaneModel>(std::move(notes));
-    if (m_tools.clipboard) {
+    if (m_reach.clipboard) {
         ClipboardPaneModel::Services clipboard;
         clipboard.settings = &context.settings;
         clipboard.dialogs = &context.dialogs;
         clipboard.clock = &context.clock;
-        clipboard.paste = m_tools.paste;
-        clipboard.clipboard = &m_tools.clipboard->service();
+        clipboard.paste = m_reach.paste;
+        clipboard.clipboard = &m_reach.clipboard->service();
         clipboard.apps = ApplicationIndex::shared();
         clipboard.applicationFolders =
             QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
@@ -118,11 +176,11 @@ void SettingsModule::makePaneModels() {
         clipboard.window = window;
         m_clipboard = std::make_unique<ClipboardPaneModel>(std::move(clipboard));
     }
-    if (m_tools.pages) {
+    if (PageManager* manager = m_reach.pages ? m_reach.pages() : nullptr) {
         PagesPaneModel::Services pages;
         pages.settings = &context.settings;
         pages.dialogs = &context.dialogs;
-        pages.pages = &m_tools.pages->manager();
+        pages.pages = manager;
         pages.holds = [&shell = context.shell] { return shell.panelHolds(); };
         pages.application = [testMode = context.options.testMode](
                                 const QString& scheme) -> std::optional<std::pair<QString, QIcon>> {
@@ -135,8 +193,8 @@ void SettingsModule::makePaneModels() {
         pages.physicalMemory = PhysicalMemory::total();
         m_pages = std::make_unique<PagesPaneModel>(std::move(pages));
     }
-    if (m_tools.calendar)
-        m_calendar = std::make_unique<CalendarPaneModel>(m_tools.calendar->service(), context.settings,
+    if (m_reach.calendar)
+        m_calendar = std::make_unique<CalendarPaneModel>(m_reach.calendar->service(), context.settings,
                                                          ApplicationIndex::shared());
 }
 

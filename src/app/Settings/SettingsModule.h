@@ -2,7 +2,6 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
-
 #include "core/Columns/ColumnID.h"
 
 #include <QString>
@@ -19,33 +18,45 @@ class ClipboardPaneModel;
 class ColumnContent;
 class FilesModule;
 class FilesPaneModel;
+class GeneralPaneModel;
+class LoginItemController;
 class NotesPaneModel;
-class PagesModule;
+class PageManager;
 class PagesPaneModel;
+class PanelShortcutRows;
 class PasteDriver;
 class SettingsWindowController;
+class Updates;
 
 // The settings window, made when first shown or prewarmed and kept.
 class SettingsModule : public AppModule {
     Q_OBJECT
 
 public:
-    // The tools whose options the panes edit through their owners.
-    struct Tools {
+    // What the panes reach of the rest of the application; each made on first use. The tools'
+    // options change through their owners.
+    struct Reach {
+        std::optional<QString> settingsProblem;
+        std::function<LoginItemController*()> loginItem;
+        std::function<Updates*()> updates;
+        std::function<PageManager*()> pages;
+        std::function<void()> openPanel;
+        std::function<void(bool forLanguage)> relaunch;
         FilesModule* files = nullptr;
         CalendarModule* calendar = nullptr;
         ClipboardModule* clipboard = nullptr;
         PasteDriver* paste = nullptr;
-        PagesModule* pages = nullptr;
         // The content of a column, made when it does not exist yet.
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
     };
 
-    SettingsModule(const AppContext& context, Tools tools);
+    explicit SettingsModule(const AppContext& context, Reach reach = {});
     ~SettingsModule() override;
 
     // Nothing until made.
     SettingsWindowController* window() const { return m_window.get(); }
+    // Nothing until the window is made.
+    GeneralPaneModel* generalModel() const { return m_general.get(); }
     // Closes the panel and shows the window, at the pane when one is given. Alt+Ctrl reveal the
     // test versions.
     void show(const std::optional<QString>& pane, Qt::KeyboardModifiers modifiers);
@@ -57,11 +68,14 @@ signals:
 
 private:
     SettingsWindowController& makeWindow();
-    void makePaneModels();
+    void makeGeneralModel();
+    void makeToolModels();
 
     const AppContext m_context;
-    const Tools m_tools;
+    Reach m_reach;
     // Made with the window and kept as long as it lives; the panes' views are made anew.
+    std::unique_ptr<GeneralPaneModel> m_general;
+    std::unique_ptr<PanelShortcutRows> m_panelShortcut;
     std::unique_ptr<FilesPaneModel> m_files;
     std::unique_ptr<CalendarPaneModel> m_calendar;
     std::unique_ptr<ClipboardPaneModel> m_clipboard;
