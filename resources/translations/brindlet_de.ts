@@ -92,12 +92,12 @@
     </message>
     <message>
         <source>This page wants to open “%1” in another app.</source>
-        <extracomment>The link is the address of another app's link</extracomment>
+        <extracomment>The link is the address of another app&apos;s link</extracomment>
         <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
     </message>
     <message>
         <source>%1 wants to open “%2” in another app.</source>
-        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
+        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
         <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
     </message>
     <message>
@@ -132,7 +132,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update's list of files cannot be read.</source>
+        <source>The update&apos;s list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -223,7 +223,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>"%1" is not a valid attachment name.</source>
+        <source>&quot;%1&quot; is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -232,13 +232,13 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>"%1" could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>"%1" could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
@@ -501,6 +501,347 @@
     </message>
 </context>
 <context>
+    <name>GeneralPane</name>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A number of seconds, as in 0.25 s</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <extracomment>Marks a beta version, after its number</extracomment>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Commit %1</source>
+        <translation>Commit %1</translation>
+    </message>
+    <message>
+        <source>built %1</source>
+        <translation>erstellt %1</translation>
+    </message>
+    <message>
+        <source>Your settings could not be read, so Brindlet started with standard settings. The old file was kept next to the new one.</source>
+        <translation>Deine Einstellungen konnten nicht gelesen werden, daher ist Brindlet mit den Standardeinstellungen gestartet. Die alte Datei liegt neben der neuen.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <source>Show Brindlet in the tray</source>
+        <translation>Brindlet im Infobereich zeigen</translation>
+    </message>
+    <message>
+        <source>Its menu has Settings, Send Feedback and Quit. Without it, start Brindlet again to get here.</source>
+        <translation>Sein Menü enthält Einstellungen, Feedback senden und Beenden. Ohne es startest du Brindlet erneut, um hierher zu kommen.</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Get test versions first</source>
+        <translation>Testversionen zuerst erhalten</translation>
+    </message>
+    <message>
+        <source>Test versions go out to a few testers first and may have rough edges.</source>
+        <translation>Testversionen gehen zuerst an wenige Tester und können noch Ecken und Kanten haben.</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Settings file</source>
+        <translation>Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>A backup of every setting, or the same set on another computer.</source>
+        <translation>Eine Sicherung aller Einstellungen oder dieselben auf einem anderen Computer.</translation>
+    </message>
+    <message>
+        <source>Reset Settings…</source>
+        <translation>Einstellungen zurücksetzen …</translation>
+    </message>
+    <message>
+        <source>Reset All…</source>
+        <translation>Alles zurücksetzen …</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset settings</source>
+        <translation>Einstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Every option back to how Brindlet starts. Your pages and folder tabs stay.</source>
+        <translation>Alle Optionen wie beim ersten Start. Deine Seiten und Ordner-Tabs bleiben.</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>Alles zurücksetzen</translation>
+    </message>
+    <message>
+        <source>As Brindlet starts: your pages, folder tabs and profiles go too. Notes, files and the clipboard history stay.</source>
+        <translation>Wie beim ersten Start: Auch deine Seiten, Ordner-Tabs und Profile werden entfernt. Notizen, Dateien und der Zwischenablageverlauf bleiben.</translation>
+    </message>
+    <message>
+        <source>Welcome to</source>
+        <translation>Willkommen bei</translation>
+    </message>
+    <message>
+        <source>Your panel lives hidden under the top edge of the screen. Scroll down at the top edge to open it; scroll up, move the pointer away or press Esc to close it.</source>
+        <translation>Dein Panel wartet verborgen am oberen Bildschirmrand. Scrolle am oberen Rand nach unten, um es zu öffnen; scrolle nach oben, bewege den Zeiger weg oder drücke Esc, um es zu schließen.</translation>
+    </message>
+    <message>
+        <source>Open the Panel</source>
+        <translation>Panel öffnen</translation>
+    </message>
+    <message>
+        <source>Got It</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <source>Scrolling down at the top edge</source>
+        <translation>Nach unten scrollen am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Pressing a key combination</source>
+        <translation>Eine Tastenkombination drücken</translation>
+    </message>
+    <message>
+        <source>Dragging files onto the top edge</source>
+        <translation>Dateien an den oberen Rand ziehen</translation>
+    </message>
+    <message>
+        <source>Open the panel when</source>
+        <translation>Panel öffnen beim</translation>
+    </message>
+    <message>
+        <source>None of these is on: Open Panel in the tray icon&apos;s menu still opens it.</source>
+        <translation>Nichts davon ist an: „Panel öffnen“ im Menü des Infobereich-Symbols öffnet es trotzdem.</translation>
+    </message>
+    <message>
+        <source>Open Brindlet at login</source>
+        <translation>Brindlet bei der Anmeldung öffnen</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Set aside while high contrast is on.</source>
+        <translation>Ruht, solange hoher Kontrast an ist.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Textgröße</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>Größer</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Edge to edge</source>
+        <translation>Randlos</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Anordnung</translation>
+    </message>
+    <message>
+        <source>Free: drag a tool by its header next to, above or below another.</source>
+        <translation>Frei: Ziehe ein Werkzeug an seiner Kopfzeile neben, über oder unter ein anderes.</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>Nebeneinander</translation>
+    </message>
+    <message>
+        <source>Panel</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Check Now…</source>
+        <translation>Jetzt prüfen …</translation>
+    </message>
+    <message>
+        <source>New versions</source>
+        <translation>Neue Versionen</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>System Default (%1)</source>
+        <translation>Systemstandard (%1)</translation>
+    </message>
+    <message>
+        <source>App language</source>
+        <translation>Sprache der App</translation>
+    </message>
+    <message>
+        <source>Brindlet speaks %1 after a restart.</source>
+        <translation>Brindlet spricht nach einem Neustart %1.</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Scrolling up at the top edge</source>
+        <translation>Nach oben scrollen am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Moving the pointer away from the panel</source>
+        <translation>Den Zeiger vom Panel wegbewegen</translation>
+    </message>
+    <message>
+        <source>Close after the pointer leaves</source>
+        <translation>Schließen, nachdem der Zeiger geht</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>Clicking another application or the desktop</source>
+        <translation>Klicken in eine andere Anwendung oder auf den Schreibtisch</translation>
+    </message>
+    <message>
+        <source>Switching to another application (Alt+Tab)</source>
+        <translation>Wechseln zu einer anderen Anwendung (Alt+Tab)</translation>
+    </message>
+    <message>
+        <source>Close the panel when</source>
+        <translation>Panel schließen beim</translation>
+    </message>
+    <message>
+        <source>Esc always closes the panel.</source>
+        <translation>Esc schließt das Panel immer.</translation>
+    </message>
+    <message>
+        <source>Scroll direction at the top edge</source>
+        <translation>Scrollrichtung am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Reverse a mouse wheel</source>
+        <translation>Mausrad umkehren</translation>
+    </message>
+    <message>
+        <source>When turning the wheel down closes the panel instead of opening it.</source>
+        <translation>Wenn das Drehen des Rads nach unten das Panel schließt, statt es zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Reverse a touchpad</source>
+        <translation>Touchpad umkehren</translation>
+    </message>
+    <message>
+        <source>Only for opening and closing the panel: scrolling everywhere else stays as it is.</source>
+        <translation>Nur zum Öffnen und Schließen des Panels: Scrollen überall sonst bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Solid backgrounds, clear edges and stronger text. The desktop&apos;s high-contrast setting does the same.</source>
+        <translation>Deckende Hintergründe, klare Kanten und kräftigere Schrift. Die Kontrasteinstellung des Desktops bewirkt dasselbe.</translation>
+    </message>
+    <message>
+        <source>Floating windows fade when not in use</source>
+        <translation>Schwebende Fenster verblassen, wenn sie nicht benutzt werden</translation>
+    </message>
+    <message>
+        <source>Faded to</source>
+        <translation>Verblasst auf</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Tools keep a minimum width</source>
+        <translation>Werkzeuge behalten eine Mindestbreite</translation>
+    </message>
+    <message>
+        <source>Tools that would get narrower wait off the panel until there is room.</source>
+        <translation>Werkzeuge, die schmaler würden, warten außerhalb des Panels, bis Platz ist.</translation>
+    </message>
+    <message>
+        <source>Minimum width</source>
+        <translation>Mindestbreite</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+</context>
+<context>
     <name>HeaderTabStrip</name>
     <message>
         <source>Folders</source>
@@ -640,12 +981,12 @@
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
+        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
+        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -655,7 +996,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
+        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -722,7 +1063,7 @@
         <translation>Seite darf ihr Fenster anpassen</translation>
     </message>
     <message>
-        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
+        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
         <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
@@ -935,17 +1276,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -969,12 +1310,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -1067,12 +1408,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1240,7 +1581,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1323,12 +1664,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting's call</extracomment>
+        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1372,7 +1713,7 @@
     <name>brindlet::CalendarController</name>
     <message>
         <source>Calendar</source>
-        <extracomment>The Calendar column's name</extracomment>
+        <extracomment>The Calendar column&apos;s name</extracomment>
         <translation>Kalender</translation>
     </message>
     <message>
@@ -1436,7 +1777,7 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>The calendars you haven't hidden</source>
+        <source>The calendars you haven&apos;t hidden</source>
         <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
     </message>
     <message>
@@ -1446,7 +1787,7 @@
     </message>
     <message>
         <source>New Calendar Set</source>
-        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
+        <extracomment>Calendar column: tooltip of the header&apos;s add button</extracomment>
         <translation>Neue Kalendergruppe</translation>
     </message>
     <message>
@@ -1465,17 +1806,17 @@
     </message>
     <message>
         <source>Delete %1…</source>
-        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: set tab menu item; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 löschen …</translation>
     </message>
     <message>
         <source>Edit %1…</source>
-        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 bearbeiten …</translation>
     </message>
     <message>
         <source>Delete the calendar set %1?</source>
-        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set&apos;s name in quotation marks</extracomment>
         <translation>Kalendergruppe %1 löschen?</translation>
     </message>
     <message>
@@ -1493,7 +1834,7 @@
     </message>
     <message>
         <source>No calendars in %1</source>
-        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set&apos;s name in quotation marks</extracomment>
         <translation>Keine Kalender in %1</translation>
     </message>
     <message>
@@ -1619,7 +1960,7 @@
         <translation>Neue Termine in</translation>
     </message>
     <message>
-        <source>New calendars don't join a set by themselves.</source>
+        <source>New calendars don&apos;t join a set by themselves.</source>
         <extracomment>Calendar set form: note under the calendar for new events</extracomment>
         <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
     </message>
@@ -1641,7 +1982,7 @@
     <name>brindlet::ClipDetailView</name>
     <message>
         <source>Edit</source>
-        <extracomment>Edits the clip's text</extracomment>
+        <extracomment>Edits the clip&apos;s text</extracomment>
         <translation>Bearbeiten</translation>
     </message>
     <message>
@@ -1650,7 +1991,7 @@
     </message>
     <message>
         <source>Discard</source>
-        <extracomment>Throws away the changes to the clip's text</extracomment>
+        <extracomment>Throws away the changes to the clip&apos;s text</extracomment>
         <translation>Verwerfen</translation>
     </message>
     <message>
@@ -1860,7 +2201,7 @@ Clipboard: the title of the dialog that makes a list of clips of your own</extra
     </message>
     <message>
         <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
         <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
     </message>
     <message>
@@ -2245,7 +2586,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -2317,7 +2658,7 @@ Button: removes the list of clips</extracomment>
     <name>brindlet::DayListRules</name>
     <message>
         <source>All day</source>
-        <comment>Calendar: the time of an all-day event in the day's list</comment>
+        <comment>Calendar: the time of an all-day event in the day&apos;s list</comment>
         <translation>Ganztägig</translation>
     </message>
     <message>
@@ -2342,7 +2683,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>Reminder</source>
-        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
+        <comment>Calendar: shown above a reminder&apos;s title in the day&apos;s list (09:00 · Reminder)</comment>
         <translation>Erinnerung</translation>
     </message>
 </context>
@@ -2415,7 +2756,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
@@ -2883,6 +3224,100 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
 </context>
 <context>
+    <name>brindlet::GeneralPaneModel</name>
+    <message>
+        <source>Brindlet looks for a new version once a day and asks before installing it.</source>
+        <translation>Brindlet sucht einmal am Tag nach einer neuen Version und fragt, bevor es sie installiert.</translation>
+    </message>
+    <message>
+        <source>Updates come through the software centre.</source>
+        <translation>Updates kommen über die Softwareverwaltung.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Their file is damaged and could not be set aside, so it is not written over. Nothing was changed.</source>
+        <translation>Ihre Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <extracomment>Title of the panel that exports the settings</extracomment>
+        <translation>Einstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Brindlet Settings</source>
+        <extracomment>The file name proposed for exported settings</extracomment>
+        <translation>Brindlet-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Brindlet settings (*.%1)</source>
+        <translation>Brindlet-Einstellungen (*.%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be written as a file.</source>
+        <translation>Die Einstellungen konnten nicht als Datei geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <extracomment>Title of the panel that imports settings</extracomment>
+        <translation>Einstellungen importieren</translation>
+    </message>
+    <message>
+        <source>%1 was made by a newer Brindlet.</source>
+        <translation>%1 wurde mit einem neueren Brindlet erstellt.</translation>
+    </message>
+    <message>
+        <source>Update Brindlet to import it.</source>
+        <translation>Aktualisiere Brindlet, um sie zu importieren.</translation>
+    </message>
+    <message>
+        <source>%1 does not contain Brindlet settings.</source>
+        <translation>%1 enthält keine Brindlet-Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Choose a file made with Export Settings.</source>
+        <translation>Wähle eine Datei, die mit „Einstellungen exportieren“ erstellt wurde.</translation>
+    </message>
+    <message>
+        <source>Replace all settings with the ones in %1?</source>
+        <translation>Alle Einstellungen durch die aus %1 ersetzen?</translation>
+    </message>
+    <message>
+        <source>Brindlet restarts to use them. Your clipboard history and sign-ins stay as they are.</source>
+        <translation>Brindlet startet neu, um sie zu verwenden. Dein Zwischenablageverlauf und deine Anmeldungen bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Replace and Restart</source>
+        <translation>Ersetzen und neu starten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Reset everything?</source>
+        <translation>Alles zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Reset all settings?</source>
+        <translation>Alle Einstellungen zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages&apos; sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
+        <translation>Brindlet wird wie beim ersten Start: Deine Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Deine Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
+    </message>
+    <message>
+        <source>Every option goes back to how Brindlet starts: profiles, the panel&apos;s arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
+        <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Deine Seiten und Ordner-Tabs bleiben, ebenso deine Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
+    </message>
+    <message>
+        <source>Reset and Restart</source>
+        <translation>Zurücksetzen und neu starten</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::HistoryClipList</name>
     <message>
         <source>Clips</source>
@@ -2920,7 +3355,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key's cap</extracomment>
+        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -2960,7 +3395,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key's cap</extracomment>
+        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -2981,7 +3416,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -3005,7 +3440,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window's search field</extracomment>
+        <extracomment>The history window&apos;s search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -3137,7 +3572,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop's settings</extracomment>
+        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -3282,7 +3717,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::MonthTitleButton</name>
     <message>
         <source>Go to another month or year</source>
-        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
+        <extracomment>Calendar: tooltip of the month&apos;s title, a click shows the months to pick</extracomment>
         <translation>Zu einem anderen Monat oder Jahr</translation>
     </message>
 </context>
@@ -3309,7 +3744,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Go to today (T)</source>
-        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
+        <extracomment>Calendar: Today&apos;s tooltip; T is the key that does it, keep it</extracomment>
         <translation>Zu heute (T)</translation>
     </message>
 </context>
@@ -3321,7 +3756,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Name (optional)</source>
-        <extracomment>The favourite's short name</extracomment>
+        <extracomment>The favourite&apos;s short name</extracomment>
         <translation>Name (optional)</translation>
     </message>
     <message>
@@ -3559,12 +3994,12 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <extracomment>The selected match and the number of matches in a note, "2 of 7"</extracomment>
+        <extracomment>The selected match and the number of matches in a note, &quot;2 of 7&quot;</extracomment>
         <translation>%1 von %2</translation>
     </message>
     <message>
         <source>%1 found</source>
-        <extracomment>The number of matches while none is selected, "7 found"</extracomment>
+        <extracomment>The number of matches while none is selected, &quot;7 found&quot;</extracomment>
         <translation>%1 gefunden</translation>
     </message>
     <message>
@@ -3897,7 +4332,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -4137,11 +4572,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel's height. Double-click to reset it.</source>
+        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -4174,7 +4609,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile's button, with its name</extracomment>
+        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
@@ -4280,7 +4715,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -4358,7 +4793,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app's version number</extracomment>
+        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -4591,6 +5026,14 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::StoredPanelShortcut</name>
+    <message>
+        <source>Keys</source>
+        <extracomment>The row of the panel shortcut&apos;s keys in General</extracomment>
+        <translation>Tasten</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::StripGripView</name>
     <message>
         <source>Drag to move the page. Click for Back, Reload and more.</source>
@@ -4599,7 +5042,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -4610,7 +5053,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update's size is not one Brindlet accepts.</source>
+        <source>The update&apos;s size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -4622,7 +5065,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet's signature.</source>
+        <source>The download does not carry Brindlet&apos;s signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -4632,449 +5075,6 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
-    </message>
-</context>
-<context>
-    <name>GeneralPane</name>
-    <message>
-        <source>%1 s</source>
-        <extracomment>A number of seconds, as in 0.25 s</extracomment>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>Beta</source>
-        <extracomment>Marks a beta version, after its number</extracomment>
-        <translation>Beta</translation>
-    </message>
-    <message>
-        <source>Commit %1</source>
-        <translation>Commit %1</translation>
-    </message>
-    <message>
-        <source>built %1</source>
-        <translation>erstellt %1</translation>
-    </message>
-    <message>
-        <source>Your settings could not be read, so Brindlet started with standard settings. The old file was kept next to the new one.</source>
-        <translation>Deine Einstellungen konnten nicht gelesen werden, daher ist Brindlet mit den Standardeinstellungen gestartet. Die alte Datei liegt neben der neuen.</translation>
-    </message>
-    <message>
-        <source>The settings could not be saved.</source>
-        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Tray</source>
-        <translation>Infobereich</translation>
-    </message>
-    <message>
-        <source>Show Brindlet in the tray</source>
-        <translation>Brindlet im Infobereich zeigen</translation>
-    </message>
-    <message>
-        <source>Its menu has Settings, Send Feedback and Quit. Without it, start Brindlet again to get here.</source>
-        <translation>Sein Menü enthält Einstellungen, Feedback senden und Beenden. Ohne es startest du Brindlet erneut, um hierher zu kommen.</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Updates</translation>
-    </message>
-    <message>
-        <source>Get test versions first</source>
-        <translation>Testversionen zuerst erhalten</translation>
-    </message>
-    <message>
-        <source>Test versions go out to a few testers first and may have rough edges.</source>
-        <translation>Testversionen gehen zuerst an wenige Tester und können noch Ecken und Kanten haben.</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Exportieren …</translation>
-    </message>
-    <message>
-        <source>Import…</source>
-        <translation>Importieren …</translation>
-    </message>
-    <message>
-        <source>Settings file</source>
-        <translation>Einstellungsdatei</translation>
-    </message>
-    <message>
-        <source>A backup of every setting, or the same set on another computer.</source>
-        <translation>Eine Sicherung aller Einstellungen oder dieselben auf einem anderen Computer.</translation>
-    </message>
-    <message>
-        <source>Reset Settings…</source>
-        <translation>Einstellungen zurücksetzen …</translation>
-    </message>
-    <message>
-        <source>Reset All…</source>
-        <translation>Alles zurücksetzen …</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Reset settings</source>
-        <translation>Einstellungen zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Every option back to how Brindlet starts. Your pages and folder tabs stay.</source>
-        <translation>Alle Optionen wie beim ersten Start. Deine Seiten und Ordner-Tabs bleiben.</translation>
-    </message>
-    <message>
-        <source>Reset everything</source>
-        <translation>Alles zurücksetzen</translation>
-    </message>
-    <message>
-        <source>As Brindlet starts: your pages, folder tabs and profiles go too. Notes, files and the clipboard history stay.</source>
-        <translation>Wie beim ersten Start: Auch deine Seiten, Ordner-Tabs und Profile werden entfernt. Notizen, Dateien und der Zwischenablageverlauf bleiben.</translation>
-    </message>
-    <message>
-        <source>Welcome to</source>
-        <translation>Willkommen bei</translation>
-    </message>
-    <message>
-        <source>Your panel lives hidden under the top edge of the screen. Scroll down at the top edge to open it; scroll up, move the pointer away or press Esc to close it.</source>
-        <translation>Dein Panel wartet verborgen am oberen Bildschirmrand. Scrolle am oberen Rand nach unten, um es zu öffnen; scrolle nach oben, bewege den Zeiger weg oder drücke Esc, um es zu schließen.</translation>
-    </message>
-    <message>
-        <source>Open the Panel</source>
-        <translation>Panel öffnen</translation>
-    </message>
-    <message>
-        <source>Got It</source>
-        <translation>Verstanden</translation>
-    </message>
-    <message>
-        <source>Scrolling down at the top edge</source>
-        <translation>Nach unten scrollen am oberen Rand</translation>
-    </message>
-    <message>
-        <source>Pressing a key combination</source>
-        <translation>Eine Tastenkombination drücken</translation>
-    </message>
-    <message>
-        <source>Dragging files onto the top edge</source>
-        <translation>Dateien an den oberen Rand ziehen</translation>
-    </message>
-    <message>
-        <source>Open the panel when</source>
-        <translation>Panel öffnen beim</translation>
-    </message>
-    <message>
-        <source>None of these is on: Open Panel in the tray icon's menu still opens it.</source>
-        <translation>Nichts davon ist an: „Panel öffnen“ im Menü des Infobereich-Symbols öffnet es trotzdem.</translation>
-    </message>
-    <message>
-        <source>Open Brindlet at login</source>
-        <translation>Brindlet bei der Anmeldung öffnen</translation>
-    </message>
-    <message>
-        <source>Startup</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Theme</source>
-        <translation>Design</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation>Hell</translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation>Dunkel</translation>
-    </message>
-    <message>
-        <source>Set aside while high contrast is on.</source>
-        <translation>Ruht, solange hoher Kontrast an ist.</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>Farbe</translation>
-    </message>
-    <message>
-        <source>Text size</source>
-        <translation>Textgröße</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Standard</translation>
-    </message>
-    <message>
-        <source>Large</source>
-        <translation>Groß</translation>
-    </message>
-    <message>
-        <source>Larger</source>
-        <translation>Größer</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Darstellung</translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation>Stil</translation>
-    </message>
-    <message>
-        <source>Cards</source>
-        <translation>Karten</translation>
-    </message>
-    <message>
-        <source>Edge to edge</source>
-        <translation>Randlos</translation>
-    </message>
-    <message>
-        <source>Layout</source>
-        <translation>Anordnung</translation>
-    </message>
-    <message>
-        <source>Free: drag a tool by its header next to, above or below another.</source>
-        <translation>Frei: Ziehe ein Werkzeug an seiner Kopfzeile neben, über oder unter ein anderes.</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>Frei</translation>
-    </message>
-    <message>
-        <source>Side by side</source>
-        <translation>Nebeneinander</translation>
-    </message>
-    <message>
-        <source>Panel</source>
-        <translation>Panel</translation>
-    </message>
-    <message>
-        <source>Check Now…</source>
-        <translation>Jetzt prüfen …</translation>
-    </message>
-    <message>
-        <source>New versions</source>
-        <translation>Neue Versionen</translation>
-    </message>
-    <message>
-        <source>Check for updates automatically</source>
-        <translation>Automatisch nach Updates suchen</translation>
-    </message>
-    <message>
-        <source>System Default (%1)</source>
-        <translation>Systemstandard (%1)</translation>
-    </message>
-    <message>
-        <source>App language</source>
-        <translation>Sprache der App</translation>
-    </message>
-    <message>
-        <source>Brindlet speaks %1 after a restart.</source>
-        <translation>Brindlet spricht nach einem Neustart %1.</translation>
-    </message>
-    <message>
-        <source>Restart Now</source>
-        <translation>Jetzt neu starten</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Sprache</translation>
-    </message>
-    <message>
-        <source>Scrolling up at the top edge</source>
-        <translation>Nach oben scrollen am oberen Rand</translation>
-    </message>
-    <message>
-        <source>Moving the pointer away from the panel</source>
-        <translation>Den Zeiger vom Panel wegbewegen</translation>
-    </message>
-    <message>
-        <source>Close after the pointer leaves</source>
-        <translation>Schließen, nachdem der Zeiger geht</translation>
-    </message>
-    <message>
-        <source>Immediately</source>
-        <translation>Sofort</translation>
-    </message>
-    <message>
-        <source>Clicking another application or the desktop</source>
-        <translation>Klicken in eine andere Anwendung oder auf den Schreibtisch</translation>
-    </message>
-    <message>
-        <source>Switching to another application (Alt+Tab)</source>
-        <translation>Wechseln zu einer anderen Anwendung (Alt+Tab)</translation>
-    </message>
-    <message>
-        <source>Close the panel when</source>
-        <translation>Panel schließen beim</translation>
-    </message>
-    <message>
-        <source>Esc always closes the panel.</source>
-        <translation>Esc schließt das Panel immer.</translation>
-    </message>
-    <message>
-        <source>Scroll direction at the top edge</source>
-        <translation>Scrollrichtung am oberen Rand</translation>
-    </message>
-    <message>
-        <source>Reverse a mouse wheel</source>
-        <translation>Mausrad umkehren</translation>
-    </message>
-    <message>
-        <source>When turning the wheel down closes the panel instead of opening it.</source>
-        <translation>Wenn das Drehen des Rads nach unten das Panel schließt, statt es zu öffnen.</translation>
-    </message>
-    <message>
-        <source>Reverse a touchpad</source>
-        <translation>Touchpad umkehren</translation>
-    </message>
-    <message>
-        <source>Only for opening and closing the panel: scrolling everywhere else stays as it is.</source>
-        <translation>Nur zum Öffnen und Schließen des Panels: Scrollen überall sonst bleibt, wie es ist.</translation>
-    </message>
-    <message>
-        <source>High contrast</source>
-        <translation>Hoher Kontrast</translation>
-    </message>
-    <message>
-        <source>Solid backgrounds, clear edges and stronger text. The desktop's high-contrast setting does the same.</source>
-        <translation>Deckende Hintergründe, klare Kanten und kräftigere Schrift. Die Kontrasteinstellung des Desktops bewirkt dasselbe.</translation>
-    </message>
-    <message>
-        <source>Floating windows fade when not in use</source>
-        <translation>Schwebende Fenster verblassen, wenn sie nicht benutzt werden</translation>
-    </message>
-    <message>
-        <source>Faded to</source>
-        <translation>Verblasst auf</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
-    <message>
-        <source>Tools keep a minimum width</source>
-        <translation>Werkzeuge behalten eine Mindestbreite</translation>
-    </message>
-    <message>
-        <source>Tools that would get narrower wait off the panel until there is room.</source>
-        <translation>Werkzeuge, die schmaler würden, warten außerhalb des Panels, bis Platz ist.</translation>
-    </message>
-    <message>
-        <source>Minimum width</source>
-        <translation>Mindestbreite</translation>
-    </message>
-    <message>
-        <source>%1 px</source>
-        <translation>%1 px</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::GeneralPaneModel</name>
-    <message>
-        <source>Brindlet looks for a new version once a day and asks before installing it.</source>
-        <translation>Brindlet sucht einmal am Tag nach einer neuen Version und fragt, bevor es sie installiert.</translation>
-    </message>
-    <message>
-        <source>Updates come through the software centre.</source>
-        <translation>Updates kommen über die Softwareverwaltung.</translation>
-    </message>
-    <message>
-        <source>The settings could not be saved.</source>
-        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
-    </message>
-    <message>
-        <source>Their file is damaged and could not be set aside, so it is not written over. Nothing was changed.</source>
-        <translation>Ihre Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Nichts wurde geändert.</translation>
-    </message>
-    <message>
-        <source>Export Settings</source>
-        <extracomment>Title of the panel that exports the settings</extracomment>
-        <translation>Einstellungen exportieren</translation>
-    </message>
-    <message>
-        <source>Brindlet Settings</source>
-        <extracomment>The file name proposed for exported settings</extracomment>
-        <translation>Brindlet-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Brindlet settings (*.%1)</source>
-        <translation>Brindlet-Einstellungen (*.%1)</translation>
-    </message>
-    <message>
-        <source>The settings could not be written as a file.</source>
-        <translation>Die Einstellungen konnten nicht als Datei geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>Import Settings</source>
-        <extracomment>Title of the panel that imports settings</extracomment>
-        <translation>Einstellungen importieren</translation>
-    </message>
-    <message>
-        <source>%1 was made by a newer Brindlet.</source>
-        <translation>%1 wurde mit einem neueren Brindlet erstellt.</translation>
-    </message>
-    <message>
-        <source>Update Brindlet to import it.</source>
-        <translation>Aktualisiere Brindlet, um sie zu importieren.</translation>
-    </message>
-    <message>
-        <source>%1 does not contain Brindlet settings.</source>
-        <translation>%1 enthält keine Brindlet-Einstellungen.</translation>
-    </message>
-    <message>
-        <source>Choose a file made with Export Settings.</source>
-        <translation>Wähle eine Datei, die mit „Einstellungen exportieren“ erstellt wurde.</translation>
-    </message>
-    <message>
-        <source>Replace all settings with the ones in %1?</source>
-        <translation>Alle Einstellungen durch die aus %1 ersetzen?</translation>
-    </message>
-    <message>
-        <source>Brindlet restarts to use them. Your clipboard history and sign-ins stay as they are.</source>
-        <translation>Brindlet startet neu, um sie zu verwenden. Dein Zwischenablageverlauf und deine Anmeldungen bleiben, wie sie sind.</translation>
-    </message>
-    <message>
-        <source>Replace and Restart</source>
-        <translation>Ersetzen und neu starten</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Reset everything?</source>
-        <translation>Alles zurücksetzen?</translation>
-    </message>
-    <message>
-        <source>Reset all settings?</source>
-        <translation>Alle Einstellungen zurücksetzen?</translation>
-    </message>
-    <message>
-        <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages' sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
-        <translation>Brindlet wird wie beim ersten Start: Deine Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Deine Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
-    </message>
-    <message>
-        <source>Every option goes back to how Brindlet starts: profiles, the panel's arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
-        <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Deine Seiten und Ordner-Tabs bleiben, ebenso deine Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
-    </message>
-    <message>
-        <source>Reset and Restart</source>
-        <translation>Zurücksetzen und neu starten</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::StoredPanelShortcut</name>
-    <message>
-        <source>Keys</source>
-        <extracomment>The row of the panel shortcut's keys in General</extracomment>
-        <translation>Tasten</translation>
     </message>
 </context>
 <context>

@@ -37,13 +37,9 @@ namespace brindlet {
 
 namespace {
 
-QLabel* detailLabel(const QString& text, double points = 13) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
+QLabel* quietLabel(const QString& text, double points = 13) {
+    QLabel* label = SettingsForm::detailLabel(text);
     label->setFont(settingsFont(points));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-    label->setPalette(palette);
     return label;
 }
 
@@ -306,7 +302,7 @@ SettingsSection GeneralPane::welcome() {
     auto* wordStack = new QVBoxLayout(words);
     wordStack->setContentsMargins(0, 0, 0, 0);
     wordStack->setSpacing(0);
-    QLabel* greeting = detailLabel(text(QT_TRANSLATE_NOOP("GeneralPane", "Welcome to")));
+    QLabel* greeting = quietLabel(text(QT_TRANSLATE_NOOP("GeneralPane", "Welcome to")));
     greeting->setFont(settingsFont(13, QFont::Medium));
     auto* wordmark = new QLabel(QStringLiteral("Brindlet"), words);
     wordmark->setFont(settingsFont(24, QFont::Bold));
@@ -316,7 +312,7 @@ SettingsSection GeneralPane::welcome() {
     header->addWidget(words, 1);
     stack->addLayout(header);
 
-    stack->addWidget(detailLabel(text(QT_TRANSLATE_NOOP(
+    stack->addWidget(quietLabel(text(QT_TRANSLATE_NOOP(
         "GeneralPane",
         "Your panel lives hidden under the top edge of the screen. Scroll down at the top edge to "
         "open it; scroll up, move the pointer away or press Esc to close it."))));
@@ -648,7 +644,7 @@ SettingsSection GeneralPane::version() {
     versionLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(versionLine);
     if (const std::optional<QString> build = m_model.buildLine()) {
-        QLabel* buildLine = detailLabel(*build, 11);
+        QLabel* buildLine = quietLabel(*build, 11);
         buildLine->setParent(lines);
         buildLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
         stack->addWidget(buildLine);

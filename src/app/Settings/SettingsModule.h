@@ -50,7 +50,7 @@ public:
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
     };
 
-    explicit SettingsModule(const AppContext& context, Reach reach = {});
+    SettingsModule(const AppContext& context, Reach reach);
     ~SettingsModule() override;
 
     // Nothing until made.
