@@ -498,6 +498,16 @@ void AppController::closePanel(PanelCloseReason reason) {
         m_shell->panel().close(reason);
 }
 
+void AppController::dragOutBegan() {
+    if (m_shell)
+        m_shell->dragOutBegan();
+}
+
+void AppController::dragOutEnded() {
+    if (m_shell)
+        m_shell->dragOutEnded();
+}
+
 PanelHoldTracker* AppController::panelHolds() {
     PanelController* panel = m_shell ? m_shell->panelIfMade() : nullptr;
     return panel ? &panel->holds() : nullptr;

@@ -170,6 +170,8 @@ public:
     bool panelShown() const override;
     void closePanel(PanelCloseReason reason) override;
     PanelHoldTracker* panelHolds() override;
+    void dragOutBegan() override;
+    void dragOutEnded() override;
 
 signals:
     // The settings window was made (shown or prewarmed).

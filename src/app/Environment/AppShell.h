@@ -24,6 +24,10 @@ public:
     virtual void closePanel(PanelCloseReason reason) = 0;
     // Null before the panel is made.
     virtual PanelHoldTracker* panelHolds() = 0;
+    // Items are dragged out of the panel: it steps aside once they leave it, and nothing else
+    // closes it until the drag ends.
+    virtual void dragOutBegan() {}
+    virtual void dragOutEnded() {}
     // A column's title as the sidebar and menus show it.
     virtual QString columnTitle(const ColumnID& id) const = 0;
     // The version line of the about panel.
