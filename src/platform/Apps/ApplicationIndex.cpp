@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace brindlet {
@@ -18,6 +19,7 @@ struct EntryKeys {
     int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
     QString startupWMClass;
     QStringList mimeTypes;
+    QString icon;
     bool hidden = false;
     bool application = false;
 };
@@ -57,6 +59,8 @@ std::optional<EntryKeys> readEntry(const QString& path) {
             keys.hidden = value == QLatin1String("true");
         else if (key == QLatin1String("MimeType"))
             keys.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("Icon"))
+            keys.icon = value;
         else if (key == QLatin1String("Type"))
             keys.application = value == QLatin1String("Application");
     }
@@ -124,6 +128,7 @@ void ApplicationIndex::loadLocked() const {
     m_entries.clear();
     m_byWindowClass.clear();
     m_byMimeType.clear();
+    m_allByMimeType.clear();
     // A folder earlier in the list hides the same id in a later one, even when its entry is hidden.
     QSet<QString> seen;
     for (const QString& folder : m_folders) {
@@ -140,16 +145,51 @@ void ApplicationIndex::loadLocked() const {
             const std::optional<EntryKeys> keys = readEntry(path);
             if (!keys || keys->hidden || !keys->application)
                 continue;
-            DesktopEntry entry{id, keys->localizedRank ? keys->localizedName : keys->name,
-                               keys->startupWMClass, path};
+            DesktopEntry entry{id,
+                               keys->localizedRank ? keys->localizedName : keys->name,
+                               keys->startupWMClass,
+                               path,
+                               keys->icon,
+                               keys->mimeTypes};
             if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
                 m_byWindowClass.insert(entry.startupWMClass, id);
-            for (const QString& type : keys->mimeTypes)
+            for (const QString& type : keys->mimeTypes) {
                 if (!m_byMimeType.contains(type))
                     m_byMimeType.insert(type, id);
+                m_allByMimeType[type].append(id);
+            }
             m_entries.insert(id, entry);
         }
     }
+}
+
+QList<DesktopEntry> ApplicationIndex::applicationsFor(const QStringList& mimeTypes) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    QSet<QString> removed;
+    for (const QString& type : mimeTypes) {
+        for (const QString& file : m_mimeApps)
+            for (const QString& id : mimeAppsGroup(file, QStringLiteral("Removed Associations"), type))
+                removed.insert(id);
+    }
+    QStringList ids;
+    for (const QString& type : mimeTypes) {
+        for (const QString& file : m_mimeApps)
+            ids += mimeAppsDefaults(file, type);
+        for (const QString& file : m_mimeApps)
+            ids += mimeAppsGroup(file, QStringLiteral("Added Associations"), type);
+        ids += m_allByMimeType.value(type);
+    }
+    QList<DesktopEntry> result;
+    QSet<QString> listed;
+    for (const QString& id : std::as_const(ids)) {
+        if (listed.contains(id) || removed.contains(id))
+            continue;
+        listed.insert(id);
+        if (const auto found = m_entries.constFind(id); found != m_entries.constEnd())
+            result.append(*found);
+    }
+    return result;
 }
 
 std::optional<DesktopEntry> ApplicationIndex::entry(const QString& id) const {

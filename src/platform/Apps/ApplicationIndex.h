@@ -33,6 +33,10 @@ public:
     // The installed application the user's mimeapps.list files make the default for the type,
     // else the first installed application that names the type.
     std::optional<DesktopEntry> defaultFor(const QString& mimeType) const;
+    // The applications that open a file of these types (a type, then its parents): for each type the
+    // user's defaults and added associations of the mimeapps.list files, then every entry that names
+    // it; the removed associations left out; each application once.
+    QList<DesktopEntry> applicationsFor(const QStringList& mimeTypes) const;
     // The mimeapps.list files of the user's session, the one that wins first.
     static QStringList standardMimeApps();
 
@@ -47,8 +51,9 @@ private:
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
     mutable QHash<QString, DesktopEntry> m_entries;
-    mutable QHash<QString, QString> m_byWindowClass; // StartupWMClass to id
-    mutable QHash<QString, QString> m_byMimeType;    // a type to the first id that names it
+    mutable QHash<QString, QString> m_byWindowClass;     // StartupWMClass to id
+    mutable QHash<QString, QString> m_byMimeType;        // a type to the first id that names it
+    mutable QHash<QString, QStringList> m_allByMimeType; // a type to every id that names it, in order
 };
 
 } // namespace brindlet
