@@ -172,6 +172,8 @@ public:
     PanelHoldTracker* panelHolds() override;
     void dragOutBegan() override;
     void dragOutEnded() override;
+    void dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused) override;
+    void dropEnded() override;
 
 signals:
     // The settings window was made (shown or prewarmed).
