@@ -5,6 +5,11 @@ include(GNUInstallDirs)
 install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Open With entries of file managers that hand files to the shelf of the running copy.
+foreach(service CopyToShelf MoveToShelf MakeAliasInShelf)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/app.brindlet.Brindlet.${service}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${BRINDLET_RELEASE_ID}.${service}.desktop)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/brindlet.svg

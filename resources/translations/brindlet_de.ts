@@ -2626,6 +2626,39 @@ Button: removes the list of clips</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::ConflictPromptView</name>
+    <message>
+        <source>Name conflict</source>
+        <extracomment>Files: the inline question about a taken name</extracomment>
+        <translation>Namenskonflikt</translation>
+    </message>
+    <message>
+        <source>An item named “%1” already exists in “%2”. Replace it? The one there goes to the Trash.</source>
+        <extracomment>Files: a name is taken; the first value is the item’s name, the second the folder’s</extracomment>
+        <translation>Ein Objekt namens „%1“ gibt es in „%2“ bereits. Ersetzen? Das vorhandene kommt in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>Apply to all</source>
+        <extracomment>Checkbox: the same answer for the other taken names</extracomment>
+        <translation>Für alle übernehmen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>Button: stop here; the items after this one are not copied or moved</extracomment>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <extracomment>Button: leave this item out</extracomment>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <extracomment>Button: replace the item that has the name</extracomment>
+        <translation>Ersetzen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::DayCellView</name>
     <message>
         <source>%1, today, has events</source>
@@ -3036,6 +3069,160 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     <message>
         <source>Folders on Top</source>
         <translation>Ordner zuerst</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Moving “%1” to the Trash…</source>
+        <translation>„%1“ wird in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Moving %1 items to the Trash…</source>
+        <translation>%1 Objekte werden in den Papierkorb verschoben …</translation>
+    </message>
+    <message>
+        <source>Compressing “%1”…</source>
+        <translation>„%1“ wird komprimiert …</translation>
+    </message>
+    <message>
+        <source>Compressing %1 items…</source>
+        <translation>%1 Objekte werden komprimiert …</translation>
+    </message>
+    <message>
+        <source>Copying “%1”…</source>
+        <translation>„%1“ wird kopiert …</translation>
+    </message>
+    <message>
+        <source>Moving “%1”…</source>
+        <translation>„%1“ wird bewegt …</translation>
+    </message>
+    <message>
+        <source>Copying %1 items…</source>
+        <translation>%1 Objekte werden kopiert …</translation>
+    </message>
+    <message>
+        <source>Moving %1 items…</source>
+        <translation>%1 Objekte werden bewegt …</translation>
+    </message>
+    <message>
+        <source>“%1” was skipped: an item with that name is already in “%2”.</source>
+        <extracomment>Files: an item was left out because its name is taken and the column was not shown; the first value is the item’s name, the second the folder’s</extracomment>
+        <translation>„%1“ wurde übersprungen: In „%2“ gibt es schon ein Objekt mit diesem Namen.</translation>
+    </message>
+    <message>
+        <source>A folder can’t go into itself</source>
+        <translation>Ein Ordner kann nicht in sich selbst</translation>
+    </message>
+    <message>
+        <source>Already in %1</source>
+        <extracomment>Drop label: the items are in this folder already</extracomment>
+        <translation>Schon in %1</translation>
+    </message>
+    <message>
+        <source>Move to %1</source>
+        <extracomment>Drop label: dropping moves the items into this folder</extracomment>
+        <translation>Nach %1 bewegen</translation>
+    </message>
+    <message>
+        <source>Copy to %1</source>
+        <extracomment>Drop label: dropping copies the items into this folder</extracomment>
+        <translation>Nach %1 kopieren</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>The file name (before .png) of a picture dropped into Files</extracomment>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Adding “%1”…</source>
+        <translation>„%1“ wird hinzugefügt …</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <extracomment>The file name (before .desktop) of a web link without a title or host</extracomment>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <extracomment>Files: what a dropped link without a name or host is called in “Downloading “link”…”</extracomment>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Downloading “%1”…</source>
+        <translation>„%1“ wird geladen …</translation>
+    </message>
+    <message>
+        <source>“%1” could not be downloaded: %2</source>
+        <extracomment>Files: the second value is the system’s message</extracomment>
+        <translation>„%1“ konnte nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Paste Items</source>
+        <translation>Objekte einsetzen</translation>
+    </message>
+    <message>
+        <source>Show “%1” in File Manager</source>
+        <extracomment>Menu item; the value is the folder shown in Files</extracomment>
+        <translation>„%1“ im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <extracomment>Button: open the items with the chosen app
+----------
+Menu item: opens the selected items</extracomment>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <extracomment>Menu item: rename the selected item</extracomment>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Compress “%1”</source>
+        <extracomment>Menu item; the value is the item’s name</extracomment>
+        <translation>„%1“ komprimieren</translation>
+    </message>
+    <message>
+        <source>Compress %1 Items</source>
+        <translation>%1 Objekte komprimieren</translation>
+    </message>
+    <message>
+        <source>Copy “%1”</source>
+        <extracomment>Menu item: copies the items to the clipboard; the value is the name or the number of items</extracomment>
+        <translation>„%1“ kopieren</translation>
+    </message>
+    <message>
+        <source>Copy %1 Items</source>
+        <translation>%1 Objekte kopieren</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <extracomment>Open With menu: the app that opens the items by default; the value is its name</extracomment>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>Other…</source>
+        <extracomment>Open With menu: choose another app</extracomment>
+        <translation>Andere …</translation>
+    </message>
+    <message>
+        <source>Applications (*.desktop)</source>
+        <translation>Programme (*.desktop)</translation>
+    </message>
+    <message>
+        <source>Open With</source>
+        <translation>Öffnen mit</translation>
+    </message>
+    <message>
+        <source>Quick Look</source>
+        <extracomment>Menu item: previews the selected items</extracomment>
+        <translation>Übersicht</translation>
     </message>
 </context>
 <context>
@@ -4675,6 +4862,13 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::QuickLook</name>
+    <message>
+        <source>%1 (1 of %2)</source>
+        <translation>%1 (1 von %2)</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::ReminderRowView</name>
     <message>
         <source>Completed</source>
@@ -4737,6 +4931,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <source>Only the user who runs Brindlet can send it commands.</source>
         <extracomment>Scripting command: the error a program of another user gets</extracomment>
         <translation>Befehle an Brindlet kann nur das Benutzerkonto senden, unter dem es läuft.</translation>
+    </message>
+    <message>
+        <source>Brindlet received no files.</source>
+        <extracomment>Services: the Files services got nothing</extracomment>
+        <translation>Brindlet hat keine Dateien erhalten.</translation>
     </message>
 </context>
 <context>

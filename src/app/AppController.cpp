@@ -5,6 +5,7 @@
 #include "app/Calendar/CalendarModule.h"
 #include "app/Calendar/MeetingWatcher.h"
 #include "app/Clipboard/ClipboardModule.h"
+#include "app/Clipboard/ClipboardService.h"
 #include "app/Columns/ColumnInfo.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Columns/PlaceholderContent.h"
@@ -12,6 +13,7 @@
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Feedback/Updates.h"
+#include "app/Files/FilesController.h"
 #include "app/Files/FilesModule.h"
 #include "app/Floating/FloatingController.h"
 #include "app/Login/LoginItemController.h"
@@ -201,6 +203,7 @@ void AppController::start() {
     m_pages = add<PagesModule>();
     shell().attachPages(m_pages->manager());
     m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
+    m_files->setClipboard(&m_clipboard->service().monitor());
     connect(m_clipboard, &ClipboardModule::settingsRequested, this, [this](Qt::KeyboardModifiers modifiers) {
         showSettings(QStringLiteral("clipboard"), modifiers);
     });
@@ -211,6 +214,12 @@ void AppController::start() {
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
+    connect(m_profiles, &ProfilesModule::selectedTabChanged, this, [this](ProfileArea area) {
+        if (area != ProfileArea::files)
+            return;
+        if (const std::shared_ptr<FilesController> files = m_files->column())
+            files->showSelectedTab();
+    });
     SettingsModule::Reach reach;
     reach.settingsProblem = m_settingsProblem;
     reach.loginItem = [this] { return &loginItem(); };
@@ -508,6 +517,26 @@ bool AppController::panelShown() const {
 void AppController::closePanel(PanelCloseReason reason) {
     if (panelShown())
         m_shell->panel().close(reason);
+}
+
+void AppController::dragOutBegan() {
+    if (m_shell)
+        m_shell->dragOutBegan();
+}
+
+void AppController::dragOutEnded() {
+    if (m_shell)
+        m_shell->dragOutEnded();
+}
+
+void AppController::dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused) {
+    if (m_shell && m_shell->columnsReady())
+        m_shell->columns().dropHover(id, label, refused);
+}
+
+void AppController::dropEnded() {
+    if (m_shell && m_shell->columnsReady())
+        m_shell->columns().dropEnded();
 }
 
 PanelHoldTracker* AppController::panelHolds() {

@@ -170,6 +170,10 @@ public:
     bool panelShown() const override;
     void closePanel(PanelCloseReason reason) override;
     PanelHoldTracker* panelHolds() override;
+    void dragOutBegan() override;
+    void dragOutEnded() override;
+    void dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused) override;
+    void dropEnded() override;
 
 signals:
     // The settings window was made (shown or prewarmed).

@@ -113,8 +113,13 @@ void AppDelegate::reopenRunningCopy() {
         abandonLaunch();
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(
-        ScriptingService::askToOpenSettings(bus, m_buildInfo.bundleIdentifier, reopenTimeoutMs), this);
+    // Files handed over on the command line go to the shelf of the copy that runs.
+    const QDBusPendingCall call =
+        m_options.shelfMethod.isEmpty()
+            ? ScriptingService::askToOpenSettings(bus, m_buildInfo.bundleIdentifier, reopenTimeoutMs)
+            : ScriptingService::askToShelve(bus, m_buildInfo.bundleIdentifier, m_options.shelfMethod,
+                                            m_options.shelfPaths, reopenTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (watcher->isError())
@@ -181,6 +186,10 @@ void AppDelegate::buildAndStart(const DataRoot& dataRoot, std::shared_ptr<Settin
     connect(m_controller.get(), &AppController::quitRequested, this, &AppDelegate::terminate);
     m_controller->start();
     m_controller->publishScripting();
+    // Started by a file manager's Open With: the files go to the shelf of this first copy.
+    if (!m_options.shelfMethod.isEmpty() && m_controller->scripting())
+        QMetaObject::invokeMethod(m_controller->scripting(), m_options.shelfMethod.toLatin1().constData(),
+                                  Qt::QueuedConnection, Q_ARG(QStringList, m_options.shelfPaths));
     emit launched();
 }
 

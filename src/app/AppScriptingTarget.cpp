@@ -1,5 +1,8 @@
 #include "app/AppScriptingTarget.h"
 
+#include "app/Files/FilesController.h"
+#include "app/Files/ShelfServices.h"
+
 #include "app/AppController.h"
 #include "app/Calendar/CalendarModule.h"
 #include "app/Calendar/CalendarService.h"
@@ -33,6 +36,18 @@ void AppScriptingTarget::closePanel() {
 
 void AppScriptingTarget::newNoteFromOutside(const QString& text) {
     m_app.newNoteFromOutside(text);
+}
+
+void AppScriptingTarget::sendToShelf(ShelfTransfer transfer, const QStringList& paths) {
+    m_app.usage(QStringLiteral("files.service"), {{QStringLiteral("count"), QString::number(paths.size())}});
+    const auto files = std::dynamic_pointer_cast<FilesController>(m_app.columnContent(ColumnID::files));
+    if (!files)
+        return;
+    AppController* app = &m_app;
+    ShelfServices::send(*files, transfer, paths, [app] {
+        if (!app->testMode())
+            app->panel().open(PanelOpenReason::menu);
+    });
 }
 
 QList<ColumnID> AppScriptingTarget::visibleColumns() {

@@ -15,6 +15,7 @@ public:
     void openPanel() override;
     void closePanel() override;
     void newNoteFromOutside(const QString& text) override;
+    void sendToShelf(ShelfTransfer transfer, const QStringList& paths) override;
     QList<ColumnID> visibleColumns() override;
     bool notesColumnIsNotesController() override;
     void searchNotes(const QString& text) override;

@@ -47,6 +47,16 @@ PanelShell::PanelShell(const AppContext& context, AppPlatform& platform, Hooks h
 
 PanelShell::~PanelShell() = default;
 
+void PanelShell::dragOutBegan() {
+    if (m_panel)
+        m_panel->dragOutBegan();
+}
+
+void PanelShell::dragOutEnded() {
+    if (m_panel)
+        m_panel->dragOutEnded();
+}
+
 PanelController& PanelShell::panel() {
     if (m_panel)
         return *m_panel;

@@ -59,6 +59,9 @@ public:
     PanelController& panel();
     // Nothing until made.
     PanelController* panelIfMade() const { return m_panel.get(); }
+    // A drag of items out of the panel (files, notes) began or ended.
+    void dragOutBegan();
+    void dragOutEnded();
     ColumnsController& columns();
     ColumnDragger& dragger();
     // Makes the floating columns' controller; from then on the columns follow the panel's size.

@@ -1,6 +1,8 @@
 #include "core/LaunchOptions.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace brindlet {
 namespace {
@@ -24,6 +26,16 @@ QList<int> readAnswers(const QString& text) {
             answers.append(answer);
     }
     return answers;
+}
+
+std::optional<QString> shelfMethodOf(const QString& option) {
+    if (option == u"--copy-to-shelf")
+        return QStringLiteral("CopyToShelf");
+    if (option == u"--move-to-shelf")
+        return QStringLiteral("MoveToShelf");
+    if (option == u"--make-alias-in-shelf")
+        return QStringLiteral("MakeAliasInShelf");
+    return std::nullopt;
 }
 
 } // namespace
@@ -62,6 +74,11 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, qint64 ownProce
         } else if (name == u"--wait-for-pid") {
             const auto text = value();
             options.waitForPID = text ? readProcessId(*text, ownProcessId) : std::nullopt;
+        } else if (const auto method = shelfMethodOf(name)) {
+            // A file manager's Open With passes the files after the option.
+            options.shelfMethod = *method;
+            for (++i; i < arguments.size(); ++i)
+                options.shelfPaths.append(QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath()));
         } else if (name.startsWith(u'-')) {
             options.unknown.append(name);
         }

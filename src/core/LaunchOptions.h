@@ -27,6 +27,10 @@ struct LaunchOptions {
     // Options no build knows, in the order given; the start goes on without them (launchers may
     // pass extra arguments).
     QStringList unknown;
+    // --copy-to-shelf, --move-to-shelf or --make-alias-in-shelf: the scripting method that takes
+    // the files, and the files (every argument after the option, made absolute).
+    QString shelfMethod;
+    QStringList shelfPaths;
 
     // `arguments` starts with the program path. Every recognised option is stored; allowedIn()
     // then drops what the build may not honour. `ownProcessId` is this process's id: a

@@ -2,6 +2,7 @@
 #include "core/LaunchOptions.h"
 #include "core/RelaunchArguments.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace brindlet;
@@ -79,6 +80,14 @@ private slots:
                                     << with([](LaunchOptions& o) { o.appearance = QStringLiteral("dark"); });
         QTest::newRow("value option last") << QStringList{"--notch", "--appearance"}
                                            << with([](LaunchOptions& o) { o.virtualScreenNotch = true; });
+        QTest::newRow("files for the shelf")
+            << QStringList{"--test-mode", "--move-to-shelf", "/home/u/a.txt", "--notch", "/home/u/../u/b.txt"}
+            << with([](LaunchOptions& o) {
+                   o.testMode = true;
+                   o.shelfMethod = QStringLiteral("MoveToShelf");
+                   o.shelfPaths = {"/home/u/a.txt", QDir::current().absoluteFilePath("--notch"),
+                                   "/home/u/b.txt"};
+               });
     }
     void parsing() {
         QFETCH(QStringList, arguments);

@@ -1039,6 +1039,29 @@ private slots:
         click(display.get(), *dragSwitch);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
                                   QJsonValue(false), 10000);
+    // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
+    // a call without files is answered with an error.
+    void copyToShelfOverTheBus() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("from another program\n");
+        file.close();
+
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
+        QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
+        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
+        QVERIFY(QFileInfo::exists(outside));
     }
 
     // Started in German, the application speaks German: in the title of its settings window and

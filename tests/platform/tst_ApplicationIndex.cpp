@@ -2,6 +2,7 @@
 
 #include "platform/Apps/ApplicationIndex.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,52 @@ private slots:
         const ApplicationIndex index({apps}, {list, apps + QStringLiteral("/mimeapps.list")});
         const auto found = index.defaultFor(QStringLiteral("text/calendar"));
         QCOMPARE(found ? found->id : QString(), chosen);
+    }
+
+    void applicationsForAType_data() {
+        QTest::addColumn<QByteArray>("userList");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("absent");
+        QTest::addColumn<int>("count");
+        QTest::newRow("the user's default first")
+            << QByteArray("[Default Applications]\ntext/plain=editor07.desktop\n") << "editor07"
+            << "" << 26;
+        QTest::newRow("an added association joins, a removed one goes")
+            << QByteArray("[Added Associations]\ntext/plain=viewer.desktop\n[Removed Associations]\n"
+                          "text/plain=editor00.desktop\n")
+            << "viewer"
+            << "editor00" << 25;
+        QTest::newRow("the parent type's applications come last") << QByteArray() << ""
+                                                                  << "" << 26;
+    }
+    void applicationsForAType() {
+        QFETCH(QByteArray, userList);
+        QFETCH(QString, first);
+        QFETCH(QString, absent);
+        QTemporaryDir folder;
+        const QString apps = folder.filePath(QStringLiteral("applications"));
+        QVERIFY(QDir().mkpath(apps));
+        for (int i = 0; i < 25; ++i) {
+            const QByteArray name = QStringLiteral("editor%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+            write(apps + u'/' + QString::fromLatin1(name) + QStringLiteral(".desktop"),
+                  entry(name, "text/plain;"));
+        }
+        write(apps + QStringLiteral("/viewer.desktop"), entry("viewer", "application/octet-stream;"));
+        const QString list = folder.filePath(QStringLiteral("mimeapps.list"));
+        if (!userList.isEmpty())
+            write(list, userList);
+        const ApplicationIndex index({apps}, {list});
+        QStringList ids;
+        for (const DesktopEntry& found : index.applicationsFor(
+                 {QStringLiteral("text/plain"), QStringLiteral("application/octet-stream")}))
+            ids.append(found.id);
+        if (!first.isEmpty())
+            QCOMPARE(ids.first(), first);
+        if (!absent.isEmpty())
+            QVERIFY(!ids.contains(absent));
+        else
+            QCOMPARE(ids.last(), QStringLiteral("viewer"));
+        QTEST(int(ids.size()), "count");
     }
 };
 

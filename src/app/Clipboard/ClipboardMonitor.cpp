@@ -162,6 +162,16 @@ void ClipboardMonitor::setFrontmost(std::optional<QString> id, std::optional<QSt
     m_frontmost = {std::move(id), std::move(name)};
 }
 
+QFuture<QStringList> ClipboardMonitor::filePaths() {
+    return m_worker.run([this] {
+        const QDeadlineTimer deadline(lookTimeoutMs);
+        const auto formats = m_pasteboard.formats(deadline);
+        if (!formats)
+            return QStringList();
+        return ClipboardReader::filePaths(m_pasteboard, *formats, deadline).value_or(QStringList());
+    });
+}
+
 bool ClipboardMonitor::hasFiles() const {
     std::lock_guard lock(m_mutex);
     return m_hasFiles;

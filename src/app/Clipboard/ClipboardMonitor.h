@@ -69,6 +69,8 @@ public:
     void setFrontmost(std::optional<QString> id, std::optional<QString> name);
     // The clipboard holds at least one file.
     bool hasFiles() const;
+    // The file paths the clipboard offers now, read on the worker; empty when it offers none.
+    QFuture<QStringList> filePaths();
 
 signals:
     void outcome(const ClipboardMonitor::Outcome& outcome);

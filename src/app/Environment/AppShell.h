@@ -5,6 +5,7 @@
 #include "core/Storage/UsageLog.h"
 
 #include <QString>
+#include <optional>
 
 namespace brindlet {
 
@@ -24,6 +25,17 @@ public:
     virtual void closePanel(PanelCloseReason reason) = 0;
     // Null before the panel is made.
     virtual PanelHoldTracker* panelHolds() = 0;
+    // Items are dragged out of the panel: it steps aside once they leave it, and nothing else
+    // closes it until the drag ends.
+    virtual void dragOutBegan() {}
+    virtual void dragOutEnded() {}
+    // The label over a column's card while a drop hovers it; none hides the highlight.
+    virtual void dropHover(const ColumnID& id, const std::optional<QString>& label, bool refused) {
+        Q_UNUSED(id);
+        Q_UNUSED(label);
+        Q_UNUSED(refused);
+    }
+    virtual void dropEnded() {}
     // A column's title as the sidebar and menus show it.
     virtual QString columnTitle(const ColumnID& id) const = 0;
     // The version line of the about panel.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/Files/ConflictChoice.h"
 #include "app/Files/FilesPathSegment.h"
+#include "app/Files/NameConflict.h"
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 #include "core/Files/FilesViewMode.h"
@@ -8,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -42,6 +45,12 @@ public:
     // Opens the rename editor of an item, now or when it is listed.
     virtual void beginRename(const QString& path, const std::optional<QString>& name) = 0;
     virtual void textSizeChanged() = 0;
+    // The inline question about a taken name; a prompt still shown goes without answering.
+    virtual void showConflict(const NameConflict& conflict,
+                              std::function<void(ConflictChoice, bool applyToAll)> completion) = 0;
+    virtual void hideConflict() = 0;
+    // Whether the column is in a window on screen, where a question can be seen.
+    virtual bool isOnScreen() const = 0;
 };
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #include "app/Files/FilesColumnView.h"
 
+#include "app/Files/ConflictPromptView.h"
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
@@ -10,9 +11,17 @@
 #include "app/Look/Theme.h"
 #include "core/Timers/Clock.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <cmath>
 
 namespace brindlet {
@@ -58,6 +67,14 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     connect(m_listView, &FilesListView::sortRequested, this, &FilesColumnView::sortRequested);
     m_iconView->onDragBegan = m_listView->onDragBegan = [this] { emit dragOutBegan(); };
     m_iconView->onDragEnded = m_listView->onDragEnded = [this] { emit dragOutEnded(); };
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_iconView), static_cast<QAbstractItemView*>(m_listView)}) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::DefaultContextMenu);
+        view->viewport()->setAcceptDrops(true);
+    }
+    setAcceptDrops(true);
 }
 
 FilesColumnView::~FilesColumnView() = default;
@@ -196,6 +213,144 @@ void FilesColumnView::textSizeChanged() {
     relayout();
 }
 
+void FilesColumnView::showConflict(const NameConflict& conflict,
+                                   std::function<void(ConflictChoice, bool applyToAll)> completion) {
+    delete m_conflictView;
+    m_conflictView = new ConflictPromptView(conflict, std::move(completion), this);
+    m_conflictView->show();
+    m_conflictView->raise();
+    relayout();
+    if (window()->isVisible())
+        m_conflictView->defaultButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void FilesColumnView::hideConflict() {
+    if (!m_conflictView)
+        return;
+    const bool hadFocus = m_conflictView->isAncestorOf(QApplication::focusWidget());
+    m_conflictView->hide();
+    m_conflictView->deleteLater();
+    m_conflictView = nullptr;
+    if (hadFocus || window()->isVisible())
+        focusItemView();
+}
+
+bool FilesColumnView::isOnScreen() const {
+    return isVisible();
+}
+
+bool FilesColumnView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        QWidget* now = window();
+        if (m_window && m_window != now && onWindowChanged)
+            onWindowChanged();
+        m_window = now;
+    }
+    return QWidget::event(event);
+}
+
+bool FilesColumnView::eventFilter(QObject* watched, QEvent* event) {
+    const bool isView = watched == m_iconView || watched == m_listView;
+    const auto type = event->type();
+    if (isView && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        QApplication::focusWidget() == watched) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && m_usedShortcutKey == key->key()) {
+            m_usedShortcutKey = 0;
+            return true;
+        }
+        // A key the column uses is taken before the application's shortcuts see it.
+        if (onKey && onKey(*key)) {
+            m_usedShortcutKey = type == QEvent::ShortcutOverride ? key->key() : 0;
+            event->accept();
+            return true;
+        }
+    }
+    if (type == QEvent::ContextMenu &&
+        (watched == m_iconView->viewport() || watched == m_listView->viewport())) {
+        auto* view = watched == m_iconView->viewport() ? static_cast<QAbstractItemView*>(m_iconView)
+                                                       : static_cast<QAbstractItemView*>(m_listView);
+        showContextMenu(view, static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilesColumnView::dragEnterEvent(QDragEnterEvent* event) {
+    dragEvent(event, nullptr);
+}
+
+void FilesColumnView::dragMoveEvent(QDragMoveEvent* event) {
+    dragEvent(event, nullptr);
+}
+
+void FilesColumnView::dragLeaveEvent(QDragLeaveEvent* event) {
+    dragEvent(event, nullptr);
+}
+
+void FilesColumnView::dropEvent(QDropEvent* event) {
+    dragEvent(event, nullptr);
+}
+
+bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
+    if (event->type() == QEvent::DragLeave) {
+        if (onDropLeft)
+            onDropLeft();
+        return true;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    std::optional<QString> into;
+    const QPoint at = drop->position().toPoint();
+    if (!view && !m_pathBar->isHidden() && m_pathBar->geometry().contains(at)) {
+        // A segment of the path bar takes the drop into its folder.
+        const auto* segment = qobject_cast<QToolButton*>(m_pathBar->childAt(m_pathBar->mapFrom(this, at)));
+        const qsizetype index = m_pathBar->buttons().indexOf(segment);
+        if (index >= 0 && index < m_pathBar->segments().size())
+            into = m_pathBar->segments().at(index).path;
+    }
+    if (view) {
+        const QModelIndex index = view->indexAt(drop->position().toPoint());
+        const auto* model = qobject_cast<const FilesItemModel*>(view->model());
+        const FileItem* item = model && index.isValid() ? model->item(index.row()) : nullptr;
+        if (item && item->isFolder())
+            into = item->path;
+    }
+    const DraggingInfo info = DraggingInfo::from(*drop);
+    if (event->type() == QEvent::Drop) {
+        if (onDrop && onDrop(info, into)) {
+            drop->acceptProposedAction();
+            return true;
+        }
+        drop->ignore();
+        return true;
+    }
+    const Qt::DropAction action = onDropHover ? onDropHover(info, into) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        // An entered drag is taken, so that the moves keep coming: another item may answer.
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->setAccepted(event->type() == QEvent::DragEnter);
+        return true;
+    }
+    drop->setDropAction(action);
+    drop->accept();
+    return true;
+}
+
+// A right click on an item outside the selection selects that item alone first.
+void FilesColumnView::showContextMenu(QAbstractItemView* view, const QPoint& at) {
+    if (!onContextMenu)
+        return;
+    const QModelIndex index = view->indexAt(at);
+    if (index.isValid() && !view->selectionModel()->isSelected(index)) {
+        view->selectionModel()->select(index,
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    std::unique_ptr<QMenu> menu = onContextMenu(!index.isValid());
+    if (menu && !menu->isEmpty())
+        menu->exec(view->viewport()->mapToGlobal(at));
+}
+
 void FilesColumnView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -222,6 +377,10 @@ void FilesColumnView::relayout() {
     m_stateView->setGeometry(QRect(0, y + hd, W, std::max(h - hd, 0)).adjusted(8, 8, -8, -8));
     const int f = m_statusLine->fittingHeight(W - 16);
     m_statusLine->setGeometry(8, H - f - 6, std::max(W - 16, 0), f);
+    if (m_conflictView) {
+        const int c = m_conflictView->fittingHeight(W - 16);
+        m_conflictView->setGeometry(8, std::max(y, H - c - 8), std::max(W - 16, 0), std::min(H - y, c));
+    }
 }
 
 } // namespace brindlet

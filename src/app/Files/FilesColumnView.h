@@ -1,14 +1,22 @@
 #pragma once
 
+#include "app/Columns/DraggingInfo.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "core/Timers/TimerHandle.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QKeyEvent;
 
 namespace brindlet {
 
 class Clock;
+class ConflictPromptView;
 class FilesIconView;
 class FilesListView;
 class FilesSearchBar;
@@ -48,6 +56,22 @@ public:
     void setSearch(bool visible, const QString& text, bool focus) override;
     void beginRename(const QString& path, const std::optional<QString>& name) override;
     void textSizeChanged() override;
+    void showConflict(const NameConflict& conflict,
+                      std::function<void(ConflictChoice, bool applyToAll)> completion) override;
+    void hideConflict() override;
+    bool isOnScreen() const override;
+
+    // Keys pressed in the item views: true when the files column used them.
+    std::function<bool(const QKeyEvent&)> onKey;
+    // The context menu of the item views: the selection's, or the folder's for the background.
+    std::function<std::unique_ptr<QMenu>(bool background)> onContextMenu;
+    // Drags over the column: `into` is the folder item under the pointer, or none for the folder
+    // shown. The hover answers the operation letting go would do.
+    std::function<Qt::DropAction(const DraggingInfo& info, const std::optional<QString>& into)> onDropHover;
+    std::function<bool(const DraggingInfo& info, const std::optional<QString>& into)> onDrop;
+    std::function<void()> onDropLeft;
+    // The column was moved into another window or out of its window.
+    std::function<void()> onWindowChanged;
 
     // The remove button's title of the missing state, read at each showMissing.
     std::function<QString()> removeTitle;
@@ -59,6 +83,7 @@ public:
     FilesListView* listView() const { return m_listView; }
     FilesStateView* stateView() const { return m_stateView; }
     FilesStatusLine* statusLine() const { return m_statusLine; }
+    ConflictPromptView* conflictView() const { return m_conflictView; }
 
 signals:
     void navigateRequested(const QString& folder);
@@ -75,8 +100,17 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showContextMenu(QAbstractItemView* view, const QPoint& at);
+    // Answers a drag event over the background (no view) or over an item view.
+    bool dragEvent(QEvent* event, QAbstractItemView* view);
     void relayout();
     void setMode(FilesViewMode mode);
 
@@ -90,6 +124,9 @@ private:
     FilesViewMode m_mode = FilesViewMode::icons;
     bool m_showsSearch = false;
     TimerHandle m_statusTimer;
+    ConflictPromptView* m_conflictView = nullptr;
+    QPointer<QWidget> m_window;
+    int m_usedShortcutKey = 0; // the key press that follows a used shortcut override is eaten
 };
 
 } // namespace brindlet

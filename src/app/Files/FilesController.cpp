@@ -2,7 +2,10 @@
 
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesColumnView.h"
+#include "app/Files/FilesIconView.h"
+#include "app/Files/FilesListView.h"
 #include "app/Files/FilesStateView.h"
+#include "app/Files/QuickLook.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Look/ClosureMenuItem.h"
 #include "core/Columns/TabOrder.h"
@@ -64,6 +67,18 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
 }
 
 FilesController::~FilesController() {
+    // Open questions are answered stop, so their operations end.
+    if (m_pendingConflict) {
+        m_pendingConflict->answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
+        m_pendingConflict->answer->finish();
+        m_pendingConflict.reset();
+        if (m_services.sheetEnded)
+            m_services.sheetEnded();
+    }
+    for (Question& question : std::exchange(m_waitingConflicts, {})) {
+        question.answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
+        question.answer->finish();
+    }
     if (m_sortingCancel)
         *m_sortingCancel = true;
     m_observations.clear();
@@ -123,6 +138,25 @@ void FilesController::connectView(FilesColumnView* view) {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
     });
+    view->onKey = [self](const QKeyEvent& event) { return self && self->handleKey(event); };
+    view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
+        return self ? self->contextMenu(background) : nullptr;
+    };
+    view->onDropHover = [self](const DraggingInfo& info, const std::optional<QString>& into) {
+        return self ? self->dropOperation(info, into, std::nullopt) : Qt::IgnoreAction;
+    };
+    view->onDrop = [self](const DraggingInfo& info, const std::optional<QString>& into) {
+        return self && self->performDrop(info, into);
+    };
+    view->onDropLeft = [self] {
+        if (self && self->m_services.dropEnded)
+            self->m_services.dropEnded();
+    };
+    setOwnDragSources({view->iconView(), view->listView()});
+    view->onWindowChanged = [self] {
+        if (self)
+            self->columnLeftWindow();
+    };
 }
 
 void FilesController::later(std::function<void()> work) {
@@ -700,6 +734,12 @@ void FilesController::select(const QSet<QString>& paths) {
 void FilesController::selectionChanged(const QSet<QString>& paths) {
     m_selection = paths;
     m_awaitedSelection.clear();
+    if (QuickLook::isShowing()) {
+        QStringList shown;
+        for (const FileItem& item : selectedItems())
+            shown.append(item.path);
+        QuickLook::reload(shown);
+    }
 }
 
 void FilesController::enterSearch() {
@@ -941,8 +981,9 @@ QList<FileItem> FilesController::selectedItems() const {
 // ---- Actions
 
 void FilesController::run(const QString& title, const std::optional<QString>& status, Operation operation,
-                          std::function<void(const FileWorker::Result&)> done) {
-    auto leases = m_services.leases ? m_services.leases(std::nullopt) : QList<std::shared_ptr<FolderLease>>{};
+                          std::function<void(const FileWorker::Result&)> done, const Leases& retaining) {
+    auto leases = m_services.leases ? m_services.leases(std::nullopt) : Leases{};
+    leases.append(retaining);
     ++m_busyCount;
     auto statusTimer = std::make_shared<TimerHandle>();
     if (status && m_services.clock) {
@@ -955,15 +996,17 @@ void FilesController::run(const QString& title, const std::optional<QString>& st
     usage(QStringLiteral("files.operation"), {{QStringLiteral("title"), title}});
     QPointer<FilesController> self(this);
     operation(*m_services.worker)
-        .then(this, [self, leases, statusTimer, done](const FileWorker::Result& result) {
+        .then(this, [self, leases, statusTimer, title, done](const FileWorker::Result& result) {
             statusTimer->stop();
             if (!self)
                 return;
             --self->m_busyCount;
             if (self->m_surface)
                 self->m_surface->hideStatus();
-            if (!result.errors.isEmpty() && self->m_surface)
-                self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
+            self->record({title, result.changes});
+            const QStringList errors = result.errors + std::exchange(self->m_skippedConflicts, {});
+            if (!errors.isEmpty() && self->m_surface)
+                self->m_surface->showStatus(errors.join(u'\n'), true, false);
             self->refresh();
             if (done)
                 done(result);
@@ -983,7 +1026,7 @@ void FilesController::open(const QList<FileItem>& items) {
     openInOtherApp(urls);
 }
 
-void FilesController::openInOtherApp(const QList<QUrl>& urls) {
+void FilesController::openInOtherApp(const QList<QUrl>& urls, const QString& application) {
     usage(QStringLiteral("files.open"), {{QStringLiteral("count"), QString::number(urls.size())}});
     if (m_services.testMode) {
         m_lastOpened.clear();
@@ -992,7 +1035,7 @@ void FilesController::openInOtherApp(const QList<QUrl>& urls) {
         return;
     }
     if (m_services.open)
-        m_services.open(urls);
+        m_services.open(urls, application);
 }
 
 void FilesController::showEditor(const QString& path, const std::optional<QString>& name) {
@@ -1193,10 +1236,25 @@ QList<HeaderButton> FilesController::buttons() const {
 std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
     auto menu = std::make_unique<QMenu>();
     QPointer<FilesController> self(this);
+    const auto addReveal = [&] {
+        menu->addAction(new ClosureMenuItem(
+            tr("Show in File Manager"),
+            [self, tabId] {
+                if (!self)
+                    return;
+                const auto root = self->m_roots.value(tabId);
+                if (root)
+                    self->showInFinder({*root});
+            },
+            menu.get()));
+    };
+    if (tabId == shelfId)
+        addReveal();
     if (tabId != shelfId) {
         for (const FolderReference& reference : m_services.settings->value(Setting::folderTabs())) {
             if (reference.id != tabId)
                 continue;
+            addReveal();
             //: Menu item; the value is the tab’s folder name
             menu->addAction(new ClosureMenuItem(
                 tr("Remove “%1” Tab").arg(reference.name),
@@ -1207,9 +1265,9 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
                 menu.get()));
             break;
         }
-        if (!menu->actions().isEmpty())
-            menu->addSeparator();
     }
+    if (!menu->actions().isEmpty())
+        menu->addSeparator();
     menu->addAction(new ClosureMenuItem(
         tr("Add Folder as Tab…"),
         [self] {

@@ -1,27 +1,36 @@
 #pragma once
 
 #include "app/Columns/ColumnContent.h"
+#include "app/Files/ConflictAnswer.h"
+#include "app/Files/FileDownloader.h"
 #include "app/Files/FileWorker.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderAccess.h"
 #include "app/Files/FolderLister.h"
 #include "app/Files/FolderWatcher.h"
+#include "core/Files/DropRules.h"
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 #include "core/Files/FilesView.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
+#include "platform/Apps/DesktopEntry.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QUrl>
+#include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QKeyEvent;
 
 namespace brindlet {
 
@@ -58,10 +67,37 @@ public:
         std::function<std::unique_ptr<QObject>(const QString& path, FolderWatcher::Action)> watch;
         std::function<void(const QString& event, const UsageLog::Fields&)> usage;
         std::function<std::optional<QString>(const OpenPanel&)> chooseFolder;
-        std::function<void(const QList<QUrl>&)> open;
+        // Opens the URLs with the application (a desktop entry's path), or each with its default one.
+        std::function<void(const QList<QUrl>&, const QString& application)> open;
+        // The applications that open a file, its default first.
+        std::function<QList<DesktopEntry>(const QString& path)> applicationsFor;
         std::function<void()> dragOutBegan;
         std::function<void()> dragOutEnded;
+        // Shows the items in the file manager.
+        std::function<void(const QList<QUrl>&)> reveal;
+        // The clipboard: file paths written for other applications, and read back for Paste.
+        std::function<void(const QStringList& paths)> copyFiles;
+        std::function<QFuture<QStringList>()> pastedFiles;
+        std::function<bool()> clipboardHasFiles;
+        // The panel's automatic closes wait while a question is open.
+        std::function<void()> sheetBegan;
+        std::function<void()> sheetEnded;
+        // The panel stays open while the preview shows.
+        std::function<void(bool shown)> previewShown;
+        // Drops: the volume a path lies on, the hover label over the column card, and downloads.
+        std::function<std::optional<quint64>(const QString& path)> volume;
+        std::function<void(const std::optional<QString>& label, bool refused)> dropHover;
+        std::function<void()> dropEnded;
+        std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
     };
+
+    // One undoable operation: what it did, in order.
+    struct ChangeRecord {
+        QString title;
+        QList<FileChange> changes;
+    };
+    // The menu commands the item views ask about.
+    enum class Command { none, undo, redo, copy, paste, other };
 
     static constexpr qsizetype recentFolders = 12;
     static constexpr qsizetype largestRemembered = 20000;
@@ -69,6 +105,7 @@ public:
     static constexpr qsizetype sortedCacheSize = 3;
     static constexpr qsizetype largestPatch = 16; // changed names handled one by one
     static constexpr double statusDelay = 0.3;
+    static constexpr qsizetype undoLimit = 100;
 
     // The surface may be null until setSurface(); the first load starts from the event loop.
     FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails, QObject* parent = nullptr);
@@ -83,6 +120,9 @@ public:
 
     // ColumnContent
     QWidget* view() override { return m_view; }
+    QStringList tabDropTypes() const override { return acceptedDropTypes(); }
+    Qt::DropAction tabDropOperation(const DraggingInfo& info, const std::optional<QString>& tab) override;
+    bool dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) override;
     QString title() const override;
     QList<HeaderTab> tabs() const override;
     std::optional<QString> selectedTab() const override { return selectedTabId(); }
@@ -106,6 +146,8 @@ public:
     // Reads the shown folder again; changed names (when known and few) are patched in.
     void refresh(const QStringList& names = {});
     std::optional<QString> shelfPath() const;
+    // Selects the shelf tab and answers its folder once resolved; none when it is missing.
+    void shelfFolderForServices(std::function<void(const std::optional<QString>&)> done);
     std::optional<QString> rootPath() const;
     QList<QString> currentPath() const;
     std::optional<QString> currentFolder() const;
@@ -141,12 +183,64 @@ public:
 
     // Actions.
     using Operation = std::function<QFuture<FileWorker::Result>(FileWorker&)>;
+    using Leases = QList<std::shared_ptr<FolderLease>>;
     void run(const QString& title, const std::optional<QString>& status, Operation operation,
-             std::function<void(const FileWorker::Result&)> done = {});
+             std::function<void(const FileWorker::Result&)> done = {}, const Leases& retaining = {});
     void open(const QList<FileItem>& items);
-    void openInOtherApp(const QList<QUrl>& urls);
+    void openInOtherApp(const QList<QUrl>& urls, const QString& application = {});
+    // Asks for a desktop entry to open the items with.
+    void chooseApplication(const QList<QUrl>& urls);
+    // The applications that open every one of the files, in the first one's order.
+    QList<DesktopEntry> applications(const QList<QUrl>& urls) const;
+    std::unique_ptr<QMenu> openWithMenu(const QList<QUrl>& urls);
+    static constexpr qsizetype openWithLimit = 20;
+    void showInFinder(const QStringList& paths);
     void newFolder();
     void rename(const FileItem& item, const QString& newName, bool byReturn);
+    void moveToTrash(const QList<FileItem>& items);
+    void compress(const QList<FileItem>& items);
+    void transfer(const QStringList& paths, const QString& folder, TransferKind kind,
+                  const Leases& retaining = {});
+    void copyToPasteboard(const QList<FileItem>& items);
+    void pasteFiles();
+    // Shows the selection in the preview window, or hides the preview.
+    void toggleQuickLook();
+
+    // Undo, redo and name conflicts.
+    void record(const ChangeRecord& record);
+    void undo();
+    void redo();
+    FileWorker::Resolver conflictResolver();
+    QFuture<ConflictAnswer> askAboutConflict(const NameConflict& conflict);
+    void answerConflict(ConflictChoice choice, bool applyToAll);
+    // The column left its window: an open question is answered stop.
+    void columnLeftWindow();
+    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
+    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
+    bool asking() const { return m_pendingConflict.has_value(); }
+
+    // Drops and received items. `into` is a folder, or none for the folder shown.
+    static QStringList acceptedDropTypes();
+    Qt::DropAction dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
+                                 const std::optional<QString>& named);
+    bool performDrop(const DraggingInfo& info, const std::optional<QString>& into);
+    void download(const QUrl& url, const std::optional<QString>& title, const QString& folder);
+    void saveData(const QByteArray& data, const QString& name, const QString& folder, const QString& title);
+    // The name of the link file made for a dropped web page: "<title>.desktop".
+    static QString shortcutName(const std::optional<QString>& title, const QUrl& url);
+    // A freedesktop link file that opens the address in the browser.
+    static QByteArray linkFile(const QString& name, const QUrl& url);
+    // Drags that start in these views are the column's own.
+    void setOwnDragSources(const QList<QObject*>& sources) { m_ownDragSources = sources; }
+
+    // Keys, menu validation and menus.
+    bool handleKey(const QKeyEvent& event);
+    bool validate(Command command) const;
+    std::unique_ptr<QMenu> contextMenu(const QList<FileItem>& items);
+    // The context menu of the item views: the selection, or the folder for the background.
+    std::unique_ptr<QMenu> contextMenu(bool background) {
+        return contextMenu(background ? QList<FileItem>{} : selectedItems());
+    }
 
     // Folder tabs.
     void addFolderTab();
@@ -209,6 +303,19 @@ private:
     // A new listing stamp for a folder; results apply only when newer than the last applied.
     quint64 stampListing(const QString& folder);
     bool isNewest(const QString& folder, quint64 stamp);
+    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then);
+    void askNextConflict();
+    void beginRenameOfSelection();
+    std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
+    dropDecision(const DraggingInfo& info, const std::optional<QString>& into);
+    TransferKind transferKind(const QStringList& paths, const QString& folder,
+                              const DraggingInfo& info) const;
+    QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
+
+    struct Question {
+        NameConflict conflict;
+        std::shared_ptr<QPromise<ConflictAnswer>> answer;
+    };
 
     Services m_services;
     std::unique_ptr<FolderAccess> m_access;
@@ -243,6 +350,12 @@ private:
     QList<SortedListing> m_sortedListings;
     QHash<QString, quint64> m_listingStamps;
     QHash<QString, quint64> m_appliedStamps;
+    QList<ChangeRecord> m_undoStack;
+    QList<ChangeRecord> m_redoStack;
+    std::optional<Question> m_pendingConflict;
+    QList<Question> m_waitingConflicts;
+    QStringList m_skippedConflicts; // taken names passed over while the column was off screen
+    QList<QObject*> m_ownDragSources;
 };
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #include "app/Files/FilesModule.h"
 
+#include "app/Clipboard/ClipboardMonitor.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
@@ -15,18 +16,23 @@
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/FileItemReader.h"
 #include "platform/Files/InMemoryFolderEvents.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/LocalVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
+#include "platform/HandOff/FileManagerReveal.h"
 #include "platform/HandOff/FrontHandOff.h"
+#include "platform/Pasteboard/Pasteboard.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QMimeDatabase>
 #include <QtConcurrent>
 
 namespace brindlet {
@@ -49,6 +55,22 @@ FilesModule::FilesModule(const AppContext& context)
 }
 
 FilesModule::~FilesModule() = default;
+
+namespace {
+
+// File URLs as file managers offer and read them.
+Pasteboard::Contents fileContents(const QStringList& paths) {
+    QByteArray list;
+    QByteArray gnome = "copy";
+    for (const QString& path : paths) {
+        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+        list += url + "\r\n";
+        gnome += '\n' + url;
+    }
+    return {{QStringLiteral("text/uri-list"), list}, {QStringLiteral("x-special/gnome-copied-files"), gnome}};
+}
+
+} // namespace
 
 FileDownloader& FilesModule::downloader() {
     if (!m_downloader) {
@@ -104,20 +126,52 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         return chosen;
     };
     FrontHandOff* handOff = &context.handOff;
-    services.open = [handOff, shell](const QList<QUrl>& urls) {
-        handOff->open(urls);
+    services.open = [handOff, shell](const QList<QUrl>& urls, const QString& application) {
+        handOff->open(urls, application);
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
-    // The panel stays open while files are dragged out of it.
-    services.dragOutBegan = [shell] {
-        if (PanelHoldTracker* holds = shell->panelHolds())
-            holds->begin(PanelHolds::drag);
+    services.dragOutBegan = [shell] { shell->dragOutBegan(); };
+    services.dragOutEnded = [shell] { shell->dragOutEnded(); };
+    services.reveal = [shell](const QList<QUrl>& urls) {
+        FileManagerReveal::show(urls);
+        if (shell->panelShown())
+            shell->closePanel(PanelCloseReason::stepAside);
     };
-    services.dragOutEnded = [shell] {
+    services.sheetBegan = [shell] {
         if (PanelHoldTracker* holds = shell->panelHolds())
-            holds->end(PanelHolds::drag);
+            holds->begin(PanelHolds::sheet);
     };
+    services.sheetEnded = [shell] {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            holds->end(PanelHolds::sheet);
+    };
+    services.applicationsFor = [](const QString& path) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+        return ApplicationIndex::shared()->applicationsFor(QStringList{type.name()} + type.allAncestors());
+    };
+    services.previewShown = [shell](bool shown) {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            shown ? holds->begin(PanelHolds::popover) : holds->end(PanelHolds::popover);
+    };
+    services.copyFiles = [this](const QStringList& paths) {
+        if (m_clipboard)
+            m_clipboard->enqueueWrite(
+                [contents = fileContents(paths)](Pasteboard& pasteboard) { pasteboard.write(contents); });
+    };
+    services.pastedFiles = [this] {
+        return m_clipboard ? m_clipboard->filePaths() : QtFuture::makeReadyFuture(QStringList());
+    };
+    auto volumes = std::make_shared<LocalVolumeFacts>();
+    services.volume = [volumes](const QString& path) { return volumes->device(path); };
+    services.dropHover = [shell](const std::optional<QString>& label, bool refused) {
+        shell->dropHover(ColumnID::files, label, refused);
+    };
+    services.dropEnded = [shell] { shell->dropEnded(); };
+    services.download = [this](const QUrl& url, const QString& folder) {
+        return downloader().download(url, folder);
+    };
+    services.clipboardHasFiles = [this] { return m_clipboard && m_clipboard->hasFiles(); };
     auto files = std::make_shared<FilesController>(std::move(services), std::move(thumbnails));
     FilesController* controller = files.get();
     FolderAccess* access = &files->access();

@@ -7,6 +7,7 @@
 
 namespace brindlet {
 
+class ClipboardMonitor;
 class Clock;
 class FileDownloader;
 class FileWorker;
@@ -32,6 +33,8 @@ public:
     FileDownloader& downloader();
     // The files column while it is there.
     std::shared_ptr<FilesController> column() const { return m_column.lock(); }
+    // Copy and Paste of files go through the clipboard history's monitor, made after this module.
+    void setClipboard(ClipboardMonitor* monitor) { m_clipboard = monitor; }
 
 private:
     ServiceTrace& m_trace;
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<FileWorker> m_worker;
     std::weak_ptr<FilesController> m_column;
     std::unique_ptr<FileDownloader> m_downloader;
+    ClipboardMonitor* m_clipboard = nullptr;
 };
 
 } // namespace brindlet

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "app/Scripting/ScriptingTarget.h"
+
+#include <QStringList>
+#include <functional>
+
 namespace brindlet {
 
+class FilesController;
 class ServiceTrace;
 
 // What other applications hand to the shelf and the notes (the desktop's "Services"): here the
@@ -9,6 +15,11 @@ class ServiceTrace;
 class ShelfServices {
 public:
     explicit ShelfServices(ServiceTrace& trace);
+
+    // Copies, moves or links the files into the shelf folder once it is resolved, then calls
+    // `sent`; nothing happens while the shelf is missing.
+    static void send(FilesController& files, ScriptingTarget::ShelfTransfer transfer,
+                     const QStringList& paths, std::function<void()> sent);
 };
 
 } // namespace brindlet

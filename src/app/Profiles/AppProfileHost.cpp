@@ -85,9 +85,9 @@ void AppProfileHost::updateSidebarProfiles() {
 }
 
 void AppProfileHost::showSelectedTab(ProfileArea area) {
-    // The files and notes columns read their tabs when they are shown; until they can be told, the
-    // word is traced.
     m_context.trace.note(rawValue(area) + QStringLiteral(".showSelectedTab"));
+    if (m_tabShower)
+        m_tabShower(area);
 }
 
 void AppProfileHost::pagesSessionChanged() {

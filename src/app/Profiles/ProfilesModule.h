@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
+#include "core/Profiles/ProfileArea.h"
 
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
     void start() override;
 
     ProfileManager& manager() const { return *m_manager; }
+
+signals:
+    // A switch changed the selected tab of an area's column: its controller shows it.
+    void selectedTabChanged(ProfileArea area);
 
 private:
     PanelShell& m_shell;

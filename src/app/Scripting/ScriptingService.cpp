@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -61,6 +62,15 @@ QDBusPendingCall ScriptingService::askToOpenSettings(QDBusConnection bus, const 
     const QDBusMessage message =
         QDBusMessage::createMethodCall(serviceName, QString::fromLatin1(objectPath),
                                        QString::fromLatin1(interfaceName), QStringLiteral("OpenSettings"));
+    return bus.asyncCall(message, timeoutMs);
+}
+
+QDBusPendingCall ScriptingService::askToShelve(QDBusConnection bus, const QString& serviceName,
+                                               const QString& method, const QStringList& paths,
+                                               int timeoutMs) {
+    QDBusMessage message = QDBusMessage::createMethodCall(serviceName, QString::fromLatin1(objectPath),
+                                                          QString::fromLatin1(interfaceName), method);
+    message.setArguments({paths});
     return bus.asyncCall(message, timeoutMs);
 }
 
@@ -190,6 +200,42 @@ void ScriptingService::OpenPanel() {
 void ScriptingService::ClosePanel() {
     call(ScriptCode::closePanel);
 }
+void ScriptingService::CopyToShelf(const QStringList& paths) {
+    toShelf(ScriptingTarget::ShelfTransfer::copy, paths);
+}
+void ScriptingService::MoveToShelf(const QStringList& paths) {
+    toShelf(ScriptingTarget::ShelfTransfer::move, paths);
+}
+void ScriptingService::MakeAliasInShelf(const QStringList& paths) {
+    toShelf(ScriptingTarget::ShelfTransfer::alias, paths);
+}
+
+void ScriptingService::toShelf(ScriptingTarget::ShelfTransfer transfer, const QStringList& paths) {
+    if (!callerIsOwnUser()) {
+        sendErrorReply(QString::fromLatin1(accessDeniedError),
+                       tr("Only the user who runs Brindlet can send it commands."));
+        return;
+    }
+    if (!m_target) {
+        const ScriptError starting{ScriptError::Kind::starting, {}};
+        if (calledFromDBus())
+            sendErrorReply(starting.dbusErrorName(), starting.description());
+        return;
+    }
+    QStringList files;
+    for (const QString& path : paths) {
+        if (QDir::isAbsolutePath(path))
+            files.append(QDir::cleanPath(path));
+    }
+    if (files.isEmpty()) {
+        if (calledFromDBus())
+            //: Services: the Files services got nothing
+            sendErrorReply(QString::fromLatin1(noFilesError), tr("Brindlet received no files."));
+        return;
+    }
+    m_target->sendToShelf(transfer, files);
+}
+
 void ScriptingService::NewNote(const QString& text) {
     call(ScriptCode::newNote, text);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Scripting/ScriptCode.h"
 #include "app/Scripting/ScriptError.h"
+#include "app/Scripting/ScriptingTarget.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace brindlet {
-
-class ScriptingTarget;
 
 // The scripting commands on the session bus: one method per command, each failure a D-Bus error
 // with its message. Only the user who runs the application may call. Main thread only.
@@ -46,6 +45,9 @@ public:
     // Asks the copy that owns `serviceName` to open its settings window, as opening the
     // application again does; the answer comes within `timeoutMs`.
     static QDBusPendingCall askToOpenSettings(QDBusConnection bus, const QString& serviceName, int timeoutMs);
+    // Hands files to the shelf of that copy through one of the shelf methods.
+    static QDBusPendingCall askToShelve(QDBusConnection bus, const QString& serviceName,
+                                        const QString& method, const QStringList& paths, int timeoutMs);
 
     // Runs one command. "direct" is the command's main argument (the notes search, the profile's
     // name), "text" the text of a new note.
@@ -53,6 +55,8 @@ public:
                                              const QString& direct = {});
 
     // The D-Bus methods, named as D-Bus names methods.
+    static constexpr const char* noFilesError = "app.brindlet.Brindlet.Scripting.Error.NoFiles";
+
 public slots:
     Q_SCRIPTABLE void TogglePanel();
     Q_SCRIPTABLE void OpenPanel();
@@ -67,8 +71,13 @@ public slots:
     Q_SCRIPTABLE void ResumeClipboard();
     Q_SCRIPTABLE void JoinMeeting();
     Q_SCRIPTABLE void OpenSettings();
+    // Absolute paths of files for the shelf.
+    Q_SCRIPTABLE void CopyToShelf(const QStringList& paths);
+    Q_SCRIPTABLE void MoveToShelf(const QStringList& paths);
+    Q_SCRIPTABLE void MakeAliasInShelf(const QStringList& paths);
 
 private:
+    void toShelf(ScriptingTarget::ShelfTransfer transfer, const QStringList& paths);
     void call(ScriptCode code, const QString& text = {}, const QString& direct = {});
     bool callerIsOwnUser();
     void switchToNeighbour(bool backwards);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <Qt>
 #include <optional>
@@ -31,6 +32,9 @@ public:
     virtual void closePanel() = 0;
 
     virtual void newNoteFromOutside(const QString& text) = 0;
+    // Files handed to the shelf: copied, moved, or linked to.
+    enum class ShelfTransfer { copy, move, alias };
+    virtual void sendToShelf(ShelfTransfer transfer, const QStringList& paths) = 0;
     // The columns the current profile shows, in order.
     virtual QList<ColumnID> visibleColumns() = 0;
     // Whether the notes column's content (made on first use) is the notes controller.

@@ -53,7 +53,7 @@ QList<CalendarPaneModel::CalendarApp> CalendarPaneModel::calendarApps() const {
     const QString stored = m_settings.value(Setting::calendarOpenWith());
     const std::optional<DesktopEntry> standard = m_apps ? m_apps->defaultFor(calendarType) : std::nullopt;
     QList<CalendarApp> apps{{QString(), standard ? standard->name : tr("Calendar")}};
-    QList<DesktopEntry> others = m_apps ? m_apps->entriesFor(calendarType) : QList<DesktopEntry>();
+    QList<DesktopEntry> others = m_apps ? m_apps->applicationsFor({calendarType}) : QList<DesktopEntry>();
     std::ranges::sort(others, [](const DesktopEntry& a, const DesktopEntry& b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
     });

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace brindlet {
@@ -18,8 +19,8 @@ struct EntryKeys {
     QString localizedName;
     int localizedRank = 0; // 2 for Name[ll_CC], 1 for Name[ll]
     QString startupWMClass;
-    QString icon;
     QStringList mimeTypes;
+    QString icon;
     bool hidden = false;
     bool application = false;
 };
@@ -55,12 +56,12 @@ std::optional<EntryKeys> readEntry(const QString& path) {
             keys.localizedName = value, keys.localizedRank = 1;
         else if (key == QLatin1String("StartupWMClass"))
             keys.startupWMClass = value;
-        else if (key == QLatin1String("Icon"))
-            keys.icon = value;
         else if (key == QLatin1String("Hidden"))
             keys.hidden = value == QLatin1String("true");
         else if (key == QLatin1String("MimeType"))
             keys.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("Icon"))
+            keys.icon = value;
         else if (key == QLatin1String("Type"))
             keys.application = value == QLatin1String("Application");
     }
@@ -103,18 +104,9 @@ std::optional<DesktopEntry> ApplicationIndex::defaultFor(const QString& mimeType
         for (const QString& id : mimeAppsDefaults(file, mimeType))
             if (const auto found = m_entries.constFind(id); isValidID(id) && found != m_entries.constEnd())
                 return *found;
-    if (const auto ids = m_byMimeType.constFind(mimeType); ids != m_byMimeType.constEnd())
-        return m_entries.value(ids->first());
+    if (const auto id = m_byMimeType.constFind(mimeType); id != m_byMimeType.constEnd())
+        return m_entries.value(*id);
     return std::nullopt;
-}
-
-QList<DesktopEntry> ApplicationIndex::entriesFor(const QString& mimeType) const {
-    std::lock_guard lock(m_mutex);
-    loadLocked();
-    QList<DesktopEntry> entries;
-    for (const QString& id : m_byMimeType.value(mimeType))
-        entries.append(m_entries.value(id));
-    return entries;
 }
 
 QIcon ApplicationIndex::icon(const DesktopEntry& entry) {
@@ -143,6 +135,7 @@ void ApplicationIndex::loadLocked() const {
     m_entries.clear();
     m_byWindowClass.clear();
     m_byMimeType.clear();
+    m_allByMimeType.clear();
     // A folder earlier in the list hides the same id in a later one, even when its entry is hidden.
     QSet<QString> seen;
     for (const QString& folder : m_folders) {
@@ -159,16 +152,51 @@ void ApplicationIndex::loadLocked() const {
             const std::optional<EntryKeys> keys = readEntry(path);
             if (!keys || keys->hidden || !keys->application)
                 continue;
-            DesktopEntry entry{id, keys->localizedRank ? keys->localizedName : keys->name,
-                               keys->startupWMClass, path, keys->icon};
+            DesktopEntry entry{id,
+                               keys->localizedRank ? keys->localizedName : keys->name,
+                               keys->startupWMClass,
+                               path,
+                               keys->icon,
+                               keys->mimeTypes};
             if (!entry.startupWMClass.isEmpty() && !m_byWindowClass.contains(entry.startupWMClass))
                 m_byWindowClass.insert(entry.startupWMClass, id);
-            for (const QString& type : keys->mimeTypes)
-                if (QStringList& ids = m_byMimeType[type]; !ids.contains(id))
-                    ids.append(id);
+            for (const QString& type : keys->mimeTypes) {
+                if (!m_byMimeType.contains(type))
+                    m_byMimeType.insert(type, id);
+                m_allByMimeType[type].append(id);
+            }
             m_entries.insert(id, entry);
         }
     }
+}
+
+QList<DesktopEntry> ApplicationIndex::applicationsFor(const QStringList& mimeTypes) const {
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    QSet<QString> removed;
+    for (const QString& type : mimeTypes) {
+        for (const QString& file : m_mimeApps)
+            for (const QString& id : mimeAppsGroup(file, QStringLiteral("Removed Associations"), type))
+                removed.insert(id);
+    }
+    QStringList ids;
+    for (const QString& type : mimeTypes) {
+        for (const QString& file : m_mimeApps)
+            ids += mimeAppsDefaults(file, type);
+        for (const QString& file : m_mimeApps)
+            ids += mimeAppsGroup(file, QStringLiteral("Added Associations"), type);
+        ids += m_allByMimeType.value(type);
+    }
+    QList<DesktopEntry> result;
+    QSet<QString> listed;
+    for (const QString& id : std::as_const(ids)) {
+        if (listed.contains(id) || removed.contains(id))
+            continue;
+        listed.insert(id);
+        if (const auto found = m_entries.constFind(id); found != m_entries.constEnd())
+            result.append(*found);
+    }
+    return result;
 }
 
 std::optional<DesktopEntry> ApplicationIndex::entry(const QString& id) const {

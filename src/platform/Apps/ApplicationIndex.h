@@ -40,8 +40,10 @@ public:
     }
     // The entry's icon from the icon theme, or its file; null when it has none.
     static QIcon icon(const DesktopEntry& entry);
-    // Every installed application that names the type, in the order of the folders.
-    QList<DesktopEntry> entriesFor(const QString& mimeType) const;
+    // The applications that open a file of these types (a type, then its parents): for each type the
+    // user's defaults and added associations of the mimeapps.list files, then every entry that names
+    // it; the removed associations left out; each application once.
+    QList<DesktopEntry> applicationsFor(const QStringList& mimeTypes) const;
     // The mimeapps.list files of the user's session, the one that wins first.
     static QStringList standardMimeApps();
 
@@ -56,8 +58,9 @@ private:
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
     mutable QHash<QString, DesktopEntry> m_entries;
-    mutable QHash<QString, QString> m_byWindowClass;  // StartupWMClass to id
-    mutable QHash<QString, QStringList> m_byMimeType; // a type to the ids that name it
+    mutable QHash<QString, QString> m_byWindowClass;     // StartupWMClass to id
+    mutable QHash<QString, QString> m_byMimeType;        // a type to the first id that names it
+    mutable QHash<QString, QStringList> m_allByMimeType; // a type to every id that names it, in order
 };
 
 } // namespace brindlet

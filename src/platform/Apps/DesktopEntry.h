@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace brindlet {
 
@@ -10,7 +11,8 @@ struct DesktopEntry {
     QString name;           // Name, in the user's language where the entry has it
     QString startupWMClass; // empty when the entry does not say
     QString path;           // the entry's file
-    QString icon;           // a theme icon name or an absolute path; empty when the entry has none
+    QString icon;           // Icon: a theme name or a file path; empty when the entry has none
+    QStringList mimeTypes;  // MimeType: the types it opens
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };

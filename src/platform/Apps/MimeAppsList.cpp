@@ -5,6 +5,10 @@
 namespace brindlet {
 
 QStringList mimeAppsDefaults(const QString& path, const QString& mimeType) {
+    return mimeAppsGroup(path, QStringLiteral("Default Applications"), mimeType);
+}
+
+QStringList mimeAppsGroup(const QString& path, const QString& group, const QString& mimeType) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -12,7 +16,8 @@ QStringList mimeAppsDefaults(const QString& path, const QString& mimeType) {
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inDefaults = line == QLatin1String("[Default Applications]");
+            inDefaults =
+                line.size() == group.size() + 2 && line.mid(1, group.size()) == group && line.endsWith(u']');
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));

@@ -12,8 +12,14 @@
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/TemporaryFolder.h"
 
+#include <QAction>
 #include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,7 +92,22 @@ public:
         renameName = name;
     }
     void textSizeChanged() override {}
+    void showConflict(const NameConflict& conflict,
+                      std::function<void(ConflictChoice, bool)> completion) override {
+        asked.append(conflict.name);
+        answer = std::move(completion);
+    }
+    void hideConflict() override { answer = nullptr; }
+    // As the prompt answers: the completion outlives hiding the prompt.
+    void choose(ConflictChoice choice, bool all) {
+        const auto completion = answer;
+        completion(choice, all);
+    }
+    bool isOnScreen() const override { return onScreen; }
 
+    QStringList asked; // names asked about, in order
+    std::function<void(ConflictChoice, bool)> answer;
+    bool onScreen = true;
     FilesViewMode shownMode = FilesViewMode::icons;
     QList<FileItem> shown;
     QSet<QString> selected;
@@ -631,6 +652,159 @@ private slots:
         QCOMPARE(f.requests.size(), listings);
     }
 
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("effect");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Return renames one") << int(Qt::Key_Return) << 0 << 1 << true << "rename";
+        QTest::newRow("Return leaves two") << int(Qt::Key_Return) << 0 << 2 << false << "";
+        QTest::newRow("Escape without search") << int(Qt::Key_Escape) << 0 << 0 << false << "";
+        QTest::newRow("Ctrl+F searches") << int(Qt::Key_F) << ctrl << 0 << true << "search";
+        QTest::newRow("Ctrl+2 lists") << int(Qt::Key_2) << ctrl << 0 << true << "list";
+        QTest::newRow("Ctrl+= bigger") << int(Qt::Key_Equal) << ctrl << 0 << true << "bigger";
+        QTest::newRow("Shift+Ctrl+= bigger") << int(Qt::Key_Equal) << (ctrl | shift) << 0 << true << "bigger";
+        QTest::newRow("Ctrl+- smaller") << int(Qt::Key_Minus) << ctrl << 0 << true << "smaller";
+        QTest::newRow("Ctrl+C with nothing selected") << int(Qt::Key_C) << ctrl << 0 << true << "";
+        QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << ctrl << 2 << true << "copy";
+        QTest::newRow("Ctrl+Z with nothing to undo") << int(Qt::Key_Z) << ctrl << 0 << true << "";
+        QTest::newRow("Shift+Right is the view's") << int(Qt::Key_Right) << shift << 0 << false << "";
+        QTest::newRow("a letter is the view's") << int(Qt::Key_A) << 0 << 0 << false << "";
+        QTest::newRow("Space previews") << int(Qt::Key_Space) << 0 << 2 << true << "preview";
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, selected);
+        Fixture f;
+        QStringList copied;
+        f.controller->setServices([&](FilesController::Services& s) {
+            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
+        });
+        f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        f.start();
+        QSet<QString> selection;
+        for (int i = 0; i < selected; ++i)
+            selection.insert(f.disk[f.shelf][i].path);
+        f.controller->selectionChanged(selection);
+        const double size = f.controller->view(QStringLiteral("shelf")).iconSize;
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QTEST(f.controller->handleKey(event), "used");
+        f.settle();
+        const double now = f.controller->view(QStringLiteral("shelf")).iconSize;
+        QString effect;
+        if (!f.surface.renaming.isEmpty())
+            effect = QStringLiteral("rename");
+        else if (f.surface.searchShown)
+            effect = QStringLiteral("search");
+        else if (f.controller->view(QStringLiteral("shelf")).mode == FilesViewMode::list)
+            effect = QStringLiteral("list");
+        else if (now != size)
+            effect = now > size ? QStringLiteral("bigger") : QStringLiteral("smaller");
+        else if (!copied.isEmpty())
+            effect = QStringLiteral("copy");
+        else if (f.controller->lastOpened() ==
+                 QStringList{QStringLiteral("Quick Look"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+            effect = QStringLiteral("preview");
+        QTEST(effect, "effect");
+    }
+
+    void validation() {
+        Fixture f;
+        bool clipboardFiles = false;
+        f.controller->setServices(
+            [&](FilesController::Services& s) { s.clipboardHasFiles = [&] { return clipboardFiles; }; });
+        f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt")});
+        f.start();
+        using Command = FilesController::Command;
+        QVERIFY(!f.controller->validate(Command::undo));
+        QVERIFY(!f.controller->validate(Command::redo));
+        QVERIFY(!f.controller->validate(Command::copy));
+        QVERIFY(!f.controller->validate(Command::paste));
+        QVERIFY(f.controller->validate(Command::none));
+        clipboardFiles = true;
+        QVERIFY(f.controller->validate(Command::paste));
+        f.controller->selectionChanged({f.disk[f.shelf][0].path});
+        QVERIFY(f.controller->validate(Command::copy));
+        f.controller->record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
+        QVERIFY(f.controller->validate(Command::undo));
+    }
+
+    void openWithMenu() {
+        Fixture f;
+        QList<DesktopEntry> able;
+        for (int i = 0; i < 25; ++i)
+            able.append({QStringLiteral("app%1").arg(i),
+                         QStringLiteral("App %1").arg(i),
+                         {},
+                         QStringLiteral("/apps/app%1.desktop").arg(i),
+                         {},
+                         {}});
+        f.controller->setServices([&](FilesController::Services& s) {
+            s.applicationsFor = [&](const QString& path) {
+                // b.txt opens in every other application only.
+                if (path.endsWith(u"b.txt"))
+                    return able.mid(1);
+                return able;
+            };
+        });
+        const auto titles = [](QMenu& menu) {
+            QStringList result;
+            for (const QAction* action : menu.actions())
+                result.append(action->isSeparator() ? QString() : action->text());
+            return result;
+        };
+        const QUrl a = QUrl::fromLocalFile(QStringLiteral("/f/a.txt"));
+        const QUrl b = QUrl::fromLocalFile(QStringLiteral("/f/b.txt"));
+        auto menu = f.controller->openWithMenu({a});
+        QStringList listed = titles(*menu);
+        QCOMPARE(listed.size(), 20 + 3);
+        QCOMPARE(listed.first(), QStringLiteral("App 0 (default)"));
+        QCOMPARE(listed.at(1), QString());
+        QCOMPARE(listed.mid(listed.size() - 2), (QStringList{QString(), QStringLiteral("Other…")}));
+        menu = f.controller->openWithMenu({a, b});
+        QCOMPARE(titles(*menu).first(), QStringLiteral("App 1 (default)"));
+        able = able.mid(0, 1);
+        menu = f.controller->openWithMenu({a});
+        QCOMPARE(titles(*menu),
+                 (QStringList{QStringLiteral("App 0 (default)"), QString(), QStringLiteral("Other…")}));
+        able.clear();
+        QCOMPARE(titles(*f.controller->openWithMenu({a})), QStringList{QStringLiteral("Other…")});
+        f.controller->openInOtherApp({a}, QStringLiteral("/apps/app0.desktop"));
+        QCOMPARE(f.controller->lastOpened(), QStringList{QStringLiteral("a.txt")});
+    }
+
+    void contextMenus_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("one item")
+            << 1 << QStringList{"Open",   "Open With",        "Quick Look",   "", "Show in File Manager", "",
+                                "Rename", "Compress “a.txt”", "Copy “a.txt”", "", "Move to Trash"};
+        QTest::newRow("several")
+            << 2 << QStringList{"Open", "Open With",        "Quick Look",   "", "Show in File Manager",
+                                "",     "Compress 2 Items", "Copy 2 Items", "", "Move to Trash"};
+        QTest::newRow("background")
+            << 0
+            << QStringList{
+                   "New Folder", "Paste Items", "", "View", "Sort By", "", "Show “Files” in File Manager"};
+    }
+    void contextMenus() {
+        QFETCH(int, count);
+        Fixture f;
+        f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        f.start();
+        const auto menu = f.controller->contextMenu(f.disk[f.shelf].mid(0, count));
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles.append(action->isSeparator() ? QString() : action->text());
+        QTEST(titles, "titles");
+        if (count == 0)
+            QVERIFY(!menu->actions().at(1)->isEnabled()); // nothing to paste
+    }
+
     void addRemoveAndLocateWriteTheSettings() {
         QTemporaryDir folder;
         Fixture f;
@@ -676,8 +850,9 @@ class TestFilesActions : public QObject {
 
     struct Actions {
         Actions()
-            : worker(std::make_shared<LocalFileSystem>(),
-                     std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash"))),
+            : trashFolder(std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")))),
+              trash(*trashFolder),
+              worker(std::make_shared<LocalFileSystem>(), trashFolder,
                      std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp")))) {
             QDir().mkpath(shelf());
             f.disk.clear();
@@ -694,6 +869,8 @@ class TestFilesActions : public QObject {
         }
         QTemporaryDir root;
         Fixture f;
+        std::shared_ptr<FolderTrash> trashFolder;
+        FolderTrash& trash;
         FileWorker worker;
     };
 
@@ -733,6 +910,373 @@ private slots:
         QCOMPARE(a.f.surface.status, QStringLiteral("“x” could not be changed: gone"));
         QVERIFY(a.f.surface.statusIsError);
         QVERIFY(a.f.usage.contains(QStringLiteral("files.operation Move")));
+    }
+
+    void undoKeepsTheLastHundred() {
+        Actions a;
+        a.attach();
+        for (int i = 0; i < 101; ++i)
+            a.f.controller->record({QStringLiteral("Copy"), {FileChange::created(QString::number(i))}});
+        QCOMPARE(a.f.controller->undoStack().size(), 100);
+        QCOMPARE(a.f.controller->undoStack().first().changes.first().path, QStringLiteral("1"));
+        a.f.controller->record({QStringLiteral("Copy"), {}});
+        QCOMPARE(a.f.controller->undoStack().last().changes.first().path, QStringLiteral("100"));
+    }
+
+    void newFolderUndoneToTheTrashAndRedoneBack() {
+        Actions a;
+        a.attach();
+        a.f.controller->load();
+        a.f.controller->newFolder();
+        const QString made = a.shelf() + QStringLiteral("/untitled folder");
+        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        a.f.controller->undo();
+        QTRY_COMPARE(a.f.controller->redoStack().size(), 1);
+        QVERIFY(!QFileInfo::exists(made));
+        QCOMPARE(QDir(a.trash.filesPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("untitled folder")});
+        QVERIFY(a.f.controller->undoStack().isEmpty());
+        a.f.controller->redo();
+        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QVERIFY(QFileInfo(made).isDir());
+        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QCOMPARE(a.f.usage.filter(QRegularExpression(QStringLiteral("^files\\.(undo|redo)$"))),
+                 (QStringList{QStringLiteral("files.undo"), QStringLiteral("files.redo")}));
+    }
+
+    void undoOfARenameInTheWayGoesOnNeitherStack() {
+        Actions a;
+        a.attach();
+        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        a.f.controller->load();
+        QTRY_COMPARE(a.f.controller->items().size(), 1);
+        a.f.controller->rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"), true);
+        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        a.f.controller->undo();
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QCOMPARE(a.f.surface.status, QStringLiteral("Can’t undo: “Report.pdf” is in the way."));
+        QVERIFY(a.f.surface.statusIsError);
+        QVERIFY(a.f.controller->undoStack().isEmpty());
+        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QVERIFY(QFileInfo::exists(a.shelf() + QStringLiteral("/Summary.pdf")));
+    }
+
+    void aQuickSecondUndoIsIgnored() {
+        Actions a;
+        a.attach();
+        a.f.controller->load();
+        a.f.controller->newFolder();
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        a.f.controller->newFolder();
+        QTRY_COMPARE(a.f.controller->undoStack().size(), 2);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        a.f.controller->undo();
+        QVERIFY(!a.f.controller->validate(FilesController::Command::undo));
+        a.f.controller->undo();
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QCOMPARE(a.f.controller->undoStack().size(), 1);
+        QCOMPARE(a.f.controller->redoStack().size(), 1);
+        QVERIFY(QFileInfo::exists(a.shelf() + QStringLiteral("/untitled folder")));
+    }
+
+    void trashCompressCopyAndPasteSelectTheirResults() {
+        Actions a;
+        a.attach();
+        QStringList copied;
+        const QString outside = a.root.filePath(QStringLiteral("outside.txt"));
+        QFile(outside).open(QIODevice::WriteOnly);
+        a.f.controller->setServices([&](FilesController::Services& s) {
+            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
+            s.pastedFiles = [&] { return QtFuture::makeReadyFuture(QStringList{outside}); };
+        });
+        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        a.f.controller->load();
+        QTRY_COMPARE(a.f.controller->items().size(), 1);
+        const FileItem report = a.f.controller->items().first();
+        a.f.controller->compress({report});
+        const QString zip = a.shelf() + QStringLiteral("/Report.pdf.zip");
+        QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{zip});
+        a.f.controller->copyToPasteboard({report});
+        QCOMPARE(copied, QStringList{report.path});
+        a.f.controller->pasteFiles();
+        QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + QStringLiteral("/outside.txt")});
+        QVERIFY(QFileInfo::exists(outside));
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        a.f.controller->moveToTrash({report});
+        QTRY_VERIFY(!QFileInfo::exists(report.path));
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QCOMPARE(a.f.controller->undoStack().last().title, QStringLiteral("Move to Trash"));
+        a.f.controller->undo();
+        QTRY_VERIFY(QFileInfo::exists(report.path));
+        QCOMPARE(QDir(a.trash.infoPath()).entryList(QDir::Files), QStringList());
+    }
+
+    void conflictsAreAskedInTurn() {
+        Actions a;
+        a.attach();
+        int sheets = 0;
+        a.f.controller->setServices([&](FilesController::Services& s) {
+            s.sheetBegan = [&] { ++sheets; };
+            s.sheetEnded = [&] { --sheets; };
+        });
+        const QString source = a.root.filePath(QStringLiteral("source"));
+        QDir().mkpath(source);
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            QFile(source + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
+            QFile(a.shelf() + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
+        }
+        a.f.controller->load();
+        a.f.controller->transfer({source + QStringLiteral("/a.txt"), source + QStringLiteral("/b.txt"),
+                                  source + QStringLiteral("/c.txt")},
+                                 a.shelf(), TransferKind::copy);
+        a.f.controller->transfer({source + QStringLiteral("/d.txt")}, a.shelf(), TransferKind::copy);
+        QTRY_COMPARE(a.f.surface.asked, QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(sheets, 1);
+        a.f.surface.choose(ConflictChoice::replace, true); // b and c are not asked
+        QTRY_COMPARE(a.f.surface.asked, (QStringList{QStringLiteral("a.txt"), QStringLiteral("d.txt")}));
+        QCOMPARE(sheets, 1);
+        a.f.surface.choose(ConflictChoice::skip, false);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QCOMPARE(sheets, 0);
+        QCOMPARE(QDir(a.trash.filesPath()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(a.f.controller->undoStack().size(), 1);
+    }
+
+    void aConflictOffScreenIsSkippedAndNamed() {
+        Actions a;
+        a.attach();
+        const QString outside = a.root.filePath(QStringLiteral("Report.pdf"));
+        QFile(outside).open(QIODevice::WriteOnly);
+        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        a.f.surface.onScreen = false;
+        a.f.controller->load();
+        a.f.controller->transfer({outside}, a.shelf(), TransferKind::move);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QVERIFY(a.f.surface.asked.isEmpty());
+        QVERIFY(a.f.surface.statusIsError);
+        QVERIFY2(a.f.surface.status.contains(QStringLiteral("“Report.pdf”")), qPrintable(a.f.surface.status));
+        QVERIFY(QFileInfo::exists(outside));
+    }
+
+    void anOpenQuestionIsAnsweredStop_data() {
+        QTest::addColumn<bool>("teardown");
+        QTest::newRow("column left its window") << false;
+        QTest::newRow("controller torn down") << true;
+    }
+    void anOpenQuestionIsAnsweredStop() {
+        QFETCH(bool, teardown);
+        Actions a;
+        a.attach();
+        auto sheets = std::make_shared<int>(0);
+        a.f.controller->setServices([sheets](FilesController::Services& s) {
+            s.sheetBegan = [sheets] { ++*sheets; };
+            s.sheetEnded = [sheets] { --*sheets; };
+        });
+        const QString source = a.root.filePath(QStringLiteral("source"));
+        QDir().mkpath(source);
+        for (const char* name : {"a.txt", "b.txt"}) {
+            QFile(source + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
+            QFile(a.shelf() + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
+        }
+        a.f.controller->load();
+        a.f.controller->transfer({source + QStringLiteral("/a.txt"), source + QStringLiteral("/b.txt")},
+                                 a.shelf(), TransferKind::move);
+        QTRY_COMPARE(a.f.surface.asked.size(), 1);
+        QCOMPARE(*sheets, 1);
+        if (teardown) {
+            a.f.controller.reset();
+            QCOMPARE(*sheets, 0);
+            a.f.settle();
+        } else {
+            a.f.controller->columnLeftWindow();
+            QTRY_COMPARE(a.f.controller->busyCount(), 0);
+            QCOMPARE(*sheets, 0);
+            QVERIFY(!a.f.controller->asking());
+            QCOMPARE(a.f.surface.asked.size(), 1); // stop: b is not asked
+        }
+        QVERIFY(QFileInfo::exists(source + QStringLiteral("/a.txt")));
+        QVERIFY(QFileInfo::exists(source + QStringLiteral("/b.txt")));
+    }
+
+    void dropHover_data() {
+        QTest::addColumn<QStringList>("dragged"); // under the test's root; "other/" lies on another volume
+        QTest::addColumn<QString>("into");        // under the root; empty: the folder shown
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("possible");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("refused");
+        const int both = Qt::CopyAction | Qt::MoveAction;
+        const int copy = Qt::CopyAction;
+        const int move = Qt::MoveAction;
+        const int none = Qt::IgnoreAction;
+        QTest::newRow("own items over their own background")
+            << QStringList{"data/Files/a.txt"} << "" << true << 0 << both << none << "" << false;
+        QTest::newRow("the same with Ctrl")
+            << QStringList{"data/Files/a.txt"} << "" << true << int(Qt::ControlModifier) << both << copy
+            << "Copy to Files" << false;
+        QTest::newRow("the same over their folder's tab")
+            << QStringList{"data/Files/a.txt"} << "data/Files" << false << 0 << both << none
+            << "Already in Files" << true;
+        QTest::newRow("a folder into itself")
+            << QStringList{"data/Files/Box"} << "data/Files/Box/Inner" << false << 0 << both << none
+            << "A folder can’t go into itself" << true;
+        QTest::newRow("same volume moves")
+            << QStringList{"elsewhere/b.txt"} << "" << false << 0 << both << move << "Move to Files" << false;
+        QTest::newRow("another volume copies")
+            << QStringList{"other/c.txt"} << "" << false << 0 << both << copy << "Copy to Files" << false;
+        QTest::newRow("another volume with Shift moves")
+            << QStringList{"other/c.txt"} << "" << false << int(Qt::ShiftModifier) << both << move
+            << "Move to Files" << false;
+        QTest::newRow("a copy-only source copies")
+            << QStringList{"elsewhere/b.txt"} << "" << false << 0 << copy << copy << "Copy to Files" << false;
+        QTest::newRow("into a folder item") << QStringList{"elsewhere/b.txt"} << "data/Files/Box" << false
+                                            << 0 << both << move << "Move to Box" << false;
+    }
+    void dropHover() {
+        QFETCH(QStringList, dragged);
+        QFETCH(QString, into);
+        QFETCH(bool, own);
+        QFETCH(int, modifiers);
+        QFETCH(int, possible);
+        Actions a;
+        a.attach();
+        QObject ownView;
+        std::optional<QString> label;
+        bool refused = false;
+        const QString root = a.root.path();
+        a.f.controller->setServices([&](FilesController::Services& s) {
+            s.volume = [root](const QString& path) {
+                return std::optional<quint64>(path.startsWith(root + QStringLiteral("/other")) ? 2 : 1);
+            };
+            s.dropHover = [&](const std::optional<QString>& text, bool isRefused) {
+                label = text;
+                refused = isRefused;
+            };
+        });
+        a.f.controller->setOwnDragSources({&ownView});
+        for (const char* folder : {"data/Files/Box/Inner", "elsewhere", "other"})
+            QDir(root).mkpath(QLatin1String(folder));
+        for (const char* file : {"data/Files/a.txt", "elsewhere/b.txt", "other/c.txt"})
+            QFile(root + u'/' + QLatin1String(file)).open(QIODevice::WriteOnly);
+        a.f.controller->load();
+        QTRY_VERIFY(a.f.controller->currentFolder().has_value());
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : dragged)
+            urls.append(QUrl::fromLocalFile(root + u'/' + path));
+        data.setUrls(urls);
+        DraggingInfo info;
+        info.mimeData = &data;
+        info.possibleActions = Qt::DropActions(possible);
+        info.modifiers = Qt::KeyboardModifiers(modifiers);
+        info.source = own ? &ownView : nullptr;
+        const std::optional<QString> folder =
+            into.isEmpty() ? std::nullopt : std::optional(root + u'/' + into);
+        QTEST(int(a.f.controller->dropOperation(info, folder, std::nullopt)), "operation");
+        QTEST(label.value_or(QString()), "label");
+        QTEST(refused, "refused");
+    }
+
+    void dropsTakeFilesLinksAndPictures_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("arrived");
+        QTest::newRow("a mailto link is offered copy but refused") << "mailto" << false << "";
+        QTest::newRow("files beside a picture: the files") << "files+picture" << true << "b.txt";
+        QTest::newRow("a picture") << "picture" << true << "Image.png";
+        QTest::newRow("an image with its http address: the address") << "picture+http" << true << "photo.jpg";
+        QTest::newRow("a web page: its link file") << "page" << true << "Brindlet- the shelf.desktop";
+    }
+    void dropsTakeFilesLinksAndPictures() {
+        QFETCH(QString, content);
+        Actions a;
+        a.attach();
+        const QString root = a.root.path();
+        QDir(root).mkpath(QStringLiteral("elsewhere"));
+        QFile(root + QStringLiteral("/elsewhere/b.txt")).open(QIODevice::WriteOnly);
+        QStringList fetched;
+        a.f.controller->setServices([&](FilesController::Services& s) {
+            s.download = [&](const QUrl& url, const QString&) {
+                fetched.append(url.toString());
+                const QString file = root + QStringLiteral("/download-1");
+                QFile out(file);
+                out.open(QIODevice::WriteOnly);
+                out.write("<html></html>");
+                FileDownloader::Download done;
+                done.file = file;
+                done.status = 200;
+                done.url = url;
+                done.contentType = url.path().endsWith(u".jpg") ? QStringLiteral("image/jpeg")
+                                                                : QStringLiteral("text/html; charset=utf-8");
+                return QtFuture::makeReadyFuture(FileDownloader::Result(done));
+            };
+        });
+        a.f.controller->load();
+        QTRY_VERIFY(a.f.controller->currentFolder().has_value());
+        QMimeData data;
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        if (content.contains(u"picture"))
+            data.setImageData(picture);
+        if (content.startsWith(u"files"))
+            data.setUrls({QUrl::fromLocalFile(root + QStringLiteral("/elsewhere/b.txt"))});
+        if (content == u"mailto")
+            data.setUrls({QUrl(QStringLiteral("mailto:ada@example.com"))});
+        if (content.endsWith(u"http"))
+            data.setUrls({QUrl(QStringLiteral("https://example.com/photo.jpg"))});
+        if (content == u"page") {
+            const QString moz = QStringLiteral("https://example.com/shelf\nBrindlet: the shelf");
+            data.setData(QStringLiteral("text/x-moz-url"),
+                         QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
+        }
+        DraggingInfo info;
+        info.mimeData = &data;
+        info.possibleActions = Qt::CopyAction | Qt::MoveAction;
+        if (content == u"mailto")
+            QCOMPARE(a.f.controller->dropOperation(info, std::nullopt, std::nullopt), Qt::CopyAction);
+        QTEST(a.f.controller->performDrop(info, std::nullopt), "taken");
+        QFETCH(QString, arrived);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QTRY_COMPARE(QDir(a.shelf()).entryList(QDir::Files),
+                     arrived.isEmpty() ? QStringList() : QStringList{arrived});
+        QVERIFY(a.f.usage.contains(QStringLiteral("files.drop")));
+        if (content == u"page") {
+            QFile link(a.shelf() + u'/' + arrived);
+            QVERIFY(link.open(QIODevice::ReadOnly));
+            const QByteArray text = link.readAll();
+            QVERIFY2(text.contains("Type=Link\n") && text.contains("URL=https://example.com/shelf\n"), text);
+            QCOMPARE(fetched, QStringList{QStringLiteral("https://example.com/shelf")});
+        }
+    }
+
+    void linkFileNames_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("colon and slash") << "a:b/c"
+                                         << "https://example.com/"
+                                         << "a-b-c.desktop";
+        QTest::newRow("no title") << ""
+                                  << "https://example.com/page"
+                                  << "example.com.desktop";
+        QTest::newRow("no title, no host") << ""
+                                           << "https:///"
+                                           << "Link.desktop";
+        QTest::newRow("150 characters")
+            << QString(150, u'x') << "https://example.com/" << QString(100, u'x') + ".desktop";
+    }
+    void linkFileNames() {
+        QFETCH(QString, title);
+        QFETCH(QString, url);
+        QTEST(FilesController::shortcutName(title.isEmpty() ? std::nullopt : std::optional(title), QUrl(url)),
+              "name");
+        // A title cannot add lines to the link file.
+        QVERIFY(!FilesController::linkFile(QStringLiteral("x\nExec=evil"), QUrl(url)).contains("\nExec="));
     }
 
     void renameRules_data() {

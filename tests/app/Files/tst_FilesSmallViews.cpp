@@ -1,8 +1,10 @@
 #include "TestRegistry.h"
+#include "app/Files/ConflictPromptView.h"
 #include "app/Files/FilesSearchBar.h"
 #include "app/Files/FilesStateView.h"
 #include "app/Files/FilesStatusLine.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,69 @@ class TestFilesSmallViews : public QObject {
     Q_OBJECT
 
 private slots:
+    void conflictAnswers_data() {
+        QTest::addColumn<bool>("moreMayFollow");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("press"); // a button's object name, or a key
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("one conflict, Replace")
+            << false << false << "conflict.replace" << int(ConflictChoice::replace) << false;
+        QTest::newRow("more follow, ticked, Replace")
+            << true << true << "conflict.replace" << int(ConflictChoice::replace) << true;
+        QTest::newRow("Return skips") << true << false << "Return" << int(ConflictChoice::skip) << false;
+        QTest::newRow("Escape stops") << false << false << "Escape" << int(ConflictChoice::stop) << false;
+    }
+    void conflictAnswers() {
+        QFETCH(bool, moreMayFollow);
+        QFETCH(QString, press);
+        QList<std::pair<ConflictChoice, bool>> answers;
+        ConflictPromptView prompt(NameConflict{QStringLiteral("Report.pdf"),
+                                               QStringLiteral("/home/u/Documents"), false, moreMayFollow},
+                                  [&](ConflictChoice choice, bool all) {
+                                      answers.append({choice, all});
+                                  });
+        prompt.resize(320, prompt.fittingHeight(320));
+        prompt.show();
+        QCOMPARE(prompt.message(), QStringLiteral("An item named “Report.pdf” already exists in “Documents”. "
+                                                  "Replace it? The one there goes to the Trash."));
+        QCOMPARE(prompt.applyToAll()->isVisibleTo(&prompt), moreMayFollow);
+        QFETCH(bool, tick);
+        prompt.applyToAll()->setChecked(tick);
+        prompt.defaultButton()->setFocus();
+        if (press == QLatin1String("Return"))
+            QTest::keyClick(prompt.defaultButton(), Qt::Key_Return);
+        else if (press == QLatin1String("Escape"))
+            QTest::keyClick(prompt.defaultButton(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(prompt.findChild<QPushButton*>(press), Qt::LeftButton);
+        QCOMPARE(answers.size(), 1);
+        QFETCH(int, choice);
+        QCOMPARE(int(answers.first().first), choice);
+        QTEST(answers.first().second, "all");
+    }
+
+    void conflictButtonsInARowOrStacked() {
+        ConflictPromptView prompt(NameConflict{QStringLiteral("a"), QStringLiteral("/f"), false, true}, {});
+        int sum = 0;
+        for (const QPushButton* button : prompt.buttons())
+            sum += button->sizeHint().width();
+        const int row = sum + 40;
+        prompt.resize(row, prompt.fittingHeight(row));
+        prompt.show();
+        const auto& b = prompt.buttons();
+        QCOMPARE(b[2]->geometry().right() + 1, row - 12);
+        QCOMPARE(b[1]->geometry().right() + 1, b[2]->x() - 6);
+        QCOMPARE(b[0]->geometry().right() + 1, b[1]->x() - 6);
+        QCOMPARE(b[0]->y(), b[2]->y());
+        const int rowHeight = prompt.fittingHeight(row);
+        const int stackedHeight = prompt.fittingHeight(row - 1);
+        QCOMPARE(stackedHeight - rowHeight, 3 * 26 + 12 - 36);
+        prompt.resize(row - 1, stackedHeight);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(b[i]->geometry(), QRect(12, b[0]->y() + 26 * i, row - 1 - 24, 22));
+    }
+
     void escapeClearsThenEnds() {
         FilesSearchBar bar;
         QStringList changes;

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/Files/ConflictPromptView.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesItemModel.h"
@@ -6,12 +7,16 @@
 #include "app/Files/FilesSearchBar.h"
 #include "app/Files/FilesStatusLine.h"
 #include "app/Files/PathBarView.h"
+#include "app/Files/QuickLook.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Look/Theme.h"
 #include "core/Timers/ManualClock.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -139,6 +144,90 @@ private slots:
         QVERIFY(view.statusLine()->isVisible());
         clock.advance(0.2);
         QVERIFY(!view.statusLine()->isVisible());
+    }
+
+    void conflictPromptSitsAtTheBottom_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("room enough") << 400;
+        QTest::newRow("too short") << 90;
+    }
+    void conflictPromptSitsAtTheBottom() {
+        QFETCH(int, height);
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.resize(300, height);
+        view.setPath({{QStringLiteral("Files"), QStringLiteral("/s")}});
+        view.showIcons({file(QStringLiteral("Report.pdf")), file(QStringLiteral("Notes.txt"))}, {}, 64);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int answers = 0;
+        view.showConflict({QStringLiteral("Report.pdf"), QStringLiteral("/home/u/Files"), false, true},
+                          [&](ConflictChoice, bool) { ++answers; });
+        ConflictPromptView* prompt = view.conflictView();
+        QVERIFY(prompt);
+        const int top = view.pathBar()->height();
+        const int c = prompt->fittingHeight(284);
+        QCOMPARE(prompt->geometry(), QRect(8, std::max(top, height - c - 8), 284, std::min(height - top, c)));
+        QCOMPARE(view.focusWidget(), prompt->defaultButton());
+        if (height == 400)
+            QVERIFY(view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-conflict.png"))));
+        view.showConflict({QStringLiteral("Notes.txt"), QStringLiteral("/home/u/Files"), false, false},
+                          [&](ConflictChoice, bool) { ++answers; });
+        QVERIFY(view.conflictView()->message().contains(QStringLiteral("Notes.txt")));
+        view.hideConflict();
+        QVERIFY(!view.conflictView());
+        QCOMPARE(answers, 0);
+    }
+
+    void previewShowsWhatItCan_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("picture") << "Photo.png"
+                                 << "picture";
+        QTest::newRow("text") << "Notes.txt"
+                              << "text";
+        QTest::newRow("anything else") << "Data.bin"
+                                       << "icon";
+    }
+    void previewShowsWhatItCan() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        if (name.endsWith(u".png")) {
+            QImage picture(320, 200, QImage::Format_RGB32);
+            picture.fill(QColor(70, 130, 180));
+            QVERIFY(picture.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.endsWith(u".txt") ? QByteArray("Milk\nEggs\n")
+                                              : QByteArray("\x00\x01\x02\xff", 4));
+        }
+        QWidget itemView;
+        QStringList keys;
+        struct Keys : QObject {
+            QStringList* seen;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress)
+                    seen->append(QKeySequence(static_cast<QKeyEvent*>(event)->key()).toString());
+                return false;
+            }
+        } filter;
+        filter.seen = &keys;
+        itemView.installEventFilter(&filter);
+        QList<bool> shown;
+        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }});
+        QVERIFY(QuickLook::isShowing());
+        QTEST(QuickLook::shared().kind(), "kind");
+        if (name.endsWith(u".png"))
+            QVERIFY(QuickLook::shared().grab().save(
+                brindlet::test::artifactsPath(QStringLiteral("files-preview.png"))));
+        QTest::keyClick(&QuickLook::shared(), Qt::Key_Down);
+        QCOMPARE(keys, QStringList{QStringLiteral("Down")});
+        QTest::keyClick(&QuickLook::shared(), Qt::Key_Space);
+        QVERIFY(!QuickLook::isShowing());
+        QCOMPARE(shown, (QList<bool>{true, false}));
     }
 
     void renameEditorEnds_data() {

@@ -40,6 +40,10 @@ public:
     void openPanel() override { calls << QStringLiteral("openPanel"); }
     void closePanel() override { calls << QStringLiteral("closePanel"); }
     void newNoteFromOutside(const QString& text) override { calls << QStringLiteral("newNote:") + text; }
+    void sendToShelf(ShelfTransfer transfer, const QStringList& paths) override {
+        static const char* const names[] = {"copy", "move", "alias"};
+        calls << QStringLiteral("shelf:%1:").arg(QLatin1String(names[int(transfer)])) + paths.join(u',');
+    }
     QList<ColumnID> visibleColumns() override { return visible; }
     bool notesColumnIsNotesController() override { return notesIsController; }
     void searchNotes(const QString& text) override { calls << QStringLiteral("searchNotes:") + text; }

@@ -89,6 +89,35 @@ private slots:
                               "paused:yes", "paused:no", "join:https://meet.example/abc", "showSettings"}));
     }
 
+    void shelfServices_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("call"); // empty: refused with the error
+        QTest::newRow("copy") << "CopyToShelf" << QStringList{"/home/u/a.txt", "/home/u/b.txt"}
+                              << "shelf:copy:/home/u/a.txt,/home/u/b.txt";
+        QTest::newRow("move") << "MoveToShelf" << QStringList{"/home/u/./a.txt"}
+                              << "shelf:move:/home/u/a.txt";
+        QTest::newRow("alias") << "MakeAliasInShelf" << QStringList{"/home/u/a.txt", "relative.txt"}
+                               << "shelf:alias:/home/u/a.txt";
+        QTest::newRow("nothing") << "CopyToShelf" << QStringList{} << "";
+        QTest::newRow("nothing usable") << "MoveToShelf" << QStringList{"a.txt"} << "";
+    }
+    void shelfServices() {
+        QFETCH(QString, method);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, call);
+        const QDBusMessage reply = callOverBus(method, {paths});
+        if (call.isEmpty()) {
+            QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(reply.errorName(), QStringLiteral("app.brindlet.Brindlet.Scripting.Error.NoFiles"));
+            QCOMPARE(reply.errorMessage(), QStringLiteral("Brindlet received no files."));
+            QVERIFY(m_target->calls.isEmpty());
+        } else {
+            QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+            QCOMPARE(m_target->calls, QStringList{call});
+        }
+    }
+
     void errors_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("argument");

@@ -1,0 +1,317 @@
+// The files controller's drops: what letting go would do while a drag hovers, taking the drop,
+// and turning links and pictures into files.
+
+#include "app/Files/FilesColumnSurface.h"
+#include "app/Files/FilesController.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <QWidget>
+
+namespace brindlet {
+
+namespace {
+
+const QString uriList = QStringLiteral("text/uri-list");
+const QString mozUrl = QStringLiteral("text/x-moz-url");
+
+// The local paths when every URL dragged is a file; none otherwise.
+std::optional<QStringList> filePaths(const QMimeData& data) {
+    if (!data.hasUrls())
+        return std::nullopt;
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            return std::nullopt;
+        paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return std::nullopt;
+    return paths;
+}
+
+// Links with their titles: text/x-moz-url holds address and title line by line (UTF-16).
+QList<std::pair<QUrl, std::optional<QString>>> links(const QMimeData& data) {
+    QList<std::pair<QUrl, std::optional<QString>>> result;
+    if (data.hasFormat(mozUrl)) {
+        const QByteArray bytes = data.data(mozUrl);
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i + 1 <= lines.size(); i += 2) {
+            const QUrl url(lines[i].trimmed());
+            if (!url.isValid() || url.isEmpty())
+                continue;
+            const QString title = i + 1 < lines.size() ? lines[i + 1].trimmed() : QString();
+            result.append({url, title.isEmpty() ? std::nullopt : std::optional(title)});
+        }
+    }
+    if (result.isEmpty()) {
+        for (const QUrl& url : data.urls())
+            result.append({url, std::nullopt});
+    }
+    return result;
+}
+
+bool isWeb(const QUrl& url) {
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
+
+QString firstCharacters(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    while (seen < count && finder.toNextBoundary() != -1)
+        ++seen;
+    return seen < count ? text : text.left(finder.position());
+}
+
+// A desktop entry value on one line.
+QString entryValue(const QString& text) {
+    QString value;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            value += QStringLiteral("\\n");
+        else if (c == u'\r')
+            value += QStringLiteral("\\r");
+        else if (c == u'\t')
+            value += QStringLiteral("\\t");
+        else if (c.category() != QChar::Other_Control)
+            value += c;
+    }
+    return value;
+}
+
+} // namespace
+
+QStringList FilesController::acceptedDropTypes() {
+    static const QStringList types{uriList,
+                                   mozUrl,
+                                   QStringLiteral("image/png"),
+                                   QStringLiteral("image/tiff"),
+                                   QStringLiteral("image/jpeg"),
+                                   QStringLiteral("application/x-qt-image")};
+    return types;
+}
+
+TransferKind FilesController::transferKind(const QStringList& paths, const QString& folder,
+                                           const DraggingInfo& info) const {
+    // A source that offers no move gets a copy.
+    if (!info.possibleActions.testFlag(Qt::MoveAction))
+        return TransferKind::copy;
+    bool sameVolume = true;
+    const auto destination = m_services.volume ? m_services.volume(folder) : std::nullopt;
+    for (const QString& path : paths) {
+        const auto volume = m_services.volume ? m_services.volume(path) : std::nullopt;
+        if (!volume || !destination || *volume != *destination) {
+            sameVolume = false;
+            break;
+        }
+    }
+    // Linux file managers: Ctrl copies, Shift moves.
+    return DropRules::transfer(sameVolume, info.modifiers.testFlag(Qt::ControlModifier),
+                               info.modifiers.testFlag(Qt::ShiftModifier));
+}
+
+std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
+FilesController::dropDecision(const DraggingInfo& info, const std::optional<QString>& into) {
+    const std::optional<QString> folder = into ? into : currentFolder();
+    if (!folder || !info.mimeData)
+        return {Qt::IgnoreAction, std::nullopt};
+    if (const auto paths = filePaths(*info.mimeData)) {
+        const TransferKind kind = transferKind(*paths, *folder, info);
+        for (const QString& path : *paths) {
+            if (const auto refusal = DropRules::refusal(path, *folder, kind))
+                return {Qt::IgnoreAction, refusal};
+        }
+        return {kind == TransferKind::copy ? Qt::CopyAction : Qt::MoveAction, std::nullopt};
+    }
+    if (!links(*info.mimeData).isEmpty() || info.mimeData->hasImage())
+        return {Qt::CopyAction, std::nullopt};
+    return {Qt::IgnoreAction, std::nullopt};
+}
+
+Qt::DropAction FilesController::dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
+                                              const std::optional<QString>& named) {
+    const auto [operation, refusal] = dropDecision(info, into);
+    const QString name = named ? *named : into ? QFileInfo(*into).fileName() : currentFolderName();
+    const bool ownBackground = !into && info.source && m_ownDragSources.contains(info.source);
+    std::optional<QString> label;
+    bool refused = false;
+    if (refusal == DropRules::Refusal::intoItself && !ownBackground) {
+        label = tr("A folder can’t go into itself");
+        refused = true;
+    } else if (refusal == DropRules::Refusal::alreadyThere && !ownBackground) {
+        //: Drop label: the items are in this folder already
+        label = tr("Already in %1").arg(name);
+        refused = true;
+    } else if (operation == Qt::MoveAction) {
+        //: Drop label: dropping moves the items into this folder
+        label = tr("Move to %1").arg(name);
+    } else if (operation == Qt::CopyAction) {
+        //: Drop label: dropping copies the items into this folder
+        label = tr("Copy to %1").arg(name);
+    }
+    if (m_services.dropHover)
+        m_services.dropHover(label, refused);
+    return operation;
+}
+
+bool FilesController::performDrop(const DraggingInfo& info, const std::optional<QString>& into) {
+    if (m_services.dropEnded)
+        m_services.dropEnded();
+    const std::optional<QString> folder = into ? into : currentFolder();
+    if (!folder || !info.mimeData)
+        return false;
+    usage(QStringLiteral("files.drop"));
+    const QMimeData& data = *info.mimeData;
+    if (const auto paths = filePaths(data)) {
+        transfer(*paths, *folder, transferKind(*paths, *folder, info));
+        return true;
+    }
+    for (const auto& [url, title] : links(data)) {
+        if (isWeb(url)) {
+            download(url, title, *folder);
+            return true;
+        }
+    }
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return false;
+        //: The file name (before .png) of a picture dropped into Files
+        saveData(png, tr("Image") + QStringLiteral(".png"), *folder, QStringLiteral("Save Image"));
+        return true;
+    }
+    return false;
+}
+
+Qt::DropAction FilesController::tabDropOperation(const DraggingInfo& info,
+                                                 const std::optional<QString>& tab) {
+    if (!tab)
+        return dropOperation(info, std::nullopt, std::nullopt);
+    const std::optional<QString> folder = tabFolder(*tab);
+    if (!folder) {
+        if (!m_resolvingTabs.contains(*tab) && m_services.dropEnded)
+            m_services.dropEnded();
+        return Qt::IgnoreAction;
+    }
+    std::optional<QString> name;
+    for (const HeaderTab& header : tabs()) {
+        if (header.id == *tab) {
+            name = header.title;
+            break;
+        }
+    }
+    return dropOperation(info, folder, name);
+}
+
+bool FilesController::dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) {
+    if (!tab)
+        return performDrop(info, std::nullopt);
+    const std::optional<QString> folder = tabFolder(*tab);
+    if (!folder) {
+        if (m_services.dropEnded)
+            m_services.dropEnded();
+        return false;
+    }
+    return performDrop(info, folder);
+}
+
+void FilesController::saveData(const QByteArray& data, const QString& name, const QString& folder,
+                               const QString& title) {
+    run(title, tr("Adding “%1”…").arg(name),
+        [data, name, folder, resolve = conflictResolver()](FileWorker& worker) {
+            return worker.temporaryFile(data)
+                .then(&worker,
+                      [&worker, name, folder, resolve](const FileWorker::PathOrError& file) {
+                          if (!file)
+                              return QtFuture::makeReadyFuture(FileWorker::Result{
+                                  {}, {QString::fromStdString(file.error().message())}, false});
+                          return worker.place(*file, name, folder, resolve);
+                      })
+                .unwrap();
+        });
+}
+
+QString FilesController::shortcutName(const std::optional<QString>& title, const QUrl& url) {
+    QString base;
+    if (title && !title->isEmpty())
+        base = *title;
+    else if (!url.host().isEmpty())
+        base = url.host(QUrl::FullyEncoded);
+    else
+        //: The file name (before .desktop) of a web link without a title or host
+        base = tr("Link");
+    base.replace(u'/', u'-').replace(u':', u'-');
+    return firstCharacters(base, 100) + QStringLiteral(".desktop");
+}
+
+QByteArray FilesController::linkFile(const QString& name, const QUrl& url) {
+    return QStringLiteral("[Desktop Entry]\nType=Link\nName=%1\nURL=%2\nIcon=text-html\n")
+        .arg(entryValue(name), entryValue(QString::fromLatin1(url.toEncoded())))
+        .toUtf8();
+}
+
+void FilesController::download(const QUrl& url, const std::optional<QString>& title, const QString& folder) {
+    QString shown;
+    if (title && !title->isEmpty())
+        shown = *title;
+    else if (!url.host().isEmpty())
+        shown = url.host(QUrl::FullyEncoded);
+    else
+        //: Files: what a dropped link without a name or host is called in “Downloading “link”…”
+        shown = tr("link");
+    if (!m_services.download)
+        return;
+    QPointer<FilesController> self(this);
+    auto fetch = m_services.download;
+    run(QStringLiteral("Download"), tr("Downloading “%1”…").arg(shown),
+        [fetch, url, title, shown, folder, resolve = conflictResolver()](FileWorker& worker) {
+            return fetch(url, folder)
+                .then(&worker,
+                      [&worker, url, title, shown, folder, resolve](const FileDownloader::Result& fetched) {
+                          if (!fetched) {
+                              //: Files: the second value is the system’s message
+                              const QString text =
+                                  tr("“%1” could not be downloaded: %2")
+                                      .arg(shown, FileDownloader::description(fetched.error()));
+                              return QtFuture::makeReadyFuture(FileWorker::Result{{}, {text}, false});
+                          }
+                          if (fetched->contentType.section(u';', 0, 0).trimmed() == u"text/html") {
+                              // The page itself is not kept: a link file opens it in the browser.
+                              QFile::remove(fetched->file);
+                              const QString name = shortcutName(title, url);
+                              return worker.temporaryFile(linkFile(title.value_or(shown), url))
+                                  .then(&worker,
+                                        [&worker, name, folder, shown,
+                                         resolve](const FileWorker::PathOrError& file) {
+                                            if (!file) {
+                                                const QString text =
+                                                    tr("“%1” could not be downloaded: %2")
+                                                        .arg(shown,
+                                                             QString::fromStdString(file.error().message()));
+                                                return QtFuture::makeReadyFuture(
+                                                    FileWorker::Result{{}, {text}, false});
+                                            }
+                                            return worker.place(*file, name, folder, resolve);
+                                        })
+                                  .unwrap();
+                          }
+                          QString name = QFileInfo(fetched->url.path()).fileName();
+                          if (name.isEmpty())
+                              name = QFileInfo(url.path()).fileName();
+                          return worker.place(fetched->file, name, folder, resolve);
+                      })
+                .unwrap();
+        });
+}
+
+} // namespace brindlet

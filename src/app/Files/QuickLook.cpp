@@ -1,0 +1,178 @@
+#include "app/Files/QuickLook.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace brindlet {
+
+namespace {
+
+constexpr QSize previewSize(720, 540);
+constexpr qint64 largestText = 512 * 1024;
+
+} // namespace
+
+QuickLook* QuickLook::s_shared = nullptr;
+
+QuickLook& QuickLook::shared() {
+    if (!s_shared)
+        s_shared = new QuickLook;
+    return *s_shared;
+}
+
+QuickLook::QuickLook()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_stack(new QStackedLayout),
+      m_picture(new QLabel), m_textView(new QPlainTextEdit), m_card(new QWidget), m_icon(new QLabel),
+      m_facts(new QLabel) {
+    setObjectName(QStringLiteral("files.preview"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(previewSize);
+    m_picture->setAlignment(Qt::AlignCenter);
+    auto* text = static_cast<QPlainTextEdit*>(m_textView);
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::NoFocus);
+    auto* card = new QVBoxLayout(m_card);
+    card->addStretch();
+    card->addWidget(m_icon, 0, Qt::AlignHCenter);
+    card->addWidget(m_facts, 0, Qt::AlignHCenter);
+    card->addStretch();
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_facts->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_picture);
+    m_stack->addWidget(m_textView);
+    m_stack->addWidget(m_card);
+    setLayout(m_stack);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void QuickLook::toggle(const QStringList& paths, Owner owner) {
+    if (isShowing()) {
+        close();
+        return;
+    }
+    if (paths.isEmpty())
+        return;
+    QuickLook& preview = shared();
+    preview.m_owner = std::move(owner);
+    preview.m_items = paths;
+    preview.showFirst();
+    if (QWidget* view = preview.m_owner.itemView) {
+        if (QScreen* screen = view->screen())
+            preview.move(screen->availableGeometry().center() - preview.rect().center());
+    }
+    preview.show();
+    preview.raise();
+    preview.activateWindow();
+    preview.setFocus(Qt::OtherFocusReason);
+    if (preview.m_owner.shownChanged)
+        preview.m_owner.shownChanged(true);
+}
+
+void QuickLook::close() {
+    if (!isShowing())
+        return;
+    s_shared->hide();
+}
+
+void QuickLook::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_owner.shownChanged)
+        std::exchange(m_owner.shownChanged, nullptr)(false);
+    if (QWidget* view = m_owner.itemView) {
+        view->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QuickLook::reload(const QStringList& paths) {
+    if (!isShowing() || paths == s_shared->m_items)
+        return;
+    s_shared->m_items = paths;
+    s_shared->showFirst();
+}
+
+void QuickLook::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Arrow keys and the rest move the column's selection; the preview follows.
+    if (QWidget* view = m_owner.itemView) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                       ushort(event->count()));
+        QApplication::sendEvent(view, &copy);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void QuickLook::showFirst() {
+    if (m_items.isEmpty())
+        return;
+    const QString path = m_items.first();
+    const QFileInfo info(path);
+    setWindowTitle(m_items.size() > 1 ? tr("%1 (1 of %2)").arg(info.fileName()).arg(m_items.size())
+                                      : info.fileName());
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    const QSize room = previewSize - QSize(24, 24);
+    if (type.name().startsWith(u"image/")) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            const QImage fitted = image.width() > room.width() || image.height() > room.height()
+                                      ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                      : image;
+            m_picture->setPixmap(QPixmap::fromImage(fitted));
+            m_stack->setCurrentWidget(m_picture);
+            m_kind = QStringLiteral("picture");
+            return;
+        }
+    }
+    if (type.inherits(QStringLiteral("application/pdf"))) {
+        QPdfDocument document;
+        if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
+            const QSizeF page = document.pagePointSize(0);
+            const QSize size = page.scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
+            const QImage image = document.render(0, size);
+            if (!image.isNull()) {
+                m_picture->setPixmap(QPixmap::fromImage(image));
+                m_stack->setCurrentWidget(m_picture);
+                m_kind = QStringLiteral("pdf");
+                return;
+            }
+        }
+    }
+    if (type.inherits(QStringLiteral("text/plain"))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            static_cast<QPlainTextEdit*>(m_textView)->setPlainText(QString::fromUtf8(file.read(largestText)));
+            m_stack->setCurrentWidget(m_textView);
+            m_kind = QStringLiteral("text");
+            return;
+        }
+    }
+    m_icon->setPixmap(QFileIconProvider().icon(info).pixmap(128, 128));
+    QString facts = QStringLiteral("<b>%1</b><br>%2")
+                        .arg(info.fileName().toHtmlEscaped(), type.comment().toHtmlEscaped());
+    if (info.isFile())
+        facts +=
+            QStringLiteral("<br>") + QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat);
+    m_facts->setText(facts);
+    m_stack->setCurrentWidget(m_card);
+    m_kind = QStringLiteral("icon");
+}
+
+} // namespace brindlet
