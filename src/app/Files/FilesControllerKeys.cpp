@@ -5,11 +5,11 @@
 #include "app/Files/QuickLook.h"
 #include "app/Look/ClosureMenuItem.h"
 #include "core/Text/Shortcuts.h"
+#include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Keys/KeyEvents.h"
 #include "platform/Keys/ShortcutActions.h"
 
-#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -145,8 +145,7 @@ std::unique_ptr<QMenu> FilesController::openWithMenu(const QList<QUrl>& urls) {
                     self->openInOtherApp(urls, application);
             },
             menu.get());
-        const QIcon icon =
-            QFileInfo(entry.icon).isAbsolute() ? QIcon(entry.icon) : QIcon::fromTheme(entry.icon);
+        const QIcon icon = ApplicationIndex::icon(entry);
         if (!icon.isNull())
             item->setIcon(icon);
         menu->addAction(item);
