@@ -705,6 +705,153 @@
     </message>
 </context>
 <context>
+    <name>ProfileTexts</name>
+    <message>
+        <source>≥ %1 pt</source>
+        <extracomment>A profile&apos;s tag: for screens this many points wide or wider</extracomment>
+        <translation>≥ %1 pt</translation>
+    </message>
+    <message>
+        <source>≤ %1 pt</source>
+        <extracomment>A profile&apos;s tag: for screens up to this many points wide</extracomment>
+        <translation>≤ %1 pt</translation>
+    </message>
+    <message>
+        <source>Super</source>
+        <extracomment>The Super (Windows logo) key</extracomment>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Strg</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Umschalt</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Super</source>
+        <translation>öffnet beim Herunterscrollen mit Super</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Alt</source>
+        <translation>öffnet beim Herunterscrollen mit Alt</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Ctrl</source>
+        <translation>öffnet beim Herunterscrollen mit Strg</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Shift</source>
+        <translation>öffnet beim Herunterscrollen mit Umschalt</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>%1 scroll</source>
+        <extracomment>A profile&apos;s tag: the key held while scrolling down at the top edge, like &quot;Alt scroll&quot;</extracomment>
+        <translation>%1 + Scrollen</translation>
+    </message>
+    <message>
+        <source>Separate: %1</source>
+        <extracomment>A profile&apos;s tag: the areas whose settings it keeps for itself</extracomment>
+        <translation>Eigene: %1</translation>
+    </message>
+    <message>
+        <source>%1, in use</source>
+        <extracomment>Spoken: the name of the profile the panel uses now</extracomment>
+        <translation>%1, in Gebrauch</translation>
+    </message>
+    <message>
+        <source>Meta+%1</source>
+        <extracomment>Spoken: the keys that choose this profile</extracomment>
+        <translation>Meta+%1</translation>
+    </message>
+    <message>
+        <source>separate %1</source>
+        <extracomment>Spoken: the areas whose settings the profile keeps for itself</extracomment>
+        <translation>eigene %1</translation>
+    </message>
+    <message>
+        <source>for screens from %1 points</source>
+        <translation>für Bildschirme ab %1 Punkt</translation>
+    </message>
+    <message>
+        <source>for screens up to %1 points</source>
+        <translation>für Bildschirme bis %1 Punkt</translation>
+    </message>
+    <message>
+        <source>Files settings</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Einstellungen von Dateien</translation>
+    </message>
+    <message>
+        <source>Notes settings</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Einstellungen von Notizen</translation>
+    </message>
+    <message>
+        <source>Calendars shown</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Gezeigte Kalender</translation>
+    </message>
+    <message>
+        <source>Pages sign-ins</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Anmeldungen der Seiten</translation>
+    </message>
+    <message>
+        <source>The tabs and their folders, the open one, view and sorting. The files are the same.</source>
+        <translation>Die Tabs und ihre Ordner, der offene Tab, Ansicht und Sortierung. Die Dateien bleiben dieselben.</translation>
+    </message>
+    <message>
+        <source>The folder tabs, the open tab, Markdown view, preview, formatting bar and web apps. The Notes folder is the same.</source>
+        <translation>Die Ordner-Tabs, der offene Tab, Markdown-Ansicht, Vorschau, Formatierungsleiste und Web-Apps. Der Notizenordner bleibt derselbe.</translation>
+    </message>
+    <message>
+        <source>Which calendars show in Default (also for the next meeting in the tray and the reminders), where new events go in Default, and which calendar set is open.</source>
+        <translation>Welche Kalender in „Standard“ erscheinen (auch für das nächste Meeting im Infobereich und die Erinnerungen), wohin neue Termine in „Standard“ kommen und welche Kalendergruppe offen ist.</translation>
+    </message>
+    <message>
+        <source>Its own cookies and website data, to sign in with other accounts. The pages are shared.</source>
+        <translation>Eigene Cookies und Website-Daten, um sich mit anderen Konten anzumelden. Die Seiten werden geteilt.</translation>
+    </message>
+    <message>
+        <source>Separate Files settings</source>
+        <translation>Eigene Einstellungen von Dateien</translation>
+    </message>
+    <message>
+        <source>Separate Notes settings</source>
+        <translation>Eigene Einstellungen von Notizen</translation>
+    </message>
+    <message>
+        <source>Separate Calendars shown</source>
+        <translation>Eigene gezeigte Kalender</translation>
+    </message>
+    <message>
+        <source>Separate Pages sign-ins</source>
+        <translation>Eigene Anmeldungen der Seiten</translation>
+    </message>
+</context>
+<context>
     <name>QShortcut</name>
     <message>
         <source>Ctrl</source>
@@ -3550,6 +3697,182 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::ProfileRow</name>
+    <message>
+        <source>Settings shown</source>
+        <extracomment>Settings › Profiles: the state of a profile&apos;s row</extracomment>
+        <translation>Einstellungen gezeigt</translation>
+    </message>
+    <message>
+        <source>Settings hidden</source>
+        <translation>Einstellungen ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Shows or hides its settings.</source>
+        <extracomment>Settings › Profiles: what clicking a profile&apos;s row does</extracomment>
+        <translation>Zeigt oder verbirgt seine Einstellungen.</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <extracomment>Settings › Profiles: the tag of the profile the panel uses now</extracomment>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <extracomment>Settings › Profiles: makes this profile the one in use</extracomment>
+        <translation>Verwenden</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <extracomment>Settings › Profiles: a profile&apos;s name</extracomment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>Settings › Profiles: the screens a profile is for</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Any screen</source>
+        <extracomment>Settings › Profiles: &quot;From&quot; means screens from this width in points up; &quot;Up to&quot; screens up to it</extracomment>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <source>Up to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Settings › Profiles: a screen width in points</extracomment>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>This screen is %1 pt wide.</source>
+        <translation>Dieser Bildschirm ist %1 pt breit.</translation>
+    </message>
+    <message>
+        <source>Part of %1</source>
+        <extracomment>Settings › Profiles: the switch that includes a profile in Next Profile; the keys or the name</extracomment>
+        <translation>Teil von %1</translation>
+    </message>
+    <message>
+        <source>%1 goes through the profiles; Meta+%2 picks this one.</source>
+        <translation>%1 geht die Profile durch; Meta+%2 wählt dieses.</translation>
+    </message>
+    <message>
+        <source>%1 goes through the profiles.</source>
+        <translation>%1 geht die Profile durch.</translation>
+    </message>
+    <message>
+        <source>Open by scrolling down with</source>
+        <extracomment>Settings › Profiles: the key held while scrolling down at the top edge to open this profile</extracomment>
+        <translation>Öffnen durch Herunterscrollen mit</translation>
+    </message>
+    <message>
+        <source>No key</source>
+        <extracomment>Settings › Profiles: no scroll key</extracomment>
+        <translation>Keine Taste</translation>
+    </message>
+    <message>
+        <source>Separate settings</source>
+        <extracomment>Settings › Profiles: the switch that gives a profile its own tool settings</extracomment>
+        <translation>Eigene Einstellungen</translation>
+    </message>
+    <message>
+        <source>Keep Files, Notes, Calendar and Pages settings apart from the other profiles.</source>
+        <translation>Einstellungen von Dateien, Notizen, Kalender und Seiten getrennt von den anderen Profilen halten.</translation>
+    </message>
+    <message>
+        <source>Reset to the Standard Panel</source>
+        <translation>Auf das Standardpanel zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Delete Profile…</source>
+        <translation>Profil löschen …</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfilesPane</name>
+    <message>
+        <source>Add Profile</source>
+        <extracomment>Settings › Profiles: adds a profile</extracomment>
+        <translation>Profil hinzufügen</translation>
+    </message>
+    <message>
+        <source>as the panel is now</source>
+        <extracomment>Settings › Profiles: after &quot;Add Profile&quot;: the new profile takes the panel&apos;s arrangement</extracomment>
+        <translation>so, wie das Panel jetzt ist</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Settings › Profiles: the section of the profiles</extracomment>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>A profile is an arrangement of the panel: its tools, how they are arranged, its height and the floating windows. Changing the panel changes the profile in use.</source>
+        <translation>Ein Profil ist eine Anordnung des Panels: seine Werkzeuge, wie sie angeordnet sind, seine Höhe und die schwebenden Fenster. Wer das Panel ändert, ändert das Profil in Gebrauch.</translation>
+    </message>
+    <message>
+        <source>Switch profiles by screen width</source>
+        <extracomment>Settings › Profiles: a switch</extracomment>
+        <translation>Profile nach Bildschirmbreite wechseln</translation>
+    </message>
+    <message>
+        <source>Only profiles that fit the screen</source>
+        <extracomment>Settings › Profiles: a switch</extracomment>
+        <translation>Nur Profile, die zum Bildschirm passen</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>Settings › Profiles: the section about screen widths</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>The panel uses the profile that fits the screen it opens on. This screen is %1 pt wide.</source>
+        <translation>Das Panel nimmt das Profil, das zum Bildschirm passt, auf dem es sich öffnet. Dieser Bildschirm ist %1 pt breit.</translation>
+    </message>
+    <message>
+        <source>Others stay out of the sidebar, menus, %1 and Meta+1–9.</source>
+        <extracomment>The Next Profile keys (or name) go first; Meta+1–9 choose a profile</extracomment>
+        <translation>Andere bleiben aus der Seitenleiste, den Menüs, %1 und Meta+1–9 heraus.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfilesPaneModel</name>
+    <message>
+        <source>Next Profile</source>
+        <extracomment>Settings › Profiles: the name of the Next Profile shortcut, while it has no keys</extracomment>
+        <translation>Nächstes Profil</translation>
+    </message>
+    <message>
+        <source>New Profile</source>
+        <extracomment>The name a profile gets when it is added</extracomment>
+        <translation>Neues Profil</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <extracomment>Settings › Profiles: asks before deleting; the profile&apos;s name between the quotes</extracomment>
+        <translation>„%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Its arrangement of the panel goes with it. The tools and their contents stay.</source>
+        <translation>Seine Anordnung des Panels geht mit. Die Werkzeuge und ihre Inhalte bleiben.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <extracomment>Settings › Profiles: the button that deletes a profile</extracomment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::ReminderRowView</name>
     <message>
         <source>Completed</source>
@@ -3793,6 +4116,85 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <source>Forward</source>
         <extracomment>Shortcut in a page column: the next page</extracomment>
         <translation>Vor</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ShortcutRow</name>
+    <message>
+        <source>Back to %1</source>
+        <extracomment>Settings › Shortcuts: the tooltip of the button that gives a shortcut its standard keys</extracomment>
+        <translation>Zurück zu %1</translation>
+    </message>
+    <message>
+        <source>Back to none</source>
+        <extracomment>Settings › Shortcuts: the tooltip of the button that resets a shortcut without standard keys</extracomment>
+        <translation>Zurück zu keiner</translation>
+    </message>
+    <message>
+        <source>Reset %1</source>
+        <extracomment>Settings › Shortcuts: the accessible name of a shortcut&apos;s reset button</extracomment>
+        <translation>%1 zurücksetzen</translation>
+    </message>
+    <message>
+        <source>This shortcut cannot be changed.</source>
+        <extracomment>Settings › Shortcuts: the tooltip of a shortcut whose keys are fixed</extracomment>
+        <translation>Dieses Tastenkürzel lässt sich nicht ändern.</translation>
+    </message>
+    <message>
+        <source>Type a shortcut</source>
+        <extracomment>Settings › Shortcuts: on a shortcut&apos;s button while its new keys are awaited</extracomment>
+        <translation>Tastenkürzel drücken</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Settings › Shortcuts: a shortcut that has no keys</extracomment>
+        <translation>Keines</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ShortcutsPane</name>
+    <message>
+        <source>Search</source>
+        <extracomment>Settings › Shortcuts: the accessible name of the search field</extracomment>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search, like “bold” or Ctrl+B</source>
+        <extracomment>Settings › Shortcuts: the search field&apos;s prompt</extracomment>
+        <translation>Suchen, etwa „fett“ oder Strg+B</translation>
+    </message>
+    <message>
+        <source>Clear the search</source>
+        <extracomment>Settings › Shortcuts: the button that empties the search field</extracomment>
+        <translation>Suche leeren</translation>
+    </message>
+    <message>
+        <source>No shortcut matches “%1”.</source>
+        <extracomment>Settings › Shortcuts: the search found nothing; the search text between the quotes</extracomment>
+        <translation>Kein Tastenkürzel passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>Click a key to change it; Backspace turns it off, Esc keeps it.</source>
+        <extracomment>Settings › Shortcuts: the hint under the list</extracomment>
+        <translation>Auf eine Taste klicken, um sie zu ändern; Rücktaste schaltet sie aus, Esc behält sie.</translation>
+    </message>
+    <message>
+        <source>Restore Standard Shortcuts</source>
+        <extracomment>Settings › Shortcuts: gives every shortcut its standard keys</extracomment>
+        <translation>Standard-Tastenkürzel wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ShortcutsPaneModel</name>
+    <message>
+        <source>Another application uses this key combination.</source>
+        <extracomment>Settings › Shortcuts: under a shortcut whose keys another application holds</extracomment>
+        <translation>Ein anderes Programm verwendet diese Tastenkombination.</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <extracomment>Settings › General: the row of the keys that open the panel</extracomment>
+        <translation>Tasten</translation>
     </message>
 </context>
 <context>

@@ -211,7 +211,7 @@ void AppController::start() {
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
-    m_settingsWindow = add<SettingsModule>();
+    m_settingsWindow = add<SettingsModule>(m_profiles);
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());
         emit settingsWindowMade();

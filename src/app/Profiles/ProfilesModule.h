@@ -23,6 +23,7 @@ public:
     void start() override;
 
     ProfileManager& manager() const { return *m_manager; }
+    ProfileHost& host() const { return *m_host; }
 
 private:
     PanelShell& m_shell;
