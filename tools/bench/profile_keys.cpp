@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> times;
+    std::vector<double> switchTimes;
+    std::vector<double> layoutTimes;
     for (int i = 0; i < rounds; ++i) {
         const int number = i % 2 ? 1 : 2;
         const QString target = number == 2 ? work.id : Profiles::defaultID;
@@ -107,8 +109,10 @@ int main(int argc, char** argv) {
         QCoreApplication::sendEvent(panel->focusWidget() ? panel->focusWidget() : panel, &press);
         // The switch, then whatever it queued (layout requests, the columns' refresh), then a paint.
         const bool switched = spinUntil([&] { return settings.value(Setting::activeProfile()) == target; });
+        const double switchedAt = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        const double laidOutAt = double(timer.nsecsElapsed()) / 1e6;
         panel->repaint();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (!switched) {
@@ -116,11 +120,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         // The first round is the cold one.
-        if (i > 0)
+        if (i > 0) {
             times.push_back(ms);
+            switchTimes.push_back(switchedAt);
+            layoutTimes.push_back(laidOutAt - switchedAt);
+        }
         QCoreApplication::processEvents();
     }
     std::ranges::sort(times);
+    std::ranges::sort(switchTimes);
+    std::ranges::sort(layoutTimes);
+    std::printf("of which the key to the switch made: median %.2f ms; what it queued: median %.2f ms\n",
+                switchTimes[switchTimes.size() / 2], layoutTimes[layoutTimes.size() / 2]);
     std::printf("Super+number to the relaid, painted panel (warm): median %.2f ms, slowest %.2f ms over %zu "
                 "switches\n",
                 times[times.size() / 2], times.back(), times.size());
