@@ -426,6 +426,347 @@
     </message>
 </context>
 <context>
+    <name>GeneralPane</name>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A number of seconds, as in 0.25 s</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Beta</source>
+        <extracomment>Marks a beta version, after its number</extracomment>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <source>Commit %1</source>
+        <translation>Commit %1</translation>
+    </message>
+    <message>
+        <source>built %1</source>
+        <translation>erstellt %1</translation>
+    </message>
+    <message>
+        <source>Your settings could not be read, so Brindlet started with standard settings. The old file was kept next to the new one.</source>
+        <translation>Deine Einstellungen konnten nicht gelesen werden, daher ist Brindlet mit den Standardeinstellungen gestartet. Die alte Datei liegt neben der neuen.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <source>Show Brindlet in the tray</source>
+        <translation>Brindlet im Infobereich zeigen</translation>
+    </message>
+    <message>
+        <source>Its menu has Settings, Send Feedback and Quit. Without it, start Brindlet again to get here.</source>
+        <translation>Sein Menü enthält Einstellungen, Feedback senden und Beenden. Ohne es startest du Brindlet erneut, um hierher zu kommen.</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Get test versions first</source>
+        <translation>Testversionen zuerst erhalten</translation>
+    </message>
+    <message>
+        <source>Test versions go out to a few testers first and may have rough edges.</source>
+        <translation>Testversionen gehen zuerst an wenige Tester und können noch Ecken und Kanten haben.</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Settings file</source>
+        <translation>Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>A backup of every setting, or the same set on another computer.</source>
+        <translation>Eine Sicherung aller Einstellungen oder dieselben auf einem anderen Computer.</translation>
+    </message>
+    <message>
+        <source>Reset Settings…</source>
+        <translation>Einstellungen zurücksetzen …</translation>
+    </message>
+    <message>
+        <source>Reset All…</source>
+        <translation>Alles zurücksetzen …</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset settings</source>
+        <translation>Einstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Every option back to how Brindlet starts. Your pages and folder tabs stay.</source>
+        <translation>Alle Optionen wie beim ersten Start. Deine Seiten und Ordner-Tabs bleiben.</translation>
+    </message>
+    <message>
+        <source>Reset everything</source>
+        <translation>Alles zurücksetzen</translation>
+    </message>
+    <message>
+        <source>As Brindlet starts: your pages, folder tabs and profiles go too. Notes, files and the clipboard history stay.</source>
+        <translation>Wie beim ersten Start: Auch deine Seiten, Ordner-Tabs und Profile werden entfernt. Notizen, Dateien und der Zwischenablageverlauf bleiben.</translation>
+    </message>
+    <message>
+        <source>Welcome to</source>
+        <translation>Willkommen bei</translation>
+    </message>
+    <message>
+        <source>Your panel lives hidden under the top edge of the screen. Scroll down at the top edge to open it; scroll up, move the pointer away or press Esc to close it.</source>
+        <translation>Dein Panel wartet verborgen am oberen Bildschirmrand. Scrolle am oberen Rand nach unten, um es zu öffnen; scrolle nach oben, bewege den Zeiger weg oder drücke Esc, um es zu schließen.</translation>
+    </message>
+    <message>
+        <source>Open the Panel</source>
+        <translation>Panel öffnen</translation>
+    </message>
+    <message>
+        <source>Got It</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <source>Scrolling down at the top edge</source>
+        <translation>Nach unten scrollen am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Pressing a key combination</source>
+        <translation>Eine Tastenkombination drücken</translation>
+    </message>
+    <message>
+        <source>Dragging files onto the top edge</source>
+        <translation>Dateien an den oberen Rand ziehen</translation>
+    </message>
+    <message>
+        <source>Open the panel when</source>
+        <translation>Panel öffnen beim</translation>
+    </message>
+    <message>
+        <source>None of these is on: Open Panel in the tray icon&apos;s menu still opens it.</source>
+        <translation>Nichts davon ist an: „Panel öffnen“ im Menü des Infobereich-Symbols öffnet es trotzdem.</translation>
+    </message>
+    <message>
+        <source>Open Brindlet at login</source>
+        <translation>Brindlet bei der Anmeldung öffnen</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Set aside while high contrast is on.</source>
+        <translation>Ruht, solange hoher Kontrast an ist.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Textgröße</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <translation>Größer</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Edge to edge</source>
+        <translation>Randlos</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Anordnung</translation>
+    </message>
+    <message>
+        <source>Free: drag a tool by its header next to, above or below another.</source>
+        <translation>Frei: Ziehe ein Werkzeug an seiner Kopfzeile neben, über oder unter ein anderes.</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>Nebeneinander</translation>
+    </message>
+    <message>
+        <source>Panel</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Check Now…</source>
+        <translation>Jetzt prüfen …</translation>
+    </message>
+    <message>
+        <source>New versions</source>
+        <translation>Neue Versionen</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>System Default (%1)</source>
+        <translation>Systemstandard (%1)</translation>
+    </message>
+    <message>
+        <source>App language</source>
+        <translation>Sprache der App</translation>
+    </message>
+    <message>
+        <source>Brindlet speaks %1 after a restart.</source>
+        <translation>Brindlet spricht nach einem Neustart %1.</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Scrolling up at the top edge</source>
+        <translation>Nach oben scrollen am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Moving the pointer away from the panel</source>
+        <translation>Den Zeiger vom Panel wegbewegen</translation>
+    </message>
+    <message>
+        <source>Close after the pointer leaves</source>
+        <translation>Schließen, nachdem der Zeiger geht</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>Clicking another application or the desktop</source>
+        <translation>Klicken in eine andere Anwendung oder auf den Schreibtisch</translation>
+    </message>
+    <message>
+        <source>Switching to another application (Alt+Tab)</source>
+        <translation>Wechseln zu einer anderen Anwendung (Alt+Tab)</translation>
+    </message>
+    <message>
+        <source>Close the panel when</source>
+        <translation>Panel schließen beim</translation>
+    </message>
+    <message>
+        <source>Esc always closes the panel.</source>
+        <translation>Esc schließt das Panel immer.</translation>
+    </message>
+    <message>
+        <source>Scroll direction at the top edge</source>
+        <translation>Scrollrichtung am oberen Rand</translation>
+    </message>
+    <message>
+        <source>Reverse a mouse wheel</source>
+        <translation>Mausrad umkehren</translation>
+    </message>
+    <message>
+        <source>When turning the wheel down closes the panel instead of opening it.</source>
+        <translation>Wenn das Drehen des Rads nach unten das Panel schließt, statt es zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Reverse a touchpad</source>
+        <translation>Touchpad umkehren</translation>
+    </message>
+    <message>
+        <source>Only for opening and closing the panel: scrolling everywhere else stays as it is.</source>
+        <translation>Nur zum Öffnen und Schließen des Panels: Scrollen überall sonst bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Solid backgrounds, clear edges and stronger text. The desktop&apos;s high-contrast setting does the same.</source>
+        <translation>Deckende Hintergründe, klare Kanten und kräftigere Schrift. Die Kontrasteinstellung des Desktops bewirkt dasselbe.</translation>
+    </message>
+    <message>
+        <source>Floating windows fade when not in use</source>
+        <translation>Schwebende Fenster verblassen, wenn sie nicht benutzt werden</translation>
+    </message>
+    <message>
+        <source>Faded to</source>
+        <translation>Verblasst auf</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Tools keep a minimum width</source>
+        <translation>Werkzeuge behalten eine Mindestbreite</translation>
+    </message>
+    <message>
+        <source>Tools that would get narrower wait off the panel until there is room.</source>
+        <translation>Werkzeuge, die schmaler würden, warten außerhalb des Panels, bis Platz ist.</translation>
+    </message>
+    <message>
+        <source>Minimum width</source>
+        <translation>Mindestbreite</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+</context>
+<context>
     <name>HeaderTabStrip</name>
     <message>
         <source>Folders</source>
@@ -2650,6 +2991,100 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
 </context>
 <context>
+    <name>brindlet::GeneralPaneModel</name>
+    <message>
+        <source>Brindlet looks for a new version once a day and asks before installing it.</source>
+        <translation>Brindlet sucht einmal am Tag nach einer neuen Version und fragt, bevor es sie installiert.</translation>
+    </message>
+    <message>
+        <source>Updates come through the software centre.</source>
+        <translation>Updates kommen über die Softwareverwaltung.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Die Einstellungen konnten nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Their file is damaged and could not be set aside, so it is not written over. Nothing was changed.</source>
+        <translation>Ihre Datei ist beschädigt und konnte nicht beiseitegelegt werden, daher wird sie nicht überschrieben. Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <extracomment>Title of the panel that exports the settings</extracomment>
+        <translation>Einstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Brindlet Settings</source>
+        <extracomment>The file name proposed for exported settings</extracomment>
+        <translation>Brindlet-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Brindlet settings (*.%1)</source>
+        <translation>Brindlet-Einstellungen (*.%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be written as a file.</source>
+        <translation>Die Einstellungen konnten nicht als Datei geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <extracomment>Title of the panel that imports settings</extracomment>
+        <translation>Einstellungen importieren</translation>
+    </message>
+    <message>
+        <source>%1 was made by a newer Brindlet.</source>
+        <translation>%1 wurde mit einem neueren Brindlet erstellt.</translation>
+    </message>
+    <message>
+        <source>Update Brindlet to import it.</source>
+        <translation>Aktualisiere Brindlet, um sie zu importieren.</translation>
+    </message>
+    <message>
+        <source>%1 does not contain Brindlet settings.</source>
+        <translation>%1 enthält keine Brindlet-Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Choose a file made with Export Settings.</source>
+        <translation>Wähle eine Datei, die mit „Einstellungen exportieren“ erstellt wurde.</translation>
+    </message>
+    <message>
+        <source>Replace all settings with the ones in %1?</source>
+        <translation>Alle Einstellungen durch die aus %1 ersetzen?</translation>
+    </message>
+    <message>
+        <source>Brindlet restarts to use them. Your clipboard history and sign-ins stay as they are.</source>
+        <translation>Brindlet startet neu, um sie zu verwenden. Dein Zwischenablageverlauf und deine Anmeldungen bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Replace and Restart</source>
+        <translation>Ersetzen und neu starten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Reset everything?</source>
+        <translation>Alles zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Reset all settings?</source>
+        <translation>Alle Einstellungen zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages&apos; sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
+        <translation>Brindlet wird wie beim ersten Start: Deine Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Deine Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
+    </message>
+    <message>
+        <source>Every option goes back to how Brindlet starts: profiles, the panel&apos;s arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
+        <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Deine Seiten und Ordner-Tabs bleiben, ebenso deine Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
+    </message>
+    <message>
+        <source>Reset and Restart</source>
+        <translation>Zurücksetzen und neu starten</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::HistoryClipList</name>
     <message>
         <source>Clips</source>
@@ -4303,6 +4738,14 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::StoredPanelShortcut</name>
+    <message>
+        <source>Keys</source>
+        <extracomment>The row of the panel shortcut&apos;s keys in General</extracomment>
+        <translation>Tasten</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::StripGripView</name>
     <message>
         <source>Drag to move the page. Click for Back, Reload and more.</source>
@@ -4344,6 +4787,44 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::WashPicker</name>
+    <message>
+        <source>Blue</source>
+        <extracomment>A colour to tint the panel with</extracomment>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Lilac</source>
+        <extracomment>A colour to tint the panel with</extracomment>
+        <translation>Flieder</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <extracomment>A colour to tint the panel with</extracomment>
+        <translation>Mint</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <extracomment>A colour to tint the panel with</extracomment>
+        <translation>Pfirsich</translation>
+    </message>
+    <message>
+        <source>Butter</source>
+        <extracomment>A colour to tint the panel with, a pale yellow</extracomment>
+        <translation>Butter</translation>
+    </message>
+    <message>
+        <source>Rose</source>
+        <extracomment>A colour to tint the panel with</extracomment>
+        <translation>Rosé</translation>
+    </message>
+    <message>
+        <source>No color</source>
+        <extracomment>No tint behind the panel</extracomment>
+        <translation>Keine Farbe</translation>
     </message>
 </context>
 </TS>

@@ -211,7 +211,12 @@ void AppController::start() {
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
-    m_settingsWindow = add<SettingsModule>(m_profiles);
+    m_settingsWindow = add<SettingsModule>(
+        SettingsModule::Reach{
+            m_settingsProblem, [this] { return &loginItem(); }, [this] { return &m_feedback->updates(); },
+            [this] { return &m_pages->manager(); }, [this] { panel().open(PanelOpenReason::menu); },
+            [this](bool forLanguage) { relauncher().relaunch(forLanguage); }},
+        m_profiles);
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());
         emit settingsWindowMade();

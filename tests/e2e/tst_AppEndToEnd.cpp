@@ -188,6 +188,38 @@ brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, co
     return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
 }
 
+// A request with arguments; see ask().
+brindlet::RemoteResponse askWith(brindlet::LineChannel& channel, std::int64_t id, const char* command,
+                                 const brindlet::JSONValue& args) {
+    using namespace brindlet;
+    if (!channel.writeLine(RemoteRequest{id, command, args}.line()))
+        return RemoteResponse::failure(id, "not sent");
+    const auto line = channel.readLine();
+    if (!line || !*line)
+        return RemoteResponse::failure(id, line ? "closed" : line.error().description());
+    return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
+}
+
+// The centre of a visible widget of the application, in the X server's coordinates.
+std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const brindlet::RemoteResponse answer =
+        askWith(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
+    if (!answer.ok)
+        return std::nullopt;
+    const auto number = [&](const char* key) {
+        const auto value = answer.result[QString::fromLatin1(key)];
+        return value ? value->doubleValue().value_or(0) : 0.0;
+    };
+    return QRectF(number("x"), number("y"), number("w"), number("h")).center().toPoint();
+}
+
+void click(Display* display, const QPoint& at) {
+    XTestFakeMotionEvent(display, 0, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 QJsonObject twoProfiles() {
     const auto profile = [](const char* id, const char* name) {
         return QJsonObject{{QStringLiteral("id"), QString::fromLatin1(id)},
@@ -959,6 +991,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("default"), 10000);
         QCOMPARE(settings(path).value(QStringLiteral("columns.visible")).toArray(),
                  (QJsonArray{QStringLiteral("files"), QStringLiteral("notes")}));
+    }
+
+    // Outside the test mode, the sidebar's gear opens the settings window, and its switch for
+    // opening by a drop at the top edge writes the settings file.
+    void theSettingsGearOpensTheWindowAndItsSwitchesSave() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        const brindlet::RemoteResponse opened = ask(*channel, 1, "panel.open");
+        QVERIFY2(opened.ok, opened.error.value_or("").c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        std::int64_t id = 3;
+        std::optional<QPoint> gear;
+        QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(*channel, id++, "sidebar.settings")), 10000);
+        click(display.get(), *gear);
+        // The window manager maps it and gives it the keyboard.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW")),
+            QStringLiteral("Brindlet Settings"), 10000);
+
+        std::optional<QPoint> dragSwitch;
+        QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
+                                 10000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("settings-general-e2e.png"))));
+        click(display.get(), *dragSwitch);
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
+                                  QJsonValue(false), 10000);
     }
 
     // Started in German, the application speaks German: in the title of its settings window and
