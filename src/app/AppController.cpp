@@ -232,6 +232,7 @@ void AppController::start() {
     reach.clipboard = m_clipboard;
     reach.paste = m_paste.get();
     reach.columnContent = [this](const ColumnID& id) { return columnContent(id); };
+    reach.profiles = m_profiles;
     m_settingsWindow = add<SettingsModule>(std::move(reach));
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());

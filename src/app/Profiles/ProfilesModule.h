@@ -24,6 +24,7 @@ public:
     void start() override;
 
     ProfileManager& manager() const { return *m_manager; }
+    ProfileHost& host() const { return *m_host; }
 
 signals:
     // A switch changed the selected tab of an area's column: its controller shows it.

@@ -8,6 +8,7 @@
 #include "app/Files/FilesModule.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Pages/PageManager.h"
+#include "app/Profiles/ProfilesModule.h"
 #include "app/Settings/CalendarPane.h"
 #include "app/Settings/CalendarPaneModel.h"
 #include "app/Settings/ClipboardPane.h"
@@ -20,9 +21,12 @@
 #include "app/Settings/NotesPaneModel.h"
 #include "app/Settings/PagesPane.h"
 #include "app/Settings/PagesPaneModel.h"
+#include "app/Settings/ProfilesPane.h"
+#include "app/Settings/ProfilesPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Settings/StoredPanelShortcut.h"
+#include "app/Settings/ShortcutsPane.h"
+#include "app/Settings/ShortcutsPaneModel.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -45,34 +49,17 @@ SettingsWindowController& SettingsModule::makeWindow() {
     if (!m_window) {
         makeGeneralModel();
         makeToolModels();
-        SettingsPaneList::Views views;
-        SettingsStore& settings = m_context.settings;
-        if (m_files)
-            views.files = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
-                return new FilesPane(*m_files, settings, navigation);
-            };
-        views.notes = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
-            return new NotesPane(*m_notes, settings, navigation);
-        };
-        if (m_clipboard)
-            views.clipboard = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
-                return new ClipboardPane(*m_clipboard, settings, navigation);
-            };
-        if (m_pages)
-            views.pages = [this](SettingsNavigation& navigation) -> QWidget* {
-                return new PagesPane(*m_pages, navigation);
-            };
-        if (m_calendar)
-            views.calendar = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
-                return new CalendarPane(*m_calendar, settings, navigation);
-            };
+        SettingsPaneList::Views views = paneViews();
+        // The Shortcuts pane's model gives the General pane the panel shortcut's switch and keys.
         views.general = [this](SettingsNavigation& navigation) {
-            return new GeneralPane(navigation, *m_general, m_panelShortcut.get());
+            return new GeneralPane(navigation, *m_general, m_shortcuts.get());
         };
         m_window = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
                                                m_context.displays, m_context.options.testMode},
             SettingsPaneList::make(views));
+        m_shortcuts->setWindow(m_window->window());
+        m_window->onClose = [this] { m_shortcuts->stopRecording(); };
         connect(m_window.get(), &SettingsWindowController::revealsTestVersionsChanged, m_general.get(),
                 [this] { m_general->setRevealsTestVersions(m_window->revealsTestVersions()); });
         emit windowMade(m_window.get());
@@ -124,7 +111,44 @@ void SettingsModule::makeGeneralModel() {
     services.window = [this]() -> QWidget* { return m_window ? m_window->window() : nullptr; };
     services.home = QDir::homePath();
     m_general = std::make_unique<GeneralPaneModel>(std::move(services));
-    m_panelShortcut = std::make_unique<StoredPanelShortcut>(context.settings);
+}
+
+SettingsPaneList::Views SettingsModule::paneViews() {
+    AppShell& shell = m_context.shell;
+    m_shortcuts = std::make_unique<ShortcutsPaneModel>(
+        m_context.settings, &m_context.hotKeys,
+        [&shell](const QString& event, const UsageLog::Fields& fields) { shell.usage(event, fields); });
+    SettingsPaneList::Views views;
+    if (ProfilesModule* profiles = m_reach.profiles) {
+        m_profilesPane = std::make_unique<ProfilesPaneModel>(profiles->manager(), profiles->host());
+        views.profiles = [model = m_profilesPane.get()](SettingsNavigation& navigation) {
+            return new ProfilesPane(*model, &navigation);
+        };
+    }
+    SettingsStore& settings = m_context.settings;
+    views.shortcuts = [model = m_shortcuts.get(), &settings](SettingsNavigation& navigation) {
+        return new ShortcutsPane(*model, settings, &navigation);
+    };
+    if (m_files)
+        views.files = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+            return new FilesPane(*m_files, settings, navigation);
+        };
+    views.notes = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+        return new NotesPane(*m_notes, settings, navigation);
+    };
+    if (m_clipboard)
+        views.clipboard = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+            return new ClipboardPane(*m_clipboard, settings, navigation);
+        };
+    if (m_pages)
+        views.pages = [this](SettingsNavigation& navigation) -> QWidget* {
+            return new PagesPane(*m_pages, navigation);
+        };
+    if (m_calendar)
+        views.calendar = [this, &settings](SettingsNavigation& navigation) -> QWidget* {
+            return new CalendarPane(*m_calendar, settings, navigation);
+        };
+    return views;
 }
 
 void SettingsModule::makeToolModels() {

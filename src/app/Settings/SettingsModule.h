@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
+#include "app/Settings/SettingsPaneList.h"
 #include "core/Columns/ColumnID.h"
 
 #include <QString>
@@ -23,9 +24,11 @@ class LoginItemController;
 class NotesPaneModel;
 class PageManager;
 class PagesPaneModel;
-class PanelShortcutRows;
 class PasteDriver;
+class ProfilesModule;
+class ProfilesPaneModel;
 class SettingsWindowController;
+class ShortcutsPaneModel;
 class Updates;
 
 // The settings window, made when first shown or prewarmed and kept.
@@ -46,6 +49,8 @@ public:
         CalendarModule* calendar = nullptr;
         ClipboardModule* clipboard = nullptr;
         PasteDriver* paste = nullptr;
+        // Without profiles the Profiles pane shows an empty form.
+        ProfilesModule* profiles = nullptr;
         // The content of a column, made when it does not exist yet.
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
     };
@@ -55,6 +60,8 @@ public:
 
     // Nothing until made.
     SettingsWindowController* window() const { return m_window.get(); }
+    // Key recording, shared by the General and Shortcuts panes; made with the window.
+    ShortcutsPaneModel* shortcuts() const { return m_shortcuts.get(); }
     // Nothing until the window is made.
     GeneralPaneModel* generalModel() const { return m_general.get(); }
     // Closes the panel and shows the window, at the pane when one is given. Alt+Ctrl reveal the
@@ -70,12 +77,15 @@ private:
     SettingsWindowController& makeWindow();
     void makeGeneralModel();
     void makeToolModels();
+    // The panes' views over their models, which live as long as the window.
+    SettingsPaneList::Views paneViews();
 
     const AppContext m_context;
     Reach m_reach;
     // Made with the window and kept as long as it lives; the panes' views are made anew.
     std::unique_ptr<GeneralPaneModel> m_general;
-    std::unique_ptr<PanelShortcutRows> m_panelShortcut;
+    std::unique_ptr<ShortcutsPaneModel> m_shortcuts;
+    std::unique_ptr<ProfilesPaneModel> m_profilesPane;
     std::unique_ptr<FilesPaneModel> m_files;
     std::unique_ptr<CalendarPaneModel> m_calendar;
     std::unique_ptr<ClipboardPaneModel> m_clipboard;

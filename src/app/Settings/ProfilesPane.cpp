@@ -1,0 +1,191 @@
+#include "app/Settings/ProfilesPane.h"
+
+#include "app/Look/Theme.h"
+#include "app/Profiles/ProfileManager.h"
+#include "app/Settings/AdvancedSections.h"
+#include "app/Settings/ProfilesPaneModel.h"
+#include "app/Settings/ReorderableRows.h"
+#include "app/Settings/SettingBinding.h"
+#include "app/Settings/SettingsButton.h"
+#include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsSwitch.h"
+#include "core/Look/SettingsLook.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace brindlet {
+
+namespace {
+
+// "Add Profile": a plain row of a symbol and two texts, the whole rectangle taking the click.
+class AddButton final : public SettingsButton {
+public:
+    explicit AddButton(QWidget* parent) : SettingsButton(QString(), Kind::plain, parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        //: Settings › Profiles: adds a profile
+        m_title = ProfilesPane::tr("Add Profile");
+        //: Settings › Profiles: after "Add Profile": the new profile takes the panel's arrangement
+        m_detail = ProfilesPane::tr("as the panel is now");
+        setAccessibleName(m_title + QStringLiteral(", ") + m_detail);
+    }
+
+    QSize sizeHint() const override { return {200, std::max(28, QFontMetrics(font()).height() + 8)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            painter.setOpacity(0.45);
+        const QIcon plus = Theme::symbol(QStringLiteral("plus.circle.fill"), 16, QFont::Normal, {},
+                                         palette().color(QPalette::Highlight));
+        const int side = int(Theme::symbolSide(16 * Theme::textScale()));
+        plus.paint(&painter, QRect(0, (height() - side) / 2, side, side));
+        int x = side + 8;
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_title);
+        x += fontMetrics().horizontalAdvance(m_title) + 8;
+        painter.setPen(Theme::color(SettingsLook::detail(), this));
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_detail);
+    }
+
+private:
+    QString m_title;
+    QString m_detail;
+};
+
+} // namespace
+
+ProfilesPane::ProfilesPane(ProfilesPaneModel& model, SettingsNavigation* navigation, QWidget* parent)
+    : SettingsForm(navigation, parent), m_model(model), m_navigation(navigation) {
+    m_observation = m_model.settings().observe(
+        QList<AnySettingKey>{Setting::profiles().erased(), Setting::activeProfile().erased(),
+                             Setting::visibleColumns().erased(), Setting::layoutMode().erased(),
+                             Setting::panelStyle().erased(), Setting::colourWash().erased(),
+                             Setting::shortcuts().erased()},
+        [this](const QString&) { scheduleRefresh(); });
+    setBuilder([this] { return sections(); });
+}
+
+ProfileRow* ProfilesPane::row(const QString& id) const {
+    return widget() ? widget()->findChild<ProfileRow*>(QStringLiteral("profile.") + id) : nullptr;
+}
+
+QList<SettingsSection> ProfilesPane::sections() {
+    auto* rows = new ReorderableRows(1, 60);
+    rows->setObjectName(QStringLiteral("profiles.rows"));
+    rows->onMove = [this](int from, int to) { m_model.move(from, to); };
+    m_rows = rows;
+    m_add = static_cast<SettingsButton*>(makeAddButton());
+    refreshRows();
+    QList<SettingsSection> out{
+        //: Settings › Profiles: the section of the profiles
+        {tr("Profiles"),
+         {rows, m_add},
+         tr("A profile is an arrangement of the panel: its tools, how they are arranged, its height and the "
+            "floating windows. Changing the panel changes the profile in use."),
+         std::nullopt,
+         nullptr}};
+    out.append(AdvancedSections::sections(m_navigation, [this] { return screensSection(); }));
+    return out;
+}
+
+QList<SettingsSection> ProfilesPane::screensSection() {
+    SettingsStore& settings = m_model.settings();
+    auto* byWidth = new SettingsSwitch;
+    SettingBinding::bind(byWidth, settings, Setting::profilesByScreenWidth());
+    //: Settings › Profiles: a switch
+    byWidth->setAccessibleName(tr("Switch profiles by screen width"));
+    auto* onlyFitting = new SettingsSwitch;
+    SettingBinding::bind(onlyFitting, settings, Setting::profilesOnlyFitting());
+    //: Settings › Profiles: a switch
+    onlyFitting->setAccessibleName(tr("Only profiles that fit the screen"));
+    return {
+        {//: Settings › Profiles: the section about screen widths
+         tr("Screens"),
+         {SettingsForm::row(byWidth->accessibleName(),
+                            tr("The panel uses the profile that fits the screen it opens on. This screen is "
+                               "%1 pt wide.")
+                                .arg(m_model.screenWidth()),
+                            byWidth),
+          SettingsForm::row(
+              onlyFitting->accessibleName(),
+              //: The Next Profile keys (or name) go first; Meta+1–9 choose a profile
+              tr("Others stay out of the sidebar, menus, %1 and Meta+1–9.").arg(m_model.nextProfileText()),
+              onlyFitting)},
+         {},
+         std::nullopt,
+         nullptr}};
+}
+
+QWidget* ProfilesPane::makeAddButton() {
+    auto* add = new AddButton(nullptr);
+    add->setObjectName(QStringLiteral("profiles.add"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> id = m_model.addProfile())
+            setExpanded(*id);
+    });
+    return add;
+}
+
+void ProfilesPane::toggle(const QString& id) {
+    setExpanded(m_expanded == id ? std::nullopt : std::optional<QString>(id));
+}
+
+void ProfilesPane::setExpanded(const std::optional<QString>& id) {
+    const std::optional<QString> closing = m_expanded;
+    m_expanded = id;
+    if (closing && closing != id) {
+        const auto edits = m_edits.find(*closing);
+        if (edits != m_edits.end())
+            m_model.rename(*closing, edits->second.name);
+    }
+    scheduleRefresh();
+}
+
+void ProfilesPane::scheduleRefresh() {
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    // Later: a row may be in the middle of handling a click.
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refreshRows();
+    });
+}
+
+void ProfilesPane::refreshRows() {
+    if (!m_rows)
+        return;
+    const QList<Profile> profiles = m_model.profiles();
+    const bool dark = Theme::appearance(this).dark;
+    QList<ReorderableRows::Item> items;
+    if (m_expanded && std::none_of(profiles.cbegin(), profiles.cend(),
+                                   [&](const Profile& p) { return p.id == *m_expanded; }))
+        m_expanded.reset();
+    for (const Profile& profile : profiles) {
+        const QString id = profile.id;
+        auto* view = new ProfileRow(m_model, profile, m_expanded == id, dark, m_edits[id],
+                                    {[this, id] { toggle(id); },
+                                     [this] {
+                                         m_expanded.reset();
+                                         scheduleRefresh();
+                                     }});
+        items.append({id, view});
+    }
+    m_rows->setItems(items);
+    if (m_add) {
+        m_add->setEnabled(m_model.canAdd());
+        m_add->setToolTip(m_model.canAdd() ? QString() : ProfileManager::tooManyText());
+    }
+}
+
+} // namespace brindlet

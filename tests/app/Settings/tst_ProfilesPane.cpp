@@ -1,0 +1,315 @@
+#include "TestRegistry.h"
+
+#include "app/Environment/ServiceTrace.h"
+#include "app/Profiles/InMemoryProfileHost.h"
+#include "app/Profiles/ProfileManager.h"
+#include "app/Settings/ProfileRow.h"
+#include "app/Settings/ProfilesPane.h"
+#include "app/Settings/ProfilesPaneModel.h"
+#include "app/Settings/ReorderableRows.h"
+#include "app/Settings/SettingsButton.h"
+#include "app/Settings/SettingsMenuButton.h"
+#include "app/Settings/SettingsPaneList.h"
+#include "app/Settings/SettingsSwitch.h"
+#include "app/Settings/SettingsWindowController.h"
+#include "core/BuildInfo.h"
+#include "core/Profiles/Profiles.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsNavigation.h"
+#include "platform/Displays/Displays.h"
+#include "platform/Headless/Headless.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace brindlet;
+
+namespace {
+
+Profile profile(const QString& id, ScreenRule screens = ScreenRule::any()) {
+    Profile made;
+    made.id = id;
+    made.name = id.mid(3);
+    made.screens = screens;
+    return made;
+}
+
+struct Fixture {
+    InMemoryProfileHost host;
+    ProfileManager manager{host};
+    ProfilesPaneModel model{manager, host};
+
+    explicit Fixture(const QStringList& ids = {QStringLiteral("pr-a"), QStringLiteral("pr-b")}) {
+        DisplayInfo screen;
+        screen.frame = QRectF(0, 0, 1512, 982);
+        host.screens = {screen};
+        host.panelOn = screen;
+        host.allColumns = {{ColumnID::files, QStringLiteral("Files")},
+                           {ColumnID::notes, QStringLiteral("Notes")},
+                           {ColumnID::clipboard, QStringLiteral("Clipboard")},
+                           {ColumnID::calendar, QStringLiteral("Calendar")}};
+        QList<Profile> profiles{Profiles::standardDefault()};
+        for (const QString& id : ids)
+            profiles.append(profile(id));
+        host.store.set(Setting::profiles(), profiles);
+        manager.start();
+    }
+    QStringList ids() const {
+        QStringList out;
+        for (const Profile& p : manager.profiles())
+            out.append(p.id);
+        return out;
+    }
+    Profile stored(const QString& id) const {
+        for (const Profile& p : manager.profiles())
+            if (p.id == id)
+                return p;
+        return {};
+    }
+};
+
+} // namespace
+
+class TestProfilesPane : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Headless::setOn(true); }
+
+    void renamesOnlyWhatChanges_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("trimmed") << "pr-a"
+                                 << "  Home\t"
+                                 << "Home" << true;
+        QTest::newRow("the same, padded") << "pr-a"
+                                          << " a "
+                                          << "a" << false;
+        QTest::newRow("spaces only") << "pr-a"
+                                     << "   "
+                                     << "a" << false;
+        QTest::newRow("the standard profile's shown name") << "default"
+                                                           << "Default"
+                                                           << "Default" << false;
+        QTest::newRow("an unknown id") << "pr-zz"
+                                       << "Zed"
+                                       << "" << false;
+    }
+    void renamesOnlyWhatChanges() {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        Fixture f;
+        int writes = 0;
+        const SettingsObservation watching = f.host.store.observe(
+            QList<AnySettingKey>{Setting::profiles().erased()}, [&](const QString&) { ++writes; });
+        f.model.rename(id, typed);
+        QCOMPARE(writes > 0, written);
+        QCOMPARE(f.stored(id).name, name);
+    }
+
+    void movesStayInTheList_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("order");
+        const QStringList same{"default", "pr-a", "pr-b", "pr-c"};
+        QTest::newRow("down") << 1 << 3 << QStringList{"default", "pr-b", "pr-c", "pr-a"};
+        QTest::newRow("up") << 3 << 1 << QStringList{"default", "pr-c", "pr-a", "pr-b"};
+        QTest::newRow("never above the standard profile")
+            << 2 << 0 << QStringList{"default", "pr-b", "pr-a", "pr-c"};
+        QTest::newRow("equal") << 2 << 2 << same;
+        QTest::newRow("negative") << -1 << 2 << same;
+        QTest::newRow("one past the end") << 1 << 4 << same;
+    }
+    void movesStayInTheList() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, order);
+        Fixture f({"pr-a", "pr-b", "pr-c"});
+        f.model.move(from, to);
+        QCOMPARE(f.ids(), order);
+    }
+
+    void deletingAsksUnderAModalHold_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Delete") << 1000 << true;
+        QTest::newRow("Cancel") << 1001 << false;
+    }
+    void deletingAsksUnderAModalHold() {
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        Fixture f;
+        f.host.dialogsShown.scriptedResponses = {answer};
+        QCOMPARE(f.model.confirmDelete(f.stored(QStringLiteral("pr-a"))), deleted);
+        QCOMPARE(f.ids().contains(QStringLiteral("pr-a")), !deleted);
+        QCOMPARE(f.host.modalHolds, 0);
+        QVERIFY(f.host.calls.contains(QStringLiteral("beginHold")) &&
+                f.host.calls.contains(QStringLiteral("endHold")));
+        QVERIFY(f.host.dialogsShown.recorded().last().contains(QStringLiteral("Delete “a”?")));
+    }
+
+    void columnsAndLayoutOfEachProfile() {
+        Fixture f;
+        Profile stored = f.stored(QStringLiteral("pr-a"));
+        // Not in use, nothing stored: the four built-in tools and the live layout.
+        QCOMPARE(f.model.columnNames(stored), QStringLiteral("Files, Notes, Clipboard, Calendar"));
+        QCOMPARE(f.model.layout(stored), f.host.store.value(Setting::layoutMode()));
+        f.manager.update(stored.id, [](Profile& p) {
+            p.values.insert(Setting::visibleColumns().name(),
+                            JSONValue(JSONValue::Array{JSONValue(QStringLiteral("calendar"))}));
+        });
+        QCOMPARE(f.model.columnNames(f.stored(stored.id)), QStringLiteral("Calendar"));
+    }
+
+    // Rows open one at a time; closing keeps a typed name; the width field clamps what it stores.
+    void rowsEditTheirProfile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("width");
+        QTest::newRow("50") << "50" << 100;
+        QTest::newRow("30000") << "30000" << 20000;
+        QTest::newRow("-5") << "-5" << 100;
+        QTest::newRow("+1800") << "+1800" << 1800;
+        QTest::newRow("abc: the screen") << "abc" << 1512;
+    }
+    void rowsEditTheirProfile() {
+        QFETCH(QString, typed);
+        QFETCH(int, width);
+        Fixture f;
+        SettingsNavigation navigation(QStringLiteral("profiles"));
+        ProfilesPane pane(f.model, &navigation);
+        QCOMPARE(pane.rows()->ids(), f.ids());
+        QVERIFY(!pane.row(Profiles::defaultID)->useButton());
+        QVERIFY(pane.row(QStringLiteral("pr-a"))->useButton()->isHidden());
+
+        pane.toggle(QStringLiteral("pr-a"));
+        QTRY_VERIFY(pane.row(QStringLiteral("pr-a"))->isExpanded());
+        ProfileRow* row = pane.row(QStringLiteral("pr-a"));
+        QVERIFY(!row->useButton()->isHidden());
+        QVERIFY(row->findChild<SettingsButton*>(QStringLiteral("profile.pr-a.delete")));
+        QVERIFY(!row->findChild<QLineEdit*>(QStringLiteral("profile.pr-a.width")));
+        row->findChild<SettingsMenuButton*>(QStringLiteral("profile.pr-a.screens"))->chosen(1);
+        QCOMPARE(f.stored(QStringLiteral("pr-a")).screens, ScreenRule::from(1512));
+        QPointer<ProfileRow> before(row);
+        QTRY_VERIFY(!before);
+        row = pane.row(QStringLiteral("pr-a"));
+        auto* field = row->findChild<QLineEdit*>(QStringLiteral("profile.pr-a.width"));
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.stored(QStringLiteral("pr-a")).screens, ScreenRule::from(width));
+
+        // A name typed and not submitted is stored when the row closes, here by opening another.
+        QCoreApplication::processEvents();
+        auto* name =
+            pane.row(QStringLiteral("pr-a"))->findChild<QLineEdit*>(QStringLiteral("profile.pr-a.name"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Travel"));
+        pane.toggle(Profiles::defaultID);
+        QCOMPARE(f.stored(QStringLiteral("pr-a")).name, QStringLiteral("Travel"));
+        QTRY_VERIFY(pane.row(Profiles::defaultID)->isExpanded());
+        QVERIFY(!pane.row(QStringLiteral("pr-a"))->isExpanded());
+        QVERIFY(pane.row(Profiles::defaultID)
+                    ->findChild<SettingsButton*>(QStringLiteral("profile.default.reset")));
+        QVERIFY(!pane.row(Profiles::defaultID)
+                     ->findChild<SettingsButton*>(QStringLiteral("profile.default.delete")));
+    }
+
+    void separateSettingsTurnAllAreas() {
+        Fixture f;
+        SettingsNavigation navigation(QStringLiteral("profiles"));
+        ProfilesPane pane(f.model, &navigation);
+        pane.toggle(QStringLiteral("pr-b"));
+        QTRY_VERIFY(pane.row(QStringLiteral("pr-b"))->isExpanded());
+        pane.row(QStringLiteral("pr-b"))
+            ->findChild<SettingsSwitch*>(QStringLiteral("profile.pr-b.separate"))
+            ->click();
+        QCOMPARE(f.stored(QStringLiteral("pr-b")).own,
+                 (QSet<ProfileArea>{ProfileArea::files, ProfileArea::notes, ProfileArea::calendar,
+                                    ProfileArea::pages}));
+        QTRY_VERIFY(
+            pane.row(QStringLiteral("pr-b"))->findChild<QWidget*>(QStringLiteral("profile.pr-b.areas")));
+        for (const char* area : {"files", "notes", "calendar", "pages"})
+            pane.row(QStringLiteral("pr-b"))
+                ->findChild<SettingsSwitch*>(QStringLiteral("profile.pr-b.own.") + QLatin1String(area))
+                ->click();
+        QVERIFY(f.stored(QStringLiteral("pr-b")).own.isEmpty());
+        QTRY_VERIFY(
+            !pane.row(QStringLiteral("pr-b"))->findChild<QWidget*>(QStringLiteral("profile.pr-b.areas")));
+        QVERIFY(!pane.row(QStringLiteral("pr-b"))
+                     ->findChild<SettingsSwitch*>(QStringLiteral("profile.pr-b.separate"))
+                     ->isChecked());
+    }
+
+    void addingOpensTheNewRowUntilThirty() {
+        Fixture f;
+        SettingsNavigation navigation(QStringLiteral("profiles"));
+        ProfilesPane pane(f.model, &navigation);
+        pane.addButton()->click();
+        const QString added = f.ids().last();
+        QCOMPARE(f.stored(added).name, QStringLiteral("New Profile"));
+        QCOMPARE(f.host.store.value(Setting::activeProfile()), added);
+        QCOMPARE(pane.expandedID(), std::optional<QString>(added));
+        QTRY_VERIFY(pane.row(added) && pane.row(added)->isExpanded());
+        QVERIFY(pane.row(added)->tagTexts().contains(QStringLiteral("Meta+4")));
+
+        while (f.model.canAdd())
+            QVERIFY(f.model.addProfile());
+        QTRY_VERIFY(!pane.addButton()->isEnabled());
+        QCOMPARE(pane.addButton()->toolTip(), QStringLiteral("A panel can have at most 30 profiles."));
+        QCOMPARE(f.model.addProfile(), std::nullopt);
+        // Past the ninth, no number.
+        QVERIFY(!pane.row(f.ids().last())->tagTexts().join(u' ').contains(QStringLiteral("Meta+")));
+    }
+
+    // build/artifacts/settings-profiles.png: the second profile open, in use, with its tags.
+    void thePaneOnScreen() {
+        Fixture f;
+        f.manager.update(QStringLiteral("pr-a"), [](Profile& p) {
+            p.name = QStringLiteral("Work");
+            p.screens = ScreenRule::from(1800);
+            p.scrollKey = EdgeModifier::option;
+        });
+        f.manager.setOwn(ProfileArea::files, true, QStringLiteral("pr-a"));
+        f.manager.switchTo(QStringLiteral("pr-a"), true);
+        ServiceTrace trace;
+        const BuildInfo build(DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"),
+                              QStringLiteral("0.9"), QStringLiteral("412"));
+        const std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
+        ProfilesPane* pane = nullptr;
+        SettingsPaneList::Views views;
+        views.profiles = [&](SettingsNavigation& navigation) {
+            pane = new ProfilesPane(f.model, &navigation);
+            return pane;
+        };
+        SettingsWindowController controller({f.host.store, trace, build, *displays, true},
+                                            SettingsPaneList::make(views));
+        QVERIFY(controller.select(QStringLiteral("profiles")));
+        controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(controller.window()));
+        QVERIFY(pane);
+        pane->toggle(QStringLiteral("pr-a"));
+        QTRY_VERIFY(pane->row(QStringLiteral("pr-a"))->isExpanded());
+        const ProfileRow* row = pane->row(QStringLiteral("pr-a"));
+        QCOMPARE(row->accessibilityText(),
+                 QStringLiteral("Work, in use; ") + f.model.columnNames(row->profile()) +
+                     QStringLiteral(
+                         "; Meta+2; opens when scrolling down with Alt; separate Files; for screens from "
+                         "1800 points"));
+        // Rows made while the window shows appear once their queued show and layout have run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(
+            controller.window()->grab().save(test::artifactsPath(QStringLiteral("settings-profiles.png"))));
+    }
+};
+
+BRINDLET_TEST(TestProfilesPane)
+#include "tst_ProfilesPane.moc"
