@@ -92,12 +92,12 @@
     </message>
     <message>
         <source>This page wants to open “%1” in another app.</source>
-        <extracomment>The link is the address of another app's link</extracomment>
+        <extracomment>The link is the address of another app&apos;s link</extracomment>
         <translation>Diese Seite möchte „%1“ in einer anderen App öffnen.</translation>
     </message>
     <message>
         <source>%1 wants to open “%2” in another app.</source>
-        <extracomment>%1 is a web site's host, %2 the address of another app's link</extracomment>
+        <extracomment>%1 is a web site&apos;s host, %2 the address of another app&apos;s link</extracomment>
         <translation>%1 möchte „%2“ in einer anderen App öffnen.</translation>
     </message>
     <message>
@@ -132,7 +132,7 @@
 <context>
     <name>ArchiveListing</name>
     <message>
-        <source>The update's list of files cannot be read.</source>
+        <source>The update&apos;s list of files cannot be read.</source>
         <translation>Die Dateiliste der Aktualisierung kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -223,7 +223,7 @@
 <context>
     <name>ClipStore</name>
     <message>
-        <source>"%1" is not a valid attachment name.</source>
+        <source>&quot;%1&quot; is not a valid attachment name.</source>
         <extracomment>Why the clipboard history was not saved; %1 is a file name</extracomment>
         <translation>„%1“ ist kein gültiger Name für einen Anhang.</translation>
     </message>
@@ -232,13 +232,13 @@
         <translation>Der Zwischenablage-Verlauf konnte nicht als Text geschrieben werden.</translation>
     </message>
     <message>
-        <source>"%1" could not be written: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>"%1" could not be removed: %2</source>
-        <extracomment>%1 is a file name, %2 the system's reason</extracomment>
+        <source>&quot;%1&quot; could not be removed: %2</source>
+        <extracomment>%1 is a file name, %2 the system&apos;s reason</extracomment>
         <translation>„%1“ konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
@@ -633,7 +633,7 @@
         <translation>Panel öffnen beim</translation>
     </message>
     <message>
-        <source>None of these is on: Open Panel in the tray icon's menu still opens it.</source>
+        <source>None of these is on: Open Panel in the tray icon&apos;s menu still opens it.</source>
         <translation>Nichts davon ist an: „Panel öffnen“ im Menü des Infobereich-Symbols öffnet es trotzdem.</translation>
     </message>
     <message>
@@ -809,7 +809,7 @@
         <translation>Hoher Kontrast</translation>
     </message>
     <message>
-        <source>Solid backgrounds, clear edges and stronger text. The desktop's high-contrast setting does the same.</source>
+        <source>Solid backgrounds, clear edges and stronger text. The desktop&apos;s high-contrast setting does the same.</source>
         <translation>Deckende Hintergründe, klare Kanten und kräftigere Schrift. Die Kontrasteinstellung des Desktops bewirkt dasselbe.</translation>
     </message>
     <message>
@@ -981,12 +981,12 @@
     <name>NotesWebApp</name>
     <message>
         <source>iCloud Notes</source>
-        <extracomment>Apple's Notes on the iCloud web site; use Apple's own name for its Notes app.</extracomment>
+        <extracomment>Apple&apos;s Notes on the iCloud web site; use Apple&apos;s own name for its Notes app.</extracomment>
         <translation>iCloud-Notizen</translation>
     </message>
     <message>
         <source>iCloud Reminders</source>
-        <extracomment>Apple's Reminders on the iCloud web site; use Apple's own name for its Reminders app.</extracomment>
+        <extracomment>Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for its Reminders app.</extracomment>
         <translation>iCloud-Erinnerungen</translation>
     </message>
     <message>
@@ -996,7 +996,7 @@
     </message>
     <message>
         <source>Reminders</source>
-        <extracomment>Tab name for Apple's Reminders on the iCloud web site; use Apple's own name for the app.</extracomment>
+        <extracomment>Tab name for Apple&apos;s Reminders on the iCloud web site; use Apple&apos;s own name for the app.</extracomment>
         <translation>Erinnerungen</translation>
     </message>
 </context>
@@ -1063,7 +1063,7 @@
         <translation>Seite darf ihr Fenster anpassen</translation>
     </message>
     <message>
-        <source>As a web app may in a browser. Only for this page's own site, and never while you move or size the window.</source>
+        <source>As a web app may in a browser. Only for this page&apos;s own site, and never while you move or size the window.</source>
         <translation>Wie es eine Web-App im Browser darf. Nur für die eigene Website dieser Seite und nie, während Sie das Fenster bewegen oder seine Größe ändern.</translation>
     </message>
 </context>
@@ -1118,6 +1118,153 @@
     <message>
         <source>Delete Profile</source>
         <translation>Profil löschen</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileTexts</name>
+    <message>
+        <source>≥ %1 pt</source>
+        <extracomment>A profile&apos;s tag: for screens this many points wide or wider</extracomment>
+        <translation>≥ %1 pt</translation>
+    </message>
+    <message>
+        <source>≤ %1 pt</source>
+        <extracomment>A profile&apos;s tag: for screens up to this many points wide</extracomment>
+        <translation>≤ %1 pt</translation>
+    </message>
+    <message>
+        <source>Super</source>
+        <extracomment>The Super (Windows logo) key</extracomment>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Strg</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Umschalt</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Super</source>
+        <translation>öffnet beim Herunterscrollen mit Super</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Alt</source>
+        <translation>öffnet beim Herunterscrollen mit Alt</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Ctrl</source>
+        <translation>öffnet beim Herunterscrollen mit Strg</translation>
+    </message>
+    <message>
+        <source>opens when scrolling down with Shift</source>
+        <translation>öffnet beim Herunterscrollen mit Umschalt</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>%1 scroll</source>
+        <extracomment>A profile&apos;s tag: the key held while scrolling down at the top edge, like &quot;Alt scroll&quot;</extracomment>
+        <translation>%1 + Scrollen</translation>
+    </message>
+    <message>
+        <source>Separate: %1</source>
+        <extracomment>A profile&apos;s tag: the areas whose settings it keeps for itself</extracomment>
+        <translation>Eigene: %1</translation>
+    </message>
+    <message>
+        <source>%1, in use</source>
+        <extracomment>Spoken: the name of the profile the panel uses now</extracomment>
+        <translation>%1, in Gebrauch</translation>
+    </message>
+    <message>
+        <source>Meta+%1</source>
+        <extracomment>Spoken: the keys that choose this profile</extracomment>
+        <translation>Meta+%1</translation>
+    </message>
+    <message>
+        <source>separate %1</source>
+        <extracomment>Spoken: the areas whose settings the profile keeps for itself</extracomment>
+        <translation>eigene %1</translation>
+    </message>
+    <message>
+        <source>for screens from %1 points</source>
+        <translation>für Bildschirme ab %1 Punkt</translation>
+    </message>
+    <message>
+        <source>for screens up to %1 points</source>
+        <translation>für Bildschirme bis %1 Punkt</translation>
+    </message>
+    <message>
+        <source>Files settings</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Einstellungen von Dateien</translation>
+    </message>
+    <message>
+        <source>Notes settings</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Einstellungen von Notizen</translation>
+    </message>
+    <message>
+        <source>Calendars shown</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Gezeigte Kalender</translation>
+    </message>
+    <message>
+        <source>Pages sign-ins</source>
+        <extracomment>What a profile can keep its own of</extracomment>
+        <translation>Anmeldungen der Seiten</translation>
+    </message>
+    <message>
+        <source>The tabs and their folders, the open one, view and sorting. The files are the same.</source>
+        <translation>Die Tabs und ihre Ordner, der offene Tab, Ansicht und Sortierung. Die Dateien bleiben dieselben.</translation>
+    </message>
+    <message>
+        <source>The folder tabs, the open tab, Markdown view, preview, formatting bar and web apps. The Notes folder is the same.</source>
+        <translation>Die Ordner-Tabs, der offene Tab, Markdown-Ansicht, Vorschau, Formatierungsleiste und Web-Apps. Der Notizenordner bleibt derselbe.</translation>
+    </message>
+    <message>
+        <source>Which calendars show in Default (also for the next meeting in the tray and the reminders), where new events go in Default, and which calendar set is open.</source>
+        <translation>Welche Kalender in „Standard“ erscheinen (auch für das nächste Meeting im Infobereich und die Erinnerungen), wohin neue Termine in „Standard“ kommen und welche Kalendergruppe offen ist.</translation>
+    </message>
+    <message>
+        <source>Its own cookies and website data, to sign in with other accounts. The pages are shared.</source>
+        <translation>Eigene Cookies und Website-Daten, um sich mit anderen Konten anzumelden. Die Seiten werden geteilt.</translation>
+    </message>
+    <message>
+        <source>Separate Files settings</source>
+        <translation>Eigene Einstellungen von Dateien</translation>
+    </message>
+    <message>
+        <source>Separate Notes settings</source>
+        <translation>Eigene Einstellungen von Notizen</translation>
+    </message>
+    <message>
+        <source>Separate Calendars shown</source>
+        <translation>Eigene gezeigte Kalender</translation>
+    </message>
+    <message>
+        <source>Separate Pages sign-ins</source>
+        <translation>Eigene Anmeldungen der Seiten</translation>
     </message>
 </context>
 <context>
@@ -1276,17 +1423,17 @@
     </message>
     <message>
         <source>The settings folder could not be made: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Der Einstellungsordner konnte nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>The settings file could not be written: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Die Einstellungsdatei konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>A setting that could not be used could not be kept aside, so settings are not saved: %1</source>
-        <extracomment>Why the settings were not saved, then the system's reason</extracomment>
+        <extracomment>Why the settings were not saved, then the system&apos;s reason</extracomment>
         <translation>Eine unbrauchbare Einstellung konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert: %1</translation>
     </message>
     <message>
@@ -1310,12 +1457,12 @@
     </message>
     <message>
         <source>unreadable: %1</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1</translation>
     </message>
     <message>
         <source>unreadable: %1; could not be set aside, so settings are not saved</source>
-        <extracomment>Why the settings file was not used, then the system's reason</extracomment>
+        <extracomment>Why the settings file was not used, then the system&apos;s reason</extracomment>
         <translation>nicht lesbar: %1; konnte nicht beiseitegelegt werden, daher werden die Einstellungen nicht gespeichert</translation>
     </message>
     <message>
@@ -1408,12 +1555,12 @@
     </message>
     <message>
         <source>%1 belongs to the Edit menu.</source>
-        <extracomment>A shortcut's keys, like Ctrl+C</extracomment>
+        <extracomment>A shortcut&apos;s keys, like Ctrl+C</extracomment>
         <translation>%1 gehört zum Menü „Bearbeiten“.</translation>
     </message>
     <message>
         <source>%1 is already used for “%2”.</source>
-        <extracomment>A shortcut's keys, then the name of the shortcut that has them</extracomment>
+        <extracomment>A shortcut&apos;s keys, then the name of the shortcut that has them</extracomment>
         <translation>%1 wird bereits für „%2“ verwendet.</translation>
     </message>
 </context>
@@ -1581,7 +1728,7 @@
     <name>brindlet::AdvancedSections</name>
     <message>
         <source>Advanced</source>
-        <extracomment>Settings: the bar that shows a pane's less common options</extracomment>
+        <extracomment>Settings: the bar that shows a pane&apos;s less common options</extracomment>
         <translation>Erweitert</translation>
     </message>
 </context>
@@ -1664,12 +1811,12 @@
     </message>
     <message>
         <source>Join “%1”</source>
-        <extracomment>Menu: joins the meeting's call</extracomment>
+        <extracomment>Menu: joins the meeting&apos;s call</extracomment>
         <translation>„%1“ beitreten</translation>
     </message>
     <message>
         <source>Hide “%1”</source>
-        <extracomment>Menu: takes the meeting's title out of the menu bar</extracomment>
+        <extracomment>Menu: takes the meeting&apos;s title out of the menu bar</extracomment>
         <translation>„%1“ ausblenden</translation>
     </message>
 </context>
@@ -1713,7 +1860,7 @@
     <name>brindlet::CalendarController</name>
     <message>
         <source>Calendar</source>
-        <extracomment>The Calendar column's name</extracomment>
+        <extracomment>The Calendar column&apos;s name</extracomment>
         <translation>Kalender</translation>
     </message>
     <message>
@@ -1777,7 +1924,7 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>The calendars you haven't hidden</source>
+        <source>The calendars you haven&apos;t hidden</source>
         <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
     </message>
     <message>
@@ -1787,7 +1934,7 @@
     </message>
     <message>
         <source>New Calendar Set</source>
-        <extracomment>Calendar column: tooltip of the header's add button</extracomment>
+        <extracomment>Calendar column: tooltip of the header&apos;s add button</extracomment>
         <translation>Neue Kalendergruppe</translation>
     </message>
     <message>
@@ -1806,17 +1953,17 @@
     </message>
     <message>
         <source>Delete %1…</source>
-        <extracomment>Calendar column: set tab menu item; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: set tab menu item; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 löschen …</translation>
     </message>
     <message>
         <source>Edit %1…</source>
-        <extracomment>Calendar column: menu item that edits a calendar set; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: menu item that edits a calendar set; the set&apos;s name in quotation marks</extracomment>
         <translation>%1 bearbeiten …</translation>
     </message>
     <message>
         <source>Delete the calendar set %1?</source>
-        <extracomment>Calendar column: question before a calendar set is deleted; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar column: question before a calendar set is deleted; the set&apos;s name in quotation marks</extracomment>
         <translation>Kalendergruppe %1 löschen?</translation>
     </message>
     <message>
@@ -1834,7 +1981,7 @@
     </message>
     <message>
         <source>No calendars in %1</source>
-        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set's name in quotation marks</extracomment>
+        <extracomment>Calendar: a day list while the open calendar set shows no calendar; the set&apos;s name in quotation marks</extracomment>
         <translation>Keine Kalender in %1</translation>
     </message>
     <message>
@@ -1960,7 +2107,7 @@
         <translation>Neue Termine in</translation>
     </message>
     <message>
-        <source>New calendars don't join a set by themselves.</source>
+        <source>New calendars don&apos;t join a set by themselves.</source>
         <extracomment>Calendar set form: note under the calendar for new events</extracomment>
         <translation>Neue Kalender kommen nicht von selbst in eine Gruppe.</translation>
     </message>
@@ -1982,7 +2129,7 @@
     <name>brindlet::ClipDetailView</name>
     <message>
         <source>Edit</source>
-        <extracomment>Edits the clip's text</extracomment>
+        <extracomment>Edits the clip&apos;s text</extracomment>
         <translation>Bearbeiten</translation>
     </message>
     <message>
@@ -1991,7 +2138,7 @@
     </message>
     <message>
         <source>Discard</source>
-        <extracomment>Throws away the changes to the clip's text</extracomment>
+        <extracomment>Throws away the changes to the clip&apos;s text</extracomment>
         <translation>Verwerfen</translation>
     </message>
     <message>
@@ -2201,7 +2348,7 @@ Clipboard: the title of the dialog that makes a list of clips of your own</extra
     </message>
     <message>
         <source>Capture is off on this desktop</source>
-        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application's copies</extracomment>
+        <extracomment>Clipboard column: the desktop (native Wayland) shows no other application&apos;s copies</extracomment>
         <translation>Auf diesem Desktop wird nichts aufgenommen</translation>
     </message>
     <message>
@@ -2586,7 +2733,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
     <message>
@@ -2691,7 +2838,7 @@ Button: removes the list of clips</extracomment>
     <name>brindlet::DayListRules</name>
     <message>
         <source>All day</source>
-        <comment>Calendar: the time of an all-day event in the day's list</comment>
+        <comment>Calendar: the time of an all-day event in the day&apos;s list</comment>
         <translation>Ganztägig</translation>
     </message>
     <message>
@@ -2716,7 +2863,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>Reminder</source>
-        <comment>Calendar: shown above a reminder's title in the day's list (09:00 · Reminder)</comment>
+        <comment>Calendar: shown above a reminder&apos;s title in the day&apos;s list (09:00 · Reminder)</comment>
         <translation>Erinnerung</translation>
     </message>
 </context>
@@ -2789,7 +2936,7 @@ Button: removes the list of clips</extracomment>
     </message>
     <message>
         <source>%1 starts now</source>
-        <extracomment>Join reminder: accessibility name, the event's title</extracomment>
+        <extracomment>Join reminder: accessibility name, the event&apos;s title</extracomment>
         <translation>%1 beginnt jetzt</translation>
     </message>
     <message>
@@ -3492,11 +3639,11 @@ Menu item: opens the selected items</extracomment>
         <translation>Alle Einstellungen zurücksetzen?</translation>
     </message>
     <message>
-        <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages' sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
+        <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages&apos; sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
         <translation>Brindlet wird wie beim ersten Start: Deine Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Deine Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
     </message>
     <message>
-        <source>Every option goes back to how Brindlet starts: profiles, the panel's arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
+        <source>Every option goes back to how Brindlet starts: profiles, the panel&apos;s arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
         <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Deine Seiten und Ordner-Tabs bleiben, ebenso deine Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
     </message>
     <message>
@@ -3542,7 +3689,7 @@ Menu item: opens the selected items</extracomment>
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
-        <extracomment>History window keys: the Escape key's cap</extracomment>
+        <extracomment>History window keys: the Escape key&apos;s cap</extracomment>
         <translation>Esc</translation>
     </message>
     <message>
@@ -3582,7 +3729,7 @@ Menu item: opens the selected items</extracomment>
     </message>
     <message>
         <source>Shift</source>
-        <extracomment>History window keys: the Shift key's cap</extracomment>
+        <extracomment>History window keys: the Shift key&apos;s cap</extracomment>
         <translation>Umschalt</translation>
     </message>
     <message>
@@ -3603,7 +3750,7 @@ Menu item: opens the selected items</extracomment>
     <name>brindlet::HistoryPanel</name>
     <message>
         <source>Clipboard History</source>
-        <extracomment>The history window's title, which window lists and screen readers show</extracomment>
+        <extracomment>The history window&apos;s title, which window lists and screen readers show</extracomment>
         <translation>Zwischenablage-Verlauf</translation>
     </message>
 </context>
@@ -3627,7 +3774,7 @@ Menu item: opens the selected items</extracomment>
     <name>brindlet::HistoryWindowController</name>
     <message>
         <source>Search clips</source>
-        <extracomment>The history window's search field</extracomment>
+        <extracomment>The history window&apos;s search field</extracomment>
         <translation>Clips durchsuchen</translation>
     </message>
     <message>
@@ -3759,7 +3906,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Open Startup Applications…</source>
-        <extracomment>Button: opens the desktop's settings</extracomment>
+        <extracomment>Button: opens the desktop&apos;s settings</extracomment>
         <translation>„Startprogramme“ öffnen …</translation>
     </message>
     <message>
@@ -3904,7 +4051,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::MonthTitleButton</name>
     <message>
         <source>Go to another month or year</source>
-        <extracomment>Calendar: tooltip of the month's title, a click shows the months to pick</extracomment>
+        <extracomment>Calendar: tooltip of the month&apos;s title, a click shows the months to pick</extracomment>
         <translation>Zu einem anderen Monat oder Jahr</translation>
     </message>
 </context>
@@ -3931,7 +4078,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Go to today (T)</source>
-        <extracomment>Calendar: Today's tooltip; T is the key that does it, keep it</extracomment>
+        <extracomment>Calendar: Today&apos;s tooltip; T is the key that does it, keep it</extracomment>
         <translation>Zu heute (T)</translation>
     </message>
 </context>
@@ -3943,7 +4090,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Name (optional)</source>
-        <extracomment>The favourite's short name</extracomment>
+        <extracomment>The favourite&apos;s short name</extracomment>
         <translation>Name (optional)</translation>
     </message>
     <message>
@@ -4181,12 +4328,12 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <extracomment>The selected match and the number of matches in a note, "2 of 7"</extracomment>
+        <extracomment>The selected match and the number of matches in a note, &quot;2 of 7&quot;</extracomment>
         <translation>%1 von %2</translation>
     </message>
     <message>
         <source>%1 found</source>
-        <extracomment>The number of matches while none is selected, "7 found"</extracomment>
+        <extracomment>The number of matches while none is selected, &quot;7 found&quot;</extracomment>
         <translation>%1 gefunden</translation>
     </message>
     <message>
@@ -4519,7 +4666,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Test copies load no web pages.</source>
-        <extracomment>Shown in place of a web page in a test copy of the app, above the page's host.</extracomment>
+        <extracomment>Shown in place of a web page in a test copy of the app, above the page&apos;s host.</extracomment>
         <translation>Testkopien laden keine Webseiten.</translation>
     </message>
     <message>
@@ -4759,11 +4906,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <name>brindlet::PanelResizeHandle</name>
     <message>
         <source>Panel height</source>
-        <extracomment>Accessibility: the handle that changes the panel's height</extracomment>
+        <extracomment>Accessibility: the handle that changes the panel&apos;s height</extracomment>
         <translation>Panel-Höhe</translation>
     </message>
     <message>
-        <source>Drag to change the panel's height. Double-click to reset it.</source>
+        <source>Drag to change the panel&apos;s height. Double-click to reset it.</source>
         <translation>Ziehen, um die Höhe des Panels zu ändern. Doppelklick setzt sie zurück.</translation>
     </message>
 </context>
@@ -4796,7 +4943,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Profile %1</source>
-        <extracomment>Accessibility: a profile's button, with its name</extracomment>
+        <extracomment>Accessibility: a profile&apos;s button, with its name</extracomment>
         <translation>Profil %1</translation>
     </message>
     <message>
@@ -4862,6 +5009,182 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::ProfileRow</name>
+    <message>
+        <source>Settings shown</source>
+        <extracomment>Settings › Profiles: the state of a profile&apos;s row</extracomment>
+        <translation>Einstellungen gezeigt</translation>
+    </message>
+    <message>
+        <source>Settings hidden</source>
+        <translation>Einstellungen ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Shows or hides its settings.</source>
+        <extracomment>Settings › Profiles: what clicking a profile&apos;s row does</extracomment>
+        <translation>Zeigt oder verbirgt seine Einstellungen.</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <extracomment>Settings › Profiles: the tag of the profile the panel uses now</extracomment>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <extracomment>Settings › Profiles: makes this profile the one in use</extracomment>
+        <translation>Verwenden</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <extracomment>Settings › Profiles: a profile&apos;s name</extracomment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>Settings › Profiles: the screens a profile is for</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>Any screen</source>
+        <extracomment>Settings › Profiles: &quot;From&quot; means screens from this width in points up; &quot;Up to&quot; screens up to it</extracomment>
+        <translation>Jeder Bildschirm</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <source>Up to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Settings › Profiles: a screen width in points</extracomment>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>This screen is %1 pt wide.</source>
+        <translation>Dieser Bildschirm ist %1 pt breit.</translation>
+    </message>
+    <message>
+        <source>Part of %1</source>
+        <extracomment>Settings › Profiles: the switch that includes a profile in Next Profile; the keys or the name</extracomment>
+        <translation>Teil von %1</translation>
+    </message>
+    <message>
+        <source>%1 goes through the profiles; Meta+%2 picks this one.</source>
+        <translation>%1 geht die Profile durch; Meta+%2 wählt dieses.</translation>
+    </message>
+    <message>
+        <source>%1 goes through the profiles.</source>
+        <translation>%1 geht die Profile durch.</translation>
+    </message>
+    <message>
+        <source>Open by scrolling down with</source>
+        <extracomment>Settings › Profiles: the key held while scrolling down at the top edge to open this profile</extracomment>
+        <translation>Öffnen durch Herunterscrollen mit</translation>
+    </message>
+    <message>
+        <source>No key</source>
+        <extracomment>Settings › Profiles: no scroll key</extracomment>
+        <translation>Keine Taste</translation>
+    </message>
+    <message>
+        <source>Separate settings</source>
+        <extracomment>Settings › Profiles: the switch that gives a profile its own tool settings</extracomment>
+        <translation>Eigene Einstellungen</translation>
+    </message>
+    <message>
+        <source>Keep Files, Notes, Calendar and Pages settings apart from the other profiles.</source>
+        <translation>Einstellungen von Dateien, Notizen, Kalender und Seiten getrennt von den anderen Profilen halten.</translation>
+    </message>
+    <message>
+        <source>Reset to the Standard Panel</source>
+        <translation>Auf das Standardpanel zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Delete Profile…</source>
+        <translation>Profil löschen …</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfilesPane</name>
+    <message>
+        <source>Add Profile</source>
+        <extracomment>Settings › Profiles: adds a profile</extracomment>
+        <translation>Profil hinzufügen</translation>
+    </message>
+    <message>
+        <source>as the panel is now</source>
+        <extracomment>Settings › Profiles: after &quot;Add Profile&quot;: the new profile takes the panel&apos;s arrangement</extracomment>
+        <translation>so, wie das Panel jetzt ist</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Settings › Profiles: the section of the profiles</extracomment>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>A profile is an arrangement of the panel: its tools, how they are arranged, its height and the floating windows. Changing the panel changes the profile in use.</source>
+        <translation>Ein Profil ist eine Anordnung des Panels: seine Werkzeuge, wie sie angeordnet sind, seine Höhe und die schwebenden Fenster. Wer das Panel ändert, ändert das Profil in Gebrauch.</translation>
+    </message>
+    <message>
+        <source>Switch profiles by screen width</source>
+        <extracomment>Settings › Profiles: a switch</extracomment>
+        <translation>Profile nach Bildschirmbreite wechseln</translation>
+    </message>
+    <message>
+        <source>Only profiles that fit the screen</source>
+        <extracomment>Settings › Profiles: a switch</extracomment>
+        <translation>Nur Profile, die zum Bildschirm passen</translation>
+    </message>
+    <message>
+        <source>Screens</source>
+        <extracomment>Settings › Profiles: the section about screen widths</extracomment>
+        <translation>Bildschirme</translation>
+    </message>
+    <message>
+        <source>The panel uses the profile that fits the screen it opens on. This screen is %1 pt wide.</source>
+        <translation>Das Panel nimmt das Profil, das zum Bildschirm passt, auf dem es sich öffnet. Dieser Bildschirm ist %1 pt breit.</translation>
+    </message>
+    <message>
+        <source>Others stay out of the sidebar, menus, %1 and Meta+1–9.</source>
+        <extracomment>The Next Profile keys (or name) go first; Meta+1–9 choose a profile</extracomment>
+        <translation>Andere bleiben aus der Seitenleiste, den Menüs, %1 und Meta+1–9 heraus.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ProfilesPaneModel</name>
+    <message>
+        <source>Next Profile</source>
+        <extracomment>Settings › Profiles: the name of the Next Profile shortcut, while it has no keys</extracomment>
+        <translation>Nächstes Profil</translation>
+    </message>
+    <message>
+        <source>New Profile</source>
+        <extracomment>The name a profile gets when it is added</extracomment>
+        <translation>Neues Profil</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <extracomment>Settings › Profiles: asks before deleting; the profile&apos;s name between the quotes</extracomment>
+        <translation>„%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Its arrangement of the panel goes with it. The tools and their contents stay.</source>
+        <translation>Seine Anordnung des Panels geht mit. Die Werkzeuge und ihre Inhalte bleiben.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <extracomment>Settings › Profiles: the button that deletes a profile</extracomment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::QuickLook</name>
     <message>
         <source>%1 (1 of %2)</source>
@@ -4909,7 +5232,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Reorder</source>
-        <extracomment>Settings: the accessible name of a row's reorder grip</extracomment>
+        <extracomment>Settings: the accessible name of a row&apos;s reorder grip</extracomment>
         <translation>Umordnen</translation>
     </message>
 </context>
@@ -4992,7 +5315,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <extracomment>Under the logo in Settings: the app's version number</extracomment>
+        <extracomment>Under the logo in Settings: the app&apos;s version number</extracomment>
         <translation>Version %1</translation>
     </message>
     <message>
@@ -5120,6 +5443,85 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::ShortcutRow</name>
+    <message>
+        <source>Back to %1</source>
+        <extracomment>Settings › Shortcuts: the tooltip of the button that gives a shortcut its standard keys</extracomment>
+        <translation>Zurück zu %1</translation>
+    </message>
+    <message>
+        <source>Back to none</source>
+        <extracomment>Settings › Shortcuts: the tooltip of the button that resets a shortcut without standard keys</extracomment>
+        <translation>Zurück zu keiner</translation>
+    </message>
+    <message>
+        <source>Reset %1</source>
+        <extracomment>Settings › Shortcuts: the accessible name of a shortcut&apos;s reset button</extracomment>
+        <translation>%1 zurücksetzen</translation>
+    </message>
+    <message>
+        <source>This shortcut cannot be changed.</source>
+        <extracomment>Settings › Shortcuts: the tooltip of a shortcut whose keys are fixed</extracomment>
+        <translation>Dieses Tastenkürzel lässt sich nicht ändern.</translation>
+    </message>
+    <message>
+        <source>Type a shortcut</source>
+        <extracomment>Settings › Shortcuts: on a shortcut&apos;s button while its new keys are awaited</extracomment>
+        <translation>Tastenkürzel drücken</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Settings › Shortcuts: a shortcut that has no keys</extracomment>
+        <translation>Keines</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ShortcutsPane</name>
+    <message>
+        <source>Search</source>
+        <extracomment>Settings › Shortcuts: the accessible name of the search field</extracomment>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search, like “bold” or Ctrl+B</source>
+        <extracomment>Settings › Shortcuts: the search field&apos;s prompt</extracomment>
+        <translation>Suchen, etwa „fett“ oder Strg+B</translation>
+    </message>
+    <message>
+        <source>Clear the search</source>
+        <extracomment>Settings › Shortcuts: the button that empties the search field</extracomment>
+        <translation>Suche leeren</translation>
+    </message>
+    <message>
+        <source>No shortcut matches “%1”.</source>
+        <extracomment>Settings › Shortcuts: the search found nothing; the search text between the quotes</extracomment>
+        <translation>Kein Tastenkürzel passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>Click a key to change it; Backspace turns it off, Esc keeps it.</source>
+        <extracomment>Settings › Shortcuts: the hint under the list</extracomment>
+        <translation>Auf eine Taste klicken, um sie zu ändern; Rücktaste schaltet sie aus, Esc behält sie.</translation>
+    </message>
+    <message>
+        <source>Restore Standard Shortcuts</source>
+        <extracomment>Settings › Shortcuts: gives every shortcut its standard keys</extracomment>
+        <translation>Standard-Tastenkürzel wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::ShortcutsPaneModel</name>
+    <message>
+        <source>Another application uses this key combination.</source>
+        <extracomment>Settings › Shortcuts: under a shortcut whose keys another application holds</extracomment>
+        <translation>Ein anderes Programm verwendet diese Tastenkombination.</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <extracomment>Settings › General: the row of the keys that open the panel</extracomment>
+        <translation>Tasten</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::SidebarView</name>
     <message>
         <source>Sidebar</source>
@@ -5225,14 +5627,6 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
-    <name>brindlet::StoredPanelShortcut</name>
-    <message>
-        <source>Keys</source>
-        <extracomment>The row of the panel shortcut's keys in General</extracomment>
-        <translation>Tasten</translation>
-    </message>
-</context>
-<context>
     <name>brindlet::StripGripView</name>
     <message>
         <source>Drag to move the page. Click for Back, Reload and more.</source>
@@ -5241,7 +5635,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>More</source>
-        <extracomment>The ⋯ button in a tool's header</extracomment>
+        <extracomment>The ⋯ button in a tool&apos;s header</extracomment>
         <translation>Mehr</translation>
     </message>
 </context>
@@ -5252,7 +5646,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Die Aktualisierung konnte nicht entpackt werden.</translation>
     </message>
     <message>
-        <source>The update's size is not one Brindlet accepts.</source>
+        <source>The update&apos;s size is not one Brindlet accepts.</source>
         <translation>Die Größe der Aktualisierung ist für Brindlet nicht annehmbar.</translation>
     </message>
     <message>
@@ -5264,7 +5658,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Der Download hat nicht die Größe, die der Feed angibt.</translation>
     </message>
     <message>
-        <source>The download does not carry Brindlet's signature.</source>
+        <source>The download does not carry Brindlet&apos;s signature.</source>
         <translation>Der Download trägt nicht die Signatur von Brindlet.</translation>
     </message>
     <message>
@@ -5312,408 +5706,6 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <source>No color</source>
         <extracomment>No tint behind the panel</extracomment>
         <translation>Keine Farbe</translation>
-    </message>
-</context>
-<context>
-    <name>ProfileTexts</name>
-    <message>
-        <source>≥ %1 pt</source>
-        <extracomment>A profile's tag: for screens this many points wide or wider</extracomment>
-        <translation>≥ %1 pt</translation>
-    </message>
-    <message>
-        <source>≤ %1 pt</source>
-        <extracomment>A profile's tag: for screens up to this many points wide</extracomment>
-        <translation>≤ %1 pt</translation>
-    </message>
-    <message>
-        <source>Super</source>
-        <extracomment>The Super (Windows logo) key</extracomment>
-        <translation>Super</translation>
-    </message>
-    <message>
-        <source>Alt</source>
-        <translation>Alt</translation>
-    </message>
-    <message>
-        <source>Ctrl</source>
-        <translation>Strg</translation>
-    </message>
-    <message>
-        <source>Shift</source>
-        <translation>Umschalt</translation>
-    </message>
-    <message>
-        <source>opens when scrolling down with Super</source>
-        <translation>öffnet beim Herunterscrollen mit Super</translation>
-    </message>
-    <message>
-        <source>opens when scrolling down with Alt</source>
-        <translation>öffnet beim Herunterscrollen mit Alt</translation>
-    </message>
-    <message>
-        <source>opens when scrolling down with Ctrl</source>
-        <translation>öffnet beim Herunterscrollen mit Strg</translation>
-    </message>
-    <message>
-        <source>opens when scrolling down with Shift</source>
-        <translation>öffnet beim Herunterscrollen mit Umschalt</translation>
-    </message>
-    <message>
-        <source>Files</source>
-        <translation>Dateien</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source>Calendar</source>
-        <translation>Kalender</translation>
-    </message>
-    <message>
-        <source>Pages</source>
-        <translation>Seiten</translation>
-    </message>
-    <message>
-        <source>%1 scroll</source>
-        <extracomment>A profile's tag: the key held while scrolling down at the top edge, like "Alt scroll"</extracomment>
-        <translation>%1 + Scrollen</translation>
-    </message>
-    <message>
-        <source>Separate: %1</source>
-        <extracomment>A profile's tag: the areas whose settings it keeps for itself</extracomment>
-        <translation>Eigene: %1</translation>
-    </message>
-    <message>
-        <source>%1, in use</source>
-        <extracomment>Spoken: the name of the profile the panel uses now</extracomment>
-        <translation>%1, in Gebrauch</translation>
-    </message>
-    <message>
-        <source>Meta+%1</source>
-        <extracomment>Spoken: the keys that choose this profile</extracomment>
-        <translation>Meta+%1</translation>
-    </message>
-    <message>
-        <source>separate %1</source>
-        <extracomment>Spoken: the areas whose settings the profile keeps for itself</extracomment>
-        <translation>eigene %1</translation>
-    </message>
-    <message>
-        <source>for screens from %1 points</source>
-        <translation>für Bildschirme ab %1 Punkt</translation>
-    </message>
-    <message>
-        <source>for screens up to %1 points</source>
-        <translation>für Bildschirme bis %1 Punkt</translation>
-    </message>
-    <message>
-        <source>Files settings</source>
-        <extracomment>What a profile can keep its own of</extracomment>
-        <translation>Einstellungen von Dateien</translation>
-    </message>
-    <message>
-        <source>Notes settings</source>
-        <extracomment>What a profile can keep its own of</extracomment>
-        <translation>Einstellungen von Notizen</translation>
-    </message>
-    <message>
-        <source>Calendars shown</source>
-        <extracomment>What a profile can keep its own of</extracomment>
-        <translation>Gezeigte Kalender</translation>
-    </message>
-    <message>
-        <source>Pages sign-ins</source>
-        <extracomment>What a profile can keep its own of</extracomment>
-        <translation>Anmeldungen der Seiten</translation>
-    </message>
-    <message>
-        <source>The tabs and their folders, the open one, view and sorting. The files are the same.</source>
-        <translation>Die Tabs und ihre Ordner, der offene Tab, Ansicht und Sortierung. Die Dateien bleiben dieselben.</translation>
-    </message>
-    <message>
-        <source>The folder tabs, the open tab, Markdown view, preview, formatting bar and web apps. The Notes folder is the same.</source>
-        <translation>Die Ordner-Tabs, der offene Tab, Markdown-Ansicht, Vorschau, Formatierungsleiste und Web-Apps. Der Notizenordner bleibt derselbe.</translation>
-    </message>
-    <message>
-        <source>Which calendars show in Default (also for the next meeting in the tray and the reminders), where new events go in Default, and which calendar set is open.</source>
-        <translation>Welche Kalender in „Standard“ erscheinen (auch für das nächste Meeting im Infobereich und die Erinnerungen), wohin neue Termine in „Standard“ kommen und welche Kalendergruppe offen ist.</translation>
-    </message>
-    <message>
-        <source>Its own cookies and website data, to sign in with other accounts. The pages are shared.</source>
-        <translation>Eigene Cookies und Website-Daten, um sich mit anderen Konten anzumelden. Die Seiten werden geteilt.</translation>
-    </message>
-    <message>
-        <source>Separate Files settings</source>
-        <translation>Eigene Einstellungen von Dateien</translation>
-    </message>
-    <message>
-        <source>Separate Notes settings</source>
-        <translation>Eigene Einstellungen von Notizen</translation>
-    </message>
-    <message>
-        <source>Separate Calendars shown</source>
-        <translation>Eigene gezeigte Kalender</translation>
-    </message>
-    <message>
-        <source>Separate Pages sign-ins</source>
-        <translation>Eigene Anmeldungen der Seiten</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ProfileRow</name>
-    <message>
-        <source>Settings shown</source>
-        <extracomment>Settings › Profiles: the state of a profile's row</extracomment>
-        <translation>Einstellungen gezeigt</translation>
-    </message>
-    <message>
-        <source>Settings hidden</source>
-        <translation>Einstellungen ausgeblendet</translation>
-    </message>
-    <message>
-        <source>Shows or hides its settings.</source>
-        <extracomment>Settings › Profiles: what clicking a profile's row does</extracomment>
-        <translation>Zeigt oder verbirgt seine Einstellungen.</translation>
-    </message>
-    <message>
-        <source>In use</source>
-        <extracomment>Settings › Profiles: the tag of the profile the panel uses now</extracomment>
-        <translation>In Gebrauch</translation>
-    </message>
-    <message>
-        <source>Use</source>
-        <extracomment>Settings › Profiles: makes this profile the one in use</extracomment>
-        <translation>Verwenden</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <extracomment>Settings › Profiles: a profile's name</extracomment>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Screens</source>
-        <extracomment>Settings › Profiles: the screens a profile is for</extracomment>
-        <translation>Bildschirme</translation>
-    </message>
-    <message>
-        <source>Any screen</source>
-        <extracomment>Settings › Profiles: "From" means screens from this width in points up; "Up to" screens up to it</extracomment>
-        <translation>Jeder Bildschirm</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>Ab</translation>
-    </message>
-    <message>
-        <source>Up to</source>
-        <translation>Bis</translation>
-    </message>
-    <message>
-        <source>Width</source>
-        <extracomment>Settings › Profiles: a screen width in points</extracomment>
-        <translation>Breite</translation>
-    </message>
-    <message>
-        <source>This screen is %1 pt wide.</source>
-        <translation>Dieser Bildschirm ist %1 pt breit.</translation>
-    </message>
-    <message>
-        <source>Part of %1</source>
-        <extracomment>Settings › Profiles: the switch that includes a profile in Next Profile; the keys or the name</extracomment>
-        <translation>Teil von %1</translation>
-    </message>
-    <message>
-        <source>%1 goes through the profiles; Meta+%2 picks this one.</source>
-        <translation>%1 geht die Profile durch; Meta+%2 wählt dieses.</translation>
-    </message>
-    <message>
-        <source>%1 goes through the profiles.</source>
-        <translation>%1 geht die Profile durch.</translation>
-    </message>
-    <message>
-        <source>Open by scrolling down with</source>
-        <extracomment>Settings › Profiles: the key held while scrolling down at the top edge to open this profile</extracomment>
-        <translation>Öffnen durch Herunterscrollen mit</translation>
-    </message>
-    <message>
-        <source>No key</source>
-        <extracomment>Settings › Profiles: no scroll key</extracomment>
-        <translation>Keine Taste</translation>
-    </message>
-    <message>
-        <source>Separate settings</source>
-        <extracomment>Settings › Profiles: the switch that gives a profile its own tool settings</extracomment>
-        <translation>Eigene Einstellungen</translation>
-    </message>
-    <message>
-        <source>Keep Files, Notes, Calendar and Pages settings apart from the other profiles.</source>
-        <translation>Einstellungen von Dateien, Notizen, Kalender und Seiten getrennt von den anderen Profilen halten.</translation>
-    </message>
-    <message>
-        <source>Reset to the Standard Panel</source>
-        <translation>Auf das Standardpanel zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Delete Profile…</source>
-        <translation>Profil löschen …</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ProfilesPane</name>
-    <message>
-        <source>Add Profile</source>
-        <extracomment>Settings › Profiles: adds a profile</extracomment>
-        <translation>Profil hinzufügen</translation>
-    </message>
-    <message>
-        <source>as the panel is now</source>
-        <extracomment>Settings › Profiles: after "Add Profile": the new profile takes the panel's arrangement</extracomment>
-        <translation>so, wie das Panel jetzt ist</translation>
-    </message>
-    <message>
-        <source>Profiles</source>
-        <extracomment>Settings › Profiles: the section of the profiles</extracomment>
-        <translation>Profile</translation>
-    </message>
-    <message>
-        <source>A profile is an arrangement of the panel: its tools, how they are arranged, its height and the floating windows. Changing the panel changes the profile in use.</source>
-        <translation>Ein Profil ist eine Anordnung des Panels: seine Werkzeuge, wie sie angeordnet sind, seine Höhe und die schwebenden Fenster. Wer das Panel ändert, ändert das Profil in Gebrauch.</translation>
-    </message>
-    <message>
-        <source>Switch profiles by screen width</source>
-        <extracomment>Settings › Profiles: a switch</extracomment>
-        <translation>Profile nach Bildschirmbreite wechseln</translation>
-    </message>
-    <message>
-        <source>Only profiles that fit the screen</source>
-        <extracomment>Settings › Profiles: a switch</extracomment>
-        <translation>Nur Profile, die zum Bildschirm passen</translation>
-    </message>
-    <message>
-        <source>Screens</source>
-        <extracomment>Settings › Profiles: the section about screen widths</extracomment>
-        <translation>Bildschirme</translation>
-    </message>
-    <message>
-        <source>The panel uses the profile that fits the screen it opens on. This screen is %1 pt wide.</source>
-        <translation>Das Panel nimmt das Profil, das zum Bildschirm passt, auf dem es sich öffnet. Dieser Bildschirm ist %1 pt breit.</translation>
-    </message>
-    <message>
-        <source>Others stay out of the sidebar, menus, %1 and Meta+1–9.</source>
-        <extracomment>The Next Profile keys (or name) go first; Meta+1–9 choose a profile</extracomment>
-        <translation>Andere bleiben aus der Seitenleiste, den Menüs, %1 und Meta+1–9 heraus.</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ProfilesPaneModel</name>
-    <message>
-        <source>Next Profile</source>
-        <extracomment>Settings › Profiles: the name of the Next Profile shortcut, while it has no keys</extracomment>
-        <translation>Nächstes Profil</translation>
-    </message>
-    <message>
-        <source>New Profile</source>
-        <extracomment>The name a profile gets when it is added</extracomment>
-        <translation>Neues Profil</translation>
-    </message>
-    <message>
-        <source>Delete “%1”?</source>
-        <extracomment>Settings › Profiles: asks before deleting; the profile's name between the quotes</extracomment>
-        <translation>„%1“ löschen?</translation>
-    </message>
-    <message>
-        <source>Its arrangement of the panel goes with it. The tools and their contents stay.</source>
-        <translation>Seine Anordnung des Panels geht mit. Die Werkzeuge und ihre Inhalte bleiben.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <extracomment>Settings › Profiles: the button that deletes a profile</extracomment>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ShortcutRow</name>
-    <message>
-        <source>Back to %1</source>
-        <extracomment>Settings › Shortcuts: the tooltip of the button that gives a shortcut its standard keys</extracomment>
-        <translation>Zurück zu %1</translation>
-    </message>
-    <message>
-        <source>Back to none</source>
-        <extracomment>Settings › Shortcuts: the tooltip of the button that resets a shortcut without standard keys</extracomment>
-        <translation>Zurück zu keiner</translation>
-    </message>
-    <message>
-        <source>Reset %1</source>
-        <extracomment>Settings › Shortcuts: the accessible name of a shortcut's reset button</extracomment>
-        <translation>%1 zurücksetzen</translation>
-    </message>
-    <message>
-        <source>This shortcut cannot be changed.</source>
-        <extracomment>Settings › Shortcuts: the tooltip of a shortcut whose keys are fixed</extracomment>
-        <translation>Dieses Tastenkürzel lässt sich nicht ändern.</translation>
-    </message>
-    <message>
-        <source>Type a shortcut</source>
-        <extracomment>Settings › Shortcuts: on a shortcut's button while its new keys are awaited</extracomment>
-        <translation>Tastenkürzel drücken</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <extracomment>Settings › Shortcuts: a shortcut that has no keys</extracomment>
-        <translation>Keines</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ShortcutsPane</name>
-    <message>
-        <source>Search</source>
-        <extracomment>Settings › Shortcuts: the accessible name of the search field</extracomment>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Search, like “bold” or Ctrl+B</source>
-        <extracomment>Settings › Shortcuts: the search field's prompt</extracomment>
-        <translation>Suchen, etwa „fett“ oder Strg+B</translation>
-    </message>
-    <message>
-        <source>Clear the search</source>
-        <extracomment>Settings › Shortcuts: the button that empties the search field</extracomment>
-        <translation>Suche leeren</translation>
-    </message>
-    <message>
-        <source>No shortcut matches “%1”.</source>
-        <extracomment>Settings › Shortcuts: the search found nothing; the search text between the quotes</extracomment>
-        <translation>Kein Tastenkürzel passt zu „%1“.</translation>
-    </message>
-    <message>
-        <source>Click a key to change it; Backspace turns it off, Esc keeps it.</source>
-        <extracomment>Settings › Shortcuts: the hint under the list</extracomment>
-        <translation>Auf eine Taste klicken, um sie zu ändern; Rücktaste schaltet sie aus, Esc behält sie.</translation>
-    </message>
-    <message>
-        <source>Restore Standard Shortcuts</source>
-        <extracomment>Settings › Shortcuts: gives every shortcut its standard keys</extracomment>
-        <translation>Standard-Tastenkürzel wiederherstellen</translation>
-    </message>
-</context>
-<context>
-    <name>brindlet::ShortcutsPaneModel</name>
-    <message>
-        <source>Another application uses this key combination.</source>
-        <extracomment>Settings › Shortcuts: under a shortcut whose keys another application holds</extracomment>
-        <translation>Ein anderes Programm verwendet diese Tastenkombination.</translation>
-    </message>
-    <message>
-        <source>Keys</source>
-        <extracomment>Settings › General: the row of the keys that open the panel</extracomment>
-        <translation>Tasten</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsSwitch.h"
 #include "core/Look/SettingsLook.h"
@@ -115,11 +116,8 @@ QLabel* textLabel(const QString& text, double points, QWidget* parent, bool deta
                   QFont::Weight weight = QFont::Normal) {
     auto* label = new QLabel(text, parent);
     label->setFont(settingsFont(points, weight));
-    if (detail) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-        label->setPalette(palette);
-    }
+    if (detail)
+        SettingsForm::tint(label, SettingsLook::detail());
     return label;
 }
 

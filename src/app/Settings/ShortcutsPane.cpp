@@ -20,20 +20,6 @@
 
 namespace brindlet {
 
-namespace {
-
-QLabel* detailLabel(const QString& text, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(settingsFont(11));
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 ShortcutsPane::ShortcutsPane(ShortcutsPaneModel& model, SettingsStore& settings,
                              SettingsNavigation* navigation, QWidget* parent)
     : SettingsForm(navigation, parent), m_model(model), m_settings(settings), m_searchRow(new QWidget(this)) {

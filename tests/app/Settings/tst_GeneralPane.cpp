@@ -10,7 +10,7 @@
 #include "app/Settings/SettingsSlider.h"
 #include "app/Settings/SettingsSwitch.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Settings/StoredPanelShortcut.h"
+#include "app/Settings/ShortcutsPaneModel.h"
 #include "app/Settings/WashPicker.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsExport.h"
@@ -363,7 +363,7 @@ private slots:
         Fixture f({{"closing.pointerLeaves.delayMs", 600}, {"floating.fade.opacity", 57}});
         SettingsNavigation navigation(QStringLiteral("general"));
         navigation.setAdvancedOpen({QStringLiteral("general")});
-        StoredPanelShortcut shortcut(*f.store);
+        ShortcutsPaneModel shortcut(*f.store, nullptr, {});
         GeneralPane pane(navigation, *f.model, &shortcut);
         pane.resize(700, 900);
 
@@ -412,7 +412,7 @@ private slots:
                    {"opening.dragToMenuBar", false},
                    {"shortcuts.keys", JSONValue::Object{{"global.togglePanel", "option+command+p"}}}});
         SettingsNavigation navigation(QStringLiteral("general"));
-        StoredPanelShortcut shortcut(*f.store);
+        ShortcutsPaneModel shortcut(*f.store, nullptr, {});
         GeneralPane pane(navigation, *f.model, &shortcut);
         const QString footer =
             QStringLiteral("None of these is on: Open Panel in the tray icon's menu still opens it.");
@@ -438,7 +438,7 @@ private slots:
         Fixture f;
         ServiceTrace trace;
         std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
-        StoredPanelShortcut shortcut(*f.store);
+        ShortcutsPaneModel shortcut(*f.store, nullptr, {});
         SettingsPaneList::Views views;
         views.general = [&](SettingsNavigation& navigation) {
             return new GeneralPane(navigation, *f.model, &shortcut);
