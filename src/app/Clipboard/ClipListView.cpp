@@ -129,7 +129,7 @@ void ClipListView::layoutRows() {
     }
     const int needed = std::max(0, last - first + 1);
     while (m_pool.size() < needed) {
-        auto* view = new ClipTableRowView(m_table);
+        auto* view = new ClipTableRowView(ClipTableRowView::Ground::column, m_table);
         view->setProperty("row", -1);
         ClipRowView* row = view->row();
         row->setTakesPresses(true);
