@@ -2126,6 +2126,19 @@
     </message>
 </context>
 <context>
+    <name>brindlet::ClipActionButton</name>
+    <message>
+        <source>Plain</source>
+        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
+        <translation>Unformatiert</translation>
+    </message>
+    <message>
+        <source>Formatted</source>
+        <extracomment>History window: hover button that pastes text with its formatting</extracomment>
+        <translation>Formatiert</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::ClipDetailView</name>
     <message>
         <source>Edit</source>
@@ -2414,11 +2427,6 @@ Clipboard: the title of the dialog that makes a list of clips of your own</extra
     <message>
         <source>New Clip in %1</source>
         <translation>Neuer Clip in %1</translation>
-    </message>
-    <message>
-        <source>Plain</source>
-        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
-        <translation>Unformatiert</translation>
     </message>
     <message>
         <source>Copy without formatting (Alt+Return or Alt-click)</source>
@@ -3660,32 +3668,6 @@ Menu item: opens the selected items</extracomment>
     </message>
 </context>
 <context>
-    <name>brindlet::HistoryClipRow</name>
-    <message>
-        <source>Just now</source>
-        <extracomment>Clipboard: when a clip was last used, under a minute ago</extracomment>
-        <translation>Gerade eben</translation>
-    </message>
-    <message>
-        <source>•••••••• Concealed</source>
-        <extracomment>A password’s place in the list of clips</extracomment>
-        <translation>•••••••• Verborgen</translation>
-    </message>
-    <message>
-        <source>Add to Favorites</source>
-        <translation>Zu Favoriten hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove from “%1”</source>
-        <extracomment>Clipboard: takes a clip out of one of your lists; the value is the list’s name</extracomment>
-        <translation>Aus „%1“ entfernen</translation>
-    </message>
-    <message>
-        <source>Remove from Favorites</source>
-        <translation>Aus Favoriten entfernen</translation>
-    </message>
-</context>
-<context>
     <name>brindlet::HistoryKeysFooter</name>
     <message>
         <source>Esc</source>
@@ -3807,18 +3789,8 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <translation>Noch nichts in dieser Liste.</translation>
     </message>
     <message>
-        <source>Formatted</source>
-        <extracomment>History window: hover button that pastes text with its formatting</extracomment>
-        <translation>Formatiert</translation>
-    </message>
-    <message>
         <source>Paste with formatting (Alt+Return or Alt-click)</source>
         <translation>Mit Formatierung einsetzen (Alt+Eingabe oder Alt-Klick)</translation>
-    </message>
-    <message>
-        <source>Plain</source>
-        <extracomment>Clipboard: hover button that pastes or copies text without its formatting</extracomment>
-        <translation>Einfach</translation>
     </message>
     <message>
         <source>Paste without formatting (Alt+Return or Alt-click)</source>

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     service.start();
     while (!service.isLoaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    service.history().setLimit(10'000);
     QRandomGenerator random(16);
+    QList<Clip> clips;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
     for (int i = 0; i < 10'000; ++i) {
         Clip clip;
@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
         clip.text = text(random, i);
         clip.contentHash = clip.id;
         clip.byteCount = ClipHistory::utf8Length(clip.text);
-        service.history().add(clip);
+        clips.prepend(clip);
     }
+    // Made at once, newest first: adding clips one by one trims the whole history each time.
+    service.history() = ClipHistory(clips, 10'000, false);
     service.history().prepareSearch();
     ClipboardController controller({service, settings, dialogs, nullptr, nullptr, nullptr, true, {}});
     ClipboardColumnView* view = controller.columnView();

@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     service.start();
     while (!service.isLoaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // Beyond the settings' range: a history as long as a user's favourites and lists can make it.
-    service.history().setLimit(10'000);
+    // Beyond the settings' range (the limit of 10,000 below): a history as long as a user's
+    // favourites and lists can make it.
+    QList<Clip> clips;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
     for (int i = 0; i < 10'000; ++i) {
         Clip clip;
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
         clip.contentHash = QStringLiteral("h%1").arg(i);
         clip.created = start.addSecs(i);
         clip.used = clip.created;
-        service.history().add(clip);
+        clips.prepend(clip);
     }
+    // Made at once, newest first: adding clips one by one trims the whole history each time.
+    service.history() = ClipHistory(clips, 10'000, false);
     service.notify();
 
     auto displays = Displays::make(QSizeF(1512, 982), false);

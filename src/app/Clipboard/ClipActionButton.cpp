@@ -24,6 +24,16 @@ ClipActionButton::ClipActionButton(const ClipRowAction& action, QWidget* parent)
     setCursor(Qt::ArrowCursor);
 }
 
+QString ClipActionButton::plainTitle() {
+    //: Clipboard: hover button that pastes or copies text without its formatting
+    return tr("Plain");
+}
+
+QString ClipActionButton::formattedTitle() {
+    //: History window: hover button that pastes text with its formatting
+    return tr("Formatted");
+}
+
 void ClipActionButton::setFocused(bool focused) {
     if (focused == m_focused)
         return;

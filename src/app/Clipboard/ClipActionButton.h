@@ -16,6 +16,11 @@ public:
 
     explicit ClipActionButton(const ClipRowAction& action, QWidget* parent = nullptr);
 
+    // The titles of the buttons that put rich text back without or with its formatting, in the
+    // column and in the history window alike.
+    static QString plainTitle();
+    static QString formattedTitle();
+
     const ClipRowAction& rowAction() const { return m_action; }
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);

@@ -85,6 +85,7 @@ void ClipListView::apply(const QList<Clip>& clips, const std::optional<QString>&
     if (m_selected && *m_selected >= m_clips.size())
         m_selected.reset();
     computeTops();
+    stopSlides();
     // Reused rows are configured again for whatever clip they now show.
     for (ClipTableRowView* view : std::as_const(m_pool))
         view->setProperty("row", -1);
@@ -129,7 +130,7 @@ void ClipListView::layoutRows() {
     }
     const int needed = std::max(0, last - first + 1);
     while (m_pool.size() < needed) {
-        auto* view = new ClipTableRowView(m_table);
+        auto* view = new ClipTableRowView(ClipTableRowView::Ground::column, m_table);
         view->setProperty("row", -1);
         ClipRowView* row = view->row();
         row->setTakesPresses(true);
@@ -171,7 +172,13 @@ void ClipListView::layoutRows() {
             view->setProperty("row", row);
             configure(view, row);
         }
-        view->setGeometry(0, int(m_tops.at(row)), m_table->width(), int(m_tops.at(row + 1) - m_tops.at(row)));
+        const QRect frame(0, int(m_tops.at(row)), m_table->width(), int(m_tops.at(row + 1) - m_tops.at(row)));
+        if (QPropertyAnimation* sliding = m_slides.value(view)) {
+            sliding->setEndValue(frame.topLeft());
+            view->resize(frame.size());
+        } else {
+            view->setGeometry(frame);
+        }
         view->setFlags(m_currentID && *m_currentID == m_clips.at(row).id, row == m_clips.size() - 1, false);
         const bool dragged = m_draggedID && *m_draggedID == m_clips.at(row).id;
         view->setVisible(!dragged);
@@ -250,6 +257,8 @@ void ClipListView::click(const QString& id, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ClipListView::animates() const {
+    if (Theme::reduceMotion())
+        return false;
     if (mayAnimate)
         return mayAnimate();
     return !Headless::isOn() && isVisible();
@@ -438,11 +447,64 @@ void ClipListView::moveRow(int from, int to) {
     if (m_selected == from)
         m_selected = to;
     const int offset = verticalScrollBar()->value();
+    // Row views follow their clips to their new rows: a move shows no clip anew, and each view
+    // slides from where it stood.
+    QHash<ClipTableRowView*, int> before;
+    for (ClipTableRowView* view : std::as_const(m_pool)) {
+        int row = view->property("row").toInt();
+        if (row < 0)
+            continue;
+        before.insert(view, view->y());
+        if (row == from)
+            row = to;
+        else if (from < to && row > from && row <= to)
+            --row;
+        else if (from > to && row >= to && row < from)
+            ++row;
+        view->setProperty("row", row);
+    }
     computeTops();
-    for (ClipTableRowView* view : std::as_const(m_pool))
-        view->setProperty("row", -1);
     verticalScrollBar()->setValue(offset);
     layoutRows();
+    if (!animates())
+        return;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        ClipTableRowView* view = it.key();
+        if (view->property("row").toInt() >= 0 && view->y() != it.value())
+            slide(view, it.value());
+    }
+}
+
+void ClipListView::slide(ClipTableRowView* view, int fromY) {
+    const QPoint end = view->pos();
+    if (QPropertyAnimation* running = m_slides.value(view))
+        running->stop();
+    auto* animation = new QPropertyAnimation(view, "pos", view);
+    animation->setDuration(slideMSecs);
+    animation->setStartValue(QPoint(end.x(), fromY));
+    animation->setEndValue(end);
+    m_slides.insert(view, animation);
+    view->move(end.x(), fromY);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Ends every slide where it was headed.
+void ClipListView::stopSlides() {
+    for (const QPointer<QPropertyAnimation>& sliding : std::as_const(m_slides)) {
+        if (sliding) {
+            QWidget* view = qobject_cast<QWidget*>(sliding->targetObject());
+            const QPoint end = sliding->endValue().toPoint();
+            sliding->stop();
+            if (view)
+                view->move(end);
+        }
+    }
+    m_slides.clear();
+}
+
+bool ClipListView::isSliding(const ClipTableRowView* view) const {
+    const QPointer<QPropertyAnimation> sliding = m_slides.value(const_cast<ClipTableRowView*>(view));
+    return sliding && sliding->state() == QAbstractAnimation::Running;
 }
 
 void ClipListView::land(int row, bool saving) {

@@ -3,11 +3,13 @@
 #include "app/Look/SlimScrollView.h"
 #include "core/Clipboard/Clip.h"
 
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <optional>
 
 class QLabel;
+class QPropertyAnimation;
 class QTimer;
 
 namespace brindlet {
@@ -32,6 +34,7 @@ public:
     ~ClipListView() override;
 
     void setController(ClipboardController* controller);
+    ClipboardController* controller() const { return m_controller; }
     ClipTableView* tableView() const { return m_table; }
 
     void show(const QList<Clip>& clips, const std::optional<QString>& currentID, bool hides, bool reorders);
@@ -62,8 +65,13 @@ public:
     std::optional<QString> draggedID() const { return m_draggedID; }
     // Scrolls when `position` is near the visible top or bottom; true when it scrolled.
     bool autoscroll(const QPointF& position);
-    // Whether lifted rows land and rows move with an animation; unset: unless headless.
+    // Whether lifted rows land and rows move with an animation; unset: unless headless. Never
+    // under Reduce Motion.
     std::function<bool()> mayAnimate;
+    // Rows make way for a lifted row in this time (milliseconds).
+    static constexpr int slideMSecs = 180;
+    // Whether the row view is sliding to its new place.
+    bool isSliding(const ClipTableRowView* view) const;
 
     void keyOnTable(QKeyEvent* event);
 
@@ -102,6 +110,8 @@ private:
     void lift();
     void follow(bool fromEvent);
     void moveRow(int from, int to);
+    void slide(ClipTableRowView* view, int fromY);
+    void stopSlides();
     void land(int row, bool saving);
     void finishLanding();
     void dragOut(int row);
@@ -127,6 +137,7 @@ private:
     int m_landingGeneration = 0;
     std::optional<PendingShow> m_pendingShow;
     QTimer* m_autoscrollTimer;
+    QHash<ClipTableRowView*, QPointer<QPropertyAnimation>> m_slides;
 };
 
 } // namespace brindlet

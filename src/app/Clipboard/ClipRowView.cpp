@@ -138,7 +138,9 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
     }
     m_kind = clip.kind;
 
-    m_textLabel->setText(shownText(clip));
+    // The preview is made once: it walks the clip's text.
+    const QString preview = clip.isConcealed ? QString() : clip.preview();
+    m_textLabel->setText(shownText(clip, preview));
     QColor textColor = palette().color(QPalette::WindowText);
     if (clip.isConcealed)
         textColor = Theme::color(ThemePalette::quietText(), this);
@@ -169,15 +171,28 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
     }
     m_thumbnail->setVisible(!swatchColor);
     showThumbnail(clip, service);
-    setAccessibleName(accessibilityLabel(clip));
+    setAccessibleName(accessibilityLabel(clip, preview));
     applyState();
     layoutRow();
 }
 
+// Rows show the same few kind symbols over and over: each is drawn once per tint and text scale.
 void ClipRowView::setSymbol(const QString& name) {
-    const QIcon icon =
-        Theme::symbol(name, 15, QFont::Normal, {}, Theme::color(ThemePalette::secondaryIcon(), this));
-    m_thumbnail->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(Theme::symbolSize(icon)));
+    const QColor tint = Theme::color(ThemePalette::secondaryIcon(), this);
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(name)
+                            .arg(tint.rgba())
+                            .arg(Theme::textScale())
+                            .arg(devicePixelRatioF());
+    static QHash<QString, QPixmap> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        if (drawn.size() > 256)
+            drawn.clear();
+        const QIcon icon = Theme::symbol(name, 15, QFont::Normal, {}, tint);
+        found = drawn.insert(key, icon.isNull() ? QPixmap() : icon.pixmap(Theme::symbolSize(icon)));
+    }
+    m_thumbnail->setPixmap(*found);
 }
 
 void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
@@ -324,10 +339,18 @@ void ClipRowView::applyState() {
     m_starButton->setAccessibleName(tip);
     const QColor tint = m_isKept ? Theme::chosenStrong(Theme::chosenWash(), this)
                                  : Theme::color(ThemePalette::tertiaryIcon(), this);
-    const QIcon star = Theme::symbol(m_isKept ? QStringLiteral("star.fill") : QStringLiteral("star"), 11,
-                                     QFont::Medium, tip, tint);
-    m_starButton->setIcon(star);
-    m_starButton->setIconSize(Theme::symbolSize(star));
+    // Drawing the star anew at every state change would cost more than the rest of the row.
+    const QString starKey =
+        QStringLiteral("%1 %2 %3 %4").arg(m_isKept).arg(tint.rgba()).arg(Theme::textScale()).arg(tip);
+    if (starKey != m_starKey) {
+        m_starKey = starKey;
+        const QIcon star = Theme::symbol(m_isKept ? QStringLiteral("star.fill") : QStringLiteral("star"), 11,
+                                         QFont::Medium, tip, tint);
+        m_starButton->setIcon(star);
+        m_starButton->setIconSize(Theme::symbolSize(star));
+    }
+    if (masked)
+        m_bars->show(m_textLabel->text(), m_textLabel->font(), m_maximumLines);
 }
 
 void ClipRowView::resizeEvent(QResizeEvent*) {
@@ -351,7 +374,7 @@ void ClipRowView::layoutRow() {
     double textWidth = std::max(0.0, W - textX - 32);
     const double lineHeight = rounded(13 * s);
     const double nameBlock = m_nameTag->isVisibleTo(this) || !m_nameTag->text().isEmpty() ? lineHeight : 0;
-    const double measured = m_textLabel->text().isEmpty() ? 15 : m_textLabel->heightForWidth(int(textWidth));
+    const double measured = measuredTextHeight(int(textWidth));
     m_starButton->setGeometry(int(W - 30), int(rounded((H - 20) / 2)), 20, 20);
     double edge = W - 30 + 1;
     for (qsizetype i = m_actionButtons.size() - 1; i >= 0; --i) {
@@ -369,7 +392,8 @@ void ClipRowView::layoutRow() {
     const QRect textFrame{int(textX), int(top), int(textWidth), int(textHeight)};
     m_textLabel->setGeometry(textFrame);
     m_bars->setGeometry(textFrame);
-    m_bars->show(m_textLabel->text(), m_textLabel->font(), m_maximumLines);
+    if (isMasked())
+        m_bars->show(m_textLabel->text(), m_textLabel->font(), m_maximumLines);
     double y = top + textHeight + 2;
     if (nameBlock > 0) {
         m_nameTag->setGeometry(int(textX), int(y), int(textWidth), int(lineHeight));
@@ -378,6 +402,20 @@ void ClipRowView::layoutRow() {
     m_detailLabel->setGeometry(int(textX), int(y), int(textWidth), int(lineHeight));
     const int copiedWidth = m_copiedLabel->sizeHint().width();
     m_copiedLabel->setGeometry(int(W - 34 - copiedWidth), 4, copiedWidth, int(rounded(14 * s)));
+}
+
+// The label's height for its text at a width; laying out the text is the dearest part of a row,
+// and a row is laid out several times for one clip.
+double ClipRowView::measuredTextHeight(int width) {
+    const QString& text = m_textLabel->text();
+    if (text.isEmpty())
+        return 15;
+    if (m_measured && m_measured->width == width && m_measured->lines == m_maximumLines &&
+        m_measured->font == m_textLabel->font() && m_measured->text == text)
+        return m_measured->height;
+    const double height = m_textLabel->heightForWidth(width);
+    m_measured = Measured{text, width, m_maximumLines, m_textLabel->font(), height};
+    return height;
 }
 
 void ClipRowView::enterEvent(QEnterEvent*) {
@@ -405,10 +443,14 @@ void ClipRowView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QString ClipRowView::shownText(const Clip& clip) {
+    return shownText(clip, clip.isConcealed ? QString() : clip.preview());
+}
+
+QString ClipRowView::shownText(const Clip& clip, const QString& preview) {
     if (clip.isConcealed)
         //: A password’s place in the list of clips
         return tr("•••••••• Concealed");
-    return firstCharacters(clip.preview(), shownTextLimit);
+    return firstCharacters(preview, shownTextLimit);
 }
 
 double ClipRowView::heightFor(const Clip& clip, double width, int maximumLines) {
@@ -442,9 +484,13 @@ QString ClipRowView::relativeDate(const QDateTime& date, const QDateTime& now) {
 }
 
 QString ClipRowView::accessibilityLabel(const Clip& clip) {
+    return accessibilityLabel(clip, clip.isConcealed ? QString() : clip.preview());
+}
+
+QString ClipRowView::accessibilityLabel(const Clip& clip, const QString& preview) {
     if (clip.isConcealed)
         return tr("Concealed clip");
-    const QString start = firstCharacters(clip.preview(), 120);
+    const QString start = firstCharacters(preview, 120);
     switch (clip.kind) {
     case ClipKind::text:
         //: Accessibility: a plain text clip; the value is the start of its text

@@ -3,6 +3,7 @@
 #include "app/Clipboard/ClipRowAction.h"
 #include "core/Clipboard/ClipKind.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -91,6 +92,18 @@ private:
     void layoutRow();
     void showThumbnail(const Clip& clip, ClipboardService& service);
     void setSymbol(const QString& name);
+    double measuredTextHeight(int width);
+    // With the clip's preview made once by the caller.
+    static QString shownText(const Clip& clip, const QString& preview);
+    static QString accessibilityLabel(const Clip& clip, const QString& preview);
+
+    struct Measured {
+        QString text;
+        int width = 0;
+        int lines = 0;
+        QFont font;
+        double height = 0;
+    };
 
     int m_maximumLines = 2;
     QList<ClipRowAction> m_hoverActions;
@@ -116,6 +129,8 @@ private:
     bool m_isConcealed = false;
     bool m_isKept = false;
     std::optional<QString> m_keptListName;
+    QString m_starKey;
+    std::optional<Measured> m_measured;
 };
 
 } // namespace brindlet

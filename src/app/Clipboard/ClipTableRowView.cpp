@@ -16,7 +16,8 @@ AdaptiveColor ClipTableRowView::currentFill() {
             std::nullopt};
 }
 
-ClipTableRowView::ClipTableRowView(QWidget* parent) : QWidget(parent), m_row(new ClipRowView(this)) {}
+ClipTableRowView::ClipTableRowView(Ground ground, QWidget* parent)
+    : QWidget(parent), m_row(new ClipRowView(this)), m_ground(ground) {}
 
 void ClipTableRowView::setFlags(bool current, bool last, bool lifted) {
     if (current == m_current && last == m_last && lifted == m_lifted)
@@ -24,6 +25,13 @@ void ClipTableRowView::setFlags(bool current, bool last, bool lifted) {
     m_current = current;
     m_last = last;
     m_lifted = lifted;
+    update();
+}
+
+void ClipTableRowView::setSelected(bool selected) {
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
     update();
 }
 
@@ -35,6 +43,16 @@ void ClipTableRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
+    if (m_ground == Ground::window) {
+        if (!m_selected)
+            return;
+        QColor accent = palette().color(QPalette::Highlight);
+        accent.setAlphaF(0.18f);
+        QPainterPath selection;
+        selection.addRoundedRect(bounds.adjusted(4, 0, -4, 0), 9, 9);
+        painter.fillPath(selection, accent);
+        return;
+    }
     if (m_lifted) {
         QPainterPath ground;
         ground.addRoundedRect(bounds.adjusted(4, 0, -4, 0), 8, 8);

@@ -1,6 +1,7 @@
 #include "app/Clipboard/ClipTableView.h"
 
 #include "app/Clipboard/ClipListView.h"
+#include "app/Clipboard/ClipboardController.h"
 
 #include <QKeyEvent>
 
@@ -11,6 +12,25 @@ ClipTableView::ClipTableView(ClipListView* list, QWidget* parent) : QWidget(pare
     //: Accessibility: the list of clips
     setAccessibleName(tr("Clips"));
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool ClipTableView::validateCommand(const QByteArray& slot) const {
+    const ClipboardController* controller = m_list->controller();
+    if (slot == "undo")
+        return controller && !controller->deleted().isEmpty();
+    if (slot == "redo")
+        return controller && !controller->redoable().isEmpty();
+    return true;
+}
+
+void ClipTableView::undo() {
+    if (ClipboardController* controller = m_list->controller())
+        controller->undo();
+}
+
+void ClipTableView::redo() {
+    if (ClipboardController* controller = m_list->controller())
+        controller->redo();
 }
 
 void ClipTableView::keyPressEvent(QKeyEvent* event) {

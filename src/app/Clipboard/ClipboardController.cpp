@@ -1,5 +1,6 @@
 #include "app/Clipboard/ClipboardController.h"
 
+#include "app/Clipboard/ClipActionButton.h"
 #include "app/Clipboard/ClipListView.h"
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardColumnView.h"
@@ -443,8 +444,7 @@ void ClipboardController::use(const QString& id, const std::optional<QString>& f
 QList<ClipRowAction> ClipboardController::copyActions(const Clip& clip) const {
     QList<ClipRowAction> actions;
     if (clip.kind == ClipKind::richText)
-        //: Clipboard: hover button that pastes or copies text without its formatting
-        actions.append({QStringLiteral("plain"), tr("Plain"),
+        actions.append({QStringLiteral("plain"), ClipActionButton::plainTitle(),
                         tr("Copy without formatting (Alt+Return or Alt-click)"),
                         QStringLiteral("Alt+Return")});
     if (const auto colour = clip.swatchColor()) {

@@ -1,10 +1,12 @@
 #include "app/Clipboard/HistoryClipList.h"
 
-#include "app/Clipboard/HistoryClipRow.h"
+#include "app/Clipboard/ClipRowView.h"
+#include "app/Clipboard/ClipTableRowView.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace brindlet {
 
@@ -29,7 +31,7 @@ int HistoryClipList::measure(const Clip& clip, int width) {
         found->concealed == clip.isConcealed && found->contentHash == clip.contentHash)
         return found->height;
     ++m_measured;
-    const int height = HistoryClipRow::height(clip, width);
+    const int height = int(std::ceil(ClipRowView::heightFor(clip, width, maximumLines)));
     m_heights.insert(clip.id, Measure{clip.contentHash, named, clip.isConcealed, width, height});
     return height;
 }
@@ -38,6 +40,8 @@ void HistoryClipList::setClips(QList<Clip> clips) {
     m_clips = std::move(clips);
     if (m_selected >= m_clips.size())
         m_selected = -1;
+    // The rows are given their clips again: a clip at the same place may have changed.
+    m_shown.fill(-1);
     relayout();
 }
 
@@ -106,18 +110,26 @@ void HistoryClipList::select(qsizetype row) {
         emit selectionChanged();
 }
 
-QList<HistoryClipRow*> HistoryClipList::shownRows() const {
-    QList<HistoryClipRow*> rows;
-    for (HistoryClipRow* row : m_pool) {
-        if (row->isVisible())
-            rows << row;
+void HistoryClipList::setFocusedAction(std::optional<int> position) {
+    m_focusedAction = position;
+    placeRows();
+}
+
+QList<ClipRowView*> HistoryClipList::shownRows() const {
+    QList<std::pair<qsizetype, ClipRowView*>> shown;
+    for (qsizetype i = 0; i < m_pool.size(); ++i) {
+        if (m_shown.at(i) >= 0)
+            shown.append({m_shown.at(i), m_pool.at(i)->row()});
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const HistoryClipRow* a, const HistoryClipRow* b) { return a->y() < b->y(); });
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ClipRowView*> rows;
+    for (const auto& [row, view] : shown)
+        rows.append(view);
     return rows;
 }
 
 void HistoryClipList::refreshRows() {
+    m_shown.fill(-1);
     placeRows();
 }
 
@@ -128,29 +140,71 @@ void HistoryClipList::resizeEvent(QResizeEvent* event) {
 
 void HistoryClipList::scrollContentsBy(int, int) {
     placeRows();
+    // The list moved under a pointer that may not have: the hover goes with the pointer.
+    for (qsizetype i = 0; i < m_pool.size(); ++i) {
+        if (m_shown.at(i) >= 0)
+            m_pool.at(i)->row()->followPointer();
+    }
+}
+
+ClipTableRowView* HistoryClipList::makeRow() {
+    auto* view = new ClipTableRowView(ClipTableRowView::Ground::window, viewport());
+    ClipRowView* row = view->row();
+    row->setMaximumLines(maximumLines);
+    connect(row, &ClipRowView::clicked, this, &HistoryClipList::rowClicked);
+    connect(row, &ClipRowView::actionClicked, this, &HistoryClipList::actionClicked);
+    connect(row, &ClipRowView::starClicked, this, &HistoryClipList::starClicked);
+    return view;
 }
 
 void HistoryClipList::placeRows() {
     const int offset = scrollOffset();
     const int visible = viewport()->height();
-    // The first row whose bottom lies below the top of the view.
-    const auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1;
-    qsizetype used = 0;
-    for (qsizetype row = std::max<qsizetype>(first, 0);
-         row < m_clips.size() && m_tops.at(row) < offset + visible; ++row, ++used) {
-        if (used == m_pool.size()) {
-            auto* made = new HistoryClipRow(viewport());
-            m_pool << made;
-        }
-        HistoryClipRow* widget = m_pool.at(used);
-        widget->setGeometry(0, m_tops.at(row) - offset, rowWidth(), rowHeight(row));
-        widget->setSelected(row == m_selected);
-        if (configureRow)
-            configureRow(*widget, m_clips.at(row), row);
-        widget->show();
+    // The first row whose bottom lies below the top of the view, and the end of those in view.
+    const qsizetype first = std::max<qsizetype>(
+        std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1, 0);
+    qsizetype end = first;
+    while (end < m_clips.size() && m_tops.at(end) < offset + visible)
+        ++end;
+    // Widgets keep their row where they can, so a scroll or a new selection shows only the rows
+    // that came into view anew.
+    QList<qsizetype> free;
+    QHash<qsizetype, qsizetype> placed;
+    for (qsizetype i = 0; i < m_pool.size(); ++i) {
+        const qsizetype row = m_shown.at(i);
+        if (row >= first && row < end && !placed.contains(row))
+            placed.insert(row, i);
+        else
+            free.append(i);
     }
-    for (qsizetype i = used; i < m_pool.size(); ++i)
-        m_pool.at(i)->hide();
+    while (m_pool.size() < end - first) {
+        free.append(m_pool.size());
+        m_pool.append(makeRow());
+        m_shown.append(-1);
+    }
+    for (qsizetype row = first; row < end; ++row) {
+        qsizetype index = placed.value(row, -1);
+        ClipTableRowView* view = nullptr;
+        if (index < 0) {
+            index = free.takeFirst();
+            view = m_pool.at(index);
+            m_shown[index] = row;
+            if (configureRow)
+                configureRow(*view->row(), m_clips.at(row));
+        } else {
+            view = m_pool.at(index);
+        }
+        view->setGeometry(0, m_tops.at(row) - offset, rowWidth(), rowHeight(row));
+        const bool selected = row == m_selected;
+        view->setSelected(selected);
+        view->row()->setShowsActions(selected);
+        view->row()->setFocusedAction(selected ? m_focusedAction : std::nullopt);
+        view->show();
+    }
+    for (qsizetype index : std::as_const(free)) {
+        m_shown[index] = -1;
+        m_pool.at(index)->hide();
+    }
 }
 
 } // namespace brindlet

@@ -6,23 +6,27 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <optional>
 
 namespace brindlet {
 
-class HistoryClipRow;
+class ClipRowView;
+class ClipTableRowView;
 
-// The history window's list of clips. Only the rows in view have widgets, reused as the list
-// scrolls; each clip's height is measured once per width and content and then kept.
+// The history window's list of clips, in the clipboard column's rows. Only the rows in view have
+// widgets, reused as the list scrolls; each clip's height is measured once per width and content
+// and then kept.
 class HistoryClipList : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     static constexpr int rowSpacing = 2;
+    static constexpr int maximumLines = 5;
 
     explicit HistoryClipList(QWidget* parent = nullptr);
 
-    // Called for a row widget each time it is given a clip.
-    std::function<void(HistoryClipRow& row, const Clip& clip, qsizetype position)> configureRow;
+    // Called for a row each time it is given a clip to show.
+    std::function<void(ClipRowView& row, const Clip& clip)> configureRow;
 
     void setClips(QList<Clip> clips);
     const QList<Clip>& clips() const { return m_clips; }
@@ -31,20 +35,25 @@ public:
     // A row inside the list becomes the selected one and is scrolled into view; any other
     // value clears the selection.
     void select(qsizetype row);
+    // The position of the selected row's button that has the keyboard; none: the row itself.
+    void setFocusedAction(std::optional<int> position);
     int scrollOffset() const;
     void setScrollOffset(int offset);
     int contentHeight() const;
     int rowTop(qsizetype row) const;
     int rowHeight(qsizetype row) const;
-    // The row widgets in use, in list order.
-    QList<HistoryClipRow*> shownRows() const;
-    // Configures the rows in view again (their selection, actions and focus).
+    // The rows in view, top first.
+    QList<ClipRowView*> shownRows() const;
+    // Shows every row in view anew (after a change their clips do not tell of, such as a setting).
     void refreshRows();
     // How many heights were measured since the list was made.
     qsizetype measuredCount() const { return m_measured; }
 
 signals:
     void selectionChanged();
+    void rowClicked(const QString& clipID);
+    void actionClicked(const QString& clipID, const QString& actionID);
+    void starClicked(const QString& clipID);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,12 +71,16 @@ private:
     int measure(const Clip& clip, int width);
     void relayout();
     void placeRows();
+    ClipTableRowView* makeRow();
 
     QList<Clip> m_clips;
     QList<int> m_tops; // m_clips.size() + 1 entries: each row's top and the end
     QHash<QString, Measure> m_heights;
-    QList<HistoryClipRow*> m_pool;
+    QList<ClipTableRowView*> m_pool;
+    // The row each pooled widget shows, -1 for none; in step with m_pool.
+    QList<qsizetype> m_shown;
     qsizetype m_selected = -1;
+    std::optional<int> m_focusedAction;
     qsizetype m_measured = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "app/Clipboard/HistoryWindowController.h"
 
+#include "app/Clipboard/ClipActionButton.h"
+#include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryClipList.h"
 #include "app/Clipboard/HistoryKeysFooter.h"
@@ -87,10 +89,11 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     m_empty->setPalette(quiet);
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_list->configureRow = [this](HistoryClipRow& row, const Clip& clip, qsizetype position) {
-        configureRow(row, clip, position);
-    };
+    m_list->configureRow = [this](ClipRowView& row, const Clip& clip) { configureRow(row, clip); };
     connect(m_list, &HistoryClipList::selectionChanged, this, &HistoryWindowController::selectionChanged);
+    connect(m_list, &HistoryClipList::rowClicked, this, &HistoryWindowController::rowClicked);
+    connect(m_list, &HistoryClipList::actionClicked, this, &HistoryWindowController::actionClicked);
+    connect(m_list, &HistoryClipList::starClicked, this, &HistoryWindowController::starClicked);
 
     m_empty->raise();
     layoutContent();
@@ -202,6 +205,7 @@ void HistoryWindowController::historyChanged() {
 
 void HistoryWindowController::reload() {
     m_focusedAction.reset();
+    m_list->setFocusedAction(std::nullopt);
     const ClipHistory& history = m_service.history();
     if (m_listID && !history.list(*m_listID))
         m_listID.reset();
@@ -228,7 +232,6 @@ void HistoryWindowController::reload() {
     else
         m_empty->setText(tr("Nothing in this list yet."));
     m_empty->setVisible(m_list->clips().isEmpty());
-    m_list->refreshRows();
 }
 
 void HistoryWindowController::layoutContent() {
@@ -305,7 +308,7 @@ void HistoryWindowController::move(int step) {
     const qsizetype current = std::max<qsizetype>(m_list->selectedRow(), 0);
     const qsizetype row = ((current + step) % count + count) % count;
     select(row);
-    A11y::announce(HistoryClipRow::spokenLabel(m_list->clips().at(row)));
+    A11y::announce(ClipRowView::accessibilityLabel(m_list->clips().at(row)));
 }
 
 std::optional<Clip> HistoryWindowController::selectedClip() const {
@@ -332,25 +335,13 @@ void HistoryWindowController::selectionChanged() {
 }
 
 void HistoryWindowController::showActions() {
-    m_list->refreshRows();
+    m_list->setFocusedAction(m_focusedAction);
 }
 
-void HistoryWindowController::configureRow(HistoryClipRow& row, const Clip& clip, qsizetype position) {
-    if (!row.property("historyWindowRow").toBool()) {
-        row.setProperty("historyWindowRow", true);
-        connect(&row, &HistoryClipRow::clicked, this, &HistoryWindowController::rowClicked);
-        connect(&row, &HistoryClipRow::actionClicked, this, &HistoryWindowController::actionClicked);
-        connect(&row, &HistoryClipRow::starClicked, this, &HistoryWindowController::starClicked);
-    }
-    std::optional<QString> listName;
-    if (const auto kept = clip.keptIn(); kept && *kept != ClipList::favoritesID)
-        if (const auto list = m_service.history().list(*kept))
-            listName = list->name;
-    row.configure(clip, listName, QDateTime::currentDateTimeUtc());
-    row.setActions(pasteActions(clip));
-    const bool selected = position == m_list->selectedRow();
-    row.setShowsActions(selected);
-    row.setFocusedAction(selected ? m_focusedAction : std::nullopt);
+// The window always shows what clips hold, whatever the column's choice to hide them.
+void HistoryWindowController::configureRow(ClipRowView& row, const Clip& clip) {
+    row.configure(clip, false, m_service, QDateTime::currentDateTimeUtc());
+    row.setHoverActions(pasteActions(clip));
 }
 
 // MARK: footer and the let-go rule
@@ -462,24 +453,23 @@ std::optional<QString> HistoryWindowController::otherFormatting(const Clip& clip
                                                                      : QStringLiteral("plain");
 }
 
-QList<HistoryClipRow::Action> HistoryWindowController::pasteActions(const Clip& clip) const {
-    QList<HistoryClipRow::Action> actions;
+QList<ClipRowAction> HistoryWindowController::pasteActions(const Clip& clip) const {
+    QList<ClipRowAction> actions;
+    const QString keys = QStringLiteral("Alt+Return");
     if (const auto formatting = otherFormatting(clip)) {
         if (*formatting == u"formatted")
-            //: History window: hover button that pastes text with its formatting
-            actions.append(
-                {*formatting, tr("Formatted"), tr("Paste with formatting (Alt+Return or Alt-click)")});
+            actions.append({*formatting, ClipActionButton::formattedTitle(),
+                            tr("Paste with formatting (Alt+Return or Alt-click)"), keys});
         else
-            //: Clipboard: hover button that pastes or copies text without its formatting
-            actions.append(
-                {*formatting, tr("Plain"), tr("Paste without formatting (Alt+Return or Alt-click)")});
+            actions.append({*formatting, ClipActionButton::plainTitle(),
+                            tr("Paste without formatting (Alt+Return or Alt-click)"), keys});
     }
     if (const auto colour = clip.swatchColor()) {
         for (ColorFormat format : writtenColorFormats()) {
             if (const auto text = ColorText::text(*colour, format))
                 //: History window: hover button that pastes a color written another way, such as
                 //: “rgb(255, 87, 51)”
-                actions.append({rawValue(format), name(format), tr("Paste as %1").arg(*text)});
+                actions.append({rawValue(format), name(format), tr("Paste as %1").arg(*text), std::nullopt});
         }
     }
     return actions;
@@ -489,7 +479,7 @@ std::optional<QString> HistoryWindowController::focusedActionID() const {
     const std::optional<Clip> clip = selectedClip();
     if (!clip || !m_focusedAction)
         return std::nullopt;
-    const QList<HistoryClipRow::Action> actions = pasteActions(*clip);
+    const QList<ClipRowAction> actions = pasteActions(*clip);
     if (*m_focusedAction < 0 || *m_focusedAction >= actions.size())
         return std::nullopt;
     return actions.at(*m_focusedAction).id;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clipboard/HistoryClipRow.h"
+#include "app/Clipboard/ClipRowAction.h"
 #include "core/Clipboard/Clip.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Text/SearchQuery.h"
@@ -21,6 +21,7 @@ class QLineEdit;
 namespace brindlet {
 
 class AppShell;
+class ClipRowView;
 class ClipboardService;
 class Clock;
 class Displays;
@@ -79,7 +80,7 @@ public:
     void move(int step);
     bool moveAction(int step);
 
-    QList<HistoryClipRow::Action> pasteActions(const Clip& clip) const;
+    QList<ClipRowAction> pasteActions(const Clip& clip) const;
     std::optional<QString> otherFormatting(const Clip& clip) const;
     std::optional<QString> focusedActionID() const;
 
@@ -121,7 +122,7 @@ private:
     void endLetGo();
     void watchLetGo();
     void giveKeyboardBack();
-    void configureRow(HistoryClipRow& row, const Clip& clip, qsizetype position);
+    void configureRow(ClipRowView& row, const Clip& clip);
     void rowClicked(const QString& clipID);
     void actionClicked(const QString& clipID, const QString& actionID);
     void starClicked(const QString& clipID);

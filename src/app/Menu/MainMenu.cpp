@@ -73,30 +73,39 @@ MainMenu::MainMenu(MainMenuHooks hooks, DistributionChannel channel, QObject* pa
 
     //: The Edit menu in the menu bar
     auto* edit = new QMenu(tr("Edit"));
-    const auto send = [this](const char* slot) { return [this, slot] { sendToFocus(slot); }; };
+    // An item that is sent to the focused widget carries its slot as the "command" property.
+    const auto command = [this, edit](const QString& title, const QString& name,
+                                      const QList<QKeySequence>& keys, const char* slot) {
+        addItem(edit, title, name, keys, [this, slot] {
+            sendToFocus(slot);
+        })->setProperty(commandProperty, QByteArray(slot));
+    };
     //: Edit menu
-    addItem(edit, tr("Undo"), QStringLiteral("undo"), standardKeys(QKeySequence::Undo, ctrl(Qt::Key_Z)),
-            send("undo"));
+    command(tr("Undo"), QStringLiteral("undo"), standardKeys(QKeySequence::Undo, ctrl(Qt::Key_Z)), "undo");
     //: Edit menu
-    addItem(edit, tr("Redo"), QStringLiteral("redo"),
-            standardKeys(QKeySequence::Redo, ctrl(Qt::Key_Z, Qt::ShiftModifier)), send("redo"));
+    command(tr("Redo"), QStringLiteral("redo"),
+            standardKeys(QKeySequence::Redo, ctrl(Qt::Key_Z, Qt::ShiftModifier)), "redo");
     edit->addSeparator();
     //: Edit menu
-    addItem(edit, tr("Cut"), QStringLiteral("cut"), standardKeys(QKeySequence::Cut, ctrl(Qt::Key_X)),
-            send("cut"));
+    command(tr("Cut"), QStringLiteral("cut"), standardKeys(QKeySequence::Cut, ctrl(Qt::Key_X)), "cut");
     //: Edit menu
-    addItem(edit, tr("Copy"), QStringLiteral("copy"), standardKeys(QKeySequence::Copy, ctrl(Qt::Key_C)),
-            send("copy"));
+    command(tr("Copy"), QStringLiteral("copy"), standardKeys(QKeySequence::Copy, ctrl(Qt::Key_C)), "copy");
     //: Edit menu
-    addItem(edit, tr("Paste"), QStringLiteral("paste"), standardKeys(QKeySequence::Paste, ctrl(Qt::Key_V)),
-            send("paste"));
+    command(tr("Paste"), QStringLiteral("paste"), standardKeys(QKeySequence::Paste, ctrl(Qt::Key_V)),
+            "paste");
     //: Edit menu
-    addItem(edit, tr("Select All"), QStringLiteral("selectAll"),
-            standardKeys(QKeySequence::SelectAll, ctrl(Qt::Key_A)), send("selectAll"));
+    command(tr("Select All"), QStringLiteral("selectAll"),
+            standardKeys(QKeySequence::SelectAll, ctrl(Qt::Key_A)), "selectAll");
     edit->addSeparator();
     //: Edit menu
-    addItem(edit, tr("Find…"), QStringLiteral("find"), standardKeys(QKeySequence::Find, ctrl(Qt::Key_F)),
-            send(findSlot));
+    command(tr("Find…"), QStringLiteral("find"), standardKeys(QKeySequence::Find, ctrl(Qt::Key_F)), findSlot);
+    // Validated while the menu shows. Keys are checked when pressed instead: an item left disabled
+    // would let its key through to whatever widget has the keyboard later.
+    connect(edit, &QMenu::aboutToShow, this, [this] { validate(); });
+    connect(edit, &QMenu::aboutToHide, this, [edit] {
+        for (QAction* item : edit->actions())
+            item->setEnabled(true);
+    });
 
     //: The Window menu in the menu bar
     auto* window = new QMenu(tr("Window"));
@@ -155,6 +164,15 @@ void MainMenu::add(QMenu* submenu, QMenu* menu) {
     menu->addMenu(submenu);
 }
 
+void MainMenu::validate() {
+    QWidget* responder = Responders::firstResponder(targetWindow());
+    for (QAction* item : actions()) {
+        const QByteArray slot = item->property(commandProperty).toByteArray();
+        if (!slot.isEmpty())
+            item->setEnabled(Responders::validate(responder, slot.constData()));
+    }
+}
+
 bool MainMenu::performForPanel(const QKeyEvent& event, QWidget* window) {
     if (event.type() != QEvent::KeyPress || isActive())
         return false;
@@ -170,15 +188,21 @@ bool MainMenu::performForPanel(const QKeyEvent& event, QWidget* window) {
         if (!item->isEnabled() || !item->shortcuts().contains(pressed))
             continue;
         m_target = window;
-        item->trigger();
+        const QByteArray slot = item->property(commandProperty).toByteArray();
+        const bool valid = slot.isEmpty() ||
+                           Responders::validate(Responders::firstResponder(targetWindow()), slot.constData());
+        if (valid)
+            item->trigger();
         m_target = nullptr;
-        return true;
+        return valid;
     }
     return false;
 }
 
 void MainMenu::sendToFocus(const char* slot) {
-    Responders::send(Responders::firstResponder(targetWindow()), slot);
+    QWidget* responder = Responders::firstResponder(targetWindow());
+    if (Responders::validate(responder, slot))
+        Responders::send(responder, slot);
 }
 
 QWidget* MainMenu::targetWindow() const {

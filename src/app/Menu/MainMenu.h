@@ -39,6 +39,10 @@ public:
     // The item with this object name ("copy", "showSettings"...), or null.
     QAction* action(const QString& name) const;
 
+    // Enables each Edit item as the focused widget of the target window validates its command
+    // (Responders::validate); done each time the Edit menu opens.
+    void validate();
+
     // Gives a window the menu's keys.
     void addTo(QWidget* window) const;
     // Appends a submenu to a menu as an item titled like the submenu.
@@ -60,6 +64,8 @@ signals:
     void quitRequested();
 
 private:
+    static constexpr const char* commandProperty = "command";
+
     QAction* addItem(QMenu* menu, const QString& title, const QString& name, const QList<QKeySequence>& keys,
                      std::function<void()> work);
     void sendToFocus(const char* slot);

@@ -89,7 +89,9 @@ QString Clip::preview() const {
 std::optional<QList<double>> Clip::swatchColor() const {
     if (isConcealed)
         return std::nullopt;
-    if ((kind == ClipKind::text || kind == ClipKind::richText) && ClipHistory::utf8Length(text) <= 64)
+    // Every UTF-16 unit is at least one UTF-8 byte: a long text is no colour without counting.
+    if ((kind == ClipKind::text || kind == ClipKind::richText) && text.size() <= 64 &&
+        ClipHistory::utf8Length(text) <= 64)
         return ColorText::components(text);
     if (kind == ClipKind::color && color && color->size() == 4)
         return *color;

@@ -348,6 +348,7 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     for (const QString& word : query.words())
         words.emplace_back(word);
     QList<Clip> matches;
+    matches.reserve(candidates.size());
     for (const Clip& clip : candidates) {
         if (cancelled && cancelled())
             break;
@@ -370,7 +371,9 @@ void ClipHistory::prepareSearch() const {
 
 qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stopAbove) const {
     qint64 size = 0;
-    for (const Clip& clip : searched(listID)) {
+    // Const: walking a temporary list that is not would copy every clip out of the shared one.
+    const QList<Clip> candidates = searched(listID);
+    for (const Clip& clip : candidates) {
         if (clip.isConcealed)
             continue;
         size += std::min<qint64>(utf8Length(clip.text), searchedPrefix) +

@@ -6,9 +6,14 @@
 #include "app/Clipboard/ClipTableRowView.h"
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardColumnView.h"
+#include "app/Look/LookProvider.h"
+#include "app/Look/Theme.h"
+#include "app/Menu/MainMenu.h"
 #include "core/Settings/Setting.h"
 #include "platform/Headless/Headless.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 
 using namespace brindlet;
@@ -183,6 +188,61 @@ private slots:
         QCOMPARE(f.favourites().size(), 3);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.favourites(), (QStringList{u"a"_s, u"c"_s}));
+    }
+
+    // Rows make way for a lifted row by sliding from where they stood, unless Reduce Motion is on;
+    // a row view follows its clip, so nothing is shown anew.
+    void rowsSlideAsALiftedRowPasses_data() {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::newRow("sliding") << false;
+        QTest::newRow("Reduce Motion") << true;
+    }
+    void rowsSlideAsALiftedRowPasses() {
+        QFETCH(bool, reduceMotion);
+        LookProvider look({reduceMotion, false, false});
+        Theme::setLookProvider(&look);
+        Favourites f;
+        f.list()->mayAnimate = [] { return true; };
+        ClipTableRowView* b = f.list()->rowView(1);
+        QVERIFY(b);
+        const int stood = b->y();
+        f.list()->press(u"a"_s, {100, 20}, Qt::NoModifier);
+        f.list()->pointerMoved({100, 60});
+        QCOMPARE(ids(f.list()->clips()), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+        QCOMPARE(f.list()->rowView(0), b);
+        QCOMPARE(f.list()->isSliding(b), !reduceMotion);
+        QCOMPARE(b->y(), reduceMotion ? 0 : stood);
+        f.list()->escapePressed();
+        QCOMPARE(ids(f.list()->clips()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        Theme::setLookProvider(nullptr);
+    }
+
+    // Edit › Undo and Redo are enabled while the list has the keyboard only when there is a
+    // deletion to undo or redo, and carry it out.
+    void editMenuUndoAndRedo() {
+        Favourites f;
+        MainMenu menu({}, DistributionChannel::direct);
+        QWidget* window = f.controller->columnView()->window();
+        menu.addTo(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        f.list()->tableView()->setFocus();
+        QMenu* edit = menu.menus()[1];
+        const auto enabled = [&] {
+            emit edit->aboutToShow();
+            const QList<bool> items{menu.action(u"undo"_s)->isEnabled(), menu.action(u"redo"_s)->isEnabled()};
+            emit edit->aboutToHide();
+            return items;
+        };
+        QCOMPARE(enabled(), (QList<bool>{false, false}));
+        f.controller->deleteClip(u"b"_s);
+        QCOMPARE(enabled(), (QList<bool>{true, false}));
+        menu.action(u"undo"_s)->trigger();
+        QVERIFY(f.service->history().clip(u"b"_s));
+        QCOMPARE(enabled(), (QList<bool>{false, true}));
+        menu.action(u"redo"_s)->trigger();
+        QVERIFY(!f.service->history().clip(u"b"_s));
+        QCOMPARE(enabled(), (QList<bool>{true, false}));
     }
 
     void aRefreshDuringALandingWaitsForIt() {

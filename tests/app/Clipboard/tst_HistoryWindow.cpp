@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
+#include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryClipList.h"
-#include "app/Clipboard/HistoryClipRow.h"
 #include "app/Clipboard/HistoryKeysFooter.h"
 #include "app/Clipboard/HistoryPanel.h"
 #include "app/Clipboard/HistoryTabButton.h"
@@ -312,7 +312,7 @@ private slots:
         for (int i = 0; i < rights; ++i)
             f.press(Qt::Key_Right);
         if (!titles.isEmpty()) {
-            HistoryClipRow* row = f.window->list().shownRows().value(0);
+            ClipRowView* row = f.window->list().shownRows().value(0);
             QVERIFY(row && row->showsActions());
             QVERIFY(row->focusedAction() == f.window->focusedAction());
         }

@@ -52,6 +52,25 @@ struct Fixture {
     }
 };
 
+// A widget of our own with undo and redo that says when there is nothing to undo or redo.
+class UndoingWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    bool canUndo = false;
+    bool canRedo = false;
+    QStringList calls;
+
+    Q_INVOKABLE bool validateCommand(const QByteArray& slot) const {
+        return slot == "undo" ? canUndo : slot == "redo" ? canRedo : true;
+    }
+
+public slots:
+    void undo() { calls.append(u"undo"_s); }
+    void redo() { calls.append(u"redo"_s); }
+};
+
 } // namespace
 
 class TestMainMenu : public QObject {
@@ -154,6 +173,54 @@ private slots:
         QVERIFY(f.press(Qt::Key_Z, Qt::ControlModifier, u"z"_s));
         QCOMPARE(f.field->text(), u"hello"_s);
         QVERIFY(!f.press(Qt::Key_C, Qt::ControlModifier, u"c"_s, QEvent::KeyRelease));
+    }
+
+    // While the Edit menu shows, an item is enabled only when the focused widget (or a parent) has
+    // its command and, where it can say so, has something for it to act on; a key with nothing to
+    // act on is not used. Closed, the menu leaves its keys to be checked when pressed.
+    void editItemsFollowTheFocusedWidget_data() {
+        QTest::addColumn<bool>("canUndo");
+        QTest::addColumn<bool>("canRedo");
+        QTest::newRow("nothing to undo or redo") << false << false;
+        QTest::newRow("undo only") << true << false;
+        QTest::newRow("redo only") << false << true;
+    }
+    void editItemsFollowTheFocusedWidget() {
+        QFETCH(bool, canUndo);
+        QFETCH(bool, canRedo);
+        Fixture f;
+        auto* undoing = new UndoingWidget(&f.window);
+        auto* inside = new QWidget(undoing);
+        inside->setFocusPolicy(Qt::StrongFocus);
+        inside->setFocus();
+        undoing->canUndo = canUndo;
+        undoing->canRedo = canRedo;
+        QMenu* edit = f.menu.menus()[1];
+        f.menu.addTo(&f.window);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        emit edit->aboutToShow();
+        QCOMPARE(f.menu.action(u"undo"_s)->isEnabled(), canUndo);
+        QCOMPARE(f.menu.action(u"redo"_s)->isEnabled(), canRedo);
+        QVERIFY(!f.menu.action(u"copy"_s)->isEnabled());
+        QVERIFY(f.menu.action(u"showSettings"_s)->isEnabled());
+        emit edit->aboutToHide();
+        QVERIFY(f.menu.action(u"undo"_s)->isEnabled());
+
+        QCOMPARE(f.press(Qt::Key_Z, Qt::ControlModifier, u"z"_s), canUndo);
+        QCOMPARE(f.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"Z"_s), canRedo);
+        QStringList done;
+        if (canUndo)
+            done.append(u"undo"_s);
+        if (canRedo)
+            done.append(u"redo"_s);
+        QCOMPARE(undoing->calls, done);
+
+        // The field's own commands: enabled, as Qt's editors carry them out themselves.
+        f.field->setFocus();
+        emit edit->aboutToShow();
+        QVERIFY(f.menu.action(u"undo"_s)->isEnabled());
+        QVERIFY(f.menu.action(u"copy"_s)->isEnabled());
     }
 
     void windowsGetTheMenuKeys() {
