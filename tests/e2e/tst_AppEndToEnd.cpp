@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -178,19 +179,8 @@ bool writeSettings(const QString& path, const QJsonObject& values) {
 }
 
 // One request over the remote-control channel and its answer; an error answer when none came.
-brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, const char* command) {
-    using namespace brindlet;
-    if (!channel.writeLine(RemoteRequest{id, command, nullptr}.line()))
-        return RemoteResponse::failure(id, "not sent");
-    const auto line = channel.readLine();
-    if (!line || !*line)
-        return RemoteResponse::failure(id, line ? "closed" : line.error().description());
-    return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
-}
-
-// A request with arguments; see ask().
-brindlet::RemoteResponse askWith(brindlet::LineChannel& channel, std::int64_t id, const char* command,
-                                 const brindlet::JSONValue& args) {
+brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, const char* command,
+                             const brindlet::JSONValue& args = nullptr) {
     using namespace brindlet;
     if (!channel.writeLine(RemoteRequest{id, command, args}.line()))
         return RemoteResponse::failure(id, "not sent");
@@ -203,7 +193,7 @@ brindlet::RemoteResponse askWith(brindlet::LineChannel& channel, std::int64_t id
 // The centre of a visible widget of the application, in the X server's coordinates.
 std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
     const brindlet::RemoteResponse answer =
-        askWith(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
+        ask(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
     if (!answer.ok)
         return std::nullopt;
     const auto number = [&](const char* key) {
@@ -218,6 +208,63 @@ void click(Display* display, const QPoint& at) {
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
+}
+
+// The web engine's helper processes among the descendants of a process.
+QList<qint64> webEngineProcesses(qint64 ancestor) {
+    QHash<qint64, qint64> parents;
+    QList<qint64> engines;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the parenthesised name: state, then the parent.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(pid, fields[1].toLongLong());
+        // The program, not its command line: the helpers rewrite their process titles.
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid))
+                .symLinkTarget()
+                .endsWith(QLatin1String("QtWebEngineProcess")))
+            engines.append(pid);
+    }
+    QList<qint64> found;
+    for (const qint64 engine : engines) {
+        for (qint64 pid = parents.value(engine); pid > 1; pid = parents.value(pid)) {
+            if (pid == ancestor) {
+                found.append(engine);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The notes of the notes folders under a folder (checkpoints and rescued copies live elsewhere).
+QStringList notesUnder(const QString& folder) {
+    QStringList found;
+    for (QDirIterator files(folder, {QStringLiteral("*.md")}, QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString path = files.next();
+        if (QFileInfo(path).dir().dirName() == QLatin1String("Notes"))
+            found.append(path);
+    }
+    return found;
+}
+
+// The note under a folder whose file holds the bytes.
+QString noteHolding(const QString& folder, const QByteArray& bytes) {
+    for (const QString& path : notesUnder(folder)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+            return path;
+    }
+    return {};
 }
 
 QJsonObject twoProfiles() {
@@ -859,6 +906,95 @@ private slots:
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
+    // The note editor's web engine starts only once the notes are on screen. Typed text reaches
+    // the note's file; after another program changes that file, more typing keeps both, in the
+    // same file.
+    void typedNotesReachTheFile() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        // On the X screen (the test mode's virtual display lies where no pointer reaches).
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+                   {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                  false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
+        QVERIFY(published());
+        const qint64 pid = app.process().processId();
+        QCOMPARE(webEngineProcesses(pid), QList<qint64>());
+
+        QVERIFY(ask(*channel, 2, "panel.open").ok);
+        const brindlet::JSONValue editorName =
+            brindlet::JSONValue::Object{{QStringLiteral("name"), QStringLiteral("notes.editor")}};
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 3, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        brindlet::RemoteResponse rect;
+        QTRY_VERIFY_WITH_TIMEOUT((rect = ask(*channel, 4, "ui.rect", editorName)).ok, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!webEngineProcesses(pid).isEmpty(), 20000);
+        const auto number = [&](const char* key) {
+            return int(rect.result[QString::fromLatin1(key)].value_or(nullptr).doubleValue().value_or(0));
+        };
+        const QRect editor(number("x"), number("y"), number("w"), number("h"));
+        QVERIFY(!editor.isEmpty());
+
+        // Until the page shows the note, clicks and keys go nowhere: they are given again now and
+        // then until the file holds them.
+        const QString notes = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        const auto typeUntilSaved = [&](const char* text) {
+            QElapsedTimer sinceTyped;
+            return QTest::qWaitFor(
+                [&] {
+                    if (!noteHolding(notes, text).isEmpty())
+                        return true;
+                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 2000)
+                        return false;
+                    sinceTyped.start();
+                    XTestFakeMotionEvent(display.get(), 0, editor.center().x(), editor.top() + 20,
+                                         CurrentTime);
+                    XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+                    XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+                    XSync(display.get(), False);
+                    type(display.get(), text);
+                    return false;
+                },
+                30000);
+        };
+        QVERIFY(typeUntilSaved("zqtyped"));
+        const QString note = noteHolding(notes, "zqtyped");
+        const QStringList before = notesUnder(notes);
+
+        // Another program appends a line, as an editor that writes in place.
+        {
+            QFile file(note);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write("\nzqoutside\n") > 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("took the note's text from disk")),
+                                 20000);
+        QVERIFY(typeUntilSaved("zqlater"));
+        QFile file(note);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("zqtyped") && saved.contains("zqoutside") && saved.contains("zqlater"),
+                 saved.constData());
+        QCOMPARE(notesUnder(notes), before);
+    }
+
     // Without the test mode, the history window's shortcut opens it over the focused field of
     // another application; Down and Return paste the older of two copies into that field.
     void historyWindowPastesIntoTheFocusedField() {
@@ -1039,86 +1175,86 @@ private slots:
         click(display.get(), *dragSwitch);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
                                   QJsonValue(false), 10000);
-    // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
-    // a call without files is answered with an error.
-    void copyToShelfOverTheBus() {
-        QTemporaryDir home;
-        const QString path = seed(home.path());
-        QVERIFY(!path.isEmpty());
-        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
-        const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
-        QFile file(outside);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("from another program\n");
-        file.close();
+        // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
+        // a call without files is answered with an error.
+        void copyToShelfOverTheBus() {
+            QTemporaryDir home;
+            const QString path = seed(home.path());
+            QVERIFY(!path.isEmpty());
+            const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+            const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("from another program\n");
+            file.close();
 
-        AppProcess app(home.path());
-        app.start();
-        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
-        QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
-        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
-                 QDBusMessage::ReplyMessage);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
-        QVERIFY(QFileInfo::exists(outside));
-    }
-
-    // Started in German, the application speaks German: in the title of its settings window and
-    // in the error a script gets.
-    void speaksTheSystemLanguage() {
-        QTemporaryDir home;
-        AppProcess app(home.path());
-        app.start({}, {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
-                       {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
-        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-
-        const QDBusMessage unknown = call(QStringLiteral("SwitchProfile"), {QStringLiteral("Nobody")});
-        QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(unknown.errorMessage(), QStringLiteral("Es gibt kein Profil namens „Nobody“."));
-
-        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-        QVERIFY(display);
-        QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
-    }
-
-    // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
-    // does not write it again.
-    void writesTheWelcomeNoteOnce() {
-        QTemporaryDir home;
-        const auto welcomeNotes = [&home] {
-            QStringList found;
-            QDirIterator files(home.filePath(QStringLiteral("XDG_DATA_HOME")),
-                               {QStringLiteral("Welcome to Notes.md")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (files.hasNext())
-                found.append(files.next());
-            return found;
-        };
-        {
             AppProcess app(home.path());
             app.start();
             QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-            QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
-            QTRY_COMPARE_WITH_TIMEOUT(welcomeNotes().size(), 1, 20000);
-            QVERIFY(welcomeNotes().first().endsWith(QStringLiteral("/Notes/Welcome to Notes.md")));
-            app.terminate();
-            QVERIFY(app.process().waitForFinished(20000));
-            QCOMPARE(app.process().exitCode(), 0);
+            const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
+            QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
+            QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
+                     QDBusMessage::ReplyMessage);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
+            QVERIFY(QFileInfo::exists(outside));
         }
-        QVERIFY(QFile::remove(welcomeNotes().first()));
-        AppProcess again(home.path());
-        again.start();
-        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
-        again.terminate();
-        QVERIFY(again.process().waitForFinished(20000));
-        QVERIFY(welcomeNotes().isEmpty());
-    }
-};
 
-BRINDLET_TEST(TestAppEndToEnd)
+        // Started in German, the application speaks German: in the title of its settings window and
+        // in the error a script gets.
+        void speaksTheSystemLanguage() {
+            QTemporaryDir home;
+            AppProcess app(home.path());
+            app.start({}, {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
+                           {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+            const QDBusMessage unknown = call(QStringLiteral("SwitchProfile"), {QStringLiteral("Nobody")});
+            QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(unknown.errorMessage(), QStringLiteral("Es gibt kein Profil namens „Nobody“."));
+
+            std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+            QVERIFY(display);
+            QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
+        }
+
+        // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
+        // does not write it again.
+        void writesTheWelcomeNoteOnce() {
+            QTemporaryDir home;
+            const auto welcomeNotes = [&home] {
+                QStringList found;
+                QDirIterator files(home.filePath(QStringLiteral("XDG_DATA_HOME")),
+                                   {QStringLiteral("Welcome to Notes.md")}, QDir::Files,
+                                   QDirIterator::Subdirectories);
+                while (files.hasNext())
+                    found.append(files.next());
+                return found;
+            };
+            {
+                AppProcess app(home.path());
+                app.start();
+                QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+                QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+                QTRY_COMPARE_WITH_TIMEOUT(welcomeNotes().size(), 1, 20000);
+                QVERIFY(welcomeNotes().first().endsWith(QStringLiteral("/Notes/Welcome to Notes.md")));
+                app.terminate();
+                QVERIFY(app.process().waitForFinished(20000));
+                QCOMPARE(app.process().exitCode(), 0);
+            }
+            QVERIFY(QFile::remove(welcomeNotes().first()));
+            AppProcess again(home.path());
+            again.start();
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+            QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+            again.terminate();
+            QVERIFY(again.process().waitForFinished(20000));
+            QVERIFY(welcomeNotes().isEmpty());
+        }
+    };
+
+    BRINDLET_TEST(TestAppEndToEnd)
 #include "tst_AppEndToEnd.moc"

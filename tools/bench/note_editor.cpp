@@ -61,6 +61,31 @@ int main(int argc, char** argv) {
     std::printf("note: %lld bytes of UTF-8, %lld UTF-16 units\n", qlonglong(note.toUtf8().size()),
                 qlonglong(note.size()));
 
+    // Where the time goes: the text's trip into the page alone, then the load without its paint.
+    {
+        QList<double> trips;
+        QList<double> loads;
+        for (int run = 0; run < 5; ++run) {
+            bool answered = false;
+            QElapsedTimer timer;
+            timer.start();
+            editor.call(QStringLiteral("return text.length"), {{QStringLiteral("text"), note}},
+                        [&](const QJsonValue&) { answered = true; });
+            if (!waitFor([&] { return answered; }))
+                return 1;
+            trips.append(timer.nsecsElapsed() / 1e6);
+            answered = false;
+            timer.start();
+            editor.load(note, false, std::nullopt);
+            editor.call(QStringLiteral("return 1"), {}, [&](const QJsonValue&) { answered = true; });
+            if (!waitFor([&] { return answered; }))
+                return 1;
+            loads.append(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("the note's trip into the page: median %.1f ms of 5\n", median(trips));
+        std::printf("load without paint (styled): median %.1f ms of 5\n", median(loads));
+    }
+
     for (const bool plain : {false, true}) {
         QList<double> times;
         for (int run = 0; run < 5; ++run) {

@@ -106,24 +106,34 @@ class CopyButton extends WidgetType {
 
 class Grip extends WidgetType {
   eq() { return true; }
-  toDOM() {
+  toDOM(view) {
     const g = document.createElement("span");
     g.className = "brin-grip";
     g.textContent = "\u22ee";
     g.title = word("dragItem", "Drag to move this item");
+    g.addEventListener("mousedown", (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      beginDrag(view, "item", view.posAtDOM(g), event);
+    });
     return g;
   }
-  ignoreEvent() { return false; }
+  ignoreEvent() { return true; }
 }
 
 class TableHandle extends WidgetType {
   constructor(part, pos, title, label) { super(); this.part = part; this.pos = pos; this.title = title; this.label = label; }
   eq(other) { return other.part === this.part && other.pos === this.pos; }
   toDOM(view) {
-    return button("brin-handle", this.label, this.title, (event, b) => {
+    const b = button("brin-handle", this.label, this.title, () => {
+      if (dragEndedAt === b) { dragEndedAt = null; return; } // the end of a drag is no click
       const r = b.getBoundingClientRect();
       post({ type: "tableMenu", doc: docID, pos: this.pos, part: this.part, x: r.left, y: r.bottom });
     });
+    b.dataset.part = this.part;
+    if (this.part === "row" || this.part === "column")
+      b.addEventListener("mousedown", (event) => { if (event.button === 0) beginDrag(view, this.part, this.pos, event, b); });
+    return b;
   }
   ignoreEvent() { return true; }
 }
@@ -247,6 +257,191 @@ function plainCopy(text) {
     .replace(/~~(.+?)~~/g, "$1")
     .replace(/`([^`]+)`/g, "$1")
     .replace(/\[([^\]]*)\]\([^)]*\)/g, "$1");
+}
+
+// ---- dragging list items, table rows and table columns ----
+
+const listItem = /^(\s*)(?:[-*+]|\d+[.)])\s/;
+let drag = null;
+let dragEndedAt = null;
+
+function indentOf(text) { return /^\s*/.exec(text)[0].length; }
+
+// The lines of the list item at a line: the line and the more indented lines under it.
+function itemBlock(doc, line) {
+  const indent = indentOf(line.text);
+  let last = line;
+  while (last.number < doc.lines) {
+    const next = doc.line(last.number + 1);
+    if (!next.text.trim() || indentOf(next.text) <= indent) break;
+    last = next;
+  }
+  return { from: line.from, to: last.to, first: line.number, last: last.number };
+}
+
+// The changes that move the lines [from, to] to `at` (a line start, or the end of the document),
+// and where the moved lines start afterwards.
+function lineMove(doc, from, to, at) {
+  const text = doc.sliceString(from, to);
+  const removal = to < doc.length ? { from, to: to + 1 } : { from: Math.max(0, from - 1), to };
+  const lineStart = at < doc.length || doc.sliceString(at - 1, at) === "\n";
+  const insertion = { from: at, insert: lineStart ? text + "\n" : "\n" + text };
+  const start = at > to ? at - (removal.to - removal.from) + (lineStart ? 0 : 1) : at;
+  return { changes: [removal, insertion], text, start };
+}
+
+// Table cells of one line: what comes before the first pipe, the cells, and whether a pipe ends it.
+function cellsOf(text) {
+  const cells = [];
+  let cell = "";
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c === "\\" && i + 1 < text.length) { cell += c + text[i + 1]; i++; continue; }
+    if (c === "|") { cells.push(cell); cell = ""; continue; }
+    cell += c;
+  }
+  cells.push(cell);
+  const lead = text.trimStart().startsWith("|");
+  const trail = text.trimEnd().endsWith("|") && !text.trimEnd().endsWith("\\|");
+  const before = lead ? cells.shift() : "";
+  const after = trail ? cells.pop() : "";
+  return { before, cells, after, lead, trail };
+}
+
+function joinCells(row) {
+  return (row.lead ? row.before + "|" : "") + row.cells.join("|") + (row.trail ? "|" + row.after : "");
+}
+
+function tableAt(state, pos) {
+  for (let node = syntaxTree(state).resolveInner(pos, 1); node; node = node.parent)
+    if (node.name === "Table") return node;
+  return null;
+}
+
+function columnAt(doc, line, pos) {
+  // The text before the position, with the cell it stands in begun, so no pipe counts as the last.
+  const row = cellsOf(doc.sliceString(line.from, pos) + "x");
+  return Math.max(0, row.cells.length - 1);
+}
+
+function beginDrag(view, kind, pos, event, handle) {
+  drag = { view, kind, pos, x: event.clientX, y: event.clientY, moving: false, handle, doc: docID };
+  window.addEventListener("mousemove", dragMove, true);
+  window.addEventListener("mouseup", dragEnd, true);
+  window.addEventListener("keydown", dragKey, true);
+}
+
+function stopDrag() {
+  window.removeEventListener("mousemove", dragMove, true);
+  window.removeEventListener("mouseup", dragEnd, true);
+  window.removeEventListener("keydown", dragKey, true);
+  if (drag && drag.marker) drag.marker.remove();
+  drag = null;
+}
+
+function dragKey(event) {
+  if (event.key !== "Escape" || !drag) return;
+  event.preventDefault();
+  event.stopPropagation();
+  stopDrag();
+}
+
+// Where a drop at the pointer would land: a line start (rows and items) or a column index.
+function dropTarget(event) {
+  const { view, kind, pos } = drag;
+  const doc = view.state.doc;
+  const content = view.contentDOM.getBoundingClientRect();
+  const x = kind === "column" ? event.clientX : content.left + content.width / 2;
+  const at = view.posAtCoords({ x, y: event.clientY }, false);
+  const line = doc.lineAt(at);
+  const block = view.lineBlockAt(at);
+  const below = event.clientY > view.documentTop + block.top + block.height / 2;
+  if (kind === "item") {
+    const source = itemBlock(doc, doc.lineAt(pos));
+    if (!listItem.test(line.text) || (line.number >= source.first && line.number <= source.last)) return null;
+    const target = itemBlock(doc, line);
+    if (!below) return { at: target.from, y: block.top };
+    const end = target.last < doc.lines ? doc.line(target.last + 1).from : doc.length;
+    return { at: end, y: view.lineBlockAt(target.to).bottom };
+  }
+  const table = tableAt(view.state, pos);
+  if (!table || at < table.from || at > table.to) return null;
+  const first = doc.lineAt(table.from).number;
+  if (kind === "row") {
+    if (line.number < first + 2) return { at: doc.line(first + 2).from, y: view.lineBlockAt(doc.line(first + 2).from).top, source: doc.lineAt(pos) };
+    if (!below) return { at: line.from, y: block.top, source: doc.lineAt(pos) };
+    const end = line.number < doc.lines ? doc.line(line.number + 1).from : doc.length;
+    return { at: end, y: block.bottom, source: doc.lineAt(pos) };
+  }
+  const header = doc.line(first);
+  const box = view.coordsAtPos(header.to, -1);
+  const hit = box ? view.posAtCoords({ x: event.clientX, y: (box.top + box.bottom) / 2 }, false) : header.to;
+  return { column: columnAt(doc, header, Math.max(header.from, Math.min(header.to, hit))), table };
+}
+
+function showMarker(target) {
+  const { view } = drag;
+  if (!drag.marker) {
+    drag.marker = document.createElement("div");
+    drag.marker.className = "brin-drop";
+    view.dom.appendChild(drag.marker);
+  }
+  const shown = target && target.y !== undefined;
+  drag.marker.style.display = shown ? "block" : "none";
+  if (shown) drag.marker.style.top = `${view.documentTop + target.y - view.dom.getBoundingClientRect().top}px`;
+}
+
+function dragMove(event) {
+  if (!drag) return;
+  if (!drag.moving && Math.hypot(event.clientX - drag.x, event.clientY - drag.y) < 4) return;
+  drag.moving = true;
+  event.preventDefault();
+  showMarker(dropTarget(event));
+}
+
+function dragEnd(event) {
+  if (!drag) return;
+  const current = drag;
+  if (!current.moving || current.doc !== docID) { stopDrag(); return; }
+  event.preventDefault();
+  if (current.handle) {
+    dragEndedAt = current.handle;
+    setTimeout(() => { dragEndedAt = null; }, 0); // only the click that ends this drag
+  }
+  const target = dropTarget(event);
+  stopDrag();
+  if (target) drop(current, target);
+}
+
+function drop(current, target) {
+  const { view, kind, pos } = current;
+  const doc = view.state.doc;
+  if (kind === "column") {
+    const table = target.table;
+    const header = doc.lineAt(table.from);
+    const source = columnAt(doc, header, pos);
+    if (source === target.column) return;
+    const lines = [];
+    for (let n = header.number; n <= doc.lineAt(table.to).number; n++) {
+      const line = doc.line(n);
+      const row = cellsOf(line.text);
+      if (source >= row.cells.length) { lines.push(line.text); continue; }
+      while (row.cells.length <= target.column) row.cells.push(" ");
+      const [cell] = row.cells.splice(source, 1);
+      row.cells.splice(target.column, 0, cell);
+      lines.push(joinCells(row));
+    }
+    const from = header.from;
+    const to = doc.lineAt(table.to).to;
+    const insert = lines.join("\n");
+    if (insert !== doc.sliceString(from, to)) view.dispatch({ changes: { from, to, insert }, userEvent: "move.drop" });
+    return;
+  }
+  const range = kind === "item" ? itemBlock(doc, doc.lineAt(pos)) : { from: target.source.from, to: target.source.to };
+  if (target.at >= range.from && target.at <= range.to + 1) return;
+  const { changes, text, start } = lineMove(doc, range.from, range.to, target.at);
+  const moved = text ? Decoration.set([Decoration.mark({ class: "brin-moved" }).range(start, start + text.length)]) : Decoration.none;
+  view.dispatch({ changes, selection: { anchor: start }, effects: setMoved.of(moved), userEvent: "move.drop", scrollIntoView: true });
 }
 
 // ---- the view ----
@@ -425,6 +620,7 @@ window.brin = {
     if (x === null || y === null) return null;
     const el = document.elementFromPoint(Number(x), Number(y));
     if (!el) return "";
+    if (drag && drag.moving) return "grabbing";
     if (el.closest(".brin-task, .brin-copy, .brin-handle, .brin-addrow, .brin-link")) return "hand";
     if (el.closest(".brin-grip")) return "grab";
     if (el.closest(".cm-content")) return "text";

@@ -2,6 +2,7 @@
 
 #include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/LinkPopover.h"
+#include "app/Notes/Editor/MarkdownWebView.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "core/Timers/ManualClock.h"
 
@@ -92,6 +93,41 @@ private slots:
                                                    QStringLiteral("brin.highlight(ranges)")}));
         QCOMPARE(rig.page->calls[3].arguments.value(QStringLiteral("text")).toString(),
                  QStringLiteral("Hello"));
+    }
+
+    // The context menu's Undo waits until the page has something to undo; all three reach the page.
+    void theEditingItemsFollowThePage() {
+        Rig rig;
+        rig.load(QStringLiteral("text"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Cut"));
+        QAction* undo = menu.addAction(QStringLiteral("Undo"));
+        QAction* redo = menu.addAction(QStringLiteral("Redo"));
+        QAction* selectAll = menu.addAction(QStringLiteral("Select All"));
+        const auto enabled = [&menu] {
+            QStringList names;
+            for (QAction* item : menu.actions())
+                names.append(item->text() + (item->isEnabled() ? QStringLiteral("+") : QStringLiteral("-")));
+            return names;
+        };
+        MarkdownWebView::routeEditingItems(menu, rig.editor.get(), undo, redo, selectAll);
+        QCOMPARE(enabled(), (QStringList{QStringLiteral("Cut+"), QStringLiteral("Undo-"),
+                                         QStringLiteral("Redo-"), QStringLiteral("Select All+")}));
+        QVERIFY(!menu.actions().contains(undo));
+
+        rig.changed(changes({change(0, 0, QStringLiteral("x"))}));
+        QMenu again;
+        QAction* pageUndo = again.addAction(QStringLiteral("Undo"));
+        QAction* pageRedo = again.addAction(QStringLiteral("Redo"));
+        QAction* pageAll = again.addAction(QStringLiteral("Select All"));
+        MarkdownWebView::routeEditingItems(again, rig.editor.get(), pageUndo, pageRedo, pageAll);
+        QVERIFY(again.actions()[0]->isEnabled());
+        QVERIFY(!again.actions()[1]->isEnabled());
+        rig.page->calls.clear();
+        for (QAction* item : again.actions())
+            item->trigger();
+        QCOMPARE(rig.page->scripts(),
+                 (QStringList{QStringLiteral("brin.undo()"), QStringLiteral("brin.selectAll()")}));
     }
 
     void aReadyPageGetsTheOpenNoteAgain() {

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "app/Notes/Editor/EngineEditorPage.h"
 #include "app/Notes/Editor/NoteEditor.h"
+#include "app/x11/XTestPointer.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QGuiApplication>
@@ -144,6 +145,70 @@ private slots:
         keyboard.type(QStringLiteral(" and more"));
         QTRY_COMPARE_WITH_TIMEOUT(m_editor->text(), QStringLiteral("**word** and more"), 15000);
         QCOMPARE(pageText(*m_editor), std::optional<QString>(m_editor->text()));
+    }
+
+    // A list item's grip, a table row's handle and a table column's handle, dragged by the user,
+    // move their text; the application's copy follows.
+    void dragsMoveItemsRowsAndColumns_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("target"); // the text position the pointer is dropped at
+        QTest::addColumn<bool>("below"); // in the lower half of its line
+        QTest::addColumn<QString>("moved");
+        QTest::newRow("list item below the last")
+            << QStringLiteral("- one\n- two\n- three") << QStringLiteral(".brin-grip") << 0 << 17 << true
+            << QStringLiteral("- two\n- three\n- one");
+        QTest::newRow("nested item with its child above the first")
+            << QStringLiteral("- one\n- two\n  - under\n- three") << QStringLiteral(".brin-grip") << 1 << 2
+            << false << QStringLiteral("- two\n  - under\n- one\n- three");
+        const QString table = QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n\nafter");
+        QTest::newRow("table row below the next")
+            << table << QStringLiteral(".brin-handle[data-part=row]") << 0 << 33 << true
+            << QStringLiteral("| a | b |\n|---|---|\n| 3 | 4 |\n| 1 | 2 |\n\nafter");
+        QTest::newRow("table column after the next")
+            << table << QStringLiteral(".brin-handle[data-part=column]") << 0 << 6 << false
+            << QStringLiteral("| b | a |\n|---|---|\n| 2 | 1 |\n| 4 | 3 |\n\nafter");
+    }
+
+    void dragsMoveItemsRowsAndColumns() {
+        QFETCH(QString, text);
+        QFETCH(QString, handle);
+        QFETCH(int, index);
+        QFETCH(int, target);
+        QFETCH(bool, below);
+        QFETCH(QString, moved);
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        m_editor->load(text, false, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor), std::optional<QString>(text), 15000);
+        const QJsonArray from =
+            ask(*m_editor,
+                QStringLiteral("await new Promise(r => requestAnimationFrame(r));"
+                               "const r = document.querySelectorAll(selector)[index].getBoundingClientRect();"
+                               "return [r.left + r.width / 2, r.top + r.height / 2]"),
+                {{QStringLiteral("selector"), handle}, {QStringLiteral("index"), index}})
+                .toArray();
+        const QJsonObject to =
+            ask(*m_editor, QStringLiteral("return brin.rect(at, at)"), {{QStringLiteral("at"), target}})
+                .toObject();
+        QCOMPARE(from.size(), 2);
+        const QPoint start = m_window->mapToGlobal(QPoint(int(from[0].toDouble()), int(from[1].toDouble())));
+        const double height = to.value(QLatin1String("height")).toDouble();
+        const QPoint end = m_window->mapToGlobal(
+            QPoint(int(to.value(QLatin1String("x")).toDouble()) + 2,
+                   int(to.value(QLatin1String("y")).toDouble() + height * (below ? 0.75 : 0.25))));
+        pointer.moveTo(start);
+        pointer.button(true);
+        pointer.moveTo(start + QPoint(0, 6));
+        pointer.moveTo((start + end) / 2);
+        pointer.moveTo(end);
+        pointer.button(false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->text(), moved, 15000);
+        QCOMPARE(pageText(*m_editor), std::optional<QString>(moved));
+        // Out of the way of the next test's page.
+        pointer.moveTo(m_window->mapToGlobal(QPoint(0, 0)) +
+                       QPoint(m_window->width() - 5, m_window->height() - 5));
     }
 
     void nothingLeavesThePage() {

@@ -23,21 +23,30 @@ namespace brindlet {
 
 namespace {
 
-// Posts of the page wait for the channel; answers carry whether the call threw.
+// Posts of the page wait for the channel; answers carry whether the call threw. Calls start in
+// the order they were made, also those whose arguments come over the channel.
 const char* const hostScript = R"JS(
 (function () {
   var bridge = null;
   var queue = [];
+  var tail = Promise.resolve();
   function send(step) { if (bridge) step(bridge); else queue.push(step); }
+  function start(id, body, args) {
+    Promise.resolve().then(function () { return body(args); }).then(
+      function (value) { if (id) send(function (b) { b.answer(id, true, value === undefined ? null : value); }); },
+      function (error) {
+        console.error(String(error));
+        if (id) send(function (b) { b.answer(id, false, null); });
+      });
+  }
   window.__brinHost = {
     post: function (message) { send(function (b) { b.post(message); }); },
     run: function (id, body, args) {
-      Promise.resolve().then(function () { return body(args); }).then(
-        function (value) { if (id) send(function (b) { b.answer(id, true, value === undefined ? null : value); }); },
-        function (error) {
-          console.error(String(error));
-          if (id) send(function (b) { b.answer(id, false, null); });
-        });
+      tail = tail.then(function () { start(id, body, args); });
+    },
+    fetch: function (key, id, body) {
+      var held = new Promise(function (resolve) { send(function (b) { b.take(key, resolve); }); });
+      tail = tail.then(function () { return held; }).then(function (args) { start(id, body, args); });
     }
   };
   new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -57,6 +66,16 @@ QWebEngineScript documentScript(const QString& name, const QString& source) {
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     return script;
+}
+
+// Long texts travel as a web channel message, which the page reads with its JSON parser: as a
+// literal in the script's source they would cost a script compile of their whole length.
+bool travelsApart(const QJsonObject& arguments) {
+    qsizetype size = 0;
+    for (const QJsonValue& value : arguments)
+        if (value.isString())
+            size += value.toString().size();
+    return size > 32 * 1024;
 }
 
 QString scriptLiteral(const QJsonObject& object) {
@@ -154,10 +173,14 @@ void EngineEditorPage::call(const QString& script, const QJsonObject& arguments,
         id = ++m_nextID;
         m_pending.insert(id, std::move(answer));
     }
-    // Values reach the page only as the JSON argument, never inside the script's own text.
-    const QString source = QStringLiteral("__brinHost.run(%1, async ({%2}) => { %3 }, %4);")
-                               .arg(QString::number(id), arguments.keys().join(QStringLiteral(", ")), script,
-                                    scriptLiteral(arguments));
+    // Values reach the page only as JSON, never inside the script's own text.
+    const QString names = arguments.keys().join(QStringLiteral(", "));
+    const QString source =
+        travelsApart(arguments)
+            ? QStringLiteral("__brinHost.fetch(%1, %2, async ({%3}) => { %4 });")
+                  .arg(QString::number(m_bridge->hold(arguments)), QString::number(id), names, script)
+            : QStringLiteral("__brinHost.run(%1, async ({%2}) => { %3 }, %4);")
+                  .arg(QString::number(id), names, script, scriptLiteral(arguments));
     m_page->runJavaScript(source, QWebEngineScript::MainWorld);
 }
 
@@ -168,6 +191,7 @@ void EngineEditorPage::answered(int id, bool ok, const QJsonValue& value) {
 }
 
 void EngineEditorPage::failPending() {
+    m_bridge->dropHeld();
     const QHash<int, Answer> pending = std::exchange(m_pending, {});
     for (const Answer& answer : pending)
         answer(QJsonValue(QJsonValue::Undefined));

@@ -351,6 +351,7 @@ void NoteEditor::replaceFromDisk(const QString& text, std::function<void(bool)> 
         self->m_selectionMovedByTyping = false;
         if (self->onSelectionChange)
             self->onSelectionChange();
+        qCInfo(Log::app()) << "Note editor took the note's text from disk";
         done(true);
     };
     if (!m_page) {
