@@ -29,6 +29,12 @@ public:
         XSync(m_display, False);
     }
 
+    // Presses or lets go of one key (a keysym), as a finger held on a modifier.
+    void hold(KeySym key, bool down) {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+
 private:
     Display* m_display;
 };
