@@ -395,6 +395,42 @@
     </message>
 </context>
 <context>
+    <name>EventFormTimes</name>
+    <message>
+        <source>Type a time like 10:30</source>
+        <extracomment>Event form: a time field holds no time it understands</extracomment>
+        <translation>Gib eine Zeit wie 10:30 ein</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <extracomment>Event form: an all-day event of one day</extracomment>
+        <translation>1 Tag</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <extracomment>Event form: how many days an all-day event takes</extracomment>
+        <translation>
+            <numerusform>%n Tag</numerusform>
+            <numerusform>%n Tage</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ends before it starts</source>
+        <extracomment>Event form: the end is before the start</extracomment>
+        <translation>Endet, bevor er beginnt</translation>
+    </message>
+    <message>
+        <source>%1, all day</source>
+        <extracomment>Event form: the day of an all-day event (Wed, Nov 4, 2026, all day)</extracomment>
+        <translation>%1, ganztägig</translation>
+    </message>
+    <message>
+        <source>%1 – %2, all day</source>
+        <extracomment>Event form: the first and last day of an all-day event</extracomment>
+        <translation>%1 – %2, ganztägig</translation>
+    </message>
+</context>
+<context>
     <name>FakeCalendarSource</name>
     <message>
         <source>The event is gone.</source>
@@ -1993,6 +2029,44 @@
         <source>New Events In</source>
         <extracomment>Calendar column: submenu of the calendars menu that picks the calendar for new events</extracomment>
         <translation>Neue Termine in</translation>
+    </message>
+    <message>
+        <source>Save this repeating event</source>
+        <extracomment>Calendar: question before a change to a repeating event is saved</extracomment>
+        <translation>Diesen wiederkehrenden Termin sichern</translation>
+    </message>
+    <message>
+        <source>Change only this event, or this and all future events?</source>
+        <extracomment>Calendar: explanation under the question before a change to a repeating event</extracomment>
+        <translation>Nur diesen Termin ändern oder diesen und alle künftigen?</translation>
+    </message>
+    <message>
+        <source>Save for This Event</source>
+        <extracomment>Calendar: buttons of the question before a change to a repeating event</extracomment>
+        <translation>Für diesen Termin sichern</translation>
+    </message>
+    <message>
+        <source>Save for Future Events</source>
+        <translation>Für künftige Termine sichern</translation>
+    </message>
+    <message>
+        <source>Delete this repeating event</source>
+        <extracomment>Calendar: question before a repeating event is deleted</extracomment>
+        <translation>Diesen wiederkehrenden Termin löschen</translation>
+    </message>
+    <message>
+        <source>Delete only this event, or this and all future events?</source>
+        <extracomment>Calendar: explanation under the question before a repeating event is deleted</extracomment>
+        <translation>Nur diesen Termin löschen oder diesen und alle künftigen?</translation>
+    </message>
+    <message>
+        <source>Delete This Event</source>
+        <extracomment>Calendar: buttons of the question before a repeating event is deleted</extracomment>
+        <translation>Diesen Termin löschen</translation>
+    </message>
+    <message>
+        <source>Delete All Future Events</source>
+        <translation>Alle künftigen Termine löschen</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "remote/RemoteRequest.h"
 #include "remote/RemoteResponse.h"
 
+#include <QColor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -559,6 +561,43 @@ bool managed(Display* display) {
     return rootWindowProperty(display, "_NET_SUPPORTING_WM_CHECK") != 0;
 }
 
+// Whether the picture holds the colour as a calendar shows it: a bar at least 20 pixels tall (an
+// event row) and a small spot no taller than 6 pixels (a day's dot).
+struct ColourMarks {
+    bool bar = false;
+    bool dot = false;
+};
+
+ColourMarks colourMarks(const QImage& image, const QColor& colour) {
+    const auto near = [&colour](QRgb pixel) {
+        return std::abs(qRed(pixel) - colour.red()) <= 6 && std::abs(qGreen(pixel) - colour.green()) <= 6 &&
+               std::abs(qBlue(pixel) - colour.blue()) <= 6;
+    };
+    ColourMarks marks;
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y <= image.height(); ++y) {
+            if (y < image.height() && near(image.pixel(x, y))) {
+                ++run;
+                continue;
+            }
+            if (run >= 20)
+                marks.bar = true;
+            // A spot: a short run with no matching pixel three columns to either side.
+            if (run > 0 && run <= 6) {
+                bool alone = true;
+                for (int dx : {-3, 3})
+                    for (int dy = y - run; dy < y && alone; ++dy)
+                        if (x + dx >= 0 && x + dx < image.width() && near(image.pixel(x + dx, dy)))
+                            alone = false;
+                marks.dot = marks.dot || alone;
+            }
+            run = 0;
+        }
+    }
+    return marks;
+}
+
 } // namespace
 
 class TestAppEndToEnd : public QObject {
@@ -829,6 +868,58 @@ private slots:
         QVERIFY(app.process().waitForFinished(30000));
         // The call link's password reaches no log.
         QVERIFY(!app.errors().contains(QStringLiteral("hush")));
+    }
+
+    // Over the desktop's calendar store: the Calendar column shows a calendar's event as a dot in
+    // the month and a row in the day's list, in the calendar's colour.
+    void theCalendarColumnShowsTheStoresEvents() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
+        QVERIFY(writeSettings(path, values));
+
+        QColor colour(142, 142, 147);
+        {
+            brindlet::EdsCalendarSource store;
+            QVERIFY2(awaited(store.requestAccess()) == brindlet::CalendarAccess::fullAccess,
+                     "Evolution Data Server did not answer on the session bus");
+            const auto calendars = awaited(store.calendars());
+            QVERIFY(calendars);
+            for (const brindlet::CalendarInfo& info : *calendars)
+                if (info.id == u"system-calendar" && info.color.size() == 3)
+                    colour =
+                        QColor::fromRgbF(float(info.color[0]), float(info.color[1]), float(info.color[2]));
+            // All day today: never drawn as past, whatever the hour of the run.
+            const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
+            brindlet::EventDraft offsite{
+                QStringLiteral("Team offsite"),    today, today.addDays(1), true, std::nullopt,
+                QStringLiteral("system-calendar"), {},    std::nullopt};
+            const auto saved = awaited(store.saveEvent(offsite, std::nullopt, brindlet::EditSpan::thisEvent));
+            QVERIFY2(saved && saved->has_value(), "the store did not keep the fixture event");
+        }
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        AppProcess app(home.path());
+        app.start({}, {}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
+        const auto panels = [&] {
+            return viewableOfWidth(display.get(), DefaultRootWindow(display.get()), width);
+        };
+        const int closed = panels();
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(panels() > closed, 10000);
+        ColourMarks marks;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (marks = colourMarks(rootImage(display.get()), colour), marks.bar && marks.dot), 20000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("calendar-month-eds.png"))));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
     }
 
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new

@@ -20,6 +20,10 @@ QColor color(const QList<CalendarInfo>& calendars, const QString& calendarID) {
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {
+    // Reused rows set their colours on every fill; an unchanged palette costs nothing then.
+    if (widget->palette().color(QPalette::WindowText) == color &&
+        widget->palette().color(QPalette::Text) == color)
+        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);

@@ -50,6 +50,13 @@ public:
     // Shows the event's day in the month with the event selected.
     virtual void openEvent(const CalendarEvent& event) = 0;
     virtual void join(const QUrl& callLink) = 0;
+
+    // Dragging an event row onto a day: ids are occurrence ids, days the days dragged from and to.
+    virtual bool canCopy(const CalendarEvent& event) const = 0;
+    virtual bool canCopy(const QString& occurrenceID, const QDateTime& to) const = 0;
+    virtual bool canMove(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) const = 0;
+    virtual void copy(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) = 0;
+    virtual void move(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) = 0;
 };
 
 } // namespace brindlet

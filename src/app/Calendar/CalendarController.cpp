@@ -145,6 +145,7 @@ void CalendarController::reload() {
         });
     if (m_isSearching) {
         m_searchPool.reset();
+        m_searchShown.reset();
         runSearch(true);
     }
 }
@@ -168,7 +169,17 @@ void CalendarController::show() {
 }
 
 QList<CalendarEvent> CalendarController::events(const QDateTime& day) const {
-    return DayContents::events(day, m_monthEvents, calendar());
+    const CalendarMath math = calendar();
+    const QList<QDateTime> days = MonthGrid(m_selectedDay, math).days();
+    if (m_monthEvents.constData() != m_indexedEvents.constData() ||
+        m_monthEvents.size() != m_indexedEvents.size() || days != m_indexedDays) {
+        m_dayIndex = DayIndex(days, m_monthEvents, math);
+        m_indexedEvents = m_monthEvents;
+        m_indexedDays = days;
+    }
+    if (auto listed = m_dayIndex.events(math.startOfDay(day)))
+        return *std::move(listed);
+    return DayContents::events(day, m_monthEvents, math);
 }
 
 QList<CalendarReminder> CalendarController::reminders(const QDateTime& day) const {

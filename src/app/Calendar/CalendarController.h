@@ -5,6 +5,9 @@
 #include "core/Calendar/CalendarInfo.h"
 #include "core/Calendar/CalendarSet.h"
 #include "core/Calendar/CalendarSetMember.h"
+#include "core/Calendar/DayIndex.h"
+#include "core/Calendar/EditSpan.h"
+#include "core/Calendar/EventDraft.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -91,6 +94,11 @@ public:
     void searchTextChanged(const QString& text) override;
     void openEvent(const CalendarEvent& event) override;
     void join(const QUrl& callLink) override;
+    bool canCopy(const CalendarEvent& event) const override;
+    bool canCopy(const QString& occurrenceID, const QDateTime& to) const override;
+    bool canMove(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) const override;
+    void copy(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) override;
+    void move(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) override;
 
     CalendarColumnView* columnView() const { return m_columnView; }
     CalendarService& service() const { return m_service; }
@@ -144,6 +152,13 @@ public:
     // The column's short notices and errors.
     void showMessage(const QString& text);
 
+    // Editing: the loaded occurrence with this id, the span question of a repeating event, and a
+    // save that leaves any open form alone.
+    std::optional<CalendarEvent> resolve(const QString& occurrenceID) const;
+    std::optional<EditSpan> askSpan(bool saving);
+    void saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
+                    const std::optional<QDateTime>& showing);
+
 signals:
     // A load finished and was shown; tests wait for it.
     void loaded();
@@ -171,6 +186,10 @@ private:
     QDateTime m_selectedDay;
     QList<CalendarEvent> m_monthEvents;
     QList<CalendarReminder> m_monthReminders;
+    // Day lists of the loaded month, sorted once per load.
+    mutable DayIndex m_dayIndex;
+    mutable QList<CalendarEvent> m_indexedEvents;
+    mutable QList<QDateTime> m_indexedDays;
     QHash<qint64, QList<CalendarEvent>> m_neighborEvents; // by the grid's month, ms since 1970
     std::optional<SettingsObservation> m_observation;
     quint64 m_loadGeneration = 0;
@@ -179,6 +198,11 @@ private:
     QString m_searchText;
     std::optional<QList<CalendarEvent>> m_searchPool;
     QStringList m_searchFolded; // the pool's searched texts, folded
+    struct SearchPool {
+        QList<CalendarEvent> events;
+        QStringList folded;
+    };
+    std::optional<SearchPool> m_searchShown; // the pool's events of the shown calendars
     quint64 m_searchGeneration = 0;
     std::optional<QString> m_pendingSelection;
     QPointer<CalendarSetForm> m_setForm;

@@ -18,6 +18,7 @@ void CalendarController::beginSearch() {
     search->setFieldText(m_searchText);
     search->focusField();
     m_searchPool.reset();
+    m_searchShown.reset();
     runSearch(false);
     headerChanged();
     record(QStringLiteral("calendar.search"));
@@ -36,15 +37,21 @@ void CalendarController::runSearch(bool keepPlace) {
     const auto finish = [self, run, query, at, keepPlace] {
         if (!self || run != self->m_searchGeneration || !self->m_isSearching)
             return;
-        const auto shows = self->showsCalendar();
-        QList<CalendarEvent> shown;
-        QStringList folded;
-        const QList<CalendarEvent>& pool = *self->m_searchPool;
-        for (qsizetype index = 0; index < pool.size(); ++index)
-            if (shows(pool[index].calendarID)) {
-                shown.append(pool[index]);
-                folded.append(self->m_searchFolded[index]);
-            }
+        if (!self->m_searchShown) {
+            // The events of the shown calendars, picked once per pool: a setting that changes
+            // them reloads, which empties the pool.
+            const auto shows = self->showsCalendar();
+            SearchPool shown;
+            const QList<CalendarEvent>& pool = *self->m_searchPool;
+            for (qsizetype index = 0; index < pool.size(); ++index)
+                if (shows(pool[index].calendarID)) {
+                    shown.events.append(pool[index]);
+                    shown.folded.append(self->m_searchFolded[index]);
+                }
+            self->m_searchShown = std::move(shown);
+        }
+        const QList<CalendarEvent>& shown = self->m_searchShown->events;
+        const QStringList& folded = self->m_searchShown->folded;
         const QList<CalendarEvent> results = EventSearch::matches(query, shown, folded, at);
         self->m_columnView->searchView()->show(results, query, at, self->m_service.calendars(), keepPlace);
         emit self->searched();
@@ -65,6 +72,7 @@ void CalendarController::runSearch(bool keepPlace) {
         if (!self || run != self->m_searchGeneration)
             return;
         self->m_searchPool = events;
+        self->m_searchShown.reset();
         // Folded once per read, not per keystroke.
         self->m_searchFolded.clear();
         self->m_searchFolded.reserve(events.size());

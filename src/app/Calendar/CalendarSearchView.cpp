@@ -3,8 +3,10 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/CalendarColumnActions.h"
 #include "app/Calendar/EventRowView.h"
+#include "app/Files/FilesSearchBar.h"
 #include "app/Look/SlimScrollView.h"
 #include "app/Look/Theme.h"
+#include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/EventSearch.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/DateFormatters.h"
@@ -28,22 +30,48 @@ QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
     return font;
 }
 
+void setFontIfOther(QWidget* widget, const QFont& font) {
+    if (widget->font() != font)
+        widget->setFont(font);
+}
+
 } // namespace
 
 CalendarSearchView::CalendarSearchView(QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit(this)), m_scroll(new SlimScrollView(this)), m_list(new QWidget),
-      m_message(new QLabel(this)) {
+    : QWidget(parent), m_bar(new FilesSearchBar(this)), m_scroll(new SlimScrollView(this)),
+      m_list(new QWidget), m_message(new QLabel(this)) {
     setObjectName(QStringLiteral("calendar.searchView"));
+    QLineEdit* field = m_bar->field();
     //: Calendar search: placeholder and accessibility name of the field
-    m_field->setPlaceholderText(tr("Search events"));
-    m_field->setAccessibleName(tr("Search events"));
-    m_field->setObjectName(QStringLiteral("calendar.search"));
-    m_field->setClearButtonEnabled(true);
-    m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+    field->setPlaceholderText(tr("Search events"));
+    field->setAccessibleName(tr("Search events"));
+    field->setObjectName(QStringLiteral("calendar.search"));
+    m_bar->onChange = [this](const QString& text) {
         if (m_controller)
             m_controller->searchTextChanged(text);
-    });
+    };
+    m_bar->onEnd = [this] {
+        if (m_controller)
+            m_controller->exitSearch();
+    };
+    m_bar->onCommand = [this](FilesSearchBar::Command command) {
+        using Command = FilesSearchBar::Command;
+        switch (command) {
+        case Command::moveDown:
+        case Command::insertTab:
+            choose(1);
+            return true;
+        case Command::moveUp:
+        case Command::insertBacktab:
+            choose(-1);
+            return true;
+        case Command::insertNewline:
+            openChosen();
+            return true;
+        default:
+            return false;
+        }
+    };
     m_scroll->setWidget(m_list);
     m_scroll->setWidgetResizable(false);
     m_message->setFont(scaled(11));
@@ -53,14 +81,28 @@ CalendarSearchView::CalendarSearchView(QWidget* parent)
     m_message->raise();
 }
 
+QLineEdit* CalendarSearchView::field() const {
+    return m_bar->field();
+}
+
 void CalendarSearchView::setFieldText(const QString& text) {
-    if (m_field->text() != text)
-        m_field->setText(text);
+    if (field()->text() != text)
+        field()->setText(text);
 }
 
 void CalendarSearchView::focusField() {
-    m_field->setFocus(Qt::OtherFocusReason);
-    m_field->selectAll();
+    field()->setFocus(Qt::OtherFocusReason);
+    field()->selectAll();
+}
+
+QLabel* CalendarSearchView::heading(qsizetype index) {
+    while (m_headingPool.size() <= index) {
+        auto* label = new QLabel(m_list);
+        truncateOnOneLine(label);
+        CalendarColors::setTextColor(label, Theme::color(ThemePalette::quietText(), this));
+        m_headingPool.append(label);
+    }
+    return m_headingPool[index];
 }
 
 int CalendarSearchView::scrollPosition() const {
@@ -84,38 +126,47 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
     }
     m_shown = fingerprint;
     const int scrolled = scrollPosition();
-    qDeleteAll(m_rows);
     m_rows.clear();
     m_eventRows.clear();
 
     const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
     const qsizetype firstEnded = EventSearch::firstEnded(results, now);
+    const auto dayTitle = DateFormatters::fromTemplate(QStringLiteral("EEEEdMMMMyyyy"));
+    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
+    const QFont earlierFont = scaled(12, QFont::DemiBold);
+    const QFont dayFont = scaled(11, QFont::DemiBold);
     std::optional<QDateTime> lastDay;
+    qsizetype headings = 0;
     QPointer<CalendarSearchView> self(this);
     for (qsizetype index = 0; index < results.size(); ++index) {
         const CalendarEvent& event = results[index];
         if (index == firstEnded && index > 0) {
+            QLabel* label = heading(headings++);
             //: Calendar search: heading above the events that have ended
-            auto* heading = new QLabel(tr("Earlier"), m_list);
-            heading->setFont(scaled(12, QFont::DemiBold));
-            heading->setObjectName(QStringLiteral("calendar.search.earlier"));
-            m_rows.append(heading);
+            label->setText(tr("Earlier"));
+            setFontIfOther(label, earlierFont);
+            label->setObjectName(QStringLiteral("calendar.search.earlier"));
+            CalendarColors::setTextColor(label, palette().color(QPalette::WindowText));
+            m_rows.append(label);
         }
         const QDateTime day = calendar.startOfDay(event.start);
         if (!lastDay || *lastDay != day) {
-            auto* label = new QLabel(
-                DateFormatters::fromTemplate(QStringLiteral("EEEEdMMMMyyyy"))->format(day), m_list);
-            label->setFont(scaled(11, QFont::DemiBold));
-            CalendarColors::setTextColor(label, Theme::color(ThemePalette::quietText(), this));
+            QLabel* label = heading(headings++);
+            label->setText(dayTitle->format(day));
+            setFontIfOther(label, dayFont);
+            label->setObjectName(QString());
+            CalendarColors::setTextColor(label, quiet);
             m_rows.append(label);
         }
         lastDay = day;
-        auto* row = new EventRowView(event, CalendarColors::color(calendars, event.calendarID), day, now,
-                                     false, calendar, m_list);
-        const int position = int(m_eventRows.size());
+        const qsizetype position = m_eventRows.size();
+        if (m_rowPool.size() <= position)
+            m_rowPool.append(new EventRowView(m_list));
+        EventRowView* row = m_rowPool[position];
+        row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now, false, calendar);
         row->onSelect = [self, position] {
             if (self)
-                self->setChosen(position);
+                self->setChosen(int(position));
         };
         row->onOpen = [self, event] {
             if (self && self->m_controller)
@@ -130,6 +181,10 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
         m_rows.append(row);
         m_eventRows.append(row);
     }
+    for (qsizetype index = m_eventRows.size(); index < m_rowPool.size(); ++index)
+        m_rowPool[index]->hide();
+    for (qsizetype index = headings; index < m_headingPool.size(); ++index)
+        m_headingPool[index]->hide();
     std::optional<int> chosen;
     if (!m_eventRows.isEmpty()) {
         chosen = 0;
@@ -188,39 +243,6 @@ void CalendarSearchView::openChosen() {
     m_controller->openEvent(m_eventRows[*m_chosen]->event());
 }
 
-bool CalendarSearchView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-            choose(1);
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Backtab:
-            choose(-1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            openChosen();
-            return true;
-        case Qt::Key_Escape:
-            // A field with text is cleared first; an empty one ends the search.
-            if (!m_field->text().isEmpty()) {
-                m_field->clear();
-                if (m_controller)
-                    m_controller->searchTextChanged(QString());
-            } else if (m_controller) {
-                m_controller->exitSearch();
-            }
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void CalendarSearchView::resizeEvent(QResizeEvent*) {
     place();
 }
@@ -229,7 +251,7 @@ int CalendarSearchView::place() {
     using MonthLayout::rnd;
     const double s = Theme::textScale();
     const int bar = rnd(32 * s);
-    m_field->setGeometry(6, 4, std::max(0, width() - 12), bar - 8);
+    m_bar->setGeometry(0, 0, width(), bar);
     m_scroll->setGeometry(0, bar, width(), std::max(height() - bar, 0));
     const int w = m_scroll->viewport()->width();
     int y = 4;

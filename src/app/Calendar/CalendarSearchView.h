@@ -15,6 +15,7 @@ namespace brindlet {
 
 class CalendarColumnActions;
 class EventRowView;
+class FilesSearchBar;
 class SlimScrollView;
 
 // The Calendar column's search: a field over the matching events, coming ones first and the ended
@@ -32,7 +33,8 @@ public:
     void setFieldText(const QString& text);
     void focusField();
 
-    QLineEdit* field() const { return m_field; }
+    QLineEdit* field() const;
+    FilesSearchBar* searchBar() const { return m_bar; }
     QLabel* messageLabel() const { return m_message; }
     const QList<QWidget*>& rows() const { return m_rows; }
     const QList<EventRowView*>& eventRows() const { return m_eventRows; }
@@ -43,19 +45,22 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setChosen(std::optional<int> index);
     int place();
+    QLabel* heading(qsizetype index);
 
     CalendarColumnActions* m_controller = nullptr;
-    QLineEdit* m_field;
+    FilesSearchBar* m_bar;
     SlimScrollView* m_scroll;
     QWidget* m_list;
     QLabel* m_message;
-    QList<QWidget*> m_rows;
+    QList<QWidget*> m_rows; // shown: headings and event rows in order
     QList<EventRowView*> m_eventRows;
+    // Kept between runs and filled again: a keystroke makes no widgets.
+    QList<EventRowView*> m_rowPool;
+    QList<QLabel*> m_headingPool;
     std::optional<int> m_chosen;
     QStringList m_shown;
 };

@@ -19,6 +19,10 @@ DayCellView::DayCellView(QWidget* parent) : QWidget(parent) {
 
 void DayCellView::configure(const QDateTime& day, bool inMonth, bool isToday, bool isSelected,
                             const QList<QColor>& dots) {
+    if (m_configured && m_day == day && m_inMonth == inMonth && m_today == isToday &&
+        m_selected == isSelected && m_dots == dots)
+        return;
+    m_configured = true;
     m_day = day;
     m_inMonth = inMonth;
     m_today = isToday;
@@ -34,6 +38,13 @@ void DayCellView::configure(const QDateTime& day, bool inMonth, bool isToday, bo
         setAccessibleName(tr("%1, has events").arg(date));
     else
         setAccessibleName(date);
+    update();
+}
+
+void DayCellView::setDropTarget(bool target) {
+    if (target == m_dropTarget)
+        return;
+    m_dropTarget = target;
     update();
 }
 
@@ -56,6 +67,12 @@ void DayCellView::paintEvent(QPaintEvent*) {
     } else if (m_selected) {
         painter.setBrush(Theme::appearance(this).dark ? QColor(255, 255, 255, 41) : QColor(0, 0, 0, 26));
         painter.drawEllipse(square);
+    }
+    if (m_dropTarget) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+        painter.setPen(Qt::NoPen);
     }
     if (m_today && m_selected) {
         QColor ring = red;

@@ -32,6 +32,9 @@ public:
     const QList<QColor>& dots() const { return m_dots; }
     // The day circle's square, 22 across, centred at the top.
     QRect circle() const;
+    // Highlighted as the day a dragged event would land on.
+    bool isDropTarget() const { return m_dropTarget; }
+    void setDropTarget(bool target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +47,8 @@ private:
     bool m_inMonth = true;
     bool m_today = false;
     bool m_selected = false;
+    bool m_configured = false;
+    bool m_dropTarget = false;
     QList<QColor> m_dots;
 };
 

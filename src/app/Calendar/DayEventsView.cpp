@@ -6,6 +6,7 @@
 #include "app/Calendar/NowLineView.h"
 #include "app/Calendar/ReminderRowView.h"
 #include "app/Look/Theme.h"
+#include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/DateFormatters.h"
 #include "core/Look/ThemePalette.h"
@@ -39,6 +40,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     setWidgetResizable(false);
     m_dayLabel->setObjectName(QStringLiteral("calendar.dayTitle"));
     m_dayLabel->setFont(scaled(12, QFont::DemiBold));
+    truncateOnOneLine(m_dayLabel);
     //: Calendar: menu item and button that makes an event
     m_newButton->setText(tr("New Event"));
     m_newButton->setIcon(Theme::symbol(QStringLiteral("plus"), 12, QFont::DemiBold));
@@ -75,16 +77,27 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
     m_dayLabel->setText(
         DateFormatters::fromTemplate(sameYear ? QStringLiteral("EEEEdMMMM") : QStringLiteral("EEEEdMMMMyyyy"))
             ->format(day));
-    qDeleteAll(m_rows);
+    // Event rows are kept and filled again; reminders are few and made afresh.
+    qDeleteAll(m_reminderRows);
+    m_reminderRows.clear();
     m_rows.clear();
 
     const std::optional<QString> next = DayListRules::nextEventID(day, events, now, calendar);
     m_nowIndex = DayListRules::nowIndex(day, events, now, calendar);
     m_nowLine->setHidden(!m_nowIndex);
     QPointer<DayEventsView> self(this);
-    for (const CalendarEvent& event : events) {
-        auto* row = new EventRowView(event, CalendarColors::color(calendars, event.calendarID), day, now,
-                                     next == event.id(), calendar, m_stack);
+    while (m_eventRows.size() < events.size())
+        m_eventRows.append(new EventRowView(m_stack));
+    for (qsizetype index = 0; index < m_eventRows.size(); ++index) {
+        EventRowView* row = m_eventRows[index];
+        if (index >= events.size()) {
+            row->hide();
+            continue;
+        }
+        const CalendarEvent& event = events[index];
+        row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now,
+                       next == event.id(), calendar);
+        row->canDrag = m_controller && m_controller->canCopy(event);
         const QString key = row->selectionID();
         row->onSelect = [self, key] {
             if (self)
@@ -112,6 +125,7 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
             row->onOpen = row->onSelect;
             row->show();
             m_rows.append(row);
+            m_reminderRows.append(row);
         }
         m_emptyLabel->setText(m_controller->emptyDayText());
     }

@@ -16,6 +16,7 @@ namespace brindlet {
 
 class CalendarColumnActions;
 class DayRowView;
+class EventRowView;
 class NowLineView;
 
 // The selected day's events and reminders under the day's title, with the now line and the
@@ -54,7 +55,9 @@ private:
     QPushButton* m_newButton;
     QLabel* m_emptyLabel;
     NowLineView* m_nowLine;
-    QList<DayRowView*> m_rows;
+    QList<DayRowView*> m_rows; // shown, events then reminders
+    QList<EventRowView*> m_eventRows;
+    QList<DayRowView*> m_reminderRows;
     std::optional<qsizetype> m_nowIndex;
     std::optional<QString> m_selectedID;
     std::optional<QDateTime> m_shownDay;

@@ -3,12 +3,16 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/DayListRules.h"
+#include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/DateFormatters.h"
 #include "core/Look/ThemePalette.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -25,11 +29,51 @@ QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
 
 } // namespace
 
+EventRowView::EventRowView(QWidget* parent)
+    : DayRowView(parent), m_time(new QLabel(this)), m_title(new QLabel(this)), m_place(new QLabel(this)),
+      m_join(new QPushButton(this)) {
+    setObjectName(QStringLiteral("calendar.event"));
+    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
+    QFont digits = scaled(11);
+    digits.setStyleHint(QFont::Monospace);
+    m_time->setFont(digits);
+    CalendarColors::setTextColor(m_time, quiet);
+    m_title->setFont(scaled(12, QFont::Medium));
+    m_place->setFont(scaled(10.5));
+    CalendarColors::setTextColor(m_place, quiet);
+    //: Button: joins an online meeting
+    m_join->setText(tr("Join"));
+    m_join->setObjectName(QStringLiteral("calendar.event.join"));
+    m_join->setFocusPolicy(Qt::NoFocus);
+    connect(m_join, &QPushButton::clicked, this, [this] {
+        if (onJoin)
+            onJoin();
+    });
+    // Measured once per text size: search lists hundreds of rows.
+    static double measuredAt = 0;
+    static int full = 0;
+    static int compact = 0;
+    if (measuredAt != Theme::textScale()) {
+        full = m_join->sizeHint().width();
+        setJoin(true);
+        compact = m_join->sizeHint().width();
+        measuredAt = Theme::textScale();
+    }
+    m_fullJoinWidth = full;
+    m_compactJoinWidth = compact;
+    setJoin(false);
+}
+
 EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, const QDateTime& day,
                            const QDateTime& now, bool isNext, const CalendarMath& calendar, QWidget* parent)
-    : DayRowView(parent), m_event(event), m_time(new QLabel(this)), m_title(new QLabel(this)),
-      m_place(new QLabel(this)), m_join(new QPushButton(this)) {
-    setObjectName(QStringLiteral("calendar.event"));
+    : EventRowView(parent) {
+    configure(event, color, day, now, isNext, calendar);
+}
+
+void EventRowView::configure(const CalendarEvent& event, const QColor& color, const QDateTime& day,
+                             const QDateTime& now, bool isNext, const CalendarMath& calendar) {
+    m_event = event;
+    m_day = day;
     const bool past = !event.isAllDay && event.end <= now;
     m_barColor = color;
     if (past || event.isDeclined)
@@ -40,52 +84,29 @@ EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, cons
     QString line = DayListRules::timeText(event, day, calendar, time);
     if (const auto relative = DayListRules::relativeText(event, now, isNext))
         line += QStringLiteral(" · ") + *relative;
-    QFont digits = scaled(11);
-    digits.setStyleHint(QFont::Monospace);
-    m_time->setFont(digits);
     m_time->setText(line);
-    CalendarColors::setTextColor(m_time, quiet);
 
-    QFont titleFont = scaled(12, QFont::Medium);
-    titleFont.setStrikeOut(event.isDeclined);
-    m_title->setFont(titleFont);
+    if (m_title->font().strikeOut() != event.isDeclined) {
+        QFont titleFont = m_title->font();
+        titleFont.setStrikeOut(event.isDeclined);
+        m_title->setFont(titleFont);
+    }
     //: Calendar: the name of an event without a title
     m_title->setText(event.title.isEmpty() ? tr("New Event") : event.title);
-    if (past || event.isDeclined)
-        CalendarColors::setTextColor(m_title, quiet);
+    CalendarColors::setTextColor(m_title,
+                                 past || event.isDeclined ? quiet : palette().color(QPalette::WindowText));
 
-    m_place->setFont(scaled(10.5));
-    CalendarColors::setTextColor(m_place, quiet);
     const auto link = event.callLink();
+    const bool hadPlace = !m_place->isHidden();
     m_place->setText(link ? CallLinks::title(link->service) : event.location.value_or(QString()));
     m_place->setHidden(m_place->text().isEmpty());
-
-    //: Button: joins an online meeting
-    m_join->setText(tr("Join"));
-    m_join->setObjectName(QStringLiteral("calendar.event.join"));
-    m_join->setFocusPolicy(Qt::NoFocus);
-    connect(m_join, &QPushButton::clicked, this, [this] {
-        if (onJoin)
-            onJoin();
-    });
-    if (link) {
-        // Measured once per text size: search lists hundreds of rows.
-        static double measuredAt = 0;
-        static int full = 0;
-        static int compact = 0;
-        if (measuredAt != Theme::textScale()) {
-            full = m_join->sizeHint().width();
-            setJoin(true);
-            compact = m_join->sizeHint().width();
-            measuredAt = Theme::textScale();
-        }
-        m_fullJoinWidth = full;
-        m_compactJoinWidth = compact;
-    }
-    setJoin(false);
     m_join->setHidden(!link);
 
     setAccessibleName(m_title->text() + QStringLiteral(", ") + m_time->text());
+    if (hadPlace != !m_place->isHidden())
+        updateGeometry();
+    placeChildren();
+    update();
 }
 
 int EventRowView::preferredHeight() const {
@@ -114,6 +135,10 @@ void EventRowView::setJoin(bool compact) {
 
 void EventRowView::resizeEvent(QResizeEvent* event) {
     DayRowView::resizeEvent(event);
+    placeChildren();
+}
+
+void EventRowView::placeChildren() {
     const int width = this->width();
     const int height = this->height();
     int join = 0;
@@ -135,6 +160,42 @@ void EventRowView::resizeEvent(QResizeEvent* event) {
     const int buttonHeight = std::min(m_join->sizeHint().height(), height - 8);
     m_join->setGeometry(width - 8 - join, MonthLayout::rnd((height - buttonHeight) / 2.0), join,
                         buttonHeight);
+}
+
+QMimeData* EventRowView::mimeData() const {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(EventDragPayload::eventType), m_event.id().toUtf8());
+    data->setData(QString::fromLatin1(EventDragPayload::dayType), EventDragPayload::dayText(m_day).toUtf8());
+    data->setText(dragDetails ? dragDetails() : m_title->text());
+    return data;
+}
+
+void EventRowView::mousePressEvent(QMouseEvent* event) {
+    m_pressPoint.reset();
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint = event->position();
+    DayRowView::mousePressEvent(event);
+}
+
+void EventRowView::mouseMoveEvent(QMouseEvent* event) {
+    if (!canDrag || !m_pressPoint || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPointF moved = event->position() - *m_pressPoint;
+    if (!EventDragPayload::movedFarEnough(moved.x(), moved.y()))
+        return;
+    const QPoint hotSpot = m_pressPoint->toPoint();
+    m_pressPoint.reset();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData());
+    drag->setPixmap(grab());
+    drag->setHotSpot(hotSpot);
+    // Ctrl turns the move into a copy, as in file managers.
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void EventRowView::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressPoint.reset();
+    DayRowView::mouseReleaseEvent(event);
 }
 
 void EventRowView::paintEvent(QPaintEvent* event) {

@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QPointF>
+#include <optional>
 
 class QLabel;
+class QMimeData;
 class QPushButton;
 
 namespace brindlet {
@@ -18,12 +21,24 @@ class EventRowView : public DayRowView {
     Q_OBJECT
 
 public:
+    explicit EventRowView(QWidget* parent = nullptr);
     EventRowView(const CalendarEvent& event, const QColor& color, const QDateTime& day, const QDateTime& now,
                  bool isNext, const CalendarMath& calendar, QWidget* parent = nullptr);
 
+    // Shows another event: lists keep their rows and fill them again.
+    void configure(const CalendarEvent& event, const QColor& color, const QDateTime& day,
+                   const QDateTime& now, bool isNext, const CalendarMath& calendar);
+
     std::function<void()> onJoin;
+    // Rows of a day list whose event may be copied start drags; search results never do.
+    bool canDrag = false;
+    // The text other applications get from a drag.
+    std::function<QString()> dragDetails;
 
     const CalendarEvent& event() const { return m_event; }
+    const QDateTime& day() const { return m_day; }
+    // The three forms a drag carries: occurrence id, the day dragged from, plain text.
+    QMimeData* mimeData() const;
     int preferredHeight() const override;
     QString selectionID() const override;
 
@@ -36,11 +51,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setJoin(bool compact);
+    void placeChildren();
 
     CalendarEvent m_event;
+    QDateTime m_day;
+    std::optional<QPointF> m_pressPoint;
     QColor m_barColor;
     QLabel* m_time;
     QLabel* m_title;

@@ -3,18 +3,22 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/CalendarColumnActions.h"
 #include "app/Calendar/DayCellView.h"
+#include "app/Calendar/EventRowView.h"
 #include "app/Calendar/MonthPickerView.h"
 #include "app/Calendar/MonthTitleButton.h"
 #include "app/Look/Theme.h"
+#include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/DateFormatters.h"
 #include "core/Look/ThemePalette.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -40,6 +44,7 @@ MonthView::MonthView(QWidget* parent)
     //: Calendar: accessibility name of the month view
     setAccessibleName(tr("Month"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     m_previous->setObjectName(QStringLiteral("calendar.previous"));
     m_next->setObjectName(QStringLiteral("calendar.next"));
     //: Calendar: button that shows the month before / after
@@ -139,6 +144,12 @@ void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QLi
             m_selectedRow = int(index / 7);
             break;
         }
+    if (events.constData() != m_indexedEvents.constData() || events.size() != m_indexedEvents.size() ||
+        days != m_indexedDays) {
+        m_dayIndex = DayIndex(days, events, calendar);
+        m_indexedEvents = events;
+        m_indexedDays = days;
+    }
     const QDate month = calendar.day(grid.month);
     for (qsizetype index = 0; index < m_days.size(); ++index) {
         DayCellView* cell = m_days[index];
@@ -149,7 +160,7 @@ void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QLi
         cell->show();
         const QDateTime& day = days[index];
         QList<QColor> dots;
-        for (const QString& id : MonthLayout::dots(day, events, calendar))
+        for (const QString& id : m_dayIndex.dots(index))
             dots.append(CalendarColors::color(calendars, id));
         const QDate date = calendar.day(day);
         cell->configure(day, date.month() == month.month() && date.year() == month.year(),
@@ -308,6 +319,89 @@ void MonthView::wheelEvent(QWheelEvent* event) {
         moveMonths(result.step);
     else if (result.kind == SidewaysSwipe::Result::Kind::ignored)
         event->ignore();
+}
+
+namespace {
+
+std::optional<EventDragPayload::Dragged> dragged(const QMimeData* data) {
+    if (!data)
+        return std::nullopt;
+    return EventDragPayload::read([data](const QString& type) -> std::optional<QString> {
+        if (!data->hasFormat(type))
+            return std::nullopt;
+        return QString::fromUtf8(data->data(type));
+    });
+}
+
+} // namespace
+
+Qt::DropAction MonthView::dropAction(const QDropEvent& event) {
+    using EventDragPayload::Operation;
+    const auto item = dragged(event.mimeData());
+    DayCellView* cell = dayCell(event.position().toPoint());
+    EventDragPayload::DropCase drop;
+    drop.fromOwnRow = qobject_cast<EventRowView*>(event.source()) != nullptr;
+    drop.readable = item.has_value();
+    drop.overDay = cell != nullptr && m_controller != nullptr;
+    drop.copyHeld = event.modifiers().testFlag(Qt::ControlModifier);
+    const Operation operation = EventDragPayload::decide(
+        drop, [&] { return m_controller->canMove(item->id, item->from, cell->day()); },
+        [&] { return m_controller->canCopy(item->id, cell->day()); });
+    setDropCell(operation == Operation::none ? nullptr : cell);
+    if (operation == Operation::none)
+        return Qt::IgnoreAction;
+    return operation == Operation::copy ? Qt::CopyAction : Qt::MoveAction;
+}
+
+void MonthView::setDropCell(DayCellView* cell) {
+    if (m_dropCell == cell)
+        return;
+    if (m_dropCell)
+        m_dropCell->setDropTarget(false);
+    m_dropCell = cell;
+    if (cell)
+        cell->setDropTarget(true);
+}
+
+void MonthView::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+    // Entering is accepted for the type alone, so that moves over the gaps between days follow.
+    if (event->mimeData()->hasFormat(QString::fromLatin1(EventDragPayload::eventType)) &&
+        qobject_cast<EventRowView*>(event->source()))
+        event->accept();
+}
+
+void MonthView::dragMoveEvent(QDragMoveEvent* event) {
+    const Qt::DropAction action = dropAction(*event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept(m_dropCell ? m_dropCell->geometry() : QRect());
+}
+
+void MonthView::dragLeaveEvent(QDragLeaveEvent*) {
+    setDropCell(nullptr);
+}
+
+void MonthView::dropEvent(QDropEvent* event) {
+    const auto item = dragged(event->mimeData());
+    DayCellView* cell = m_dropCell;
+    const bool copies = event->modifiers().testFlag(Qt::ControlModifier);
+    setDropCell(nullptr);
+    if (!item || !cell || !qobject_cast<EventRowView*>(event->source())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(copies ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+    if (!m_controller)
+        return;
+    if (copies)
+        m_controller->copy(item->id, item->from, cell->day());
+    else
+        m_controller->move(item->id, item->from, cell->day());
 }
 
 void MonthView::showMonthPicker() {

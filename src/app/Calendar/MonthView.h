@@ -3,6 +3,7 @@
 #include "app/Calendar/MonthPickerView.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/DayIndex.h"
 #include "core/Calendar/MonthGrid.h"
 #include "core/Calendar/SidewaysSwipe.h"
 
@@ -36,6 +37,7 @@ public:
               const QList<CalendarInfo>& calendars);
     int preferredHeight() const;
     DayCellView* dayCell(const QPoint& point) const;
+    DayCellView* dropCell() const { return m_dropCell; }
     const QList<DayCellView*>& dayViews() const { return m_days; }
     const QList<QLabel*>& weekLabels() const { return m_weekLabels; }
     const QList<QLabel*>& weekdayLabels() const { return m_weekdayLabels; }
@@ -53,11 +55,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void layoutAll();
     void moveDays(int days);
     void moveMonths(int months);
+    // The operation a drag over this point would do; sets the drop cell.
+    Qt::DropAction dropAction(const QDropEvent& event);
+    void setDropCell(DayCellView* cell);
 
     CalendarColumnActions* m_controller = nullptr;
     MonthTitleButton* m_title;
@@ -68,9 +77,14 @@ private:
     QList<QLabel*> m_weekLabels;
     QList<DayCellView*> m_days;
     std::optional<MonthGrid> m_grid;
+    // The dots of the shown events, kept while the events and the grid stay.
+    DayIndex m_dayIndex;
+    QList<CalendarEvent> m_indexedEvents;
+    QList<QDateTime> m_indexedDays;
     int m_selectedRow = 0;
     SidewaysSwipe m_swipe;
     QPointer<MonthPickerView> m_picker;
+    DayCellView* m_dropCell = nullptr; // cells live as long as the month view
 };
 
 } // namespace brindlet

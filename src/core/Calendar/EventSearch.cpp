@@ -4,6 +4,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace brindlet::EventSearch {
 
@@ -26,25 +28,40 @@ QList<CalendarEvent> matches(const QString& query, const QList<CalendarEvent>& e
     const SearchQuery words(query);
     if (words.isEmpty())
         return {};
-    QList<CalendarEvent> coming;
-    QList<CalendarEvent> ended;
-    QSet<QString> seen;
+    // Keys and places only: a broad query matches thousands, of which 200 are copied.
+    using Key = std::pair<qint64, qsizetype>;
+    std::vector<Key> coming;
+    std::vector<Key> ended;
+    QSet<std::pair<QString, qint64>> seen;
+    const qint64 nowMsecs = now.toMSecsSinceEpoch();
     for (qsizetype index = 0; index < events.size() && index < folded.size(); ++index) {
         if (!words.matchesFolded(folded[index]))
             continue;
         const CalendarEvent& event = events[index];
-        const QString id = event.id();
+        // The occurrence id: the series and the start in whole seconds.
+        const qint64 start = event.start.toMSecsSinceEpoch();
+        const auto id = std::pair{event.eventID, start / 1000};
         if (seen.contains(id))
             continue;
         seen.insert(id);
-        (event.end > now ? coming : ended).append(event);
+        (event.end.toMSecsSinceEpoch() > nowMsecs ? coming : ended).emplace_back(start, index);
     }
-    std::stable_sort(coming.begin(), coming.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
-    std::stable_sort(ended.begin(), ended.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start > b.start; });
-    QList<CalendarEvent> results = coming.mid(0, maximumResults);
-    results.append(ended.mid(0, maximumResults - results.size()));
+    const auto firstOf = [](std::vector<Key>& keys, qsizetype count, auto order) {
+        const auto middle = keys.begin() + std::min<qsizetype>(count, qsizetype(keys.size()));
+        std::partial_sort(keys.begin(), middle, keys.end(), order);
+        keys.erase(middle, keys.end());
+    };
+    // Ties keep the order of the events given, as a stable sort would.
+    firstOf(coming, maximumResults, [](const Key& a, const Key& b) { return a < b; });
+    firstOf(ended, maximumResults - qsizetype(coming.size()), [](const Key& a, const Key& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QList<CalendarEvent> results;
+    results.reserve(qsizetype(coming.size() + ended.size()));
+    for (const Key& key : coming)
+        results.append(events[key.second]);
+    for (const Key& key : ended)
+        results.append(events[key.second]);
     return results;
 }
 

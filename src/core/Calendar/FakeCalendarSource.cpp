@@ -197,8 +197,11 @@ QFuture<QList<CalendarInfo>> FakeCalendarSource::calendars() {
 QFuture<QList<CalendarEvent>> FakeCalendarSource::events(const QDateTime& from, const QDateTime& to) {
     if (m_access != CalendarAccess::fullAccess)
         return ready(QList<CalendarEvent>());
-    return QtConcurrent::run([series = m_series, calendars = m_calendarList, calendar = m_calendar, from,
-                              to] { return expand(series, calendars, calendar, from, to); });
+    // One copy of the series per change, shared by the reads until the next change.
+    if (!m_snapshot)
+        m_snapshot = std::make_shared<const std::vector<Series>>(m_series);
+    return QtConcurrent::run([series = m_snapshot, calendars = m_calendarList, calendar = m_calendar, from,
+                              to] { return expand(*series, calendars, calendar, from, to); });
 }
 
 QList<CalendarEvent> FakeCalendarSource::expand(const std::vector<Series>& series,
@@ -295,6 +298,7 @@ QFuture<CalendarResult> FakeCalendarSource::saveEvent(const EventDraft& draft,
         }
     }
     m_series = std::move(changed);
+    m_snapshot.reset();
     notifyChange();
     return done();
 }
@@ -311,6 +315,7 @@ QFuture<CalendarResult> FakeCalendarSource::deleteEvent(const CalendarEvent& eve
         m_series[*index].exceptions.insert(event.start.toMSecsSinceEpoch());
     else
         split(m_series, *index, event.start);
+    m_snapshot.reset();
     notifyChange();
     return done();
 }
@@ -413,12 +418,14 @@ void FakeCalendarSource::refreshAccounts() {
     auto arriving = std::exchange(m_onServer, {});
     m_arrivals.push_back(m_clock.schedule(0.2, false, 0, [this, arriving = std::move(arriving)] {
         m_series.insert(m_series.end(), arriving.begin(), arriving.end());
+        m_snapshot.reset();
         notifyChange();
     }));
 }
 
 void FakeCalendarSource::addSeries(Series series) {
     m_series.push_back(std::move(series));
+    m_snapshot.reset();
     notifyChange();
 }
 

@@ -5,6 +5,7 @@
 #include "core/Timers/TimerHandle.h"
 
 #include <QSet>
+#include <memory>
 #include <vector>
 
 namespace brindlet {
@@ -82,6 +83,7 @@ private:
     CalendarAccess m_access = CalendarAccess::notDetermined;
     CalendarAccess m_reminderAccess = CalendarAccess::notDetermined;
     std::vector<Series> m_series;
+    std::shared_ptr<const std::vector<Series>> m_snapshot; // what reads expand; none after a change
     const QList<CalendarInfo> m_calendarList;
     QList<CalendarReminder> m_reminders;
     const QList<CalendarInfo> m_lists;

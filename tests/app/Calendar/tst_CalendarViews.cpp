@@ -67,6 +67,15 @@ public:
     void searchTextChanged(const QString&) override {}
     void openEvent(const CalendarEvent&) override {}
     void join(const QUrl&) override {}
+    bool canCopy(const CalendarEvent&) const override { return true; }
+    bool canCopy(const QString&, const QDateTime&) const override { return true; }
+    bool canMove(const QString&, const QDateTime&, const QDateTime&) const override { return true; }
+    void copy(const QString& id, const QDateTime&, const QDateTime& to) override {
+        calls.append(QStringLiteral("copy %1 %2").arg(id, to.date().toString(Qt::ISODate)));
+    }
+    void move(const QString& id, const QDateTime&, const QDateTime& to) override {
+        calls.append(QStringLiteral("move %1 %2").arg(id, to.date().toString(Qt::ISODate)));
+    }
 };
 
 CalendarEvent occurrence(const QString& title, const QDateTime& start, const QDateTime& end) {

@@ -29,8 +29,8 @@ public:
         XSync(m_display, False);
     }
 
-    // Holds a key (a modifier, say) down, or lets it go.
-    void key(KeySym key, bool down) {
+    // Presses or lets go of one key (a keysym), as a finger held on a modifier.
+    void hold(KeySym key, bool down) {
         XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
         XSync(m_display, False);
     }

@@ -1,16 +1,24 @@
 #include "../Calendar/CalendarColumnFixture.h"
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "XTestKeyboard.h"
 #include "XTestPointer.h"
+
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/DayCellView.h"
+#include "app/Calendar/DayEventsView.h"
+#include "app/Calendar/DayRowView.h"
 #include "app/Calendar/MonthView.h"
 #include "platform/Desktop/DesktopEvents.h"
+#include <X11/keysym.h>
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -21,6 +29,31 @@ void click(XTestPointer& pointer, const QPoint& at) {
     pointer.moveTo(at);
     pointer.button(true);
     pointer.button(false);
+}
+
+// Presses at `from` and moves to `to` in steps, then lets go once `ready` holds. Driven by a timer
+// because the drag runs its own event loop until the button comes up.
+void dragWithPointer(XTestPointer& pointer, const QPoint& from, const QPoint& to,
+                     const std::function<bool()>& ready, QObject* context) {
+    pointer.moveTo(from);
+    pointer.button(true);
+    auto* timer = new QTimer(context);
+    auto step = std::make_shared<int>(0);
+    constexpr int steps = 12;
+    QObject::connect(timer, &QTimer::timeout, context, [&pointer, from, to, ready, timer, step] {
+        if (*step < steps) {
+            ++*step;
+            pointer.moveTo(from + (to - from) * *step / steps);
+            return;
+        }
+        pointer.moveTo(to);
+        if (!ready())
+            return;
+        pointer.button(false);
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start(30);
 }
 
 } // namespace
@@ -106,6 +139,59 @@ private slots:
         open();
         QTest::keyClick(column->window()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!column->dayPopover());
+    }
+
+    // Real drags: an event row dropped on another day moves the event there; with Ctrl held it
+    // is copied and stays where it was too.
+    void eventsAreDraggedOntoDays() {
+        CalendarColumnFixture f;
+        const QDateTime today = utcCalendar().startOfDay(f.now());
+        f.addEvent(QStringLiteral("Review"), today.addSecs(9 * 3600), today.addSecs(10 * 3600));
+        f.make();
+        CalendarColumnView* column = f.controller->columnView();
+        column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        column->setGeometry(100, 100, 760, 420);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column));
+        f.controller->show();
+        DayCellView* target = nullptr;
+        for (DayCellView* cell : column->monthView()->dayViews())
+            if (!target && cell->isVisible() && cell->inMonth() && !cell->isToday())
+                target = cell;
+        QVERIFY(target);
+        const auto titlesOn = [&](const QDateTime& day) {
+            QStringList titles;
+            for (const CalendarEvent& event : f.controller->events(day))
+                titles.append(event.title);
+            return titles;
+        };
+        const auto rowCentre = [&] {
+            DayRowView* row = column->dayView()->rows().value(0);
+            return row ? row->mapToGlobal(row->rect().center()) : QPoint();
+        };
+        XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QPoint onTarget = target->mapToGlobal(target->rect().center());
+        const QDateTime targetDay = target->day();
+
+        // Ctrl held: a copy.
+        XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.hold(XK_Control_L, true);
+        dragWithPointer(
+            pointer, rowCentre(), onTarget, [&] { return column->monthView()->dropCell() == target; }, this);
+        QTRY_COMPARE_WITH_TIMEOUT(titlesOn(targetDay), QStringList{QStringLiteral("Review")}, 10000);
+        keys.hold(XK_Control_L, false);
+        QCOMPARE(titlesOn(today), QStringList{QStringLiteral("Review")});
+
+        // A plain drag of today's row: a move, so the target day has both.
+        f.controller->select(today);
+        QTRY_VERIFY(!rowCentre().isNull());
+        dragWithPointer(
+            pointer, rowCentre(), onTarget, [&] { return column->monthView()->dropCell() == target; }, this);
+        QTRY_COMPARE_WITH_TIMEOUT(titlesOn(targetDay),
+                                  (QStringList{QStringLiteral("Review"), QStringLiteral("Review")}), 10000);
+        QVERIFY(titlesOn(today).isEmpty());
     }
 };
 

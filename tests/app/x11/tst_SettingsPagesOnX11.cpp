@@ -84,9 +84,9 @@ private slots:
         // With Ctrl held, a joins the page it is dropped on.
         const QRect a = list->rowView(QStringLiteral("p:a"))->geometry();
         const QRect b = list->rowView(QStringLiteral("p:b"))->geometry();
-        keyboard.key(XK_Control_L, true);
+        keyboard.hold(XK_Control_L, true);
         dragGrip(*list, QStringLiteral("p:a"), b.center().y() - a.center().y());
-        keyboard.key(XK_Control_L, false);
+        keyboard.hold(XK_Control_L, false);
         const QStringList after = arrangement(pages.settings);
         QCOMPARE(after.size(), 3);
         QVERIFY2(

@@ -2,6 +2,7 @@
 #include "core/Calendar/AccessLayout.h"
 #include "core/Calendar/CalendarChoice.h"
 #include "core/Calendar/DayContents.h"
+#include "core/Calendar/DayIndex.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/EventSearch.h"
 #include "core/Calendar/MonthLayout.h"
@@ -77,8 +78,14 @@ private slots:
         QFETCH(QDateTime, end);
         QFETCH(QDateTime, day);
         QFETCH(bool, shown);
-        const auto onDay = DayContents::events(day, {occurrence(QStringLiteral("E"), start, end)}, utc());
+        const CalendarEvent event = occurrence(QStringLiteral("E"), start, end);
+        const auto onDay = DayContents::events(day, {event}, utc());
         QCOMPARE(onDay.size(), shown ? 1 : 0);
+        // The month's index sorts the event onto the same days, with the same dots.
+        const QList<QDateTime> days{at(2025, 3, 9), at(2025, 3, 10), at(2025, 3, 11), at(2025, 3, 12)};
+        const DayIndex index(days, {event}, utc());
+        QCOMPARE(index.events(day).value_or(QList<CalendarEvent>()).size(), onDay.size());
+        QCOMPARE(index.dots(days.indexOf(day)), MonthLayout::dots(day, {event}, utc()));
     }
 
     void dayOrder() {
@@ -90,6 +97,9 @@ private slots:
             occurrence(QStringLiteral("other day"), at(2025, 3, 12, 9), at(2025, 3, 12, 10)),
         };
         QCOMPARE(titles(DayContents::events(at(2025, 3, 10), loaded, utc())),
+                 QStringList({"holiday", "a early", "b early", "b late"}));
+        const DayIndex index({at(2025, 3, 10), at(2025, 3, 11), at(2025, 3, 12)}, loaded, utc());
+        QCOMPARE(titles(index.events(at(2025, 3, 10)).value_or(QList<CalendarEvent>())),
                  QStringList({"holiday", "a early", "b early", "b late"}));
 
         const auto reminder = [](const QString& title, std::optional<QDateTime> due, bool timed, bool done) {

@@ -1,0 +1,114 @@
+// The Calendar column's copies and moves of events by drag, and the span question of repeating
+// events.
+#include "app/Calendar/CalendarColumnView.h"
+#include "app/Calendar/CalendarController.h"
+#include "app/Calendar/CalendarService.h"
+#include "app/Environment/AppShell.h"
+#include "core/Calendar/EventEditing.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "platform/Dialogs/Dialogs.h"
+
+#include <QPointer>
+
+namespace brindlet {
+
+std::optional<CalendarEvent> CalendarController::resolve(const QString& occurrenceID) const {
+    for (const CalendarEvent& event : m_monthEvents)
+        if (event.id() == occurrenceID)
+            return event;
+    return std::nullopt;
+}
+
+bool CalendarController::canCopy(const CalendarEvent& event) const {
+    return EventEditing::canCopy(event, m_service.calendars());
+}
+
+bool CalendarController::canCopy(const QString& occurrenceID, const QDateTime&) const {
+    const auto event = resolve(occurrenceID);
+    return event && canCopy(*event);
+}
+
+bool CalendarController::canMove(const QString& occurrenceID, const QDateTime& from,
+                                 const QDateTime& to) const {
+    const auto event = resolve(occurrenceID);
+    return event && EventEditing::canMove(*event, from, to, calendar());
+}
+
+void CalendarController::copy(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) {
+    if (!canCopy(occurrenceID, to))
+        return;
+    const auto event = resolve(occurrenceID);
+    auto draft = EventEditing::shifted(*event, from, to, calendar());
+    if (!draft)
+        return;
+    draft->repeatRule = RepeatRule::never;
+    saveAtOnce(*draft, std::nullopt, to);
+    record(QStringLiteral("calendar.eventCopied"));
+}
+
+void CalendarController::move(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) {
+    if (!canMove(occurrenceID, from, to))
+        return;
+    const auto event = resolve(occurrenceID);
+    const auto draft = EventEditing::shifted(*event, from, to, calendar());
+    if (!draft)
+        return;
+    saveAtOnce(*draft, event, to);
+    record(QStringLiteral("calendar.eventMoved"));
+}
+
+std::optional<EditSpan> CalendarController::askSpan(bool saving) {
+    Alert alert;
+    if (saving) {
+        //: Calendar: question before a change to a repeating event is saved
+        alert.message = tr("Save this repeating event");
+        //: Calendar: explanation under the question before a change to a repeating event
+        alert.informativeText = tr("Change only this event, or this and all future events?");
+        //: Calendar: buttons of the question before a change to a repeating event
+        alert.buttons = {tr("Save for This Event"), tr("Save for Future Events"), tr("Cancel")};
+    } else {
+        //: Calendar: question before a repeating event is deleted
+        alert.message = tr("Delete this repeating event");
+        //: Calendar: explanation under the question before a repeating event is deleted
+        alert.informativeText = tr("Delete only this event, or this and all future events?");
+        //: Calendar: buttons of the question before a repeating event is deleted
+        alert.buttons = {tr("Delete This Event"), tr("Delete All Future Events"), tr("Cancel")};
+    }
+    PanelHoldTracker* holds = m_shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int answer = m_dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    if (answer == Dialogs::firstButton)
+        return EditSpan::thisEvent;
+    if (answer == Dialogs::secondButton)
+        return EditSpan::futureEvents;
+    return std::nullopt;
+}
+
+void CalendarController::saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
+                                    const std::optional<QDateTime>& showing) {
+    EditSpan span = EditSpan::thisEvent;
+    if (editing && editing->isRepeating) {
+        const auto answer = askSpan(true);
+        if (!answer)
+            return;
+        span = *answer;
+    }
+    QPointer<CalendarController> self(this);
+    m_service.saveEvent(draft, editing, span).then(this, [self, showing](const CalendarResult& result) {
+        if (!self)
+            return;
+        if (result) {
+            if (showing)
+                self->select(*showing);
+            self->reload();
+            return;
+        }
+        self->showMessage(description(result.error()));
+        self->reload();
+    });
+}
+
+} // namespace brindlet
