@@ -1266,86 +1266,88 @@ private slots:
         click(display.get(), *dragSwitch);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
                                   QJsonValue(false), 10000);
-        // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
-        // a call without files is answered with an error.
-        void copyToShelfOverTheBus() {
-            QTemporaryDir home;
-            const QString path = seed(home.path());
-            QVERIFY(!path.isEmpty());
-            const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
-            const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
-            QFile file(outside);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("from another program\n");
-            file.close();
+    }
 
+    // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
+    // a call without files is answered with an error.
+    void copyToShelfOverTheBus() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("from another program\n");
+        file.close();
+
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
+        QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
+        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
+        QVERIFY(QFileInfo::exists(outside));
+    }
+
+    // Started in German, the application speaks German: in the title of its settings window and
+    // in the error a script gets.
+    void speaksTheSystemLanguage() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start({}, {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
+                       {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        const QDBusMessage unknown = call(QStringLiteral("SwitchProfile"), {QStringLiteral("Nobody")});
+        QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(unknown.errorMessage(), QStringLiteral("Es gibt kein Profil namens „Nobody“."));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
+    }
+
+    // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
+    // does not write it again.
+    void writesTheWelcomeNoteOnce() {
+        QTemporaryDir home;
+        const auto welcomeNotes = [&home] {
+            QStringList found;
+            QDirIterator files(home.filePath(QStringLiteral("XDG_DATA_HOME")),
+                               {QStringLiteral("Welcome to Notes.md")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                found.append(files.next());
+            return found;
+        };
+        {
             AppProcess app(home.path());
             app.start();
             QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-            const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
-            QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
-            QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
-            QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
-                     QDBusMessage::ReplyMessage);
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
-            QVERIFY(QFileInfo::exists(outside));
-        }
-
-        // Started in German, the application speaks German: in the title of its settings window and
-        // in the error a script gets.
-        void speaksTheSystemLanguage() {
-            QTemporaryDir home;
-            AppProcess app(home.path());
-            app.start({}, {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
-                           {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
-            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-
-            const QDBusMessage unknown = call(QStringLiteral("SwitchProfile"), {QStringLiteral("Nobody")});
-            QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
-            QCOMPARE(unknown.errorMessage(), QStringLiteral("Es gibt kein Profil namens „Nobody“."));
-
-            std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-            QVERIFY(display);
-            QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                windowTitles(display.get()).contains(QStringLiteral("Brindlet-Einstellungen")), 10000);
-        }
-
-        // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
-        // does not write it again.
-        void writesTheWelcomeNoteOnce() {
-            QTemporaryDir home;
-            const auto welcomeNotes = [&home] {
-                QStringList found;
-                QDirIterator files(home.filePath(QStringLiteral("XDG_DATA_HOME")),
-                                   {QStringLiteral("Welcome to Notes.md")}, QDir::Files,
-                                   QDirIterator::Subdirectories);
-                while (files.hasNext())
-                    found.append(files.next());
-                return found;
-            };
-            {
-                AppProcess app(home.path());
-                app.start();
-                QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-                QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
-                QTRY_COMPARE_WITH_TIMEOUT(welcomeNotes().size(), 1, 20000);
-                QVERIFY(welcomeNotes().first().endsWith(QStringLiteral("/Notes/Welcome to Notes.md")));
-                app.terminate();
-                QVERIFY(app.process().waitForFinished(20000));
-                QCOMPARE(app.process().exitCode(), 0);
-            }
-            QVERIFY(QFile::remove(welcomeNotes().first()));
-            AppProcess again(home.path());
-            again.start();
-            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
             QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
-            QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
-            again.terminate();
-            QVERIFY(again.process().waitForFinished(20000));
-            QVERIFY(welcomeNotes().isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(welcomeNotes().size(), 1, 20000);
+            QVERIFY(welcomeNotes().first().endsWith(QStringLiteral("/Notes/Welcome to Notes.md")));
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(20000));
+            QCOMPARE(app.process().exitCode(), 0);
         }
-    };
+        QVERIFY(QFile::remove(welcomeNotes().first()));
+        AppProcess again(home.path());
+        again.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(20000));
+        QVERIFY(welcomeNotes().isEmpty());
+    }
+};
 
-    BRINDLET_TEST(TestAppEndToEnd)
+BRINDLET_TEST(TestAppEndToEnd)
 #include "tst_AppEndToEnd.moc"

@@ -6,7 +6,7 @@
 #include "app/Settings/GeneralPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/Settings/StoredPanelShortcut.h"
+#include "app/Settings/ShortcutsPaneModel.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const BuildInfo build(DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.dev"),
                           QStringLiteral("0.9"), QStringLiteral("412"));
     GeneralPaneModel model(GeneralPaneModel::Services(settings, dialogs, build));
-    StoredPanelShortcut shortcut(settings);
+    ShortcutsPaneModel shortcut(settings, nullptr, {});
     auto displays = Displays::make(QSizeF(1512, 982), false);
     const auto makeWindow = [&] {
         SettingsPaneList::Views views;
