@@ -257,4 +257,8 @@ void NotesController::reloadList() {
     trace().note(QStringLiteral("notes.reloadList"));
 }
 
+void NotesController::showSelectedTab() {
+    trace().note(QStringLiteral("notes.showSelectedTab"));
+}
+
 } // namespace brindlet

@@ -56,6 +56,8 @@ public:
     void textSizeChanged();
     // Reloads the note list and selects the open note again.
     void reloadList();
+    // Shows the tab the settings select (a profile may have changed it).
+    void showSelectedTab();
     void openLink(const QString& link);
 
 private:

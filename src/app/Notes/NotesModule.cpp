@@ -17,6 +17,10 @@ NotesModule::NotesModule(const AppContext& context)
         if (const auto notes = column())
             notes->textSizeChanged();
     });
+    connect(&context.events, &AppEvents::selectedTabChanged, this, [this](const QString& area) {
+        if (const auto notes = column(); notes && area == QLatin1String("notes"))
+            notes->showSelectedTab();
+    });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
         if (const auto notes = column())
             notes->reloadList();

@@ -1,6 +1,7 @@
 #include "app/Profiles/AppProfileHost.h"
 
 #include "app/Columns/ColumnsController.h"
+#include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
@@ -85,9 +86,8 @@ void AppProfileHost::updateSidebarProfiles() {
 }
 
 void AppProfileHost::showSelectedTab(ProfileArea area) {
-    // The files and notes columns read their tabs when they are shown; until they can be told, the
-    // word is traced.
     m_context.trace.note(rawValue(area) + QStringLiteral(".showSelectedTab"));
+    emit m_context.events.selectedTabChanged(rawValue(area));
 }
 
 void AppProfileHost::pagesSessionChanged() {
