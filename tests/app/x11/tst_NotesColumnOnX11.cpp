@@ -1,8 +1,6 @@
 #include "Reach.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "XTestKeyboard.h"
-#include "XTestPointer.h"
 
 #include "app/Environment/ServiceTrace.h"
 #include "app/Notes/Editor/EngineEditorPage.h"
@@ -25,6 +23,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "XTestKeyboard.h"
+#include "XTestPointer.h"
 
 #include <X11/keysym.h>
 
