@@ -51,15 +51,22 @@ NoteListEntry NoteListEntry::make(const NoteSummary& summary, bool favorite, con
 }
 
 std::optional<QString> NoteListEntry::snippet(const QString& text, const SearchQuery& query) {
-    const QList<SearchQuery::Range> ranges = query.ranges(text);
-    if (ranges.isEmpty())
-        return std::nullopt;
-    const qsizetype at = ranges.first().start;
-    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
-    qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    QString line = text.mid(lineStart, lineEnd - lineStart);
+    // Line by line, so that a long note is folded only up to its first match.
+    qsizetype lineStart = 0;
+    QString line;
+    while (lineStart <= text.size()) {
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const QString candidate = text.mid(lineStart, lineEnd - lineStart);
+        if (!query.ranges(candidate).isEmpty()) {
+            line = candidate;
+            break;
+        }
+        if (lineEnd >= text.size())
+            return std::nullopt;
+        lineStart = lineEnd + 1;
+    }
     while (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     const QString plain = NoteText::plainText(line);
