@@ -939,6 +939,20 @@
     </message>
 </context>
 <context>
+    <name>NewNoteBar</name>
+    <message>
+        <source>New Note</source>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n Notiz</numerusform>
+            <numerusform>%n Notizen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NoteFile</name>
     <message>
         <source>%1 (changed elsewhere)</source>
@@ -990,6 +1004,21 @@
     </message>
 </context>
 <context>
+    <name>NotesColumnView</name>
+    <message>
+        <source>Search notes</source>
+        <translation>Notizen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Remove Tab</source>
+        <translation>Tab entfernen</translation>
+    </message>
+    <message>
+        <source>Use Standard</source>
+        <translation>Standard verwenden</translation>
+    </message>
+</context>
+<context>
     <name>NotesController</name>
     <message>
         <source>This link can’t be opened.</source>
@@ -1011,6 +1040,46 @@
     <message>
         <source>Open</source>
         <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>“%1” is not moved to the Trash: its text could not be checked. Try again in a moment.</source>
+        <extracomment>Notes: a note (its file name) was not deleted because the editor did not answer</extracomment>
+        <translation>„%1“ wird nicht in den Papierkorb gelegt: Ihr Text konnte nicht geprüft werden. Versuche es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>“%1” is not moved to the Trash: its last changes could not be saved.</source>
+        <extracomment>Notes: a note (its file name) was not deleted, so its unsaved typing is not lost</extracomment>
+        <translation>„%1“ wird nicht in den Papierkorb gelegt: Ihre letzten Änderungen konnten nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>“%1” is not moved to the Trash: it changed while it was being deleted.</source>
+        <extracomment>Notes: a note (its file name) was not deleted because it changed meanwhile</extracomment>
+        <translation>„%1“ wird nicht in den Papierkorb gelegt: Sie hat sich beim Löschen geändert.</translation>
+    </message>
+    <message>
+        <source>Loading notes…</source>
+        <translation>Notizen werden geladen …</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>No notes yet</source>
+        <translation>Noch keine Notizen</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <extracomment>Notes: the reason a note could not be read, when none is known</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>NotesListView</name>
+    <message>
+        <source>Notes</source>
+        <extracomment>Accessibility: the list of notes</extracomment>
+        <translation>Notizen</translation>
     </message>
 </context>
 <context>
@@ -4465,6 +4534,181 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>Delete Table</source>
         <translation>Tabelle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NotesController</name>
+    <message>
+        <source>Open</source>
+        <extracomment>Menu item: opens the note</extracomment>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Umbenennen …</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Löschen …</translation>
+    </message>
+    <message>
+        <source>Plain Markdown</source>
+        <translation>Reines Markdown</translation>
+    </message>
+    <message>
+        <source>Large notes show as plain Markdown</source>
+        <translation>Große Notizen erscheinen als reines Markdown</translation>
+    </message>
+    <message>
+        <source>Rename Note</source>
+        <translation>Notiz umbenennen</translation>
+    </message>
+    <message>
+        <source>The note’s file gets this name.</source>
+        <translation>Die Datei der Notiz erhält diesen Namen.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <extracomment>Notes: asks before a note (its title) moves to the Trash</extracomment>
+        <translation>„%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>The note moves to the Trash. You can undo this.</source>
+        <translation>Die Notiz wandert in den Papierkorb. Das lässt sich widerrufen.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>“%1” could not be saved</source>
+        <extracomment>Notes: a note (its file name) could not be saved in the notes folder</extracomment>
+        <translation>„%1“ konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>So nothing is lost, its text is kept in Brindlet’s own folder as “%1”.</source>
+        <extracomment>Notes: where the text of a note that could not be saved was kept (a file name)</extracomment>
+        <translation>Damit nichts verloren geht, liegt ihr Text in Brindlets eigenem Ordner als „%1“.</translation>
+    </message>
+    <message>
+        <source>Its text could not be kept anywhere else, so it is on the clipboard: paste it somewhere safe.</source>
+        <translation>Ihr Text konnte nirgends sonst aufbewahrt werden und liegt deshalb in der Zwischenablage: Füge ihn an einem sicheren Ort ein.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read.</source>
+        <extracomment>Notes: a note (its file name) could not be opened</extracomment>
+        <translation>„%1“ konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>This note is very large, so it shows as plain text.</source>
+        <translation>Diese Notiz ist sehr groß und erscheint deshalb als reiner Text.</translation>
+    </message>
+    <message>
+        <source>“%1” is too large to open here</source>
+        <extracomment>Notes: a note (its file name) is too large for the editor</extracomment>
+        <translation>„%1“ ist zu groß, um hier geöffnet zu werden</translation>
+    </message>
+    <message>
+        <source>It is %1; notes open here up to %2.</source>
+        <extracomment>Notes: the size of a note too large to open, and the largest the editor opens</extracomment>
+        <translation>Sie ist %1 groß; hier öffnen sich Notizen bis %2.</translation>
+    </message>
+    <message>
+        <source>Open in Another App</source>
+        <translation>In einer anderen App öffnen</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Brindlet’s own folder</source>
+        <translation>Brindlets eigener Ordner</translation>
+    </message>
+    <message>
+        <source>Add Folder as Tab</source>
+        <translation>Ordner als Tab hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder as Tab…</source>
+        <translation>Ordner als Tab hinzufügen …</translation>
+    </message>
+    <message>
+        <source>All Notes</source>
+        <translation>Alle Notizen</translation>
+    </message>
+    <message>
+        <source>Back to the list of notes</source>
+        <translation>Zurück zur Liste der Notizen</translation>
+    </message>
+    <message>
+        <source>New Note</source>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>New note</source>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search notes</source>
+        <translation>Notizen durchsuchen</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>This note</source>
+        <translation>Diese Notiz</translation>
+    </message>
+    <message>
+        <source>Remove “%1” Tab</source>
+        <extracomment>Notes: the value is the tab&apos;s folder name</extracomment>
+        <translation>Tab „%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Choose a folder to show as a tab in Notes.</source>
+        <translation>Wähle einen Ordner, der in Notizen als Tab erscheint.</translation>
+    </message>
+    <message>
+        <source>Use for Notes</source>
+        <translation>Für Notizen verwenden</translation>
+    </message>
+    <message>
+        <source>Choose the folder with your notes.</source>
+        <translation>Wähle den Ordner mit deinen Notizen.</translation>
     </message>
 </context>
 <context>

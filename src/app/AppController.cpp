@@ -210,16 +210,10 @@ void AppController::start() {
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>();
+    m_notes = add<NotesModule>(m_clipboard);
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
-    connect(m_profiles, &ProfilesModule::selectedTabChanged, this, [this](ProfileArea area) {
-        if (area != ProfileArea::files)
-            return;
-        if (const std::shared_ptr<FilesController> files = m_files->column())
-            files->showSelectedTab();
-    });
     SettingsModule::Reach reach;
     reach.settingsProblem = m_settingsProblem;
     reach.loginItem = [this] { return &loginItem(); };

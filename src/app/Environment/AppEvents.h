@@ -25,6 +25,8 @@ signals:
     void memoryLow();
     // "pages.columns" changed and the columns it dropped are gone.
     void pageColumnsChanged();
+    // A profile changed which tab a column's area ("files", "notes") shows.
+    void selectedTabChanged(const QString& area);
 };
 
 } // namespace brindlet

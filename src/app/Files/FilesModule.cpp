@@ -48,6 +48,11 @@ FilesModule::FilesModule(const AppContext& context)
         if (const auto files = column())
             files->emptyThumbnails();
     });
+    // A profile switch changed the selected tab.
+    connect(&context.events, &AppEvents::selectedTabChanged, this, [this](const QString& area) {
+        if (const auto files = column(); files && area == QLatin1String("files"))
+            files->showSelectedTab();
+    });
     connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
         if (const auto files = column())
             files->textSizeChanged();

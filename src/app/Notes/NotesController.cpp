@@ -1,260 +1,301 @@
 #include "app/Notes/NotesController.h"
 
-#include "app/Columns/ColumnInfo.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Files/FilesSearchBar.h"
+#include "app/Files/FilesStateView.h"
+#include "app/Look/Theme.h"
 #include "app/Notes/Editor/NoteEditorView.h"
-#include "app/Notes/NoteFile.h"
+#include "app/Notes/NewNoteBar.h"
 #include "app/Notes/NoteLanguages.h"
+#include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesLibrary.h"
+#include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
-#include "app/System/Await.h"
-#include "core/Notes/NoteText.h"
+#include "core/Notes/NoteCommand.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
-#include "platform/Dialogs/Alert.h"
+#include "core/Text/KeyCombo.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/LocalVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
+#include "platform/Headless/Headless.h"
 #include "platform/Language/AppLanguage.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
-#include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace brindlet {
 
 NotesController::NotesController(Services services, const QString& dataFolder,
                                  const QString& bundleIdentifier)
-    : StandInContent(
-          services.trace, ColumnInfo::of(ColumnID::notes).title,
-          new NoteEditorView(services.clock, services.page ? services.page : NoteEditorView::enginePage())),
-      m_services(services), m_events(std::make_unique<InotifyFolderEvents>()) {
-    trace().note(QStringLiteral("notes.make"));
-    m_editorView = static_cast<NoteEditorView*>(view());
+    : m_services(std::move(services)), m_dataFolder(dataFolder),
+      m_events(std::make_unique<InotifyFolderEvents>()) {
+    m_services.trace.note(QStringLiteral("notes.make"));
+    auto* editorView = new NoteEditorView(m_services.clock,
+                                          m_services.page ? m_services.page : NoteEditorView::enginePage());
+    m_columnView = new NotesColumnView(editorView);
     const auto language =
         std::make_shared<const AppLanguage>(AppLanguage::preferencesFolder(bundleIdentifier));
-    m_library = std::make_unique<NotesLibrary>(NotesLibrary::Services{
-        services.settings, dataFolder, *m_events, std::make_shared<LocalFileSystem>(),
-        std::make_shared<SystemTrash>(), std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath()),
-        NoteLanguages::of(language)});
+    NotesLibrary::Services library{m_services.settings,
+                                   dataFolder,
+                                   *m_events,
+                                   std::make_shared<LocalFileSystem>(),
+                                   m_services.trash ? m_services.trash : std::make_shared<SystemTrash>(),
+                                   std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath()),
+                                   NoteLanguages::of(language)};
+    if (m_services.readFile)
+        library.reader = [readFile = m_services.readFile](const QString& path, qint64 limit) {
+            return readFile(path, limit);
+        };
+    m_library = std::make_unique<NotesLibrary>(std::move(library));
+    if (!m_services.volumes)
+        m_services.volumes = std::make_shared<LocalVolumeFacts>();
+    m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
+    installViewCallbacks();
     configureEditor();
     m_library->onChange = [this] { libraryChanged(); };
-    m_library->load().then(m_editorView, [this] { openFirstNote(); });
+    observeSettings();
+    editorView->setShowsFormattingBar(m_services.settings.value(Setting::notesFormattingBar()));
+    editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
+    editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
+    listView().headless = Headless::isOn() || m_services.testMode;
+    rebuildList();
+    m_library->load();
 }
 
 NotesController::~NotesController() {
-    // The view outlives the controller's members for a moment; nothing of it may call back.
-    NoteEditor& editor = m_editorView->editor();
+    m_observations.clear();
+    if (m_library)
+        m_library->onChange = nullptr;
+    if (!m_columnView)
+        return;
+    // Nothing of the view may call back into a controller that is going.
+    NoteEditor& editor = this->editor();
     editor.onChange = nullptr;
     editor.onOpenLink = nullptr;
     editor.onCopyLink = nullptr;
     editor.onCopyText = nullptr;
     editor.onCommand = nullptr;
-    m_library->onChange = nullptr;
+    m_columnView->inputs = {};
+    m_columnView->onModeChange = nullptr;
+    m_columnView->onListWidthChange = nullptr;
+    m_columnView->onOpenFirstBesideList = nullptr;
+    if (m_openNote) {
+        m_openNote->onSaved = nullptr;
+        m_openNote->onMessage = nullptr;
+        m_openNote->onReplacedFromDisk = nullptr;
+        m_openNote->left(editorText());
+    }
+    delete m_columnView.data();
 }
 
-void NotesController::configureEditor() {
-    NoteEditor& editor = m_editorView->editor();
-    editor.moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
-    editor.setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
-    m_editorView->setShowsFormattingBar(m_services.settings.value(Setting::notesFormattingBar()));
-    editor.onChange = [this] {
-        if (m_openNote)
-            m_openNote->textDidChange();
+QWidget* NotesController::view() {
+    return m_columnView;
+}
+
+NotesColumnView& NotesController::columnView() const {
+    return *m_columnView;
+}
+
+NoteEditorView& NotesController::editorView() const {
+    return m_columnView->editorView();
+}
+
+NotesListView& NotesController::listView() const {
+    return m_columnView->listView();
+}
+
+NoteEditor& NotesController::editor() const {
+    return editorView().editor();
+}
+
+void NotesController::installViewCallbacks() {
+    NotesColumnView& column = *m_columnView;
+    column.inputs.hasOpenNote = [this] { return bool(m_openNote); };
+    column.inputs.showsListAlone = [this] { return m_showsListAlone; };
+    column.inputs.listBesideNote = [this] {
+        return m_services.settings.value(Setting::notesListBesideNote());
     };
-    editor.onOpenLink = [this](const QString& link) { openLink(link); };
-    const auto copy = [](const QString& text) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
+    column.onModeChange = [this] { headerChanged(); };
+    column.onListWidthChange = [this](double width) {
+        m_services.settings.set(Setting::notesListWidth(), qint64(width));
     };
-    editor.onCopyLink = copy;
-    editor.onCopyText = copy;
-    editor.onCommand = [this](NoteCommand command) {
-        if (command == NoteCommand::plainMarkdown) {
-            const bool plain = !m_editorView->editor().isPlain();
-            m_services.settings.set(Setting::notesPlainMarkdown(), plain);
-            m_editorView->editor().setStyled(!plain);
+    column.onOpenFirstBesideList = [this] { openFirstBesideList(); };
+    column.newNoteBar().onNew = [this] { newNote(QString()); };
+    FilesSearchBar& search = column.searchBar();
+    search.onChange = [this](const QString& text) {
+        m_searchText = text;
+        rebuildList();
+        highlightSearch();
+    };
+    search.onEnd = [this] {
+        exitSearch();
+        listView().setFocus();
+    };
+    search.onMoveOut = [this] {
+        NotesListView& list = listView();
+        list.setFocus();
+        if (!list.selectionModel()->hasSelection() && !list.entries().isEmpty())
+            list.selectionModel()->setCurrentIndex(list.model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+    };
+    column.stateView().onLocate = [this] { locateFolder(); };
+    column.stateView().onRemove = [this] {
+        const QString id = m_library->shownFolderID();
+        if (id != notesTabID)
+            removeFolderTab(id);
+        else
+            m_services.settings.set(Setting::notesLocation(), FolderLocation::standard());
+    };
+    NotesListView& list = column.listView();
+    list.onOpen = [this](const QString& name, bool focus) { open(name, focus); };
+    list.onKeySelection = [this](const QString& name) {
+        if (m_columnView->mode() == NotesColumnView::Mode::split)
+            open(name, false);
+    };
+    list.onFavorite = [this](const QString& name) { toggleFavorite(name); };
+    list.onDelete = [this](const QString& name) { confirmDelete(name); };
+    list.onUndo = [this] { undo(); };
+    list.onRedo = [this] { redo(); };
+    list.menuFor = [this](const QString& name) { return menu(name, true); };
+    list.onShortcut = [this](QKeyEvent* event) {
+        const KeyPress press{true, event->key(), event->modifiers(), QString(), event->text()};
+        const std::optional<KeyCombo> newKey = NoteCommands::key(NoteCommand::newNote);
+        if (newKey && newKey->matches(press)) {
+            newNote(QString());
+            return true;
+        }
+        const std::optional<KeyCombo> plainKey = NoteCommands::key(NoteCommand::plainMarkdown);
+        if (plainKey && plainKey->matches(press)) {
+            m_services.settings.set(Setting::notesPlainMarkdown(),
+                                    !m_services.settings.value(Setting::notesPlainMarkdown()));
             return true;
         }
         return false;
     };
 }
 
-void NotesController::openFirstNote() {
-    if (m_openNote || m_opening)
-        return;
-    const QString remembered = m_services.settings.value(Setting::notesOpenNote());
-    std::optional<NoteSummary> chosen = remembered.isEmpty() ? std::nullopt : m_library->note(remembered);
-    if (!chosen) {
-        for (const NoteSummary& summary : m_library->notes())
-            if (!chosen || summary.modified > chosen->modified)
-                chosen = summary;
-    }
-    if (!chosen) {
-        open(std::nullopt, std::nullopt);
-        return;
-    }
-    m_opening = true;
-    const QString path = chosen->path;
-    QtConcurrent::run([path] {
-        return NoteFile::read(path);
-    }).then(m_editorView, [this, path](const std::expected<NoteFileContents, NoteFileError>& read) {
-        m_opening = false;
-        if (!read) {
-            m_editorView->showStatus(read.error().description(), true);
-            open(std::nullopt, std::nullopt);
-            return;
-        }
-        open(path, *read);
-    });
+void NotesController::observeSettings() {
+    SettingsStore& settings = m_services.settings;
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::notesPreviewLines().erased()},
+                                              [this](const QString&) { rebuildList(); }));
+    m_observations.push_back(settings.observe(
+        QList<AnySettingKey>{Setting::notesFormattingBar().erased()}, [this](const QString&) {
+            editorView().setShowsFormattingBar(m_services.settings.value(Setting::notesFormattingBar()));
+        }));
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::notesListBesideNote().erased()},
+                                              [this](const QString&) { m_columnView->setNeedsLayout(); }));
+    m_observations.push_back(settings.observe(
+        QList<AnySettingKey>{Setting::notesMoveTickedDown().erased(), Setting::notesCopyMarkdown().erased()},
+        [this](const QString&) {
+            editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
+            editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
+        }));
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::notesPlainMarkdown().erased()},
+                                              [this](const QString&) {
+                                                  applyPlainRule();
+                                                  headerChanged();
+                                              }));
+    m_observations.push_back(settings.observe(QList<AnySettingKey>{Setting::notesLocation().erased(),
+                                                                   Setting::notesFolderTabs().erased(),
+                                                                   Setting::notesFolderTab().erased()},
+                                              [this](const QString&) { foldersChanged(); }));
 }
 
-void NotesController::open(const std::optional<QString>& path,
-                           const std::optional<NoteFileContents>& contents) {
-    attach(std::make_unique<OpenNote>(*m_library, m_services.clock, path, contents));
-    const bool plain = m_services.settings.value(Setting::notesPlainMarkdown());
-    m_editorView->editor().load(contents ? contents->text : QString(), plain, std::nullopt);
+void NotesController::applyPlainRule() {
+    const bool plain =
+        m_services.settings.value(Setting::notesPlainMarkdown()) || (m_openNote && m_openNote->isLarge());
+    if (editor().isPlain() != plain)
+        editor().setStyled(!plain);
 }
 
-void NotesController::attach(std::unique_ptr<OpenNote> note) {
-    m_openNote = std::move(note);
-    NoteEditor* editor = &m_editorView->editor();
-    m_openNote->setCurrentText([editor] { return editor->text(); });
-    m_openNote->onReplacedFromDisk = [editor](const QString& text, std::function<void(bool)> answer) {
-        editor->replaceFromDisk(text, std::move(answer));
-    };
-    m_openNote->onMessage = [view = m_editorView](const QString& message, bool isError) {
-        view->showStatus(message, isError);
-    };
-    m_openNote->onSaved = [this] {
-        if (!m_openNote || !m_openNote->path())
-            return;
-        m_services.settings.set(Setting::notesOpenNote(), QFileInfo(*m_openNote->path()).fileName());
-        m_library->refresh();
-    };
+void NotesController::textSizeChanged() {
+    m_entryCache.clear();
+    rebuildList();
+    listView().select(openName());
+    headerChanged();
 }
 
-void NotesController::libraryChanged() {
-    if (!m_openNote) {
-        if (m_library->isLoaded())
-            openFirstNote();
+void NotesController::reloadList() {
+    listView().reload();
+    listView().select(openName());
+}
+
+void NotesController::usage(const QString& event, const UsageLog::Fields& fields) {
+    if (m_services.usage)
+        m_services.usage(event, fields);
+}
+
+int NotesController::runModal(const std::function<int()>& dialog) {
+    if (m_services.holdModal)
+        m_services.holdModal(true);
+    const int answer = dialog();
+    if (m_services.holdModal)
+        m_services.holdModal(false);
+    return answer;
+}
+
+void NotesController::showError(const QString& text) {
+    editorView().showStatus(text, true);
+}
+
+void NotesController::hideStatus() {
+    editorView().showStatus(QString(), false);
+}
+
+void NotesController::outside(const QUrl& url) {
+    if (m_services.testMode) {
+        m_lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
         return;
     }
-    // A newer version on disk reaches the editor through the open note.
-    const std::optional<QString>& path = m_openNote->path();
-    if (!path)
-        return;
-    for (const NoteSummary& summary : m_library->notes()) {
-        if (summary.path == *path) {
-            m_openNote->fileChangedOnDisk(summary);
-            return;
-        }
-    }
+    if (m_services.openOutside)
+        m_services.openOutside(url);
+    else
+        QDesktopServices::openUrl(url);
+    if (m_services.stepAside)
+        m_services.stepAside();
 }
 
-std::optional<QString> NotesController::openNoteFileName() const {
+void NotesController::revealFile(const QString& path) {
+    if (m_services.testMode)
+        m_lastOpened.append(QStringLiteral("finder: ") + QFileInfo(path).fileName());
+    else if (m_services.reveal)
+        m_services.reveal({QUrl::fromLocalFile(path)});
+    if (m_services.stepAside)
+        m_services.stepAside();
+}
+
+void NotesController::copyToPasteboard(const QString& text) {
+    if (m_services.copyText) {
+        m_services.copyText(text);
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+std::optional<QString> NotesController::openName() const {
     if (!m_openNote || !m_openNote->path())
         return std::nullopt;
     return QFileInfo(*m_openNote->path()).fileName();
 }
 
-QFuture<SaveResult> NotesController::checkpointForTermination() {
-    trace().note(QStringLiteral("notes.checkpoint"));
-    // Checkpoints that could not be removed while the notes were open get one more try.
-    return m_library->recovery().retryCleanups().then([] { return SaveResult{}; });
-}
-
-QFuture<SaveResult> NotesController::flush() {
-    trace().note(QStringLiteral("notes.flush"));
-    if (!m_openNote)
-        return readyFuture<SaveResult>({});
-    return m_openNote->flush().then([] { return SaveResult{}; });
+std::optional<QString> NotesController::openNoteFileName() const {
+    return openName();
 }
 
 void NotesController::saveOpenNote() {
-    trace().note(QStringLiteral("notes.saveOpenNote"));
+    m_services.trace.note(QStringLiteral("notes.saveOpenNote"));
     if (m_openNote)
         m_openNote->save();
-}
-
-void NotesController::openLink(const QString& link) {
-    const QString trimmed = link.trimmed();
-    // A link to another note of the folder: that note is not opened here yet; its file is.
-    if (!trimmed.contains(QLatin1String("://"))) {
-        const QString decoded = QUrl::fromPercentEncoding(trimmed.toUtf8());
-        if (NoteText::isNoteFile(decoded)) {
-            const QString name = decoded.section(QLatin1Char('/'), -1);
-            if (const std::optional<NoteSummary> note = m_library->note(name)) {
-                QtConcurrent::run([path = note->path] { return NoteFile::read(path); })
-                    .then(m_editorView, [this, path = note->path](
-                                            const std::expected<NoteFileContents, NoteFileError>& read) {
-                        if (!read)
-                            return;
-                        if (m_openNote)
-                            m_openNote->left(m_editorView->editor().text());
-                        open(path, *read);
-                    });
-                return;
-            }
-        }
-    }
-    QString address = trimmed;
-    if (!address.contains(QLatin1Char(':')) && address.contains(QLatin1Char('.')))
-        address = QStringLiteral("https://") + address;
-    const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty()) {
-        //: Notes: a link in a note names nothing that can be opened
-        m_editorView->showStatus(QCoreApplication::translate("NotesController", "This link can’t be opened."),
-                                 true);
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        openOutside(url);
-        return;
-    }
-    // Other schemes start other applications: only after the user says so.
-    Alert alert;
-    alert.style = Alert::Style::question;
-    alert.message = QCoreApplication::translate("NotesController", "Open this link?");
-    alert.informativeText = QCoreApplication::translate("NotesController", "“%1” opens in another app.")
-                                .arg(url.toString(QUrl::FullyEncoded).left(300));
-    alert.buttons = {QCoreApplication::translate("NotesController", "Cancel"),
-                     QCoreApplication::translate("NotesController", "Open")};
-    if (m_services.dialogs.run(alert) != Dialogs::secondButton)
-        return;
-    openOutside(url);
-}
-
-void NotesController::openOutside(const QUrl& url) {
-    if (m_services.testMode) {
-        m_lastOpened.append(url.toString(QUrl::FullyEncoded));
-        return;
-    }
-    QDesktopServices::openUrl(url);
-}
-
-void NotesController::search(const QString& text) {
-    trace().note(QStringLiteral("notes.search ") + text);
-}
-
-void NotesController::newNote(const QString& text) {
-    trace().note(QStringLiteral("notes.newNote ") + text);
-}
-
-void NotesController::textSizeChanged() {
-    trace().note(QStringLiteral("notes.textSizeChanged"));
-}
-
-void NotesController::reloadList() {
-    trace().note(QStringLiteral("notes.reloadList"));
 }
 
 } // namespace brindlet

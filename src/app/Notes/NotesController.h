@@ -1,13 +1,29 @@
 #pragma once
 
-#include "app/Environment/StandInContent.h"
+#include "app/Columns/ColumnContent.h"
+#include "app/Notes/ChangeRecord.h"
 #include "app/Notes/Editor/NoteEditor.h"
+#include "app/Notes/NoteFileError.h"
+#include "app/Notes/NoteListEntry.h"
 #include "app/System/SaveError.h"
+#include "core/Notes/NoteFileContents.h"
+#include "core/Settings/SettingsObservation.h"
+#include "core/Storage/UsageLog.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QUrl>
+#include <atomic>
+#include <expected>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QMimeData;
 
 namespace brindlet {
 
@@ -15,14 +31,22 @@ class Clock;
 class Dialogs;
 class FolderEvents;
 class NoteEditorView;
+class NotesColumnView;
 class NotesLibrary;
+class NotesListView;
 class OpenNote;
+class ServiceTrace;
 class SettingsStore;
-struct NoteFileContents;
+class Trash;
+class VolumeFacts;
 
-// The notes column's content: for now one open note in the editor, with the real notes library
-// loaded behind it.
-class NotesController : public StandInContent {
+// The notes column: the list of the shown folder's notes beside (or instead of) the open note,
+// its tabs, search, new notes and imports, and the file changes it makes with their undo. Keeps
+// typed text safe whenever a note is left, renamed, deleted or the application quits. Main
+// thread only.
+class NotesController final : public QObject, public ColumnContent {
+    Q_OBJECT
+
 public:
     struct Services {
         ServiceTrace& trace;
@@ -32,47 +56,217 @@ public:
         bool testMode = false;
         // The editor page's transport; QtWebEngine unless a test gives another.
         NoteEditor::PageMaker page = {};
+        std::function<void(const QString& event, const UsageLog::Fields&)> usage = {};
+        // Holds the panel open while a dialog of the column runs (true), and lets it go.
+        std::function<void(bool)> holdModal = {};
+        // Shows files in the file manager; opens addresses and files in other applications.
+        std::function<void(const QList<QUrl>&)> reveal = {};
+        std::function<void(const QUrl&)> openOutside = {};
+        // Closes the panel, when it is not closed, as another application takes over.
+        std::function<void()> stepAside = {};
+        // Puts text on the clipboard without it entering the clipboard history.
+        std::function<void(const QString&)> copyText = {};
+        // Note reads, whole or up to a limit (NoteFile::read unless a test delays or fails them).
+        std::function<std::expected<NoteFileContents, NoteFileError>(const QString& path,
+                                                                     std::optional<qint64> limit)>
+            readFile = {};
+        // The Trash of note files; the desktop's unless a test gives another.
+        std::shared_ptr<Trash> trash = {};
+        // Which volume a path is on; the local file system's unless a test gives another.
+        std::shared_ptr<const VolumeFacts> volumes = {};
     };
+
+    static inline const QString notesTabID = QStringLiteral("notes");
+    static constexpr qint64 largestOpened = 32'000'000;
+    static constexpr qint64 completeListingText = 2'000'000;
+    static constexpr int undoDepth = 100;
+    static constexpr double loadingMessageDelay = 0.3;
 
     NotesController(Services services, const QString& dataFolder, const QString& bundleIdentifier);
     ~NotesController() override;
 
+    // ColumnContent.
+    QWidget* view() override;
+    QString title() const override;
+    QList<HeaderTab> tabs() const override;
+    std::optional<QString> selectedTab() const override;
+    QList<HeaderButton> buttons() const override;
+    void selectTab(const QString& id) override;
+    std::unique_ptr<QMenu> menu(const QString& tabId) override;
+    std::optional<int> firstMovableTab() const override { return 1; }
+    void moveTab(const QString& id, int index) override;
+    std::optional<NewTabTitles> newTabTitles() const override;
+    void newTab(QWidget* from) override;
+    QWidget* preferredFirstResponder() const override;
+
     NotesLibrary& library() { return *m_library; }
-    NoteEditorView& editorView() { return *m_editorView; }
+    NotesColumnView& columnView() const;
+    NoteEditorView& editorView() const;
+    NotesListView& listView() const;
+    NoteEditor& editor() const;
     OpenNote* openNote() const { return m_openNote.get(); }
     // In test mode, what the column would have handed to another application.
     const QStringList& lastOpened() const { return m_lastOpened; }
+    int busyCount() const { return m_busyCount; }
+    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
+    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
+    bool isSearching() const { return m_isSearching; }
+    bool showsListAlone() const { return m_showsListAlone; }
+    qsizetype cachedEntries() const { return m_entryCache.size(); }
+    // Notes left whose text is not known to be safe yet.
+    qsizetype pendingNotes() const { return m_pendingNotes.size(); }
+    // Ends when every leaving begun so far has ended.
+    QFuture<void> leavingDone() const;
 
-    // Writes a recovery checkpoint of every open note.
-    QFuture<SaveResult> checkpointForTermination();
-    // Saves every open note now.
-    QFuture<SaveResult> flush();
-    // The file name of the note open in the editor, or nothing.
-    std::optional<QString> openNoteFileName() const;
-    // Queues a save of the open note.
-    void saveOpenNote();
-    void search(const QString& text);
-    void newNote(const QString& text);
+    // Tabs.
+    bool isFolderTab(const QString& id) const;
+    void showSelectedTab();
+    void addFolderTab();
+    void addFolderTab(const QString& path);
+    void removeFolderTab(const QString& id);
+    void locateFolder();
+    void showFolderInFinder(const QString& id);
+
+    // The list.
+    void rebuildList();
+    void openFirstBesideList();
+    void showList();
     void textSizeChanged();
-    // Reloads the note list and selects the open note again.
+    // After a change of the look: the rows drawn anew, the open note selected again.
     void reloadList();
+
+    // Search.
+    void beginSearch();
+    void search(const QString& text);
+    void exitSearch();
+
+    // Notes.
+    void open(const QString& name, bool focusEditor);
+    void newNote(const QString& text);
+    QStringList importableFiles(const QMimeData* data) const;
+    Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const;
+    void importFiles(const QStringList& files, bool move);
     void openLink(const QString& link);
 
+    // Note actions.
+    std::unique_ptr<QMenu> menu(const QString& name, bool forRow);
+    std::unique_ptr<QMenu> noteMenu(const QString& name);
+    void toggleFavorite(const QString& name);
+    void askRename(const QString& name);
+    void rename(const QString& name, const QString& typed);
+    void showInFinder(const QString& name);
+    void confirmDelete(const QString& name);
+    void deleteNote(const QString& name);
+    void copyToPasteboard(const QString& text);
+    void record(ChangeRecord record);
+    void undo();
+    void redo();
+
+    // Quitting.
+    QFuture<SaveResult> checkpointForTermination();
+    QFuture<SaveResult> flush();
+    // Queues a save of the open note (the panel closes).
+    void saveOpenNote();
+    // The file name of the note open in the editor, or nothing.
+    std::optional<QString> openNoteFileName() const;
+    // Marks every rescued note as told, so that the next start does not report them again.
+    QFuture<void> markRescuesTold();
+
 private:
+    struct EntryKey {
+        QDateTime modified;
+        bool favorite = false;
+        QDate day;
+        QString title;
+        QString preview;
+        friend bool operator==(const EntryKey&, const EntryKey&) = default;
+    };
+    struct Cached {
+        EntryKey key;
+        NoteListEntry entry;
+    };
+    struct Written {
+        NoteFileContents contents;
+        int listing = 0;
+    };
+
+    // Construction and wiring.
+    void installViewCallbacks();
+    void observeSettings();
     void configureEditor();
-    void openFirstNote();
-    void open(const std::optional<QString>& path, const std::optional<NoteFileContents>& contents);
-    void attach(std::unique_ptr<OpenNote> note);
+    void attach(std::shared_ptr<OpenNote> note);
+    void applyPlainRule();
+    void usage(const QString& event, const UsageLog::Fields& fields = {});
+    int runModal(const std::function<int()>& dialog);
+    void showError(const QString& text);
+    void hideStatus();
+    void outside(const QUrl& url);
+    void revealFile(const QString& path);
+
+    // Folders.
+    void foldersChanged();
+    void switchFolder();
+    std::optional<QString> folderPathOf(const QString& id) const;
+
+    // The list.
     void libraryChanged();
-    void openOutside(const QUrl& url);
+    void showRows(const QList<NoteListEntry>& entries, bool searching, int previewLines);
+    NoteListEntry cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day);
+    std::optional<NoteFileContents> writtenSinceListing(const QString& path) const;
+    QList<NoteSummary> orderedNotes(QSet<QString>* favorites = nullptr);
+    std::optional<QString> openName() const;
+    void highlightSearch();
+
+    // Opening and leaving.
+    void read(const QString& name, const QString& path, int request, bool focusEditor);
+    void show(const QString& name, const QString& path, const NoteFileContents& contents, bool focusEditor);
+    void checkDisk(const QString& path, const NoteFileContents& contents, int request);
+    void showEditor(bool focus);
+    void tooLargeToOpen(const QString& name, const QString& path, qint64 size);
+    void leaveCurrentNote();
+    void finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
+                       const QString& finalText, bool nameFromFirstLine, std::function<void()> done);
+    void doneLeaving(const QString& path);
+    QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
+    void discardOpenNote();
+    void adoptTypingAsNewNote();
+    QFuture<std::optional<QString>> pageText();
+    QString editorText() const;
+
+    // File changes.
+    void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
 
     Services m_services;
+    QString m_dataFolder;
     std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
     std::unique_ptr<NotesLibrary> m_library;
-    NoteEditorView* m_editorView = nullptr; // the content's view
-    std::unique_ptr<OpenNote> m_openNote;
-    bool m_opening = false;
+    QPointer<NotesColumnView> m_columnView;
+    std::shared_ptr<OpenNote> m_openNote;
+    bool m_showsListAlone = false;
+    bool m_isSearching = false;
+    QString m_searchText;
+    std::vector<SettingsObservation> m_observations;
+    QFuture<void> m_leaving;
+    QHash<OpenNote*, std::shared_ptr<OpenNote>> m_pendingNotes;
+    bool m_restoredOpenNote = false;
+    QHash<QString, QString> m_openNoteByFolder;
+    bool m_folderSwitchScheduled = false;
+    QList<ChangeRecord> m_undoStack;
+    QList<ChangeRecord> m_redoStack;
+    int m_busyCount = 0;
     QStringList m_lastOpened;
+    int m_searchGeneration = 0;
+    std::shared_ptr<std::atomic<bool>> m_searchCancel;
+    int m_loadingMessage = 0;
+    TimerHandle m_loadingTimer;
+    QHash<QString, Cached> m_entryCache;
+    int m_openRequest = 0;
+    QHash<QString, int> m_beingLeft;
+    // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.
+    QHash<QString, int> m_waitingForLeaving;
+    QHash<QString, QString> m_renamedOnLeaving;
+    QHash<QString, Written> m_written;
+    bool m_showsSearchHighlights = false;
 };
 
 } // namespace brindlet

@@ -1,14 +1,25 @@
 #include "app/Notes/NotesModule.h"
 
+#include "app/Clipboard/ClipboardModule.h"
+#include "app/Clipboard/ClipboardMonitor.h"
+#include "app/Clipboard/ClipboardService.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppShell.h"
 #include "app/Notes/NotesController.h"
+#include "core/Panel/PanelHoldTracker.h"
+#include "platform/HandOff/FileManagerReveal.h"
+#include "platform/HandOff/FrontHandOff.h"
+#include "platform/Pasteboard/Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace brindlet {
 
-NotesModule::NotesModule(const AppContext& context)
-    : m_trace(context.trace), m_settings(context.settings), m_clock(context.clock),
-      m_dialogs(context.dialogs), m_testMode(context.options.testMode), m_dataFolder(context.dataRoot.path()),
-      m_bundleIdentifier(context.build.bundleIdentifier) {
+NotesModule::NotesModule(const AppContext& context, ClipboardModule* clipboard)
+    : m_context(context), m_clipboard(clipboard), m_trace(context.trace), m_settings(context.settings),
+      m_clock(context.clock), m_dialogs(context.dialogs), m_testMode(context.options.testMode),
+      m_dataFolder(context.dataRoot.path()), m_bundleIdentifier(context.build.bundleIdentifier) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -16,6 +27,10 @@ NotesModule::NotesModule(const AppContext& context)
     connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
         if (const auto notes = column())
             notes->textSizeChanged();
+    });
+    connect(&context.events, &AppEvents::selectedTabChanged, this, [this](const QString& area) {
+        if (const auto notes = column(); notes && area == QLatin1String("notes"))
+            notes->showSelectedTab();
     });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
         if (const auto notes = column())
@@ -26,9 +41,33 @@ NotesModule::NotesModule(const AppContext& context)
 std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::notes)
         return {};
-    auto notes = std::make_shared<NotesController>(
-        NotesController::Services{m_trace, m_settings, m_clock, m_dialogs, m_testMode}, m_dataFolder,
-        m_bundleIdentifier);
+    NotesController::Services services{m_trace, m_settings, m_clock, m_dialogs, m_testMode};
+    AppShell* shell = &m_context.shell;
+    services.usage = [shell](const QString& event, const UsageLog::Fields& fields) {
+        shell->usage(event, fields);
+    };
+    services.holdModal = [shell](bool hold) {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            hold ? holds->begin(PanelHolds::modal) : holds->end(PanelHolds::modal);
+    };
+    services.reveal = [](const QList<QUrl>& files) { FileManagerReveal::show(files); };
+    FrontHandOff* handOff = &m_context.handOff;
+    services.openOutside = [handOff](const QUrl& url) { handOff->open({url}); };
+    services.stepAside = [shell] {
+        if (shell->panelShown())
+            shell->closePanel(PanelCloseReason::stepAside);
+    };
+    QPointer<ClipboardModule> clipboard = m_clipboard;
+    services.copyText = [clipboard](const QString& text) {
+        if (clipboard) {
+            clipboard->service().monitor().enqueueWrite([text](Pasteboard& pasteboard) {
+                pasteboard.write({{QStringLiteral("text/plain"), text.toUtf8()}});
+            });
+        } else if (QClipboard* system = QGuiApplication::clipboard()) {
+            system->setText(text);
+        }
+    };
+    auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_bundleIdentifier);
     m_column = notes;
     return notes;
 }

@@ -3,10 +3,12 @@
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppModule.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace brindlet {
 
+class ClipboardModule;
 class NotesController;
 
 // Markdown notes: the notes column and what the rest of the application asks of it.
@@ -14,7 +16,8 @@ class NotesModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit NotesModule(const AppContext& context);
+    // Copies from the notes go through the clipboard history's monitor when there is one.
+    NotesModule(const AppContext& context, ClipboardModule* clipboard = nullptr);
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
@@ -22,6 +25,8 @@ public:
     std::shared_ptr<NotesController> column() const { return m_column.lock(); }
 
 private:
+    AppContext m_context;
+    QPointer<ClipboardModule> m_clipboard;
     ServiceTrace& m_trace;
     SettingsStore& m_settings;
     Clock& m_clock;

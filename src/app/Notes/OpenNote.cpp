@@ -67,7 +67,8 @@ QString OpenNote::currentText() const {
 }
 
 bool OpenNote::isSaved(const QString& text) const {
-    return text == m_savedText && (m_path || isBlank(text));
+    // A note without a file holds nothing to keep while its text is blank, whatever it held before.
+    return m_path ? text == m_savedText : isBlank(text);
 }
 
 void OpenNote::setMoving(bool moving) {

@@ -1,6 +1,7 @@
 #include "app/Profiles/AppProfileHost.h"
 
 #include "app/Columns/ColumnsController.h"
+#include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
@@ -86,8 +87,7 @@ void AppProfileHost::updateSidebarProfiles() {
 
 void AppProfileHost::showSelectedTab(ProfileArea area) {
     m_context.trace.note(rawValue(area) + QStringLiteral(".showSelectedTab"));
-    if (m_tabShower)
-        m_tabShower(area);
+    emit m_context.events.selectedTabChanged(rawValue(area));
 }
 
 void AppProfileHost::pagesSessionChanged() {

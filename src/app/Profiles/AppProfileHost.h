@@ -35,13 +35,9 @@ public:
     QString nextProfileKeys() const override;
     void usage(const QString& event, const UsageLog::Fields& fields = {}) override;
 
-    // Who shows an area's selected tab again after a switch (the column's controller).
-    void setTabShower(std::function<void(ProfileArea)> shower) { m_tabShower = std::move(shower); }
-
 private:
     const AppContext m_context;
     PanelShell& m_shell;
-    std::function<void(ProfileArea)> m_tabShower;
 };
 
 } // namespace brindlet

@@ -11,8 +11,6 @@ namespace brindlet {
 ProfilesModule::ProfilesModule(const AppContext& context, PanelShell& shell)
     : m_shell(shell), m_host(std::make_unique<AppProfileHost>(context, shell)),
       m_manager(std::make_unique<ProfileManager>(*m_host)), m_trace(context.trace) {
-    static_cast<AppProfileHost&>(*m_host).setTabShower(
-        [this](ProfileArea area) { emit selectedTabChanged(area); });
     m_trace.note(QStringLiteral("profiles.make"));
 }
 

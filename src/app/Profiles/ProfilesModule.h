@@ -26,10 +26,6 @@ public:
     ProfileManager& manager() const { return *m_manager; }
     ProfileHost& host() const { return *m_host; }
 
-signals:
-    // A switch changed the selected tab of an area's column: its controller shows it.
-    void selectedTabChanged(ProfileArea area);
-
 private:
     PanelShell& m_shell;
     std::unique_ptr<ProfileHost> m_host;

@@ -6,6 +6,7 @@
 #include "app/Feedback/Updates.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/FilesModule.h"
+#include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Pages/PageManager.h"
 #include "app/Profiles/ProfilesModule.h"
@@ -185,6 +186,19 @@ void SettingsModule::makeToolModels() {
     notes.home = QDir::homePath();
     notes.usage = usage;
     notes.window = window;
+    const auto notesColumn = [reach = m_reach]() -> std::shared_ptr<NotesController> {
+        return reach.columnContent
+                   ? std::dynamic_pointer_cast<NotesController>(reach.columnContent(ColumnID::notes))
+                   : nullptr;
+    };
+    notes.removeFolderTab = [notesColumn](const QString& id) {
+        if (const auto column = notesColumn())
+            column->removeFolderTab(id);
+    };
+    notes.showFolder = [notesColumn] {
+        if (const auto column = notesColumn())
+            column->showFolderInFinder(QStringLiteral("notes"));
+    };
     m_notes = std::make_unique<NotesPaneModel>(std::move(notes));
     if (m_reach.clipboard) {
         ClipboardPaneModel::Services clipboard;

@@ -63,11 +63,14 @@ private slots:
     void noPageBeforeTheNotesShow() {
         Column column;
         QVERIFY(QDir().mkpath(column.notes()));
+        QVERIFY(writeFile(column.notes() + QStringLiteral("/a.md"), "A"));
         column.start();
-        QTRY_VERIFY(column.controller->openNote());
+        QTRY_VERIFY(column.controller->library().isLoaded());
         QVERIFY(!column.editor().page());
+        // Beside the list, the note shows with its page.
+        column.controller->view()->resize(600, 400);
         column.controller->view()->show();
-        QVERIFY(column.editor().page());
+        QTRY_VERIFY(column.editor().page());
     }
 
     void typingReachesTheFileAndOutsideEditsAreKept() {
@@ -76,8 +79,10 @@ private slots:
         const QString path = column.notes() + QStringLiteral("/older.md");
         QVERIFY(writeFile(path, "Hello"));
         column.start();
-        column.controller->view()->resize(500, 400);
+        // Wide enough for the list beside the note: the newest note opens.
+        column.controller->view()->resize(600, 400);
         column.controller->view()->show();
+        QTRY_VERIFY(column.page);
         column.page->post({{QStringLiteral("type"), QStringLiteral("ready")}});
         QTRY_COMPARE(column.editor().text(), QStringLiteral("Hello"));
         const QString load = QStringLiteral("return brin.load(text, options)");

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Files/FileChange.h"
+
+#include <QList>
+#include <QString>
+
+namespace brindlet {
+
+// One undoable file operation of the notes column: what it was ("Rename", "Delete Note", "Copy
+// Notes", "Move Notes") and the file changes it made, in the order made.
+struct ChangeRecord {
+    QString title;
+    QList<FileChange> changes;
+    friend bool operator==(const ChangeRecord&, const ChangeRecord&) = default;
+};
+
+} // namespace brindlet

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace brindlet {
+
+class NotesListModel;
+
+// Draws a row of the notes list: the rounded selection in the wash's pastel, the title, the date
+// on the right, the preview lines and the favourite star (shown for favourites, and for other
+// notes while the pointer is over the row, in the date's place). Search marks are drawn behind
+// their text.
+class NoteRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    NoteRowDelegate(const NotesListModel& model, QObject* parent = nullptr);
+
+    // 8 + T + 8 without preview, else 8 + T + 2 + L × lines + 8, with T = round(17 s) and
+    // L = round(14 s).
+    static int rowHeight(int previewLines, double scale);
+    // The star's square in a row's rectangle.
+    static QRect starRect(const QRect& row, double scale);
+
+    int previewLines = 2;
+    // The star of a row was clicked: the note's file name.
+    std::function<void(const QString&)> onFavorite;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    const NotesListModel& m_model;
+};
+
+} // namespace brindlet

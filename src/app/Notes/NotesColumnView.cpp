@@ -1,0 +1,152 @@
+#include "app/Notes/NotesColumnView.h"
+
+#include "app/Files/FilesSearchBar.h"
+#include "app/Files/FilesStateView.h"
+#include "app/Look/Theme.h"
+#include "app/Notes/Editor/NoteEditorView.h"
+#include "app/Notes/NewNoteBar.h"
+#include "app/Notes/NotesListView.h"
+#include "app/Notes/SplitDividerView.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+namespace brindlet {
+
+NotesColumnView::NotesColumnView(NoteEditorView* editorView, QWidget* parent)
+    : QWidget(parent), m_list(new NotesListView(this)), m_editor(editorView),
+      m_divider(new SplitDividerView(this)), m_state(new FilesStateView(this)),
+      m_search(new FilesSearchBar(this)), m_newNoteBar(new NewNoteBar(this)) {
+    setObjectName(QStringLiteral("notes"));
+    m_editor->setParent(this);
+    // Later children lie on top.
+    m_list->raise();
+    m_editor->raise();
+    m_divider->raise();
+    m_state->raise();
+    m_search->raise();
+    m_newNoteBar->raise();
+    m_state->hide();
+    m_state->setObjectName(QStringLiteral("notes.state"));
+    const QString placeholder = QCoreApplication::translate("NotesColumnView", "Search notes");
+    m_search->field()->setPlaceholderText(placeholder);
+    m_search->field()->setObjectName(QStringLiteral("notes.search"));
+    m_search->field()->setAccessibleName(placeholder);
+    m_search->hide();
+    QPointer<NotesColumnView> self(this);
+    m_divider->onDrag = [self](double x) {
+        if (!self)
+            return;
+        self->m_listWidth = clampedListWidth(x, self->width());
+        self->setNeedsLayout();
+    };
+    m_divider->onDragEnd = [self] {
+        if (self && self->onListWidthChange)
+            self->onListWidthChange(self->m_listWidth);
+    };
+}
+
+NotesColumnView::Mode NotesColumnView::mode(int width) const {
+    if (!inputs.hasOpenNote || !inputs.hasOpenNote())
+        return Mode::list;
+    if (inputs.listBesideNote && inputs.listBesideNote() && width >= splitWidth)
+        return Mode::split;
+    return inputs.showsListAlone && inputs.showsListAlone() ? Mode::list : Mode::editor;
+}
+
+double NotesColumnView::clampedListWidth(double listWidth, double columnWidth) {
+    const double upper = std::max(double(narrowestList), std::min(columnWidth - 280, double(widestList)));
+    return std::min(std::max(listWidth, double(narrowestList)), upper);
+}
+
+void NotesColumnView::setNeedsLayout() {
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_layoutPending)
+                layoutNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void NotesColumnView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutNow();
+}
+
+void NotesColumnView::layoutNow() {
+    m_layoutPending = false;
+    const Mode old = m_mode;
+    m_mode = mode(width());
+    const double scale = Theme::textScale();
+    QRect list;
+    switch (m_mode) {
+    case Mode::split:
+        list = QRect(0, 0, int(clampedListWidth(m_listWidth, width())), height());
+        break;
+    case Mode::editor:
+        list = QRect();
+        break;
+    case Mode::list:
+        list = rect();
+        if (width() >= splitWidth && !(inputs.hasOpenNote && inputs.hasOpenNote()) && !m_firstOpenAsked) {
+            m_firstOpenAsked = true;
+            QPointer<NotesColumnView> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (!self)
+                        return;
+                    self->m_firstOpenAsked = false;
+                    if (self->onOpenFirstBesideList)
+                        self->onOpenFirstBesideList();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    }
+    QRect content = list;
+    const bool search = m_showsSearch && m_mode != Mode::editor;
+    m_search->setVisible(search);
+    if (search) {
+        const int bar = int(std::lround(32 * scale));
+        m_search->setGeometry(list.left(), 0, list.width(), bar);
+        content = QRect(list.left(), bar, list.width(), std::max(0, list.height() - bar));
+    }
+    const int bar = NewNoteBar::preferredHeight();
+    const bool newBar = m_mode != Mode::editor && !m_showsSearch && list.height() >= 3 * bar;
+    m_newNoteBar->setVisible(newBar);
+    if (newBar) {
+        m_newNoteBar->setGeometry(list.left(), 0, list.width(), bar);
+        content = QRect(list.left(), bar, list.width(), std::max(0, list.height() - bar));
+    }
+    m_list->setVisible(m_mode != Mode::editor);
+    m_list->setGeometry(content);
+    m_state->setGeometry(content);
+    m_divider->setVisible(m_mode == Mode::split);
+    if (m_mode == Mode::split)
+        m_divider->setGeometry(list.right() + 1 - 3, 0, 7, height());
+    m_editor->setVisible(m_mode != Mode::list);
+    if (m_mode == Mode::split) {
+        const int left = list.right() + 1 + 1;
+        m_editor->setGeometry(left, 0, std::max(0, width() - left), height());
+    } else {
+        m_editor->setGeometry(rect());
+    }
+    if (m_mode != old && onModeChange)
+        onModeChange();
+}
+
+void NotesColumnView::showMissing(const QString& path, bool isTab) {
+    m_state->showMissing(path, isTab ? QCoreApplication::translate("NotesColumnView", "Remove Tab")
+                                     : QCoreApplication::translate("NotesColumnView", "Use Standard"));
+    m_state->show();
+}
+
+} // namespace brindlet

@@ -1,0 +1,219 @@
+// Leaving a note without losing its text: saved, else rescued into "Unsaved Notes", else on the
+// clipboard, and the user told. Leavings run one after another.
+#include "app/Environment/ServiceTrace.h"
+#include "app/Notes/Editor/NoteEditorView.h"
+#include "app/Notes/NotesColumnView.h"
+#include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Notes/OpenNote.h"
+#include "app/System/Await.h"
+#include "core/Files/FileNames.h"
+#include "core/Notes/NoteText.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace brindlet {
+
+Q_LOGGING_CATEGORY(notesLog, "app")
+
+namespace {
+
+void whenDone(const QFuture<void>& future, QObject* context, std::function<void()> done) {
+    if (!future.isValid() || future.isFinished())
+        done();
+    else
+        await(future, context, std::move(done));
+}
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QFuture<void> NotesController::leavingDone() const {
+    return m_leaving.isValid() ? m_leaving : readyFuture<int>(0).then([](int) {});
+}
+
+QFuture<std::optional<QString>> NotesController::pageText() {
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    editor().pageTextNow([promise](std::optional<QString> text) {
+        promise->addResult(std::move(text));
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void NotesController::leaveCurrentNote() {
+    if (!m_openNote)
+        return;
+    const std::shared_ptr<OpenNote> note = std::exchange(m_openNote, nullptr);
+    const std::optional<QString> path = note->path();
+    m_services.trace.note(QStringLiteral("notes.leave ") +
+                          (path ? QFileInfo(*path).fileName() : QStringLiteral("(new)")));
+    m_pendingNotes.insert(note.get(), note);
+    const QString text = editorText();
+    note->left(text);
+    const QFuture<std::optional<QString>> page = pageText();
+    const bool nameFromFirstLine = m_services.settings.value(Setting::notesNameFromFirstLine());
+    const QFuture<void> previous = m_leaving;
+    if (path)
+        ++m_beingLeft[*path];
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_leaving = promise->future();
+    QPointer<NotesController> self(this);
+    const auto end = [self, note, path, promise] {
+        if (self) {
+            if (path)
+                self->doneLeaving(*path);
+            if (!note->hasUnsavedText())
+                self->m_pendingNotes.remove(note.get());
+        }
+        promise->finish();
+    };
+    whenDone(previous, this, [this, note, path, text, page, nameFromFirstLine, end] {
+        await<std::optional<QString>>(
+            page, this,
+            [this, note, path, text, nameFromFirstLine, end](std::optional<std::optional<QString>> answer) {
+                QString finalText = text;
+                if (answer && *answer) {
+                    finalText = **answer;
+                    note->left(finalText);
+                }
+                await(note->flush(), this, [this, note, path, finalText, nameFromFirstLine, end] {
+                    finishLeaving(note, path, finalText, nameFromFirstLine, end);
+                });
+            });
+    });
+}
+
+void NotesController::finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
+                                    const QString& finalText, bool nameFromFirstLine,
+                                    std::function<void()> done) {
+    if (note->hasUnsavedText()) {
+        keepUnsaved(note, finalText, true).then(this, [this, note, done](bool kept) {
+            if (kept)
+                m_pendingNotes.remove(note.get());
+            done();
+        });
+        return;
+    }
+    if (!note->path() || !m_library->folder())
+        return done();
+    const QString name = QFileInfo(*note->path()).fileName();
+    // The folder changed while the note was left: nothing more is done to a note outside it.
+    if (*note->path() != *m_library->folder() + QLatin1Char('/') + name)
+        return done();
+    if (note->createdThisVisit() && isBlank(finalText)) {
+        m_library->trash({name}).then(this, [done](const FileWorker::Result&) { done(); });
+        return;
+    }
+    if (!nameFromFirstLine || !note->changedThisVisit())
+        return done();
+    QString extension = QFileInfo(name).suffix();
+    if (extension.isEmpty())
+        extension = QStringLiteral("md");
+    const QString wanted = NoteText::fileName(NoteText::title(finalText), extension);
+    if (wanted.toLower() == name.toLower() || FileNames::problem(wanted))
+        return done();
+    m_library->rename(name, wanted).then(this, [this, path, done](const NotesLibrary::Renamed& renamed) {
+        if (renamed.result.errors.isEmpty() && path && m_waitingForLeaving.value(*path) > 0)
+            m_renamedOnLeaving.insert(*path, renamed.name);
+        done();
+    });
+}
+
+void NotesController::doneLeaving(const QString& path) {
+    const int left = m_beingLeft.value(path, 1) - 1;
+    if (left > 0)
+        m_beingLeft.insert(path, left);
+    else
+        m_beingLeft.remove(path);
+}
+
+QFuture<bool> NotesController::keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text,
+                                           bool tell) {
+    const QString name = note->path() ? QFileInfo(*note->path()).fileName()
+                                      : NoteText::newNoteName(note->created(), QTimeZone::systemTimeZone());
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QPointer<NotesController> self(this);
+    await<OpenNote::MaybePath>(
+        note->rescue(text), this,
+        [self, note, name, text, tell, promise](std::optional<OpenNote::MaybePath> result) {
+            std::optional<QString> rescued;
+            if (result && *result && **result)
+                rescued = ***result;
+            qCCritical(notesLog, "A note could not be saved; its text %s",
+                       rescued ? "is kept in Unsaved Notes" : "could not be kept either");
+            const auto answer = [promise](bool kept) {
+                promise->addResult(kept);
+                promise->finish();
+            };
+            if (!tell || !self)
+                return answer(bool(rescued));
+            Alert alert;
+            //: Notes: a note (its file name) could not be saved in the notes folder
+            alert.message = tr("“%1” could not be saved").arg(name);
+            alert.buttons = {tr("OK")};
+            if (rescued)
+                alert.buttons.append(tr("Show in File Manager"));
+            QString informative;
+            if (note->saveFailure())
+                informative = *note->saveFailure() + QStringLiteral("\n\n");
+            if (rescued) {
+                //: Notes: where the text of a note that could not be saved was kept (a file name)
+                informative += tr("So nothing is lost, its text is kept in Brindlet’s own folder as “%1”.")
+                                   .arg(QFileInfo(*rescued).fileName());
+            } else {
+                self->copyToPasteboard(text);
+                informative +=
+                    tr("Its text could not be kept anywhere else, so it is on the clipboard: paste it "
+                       "somewhere safe.");
+            }
+            alert.informativeText = informative;
+            const int response = self->runModal([&] { return self->m_services.dialogs.run(alert); });
+            const std::optional<QString> shown = rescued;
+            await(self->markRescuesTold(), self.data(), [self, response, shown, answer] {
+                if (self && response == Dialogs::secondButton && shown)
+                    self->revealFile(*shown);
+                answer(bool(shown));
+            });
+        });
+    return promise->future();
+}
+
+QFuture<void> NotesController::markRescuesTold() {
+    const QString folder = NoteRecoveryStore::folder(m_dataFolder);
+    return QtConcurrent::run([folder] {
+        QFile marker(folder + QStringLiteral("/.told"));
+        if (QDir(folder).exists() && marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            marker.close();
+    });
+}
+
+void NotesController::discardOpenNote() {
+    if (m_openNote) {
+        m_openNote->discard();
+        m_openNote.reset();
+    }
+    editor().load(QString(), false, std::nullopt);
+    m_services.settings.set(Setting::notesOpenNote(), QString());
+    m_showsListAlone = false;
+    m_columnView->setNeedsLayout();
+    headerChanged();
+}
+
+} // namespace brindlet

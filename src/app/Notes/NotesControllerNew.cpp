@@ -1,0 +1,103 @@
+// New notes, typing into the empty editor, and note files dropped on the column.
+#include "app/Notes/Editor/NoteEditorView.h"
+#include "app/Notes/NotesColumnView.h"
+#include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Notes/NotesListView.h"
+#include "app/Notes/OpenNote.h"
+#include "core/Files/DropRules.h"
+#include "core/Notes/NoteText.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Files/VolumeFacts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+
+namespace brindlet {
+
+void NotesController::newNote(const QString& text) {
+    ++m_openRequest;
+    leaveCurrentNote();
+    attach(std::make_shared<OpenNote>(*m_library, m_services.clock, std::nullopt, std::nullopt));
+    editor().load(text, m_services.settings.value(Setting::notesPlainMarkdown()), std::nullopt);
+    hideStatus();
+    m_services.settings.set(Setting::notesOpenNote(), QString());
+    m_showsListAlone = false;
+    m_columnView->layoutNow();
+    headerChanged();
+    editor().focus();
+    listView().clearChoice();
+    if (!text.isEmpty()) {
+        m_openNote->textDidChange();
+        m_openNote->save();
+    }
+    usage(QStringLiteral("notes.new"));
+}
+
+void NotesController::adoptTypingAsNewNote() {
+    ++m_openRequest;
+    attach(std::make_shared<OpenNote>(*m_library, m_services.clock, std::nullopt, std::nullopt));
+    m_services.settings.set(Setting::notesOpenNote(), QString());
+    listView().clearChoice();
+    headerChanged();
+}
+
+QStringList NotesController::importableFiles(const QMimeData* data) const {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    const std::optional<QString> folder =
+        m_library->folder() ? std::optional<QString>(QDir::cleanPath(*m_library->folder())) : std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        const QFileInfo info(path);
+        if (!NoteText::isNoteFile(info.fileName()) || info.isDir())
+            continue;
+        if (folder && QDir::cleanPath(info.absolutePath()) == *folder)
+            continue;
+        files.append(path);
+    }
+    return files;
+}
+
+Qt::DropAction NotesController::importOperation(const QStringList& files,
+                                                Qt::KeyboardModifiers modifiers) const {
+    if (!m_library->folder() || files.isEmpty())
+        return Qt::IgnoreAction;
+    const std::optional<quint64> folderDevice = m_services.volumes->device(*m_library->folder());
+    bool sameVolume = bool(folderDevice);
+    for (const QString& file : files)
+        sameVolume = sameVolume && m_services.volumes->device(file) == folderDevice;
+    // Ctrl copies and Shift moves, as in the desktop's file managers.
+    const TransferKind kind = DropRules::transfer(sameVolume, modifiers.testFlag(Qt::ControlModifier),
+                                                  modifiers.testFlag(Qt::ShiftModifier));
+    return kind == TransferKind::move ? Qt::MoveAction : Qt::CopyAction;
+}
+
+void NotesController::importFiles(const QStringList& files, bool move) {
+    if (!m_library->folder() || files.isEmpty())
+        return;
+    ++m_busyCount;
+    QPointer<NotesController> self(this);
+    const qsizetype count = files.size();
+    m_library->worker()
+        .transfer(files, *m_library->folder(), move ? TransferKind::move : TransferKind::copy, true, {})
+        .then(this, [self, move, count](const FileWorker::Result& result) {
+            if (!self)
+                return;
+            --self->m_busyCount;
+            self->record(
+                {move ? QStringLiteral("Move Notes") : QStringLiteral("Copy Notes"), result.changes});
+            if (!result.errors.isEmpty())
+                self->showError(result.errors.first());
+            self->m_library->reload(self->m_library->generation());
+            self->usage(QStringLiteral("notes.import"), {{QStringLiteral("count"), QString::number(count)}});
+        });
+}
+
+} // namespace brindlet

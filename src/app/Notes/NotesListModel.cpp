@@ -1,0 +1,51 @@
+#include "app/Notes/NotesListModel.h"
+
+namespace brindlet {
+
+int NotesListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant NotesListModel::data(const QModelIndex& index, int role) const {
+    const NoteListEntry* shown = entry(index.row());
+    if (!shown || !index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown->title;
+    case Qt::AccessibleTextRole: {
+        QStringList parts;
+        for (const QString& part : {shown->title, shown->date, shown->detail})
+            if (!part.isEmpty())
+                parts.append(part);
+        return parts.join(QStringLiteral(", "));
+    }
+    case nameRole:
+        return shown->name;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags NotesListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+const NoteListEntry* NotesListModel::entry(int row) const {
+    return row >= 0 && row < m_entries.size() ? &m_entries[row] : nullptr;
+}
+
+void NotesListModel::reset(QList<NoteListEntry> entries) {
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+int NotesListModel::row(const QString& name) const {
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].name == name)
+            return int(i);
+    return -1;
+}
+
+} // namespace brindlet

@@ -1,0 +1,629 @@
+#include "NotesColumnFixture.h"
+#include "TestRegistry.h"
+
+#include "app/Files/FilesStateView.h"
+#include "app/Files/FilesStatusLine.h"
+#include "app/Notes/NewNoteBar.h"
+#include "app/Notes/NoteRecoveryStore.h"
+#include "app/Notes/SplitDividerView.h"
+#include "app/System/QuitSaveErrors.h"
+
+#include <QLabel>
+#include <QMimeData>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+bool setModified(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+namespace {
+
+QString statusText(NotesColumn& column) {
+    return column.controller->editorView().statusLine().label()->text();
+}
+
+} // namespace
+
+class TestNotesColumn : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theCacheIsTrimmedAbove200Extra_data() {
+        QTest::addColumn<int>("made");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("211 cached") << 211 << 10;
+        QTest::newRow("210 cached") << 210 << 210;
+    }
+    void theCacheIsTrimmedAbove200Extra() {
+        QFETCH(int, made);
+        QFETCH(int, kept);
+        NotesColumn column;
+        for (int i = 0; i < made; ++i)
+            QVERIFY(column.write(QStringLiteral("n%1.md").arg(i, 3, 10, QLatin1Char('0')), "x"));
+        column.start();
+        QTRY_COMPARE(column.rows().size(), made);
+        for (int i = 10; i < made; ++i)
+            QVERIFY(QFile::remove(column.note(QStringLiteral("n%1.md").arg(i, 3, 10, QLatin1Char('0')))));
+        column.controller->library().refresh();
+        QTRY_COMPARE(column.rows().size(), 10);
+        QCOMPARE(column.controller->cachedEntries(), qsizetype(kept));
+    }
+
+    void loadingMessageAfterAThirdOfASecond_data() {
+        QTest::addColumn<double>("load");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("0.5 s") << 0.5 << true;
+        QTest::newRow("0.2 s") << 0.2 << false;
+    }
+    void loadingMessageAfterAThirdOfASecond() {
+        QFETCH(double, load);
+        QFETCH(bool, shown);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("slow.md"), "Slow"));
+        column.held = {QStringLiteral("slow.md")};
+        column.start();
+        column.clock.advance(load);
+        FilesStateView& state = column.view().stateView();
+        QCOMPARE(!state.isHidden() && state.titleLabel()->text() == QStringLiteral("Loading notes…"), shown);
+        column.release.release();
+        QTRY_VERIFY(column.controller->library().isLoaded());
+        column.clock.advance(1);
+        QVERIFY(state.isHidden());
+    }
+
+    void aDividerDragStoresWholePoints() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        column.startShown(800);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        QCOMPARE(column.view().mode(), NotesColumnView::Mode::split);
+        column.view().divider().onDrag(300.7);
+        column.view().divider().onDragEnd();
+        QCOMPARE(column.settings.value(Setting::notesListWidth()), qint64(300));
+        column.view().divider().onDrag(50);
+        column.view().layoutNow();
+        QCOMPARE(column.list().width(), 170);
+    }
+
+    void whereAnOpenedNoteComesFrom_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("2,000,000 from the listing") << qint64(2'000'000) << false << true;
+        QTest::newRow("2,000,001 read") << qint64(2'000'001) << true << true;
+        QTest::newRow("300,001 plain") << qint64(300'001) << false << true;
+        QTest::newRow("300,000 styled") << qint64(300'000) << false << false;
+    }
+    void whereAnOpenedNoteComesFrom() {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QFETCH(bool, plain);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("n.md"), "Sized"));
+        column.sizes.insert(QStringLiteral("n.md"), size);
+        column.startShown(400);
+        column.held = {QStringLiteral("n.md")};
+        column.controller->open(QStringLiteral("n.md"), false);
+        // From the listing at once; from a read only once the read ends.
+        QCOMPARE(column.openName().isEmpty(), read);
+        column.release.release(2);
+        QTRY_COMPARE(column.openName(), QStringLiteral("n.md"));
+        QCOMPARE(column.editor().isPlain(), plain);
+        QCOMPARE(statusText(column) == QStringLiteral("This note is very large, so it shows as plain text."),
+                 size > 300'000);
+    }
+
+    void aNoteTooLargeAsksFirst() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("big.md"), "Big"));
+        column.sizes.insert(QStringLiteral("big.md"), 32'000'001);
+        column.startShown(400);
+        column.dialogs.scriptedResponses = {Dialogs::firstButton};
+        column.controller->open(QStringLiteral("big.md"), false);
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+        QCOMPARE(column.dialogs.alerts[0].message, QStringLiteral("“big.md” is too large to open here"));
+        QVERIFY(!column.controller->openNote());
+        QCOMPARE(column.controller->lastOpened(), QStringList{column.note(QStringLiteral("big.md"))});
+    }
+
+    void theNewestClickWins() {
+        NotesColumn column;
+        for (const char* name : {"x.md", "a.md", "b.md", "c.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), name));
+        column.sizes.insert(QStringLiteral("a.md"), 2'000'001);
+        column.sizes.insert(QStringLiteral("b.md"), 2'000'001);
+        column.startShown(400);
+        column.controller->open(QStringLiteral("x.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("x.md"));
+        column.held = {QStringLiteral("a.md"), QStringLiteral("b.md")};
+        column.controller->open(QStringLiteral("a.md"), false);
+        column.controller->open(QStringLiteral("b.md"), false);
+        column.controller->open(QStringLiteral("c.md"), false);
+        QCOMPARE(column.openName(), QStringLiteral("c.md"));
+        column.release.release(2);
+        QTRY_COMPARE(column.wholeReads.size(), 2);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(column.openName(), QStringLiteral("c.md"));
+        QCOMPARE(column.leaves(QStringLiteral("x.md")), 1);
+        QCOMPARE(column.trace.lines().filter(QStringLiteral("notes.leave")).size(), 1);
+    }
+
+    void aNoteThatCannotBeSavedIsRescued() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        QVERIFY(column.write(QStringLiteral("b.md"), "B"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        // Nothing can be written where the note's file is: a folder stands in its place.
+        QVERIFY(QFile::remove(column.note(QStringLiteral("a.md"))));
+        QVERIFY(QDir().mkpath(column.note(QStringLiteral("a.md"))));
+        column.type(1, QStringLiteral(" typed"));
+        column.dialogs.scriptedResponses = {Dialogs::secondButton};
+        column.controller->open(QStringLiteral("b.md"), false);
+        QVERIFY(column.snapshot(QStringLiteral("A typed")));
+        QVERIFY(column.leavingsEnd());
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+        const Alert& alert = column.dialogs.alerts[0];
+        QCOMPARE(alert.message, QStringLiteral("“a.md” could not be saved"));
+        QCOMPARE(alert.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Show in File Manager")}));
+        // The failure's reason leads.
+        QVERIFY(!alert.informativeText.startsWith(QStringLiteral("So")));
+        QVERIFY(alert.informativeText.contains(
+            QStringLiteral("\n\nSo nothing is lost, its text is kept in Brindlet’s own folder as “")));
+        const QString rescueFolder = NoteRecoveryStore::folder(column.data());
+        const QStringList rescued = QDir(rescueFolder).entryList(QDir::Files);
+        QCOMPARE(rescued.size(), 1);
+        QFile file(rescueFolder + QLatin1Char('/') + rescued.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("A typed"));
+        QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("finder: ") + rescued.first()});
+        QVERIFY(QFileInfo::exists(rescueFolder + QStringLiteral("/.told")));
+        QCOMPARE(column.controller->pendingNotes(), 0);
+    }
+
+    void whenNothingCanBeKeptTheTextGoesToTheClipboard() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        QVERIFY(column.write(QStringLiteral("b.md"), "B"));
+        // Neither the note nor a checkpoint can be written.
+        QVERIFY(writeFile(NoteRecoveryStore::checkpointFolder(column.data()), "in the way"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        QVERIFY(QFile::remove(column.note(QStringLiteral("a.md"))));
+        QVERIFY(QDir().mkpath(column.note(QStringLiteral("a.md"))));
+        column.type(1, QStringLiteral(" typed"));
+        column.controller->open(QStringLiteral("b.md"), false);
+        QVERIFY(column.snapshot(QStringLiteral("A typed")));
+        QVERIFY(column.leavingsEnd());
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+        QCOMPARE(column.dialogs.alerts[0].buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(column.dialogs.alerts[0].informativeText.endsWith(
+            QStringLiteral("Its text could not be kept anywhere else, so it is on the clipboard: paste it "
+                           "somewhere safe.")));
+        QCOMPARE(column.copied, QStringList{QStringLiteral("A typed")});
+        QCOMPARE(column.controller->pendingNotes(), 1);
+    }
+
+    void leavingTidiesNewNotes_data() {
+        QTest::addColumn<bool>("nameFromFirstLine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("trashed");
+        QTest::newRow("named after its first line")
+            << true << QStringLiteral("# Shopping\nmilk") << QStringList{QStringLiteral("Shopping.md")} << 0;
+        QTest::newRow("emptied: to the Trash") << false << QString() << QStringList{} << 1;
+    }
+    void leavingTidiesNewNotes() {
+        QFETCH(bool, nameFromFirstLine);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        QFETCH(int, trashed);
+        NotesColumn column;
+        column.settings.set(Setting::notesNameFromFirstLine(), nameFromFirstLine);
+        column.startShown(400);
+        column.controller->newNote(QString());
+        column.ready();
+        column.type(0, QStringLiteral("first"));
+        column.clock.advance(OpenNote::saveDelay);
+        QTRY_COMPARE(column.names().size(), 1);
+        column.type(0, typed, 5);
+        column.clock.advance(OpenNote::saveDelay);
+        QTRY_COMPARE(column.text(column.names().value(0)), typed);
+        column.controller->newNote(QString());
+        QVERIFY(column.snapshot(typed));
+        QVERIFY(column.leavingsEnd());
+        QTRY_COMPARE(column.names(), names);
+        QCOMPARE(QDir(column.trash()).entryList(QDir::Files).size(), trashed);
+    }
+
+    void aRenamedNoteIsFollowedOnlyByTheOpeningThatWaited() {
+        NotesColumn column;
+        column.settings.set(Setting::notesNameFromFirstLine(), true);
+        for (const char* name : {"a.md", "b.md", "c.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), QByteArray(name).left(1).toUpper()));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        column.type(0, QStringLiteral("Plans "));
+        // Left, and opened again while its leaving still waits for the page: it follows the new name.
+        column.controller->open(QStringLiteral("b.md"), false);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QVERIFY(column.snapshot(QStringLiteral("Plans A")));
+        QTRY_COMPARE(column.openName(), QStringLiteral("Plans A.md"));
+        QVERIFY(column.snapshot(QStringLiteral("B")));
+        QVERIFY(column.leavingsEnd());
+        column.answerLoads();
+        // Renamed again while the opening that waited was overtaken: nothing remembers the new name.
+        column.type(0, QStringLiteral("Trip "));
+        column.controller->open(QStringLiteral("b.md"), false);
+        column.controller->open(QStringLiteral("Plans A.md"), false);
+        column.controller->open(QStringLiteral("c.md"), false);
+        while (column.snapshot(QString()))
+            ;
+        QVERIFY(column.leavingsEnd());
+        QTRY_VERIFY(QFileInfo::exists(column.note(QStringLiteral("Trip Plans A.md"))));
+        column.settings.set(Setting::notesNameFromFirstLine(), false);
+        QVERIFY(column.write(QStringLiteral("Plans A.md"), "Second"));
+        column.controller->library().refresh();
+        QTRY_VERIFY(column.controller->library().note(QStringLiteral("Plans A.md")));
+        column.controller->open(QStringLiteral("Plans A.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("Plans A.md"));
+        column.answerLoads();
+        column.controller->open(QStringLiteral("b.md"), false);
+        column.controller->open(QStringLiteral("Plans A.md"), false);
+        while (column.snapshot(QString()))
+            ;
+        QTRY_COMPARE(column.openName(), QStringLiteral("Plans A.md"));
+        QTRY_COMPARE(column.editor().text(), QStringLiteral("Second"));
+    }
+
+    void tabs() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("home.md"), "Home"));
+        QTemporaryDir other;
+        QVERIFY(writeFile(other.filePath(QStringLiteral("away.md")), "Away"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("home.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("home.md"));
+        column.controller->addFolderTab(other.path());
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("away.md")});
+        QVERIFY(column.leavingsEnd() || column.snapshot(QStringLiteral("Home")));
+        QCOMPARE(column.controller->tabs().size(), 2);
+        const QString id = column.controller->tabs()[1].id;
+        QCOMPARE(column.controller->selectedTab(), std::optional<QString>(id));
+        // A selected tab that is gone falls back to the folder shown.
+        column.settings.set(Setting::notesSelectedTab(), QStringLiteral("googleKeep"));
+        QCOMPARE(column.controller->selectedTab(), std::optional<QString>(id));
+        column.controller->selectTab(QStringLiteral("notes"));
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("home.md")});
+        // Back in its folder, the note that was open there opens again.
+        QTRY_COMPARE(column.openName(), QStringLiteral("home.md"));
+        // Removing the selected folder tab shows the notes folder; its files stay.
+        column.controller->selectTab(id);
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("away.md")});
+        column.controller->removeFolderTab(id);
+        QCOMPARE(column.settings.value(Setting::notesSelectedTab()), QStringLiteral("notes"));
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("home.md")});
+        QVERIFY(QFileInfo::exists(other.filePath(QStringLiteral("away.md"))));
+    }
+
+    void movingTabs_data() {
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("folder tab to the front stays after notes") << "B" << 0 << QStringList{"B", "A"};
+        QTest::newRow("folder tab beyond its group ends it") << "A" << 5 << QStringList{"B", "A"};
+        QTest::newRow("the notes tab stays") << "notes" << 2 << QStringList{"A", "B"};
+    }
+    void movingTabs() {
+        QFETCH(QString, moved);
+        QFETCH(int, index);
+        QFETCH(QStringList, order);
+        NotesColumn column;
+        column.settings.set(Setting::notesFolderTabs(),
+                            QList<FolderReference>{{"A", "A", "/a", "/a"}, {"B", "B", "/b", "/b"}});
+        column.start();
+        column.controller->moveTab(moved, index);
+        QStringList ids;
+        for (const FolderReference& reference : column.settings.value(Setting::notesFolderTabs()))
+            ids.append(reference.id);
+        QCOMPARE(ids, order);
+    }
+
+    void searchShowsTheLatestWords() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("1.md"), "ab only\nbody"));
+        QVERIFY(column.write(QStringLiteral("2.md"), "Other\nsays abc in its text"));
+        QVERIFY(column.write(QStringLiteral("3.md"), "abc in the title"));
+        column.startShown(400);
+        QTRY_COMPARE(column.rows().size(), 3);
+        column.controller->search(QStringLiteral("ab"));
+        column.controller->search(QStringLiteral("abc"));
+        QTRY_COMPARE(column.rows(), (QStringList{QStringLiteral("3.md"), QStringLiteral("2.md")}));
+        QTest::qWait(50);
+        QCOMPARE(column.rows(), (QStringList{QStringLiteral("3.md"), QStringLiteral("2.md")}));
+        QCOMPARE(column.list().entries()[1].detail, QStringLiteral("says abc in its text"));
+        QCOMPARE(column.view().newNoteBar().count(), 3);
+        column.controller->exitSearch();
+        QTRY_COMPARE(column.rows().size(), 3);
+    }
+
+    void importsMoveOrCopy_data() {
+        QTest::addColumn<bool>("sameVolume");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("action");
+        QTest::newRow("same volume moves") << true << int(Qt::NoModifier) << int(Qt::MoveAction);
+        QTest::newRow("same volume, Ctrl copies") << true << int(Qt::ControlModifier) << int(Qt::CopyAction);
+        QTest::newRow("other volume copies") << false << int(Qt::NoModifier) << int(Qt::CopyAction);
+        QTest::newRow("other volume, Shift moves") << false << int(Qt::ShiftModifier) << int(Qt::MoveAction);
+    }
+    void importsMoveOrCopy() {
+        QFETCH(bool, sameVolume);
+        QFETCH(int, modifiers);
+        QFETCH(int, action);
+        NotesColumn column;
+        QTemporaryDir outside;
+        QVERIFY(writeFile(outside.filePath(QStringLiteral("in.md")), "In"));
+        QVERIFY(writeFile(outside.filePath(QStringLiteral("picture.png")), "png"));
+        column.startShown(400);
+        column.volumes->setVolume(column.notes(), 1, 1000);
+        column.volumes->setVolume(outside.path(), sameVolume ? 1 : 2, 1000);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(outside.filePath(QStringLiteral("in.md"))),
+                      QUrl::fromLocalFile(outside.filePath(QStringLiteral("picture.png")))});
+        const QStringList files = column.controller->importableFiles(&data);
+        QCOMPARE(files, QStringList{outside.filePath(QStringLiteral("in.md"))});
+        QCOMPARE(int(column.controller->importOperation(files, Qt::KeyboardModifiers(modifiers))), action);
+    }
+
+    void anImportedNameThatIsTakenKeepsBoth() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("in.md"), "Mine"));
+        QTemporaryDir outside;
+        QVERIFY(writeFile(outside.filePath(QStringLiteral("in.md")), "Theirs"));
+        column.startShown(400);
+        column.controller->importFiles({outside.filePath(QStringLiteral("in.md"))}, false);
+        QTRY_COMPARE(column.rows().size(), 2);
+        QCOMPARE(column.text(QStringLiteral("in.md")), QStringLiteral("Mine"));
+        QCOMPARE(column.controller->undoStack().size(), 1);
+        column.controller->undo();
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("in.md")});
+    }
+
+    void renaming_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("blanks trimmed, extension kept") << "Groceries.md"
+                                                        << "  Plans\t"
+                                                        << "Plans.md"
+                                                        << "";
+        QTest::newRow("any case of a note extension") << "Groceries.md"
+                                                      << "Plans.TXT"
+                                                      << "Plans.TXT"
+                                                      << "";
+        QTest::newRow("no extension gets md") << "Groceries"
+                                              << "Plans"
+                                              << "Plans.md"
+                                              << "";
+        QTest::newRow("slash refused") << "Groceries.md"
+                                       << "a/b"
+                                       << "Groceries.md"
+                                       << "A name can’t contain “/”.";
+    }
+    void renaming() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(QString, error);
+        NotesColumn column;
+        QVERIFY(column.write(name, "Groceries"));
+        column.startShown(400);
+        column.controller->rename(name, typed);
+        if (!error.isEmpty()) {
+            QCOMPARE(column.controller->busyCount(), 0);
+            QCOMPARE(statusText(column), error);
+        }
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        QTRY_COMPARE(column.names(), QStringList{result});
+    }
+
+    void renamingTheOpenNoteKeepsItsTyping() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        column.type(1, QStringLiteral("1"));
+        column.controller->rename(QStringLiteral("a.md"), QStringLiteral("b"));
+        column.type(2, QStringLiteral("2"));
+        column.clock.advance(OpenNote::saveDelay);
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        column.clock.advance(OpenNote::saveDelay);
+        QTRY_COMPARE(column.names(), QStringList{QStringLiteral("b.md")});
+        QTRY_COMPARE(column.text(QStringLiteral("b.md")), QStringLiteral("A12"));
+        QCOMPARE(column.openName(), QStringLiteral("b.md"));
+        QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("b.md"));
+        // Undo brings the open note back to its old name.
+        column.controller->undo();
+        QTRY_COMPARE(column.names(), QStringList{QStringLiteral("a.md")});
+        QCOMPARE(column.openName(), QStringLiteral("a.md"));
+        QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("a.md"));
+    }
+
+    void aHundredUndosAtMost() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("n0.md"), "N"));
+        column.startShown(400);
+        for (int i = 0; i < 101; ++i) {
+            column.controller->rename(QStringLiteral("n%1.md").arg(i), QStringLiteral("n%1").arg(i + 1));
+            QTRY_COMPARE(column.controller->busyCount(), 0);
+        }
+        QCOMPARE(column.controller->undoStack().size(), NotesController::undoDepth);
+        for (int i = 0; i < 100; ++i) {
+            column.controller->undo();
+            QTRY_COMPARE(column.controller->busyCount(), 0);
+        }
+        QVERIFY(column.controller->undoStack().isEmpty());
+        QCOMPARE(column.names(), QStringList{QStringLiteral("n1.md")});
+    }
+
+    void undoingIntoATakenNameFails() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        column.startShown(400);
+        column.controller->rename(QStringLiteral("a.md"), QStringLiteral("b"));
+        QTRY_COMPARE(column.controller->undoStack().size(), 1);
+        QVERIFY(column.write(QStringLiteral("a.md"), "In the way"));
+        column.controller->undo();
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        QTRY_VERIFY(statusText(column).contains(QStringLiteral("a.md")));
+        QVERIFY(column.controller->undoStack().isEmpty());
+        QVERIFY(column.controller->redoStack().isEmpty());
+        QCOMPARE(column.names(), (QStringList{QStringLiteral("a.md"), QStringLiteral("b.md")}));
+    }
+
+    void deletingTheOpenNoteIsRefusedWhenUnsure_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no page text")
+            << "notReady"
+            << "” is not moved to the Trash: its text could not be checked. Try again in a moment.";
+        QTest::newRow("save failed") << "unsaved"
+                                     << "” is not moved to the Trash: its last changes could not be saved.";
+        QTest::newRow("changed meanwhile")
+            << "changed"
+            << "” is not moved to the Trash: it changed while it was being deleted.";
+    }
+    void deletingTheOpenNoteIsRefusedWhenUnsure() {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        if (how != QLatin1String("notReady"))
+            column.ready();
+        if (how == QLatin1String("unsaved")) {
+            QVERIFY(QFile::remove(column.note(QStringLiteral("a.md"))));
+            QVERIFY(QDir().mkpath(column.note(QStringLiteral("a.md"))));
+            column.type(1, QStringLiteral("!"));
+        }
+        column.controller->deleteNote(QStringLiteral("a.md"));
+        if (how == QLatin1String("unsaved")) {
+            QVERIFY(column.snapshot(QStringLiteral("A!")));
+        } else if (how == QLatin1String("changed")) {
+            QVERIFY(column.snapshot(QStringLiteral("A")));
+            QTRY_VERIFY(column.asksForText());
+            QVERIFY(column.snapshot(QStringLiteral("A and more")));
+        }
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        QCOMPARE(statusText(column), QStringLiteral("“a.md") + message);
+        QCOMPARE(column.editor().inputLocks(), 0);
+        QCOMPARE(column.openName(), QStringLiteral("a.md"));
+        QVERIFY(column.controller->undoStack().isEmpty());
+    }
+
+    void deletingTheOpenLastNoteOpensTheOneBefore() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        QVERIFY(column.write(QStringLiteral("b.md"), "B"));
+        QVERIFY(setModified(column.note(QStringLiteral("a.md")), QDateTime::currentDateTime().addDays(-1)));
+        column.startShown(800);
+        QTRY_COMPARE(column.rows(), (QStringList{QStringLiteral("b.md"), QStringLiteral("a.md")}));
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        column.controller->deleteNote(QStringLiteral("a.md"));
+        QVERIFY(column.snapshot(QStringLiteral("A")));
+        QTRY_VERIFY(column.asksForText());
+        QVERIFY(column.snapshot(QStringLiteral("A")));
+        QTRY_COMPARE(column.openName(), QStringLiteral("b.md"));
+        QCOMPARE(QDir(column.trash()).entryList(QDir::Files), QStringList{QStringLiteral("a.md")});
+        QCOMPARE(column.controller->undoStack().size(), 1);
+        QCOMPARE(column.controller->undoStack()[0].title, QStringLiteral("Delete Note"));
+    }
+
+    void quitCheckpointsEveryNote() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        QVERIFY(column.write(QStringLiteral("b.md"), "B"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        column.type(1, QStringLiteral(" left"));
+        column.controller->open(QStringLiteral("b.md"), false); // a.md waits for its page text
+        column.answerLoads();
+        column.type(1, QStringLiteral(" open"));
+        // No checkpoint can be written now.
+        QDir(NoteRecoveryStore::checkpointFolder(column.data())).removeRecursively();
+        QVERIFY(writeFile(NoteRecoveryStore::checkpointFolder(column.data()), "in the way"));
+        QFuture<SaveResult> checkpoint = column.controller->checkpointForTermination();
+        column.clock.advance(2.0);
+        QTRY_VERIFY(checkpoint.isFinished());
+        const SaveResult result = checkpoint.result();
+        QVERIFY(!result);
+        QVERIFY(result.error().group);
+        QCOMPARE(result.error().group->errors.size(), size_t(2));
+    }
+
+    void aLatePageAnswerIsIgnoredAtQuit() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        // The note cannot be saved, so its checkpoint stays.
+        QVERIFY(QFile::remove(column.note(QStringLiteral("a.md"))));
+        QVERIFY(QDir().mkpath(column.note(QStringLiteral("a.md"))));
+        column.type(1, QStringLiteral(" live"));
+        QFuture<SaveResult> checkpoint = column.controller->checkpointForTermination();
+        column.clock.advance(2.0);
+        QTRY_VERIFY(checkpoint.isFinished());
+        QVERIFY(checkpoint.result());
+        QVERIFY(column.snapshot(QStringLiteral("A too late")));
+        const QString folder = NoteRecoveryStore::checkpointFolder(column.data());
+        const QStringList written = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QFile file(folder + QLatin1Char('/') + written.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("A live"));
+    }
+
+    void flushSkipsBlankAndDiscardedNotes() {
+        NotesColumn column;
+        column.startShown(400);
+        column.controller->newNote(QString());
+        column.ready();
+        column.type(0, QStringLiteral("  \n "));
+        column.controller->newNote(QString()); // the blank note waits for its page text
+        QCOMPARE(column.controller->pendingNotes(), 1);
+        QFuture<SaveResult> flushed = column.controller->flush();
+        column.clock.advance(2.0);
+        QTRY_VERIFY(flushed.isFinished());
+        QVERIFY(flushed.result());
+        QVERIFY(QDir(NoteRecoveryStore::checkpointFolder(column.data())).entryList(QDir::Files).isEmpty());
+        QVERIFY(column.names().isEmpty());
+    }
+};
+
+BRINDLET_TEST(TestNotesColumn)
+#include "tst_NotesColumn.moc"

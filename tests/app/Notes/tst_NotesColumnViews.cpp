@@ -1,0 +1,125 @@
+#include "NotesColumnFixture.h"
+#include "TestRegistry.h"
+
+#include "app/Files/FilesStateView.h"
+#include "app/Look/Theme.h"
+#include "app/Notes/NoteListEntry.h"
+#include "app/Notes/NoteRowDelegate.h"
+#include "app/Notes/SplitDividerView.h"
+
+#include <QLabel>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+class TestNotesColumnViews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modeFollowsTheWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("besideNote");
+        QTest::addColumn<bool>("listAlone");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("519: the note alone") << 519 << true << false << int(NotesColumnView::Mode::editor);
+        QTest::newRow("519, back to the list") << 519 << true << true << int(NotesColumnView::Mode::list);
+        QTest::newRow("520: beside") << 520 << true << false << int(NotesColumnView::Mode::split);
+        QTest::newRow("520, not beside") << 520 << false << false << int(NotesColumnView::Mode::editor);
+    }
+    void modeFollowsTheWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, besideNote);
+        QFETCH(bool, listAlone);
+        QFETCH(int, mode);
+        ManualClock clock;
+        NoteEditorView* editor = new NoteEditorView(clock, [](NoteEditor&) { return new FakePage; });
+        NotesColumnView view(editor);
+        view.inputs = {[] { return true; }, [=] { return listAlone; }, [=] { return besideNote; }};
+        int changes = 0;
+        view.onModeChange = [&] { ++changes; };
+        view.resize(width, 400);
+        view.layoutNow();
+        QCOMPARE(int(view.mode()), mode);
+        view.layoutNow();
+        QCOMPARE(changes, mode == int(NotesColumnView::Mode::list) ? 0 : 1);
+        QCOMPARE(view.listView().isHidden(), mode == int(NotesColumnView::Mode::editor));
+        QCOMPARE(view.divider().isHidden(), mode != int(NotesColumnView::Mode::split));
+    }
+
+    void listWidthIsClamped_data() {
+        QTest::addColumn<double>("listWidth");
+        QTest::addColumn<double>("columnWidth");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("100 → 170") << 100.0 << 700.0 << 170.0;
+        QTest::newRow("520 column, at most 240") << 300.0 << 520.0 << 240.0;
+        QTest::newRow("700 column, at most 420") << 500.0 << 700.0 << 420.0;
+        QTest::newRow("narrow column keeps 170") << 300.0 << 400.0 << 170.0;
+    }
+    void listWidthIsClamped() {
+        QFETCH(double, listWidth);
+        QFETCH(double, columnWidth);
+        QFETCH(double, shown);
+        QCOMPARE(NotesColumnView::clampedListWidth(listWidth, columnWidth), shown);
+    }
+
+    void rowHeights_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("height");
+        QTest::newRow("standard") << 2 << 1.0 << 63;
+        QTest::newRow("large") << 2 << 1.15 << 70;
+        QTest::newRow("larger") << 2 << 1.3 << 76;
+        QTest::newRow("no preview") << 0 << 1.0 << 33;
+        QTest::newRow("larger, three lines") << 3 << 1.3 << 94;
+    }
+    void rowHeights() {
+        QFETCH(int, lines);
+        QFETCH(double, scale);
+        QFETCH(int, height);
+        QCOMPARE(NoteRowDelegate::rowHeight(lines, scale), height);
+    }
+
+    void snippets_data() {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("snippet");
+        const QString before = QStringLiteral("0123456789");
+        QTest::newRow("40 characters in")
+            << 40 << QStringLiteral("…") + before + before + QStringLiteral("word end");
+        QTest::newRow("30 characters in") << 30 << before + before + before + QStringLiteral("word end");
+    }
+    void snippets() {
+        QFETCH(int, at);
+        QFETCH(QString, snippet);
+        QString line;
+        while (line.size() < at)
+            line += QStringLiteral("0123456789");
+        const QString text = QStringLiteral("Title\nsecond line\n") + line + QStringLiteral("word end\nlast");
+        QCOMPARE(NoteListEntry::snippet(text, SearchQuery(QStringLiteral("WORD"))),
+                 std::optional<QString>(snippet));
+        QCOMPARE(NoteListEntry::snippet(text, SearchQuery(QStringLiteral("absent"))), std::nullopt);
+    }
+
+    void favouritesHaveALineUnderThem() {
+        NotesColumn column;
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(
+                column.write(QStringLiteral("n%1.md").arg(i), QByteArray("Note ") + QByteArray::number(i)));
+        column.start();
+        QTRY_VERIFY(column.controller->library().isLoaded());
+        for (const char* name : {"n5.md", "n1.md", "n7.md"})
+            column.controller->toggleFavorite(QString::fromLatin1(name));
+        QTRY_COMPARE(column.rows().size(), 8);
+        QCOMPARE(column.rows().mid(0, 3), (QStringList{"n5.md", "n1.md", "n7.md"}));
+        QList<bool> bottoms;
+        for (const NoteListEntry& entry : column.list().entries())
+            bottoms.append(entry.groupBottom);
+        QCOMPARE(bottoms, (QList<bool>{false, false, true, false, false, false, false, false}));
+        column.view().resize(400, 800);
+        column.view().show();
+        QVERIFY(column.list().groupLine());
+        QCOMPARE(column.list().groupLine()->y(), 3 * column.list().rowHeight() - 1);
+    }
+};
+
+BRINDLET_TEST(TestNotesColumnViews)
+#include "tst_NotesColumnViews.moc"

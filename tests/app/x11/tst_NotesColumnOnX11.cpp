@@ -1,0 +1,117 @@
+#include "Reach.h"
+#include "TestFiles.h"
+#include "TestRegistry.h"
+
+#include "app/Environment/ServiceTrace.h"
+#include "app/Notes/Editor/EngineEditorPage.h"
+#include "app/Notes/Editor/NoteEditorView.h"
+#include "app/Notes/NotesColumnView.h"
+#include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Notes/NotesListView.h"
+#include "app/Notes/OpenNote.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Settings/SettingsStore.h"
+#include "core/Timers/MainClock.h"
+#include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/Files/FolderTrash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "XTestKeyboard.h"
+#include "XTestPointer.h"
+
+#include <X11/keysym.h>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+bool setModified(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class TestNotesColumnOnX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theListBesideTheNoteFollowsTyping() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        XTestPointer pointer;
+        XTestKeyboard keyboard;
+        BRINDLET_REQUIRE(pointer.isOpen() && keyboard.isOpen(), "needs XTest on the display");
+        QTemporaryDir root;
+        const QString notes = root.filePath(QStringLiteral("data/Notes"));
+        QVERIFY(QDir().mkpath(notes));
+        QVERIFY(writeFile(notes + QStringLiteral("/Groceries.md"), "# Groceries\n- milk\n- bread"));
+        QVERIFY(writeFile(notes + QStringLiteral("/Plans.md"), "# Plans\nA trip to the sea"));
+        QVERIFY(setModified(notes + QStringLiteral("/Groceries.md"), QDateTime::currentDateTime().addDays(-2)));
+        MainClock clock;
+        ServiceTrace trace;
+        SettingsStore settings{SettingsDocument(), nullptr};
+        settings.set(Setting::notesSampleCreated(), true);
+        ScriptedDialogs dialogs;
+        NotesController::Services services{
+            trace,   settings, clock,
+            dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
+        services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
+        NotesController controller(services, root.filePath(QStringLiteral("data")),
+                                   QStringLiteral("app.brindlet.test"));
+        QWidget* view = controller.view();
+        view->resize(760, 520);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        // Wide enough: the newest note opens beside the list.
+        QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
+        QCOMPARE(controller.columnView().mode(), NotesColumnView::Mode::split);
+        QCOMPARE(QFileInfo(*controller.openNote()->path()).fileName(), QStringLiteral("Plans.md"));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isReady(), 30000);
+
+        // A click on the other row opens it.
+        NotesListView& list = controller.listView();
+        const QRect row = list.visualRect(list.model()->index(1, 0));
+        pointer.moveTo(list.viewport()->mapToGlobal(row.center()));
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(*controller.openNote()->path()).fileName(),
+                                  QStringLiteral("Groceries.md"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(), QStringLiteral("# Groceries\n- milk\n- bread"),
+                                  15000);
+
+        // Typing at the start of the title renames its row once the note is saved.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        controller.editor().focus();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isFocused(), 15000);
+        keyboard.chord({XK_Control_L, XK_Home});
+        for (int i = 0; i < 2; ++i)
+            keyboard.chord({XK_Right});
+        for (KeySym key : {XK_N, XK_e, XK_w, XK_space})
+            key == XK_N ? keyboard.chord({XK_Shift_L, key}) : keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text().section(QLatin1Char('\n'), 0, 0),
+                                  QStringLiteral("# New Groceries"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !list.entries().isEmpty() && list.entries()[0].title == QStringLiteral("New Groceries"), 15000);
+        QCoreApplication::processEvents();
+        const QPoint at = view->mapToGlobal(QPoint(0, 0));
+        QVERIFY(view->screen()
+                    ->grabWindow(0, at.x(), at.y(), view->width(), view->height())
+                    .save(artifactsPath(QStringLiteral("notes-column.png"))));
+        QFuture<SaveResult> flushed = controller.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
+    }
+};
+
+BRINDLET_TEST(TestNotesColumnOnX11)
+#include "tst_NotesColumnOnX11.moc"
