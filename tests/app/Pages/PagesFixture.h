@@ -34,8 +34,6 @@ struct Pages {
               .iconFolder = icons.path(),
               .testMode = testMode,
               .physicalMemory = memory,
-              .idleSeconds = [this] { return idle; },
-              .lowPower = [this] { return lowPower; },
           }) {
         clock.advance(100);
         manager.setShownColumns(PageManager::ShownColumns{
@@ -95,9 +93,6 @@ struct Pages {
     QList<ColumnID> shown;
     int refreshes = 0;
     QWidget* sidebarButton = nullptr;
-    // The user is at work unless a test says otherwise, so nothing preloads behind its back.
-    double idle = 0;
-    bool lowPower = false;
 };
 
 } // namespace brindlet::test
