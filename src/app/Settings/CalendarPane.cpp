@@ -38,11 +38,6 @@ private:
     QColor m_color;
 };
 
-QWidget* switchRow(const QString& title, const QString& detail, SettingsSwitch* control) {
-    control->setAccessibleName(title);
-    return SettingsForm::row(title, detail, control);
-}
-
 } // namespace
 
 CalendarPane::CalendarPane(CalendarPaneModel& model, SettingsStore& settings, SettingsNavigation& navigation,
@@ -79,11 +74,6 @@ QList<SettingsSection> CalendarPane::sections() {
     accessLine->addWidget(m_allow);
     showAccess();
 
-    auto* menuBar = new SettingsSwitch;
-    SettingBinding::bind(menuBar, m_settings, Setting::calendarMenuBar());
-    auto* reminder = new SettingsSwitch;
-    SettingBinding::bind(reminder, m_settings, Setting::calendarJoinReminder());
-
     QList<SettingsSection> all{
         {tr("Access"),
          {SettingsForm::row(tr("Calendars"),
@@ -93,15 +83,16 @@ QList<SettingsSection> CalendarPane::sections() {
          std::nullopt,
          nullptr},
         {tr("Tray"),
-         {switchRow(tr("Next meeting next to the tray icon"), {}, menuBar)},
+         {SettingBinding::switchRow(m_settings, Setting::calendarMenuBar(),
+                                    tr("Next meeting next to the tray icon"))},
          {},
          std::nullopt,
          nullptr},
         {tr("Reminders"),
-         {switchRow(tr("Remind me of events"),
-                    tr("A card at the top right a minute before an event and when it starts, with Join for "
-                       "online meetings."),
-                    reminder)},
+         {SettingBinding::switchRow(
+             m_settings, Setting::calendarJoinReminder(), tr("Remind me of events"),
+             tr("A card at the top right a minute before an event and when it starts, with "
+                "Join for online meetings."))},
          {},
          std::nullopt,
          nullptr},
@@ -118,10 +109,9 @@ QList<SettingsSection> CalendarPane::advanced() {
         leadTitles.append(CalendarPaneRules::leadTitle(minutes));
     auto* lead = new SettingsMenuButton(leadTitles, tr("Show it"));
     SettingBinding::bind(lead, m_settings, Setting::calendarMenuBarLead(), leads);
-    auto* onlyCalls = new SettingsSwitch;
-    SettingBinding::bind(onlyCalls, m_settings, Setting::calendarMenuBarOnlyCalls());
     QWidget* leadRow = SettingsForm::row(tr("Show it"), {}, lead);
-    QWidget* callsRow = switchRow(tr("Only meetings with a call link"), {}, onlyCalls);
+    QWidget* callsRow = SettingBinding::switchRow(m_settings, Setting::calendarMenuBarOnlyCalls(),
+                                                  tr("Only meetings with a call link"));
     m_followMenuBar = {leadRow, callsRow};
 
     QList<QWidget*> menuBarRows{leadRow, callsRow};

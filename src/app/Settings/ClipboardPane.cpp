@@ -22,14 +22,6 @@ namespace brindlet {
 
 namespace {
 
-QWidget* switchRow(SettingsStore& settings, const SettingKey<bool>& key, const QString& title,
-                   const QString& detail = {}) {
-    auto* control = new SettingsSwitch;
-    control->setAccessibleName(title);
-    SettingBinding::bind(control, settings, key);
-    return SettingsForm::row(title, detail, control);
-}
-
 QWidget* menuRow(SettingsStore& settings, const SettingKey<qint64>& key, const QString& title,
                  const QList<qint64>& values, QString (*titleOf)(qint64)) {
     QStringList titles;
@@ -74,19 +66,6 @@ void ClipboardPane::showEvent(QShowEvent* event) {
     m_model.watchPermissions();
 }
 
-void ClipboardPane::rebuildLater() {
-    if (m_rebuildWaiting)
-        return;
-    m_rebuildWaiting = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildWaiting = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
-}
-
 QList<SettingsSection> ClipboardPane::sections() {
     auto* clear = new SettingsButton(tr("Clear History…"));
     clear->setObjectName(QStringLiteral("clipboard.clearHistory"));
@@ -95,8 +74,9 @@ QList<SettingsSection> ClipboardPane::sections() {
         {tr("History"),
          {menuRow(m_settings, Setting::clipboardHistoryLength(), tr("Keep"),
                   ClipboardPaneRules::historyLengths(), &ClipboardPaneRules::historyLengthTitle),
-          switchRow(m_settings, Setting::clipboardHideClips(), tr("Blur clips until the pointer is on one")),
-          switchRow(m_settings, Setting::clipboardHistoryWindow(), historyWindowTitle()),
+          SettingBinding::switchRow(m_settings, Setting::clipboardHideClips(),
+                                    tr("Blur clips until the pointer is on one")),
+          SettingBinding::switchRow(m_settings, Setting::clipboardHistoryWindow(), historyWindowTitle()),
           SettingsForm::row(tr("Clear the history"), tr("Favorites and your own lists stay."), clear)},
          {},
          std::nullopt,
@@ -134,9 +114,10 @@ QList<SettingsSection> ClipboardPane::advanced() {
 
     QList<SettingsSection> sections{
         {tr("History"),
-         {switchRow(m_settings, Setting::clipboardKeepRepeats(), tr("Keep repeated copies"),
-                    tr("Copying something again gives it a place of its own. When this is off, it moves to "
-                       "the top.")),
+         {SettingBinding::switchRow(
+              m_settings, Setting::clipboardKeepRepeats(), tr("Keep repeated copies"),
+              tr("Copying something again gives it a place of its own. When this is off, it moves to "
+                 "the top.")),
           SettingsForm::row(tr("Colors"), tr("How a copied color pastes into other apps."), colors)},
          {},
          std::nullopt,
@@ -146,13 +127,14 @@ QList<SettingsSection> ClipboardPane::advanced() {
         const bool pastes = m_model.hasPasteDriver();
         sections.append(
             {tr("History window"),
-             {switchRow(
+             {SettingBinding::switchRow(
                   m_settings, Setting::clipboardHistoryLetGoPastes(),
                   pastes ? tr("Paste when you let go") : tr("Choose when you let go"),
                   pastes ? tr("Keep holding the keys, press V or the arrows to choose, and let go to paste.")
                          : tr("Keep holding the keys, press V or the arrows to choose, and let go to put the "
                               "clip on the clipboard.")),
-              switchRow(m_settings, Setting::clipboardPastePlain(), tr("Paste without formatting"))},
+              SettingBinding::switchRow(m_settings, Setting::clipboardPastePlain(),
+                                        tr("Paste without formatting"))},
              {},
              std::nullopt,
              nullptr});

@@ -32,13 +32,10 @@ private:
     QList<SettingsSection> advanced();
     QWidget* sensitiveRow(const QString& id, const QString& name, const QIcon& icon, bool found);
     void showPermissions();
-    // Rows made from what changed are laid out anew once the change's own signal has returned.
-    void rebuildLater();
 
     ClipboardPaneModel& m_model;
     SettingsStore& m_settings;
     QPointer<QLabel> m_pasteStatus;
-    bool m_rebuildWaiting = false;
     SettingsObservation m_observation;
 };
 

@@ -44,14 +44,6 @@ QLabel* quietLabel(const QString& text, double points = 13) {
 }
 
 // A switch row bound to a setting.
-QWidget* switchRow(SettingsStore& store, const SettingKey<bool>& key, const QString& title,
-                   const QString& detail = {}) {
-    auto* control = new SettingsSwitch;
-    control->setAccessibleName(title);
-    SettingBinding::bind(control, store, key);
-    return SettingsForm::row(title, detail, control);
-}
-
 // Keeps a widget in step with settings it shows but does not edit.
 class Follower final : public QObject {
 public:
@@ -215,19 +207,21 @@ QList<SettingsSection> GeneralPane::advancedSections() {
     list << lookDetails();
     list.append(
         {text(QT_TRANSLATE_NOOP("GeneralPane", "Tray")),
-         {switchRow(store, Setting::showMenuBarIcon(),
-                    text(QT_TRANSLATE_NOOP("GeneralPane", "Show Brindlet in the tray")),
-                    text(QT_TRANSLATE_NOOP("GeneralPane", "Its menu has Settings, Send Feedback and Quit. "
-                                                          "Without it, start Brindlet again to get here.")))},
+         {SettingBinding::switchRow(
+             store, Setting::showMenuBarIcon(),
+             text(QT_TRANSLATE_NOOP("GeneralPane", "Show Brindlet in the tray")),
+             text(QT_TRANSLATE_NOOP("GeneralPane", "Its menu has Settings, Send Feedback and Quit. "
+                                                   "Without it, start Brindlet again to get here.")))},
          {},
          std::nullopt,
          nullptr});
     if (m_model.updateKind().way == Updates::Kind::Way::framework && m_model.revealsTestVersions())
         list.append({text(QT_TRANSLATE_NOOP("GeneralPane", "Updates")),
-                     {switchRow(store, Setting::updatesTestChannel(),
-                                text(QT_TRANSLATE_NOOP("GeneralPane", "Get test versions first")),
-                                text(QT_TRANSLATE_NOOP("GeneralPane", "Test versions go out to a few testers "
-                                                                      "first and may have rough edges.")))},
+                     {SettingBinding::switchRow(
+                         store, Setting::updatesTestChannel(),
+                         text(QT_TRANSLATE_NOOP("GeneralPane", "Get test versions first")),
+                         text(QT_TRANSLATE_NOOP("GeneralPane", "Test versions go out to a few testers "
+                                                               "first and may have rough edges.")))},
                      {},
                      std::nullopt,
                      nullptr});
@@ -344,8 +338,9 @@ SettingsSection GeneralPane::opening() {
     QList<QWidget*> rows;
     for (const QString& name : GeneralPaneRules::openingRows(switchOn, problem)) {
         if (name == u"scrollDown") {
-            rows << switchRow(store, Setting::openByScrollDown(),
-                              text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling down at the top edge")));
+            rows << SettingBinding::switchRow(
+                store, Setting::openByScrollDown(),
+                text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling down at the top edge")));
         } else if (name == u"shortcut") {
             auto* control = new SettingsSwitch;
             control->setObjectName(QStringLiteral("general.panelShortcut"));
@@ -362,8 +357,9 @@ SettingsSection GeneralPane::opening() {
         } else if (name == u"keys" && m_shortcut) {
             rows << m_shortcut->makeKeysRow();
         } else if (name == u"dragToMenuBar") {
-            rows << switchRow(store, Setting::openByDragToMenuBar(),
-                              text(QT_TRANSLATE_NOOP("GeneralPane", "Dragging files onto the top edge")));
+            rows << SettingBinding::switchRow(
+                store, Setting::openByDragToMenuBar(),
+                text(QT_TRANSLATE_NOOP("GeneralPane", "Dragging files onto the top edge")));
         }
     }
     const bool footer = GeneralPaneRules::showsOpeningFooter(store.value(Setting::openByScrollDown()),
@@ -552,10 +548,11 @@ SettingsSection GeneralPane::closing() {
     QList<QWidget*> rows;
     for (const QString& name : GeneralPaneRules::closingRows(store.value(Setting::closeOnPointerLeave()))) {
         if (name == u"scrollUp") {
-            rows << switchRow(store, Setting::closeOnScrollUp(),
-                              text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling up at the top edge")));
+            rows << SettingBinding::switchRow(
+                store, Setting::closeOnScrollUp(),
+                text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling up at the top edge")));
         } else if (name == u"pointerLeaves") {
-            rows << switchRow(
+            rows << SettingBinding::switchRow(
                 store, Setting::closeOnPointerLeave(),
                 text(QT_TRANSLATE_NOOP("GeneralPane", "Moving the pointer away from the panel")));
         } else if (name == u"delay") {
@@ -573,11 +570,11 @@ SettingsSection GeneralPane::closing() {
             SettingBinding::bind(menu, store, Setting::pointerLeaveDelay(), values);
             rows << SettingsForm::row(title, {}, menu);
         } else if (name == u"clickOutside") {
-            rows << switchRow(
+            rows << SettingBinding::switchRow(
                 store, Setting::closeOnClickOutside(),
                 text(QT_TRANSLATE_NOOP("GeneralPane", "Clicking another application or the desktop")));
         } else if (name == u"appSwitch") {
-            rows << switchRow(
+            rows << SettingBinding::switchRow(
                 store, Setting::closeOnAppSwitch(),
                 text(QT_TRANSLATE_NOOP("GeneralPane", "Switching to another application (Alt+Tab)")));
         }
@@ -589,13 +586,13 @@ SettingsSection GeneralPane::closing() {
 SettingsSection GeneralPane::scrollDirection() {
     SettingsStore& store = m_model.settings();
     return {text(QT_TRANSLATE_NOOP("GeneralPane", "Scroll direction at the top edge")),
-            {switchRow(
+            {SettingBinding::switchRow(
                  store, Setting::reverseWheelScroll(),
                  text(QT_TRANSLATE_NOOP("GeneralPane", "Reverse a mouse wheel")),
                  text(QT_TRANSLATE_NOOP(
                      "GeneralPane", "When turning the wheel down closes the panel instead of opening it."))),
-             switchRow(store, Setting::reverseTrackpadScroll(),
-                       text(QT_TRANSLATE_NOOP("GeneralPane", "Reverse a touchpad")))},
+             SettingBinding::switchRow(store, Setting::reverseTrackpadScroll(),
+                                       text(QT_TRANSLATE_NOOP("GeneralPane", "Reverse a touchpad")))},
             text(QT_TRANSLATE_NOOP(
                 "GeneralPane",
                 "Only for opening and closing the panel: scrolling everywhere else stays as it is.")),
@@ -607,21 +604,21 @@ QList<SettingsSection> GeneralPane::lookDetails() {
     SettingsStore& store = m_model.settings();
     SettingsSection contrast{
         text(QT_TRANSLATE_NOOP("GeneralPane", "Appearance")),
-        {switchRow(
+        {SettingBinding::switchRow(
             store, Setting::highContrast(), text(QT_TRANSLATE_NOOP("GeneralPane", "High contrast")),
             text(QT_TRANSLATE_NOOP("GeneralPane", "Solid backgrounds, clear edges and stronger text. The "
                                                   "desktop's high-contrast setting does the same.")))},
         {},
         std::nullopt,
         nullptr};
-    QList<QWidget*> rows{
-        switchRow(store, Setting::floatingFade(),
-                  text(QT_TRANSLATE_NOOP("GeneralPane", "Floating windows fade when not in use")))};
+    QList<QWidget*> rows{SettingBinding::switchRow(
+        store, Setting::floatingFade(),
+        text(QT_TRANSLATE_NOOP("GeneralPane", "Floating windows fade when not in use")))};
     if (store.value(Setting::floatingFade()))
         rows << sliderRow(store, Setting::floatingFadeOpacity(),
                           text(QT_TRANSLATE_NOOP("GeneralPane", "Faded to")), 10, 90, 5,
                           text(QT_TRANSLATE_NOOP("GeneralPane", "%1 %")), true);
-    rows << switchRow(
+    rows << SettingBinding::switchRow(
         store, Setting::keepMinimumWidth(),
         text(QT_TRANSLATE_NOOP("GeneralPane", "Tools keep a minimum width")),
         text(QT_TRANSLATE_NOOP("GeneralPane",

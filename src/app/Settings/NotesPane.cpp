@@ -21,14 +21,6 @@ namespace {
 
 constexpr int webAppGripHeight = 34;
 
-QWidget* switchRow(SettingsStore& settings, const SettingKey<bool>& key, const QString& title,
-                   const QString& detail = {}) {
-    auto* control = new SettingsSwitch;
-    control->setAccessibleName(title);
-    SettingBinding::bind(control, settings, key);
-    return SettingsForm::row(title, detail, control);
-}
-
 QString previewTitle(qint64 lines) {
     if (lines == 0)
         return NotesPane::tr("Titles only");
@@ -63,20 +55,6 @@ void NotesPane::setShowsWebApps(bool shown) {
         return;
     m_showsWebApps = shown;
     rebuildLater();
-}
-
-void NotesPane::rebuildLater() {
-    // A switch that changed the list is still in its own signal.
-    if (m_rebuildWaiting)
-        return;
-    m_rebuildWaiting = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildWaiting = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
 }
 
 QString NotesPane::webAppsSummary() const {
@@ -202,21 +180,23 @@ QList<SettingsSection> NotesPane::advanced() {
     SettingBinding::bind(preview, m_settings, Setting::notesPreviewLines(), previews);
     return {
         {tr("Editor"),
-         {switchRow(m_settings, Setting::notesFormattingBar(), tr("Formatting bar")),
-          switchRow(m_settings, Setting::notesMoveTickedDown(), tr("Move checked items below the open ones")),
-          switchRow(m_settings, Setting::notesPlainMarkdown(),
-                    tr("Show plain Markdown") + Shortcuts::hint(u"notes.plainMarkdown")),
-          switchRow(m_settings, Setting::notesCopyMarkdown(), tr("Copy with Markdown"),
-                    tr("Off, copied text is plain, without Markdown."))},
+         {SettingBinding::switchRow(m_settings, Setting::notesFormattingBar(), tr("Formatting bar")),
+          SettingBinding::switchRow(m_settings, Setting::notesMoveTickedDown(),
+                                    tr("Move checked items below the open ones")),
+          SettingBinding::switchRow(m_settings, Setting::notesPlainMarkdown(),
+                                    tr("Show plain Markdown") + Shortcuts::hint(u"notes.plainMarkdown")),
+          SettingBinding::switchRow(m_settings, Setting::notesCopyMarkdown(), tr("Copy with Markdown"),
+                                    tr("Off, copied text is plain, without Markdown."))},
          {},
          std::nullopt,
          nullptr},
         {tr("List"),
          {SettingsForm::row(tr("Preview"), {}, preview),
-          switchRow(m_settings, Setting::notesListBesideNote(),
-                    tr("List beside the note when there is room")),
-          switchRow(m_settings, Setting::notesNameFromFirstLine(), tr("Name notes after their first line"),
-                    tr("When you leave a changed note. New notes are named by date and time."))},
+          SettingBinding::switchRow(m_settings, Setting::notesListBesideNote(),
+                                    tr("List beside the note when there is room")),
+          SettingBinding::switchRow(
+              m_settings, Setting::notesNameFromFirstLine(), tr("Name notes after their first line"),
+              tr("When you leave a changed note. New notes are named by date and time."))},
          {},
          std::nullopt,
          nullptr},

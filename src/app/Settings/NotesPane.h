@@ -33,14 +33,12 @@ private:
     QString webAppsSummary() const;
     void showFolder();
     void showTabs();
-    void rebuildLater();
 
     NotesPaneModel& m_model;
     SettingsStore& m_settings;
     FolderRows m_folder;
     QPointer<FolderTabList> m_tabs;
     bool m_showsWebApps = false;
-    bool m_rebuildWaiting = false;
     SettingsObservation m_observation;
 };
 

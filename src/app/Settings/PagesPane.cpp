@@ -21,17 +21,6 @@
 
 namespace brindlet {
 
-namespace {
-
-QWidget* switchRow(SettingsStore& settings, const SettingKey<bool>& key, const QString& title) {
-    auto* control = new SettingsSwitch;
-    control->setAccessibleName(title);
-    SettingBinding::bind(control, settings, key);
-    return SettingsForm::row(title, {}, control);
-}
-
-} // namespace
-
 PagesPane::PagesPane(PagesPaneModel& model, SettingsNavigation& navigation, QWidget* parent)
     : SettingsForm(&navigation, parent), m_model(model) {
     setObjectName(QStringLiteral("settings.pages"));
@@ -59,19 +48,6 @@ QString PagesPane::keepRunningTitle(qint64 pages, quint64 physicalMemory) {
         //: Pages: as many as the memory of this computer allows (the number)
         return tr("Automatic (%1)").arg(PageRules::automaticLimit(physicalMemory));
     return QString::number(pages);
-}
-
-void PagesPane::rebuildLater() {
-    if (m_rebuildWaiting)
-        return;
-    m_rebuildWaiting = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildWaiting = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
 }
 
 void PagesPane::setAdding(bool adding) {
@@ -204,13 +180,14 @@ QList<SettingsSection> PagesPane::advanced() {
               tr("Pages that keep running"),
               tr("Beyond this, the page viewed longest ago lets go and comes back where it was."),
               keepRunning),
-          switchRow(settings, Setting::pagesPreload(), tr("Load pages shortly after Brindlet starts"))},
+          SettingBinding::switchRow(settings, Setting::pagesPreload(),
+                                    tr("Load pages shortly after Brindlet starts"))},
          {},
          std::nullopt,
          nullptr},
         {{},
-         {switchRow(settings, Setting::pagesPauseMediaOnClose(),
-                    tr("Pause sound and video when the panel closes"))},
+         {SettingBinding::switchRow(settings, Setting::pagesPauseMediaOnClose(),
+                                    tr("Pause sound and video when the panel closes"))},
          {},
          std::nullopt,
          nullptr},

@@ -38,12 +38,10 @@ private:
     QWidget* allowedAppRow(const QString& id, const QString& name, const QIcon& icon, bool found,
                            const QString& site);
     void showForm();
-    void rebuildLater();
 
     PagesPaneModel& m_model;
     bool m_adding = false;
     bool m_hadPages = false;
-    bool m_rebuildWaiting = false;
     QPointer<PageColumnsList> m_list;
     QPointer<QLineEdit> m_address;
     QPointer<QLineEdit> m_name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsSlider.h"
 #include "app/Settings/SettingsSwitch.h"
@@ -53,6 +54,15 @@ public:
             control->setValue(double(store.value(key)));
         });
         return binding;
+    }
+
+    // A labelled row with a switch bound to the key; the switch is named for accessibility by the title.
+    static QWidget* switchRow(SettingsStore& store, const SettingKey<bool>& key, const QString& title,
+                              const QString& detail = {}) {
+        auto* control = new SettingsSwitch;
+        control->setAccessibleName(title);
+        bind(control, store, key);
+        return SettingsForm::row(title, detail, control);
     }
 
     // The menu's options are `values`, in the order of its titles.

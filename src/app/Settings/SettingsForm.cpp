@@ -57,6 +57,19 @@ void SettingsForm::tint(QLabel* label, const AdaptiveColor& color) {
     label->setPalette(palette);
 }
 
+void SettingsForm::rebuildLater() {
+    if (m_rebuildWaiting)
+        return;
+    m_rebuildWaiting = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildWaiting = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 SettingsNavigation* SettingsForm::navigation() const {
     return m_navigation;
 }

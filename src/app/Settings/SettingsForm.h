@@ -48,6 +48,9 @@ public:
 
     // Lays out what the builder makes again, keeping the scroll place.
     void rebuild();
+    // The same once the event under way has returned: a control that changed what the rows show
+    // is never deleted inside its own signal.
+    void rebuildLater();
     // A small text in the detail colour: footers, notes beside controls.
     static QLabel* detailLabel(const QString& text, QWidget* parent = nullptr);
     static void tint(QLabel* label, const AdaptiveColor& color);
@@ -65,6 +68,7 @@ private:
 
     QPointer<SettingsNavigation> m_navigation;
     std::function<QList<SettingsSection>()> m_builder;
+    bool m_rebuildWaiting = false;
 };
 
 } // namespace brindlet

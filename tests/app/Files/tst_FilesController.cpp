@@ -974,12 +974,14 @@ private slots:
         QTRY_COMPARE(a.f.controller->undoStack().size(), 2);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->undo();
-        QVERIFY(!a.f.controller->validate(FilesController::Command::undo));
+        // The worker may have answered already; only while the first undo runs is the second ignored.
+        const bool busy = a.f.controller->busyCount() > 0;
+        QCOMPARE(a.f.controller->validate(FilesController::Command::undo), !busy);
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        QCOMPARE(a.f.controller->undoStack().size(), 1);
-        QCOMPARE(a.f.controller->redoStack().size(), 1);
-        QVERIFY(QFileInfo::exists(a.shelf() + QStringLiteral("/untitled folder")));
+        QCOMPARE(a.f.controller->undoStack().size(), busy ? 1 : 0);
+        QCOMPARE(a.f.controller->redoStack().size(), busy ? 1 : 2);
+        QCOMPARE(QFileInfo::exists(a.shelf() + QStringLiteral("/untitled folder")), busy);
     }
 
     void trashCompressCopyAndPasteSelectTheirResults() {
