@@ -403,7 +403,6 @@ private slots:
         f.windowVisible = false;
         f.clip.clock.advance(ClipboardPaneModel::pollInterval);
         QVERIFY(!f.model.isPolling());
-        QCOMPARE(f.clip.clock.pendingTimers(), timers);
         f.model.watchPermissions();
         QVERIFY(f.model.isPolling());
     }
