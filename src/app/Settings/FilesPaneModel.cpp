@@ -44,8 +44,7 @@ void FilesPaneModel::chooseShelf() {
                  [this](const QString& path) {
                      const FolderLocation chosen = FolderLocation::custom(
                          FolderChoice::reference(path, QString::fromLatin1(DataRoot::filesFolderName)));
-                     m_services.settings->set(Setting::shelfLocation(), chosen);
-                     if (m_services.settings->holds(Setting::shelfLocation(), chosen))
+                     if (m_services.settings->replace(Setting::shelfLocation(), chosen))
                          m_services.usage(QStringLiteral("files.shelfChosen"));
                  });
 }
@@ -73,19 +72,14 @@ void FilesPaneModel::addFolderTab() {
                      QList<FolderReference> tabs = m_services.settings->value(Setting::folderTabs());
                      tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
                      // The store refuses a 33rd tab; nothing was added then.
-                     m_services.settings->set(Setting::folderTabs(), tabs);
-                     if (m_services.settings->holds(Setting::folderTabs(), tabs))
+                     if (m_services.settings->replace(Setting::folderTabs(), tabs))
                          m_services.usage(QStringLiteral("files.tabAdded"));
                  });
 }
 
 void FilesPaneModel::moveFolderTab(int from, int to) {
-    const QList<FolderReference> tabs = m_services.settings->value(Setting::folderTabs());
-    const QList<FolderReference> moved = moving(tabs, from, to);
-    if (moved == tabs)
-        return;
-    m_services.settings->set(Setting::folderTabs(), moved);
-    if (m_services.settings->holds(Setting::folderTabs(), moved))
+    SettingsStore& settings = *m_services.settings;
+    if (settings.replace(Setting::folderTabs(), moving(settings.value(Setting::folderTabs()), from, to)))
         m_services.usage(QStringLiteral("files.tabMoved"));
 }
 

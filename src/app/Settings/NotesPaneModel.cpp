@@ -34,8 +34,7 @@ void NotesPaneModel::chooseFolder() {
         [this](const QString& path) {
             const auto chosen =
                 FolderLocation::custom(FolderChoice::reference(path, FolderChoice::folderName(path)));
-            m_services.settings->set(Setting::notesLocation(), chosen);
-            if (m_services.settings->holds(Setting::notesLocation(), chosen))
+            if (m_services.settings->replace(Setting::notesLocation(), chosen))
                 m_services.usage(QStringLiteral("notes.folderChosen"));
         });
 }
@@ -56,19 +55,15 @@ void NotesPaneModel::addFolderTab() {
             QList<FolderReference> tabs = m_services.settings->value(Setting::notesFolderTabs());
             tabs.append(FolderChoice::reference(path, FolderChoice::folderName(path)));
             // The store refuses a 33rd tab: nothing was added then.
-            m_services.settings->set(Setting::notesFolderTabs(), tabs);
-            if (m_services.settings->holds(Setting::notesFolderTabs(), tabs))
+            if (m_services.settings->replace(Setting::notesFolderTabs(), tabs))
                 m_services.usage(QStringLiteral("notes.tabAdded"));
         });
 }
 
 void NotesPaneModel::moveFolderTab(int from, int to) {
-    const QList<FolderReference> tabs = m_services.settings->value(Setting::notesFolderTabs());
-    const QList<FolderReference> moved = moving(tabs, from, to);
-    if (moved == tabs)
-        return;
-    m_services.settings->set(Setting::notesFolderTabs(), moved);
-    if (m_services.settings->holds(Setting::notesFolderTabs(), moved))
+    SettingsStore& settings = *m_services.settings;
+    if (settings.replace(Setting::notesFolderTabs(),
+                         moving(settings.value(Setting::notesFolderTabs()), from, to)))
         m_services.usage(QStringLiteral("notes.tabMoved"));
 }
 
@@ -90,12 +85,8 @@ void NotesPaneModel::setWebApp(NotesWebApp app, bool on) {
 }
 
 void NotesPaneModel::moveWebApp(int from, int to) {
-    const QStringList apps = m_services.settings->value(Setting::notesWebApps());
-    const QStringList moved = moving(apps, from, to);
-    if (moved == apps)
-        return;
-    m_services.settings->set(Setting::notesWebApps(), moved);
-    if (m_services.settings->holds(Setting::notesWebApps(), moved))
+    SettingsStore& settings = *m_services.settings;
+    if (settings.replace(Setting::notesWebApps(), moving(settings.value(Setting::notesWebApps()), from, to)))
         m_services.usage(QStringLiteral("notes.tabMoved"));
 }
 

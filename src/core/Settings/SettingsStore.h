@@ -68,6 +68,14 @@ public:
         return rawValue(key.name()) == std::optional<JSONValue>(key.json(value));
     }
 
+    // Stores the value; true only when it was not stored before and the key took it.
+    template <SettingValueType T> bool replace(const SettingKey<T>& key, const T& value) {
+        if (holds(key, value))
+            return false;
+        set(key, value);
+        return holds(key, value);
+    }
+
     // Reads the value, lets `edit` change it and stores the result.
     template <SettingValueType T, typename Edit> void modify(const SettingKey<T>& key, Edit&& edit) {
         T current = value(key);

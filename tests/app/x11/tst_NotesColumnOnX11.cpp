@@ -56,7 +56,8 @@ private slots:
         QVERIFY(QDir().mkpath(notes));
         QVERIFY(writeFile(notes + QStringLiteral("/Groceries.md"), "# Groceries\n- milk\n- bread"));
         QVERIFY(writeFile(notes + QStringLiteral("/Plans.md"), "# Plans\nA trip to the sea"));
-        QVERIFY(setModified(notes + QStringLiteral("/Groceries.md"), QDateTime::currentDateTime().addDays(-2)));
+        QVERIFY(
+            setModified(notes + QStringLiteral("/Groceries.md"), QDateTime::currentDateTime().addDays(-2)));
         MainClock clock;
         ServiceTrace trace;
         SettingsStore settings{SettingsDocument(), nullptr};
