@@ -904,7 +904,11 @@ private slots:
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
         AppProcess app(home.path());
-        app.start({}, {}, false);
+        app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
         const auto panels = [&] {
@@ -1006,6 +1010,8 @@ private slots:
         QVERIFY(!path.isEmpty());
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
+        // Alone, the column is wide enough to open the first note beside the list.
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -1181,7 +1187,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
-        app.start({}, {}, false);
+        app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
         const auto panels = [&] {

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -145,9 +146,30 @@ void PanelWindow::clearFocus() {
 }
 
 bool PanelWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate)
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
         m_keyResignedAt = m_clock.now();
+        break;
+    case QEvent::WinIdChange:
+        // The first web view put into the panel makes Qt build its native window again (it now
+        // draws with OpenGL), after the window was shown.
+        if (internalWinId())
+            QTimer::singleShot(0, this, &PanelWindow::windowRebuilt);
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+void PanelWindow::windowRebuilt() {
+    if (!isVisible())
+        return;
+    // The new window has none of what the old one was given: all desktops, the shadow below,
+    // the keyboard (or the request for it) unless another window of ours holds it.
+    orderFront();
+    if (!QApplication::activeWindow())
+        makeKey();
 }
 
 bool PanelWindow::isOwnWidget(QObject* object) const {

@@ -66,6 +66,8 @@ private:
     // A press in the panel raises it and asks for the keyboard.
     void makeKey();
     bool isOwnWidget(QObject* object) const;
+    // After Qt built the native window again, while shown.
+    void windowRebuilt();
 
     Clock& m_clock;
     std::shared_ptr<WindowManager> m_windowManager;

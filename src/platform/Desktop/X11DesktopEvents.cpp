@@ -125,7 +125,8 @@ bool X11DesktopEvents::nativeEventFilter(const QByteArray& eventType, void* mess
 
 void X11DesktopEvents::activeWindowChanged() {
     const quint32 window = m_windows.activeWindow();
-    if (!window || window == m_lastActive)
+    // A window gone by now (one of ours that Qt built again, say) says nothing of who is in front.
+    if (!window || window == m_lastActive || !m_windows.exists(window))
         return;
     const qint64 pid = m_windows.pidOf(window);
     const bool sameApplication = pid != 0 && pid == m_lastPid;

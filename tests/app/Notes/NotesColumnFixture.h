@@ -28,6 +28,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <atomic>
 
 namespace brindlet::test {
@@ -53,6 +54,13 @@ struct NotesColumn {
     // Whole-file reads (openings), by file name.
     QMutex mutex;
     QStringList wholeReads;
+
+    // Reads still running on the pool use this fixture: they end before it goes.
+    ~NotesColumn() {
+        release.release(1000);
+        controller.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     QString data() const { return root.filePath(QStringLiteral("data")); }
     QString notes() const { return root.filePath(QStringLiteral("data/Notes")); }

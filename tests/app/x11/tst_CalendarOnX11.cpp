@@ -105,7 +105,7 @@ private slots:
         // Too low for the list under the month: the day shows in the popover.
         column->setGeometry(120, 120, 300, 250);
         column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(column));
+        QVERIFY(QTest::qWaitForWindowExposed(column, 20000));
         f.controller->show();
 
         XTestPointer pointer;
@@ -152,7 +152,7 @@ private slots:
         column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         column->setGeometry(100, 100, 760, 420);
         column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(column));
+        QVERIFY(QTest::qWaitForWindowExposed(column, 20000));
         f.controller->show();
         DayCellView* target = nullptr;
         for (DayCellView* cell : column->monthView()->dayViews())

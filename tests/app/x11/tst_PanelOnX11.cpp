@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 #include <cstdlib>
 
 #include "app/x11/XDragSource.h"
@@ -237,6 +238,23 @@ private slots:
         const QString path = test::artifactsPath(QStringLiteral("panel-open.png"));
         QVERIFY(shot.save(path));
         qInfo() << "screenshot:" << path;
+    }
+
+    // The first web view put into the shown panel makes Qt build its native window again: the
+    // new window is on every desktop too and takes the keyboard back.
+    void aWebViewKeepsThePanelOnEveryDesktopWithTheKeyboard() {
+        QCOMPARE(panel->state(), PanelController::State::open);
+        window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        const WId before = window->winId();
+        auto view = std::make_unique<QWebEngineView>(&window->content());
+        view->setGeometry(0, 0, 200, 100);
+        view->setHtml(QStringLiteral("<p>A page</p>"));
+        view->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->winId() != before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinals(window->winId(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+                                  QList<quint32>{0xFFFFFFFF}, 5000);
     }
 
     void theContentSlidesBackUpOnClosing() {
