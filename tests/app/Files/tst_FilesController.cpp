@@ -20,9 +20,12 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace brindlet;
 
@@ -574,8 +577,17 @@ private slots:
         f.start();
         QTRY_COMPARE(f.surface.shown.size(), count);
         QCOMPARE(f.surface.shown.first().name, QStringLiteral("f00001"));
-        f.controller->searchTextChanged(QStringLiteral("f0000"));
-        QCOMPARE(f.surface.shown.size() == 9, atOnce);
+        // The pool is kept busy, so a sort sent to it cannot be back before the check.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QSemaphore go;
+        const int threads = pool->maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool->start([&go] { go.acquire(); });
+        {
+            const auto release = qScopeGuard([&go, threads] { go.release(threads); });
+            f.controller->searchTextChanged(QStringLiteral("f0000"));
+            QCOMPARE(f.surface.shown.size() == 9, atOnce);
+        }
         QTRY_COMPARE(f.surface.shown.size(), 9);
     }
 
