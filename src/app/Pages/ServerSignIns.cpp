@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPromise>
+#include <QTimer>
 #include <QWidget>
 
 namespace brindlet {
@@ -75,6 +76,12 @@ ServerSignIns::Answer ServerSignIns::answer(const Challenge& challenge, PageView
                 connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
                 watcher.setFuture(read);
                 TimerHandle timeout = m_clock.schedule(readWait, false, 0, [&loop] { loop.quit(); });
+                // The page's engine is stopped while this loop runs: however the clock goes (a
+                // test's may stand still), the wait ends after readWait of real time too.
+                QTimer realTimeout;
+                realTimeout.setSingleShot(true);
+                connect(&realTimeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+                realTimeout.start(std::chrono::milliseconds(qint64(readWait * 1000)));
                 loop.exec();
             }
             if (read.isFinished() && read.resultCount() > 0 && forgets == m_forgets) {

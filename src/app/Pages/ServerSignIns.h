@@ -51,7 +51,7 @@ public:
 
     KeychainSignIns* keeper() const { return m_keeper; }
 
-    // Waits at most readWait on the clock, in a local event loop, for a keyring read.
+    // Waits at most readWait (on the clock or in real time), in a local event loop, for a keyring read.
     Answer answer(const Challenge& challenge, PageView& view);
     // What the host reports of its views' navigations.
     void navigationStarted(PageView& view);

@@ -129,9 +129,16 @@ private slots:
         form->nameField()->setText(QStringLiteral("ann"));
         form->passwordField()->setText(QStringLiteral("wrong"));
         form->signIn();
-        auto* detail = form->findChild<QLabel*>(QStringLiteral("page.signIn.detail"));
-        QTRY_COMPARE_WITH_TIMEOUT(detail->text(), QStringLiteral("The user name or password is not correct."),
+        // The refused page may arrive before the engine asks again: the form asking then is a new one.
+        const auto detail = [&view] {
+            SignInForm* shown = LiveSignIns::form(view);
+            const auto* label =
+                shown ? shown->findChild<QLabel*>(QStringLiteral("page.signIn.detail")) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(detail(), QStringLiteral("The user name or password is not correct."),
                                   20000);
+        form = LiveSignIns::form(view);
         QCOMPARE(form->nameField()->text(), QStringLiteral("ann"));
         QVERIFY(form->passwordField()->text().isEmpty());
 
