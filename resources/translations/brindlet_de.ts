@@ -5910,6 +5910,51 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::SignInForm</name>
+    <message>
+        <source>Remember this password</source>
+        <translation>Dieses Passwort merken</translation>
+    </message>
+    <message>
+        <source>Remember</source>
+        <extracomment>Stands for &quot;Remember this password&quot; in a narrow column</extracomment>
+        <translation>Merken</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Kept in your keyring until you sign out.</source>
+        <translation>Bleibt in Ihrem Schlüsselbund, bis Sie sich abmelden.</translation>
+    </message>
+    <message>
+        <source>Sign in to %1</source>
+        <extracomment>Followed by the server&apos;s name</extracomment>
+        <translation>Bei %1 anmelden</translation>
+    </message>
+    <message>
+        <source>The user name or password is not correct.</source>
+        <translation>Benutzername oder Passwort ist nicht richtig.</translation>
+    </message>
+    <message>
+        <source>This connection is not encrypted.</source>
+        <translation>Diese Verbindung ist nicht verschlüsselt.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::StatusItemController</name>
     <message>
         <source>Brindlet: scroll down at the top edge of the screen to open the panel.</source>

@@ -29,7 +29,8 @@ constexpr double distantPast = -std::numeric_limits<double>::infinity();
 PageManager::PageManager(Services services)
     : m_services(std::move(services)),
       m_icons(std::make_unique<PageIcons>(m_services.iconFolder, m_services.testMode, m_services.clock)),
-      m_dialogs(std::make_unique<WebDialogGate>(m_services.clock)) {
+      m_dialogs(std::make_unique<WebDialogGate>(m_services.clock)),
+      m_signIns(m_services.clock, m_services.signInKeeper) {
     m_services.trace.note(QStringLiteral("pages.make"));
 }
 
@@ -54,6 +55,9 @@ void PageManager::start() {
     });
     for (const PageEntry& page : allPages())
         m_icons->fetchIfNeeded(page, nullptr, false);
+    if (m_services.settings.value(Setting::pagesPreload()) && !m_services.testMode)
+        m_preloadTimer =
+            m_services.clock.schedule(preloadStartDelay, false, 0, [this] { startPreloading(); });
 }
 
 QList<PageEntry> PageManager::allPages() const {
@@ -105,7 +109,15 @@ PageView& PageManager::view(const PageEntry& page) {
 std::unique_ptr<PageView> PageManager::makeView(const PageEntry& page) {
     std::unique_ptr<PageView> view = m_services.views.make(page.id, dataStore(page));
     view->setDelegate(this);
+    view->signIn.store = dataStore(page);
     PageView* raw = view.get();
+    connect(raw, &PageView::loadStarted, this, [this, raw] { m_signIns.navigationStarted(*raw); });
+    connect(raw, &PageView::committed, this, [this, raw] { m_signIns.arrived(*raw); });
+    connect(raw, &PageView::loadEnded, this, [this, raw](bool ok) {
+        if (!ok)
+            m_signIns.navigationFailed(*raw);
+    });
+    connect(raw, &PageView::crashed, this, [raw] { ServerSignIns::removeForm(*raw); });
     const QString id = page.id;
     connect(raw, &PageView::changed, this, [this, id] { notify(id); });
     connect(raw, &PageView::loadEnded, this, [this, raw](bool ok, int code, const QString& message) {

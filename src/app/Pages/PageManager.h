@@ -28,6 +28,7 @@ class Clock;
 class Dialogs;
 class FrontHandOff;
 class PageIcons;
+class KeychainSignIns;
 class PageView;
 class PageViews;
 class ServiceTrace;
@@ -55,7 +56,19 @@ public:
         bool testMode = false;
         // Physical memory in bytes; 0 when unknown.
         quint64 physicalMemory = 0;
+        // Where page sign-ins are remembered; none keeps them for this run only.
+        KeychainSignIns* signInKeeper = nullptr;
+        // Seconds since the user's last input anywhere; none counts as long idle.
+        std::function<double()> idleSeconds = {};
+        // Whether the machine saves power now (no preloading then).
+        std::function<bool()> lowPower = {};
     };
+
+    static constexpr double preloadStartDelay = 4;
+    static constexpr double preloadIdle = 2;
+    static constexpr double preloadRetryClosed = 1;
+    static constexpr double preloadRetryShown = 5;
+    static constexpr double preloadLongest = 20;
 
     static inline const QString sharedStorePrefix = QStringLiteral("brindlet-profile-");
     static inline const QString ownStorePrefix = QStringLiteral("brindlet-page-");
@@ -104,6 +117,10 @@ public:
     // Removes the page's view; when `remember`, where it was comes back with the next view.
     void release(const QString& id, bool remember);
     void columnsShown(const QList<ColumnID>& columns);
+    // Queues the shown pages, then the others, up to the limit; loads them one at a time while the
+    // panel is closed and the user idle.
+    void startPreloading();
+    QStringList preloadQueue() const { return m_preloadQueue; }
     void panelVisibilityChanged(bool visible);
     void screensChanged();
 
@@ -171,6 +188,7 @@ public:
     bool decideNavigation(PageView& view, const NavigationRequest& request) override;
     void scriptAlert(PageView& view, const QUrl& frame, const QString& message) override;
     bool scriptConfirm(PageView& view, const QUrl& frame, const QString& message) override;
+    ServerSignIns::Answer signInRequested(PageView& view, const ServerSignIns::Challenge& challenge) override;
 
     static inline const QString stoppedWorking =
         QStringLiteral("This page stopped working. Reload to try again.");
@@ -183,6 +201,7 @@ signals:
     void iconChanged();
 
 private:
+    void preloadNext();
     struct Remembered {
         QUrl url;
         double scrollY = 0;
@@ -238,6 +257,9 @@ private:
     QHash<const PageView*, QList<double>> m_crashes;
     // Store removals waiting for their views to let go.
     std::map<QUuid, TimerHandle> m_removals;
+    // Pages still to load in quiet moments after start, first first.
+    QStringList m_preloadQueue;
+    TimerHandle m_preloadTimer;
     std::function<bool(const QUrl&, const QUrl&, bool)> m_askAppLink;
     ShownColumns m_columns;
 };

@@ -175,4 +175,9 @@ bool PageManager::scriptConfirm(PageView& view, const QUrl& frame, const QString
     return response == Dialogs::firstButton;
 }
 
+ServerSignIns::Answer PageManager::signInRequested(PageView& view,
+                                                   const ServerSignIns::Challenge& challenge) {
+    return m_signIns.answer(challenge, view);
+}
+
 } // namespace brindlet

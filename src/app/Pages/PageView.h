@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Pages/SignInState.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -36,10 +38,14 @@ public:
     bool isTestPlaceholder = false;
     // Called when a load finishes or fails; preloading waits on it.
     std::function<void()> onFinishedLoading;
+    // What ServerSignIns keeps of this view.
+    SignInState signIn;
 
     // The widget that shows the page; the page column puts it in place.
     virtual QWidget* widget() = 0;
     virtual QUrl url() const = 0;
+    // The page's address as a server asking for a sign-in sees it.
+    virtual QUrl signInAddress() const { return url(); }
     virtual QString title() const = 0;
     virtual bool isLoading() const = 0;
     virtual int progress() const = 0; // 0 to 100
@@ -71,6 +77,8 @@ signals:
     // Title, address, progress, loading or back history changed.
     void changed();
     void loadStarted();
+    // The load shows its first response (once per load).
+    void committed();
     // ok false with the engine's error code and its message.
     void loadEnded(bool ok, int errorCode, const QString& message);
     // The page's renderer process ended abnormally.

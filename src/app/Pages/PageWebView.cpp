@@ -3,6 +3,7 @@
 #include "core/Text/Shortcuts.h"
 #include "platform/Keys/KeyEvents.h"
 
+#include <QAuthenticator>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QWebEngineFullScreenRequest>
@@ -115,6 +116,13 @@ PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget
             });
     connect(page, &QWebEnginePage::fullScreenRequested, page,
             [](QWebEngineFullScreenRequest request) { request.accept(); });
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& address, QAuthenticator* authenticator) {
+                if (authenticate)
+                    authenticate(address, authenticator);
+                else
+                    *authenticator = QAuthenticator();
+            });
     setPage(page);
     watch(this);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QAuthenticator;
 class QWebEngineProfile;
 
 namespace brindlet {
@@ -23,6 +24,8 @@ public:
     std::function<bool(const NavigationRequest&)> decideNavigation;
     std::function<void(const QUrl& frame, const QString& message)> alert;
     std::function<bool(const QUrl& frame, const QString& message)> confirm;
+    // A web server's sign-in request; left unanswered, the authenticator is nulled (no sign-in).
+    std::function<void(const QUrl& address, QAuthenticator* authenticator)> authenticate;
 
     // Whether the last refusal was of this address (its failed load counts as cancelled).
     bool wasRefused(const QUrl& url) const { return m_refused == url; }

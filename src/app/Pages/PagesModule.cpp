@@ -4,6 +4,7 @@
 #include "app/Environment/AppShell.h"
 #include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/EnginePageViews.h"
+#include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/TestPageScheme.h"
@@ -11,15 +12,23 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
+#include "platform/Idle/IdleSource.h"
+#include "platform/Keychain/SecretStore.h"
 #include "platform/Memory/PhysicalMemory.h"
+#include "platform/Power/LowPowerMode.h"
 #include "platform/Web/WebStores.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace brindlet {
 
 namespace {
+
+constexpr int forgetWaitMs = 10000;
 
 QString iconFolder(const DataRoot& root) {
     return QDir(root.path()).filePath(QStringLiteral("Pages/Icons"));
@@ -33,6 +42,12 @@ PagesModule::PagesModule(const AppContext& context)
       m_stores(std::make_unique<WebStores>(
           context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))),
       m_views(std::make_unique<EnginePageViews>(*m_stores, context.clock, m_testPages.get())),
+      m_idle(IdleSource::make(context.clock)),
+      // A test copy remembers no sign-in; without a keyring on the session bus none is offered.
+      m_secrets(context.options.testMode ? nullptr : SecretStore::desktop()),
+      m_signInKeeper(m_secrets ? std::make_unique<KeychainSignIns>(
+                                     *m_secrets, signInService(context.build.bundleIdentifier))
+                               : nullptr),
       m_manager(std::make_unique<PageManager>(PageManager::Services{
           .settings = context.settings,
           .clock = context.clock,
@@ -45,6 +60,9 @@ PagesModule::PagesModule(const AppContext& context)
           .iconFolder = iconFolder(context.dataRoot),
           .testMode = context.options.testMode,
           .physicalMemory = PhysicalMemory::total(),
+          .signInKeeper = m_signInKeeper.get(),
+          .idleSeconds = [idle = m_idle.get()] { return idle->secondsSinceLastInput(); },
+          .lowPower = &LowPowerMode::isOn,
       })) {
     m_appLinks = std::make_unique<AppLinkQuestion>(AppLinkQuestion::Services{
         .settings = context.settings,
@@ -82,8 +100,19 @@ QString PagesModule::signInService(const QString& bundleIdentifier) {
 }
 
 void PagesModule::forgetSignIns(const QString& service) {
-    // Page sign-ins are not kept in the keychain yet; their store forgets `service` here.
-    Q_UNUSED(service);
+    const std::unique_ptr<SecretStore> secrets = SecretStore::desktop();
+    if (!secrets)
+        return;
+    KeychainSignIns keeper(*secrets, service);
+    QFuture<void> forgotten = keeper.forget([](const SignInArea&) { return true; });
+    // The start goes on once the keyring has answered, or after a while without an answer.
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(forgotten);
+    QTimer::singleShot(forgetWaitMs, &loop, &QEventLoop::quit);
+    if (!forgotten.isFinished())
+        loop.exec();
 }
 
 void PagesModule::start() {

@@ -13,8 +13,11 @@ namespace brindlet {
 
 class AppLinkQuestion;
 class EnginePageViews;
+class IdleSource;
+class KeychainSignIns;
 class PageColumnController;
 class PageManager;
+class SecretStore;
 class TestPageScheme;
 class WebStores;
 
@@ -47,6 +50,9 @@ private:
     std::unique_ptr<TestPageScheme> m_testPages;
     std::unique_ptr<WebStores> m_stores;
     std::unique_ptr<EnginePageViews> m_views;
+    std::unique_ptr<IdleSource> m_idle;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<KeychainSignIns> m_signInKeeper;
     std::unique_ptr<PageManager> m_manager;
     std::unique_ptr<AppLinkQuestion> m_appLinks;
     std::map<ColumnID, std::weak_ptr<PageColumnController>> m_columns;

@@ -2,6 +2,7 @@
 
 #include "app/Pages/PageViewDelegate.h"
 
+#include <QAuthenticator>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -29,9 +30,24 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
     m_view->confirm = [this](const QUrl& frame, const QString& message) {
         return delegate() && delegate()->scriptConfirm(*this, frame, message);
     };
+    m_view->authenticate = [this](const QUrl& address, QAuthenticator* authenticator) {
+        const ServerSignIns::Answer answer =
+            delegate() ? delegate()->signInRequested(*this, {address, authenticator->realm(), false})
+                       : ServerSignIns::Answer();
+        // No sign-in and the engine's own handling both leave the server's refusal page showing.
+        if (answer.signIn) {
+            authenticator->setUser(answer.signIn->name);
+            authenticator->setPassword(answer.signIn->password);
+        } else {
+            *authenticator = QAuthenticator();
+        }
+    };
     QWebEnginePage* page = m_view->page();
     connect(page, &QWebEnginePage::titleChanged, this, &PageView::changed);
-    connect(page, &QWebEnginePage::urlChanged, this, &PageView::changed);
+    connect(page, &QWebEnginePage::urlChanged, this, [this] {
+        commit();
+        emit changed();
+    });
     connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
         m_progress = progress;
         emit changed();
@@ -40,10 +56,12 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_loading = true;
+            m_committed = false;
             emit loadStarted();
             emit changed();
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
+            commit();
             m_loading = false;
             emit loadEnded(true, 0, {});
             break;
@@ -66,6 +84,15 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
             });
 }
 
+void WebPageView::commit() {
+    // The engine tells of no commit: the first address change of a load stands for it, or its
+    // end when the address stays (a reload).
+    if (!m_loading || m_committed)
+        return;
+    m_committed = true;
+    emit committed();
+}
+
 WebPageView::~WebPageView() {
     delete m_view;
 }
@@ -81,6 +108,13 @@ QUrl WebPageView::url() const {
     if (m_showsMessage)
         return {};
     return m_view->url();
+}
+
+QUrl WebPageView::signInAddress() const {
+    if (!m_view || m_showsMessage)
+        return {};
+    const QUrl shown = m_view->url();
+    return shown.isEmpty() ? m_view->page()->requestedUrl() : shown;
 }
 
 QString WebPageView::title() const {

@@ -21,6 +21,8 @@ public:
 
     QWidget* widget() override;
     QUrl url() const override;
+    // Also while the first response of a load is awaited, when the engine shows no address yet.
+    QUrl signInAddress() const override;
     QString title() const override;
     bool isLoading() const override { return m_loading; }
     int progress() const override { return m_progress; }
@@ -42,10 +44,13 @@ public:
     PageWebView* webView() const { return m_view.data(); }
 
 private:
+    void commit();
+
     // The page column shows the view; should it be deleted along with a column, this one stays
     // safe to call.
     QPointer<PageWebView> m_view;
     bool m_loading = false;
+    bool m_committed = false;
     int m_progress = 0;
     bool m_showsMessage = false;
 };

@@ -34,6 +34,8 @@ struct Pages {
               .iconFolder = icons.path(),
               .testMode = testMode,
               .physicalMemory = memory,
+              .idleSeconds = [this] { return idle; },
+              .lowPower = [this] { return lowPower; },
           }) {
         clock.advance(100);
         manager.setShownColumns(PageManager::ShownColumns{
@@ -93,6 +95,9 @@ struct Pages {
     QList<ColumnID> shown;
     int refreshes = 0;
     QWidget* sidebarButton = nullptr;
+    // The user is at work unless a test says otherwise, so nothing preloads behind its back.
+    double idle = 0;
+    bool lowPower = false;
 };
 
 } // namespace brindlet::test
