@@ -5,10 +5,12 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 #include <cmath>
 
 namespace brindlet {
@@ -101,8 +103,11 @@ int NoteRowDelegate::rowHeight(int previewLines, double scale) {
 
 QRect NoteRowDelegate::starRect(const QRect& row, double scale) {
     const int title = points(17, scale);
-    const int side = std::max(16, title);
-    return QRect(row.right() - 14 - side + 1, row.top() + 8 + (title - side) / 2, side, side);
+    return QRect(row.left() + row.width() - 31, row.top() + int(std::lround((title - 17) / 2.0)) + 6, 20, 20);
+}
+
+QString NoteRowDelegate::starTip(bool isFavorite) {
+    return isFavorite ? tr("Remove from Favorites") : tr("Add to Favorites");
 }
 
 QSize NoteRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -141,8 +146,8 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const QColor tint = entry->isFavorite ? Theme::chosenStrong(Theme::chosenWash(), widget)
                                               : Theme::color(ThemePalette::secondaryIcon(), widget);
         const QIcon icon =
-            Theme::symbol(entry->isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"), 12,
-                          QFont::Normal, {}, tint);
+            Theme::symbol(entry->isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                          11 * scale, QFont::DemiBold, {}, tint);
         icon.paint(painter, star);
     }
     if (!(hovered && !entry->isFavorite)) {
@@ -172,6 +177,17 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                   lineHeight, std::max(1, previewLines));
     }
     painter->restore();
+}
+
+bool NoteRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const NoteListEntry* entry = m_model.entry(index.row());
+    const QRect star = starRect(option.rect, Theme::textScale());
+    if (event && view && entry && event->type() == QEvent::ToolTip && star.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), starTip(entry->isFavorite), view->viewport(), star);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool NoteRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
