@@ -5,6 +5,7 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,10 +22,15 @@ int points(double base, double scale) {
     return int(std::lround(base * scale));
 }
 
-QFont fontOf(const QWidget* widget, double size, QFont::Weight weight) {
+// Points as the rest of the application takes them, made smaller where the font's lines would
+// be taller than the row's fixed lines: glyphs must not spill into the line above or below.
+QFont fontOf(const QWidget* widget, double size, QFont::Weight weight, int lineHeight) {
     QFont font = widget ? widget->font() : QFont();
     font.setPointSizeF(size);
     font.setWeight(weight);
+    const double height = QFontMetricsF(font).height();
+    if (height > lineHeight)
+        font.setPointSizeF(std::max(1.0, size * lineHeight / height));
     return font;
 }
 
@@ -151,7 +157,7 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         icon.paint(painter, star);
     }
     if (!(hovered && !entry->isFavorite)) {
-        const QFont dateFont = fontOf(widget, 10.5 * scale, QFont::Normal);
+        const QFont dateFont = fontOf(widget, 10.5 * scale, QFont::Normal, lineHeight);
         const QFontMetrics metrics(dateFont);
         const int width = metrics.horizontalAdvance(entry->date) + 2;
         const int x = row.right() + 1 - 14 - (entry->isFavorite ? 22 : 0) - width;
@@ -164,13 +170,14 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         room = 22;
     }
     painter->setPen(text);
-    const QFont titleFont = fontOf(widget, 13 * scale, entry->isFavorite ? QFont::DemiBold : QFont::Normal);
+    const QFont titleFont =
+        fontOf(widget, 13 * scale, entry->isFavorite ? QFont::DemiBold : QFont::Normal, titleHeight);
     drawLines(*painter, entry->title, titleFont, entry->titleMarks, mark,
               QRectF(row.left() + 16, row.top() + 8, std::max(0, row.width() - 30 - room), titleHeight),
               titleHeight, 1);
     if (previewLines > 0) {
         painter->setPen(quiet);
-        const QFont detailFont = fontOf(widget, 11 * scale, QFont::Normal);
+        const QFont detailFont = fontOf(widget, 11 * scale, QFont::Normal, lineHeight);
         drawLines(*painter, entry->detail, detailFont, entry->detailMarks, mark,
                   QRectF(row.left() + 16, row.top() + 8 + titleHeight + 2, std::max(0, row.width() - 30),
                          lineHeight * previewLines),

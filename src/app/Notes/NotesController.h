@@ -268,6 +268,8 @@ private:
     int m_loadingMessage = 0;
     TimerHandle m_loadingTimer;
     QHash<QString, Cached> m_entryCache;
+    // The dates of the cached rows, handed to the search worker.
+    NoteListEntry::KnownDates m_knownDates;
     int m_openRequest = 0;
     QHash<QString, int> m_beingLeft;
     // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.

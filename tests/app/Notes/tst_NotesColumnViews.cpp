@@ -104,6 +104,35 @@ private slots:
         QCOMPARE(NoteListEntry::snippet(text, SearchQuery(QStringLiteral("absent"))), std::nullopt);
     }
 
+    // The search takes a date text made for the shown list only while it still holds.
+    void searchTakesKnownDatesWhileTheyHold_data() {
+        QTest::addColumn<int>("modifiedLater");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same date, same day") << 0 << 0 << true;
+        QTest::newRow("the note changed") << 1 << 0 << false;
+        QTest::newRow("made another day") << 0 << 1 << false;
+    }
+    void searchTakesKnownDatesWhileTheyHold() {
+        QFETCH(int, modifiedLater);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, taken);
+        const QDateTime now = QDateTime::currentDateTime();
+        NoteSummary summary;
+        summary.path = QStringLiteral("/notes/a.md");
+        summary.title = QStringLiteral("Alpha");
+        summary.text = QStringLiteral("Alpha");
+        summary.searchText = SearchQuery::fold(summary.title + QLatin1Char('\n') + summary.text);
+        summary.modified = now.addSecs(-60);
+        const NoteListEntry::KnownDates known{{QStringLiteral("a.md"),
+                                               {summary.modified.addSecs(-modifiedLater),
+                                                now.date().addDays(-daysAgo), QStringLiteral("known")}}};
+        const QList<NoteListEntry> rows =
+            NoteListEntry::search({summary}, SearchQuery(QStringLiteral("alp")), {}, now, nullptr, known);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().date == QLatin1String("known"), taken);
+    }
+
     void favouritesHaveALineUnderThem() {
         NotesColumn column;
         for (int i = 0; i < 8; ++i)
