@@ -30,7 +30,7 @@ NoteSummary NoteSummary::of(const QString& path, const NoteFileContents& content
 }
 
 QString NoteSummary::fileName() const {
-    return path.section(QLatin1Char('/'), -1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 } // namespace brindlet
