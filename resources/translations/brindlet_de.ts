@@ -4537,6 +4537,17 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::NoteRowDelegate</name>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::NotesController</name>
     <message>
         <source>Open</source>
@@ -4709,6 +4720,14 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>Choose the folder with your notes.</source>
         <translation>Wähle den Ordner mit deinen Notizen.</translation>
+    </message>
+    <message>
+        <source>Move into Notes</source>
+        <translation>In Notizen verschieben</translation>
+    </message>
+    <message>
+        <source>Copy into Notes</source>
+        <translation>In Notizen kopieren</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -255,6 +256,17 @@ QStringList notesUnder(const QString& folder) {
         const QString path = files.next();
         if (QFileInfo(path).dir().dirName() == QLatin1String("Notes"))
             found.append(path);
+    }
+    return found;
+}
+
+// Every file under a folder that holds the bytes (notes, checkpoints, rescued copies).
+QStringList filesHolding(const QString& folder, const QByteArray& bytes) {
+    QStringList found;
+    for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+            found.append(file.fileName());
     }
     return found;
 }
@@ -1090,6 +1102,66 @@ private slots:
         QVERIFY2(saved.contains("zqtyped") && saved.contains("zqoutside") && saved.contains("zqlater"),
                  saved.constData());
         QCOMPARE(notesUnder(notes), before);
+
+        // The list lies beside the open note; a note written from outside comes first in it.
+        const auto rectOf = [&](int id, const char* name) {
+            const brindlet::RemoteResponse answer =
+                ask(*channel, id, "ui.rect",
+                    brindlet::JSONValue::Object{{QStringLiteral("name"), QString::fromLatin1(name)}});
+            const auto at = [&](const char* key) {
+                return int(
+                    answer.result[QString::fromLatin1(key)].value_or(nullptr).doubleValue().value_or(0));
+            };
+            return answer.ok ? QRect(at("x"), at("y"), at("w"), at("h")) : QRect();
+        };
+        const QRect table = rectOf(5, "notes.table");
+        QVERIFY(!table.isEmpty());
+        QVERIFY2(table.right() <= editor.left() && table.top() < editor.bottom(),
+                 "the list is not beside the note");
+        // The title line of the first row (rows are 63 points high at the standard text size).
+        const QRect firstTitle(table.left() + 16, table.top() + 8, table.width() / 2 - 16, 17);
+        const QImage oldFirst = screenshot(display.get(), firstTitle);
+        const QString second = QFileInfo(note).dir().filePath(QStringLiteral("Second.md"));
+        {
+            QFile file(second);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("# zqsecond\n\nMore text.\n") > 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(screenshot(display.get(), firstTitle) != oldFirst, 20000);
+
+        // A click opens it; typing goes into it and changes its row's title.
+        XTestFakeMotionEvent(display.get(), 0, table.left() + 40, table.top() + 30, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+        XSync(display.get(), False);
+        const QRect panel = table.united(editor);
+        QImage shot;
+        QElapsedTimer unchanged;
+        const auto settled = [&] {
+            const QImage now = screenshot(display.get(), panel);
+            if (now != shot || !unchanged.isValid()) {
+                shot = now;
+                unchanged.start();
+            }
+            return unchanged.elapsed() >= 500;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("notes-column.png"))));
+        const QImage titleBefore = screenshot(display.get(), firstTitle);
+        QVERIFY(typeUntilSaved("zqclicked"));
+        QCOMPARE(noteHolding(notes, "zqclicked"), second);
+        QTRY_VERIFY_WITH_TIMEOUT(screenshot(display.get(), firstTitle) != titleBefore, 20000);
+
+        // Quitting right after typing keeps the text, in the note or in its checkpoint.
+        XTestFakeMotionEvent(display.get(), 0, editor.center().x(), editor.top() + 20, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+        XSync(display.get(), False);
+        type(display.get(), "zqterm");
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(!filesHolding(notes, "zqterm").isEmpty(), qPrintable(app.errors()));
     }
 
     // Without the test mode, the history window's shortcut opens it over the focused field of

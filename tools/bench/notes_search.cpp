@@ -1,7 +1,7 @@
 // Searches 5,000 indexed notes (200 B to 20 KB, some of 300 KB) as the notes column's search worker
-// does for each keystroke of "brûlée harbour", rows included, beside `grep -ril` over the same
-// folder. Then shows the plain list twice through the list view: the second, unchanged, rebuild
-// must reload nothing.
+// does for each keystroke of "brûlée harbour", rows included (with and without the dates of the
+// list shown before), beside `grep -ril` over the same folder. Then shows the plain list twice through the
+// list view: the second, unchanged, rebuild must reload nothing.
 #include "app/Notes/NoteIndexer.h"
 #include "app/Notes/NoteListEntry.h"
 #include "app/Notes/NotesListView.h"
@@ -57,23 +57,40 @@ int main(int argc, char** argv) {
 
     const QString typed = QStringLiteral("brûlée harbour");
     const QDateTime now = QDateTime::currentDateTime();
-    double worst = 0;
-    double total = 0;
-    int keystrokes = 0;
-    for (qsizetype length = 1; length <= typed.size(); ++length) {
-        const SearchQuery query(typed.left(length));
-        if (query.isEmpty())
-            continue;
-        qsizetype rows = 0;
-        const double ms = milliseconds([&] { rows = NoteListEntry::search(notes, query, {}, now).size(); });
-        worst = std::max(worst, ms);
-        total += ms;
-        ++keystrokes;
-        std::printf("  \"%s\": %lld rows, %.2f ms\n", qPrintable(typed.left(length)),
-                    static_cast<long long>(rows), ms);
+    // The plain list is shown before the search: the worker gets the dates of its rows.
+    QList<NoteListEntry> entries;
+    NoteListEntry::KnownDates known;
+    for (const NoteSummary& summary : notes) {
+        entries.append(NoteListEntry::make(summary, false, SearchQuery(), now));
+        known.insert(entries.last().name, {summary.modified, now.date(), entries.last().date});
     }
-    std::printf("search worker with rows: %.2f ms per keystroke on average, %.2f ms at worst\n",
-                total / keystrokes, worst);
+    const auto typeAll = [&](const NoteListEntry::KnownDates& dates, bool print) {
+        double worst = 0;
+        double total = 0;
+        int keystrokes = 0;
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            const SearchQuery query(typed.left(length));
+            if (query.isEmpty())
+                continue;
+            qsizetype rows = 0;
+            const double ms = milliseconds(
+                [&] { rows = NoteListEntry::search(notes, query, {}, now, nullptr, dates).size(); });
+            worst = std::max(worst, ms);
+            total += ms;
+            ++keystrokes;
+            if (print)
+                std::printf("  \"%s\": %lld rows, %.2f ms\n", qPrintable(typed.left(length)),
+                            static_cast<long long>(rows), ms);
+        }
+        return std::pair{total / keystrokes, worst};
+    };
+    const auto [cold, coldWorst] = typeAll({}, false);
+    std::printf(
+        "search worker with rows, no dates known: %.2f ms per keystroke on average, %.2f ms at worst\n", cold,
+        coldWorst);
+    const auto [average, worst] = typeAll(known, true);
+    std::printf("search worker with rows: %.2f ms per keystroke on average, %.2f ms at worst\n", average,
+                worst);
     for (const QString& word : {QStringLiteral("brûlée"), QStringLiteral("harbour")}) {
         QProcess grep;
         const double ms = milliseconds([&] {
@@ -85,9 +102,6 @@ int main(int argc, char** argv) {
     }
 
     NotesListView list;
-    QList<NoteListEntry> entries;
-    for (const NoteSummary& summary : notes)
-        entries.append(NoteListEntry::make(summary, false, SearchQuery(), now));
     list.show(entries, std::nullopt, 2);
     const double again = milliseconds([&] { list.show(entries, std::nullopt, 2); });
     std::printf("unchanged rebuild: %.2f ms, table reloads %d (1 expected)\n", again, list.reloads());

@@ -1,27 +1,17 @@
 #include "app/Look/SlimScrollView.h"
 
-#include "app/Look/BackToTopButton.h"
-#include "app/Look/TimingCurve.h"
-#include "platform/Headless/Headless.h"
+#include "app/Look/BackToTop.h"
 
 #include <QCoreApplication>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVariantAnimation>
-#include <cmath>
 
 namespace brindlet {
 namespace {
 
 constexpr int scrollerThickness = 8;
 constexpr int scrollerIdleMilliseconds = 1200;
-constexpr double backToTopThreshold = 80;
-constexpr int buttonSide = 28;
-constexpr int buttonInset = 8;
-constexpr int fadeMilliseconds = 150;
-constexpr int scrollMilliseconds = 300;
 
 const char* scrollerStyle = R"(
 QScrollBar { background: transparent; border: none; }
@@ -49,10 +39,8 @@ SlimScrollView::SlimScrollView(QWidget* parent) : QScrollArea(parent) {
     connect(m_hideScrollers, &QTimer::timeout, this, &SlimScrollView::hideIdleScrollers);
     m_vertical = makeScroller(verticalScrollBar());
     m_horizontal = makeScroller(horizontalScrollBar());
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_showsBackToTop)
-            updateButton(true);
-    });
+    m_backToTop = new BackToTop(this);
+    m_backToTop->mayAnimate = [this] { return !mayAnimate || mayAnimate(); };
 }
 
 SlimScrollView::~SlimScrollView() = default;
@@ -85,8 +73,7 @@ void SlimScrollView::reveal(QScrollBar* scroller) {
     if (scroller->maximum() <= scroller->minimum())
         return;
     scroller->show();
-    if (m_backToTop)
-        m_backToTop->raise();
+    m_backToTop->place();
     m_hideScrollers->start();
 }
 
@@ -106,73 +93,17 @@ double SlimScrollView::scrolledDown() const {
     return verticalScrollBar()->value() - verticalScrollBar()->minimum();
 }
 
-bool SlimScrollView::animates() const {
-    if (Headless::isOn() || (mayAnimate && !mayAnimate()))
-        return false;
-    return isVisible();
+bool SlimScrollView::showsBackToTop() const {
+    return m_backToTop->isOn();
 }
 
 void SlimScrollView::scrollToTop() {
-    if (!widget())
-        return;
-    QScrollBar* bar = verticalScrollBar();
-    const int target = bar->minimum();
-    if (m_scroll)
-        m_scroll->stop();
-    if (!animates()) {
-        bar->setValue(target);
-        return;
-    }
-    auto* scroll = new QPropertyAnimation(bar, "value", this);
-    scroll->setDuration(scrollMilliseconds);
-    scroll->setEasingCurve(TimingCurve::easeInEaseOut());
-    scroll->setEndValue(target);
-    m_scroll = scroll;
-    scroll->start(QAbstractAnimation::DeleteWhenStopped);
+    if (widget())
+        m_backToTop->scrollToTop();
 }
 
 void SlimScrollView::setShowsBackToTop(bool on) {
-    if (on == m_showsBackToTop)
-        return;
-    m_showsBackToTop = on;
-    if (on && !m_backToTop) {
-        m_backToTop = new BackToTopButton(this);
-        connect(m_backToTop, &BackToTopButton::activated, this, &SlimScrollView::scrollToTop);
-        tile();
-    }
-    updateButton(false);
-}
-
-void SlimScrollView::updateButton(bool animated) {
-    if (!m_backToTop)
-        return;
-    const bool wanted = m_showsBackToTop && scrolledDown() > backToTopThreshold;
-    if (wanted == m_backToTop->wanted)
-        return;
-    m_backToTop->wanted = wanted;
-    if (wanted)
-        m_backToTop->show();
-    if (m_fade)
-        m_fade->stop();
-    BackToTopButton* button = m_backToTop;
-    const auto settle = [button] {
-        if (!button->wanted)
-            button->hide();
-    };
-    if (!animated || !animates()) {
-        button->setAlpha(wanted ? 1 : 0);
-        settle();
-        return;
-    }
-    auto* fade = new QVariantAnimation(this);
-    fade->setDuration(fadeMilliseconds);
-    fade->setStartValue(button->alpha());
-    fade->setEndValue(wanted ? 1.0 : 0.0);
-    connect(fade, &QVariantAnimation::valueChanged, button,
-            [button](const QVariant& value) { button->setAlpha(value.toDouble()); });
-    connect(fade, &QVariantAnimation::finished, button, settle);
-    m_fade = fade;
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_backToTop->setOn(on);
 }
 
 void SlimScrollView::tile() {
@@ -189,12 +120,7 @@ void SlimScrollView::tile() {
                             port.height() - corner);
     m_horizontal->setGeometry(port.left(), port.bottom() + 1 - scrollerThickness, port.width() - corner,
                               scrollerThickness);
-    if (m_backToTop) {
-        const double centre = port.x() + port.width() / 2.0;
-        m_backToTop->setGeometry(int(std::round(centre - buttonSide / 2.0)), port.top() + buttonInset,
-                                 buttonSide, buttonSide);
-        m_backToTop->raise();
-    }
+    m_backToTop->place();
 }
 
 void SlimScrollView::resizeEvent(QResizeEvent* event) {

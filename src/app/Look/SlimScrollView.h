@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QScrollArea>
 #include <functional>
 
-class QPropertyAnimation;
 class QScrollBar;
 class QTimer;
-class QVariantAnimation;
 
 namespace brindlet {
 
-class BackToTopButton;
+class BackToTop;
 
 // The scroll view of the lists in the columns: no frame or background of its own, slim scrollers
 // that lie over the document and hide themselves when the scrolling stops, and on request a round
@@ -31,7 +28,7 @@ public:
     double scrolledDown() const;
     void scrollToTop();
 
-    bool showsBackToTop() const { return m_showsBackToTop; }
+    bool showsBackToTop() const;
     void setShowsBackToTop(bool on);
 
     // The viewport's width at the last tiling; -1 before the first.
@@ -47,17 +44,12 @@ private:
     void reveal(QScrollBar* scroller);
     void hideIdleScrollers();
     void tile();
-    void updateButton(bool animated);
-    bool animates() const;
 
     double m_tiledWidth = -1;
-    bool m_showsBackToTop = false;
-    BackToTopButton* m_backToTop = nullptr;
+    BackToTop* m_backToTop;
     QScrollBar* m_vertical = nullptr;
     QScrollBar* m_horizontal = nullptr;
     QTimer* m_hideScrollers = nullptr;
-    QPointer<QVariantAnimation> m_fade;
-    QPointer<QPropertyAnimation> m_scroll;
 };
 
 } // namespace brindlet

@@ -3,6 +3,8 @@
 #include "core/Notes/NoteText.h"
 
 #include <QTextBoundaryFinder>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -35,9 +37,15 @@ qsizetype clustersBefore(const QString& text, qsizetype from, qsizetype count) {
 
 NoteListEntry NoteListEntry::make(const NoteSummary& summary, bool favorite, const SearchQuery& query,
                                   const QDateTime& now) {
+    return make(summary, favorite, query,
+                NoteText::friendlyDate(summary.modified, now, QTimeZone::systemTimeZone(), QLocale()));
+}
+
+NoteListEntry NoteListEntry::make(const NoteSummary& summary, bool favorite, const SearchQuery& query,
+                                  const QString& date) {
     NoteListEntry entry;
     entry.name = summary.fileName();
-    entry.date = NoteText::friendlyDate(summary.modified, now, QTimeZone::systemTimeZone(), QLocale());
+    entry.date = date;
     entry.detail = summary.preview;
     if (!query.isEmpty() && !query.matches(summary.title + QLatin1Char(' ') + summary.preview)) {
         if (const std::optional<QString> found = snippet(summary.text, query))
@@ -81,17 +89,49 @@ std::optional<QString> NoteListEntry::snippet(const QString& text, const SearchQ
 
 QList<NoteListEntry> NoteListEntry::search(const QList<NoteSummary>& notes, const SearchQuery& query,
                                            const QSet<QString>& favorites, const QDateTime& now,
-                                           const std::atomic<bool>* cancelled) {
+                                           const std::atomic<bool>* cancelled, const KnownDates& knownDates) {
+    const auto isCancelled = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    // Slices of the notes are searched on the pool's threads at once; joined in order, they keep
+    // the order given.
+    struct Slice {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        QList<NoteListEntry> byTitle;
+        QList<NoteListEntry> byText;
+    };
+    constexpr qsizetype sliceSize = 250;
+    QList<Slice> slices;
+    for (qsizetype from = 0; from < notes.size(); from += sliceSize)
+        slices.append({from, std::min(notes.size(), from + sliceSize), {}, {}});
+    QtConcurrent::blockingMap(slices, [&](Slice& slice) {
+        // Looked up once a slice: the system's zone is read from the disk each time it is asked for.
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const QLocale locale;
+        const QDate today = now.toTimeZone(zone).date();
+        for (qsizetype i = slice.from; i < slice.to; ++i) {
+            if (isCancelled())
+                return;
+            const NoteSummary& summary = notes.at(i);
+            const auto mayContain = [&](const QString& word) { return summary.bigrams.mayContain(word); };
+            if (!std::ranges::all_of(query.words(), mayContain) || !query.matchesFolded(summary.searchText))
+                continue;
+            const QString name = summary.fileName();
+            const auto known = knownDates.constFind(name);
+            const QString date =
+                known != knownDates.cend() && known->modified == summary.modified && known->day == today
+                    ? known->text
+                    : NoteText::friendlyDate(summary.modified, now, zone, locale);
+            NoteListEntry entry = make(summary, favorites.contains(name), query, date);
+            (query.matches(summary.title) ? slice.byTitle : slice.byText).append(std::move(entry));
+        }
+    });
+    if (isCancelled())
+        return {};
     QList<NoteListEntry> byTitle;
     QList<NoteListEntry> byText;
-    for (const NoteSummary& summary : notes) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
-            return {};
-        if (!query.matchesFolded(summary.searchText))
-            continue;
-        const QString name = summary.fileName();
-        NoteListEntry entry = make(summary, favorites.contains(name), query, now);
-        (query.matches(summary.title) ? byTitle : byText).append(std::move(entry));
+    for (Slice& slice : slices) {
+        byTitle.append(std::move(slice.byTitle));
+        byText.append(std::move(slice.byText));
     }
     return byTitle + byText;
 }

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 #include <atomic>
 #include <optional>
 
@@ -28,13 +30,27 @@ struct NoteListEntry {
 
     static NoteListEntry make(const NoteSummary& summary, bool favorite, const SearchQuery& query,
                               const QDateTime& now);
+    // The same with its date text already made.
+    static NoteListEntry make(const NoteSummary& summary, bool favorite, const SearchQuery& query,
+                              const QString& date);
     // The matching line of a note's text, cut to show the first match; none without a match.
     static std::optional<QString> snippet(const QString& text, const SearchQuery& query);
+    // A date text made earlier for a note's file name: it stands while the note keeps its date
+    // and the day is the same.
+    struct KnownDate {
+        QDateTime modified;
+        QDate day;
+        QString text;
+    };
+    using KnownDates = QHash<QString, KnownDate>;
+
     // The matching notes, those whose title matches first; the order given stands within each
-    // group. Empty as soon as `cancelled` is set.
+    // group. Empty as soon as `cancelled` is set. Dates already known are taken as they are:
+    // making one is the dearest part of a row.
     static QList<NoteListEntry> search(const QList<NoteSummary>& notes, const SearchQuery& query,
                                        const QSet<QString>& favorites, const QDateTime& now,
-                                       const std::atomic<bool>* cancelled = nullptr);
+                                       const std::atomic<bool>* cancelled = nullptr,
+                                       const KnownDates& knownDates = {});
 
     friend bool operator==(const NoteListEntry&, const NoteListEntry&) = default;
 };

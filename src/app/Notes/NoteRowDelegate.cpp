@@ -5,10 +5,13 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 #include <cmath>
 
 namespace brindlet {
@@ -19,10 +22,15 @@ int points(double base, double scale) {
     return int(std::lround(base * scale));
 }
 
-QFont fontOf(const QWidget* widget, double size, QFont::Weight weight) {
+// Points as the rest of the application takes them, made smaller where the font's lines would
+// be taller than the row's fixed lines: glyphs must not spill into the line above or below.
+QFont fontOf(const QWidget* widget, double size, QFont::Weight weight, int lineHeight) {
     QFont font = widget ? widget->font() : QFont();
     font.setPointSizeF(size);
     font.setWeight(weight);
+    const double height = QFontMetricsF(font).height();
+    if (height > lineHeight)
+        font.setPointSizeF(std::max(1.0, size * lineHeight / height));
     return font;
 }
 
@@ -101,8 +109,11 @@ int NoteRowDelegate::rowHeight(int previewLines, double scale) {
 
 QRect NoteRowDelegate::starRect(const QRect& row, double scale) {
     const int title = points(17, scale);
-    const int side = std::max(16, title);
-    return QRect(row.right() - 14 - side + 1, row.top() + 8 + (title - side) / 2, side, side);
+    return QRect(row.left() + row.width() - 31, row.top() + int(std::lround((title - 17) / 2.0)) + 6, 20, 20);
+}
+
+QString NoteRowDelegate::starTip(bool isFavorite) {
+    return isFavorite ? tr("Remove from Favorites") : tr("Add to Favorites");
 }
 
 QSize NoteRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -141,12 +152,12 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const QColor tint = entry->isFavorite ? Theme::chosenStrong(Theme::chosenWash(), widget)
                                               : Theme::color(ThemePalette::secondaryIcon(), widget);
         const QIcon icon =
-            Theme::symbol(entry->isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"), 12,
-                          QFont::Normal, {}, tint);
+            Theme::symbol(entry->isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                          11 * scale, QFont::DemiBold, {}, tint);
         icon.paint(painter, star);
     }
     if (!(hovered && !entry->isFavorite)) {
-        const QFont dateFont = fontOf(widget, 10.5 * scale, QFont::Normal);
+        const QFont dateFont = fontOf(widget, 10.5 * scale, QFont::Normal, lineHeight);
         const QFontMetrics metrics(dateFont);
         const int width = metrics.horizontalAdvance(entry->date) + 2;
         const int x = row.right() + 1 - 14 - (entry->isFavorite ? 22 : 0) - width;
@@ -159,19 +170,31 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         room = 22;
     }
     painter->setPen(text);
-    const QFont titleFont = fontOf(widget, 13 * scale, entry->isFavorite ? QFont::DemiBold : QFont::Normal);
+    const QFont titleFont =
+        fontOf(widget, 13 * scale, entry->isFavorite ? QFont::DemiBold : QFont::Normal, titleHeight);
     drawLines(*painter, entry->title, titleFont, entry->titleMarks, mark,
               QRectF(row.left() + 16, row.top() + 8, std::max(0, row.width() - 30 - room), titleHeight),
               titleHeight, 1);
     if (previewLines > 0) {
         painter->setPen(quiet);
-        const QFont detailFont = fontOf(widget, 11 * scale, QFont::Normal);
+        const QFont detailFont = fontOf(widget, 11 * scale, QFont::Normal, lineHeight);
         drawLines(*painter, entry->detail, detailFont, entry->detailMarks, mark,
                   QRectF(row.left() + 16, row.top() + 8 + titleHeight + 2, std::max(0, row.width() - 30),
                          lineHeight * previewLines),
                   lineHeight, std::max(1, previewLines));
     }
     painter->restore();
+}
+
+bool NoteRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const NoteListEntry* entry = m_model.entry(index.row());
+    const QRect star = starRect(option.rect, Theme::textScale());
+    if (event && view && entry && event->type() == QEvent::ToolTip && star.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), starTip(entry->isFavorite), view->viewport(), star);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool NoteRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

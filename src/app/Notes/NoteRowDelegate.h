@@ -22,6 +22,8 @@ public:
     static int rowHeight(int previewLines, double scale);
     // The star's square in a row's rectangle.
     static QRect starRect(const QRect& row, double scale);
+    // What the star does when clicked.
+    static QString starTip(bool isFavorite);
 
     int previewLines = 2;
     // The star of a row was clicked: the note's file name.
@@ -30,6 +32,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 

@@ -9,6 +9,7 @@
 #include "app/Notes/SplitDividerView.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +37,7 @@ NotesColumnView::NotesColumnView(NoteEditorView* editorView, QWidget* parent)
     m_search->field()->setObjectName(QStringLiteral("notes.search"));
     m_search->field()->setAccessibleName(placeholder);
     m_search->hide();
+    setAcceptDrops(true);
     QPointer<NotesColumnView> self(this);
     m_divider->onDrag = [self](double x) {
         if (!self)
@@ -73,6 +75,22 @@ void NotesColumnView::setNeedsLayout() {
                 layoutNow();
         },
         Qt::QueuedConnection);
+}
+
+void NotesColumnView::dragEnterEvent(QDragEnterEvent* event) {
+    drops.moved(event);
+}
+
+void NotesColumnView::dragMoveEvent(QDragMoveEvent* event) {
+    drops.moved(event);
+}
+
+void NotesColumnView::dragLeaveEvent(QDragLeaveEvent*) {
+    drops.leave();
+}
+
+void NotesColumnView::dropEvent(QDropEvent* event) {
+    drops.dropped(event);
 }
 
 void NotesColumnView::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Notes/NoteFileDrops.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -41,6 +43,8 @@ public:
     std::function<void(double)> onListWidthChange;
     // The column became wide enough to show a note beside the list.
     std::function<void()> onOpenFirstBesideList;
+    // Note files dropped on the column outside the list and the editor's page.
+    NoteFileDrops drops;
 
     Mode mode() const { return m_mode; }
     Mode mode(int width) const;
@@ -66,6 +70,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     NotesListView* m_list;

@@ -88,6 +88,8 @@ NotesController::~NotesController() {
     m_columnView->onModeChange = nullptr;
     m_columnView->onListWidthChange = nullptr;
     m_columnView->onOpenFirstBesideList = nullptr;
+    m_columnView->drops = {};
+    listView().drops = {};
     if (m_openNote) {
         m_openNote->onSaved = nullptr;
         m_openNote->onMessage = nullptr;
@@ -129,6 +131,15 @@ void NotesController::installViewCallbacks() {
         m_services.settings.set(Setting::notesListWidth(), qint64(width));
     };
     column.onOpenFirstBesideList = [this] { openFirstBesideList(); };
+    const NoteFileDrops drops{[this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return dragOperation(data, modifiers);
+                              },
+                              [this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return importDrop(data, modifiers);
+                              },
+                              [this] { dragEnded(); }};
+    column.drops = drops;
+    column.listView().drops = drops;
     column.newNoteBar().onNew = [this] { newNote(QString()); };
     FilesSearchBar& search = column.searchBar();
     search.onChange = [this](const QString& text) {

@@ -74,6 +74,9 @@ public:
         std::shared_ptr<Trash> trash = {};
         // Which volume a path is on; the local file system's unless a test gives another.
         std::shared_ptr<const VolumeFacts> volumes = {};
+        // The drop highlight over the column's card with its label (none hides it), and its end.
+        std::function<void(const std::optional<QString>& label, bool refused)> dropHover = {};
+        std::function<void()> dropEnded = {};
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
@@ -146,6 +149,11 @@ public:
     QStringList importableFiles(const QMimeData* data) const;
     Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const;
     void importFiles(const QStringList& files, bool move);
+    // A drag over the column or the list: its operation, with the drop label shown for it.
+    Qt::DropAction dragOperation(const QMimeData* data, Qt::KeyboardModifiers modifiers);
+    // Imports the dropped note files; IgnoreAction when nothing was taken.
+    Qt::DropAction importDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers);
+    void dragEnded();
     void openLink(const QString& link);
 
     // Note actions.
@@ -260,6 +268,8 @@ private:
     int m_loadingMessage = 0;
     TimerHandle m_loadingTimer;
     QHash<QString, Cached> m_entryCache;
+    // The dates of the cached rows, handed to the search worker.
+    NoteListEntry::KnownDates m_knownDates;
     int m_openRequest = 0;
     QHash<QString, int> m_beingLeft;
     // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.

@@ -45,8 +45,8 @@ void NotesController::rebuildList() {
         m_searchCancel = cancel;
         const QDateTime now = QDateTime::currentDateTime();
         QPointer<NotesController> self(this);
-        QtConcurrent::run([all, query, favorites, now, cancel] {
-            return NoteListEntry::search(all, query, favorites, now, cancel.get());
+        QtConcurrent::run([all, query, favorites, now, cancel, known = m_knownDates] {
+            return NoteListEntry::search(all, query, favorites, now, cancel.get(), known);
         }).then(this, [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
             if (!self || cancel->load() || generation != self->m_searchGeneration)
                 return;
@@ -73,6 +73,8 @@ void NotesController::rebuildList() {
             listed.insert(summary.fileName());
         for (auto it = m_entryCache.begin(); it != m_entryCache.end();)
             it = listed.contains(it.key()) ? std::next(it) : m_entryCache.erase(it);
+        for (auto it = m_knownDates.begin(); it != m_knownDates.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_knownDates.erase(it);
     }
     showRows(entries, false, previewLines);
 }
@@ -85,6 +87,7 @@ NoteListEntry NotesController::cachedEntry(const NoteSummary& summary, bool favo
         return found->entry;
     NoteListEntry entry = NoteListEntry::make(summary, favorite, SearchQuery(), QDateTime::currentDateTime());
     m_entryCache.insert(name, {key, entry});
+    m_knownDates.insert(name, {summary.modified, day, entry.date});
     return entry;
 }
 

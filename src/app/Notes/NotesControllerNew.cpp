@@ -79,6 +79,38 @@ Qt::DropAction NotesController::importOperation(const QStringList& files,
     return kind == TransferKind::move ? Qt::MoveAction : Qt::CopyAction;
 }
 
+Qt::DropAction NotesController::dragOperation(const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+    // A note dragged out of the list is no import.
+    if (!data || data->hasFormat(NotesListView::noteType)) {
+        dragEnded();
+        return Qt::IgnoreAction;
+    }
+    const Qt::DropAction action = importOperation(importableFiles(data), modifiers);
+    if (action == Qt::IgnoreAction) {
+        dragEnded();
+        return action;
+    }
+    if (m_services.dropHover)
+        m_services.dropHover(action == Qt::MoveAction ? tr("Move into Notes") : tr("Copy into Notes"), false);
+    return action;
+}
+
+Qt::DropAction NotesController::importDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+    dragEnded();
+    if (!data || data->hasFormat(NotesListView::noteType))
+        return Qt::IgnoreAction;
+    const QStringList files = importableFiles(data);
+    const Qt::DropAction action = importOperation(files, modifiers);
+    if (action != Qt::IgnoreAction)
+        importFiles(files, action == Qt::MoveAction);
+    return action;
+}
+
+void NotesController::dragEnded() {
+    if (m_services.dropEnded)
+        m_services.dropEnded();
+}
+
 void NotesController::importFiles(const QStringList& files, bool move) {
     if (!m_library->folder() || files.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "app/Notes/NotesListView.h"
 
+#include "app/Look/BackToTop.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NoteRowDelegate.h"
@@ -8,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -29,6 +31,8 @@ NotesListView::NotesListView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
+    // Hover marks the row under the pointer, which then shows its star.
+    viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = this->palette();
@@ -40,6 +44,10 @@ NotesListView::NotesListView(QWidget* parent)
     line->setObjectName(QStringLiteral("notes.groupLine"));
     line->hide();
     m_line = line;
+    m_backToTop = new BackToTop(this);
+    m_backToTop->setOn(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_delegate->onFavorite = [this](const QString& name) {
         if (onFavorite)
             onFavorite(name);
@@ -224,6 +232,22 @@ void NotesListView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     menu->exec(event->globalPos());
+}
+
+void NotesListView::dragEnterEvent(QDragEnterEvent* event) {
+    drops.moved(event);
+}
+
+void NotesListView::dragMoveEvent(QDragMoveEvent* event) {
+    drops.moved(event);
+}
+
+void NotesListView::dragLeaveEvent(QDragLeaveEvent*) {
+    drops.leave();
+}
+
+void NotesListView::dropEvent(QDropEvent* event) {
+    drops.dropped(event);
 }
 
 void NotesListView::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Notes/NoteFileDrops.h"
 #include "app/Notes/NoteListEntry.h"
 
 #include <QListView>
@@ -11,6 +12,7 @@ class QMenu;
 
 namespace brindlet {
 
+class BackToTop;
 class NoteRowDelegate;
 class NotesListModel;
 
@@ -22,6 +24,9 @@ class NotesListView final : public QListView {
     Q_OBJECT
 
 public:
+    // A note dragged out of the list carries its file name under this type.
+    static inline const QString noteType = QStringLiteral("app.brindlet.note");
+
     explicit NotesListView(QWidget* parent = nullptr);
     ~NotesListView() override;
 
@@ -41,6 +46,7 @@ public:
     int rowHeight() const;
     // The line under the favourites, or null while it is hidden.
     QWidget* groupLine() const;
+    BackToTop& backToTop() const { return *m_backToTop; }
     // How many times the rows were replaced; equal rows do not count.
     int reloads() const { return m_reloads; }
 
@@ -54,6 +60,8 @@ public:
     // The list's own keys for note commands (new note, plain Markdown); true when taken.
     std::function<bool(QKeyEvent*)> onShortcut;
     std::function<std::unique_ptr<QMenu>(const QString& name)> menuFor;
+    // Note files dropped anywhere on the list, whatever row is under the pointer.
+    NoteFileDrops drops;
     // Headless runs pop up no menu; the titles of its items are kept here instead.
     bool headless = false;
     QStringList lastMenuTitles;
@@ -63,6 +71,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -73,6 +85,7 @@ private:
     NotesListModel* m_model;
     NoteRowDelegate* m_delegate;
     QWidget* m_line;
+    BackToTop* m_backToTop;
     std::optional<QString> m_selectedName;
     bool m_applyingSelection = false;
     bool m_keyMoving = false;

@@ -57,6 +57,10 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
+    services.dropHover = [shell](const std::optional<QString>& label, bool refused) {
+        shell->dropHover(ColumnID::notes, label, refused);
+    };
+    services.dropEnded = [shell] { shell->dropEnded(); };
     QPointer<ClipboardModule> clipboard = m_clipboard;
     services.copyText = [clipboard](const QString& text) {
         if (clipboard) {

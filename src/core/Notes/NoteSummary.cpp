@@ -23,13 +23,14 @@ NoteSummary NoteSummary::of(const QString& path, const NoteFileContents& content
     summary.size = contents.size;
     summary.text = contents.text;
     summary.searchText = SearchQuery::fold(summary.title + QLatin1Char('\n') + contents.text);
+    summary.bigrams = BigramSet::of(summary.searchText);
     summary.encoding = contents.encoding;
     summary.lineBreaks = contents.lineBreaks;
     return summary;
 }
 
 QString NoteSummary::fileName() const {
-    return path.section(QLatin1Char('/'), -1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Notes/NoteFileContents.h"
+#include "core/Text/BigramSet.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ struct NoteSummary {
     qint64 size = 0;
     QString text;
     QString searchText; // title, LF and text, folded for search
+    BigramSet bigrams;  // of searchText: most notes that cannot match are passed over unread
     NoteEncoding encoding;
     LineBreaks lineBreaks;
 

@@ -87,25 +87,53 @@ template <typename Sink> void foldEach(const QString& text, Sink sink) {
 
 FoldedText foldWithMap(const QString& text) {
     FoldedText result;
-    result.text.reserve(text.size());
-    result.starts.reserve(text.size());
-    result.ends.reserve(text.size());
+    // Plain ASCII folds unit for unit: the map is the identity.
+    if (std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; })) {
+        result.text = SearchQuery::fold(text);
+        result.starts.resize(text.size());
+        result.ends.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            result.starts[i] = i;
+            result.ends[i] = i + 1;
+        }
+        return result;
+    }
+    // Written in place: appending unit by unit costs more than the folding itself.
+    qsizetype length = 0;
+    const auto grow = [&](qsizetype size) {
+        result.text.resize(size);
+        result.starts.resize(size);
+        result.ends.resize(size);
+    };
+    grow(text.size());
     foldEach(text, [&](QStringView folded, qsizetype start, qsizetype end) {
+        qsizetype* starts = result.starts.data();
+        qsizetype* ends = result.ends.data();
         if (folded.isEmpty()) {
             // A dropped mark belongs to the character before it, so a match ends after it.
-            if (!result.ends.isEmpty()) {
-                const qsizetype owner = result.starts.last();
-                for (qsizetype k = result.ends.size() - 1; k >= 0 && result.starts.at(k) == owner; --k)
-                    result.ends[k] = end;
+            if (length > 0) {
+                const qsizetype owner = starts[length - 1];
+                for (qsizetype k = length - 1; k >= 0 && starts[k] == owner; --k)
+                    ends[k] = end;
             }
             return;
         }
-        result.text += folded;
-        for (qsizetype k = 0; k < folded.size(); ++k) {
-            result.starts.append(start);
-            result.ends.append(end);
+        if (length + folded.size() > result.text.size()) {
+            grow(std::max(result.text.size() * 2, length + folded.size()));
+            starts = result.starts.data();
+            ends = result.ends.data();
+        }
+        QChar* out = result.text.data();
+        for (const QChar unit : folded) {
+            out[length] = unit;
+            starts[length] = start;
+            ends[length] = end;
+            ++length;
         }
     });
+    result.text.truncate(length);
+    result.starts.resize(length);
+    result.ends.resize(length);
     return result;
 }
 
@@ -131,9 +159,20 @@ SearchQuery::SearchQuery(const QString& text) {
 }
 
 QString SearchQuery::fold(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    foldEach(text, [&](QStringView folded, qsizetype, qsizetype) { out += folded; });
+    // Written in place rather than appended unit by unit: notes are folded whole when indexed.
+    QString out(text.size(), Qt::Uninitialized);
+    qsizetype length = 0;
+    foldEach(text, [&](QStringView folded, qsizetype, qsizetype) {
+        if (folded.size() == 1 && length < out.size()) {
+            out.data()[length++] = folded.front();
+            return;
+        }
+        if (length + folded.size() > out.size())
+            out.resize(std::max(out.size() * 2, length + folded.size()));
+        std::copy(folded.begin(), folded.end(), out.data() + length);
+        length += folded.size();
+    });
+    out.truncate(length);
     return out;
 }
 

@@ -44,6 +44,9 @@ struct NotesColumn {
     std::shared_ptr<InMemoryVolumeFacts> volumes = std::make_shared<InMemoryVolumeFacts>();
     FakePage* page = nullptr;
     QStringList copied;
+    // Drop labels shown over the column, and how often the highlight ended.
+    QStringList dropLabels;
+    int dropEnds = 0;
     std::unique_ptr<NotesController> controller;
 
     // Sizes a read reports instead of the file's own, by file name.
@@ -83,6 +86,10 @@ struct NotesColumn {
         services.copyText = [this](const QString& text) { copied.append(text); };
         services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;
+        services.dropHover = [this](const std::optional<QString>& label, bool) {
+            dropLabels.append(label.value_or(QString()));
+        };
+        services.dropEnded = [this] { ++dropEnds; };
         services.readFile = [this](const QString& path, std::optional<qint64> limit) {
             const QString name = QFileInfo(path).fileName();
             if (!limit) {

@@ -8,6 +8,7 @@
 #include "app/Notes/SplitDividerView.h"
 #include "app/System/QuitSaveErrors.h"
 
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
 
@@ -401,6 +402,62 @@ private slots:
         QCOMPARE(column.controller->undoStack().size(), 1);
         column.controller->undo();
         QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("in.md")});
+    }
+
+    void filesDroppedOnTheListOrTheColumnAreImported_data() {
+        QTest::addColumn<bool>("onList");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fromTheList");
+        QTest::addColumn<int>("action");
+        QTest::newRow("note on the list") << true << "in.md" << false << int(Qt::MoveAction);
+        QTest::newRow("note on the column") << false << "in.md" << false << int(Qt::MoveAction);
+        QTest::newRow("picture") << true << "picture.png" << false << int(Qt::IgnoreAction);
+        QTest::newRow("note dragged out of the list") << false << "in.md" << true << int(Qt::IgnoreAction);
+    }
+    void filesDroppedOnTheListOrTheColumnAreImported() {
+        QFETCH(bool, onList);
+        QFETCH(QString, file);
+        QFETCH(bool, fromTheList);
+        QFETCH(int, action);
+        NotesColumn column;
+        QTemporaryDir outside;
+        const QString path = outside.filePath(file);
+        QVERIFY(writeFile(path, "In"));
+        column.startShown(700);
+        column.volumes->setVolume(column.notes(), 1, 1000);
+        column.volumes->setVolume(outside.path(), 1, 1000);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        if (fromTheList)
+            data.setData(NotesListView::noteType, file.toUtf8());
+        // The list's drags arrive at its viewport, as the window delivers them.
+        QWidget* target = onList ? column.list().viewport() : static_cast<QWidget*>(&column.view());
+        QVERIFY(target->acceptDrops());
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(20, 20), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QCOMPARE(enter.isAccepted(), action != Qt::IgnoreAction);
+        QDragMoveEvent move(QPoint(30, 30), offered, &data, Qt::LeftButton, Qt::ControlModifier);
+        QCoreApplication::sendEvent(target, &move);
+        const QStringList labels =
+            action == Qt::IgnoreAction
+                ? QStringList()
+                : QStringList{QStringLiteral("Move into Notes"), QStringLiteral("Copy into Notes")};
+        QCOMPARE(column.dropLabels, labels);
+        QDropEvent drop(QPointF(30, 30), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(column.dropEnds > 0);
+        if (action == Qt::IgnoreAction) {
+            QVERIFY(!drop.isAccepted());
+            QCOMPARE(column.names(), QStringList());
+            QVERIFY(QFile::exists(path));
+            return;
+        }
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(int(drop.dropAction()), action);
+        QTRY_COMPARE(column.rows(), QStringList{file});
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(column.controller->undoStack().size(), 1);
     }
 
     void renaming_data() {

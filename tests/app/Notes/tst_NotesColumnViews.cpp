@@ -2,12 +2,17 @@
 #include "TestRegistry.h"
 
 #include "app/Files/FilesStateView.h"
+#include "app/Look/BackToTop.h"
+#include "app/Look/BackToTopButton.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NoteListEntry.h"
 #include "app/Notes/NoteRowDelegate.h"
 #include "app/Notes/SplitDividerView.h"
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QToolTip>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -99,6 +104,35 @@ private slots:
         QCOMPARE(NoteListEntry::snippet(text, SearchQuery(QStringLiteral("absent"))), std::nullopt);
     }
 
+    // The search takes a date text made for the shown list only while it still holds.
+    void searchTakesKnownDatesWhileTheyHold_data() {
+        QTest::addColumn<int>("modifiedLater");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same date, same day") << 0 << 0 << true;
+        QTest::newRow("the note changed") << 1 << 0 << false;
+        QTest::newRow("made another day") << 0 << 1 << false;
+    }
+    void searchTakesKnownDatesWhileTheyHold() {
+        QFETCH(int, modifiedLater);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, taken);
+        const QDateTime now = QDateTime::currentDateTime();
+        NoteSummary summary;
+        summary.path = QStringLiteral("/notes/a.md");
+        summary.title = QStringLiteral("Alpha");
+        summary.text = QStringLiteral("Alpha");
+        summary.searchText = SearchQuery::fold(summary.title + QLatin1Char('\n') + summary.text);
+        summary.modified = now.addSecs(-60);
+        const NoteListEntry::KnownDates known{{QStringLiteral("a.md"),
+                                               {summary.modified.addSecs(-modifiedLater),
+                                                now.date().addDays(-daysAgo), QStringLiteral("known")}}};
+        const QList<NoteListEntry> rows =
+            NoteListEntry::search({summary}, SearchQuery(QStringLiteral("alp")), {}, now, nullptr, known);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().date == QLatin1String("known"), taken);
+    }
+
     void favouritesHaveALineUnderThem() {
         NotesColumn column;
         for (int i = 0; i < 8; ++i)
@@ -118,6 +152,62 @@ private slots:
         column.view().show();
         QVERIFY(column.list().groupLine());
         QCOMPARE(column.list().groupLine()->y(), 3 * column.list().rowHeight() - 1);
+    }
+
+    // Another note's star takes the date's place while the pointer is over its row; a favourite's
+    // star is always there. The star says what a click does.
+    void theStarShowsOnHover() {
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("a.md"), "Alpha"));
+        QVERIFY(column.write(QStringLiteral("b.md"), "Beta"));
+        column.startShown(400);
+        column.controller->toggleFavorite(QStringLiteral("a.md"));
+        QTRY_COMPARE(column.rows(), (QStringList{"a.md", "b.md"}));
+        NotesListView& list = column.list();
+        QVERIFY(QTest::qWaitForWindowExposed(list.window()));
+        QWidget* port = list.viewport();
+        const auto starOf = [&](int row) {
+            return NoteRowDelegate::starRect(list.visualRect(list.model()->index(row, 0)),
+                                             Theme::textScale());
+        };
+        const auto picture = [&](int row) { return port->grab(starOf(row)).toImage(); };
+        const QImage favourite = picture(0);
+        const QImage other = picture(1);
+        QTest::mouseMove(port, QPoint(30, starOf(1).center().y()));
+        QTRY_VERIFY(picture(1) != other);
+        QCOMPARE(picture(0), favourite);
+        QTest::mouseMove(port, QPoint(30, starOf(0).center().y()));
+        QTRY_COMPARE(picture(1), other);
+        QCOMPARE(picture(0), favourite);
+
+        for (const auto& [row, tip] :
+             {std::pair{0, "Remove from Favorites"}, std::pair{1, "Add to Favorites"}}) {
+            const QPoint at = starOf(row).center();
+            QHelpEvent help(QEvent::ToolTip, at, port->mapToGlobal(at));
+            QCoreApplication::sendEvent(port, &help);
+            QCOMPARE(QToolTip::text(), QString::fromLatin1(tip));
+        }
+    }
+
+    void backToTopShowsBelowEightyPoints() {
+        NotesColumn column;
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(column.write(QStringLiteral("n%1.md").arg(i), "Note"));
+        column.startShown(400, 300);
+        QTRY_COMPARE(column.rows().size(), 12);
+        NotesListView& list = column.list();
+        list.backToTop().mayAnimate = [] { return false; };
+        BackToTopButton* button = list.findChild<BackToTopButton*>(QStringLiteral("backToTop"));
+        QVERIFY(button);
+        QVERIFY(button->isHidden());
+        list.verticalScrollBar()->setValue(80);
+        QVERIFY(button->isHidden());
+        list.verticalScrollBar()->setValue(81);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->y(), list.viewport()->y() + 8);
+        QTest::mousePress(button, Qt::LeftButton);
+        QCOMPARE(list.verticalScrollBar()->value(), 0);
+        QVERIFY(button->isHidden());
     }
 };
 
