@@ -8,6 +8,7 @@
 #include "core/Calendar/DayIndex.h"
 #include "core/Calendar/EditSpan.h"
 #include "core/Calendar/EventDraft.h"
+#include "core/Calendar/EventSearch.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -197,10 +198,10 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     std::optional<QList<CalendarEvent>> m_searchPool;
-    QStringList m_searchFolded; // the pool's searched texts, folded
+    QList<EventSearch::Searched> m_searchPrepared; // of the pool, in its order
     struct SearchPool {
         QList<CalendarEvent> events;
-        QStringList folded;
+        QList<EventSearch::Searched> prepared;
     };
     std::optional<SearchPool> m_searchShown; // the pool's events of the shown calendars
     quint64 m_searchGeneration = 0;
