@@ -104,7 +104,13 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
             if (self)
                 self->select(key);
         };
-        row->onOpen = row->onSelect;
+        row->onOpen = [self, key, event] {
+            if (!self)
+                return;
+            self->select(key);
+            if (self->m_controller)
+                self->m_controller->edit(event);
+        };
         row->onJoin = [self, event] {
             if (!self || !self->m_controller)
                 return;
