@@ -3098,6 +3098,11 @@ Button: removes the list of clips</extracomment>
         <extracomment>Event and reminder form: button</extracomment>
         <translation>Sichern</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <extracomment>Event and reminder form: button for one that cannot be changed</extracomment>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::EventReminderController</name>

@@ -195,8 +195,23 @@ void EventFormView::configure(const EventDraft& draft, const std::optional<Calen
     m_notes->setPlainText(values.notes);
     m_filling = false;
     m_error->hide();
-    //: Event and reminder form: button
-    m_save->setText(tr("Save"));
+    // An event in a calendar that allows no changes is only shown.
+    const auto found = std::find_if(calendars.cbegin(), calendars.cend(), [&draft](const CalendarInfo& info) {
+        return info.id == draft.calendarID;
+    });
+    m_readOnly = editing && (found == calendars.cend() || !found->allowsChanges);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_allDay, m_startDay, m_endDay, m_startTime,
+                                                            m_endTime, m_calendarChoice})
+        control->setEnabled(!m_readOnly);
+    m_title->setReadOnly(m_readOnly);
+    m_place->setReadOnly(m_readOnly);
+    m_notes->setReadOnly(m_readOnly);
+    m_save->setHidden(m_readOnly);
+    m_cancel->setText(m_readOnly ?
+                                 //: Event and reminder form: button for one that cannot be changed
+                          tr("Close")
+                                 //: Button
+                                 : tr("Cancel"));
     showValues();
 }
 
@@ -248,6 +263,8 @@ void EventFormView::save() {
         EventFormTimes::endTimeTyped(m_values, m_calendar);
     }
     showValues();
+    if (m_readOnly)
+        return;
     const auto made = draft();
     if (!made) {
         QApplication::beep();
@@ -354,7 +371,8 @@ int EventFormView::placeAndMeasure(bool apply) {
     const int saveWidth = std::max(m_save->sizeHint().width(), 80);
     const int cancelWidth = std::max(m_cancel->sizeHint().width(), 80);
     put(m_save, w - 16 - saveWidth, y, saveWidth, button);
-    put(m_cancel, w - 16 - saveWidth - 8 - cancelWidth, y, cancelWidth, button);
+    put(m_cancel, m_readOnly ? w - 16 - cancelWidth : w - 16 - saveWidth - 8 - cancelWidth, y, cancelWidth,
+        button);
     y += button + 12;
     return y;
 }

@@ -52,6 +52,8 @@ public:
     QLabel* durationLabel() const { return m_duration; }
     QLabel* errorLabel() const { return m_error; }
     QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    bool isReadOnly() const { return m_readOnly; }
 
     void save();
 
@@ -72,6 +74,7 @@ private:
     std::optional<CalendarEvent> m_editing;
     EventFormValues m_values;
     bool m_filling = false;
+    bool m_readOnly = false;
 
     QLineEdit* m_title;
     QLabel* m_summary;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPromise>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -552,6 +553,32 @@ private slots:
 
         QTest::mouseClick(column->monthView(), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!column->showsForm());
+    }
+
+    // An event of a calendar that allows no changes opens for reading, with Close only.
+    void aReadOnlyEventIsOnlyShown() {
+        CalendarColumnFixture f;
+        const QDateTime today = utcCalendar().startOfDay(f.now());
+        f.addEvent(QStringLiteral("Holiday"), today.addSecs(9 * 3600), today.addSecs(10 * 3600),
+                   QStringLiteral("holidays"));
+        f.addEvent(QStringLiteral("Review"), today.addSecs(11 * 3600), today.addSecs(12 * 3600));
+        f.make();
+        QWidget* view = f.controller->view();
+        view->resize(760, 420);
+        view->show();
+        f.controller->show();
+        EventFormView* form = f.controller->columnView()->formView();
+        const QList<CalendarEvent> events = f.controller->events(today);
+        QCOMPARE(titles(events), (QStringList{QStringLiteral("Holiday"), QStringLiteral("Review")}));
+        f.controller->edit(events[0]);
+        QVERIFY(form->isReadOnly());
+        QVERIFY(form->titleField()->isReadOnly());
+        QVERIFY(form->saveButton()->isHidden());
+        QCOMPARE(form->cancelButton()->text(), QStringLiteral("Close"));
+        f.controller->edit(events[1]);
+        QVERIFY(!form->isReadOnly());
+        QVERIFY(!form->saveButton()->isHidden());
+        QCOMPARE(form->cancelButton()->text(), QStringLiteral("Cancel"));
     }
 
     void messagesStayTheirWholeTime() {
