@@ -62,6 +62,16 @@ public:
     explicit GatedSource(CalendarSource& inner) : m_inner(inner) {}
     bool gate = false;
     std::optional<CalendarError> refuseSaves;
+    bool holdSaves = false;
+    std::vector<std::pair<QFuture<CalendarResult>, std::shared_ptr<QPromise<CalendarResult>>>> heldSaves;
+
+    void releaseSave(size_t index) {
+        auto& [inner, promise] = heldSaves[index];
+        waitFor(inner);
+        promise->start();
+        promise->addResult(inner.result());
+        promise->finish();
+    }
     std::vector<std::pair<QFuture<QList<CalendarEvent>>, std::shared_ptr<QPromise<QList<CalendarEvent>>>>>
         held;
 
@@ -87,7 +97,11 @@ public:
                                       EditSpan span) override {
         if (refuseSaves)
             return QtFuture::makeReadyFuture(CalendarResult(std::unexpected(*refuseSaves)));
-        return m_inner.saveEvent(draft, editing, span);
+        if (!holdSaves)
+            return m_inner.saveEvent(draft, editing, span);
+        auto promise = std::make_shared<QPromise<CalendarResult>>();
+        heldSaves.emplace_back(m_inner.saveEvent(draft, editing, span), promise);
+        return promise->future();
     }
     QFuture<CalendarResult> deleteEvent(const CalendarEvent& event, EditSpan span) override {
         return m_inner.deleteEvent(event, span);
@@ -522,7 +536,7 @@ private slots:
     }
 
     // A save the store refuses keeps the form open with the store's words and records nothing;
-    // a click elsewhere in the column closes the form.
+    // a click elsewhere in the column closes the form; a late save leaves a newer form alone.
     void aRefusedSaveKeepsTheForm() {
         CalendarColumnFixture f;
         GatedSource gated(f.source);
@@ -553,6 +567,19 @@ private slots:
 
         QTest::mouseClick(column->monthView(), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!column->showsForm());
+
+        // A save that ends after another form opened leaves that form open.
+        gated.refuseSaves.reset();
+        gated.holdSaves = true;
+        controller.newEvent(day);
+        form->titleField()->setText(QStringLiteral("Lunch"));
+        form->save();
+        QCOMPARE(gated.heldSaves.size(), size_t(1));
+        controller.newEvent(day.addDays(1));
+        gated.releaseSave(0);
+        QTRY_COMPARE(titles(controller.events(day)), QStringList{QStringLiteral("Lunch")});
+        QVERIFY(column->showsForm());
+        QVERIFY(form->errorLabel()->isHidden());
     }
 
     // An event of a calendar that allows no changes opens for reading, with Close only.
