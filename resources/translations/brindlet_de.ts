@@ -3052,6 +3052,59 @@ Button: removes the list of clips</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::EventFormView</name>
+    <message>
+        <source>Title</source>
+        <extracomment>Event and reminder form: placeholder of the title field</extracomment>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <extracomment>Event form: row with the switch for an all-day event</extracomment>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Starts</source>
+        <extracomment>Event form: row with the start day and time</extracomment>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <extracomment>Event form: row with the end day and time</extracomment>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Add place or call link</source>
+        <extracomment>Event form: placeholder of the place field (a call link is a Zoom or Teams address)</extracomment>
+        <translation>Ort oder Anruf-Link hinzufügen</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <extracomment>Event form: row with the calendar the event is in</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Add notes or URL</source>
+        <extracomment>Event and reminder form: placeholder of the notes field</extracomment>
+        <translation>Notizen oder URL hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <extracomment>Button</extracomment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <extracomment>Event and reminder form: button</extracomment>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <extracomment>Event and reminder form: button for one that cannot be changed</extracomment>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::EventReminderController</name>
     <message>
         <source>Join reminder</source>

@@ -119,11 +119,20 @@ DateFormatters& DateFormatters::shared() {
 }
 
 QString DateFormatters::calendarIdentifier(const QLocale& locale) {
+    // Asked on every formatter lookup; making an ICU calendar each time costs more than the
+    // formatting itself.
+    static std::mutex lock;
+    static QHash<QString, QString> known;
+    const QString name = locale.name();
+    std::lock_guard guard(lock);
+    if (const auto found = known.constFind(name); found != known.constEnd())
+        return *found;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuLocale(locale), status));
-    if (U_FAILURE(status) || !calendar)
-        return QStringLiteral("gregorian");
-    return QString::fromLatin1(calendar->getType());
+    const QString identifier = U_FAILURE(status) || !calendar ? QStringLiteral("gregorian")
+                                                              : QString::fromLatin1(calendar->getType());
+    known.insert(name, identifier);
+    return identifier;
 }
 
 DateFormatters::FormatterPointer DateFormatters::current(const QString& name,

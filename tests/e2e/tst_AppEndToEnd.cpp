@@ -578,6 +578,7 @@ bool managed(Display* display) {
 struct ColourMarks {
     bool bar = false;
     bool dot = false;
+    QPoint dotAt; // the first dot's middle
 };
 
 ColourMarks colourMarks(const QImage& image, const QColor& colour) {
@@ -602,6 +603,8 @@ ColourMarks colourMarks(const QImage& image, const QColor& colour) {
                     for (int dy = y - run; dy < y && alone; ++dy)
                         if (x + dx >= 0 && x + dx < image.width() && near(image.pixel(x + dx, dy)))
                             alone = false;
+                if (alone && !marks.dot)
+                    marks.dotAt = QPoint(x, y - (run + 1) / 2);
                 marks.dot = marks.dot || alone;
             }
             run = 0;
@@ -936,6 +939,33 @@ private slots:
                     .save(brindlet::test::artifactsPath(QStringLiteral("calendar-month-eds.png"))));
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
+
+        // Narrow and low, in a window of its own: the day's events show in the popover under the
+        // day clicked, not in a list under the month.
+        values = settings(path);
+        values.insert(QStringLiteral("floating.columns"),
+                      QJsonArray{QJsonObject{{QStringLiteral("column"), QStringLiteral("calendar")},
+                                             {QStringLiteral("frame"), QJsonArray{300, 200, 340, 260}}}});
+        QVERIFY(writeSettings(path, values));
+        AppProcess narrow(home.path());
+        narrow.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                     false);
+        const auto printNarrowLog = qScopeGuard([&narrow] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << narrow.errors();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((marks = colourMarks(rootImage(display.get()), colour), marks.dot), 20000);
+        QVERIFY(!marks.bar);
+        XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x(), marks.dotAt.y(), CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_VERIFY_WITH_TIMEOUT(colourMarks(rootImage(display.get()), colour).bar, 20000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("calendar-day-eds.png"))));
+        narrow.terminate();
+        QVERIFY(narrow.process().waitForFinished(30000));
     }
 
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new

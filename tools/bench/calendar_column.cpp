@@ -8,6 +8,10 @@
 //   month load and layout        107 ms -> 14-16 ms
 //   month change after load       51 ms -> 13-16 ms
 //   search keystroke             160 ms -> 22-23 ms (about 10 ms matching, 12 ms filling 200 rows)
+// and after the search read each event's times once per read, found repeated occurrences by
+// sorting instead of hashing, and the rows stopped making a date formatter each (its calendar
+// lookup made an ICU calendar every time), with the machine under other builds (load 17 on 8):
+//   search keystroke              79 ms -> 14-15 ms (about 3 ms matching, 7 ms filling 200 rows)
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"

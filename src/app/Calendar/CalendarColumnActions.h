@@ -50,6 +50,9 @@ public:
     // Shows the event's day in the month with the event selected.
     virtual void openEvent(const CalendarEvent& event) = 0;
     virtual void join(const QUrl& callLink) = 0;
+    // Opens the event form for a new event on the day, or for an event shown in a row.
+    virtual void newEvent(const QDateTime& day) = 0;
+    virtual void edit(const CalendarEvent& event) = 0;
 
     // Dragging an event row onto a day: ids are occurrence ids, days the days dragged from and to.
     virtual bool canCopy(const CalendarEvent& event) const = 0;

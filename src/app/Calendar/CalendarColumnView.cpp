@@ -6,6 +6,7 @@
 #include "app/Calendar/DayCellView.h"
 #include "app/Calendar/DayEventsView.h"
 #include "app/Calendar/DayPopover.h"
+#include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
 #include "core/DateFormatters.h"
 #include "core/Text/Shortcuts.h"
@@ -18,8 +19,10 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace brindlet {
 
@@ -27,7 +30,12 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     : QWidget(parent), m_clock(clock), m_accessView(new CalendarAccessView(this)),
       m_monthView(new MonthView(this)), m_divider(new QFrame(this)),
       m_dayView(new DayEventsView(false, this)), m_dayPopoverList(new DayEventsView(true, this)),
-      m_searchView(new CalendarSearchView(this)), m_messageLabel(new QLabel(this)) {
+      m_searchView(new CalendarSearchView(this)), m_messageLabel(new QLabel(this)),
+      m_formWindow(new QWidget(this, Qt::Tool | Qt::FramelessWindowHint)) {
+    m_formView = new EventFormView(m_formWindow);
+    m_formWindow->setObjectName(QStringLiteral("calendar.formWindow"));
+    m_formWindow->hide();
+    m_formView->onCancel = [this] { closeForm(); };
     setObjectName(QStringLiteral("calendar"));
     m_divider->setFrameShape(QFrame::NoFrame);
     m_divider->setAutoFillBackground(true);
@@ -48,6 +56,7 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
 }
 
 CalendarColumnView::~CalendarColumnView() {
+    closeForm();
     closeDayPopover();
 }
 
@@ -66,10 +75,15 @@ void CalendarColumnView::setController(CalendarColumnActions* controller) {
 void CalendarColumnView::watchDesktop(DesktopEvents* events) {
     if (!events)
         return;
-    connect(events, &DesktopEvents::outsideMouseDown, this, &CalendarColumnView::closeDayPopover);
+    connect(events, &DesktopEvents::outsideMouseDown, this, [this] {
+        closeDayPopover();
+        closeForm();
+    });
     connect(events, &DesktopEvents::applicationActivated, this, [this](std::optional<qint64> pid) {
-        if (pid != QCoreApplication::applicationPid())
-            closeDayPopover();
+        if (pid == QCoreApplication::applicationPid())
+            return;
+        closeDayPopover();
+        closeForm();
     });
 }
 
@@ -77,6 +91,8 @@ void CalendarColumnView::show(CalendarAccess access, const MonthGrid& grid, cons
                               const QList<CalendarEvent>& events, const QList<CalendarInfo>& calendars) {
     m_access = access;
     const bool full = access == CalendarAccess::fullAccess;
+    if (!full)
+        closeForm();
     m_accessView->configure(access);
     m_accessView->setHidden(full);
     m_monthView->setHidden(!full || m_showsSearch);
@@ -192,7 +208,7 @@ void CalendarColumnView::updateDayPopover() {
     if (!m_wantsDayPopover)
         return;
     DayCellView* anchor = anchorCell();
-    const bool mayShow = !usesInlineList() && isVisible() && anchor && !m_showsSearch;
+    const bool mayShow = !usesInlineList() && isVisible() && anchor && !m_showsSearch && !showsForm();
     if (!mayShow) {
         if (usesInlineList() || m_showsSearch || (!anchor && m_dayPopover))
             closeDayPopover();
@@ -202,10 +218,7 @@ void CalendarColumnView::updateDayPopover() {
     const int height = std::min(std::max(m_dayPopoverList->fittingHeight(width), 80), 400);
     if (!m_dayPopover) {
         m_dayPopover = new DayPopover(m_dayPopoverList);
-        if (!m_filtering) {
-            qApp->installEventFilter(this);
-            m_filtering = true;
-        }
+        updateFiltering();
     }
     m_dayPopover->setContentSize(QSize(width, height));
     QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width / 2, anchor->height()));
@@ -219,21 +232,81 @@ void CalendarColumnView::updateDayPopover() {
 
 void CalendarColumnView::closeDayPopover() {
     m_wantsDayPopover = false;
-    if (m_filtering) {
-        qApp->removeEventFilter(this);
-        m_filtering = false;
-    }
     if (!m_dayPopover)
         return;
     DayPopover* popover = m_dayPopover;
     m_dayPopover.clear();
+    updateFiltering();
     m_dayPopoverList->hide();
     m_dayPopoverList->setParent(this);
     popover->hide();
     popover->deleteLater();
 }
 
+void CalendarColumnView::updateFiltering() {
+    const bool wanted = m_dayPopover || showsForm();
+    if (wanted == m_filtering)
+        return;
+    if (wanted)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    m_filtering = wanted;
+}
+
+bool CalendarColumnView::showsForm() const {
+    return m_formWindow && m_formWindow->isVisible();
+}
+
+void CalendarColumnView::showForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
+                                  const QList<CalendarInfo>& calendars) {
+    if (!m_controller)
+        return;
+    ++m_formSession;
+    closeDayPopover();
+    closeForm();
+    m_formView->configure(draft, editing, calendars, m_controller->calendar());
+    const int height = m_formView->fittingHeight();
+    m_formWindow->resize(EventFormView::formWidth, height);
+    m_formView->setGeometry(0, 0, EventFormView::formWidth, height);
+    // Beside the selected day in a wide column, under it in a narrow one; without a selected
+    // cell beside the day list or under the month.
+    const bool wide = width() >= wideFrom;
+    QWidget* anchor = anchorCell();
+    if (!anchor)
+        anchor = wide ? static_cast<QWidget*>(m_dayView) : static_cast<QWidget*>(m_monthView);
+    const QRect cell(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QPoint at = wide ? QPoint(cell.left() - EventFormView::formWidth, cell.center().y() - height / 2)
+                     : QPoint(cell.center().x() - EventFormView::formWidth / 2, cell.bottom() + 1);
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() + 1 - EventFormView::formWidth)));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
+    }
+    m_formWindow->move(at);
+    m_formWindow->show();
+    m_formWindow->raise();
+    m_formWindow->activateWindow();
+    m_formView->titleField()->setFocus(Qt::OtherFocusReason);
+    updateFiltering();
+}
+
+void CalendarColumnView::closeForm() {
+    if (!m_formWindow || m_formWindow->isHidden())
+        return;
+    m_formWindow->hide();
+    updateFiltering();
+    m_monthView->setFocus(Qt::OtherFocusReason);
+}
+
 bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {
+    if (showsForm() && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // Menus and the calendar of a day box are popups of the form: clicks there keep it.
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover)
+            closeForm();
+    }
     if (!m_dayPopover)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

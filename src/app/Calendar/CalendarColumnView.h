@@ -4,6 +4,7 @@
 #include "core/Calendar/CalendarAccess.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/EventDraft.h"
 #include "core/Calendar/MonthGrid.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -24,6 +25,7 @@ class Clock;
 class DayCellView;
 class DayEventsView;
 class DesktopEvents;
+class EventFormView;
 class MonthView;
 
 // The Calendar column: the month beside the day's list from 560 wide, else above it with the day
@@ -63,6 +65,17 @@ public:
     DayEventsView* dayView() const { return m_dayView; }
     DayEventsView* dayPopoverList() const { return m_dayPopoverList; }
     DayPopover* dayPopover() const { return m_dayPopover; }
+
+    // The event form, in a frameless tool window beside the selected day (wide) or below it
+    // (narrow); a tool window rather than a popup, so that questions asked over it keep it open.
+    void showForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
+                  const QList<CalendarInfo>& calendars);
+    void closeForm();
+    bool showsForm() const;
+    EventFormView* formView() const { return m_formView; }
+    QWidget* formWindow() const { return m_formWindow; }
+    // Raised by each form shown: a save that ends after another form opened leaves that one alone.
+    int formSession() const { return m_formSession; }
     CalendarSearchView* searchView() const { return m_searchView; }
     QLabel* messageLabel() const { return m_messageLabel; }
 
@@ -77,6 +90,7 @@ private:
     bool usesInlineList() const;
     DayCellView* anchorCell() const;
     bool handleShortcut(QKeyEvent* event);
+    void updateFiltering();
 
     Clock& m_clock;
     CalendarColumnActions* m_controller = nullptr;
@@ -88,6 +102,9 @@ private:
     CalendarSearchView* m_searchView;
     QLabel* m_messageLabel;
     QPointer<DayPopover> m_dayPopover;
+    EventFormView* m_formView;
+    QWidget* m_formWindow;
+    int m_formSession = 0;
     CalendarAccess m_access = CalendarAccess::notDetermined;
     std::optional<QDateTime> m_shownDay;
     QList<CalendarInfo> m_calendars;

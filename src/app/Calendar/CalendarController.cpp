@@ -4,6 +4,7 @@
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/CalendarSetForm.h"
 #include "app/Calendar/DayEventsView.h"
+#include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
 #include "app/Environment/AppShell.h"
 #include "app/Look/ClosureMenuItem.h"
@@ -36,6 +37,10 @@ CalendarController::CalendarController(Services services)
     m_columnView = new CalendarColumnView(m_clock);
     m_selectedDay = calendar().startOfDay(now());
     m_columnView->setController(this);
+    m_columnView->formView()->onSave = [this](const EventDraft& draft,
+                                              const std::optional<CalendarEvent>& editing) {
+        saveForm(draft, editing);
+    };
     m_columnView->watchDesktop(services.desktopEvents);
 
     QPointer<CalendarController> self(this);

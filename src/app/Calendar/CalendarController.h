@@ -8,6 +8,7 @@
 #include "core/Calendar/DayIndex.h"
 #include "core/Calendar/EditSpan.h"
 #include "core/Calendar/EventDraft.h"
+#include "core/Calendar/EventSearch.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -94,6 +95,8 @@ public:
     void searchTextChanged(const QString& text) override;
     void openEvent(const CalendarEvent& event) override;
     void join(const QUrl& callLink) override;
+    void newEvent(const QDateTime& day) override;
+    void edit(const CalendarEvent& event) override;
     bool canCopy(const CalendarEvent& event) const override;
     bool canCopy(const QString& occurrenceID, const QDateTime& to) const override;
     bool canMove(const QString& occurrenceID, const QDateTime& from, const QDateTime& to) const override;
@@ -158,6 +161,9 @@ public:
     std::optional<EditSpan> askSpan(bool saving);
     void saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                     const std::optional<QDateTime>& showing);
+    // The form's Save: a repeating event asks the span first; the form closes once the store
+    // kept the event, or shows the store's answer, unless another form opened meanwhile.
+    void saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing);
 
 signals:
     // A load finished and was shown; tests wait for it.
@@ -197,15 +203,16 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     std::optional<QList<CalendarEvent>> m_searchPool;
-    QStringList m_searchFolded; // the pool's searched texts, folded
+    QList<EventSearch::Searched> m_searchPrepared; // of the pool, in its order
     struct SearchPool {
         QList<CalendarEvent> events;
-        QStringList folded;
+        QList<EventSearch::Searched> prepared;
     };
     std::optional<SearchPool> m_searchShown; // the pool's events of the shown calendars
     quint64 m_searchGeneration = 0;
     std::optional<QString> m_pendingSelection;
     QPointer<CalendarSetForm> m_setForm;
+    bool m_formSaving = false;
 };
 
 } // namespace brindlet

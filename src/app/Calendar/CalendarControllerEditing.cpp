@@ -3,11 +3,13 @@
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
+#include "app/Calendar/EventFormView.h"
 #include "app/Environment/AppShell.h"
 #include "core/Calendar/EventEditing.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/Dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace brindlet {
@@ -55,6 +57,58 @@ void CalendarController::move(const QString& occurrenceID, const QDateTime& from
         return;
     saveAtOnce(*draft, event, to);
     record(QStringLiteral("calendar.eventMoved"));
+}
+
+void CalendarController::newEvent(const QDateTime& day) {
+    if (m_service.access() != CalendarAccess::fullAccess)
+        return;
+    const auto calendarID = newEventCalendarID();
+    if (!calendarID) {
+        QApplication::beep();
+        return;
+    }
+    select(day);
+    m_columnView->showForm(EventEditing::newEvent(day, now(), *calendarID, calendar()), std::nullopt,
+                           m_service.calendars());
+    record(QStringLiteral("calendar.newEventForm"));
+}
+
+void CalendarController::edit(const CalendarEvent& event) {
+    if (m_service.access() != CalendarAccess::fullAccess)
+        return;
+    m_columnView->showForm(EventEditing::draftOf(event), event, m_service.calendars());
+}
+
+void CalendarController::saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
+    // Save pressed again while the store works saves nothing more.
+    if (m_formSaving)
+        return;
+    EditSpan span = EditSpan::thisEvent;
+    if (editing && editing->isRepeating) {
+        const auto answer = askSpan(true);
+        if (!answer)
+            return;
+        span = *answer;
+    }
+    const int session = m_columnView->formSession();
+    m_formSaving = true;
+    QPointer<CalendarController> self(this);
+    const QDateTime day = draft.start;
+    m_service.saveEvent(draft, editing, span).then(this, [self, session, day](const CalendarResult& result) {
+        if (!self)
+            return;
+        self->m_formSaving = false;
+        const bool current = session == self->m_columnView->formSession();
+        if (!result) {
+            if (current)
+                self->m_columnView->formView()->showError(description(result.error()));
+            return;
+        }
+        if (current)
+            self->m_columnView->closeForm();
+        self->select(day);
+        self->reload();
+    });
 }
 
 std::optional<EditSpan> CalendarController::askSpan(bool saving) {

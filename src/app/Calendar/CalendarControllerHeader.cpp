@@ -80,10 +80,9 @@ QList<HeaderButton> CalendarController::buttons() const {
     add.title = tr("New Event");
     //: Calendar column: tooltip of the new-event button
     add.tooltip = tr("New event") + Shortcuts::hint(u"calendar.newEvent");
-    // Editing comes with the event form; until then the button shows the day.
     add.kind = HeaderButton::Action{[self](QWidget*) {
         if (self)
-            self->select(self->selectedDay());
+            self->newEvent(self->selectedDay());
     }};
     return {filter, search, refresh, add};
 }

@@ -46,13 +46,13 @@ void CalendarController::runSearch(bool keepPlace) {
             for (qsizetype index = 0; index < pool.size(); ++index)
                 if (shows(pool[index].calendarID)) {
                     shown.events.append(pool[index]);
-                    shown.folded.append(self->m_searchFolded[index]);
+                    shown.prepared.append(self->m_searchPrepared[index]);
                 }
             self->m_searchShown = std::move(shown);
         }
         const QList<CalendarEvent>& shown = self->m_searchShown->events;
-        const QStringList& folded = self->m_searchShown->folded;
-        const QList<CalendarEvent> results = EventSearch::matches(query, shown, folded, at);
+        const QList<CalendarEvent> results =
+            EventSearch::matches(query, shown, self->m_searchShown->prepared, at);
         self->m_columnView->searchView()->show(results, query, at, self->m_service.calendars(), keepPlace);
         emit self->searched();
     };
@@ -73,11 +73,11 @@ void CalendarController::runSearch(bool keepPlace) {
             return;
         self->m_searchPool = events;
         self->m_searchShown.reset();
-        // Folded once per read, not per keystroke.
-        self->m_searchFolded.clear();
-        self->m_searchFolded.reserve(events.size());
+        // Once per read, not per keystroke.
+        self->m_searchPrepared.clear();
+        self->m_searchPrepared.reserve(events.size());
         for (const CalendarEvent& event : events)
-            self->m_searchFolded.append(EventSearch::foldedText(event));
+            self->m_searchPrepared.append(EventSearch::searched(event));
         finish();
     });
 }

@@ -132,6 +132,7 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
     const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
     const qsizetype firstEnded = EventSearch::firstEnded(results, now);
     const auto dayTitle = DateFormatters::fromTemplate(QStringLiteral("EEEEdMMMMyyyy"));
+    const auto timeFormat = DateFormatters::shortTime();
     const QColor quiet = Theme::color(ThemePalette::quietText(), this);
     const QFont earlierFont = scaled(12, QFont::DemiBold);
     const QFont dayFont = scaled(11, QFont::DemiBold);
@@ -163,7 +164,8 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
         if (m_rowPool.size() <= position)
             m_rowPool.append(new EventRowView(m_list));
         EventRowView* row = m_rowPool[position];
-        row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now, false, calendar);
+        row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now, false, calendar,
+                       timeFormat);
         row->onSelect = [self, position] {
             if (self)
                 self->setChosen(int(position));

@@ -86,6 +86,7 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
     m_nowIndex = DayListRules::nowIndex(day, events, now, calendar);
     m_nowLine->setHidden(!m_nowIndex);
     QPointer<DayEventsView> self(this);
+    const auto timeFormat = DateFormatters::shortTime();
     while (m_eventRows.size() < events.size())
         m_eventRows.append(new EventRowView(m_stack));
     for (qsizetype index = 0; index < m_eventRows.size(); ++index) {
@@ -96,14 +97,20 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
         }
         const CalendarEvent& event = events[index];
         row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now,
-                       next == event.id(), calendar);
+                       next == event.id(), calendar, timeFormat);
         row->canDrag = m_controller && m_controller->canCopy(event);
         const QString key = row->selectionID();
         row->onSelect = [self, key] {
             if (self)
                 self->select(key);
         };
-        row->onOpen = row->onSelect;
+        row->onOpen = [self, key, event] {
+            if (!self)
+                return;
+            self->select(key);
+            if (self->m_controller)
+                self->m_controller->edit(event);
+        };
         row->onJoin = [self, event] {
             if (!self || !self->m_controller)
                 return;

@@ -71,7 +71,8 @@ EventRowView::EventRowView(const CalendarEvent& event, const QColor& color, cons
 }
 
 void EventRowView::configure(const CalendarEvent& event, const QColor& color, const QDateTime& day,
-                             const QDateTime& now, bool isNext, const CalendarMath& calendar) {
+                             const QDateTime& now, bool isNext, const CalendarMath& calendar,
+                             DateFormatters::FormatterPointer timeFormat) {
     m_event = event;
     m_day = day;
     const bool past = !event.isAllDay && event.end <= now;
@@ -80,7 +81,9 @@ void EventRowView::configure(const CalendarEvent& event, const QColor& color, co
         m_barColor.setAlphaF(0.35f);
     const QColor quiet = Theme::color(ThemePalette::quietText(), this);
 
-    const auto time = [](const QDateTime& moment) { return DateFormatters::shortTime()->format(moment); };
+    if (!timeFormat)
+        timeFormat = DateFormatters::shortTime();
+    const auto time = [&timeFormat](const QDateTime& moment) { return timeFormat->format(moment); };
     QString line = DayListRules::timeText(event, day, calendar, time);
     if (const auto relative = DayListRules::relativeText(event, now, isNext))
         line += QStringLiteral(" · ") + *relative;
@@ -97,6 +100,7 @@ void EventRowView::configure(const CalendarEvent& event, const QColor& color, co
                                  past || event.isDeclined ? quiet : palette().color(QPalette::WindowText));
 
     const auto link = event.callLink();
+    m_hasCallLink = link.has_value();
     const bool hadPlace = !m_place->isHidden();
     m_place->setText(link ? CallLinks::title(link->service) : event.location.value_or(QString()));
     m_place->setHidden(m_place->text().isEmpty());
@@ -142,7 +146,7 @@ void EventRowView::placeChildren() {
     const int width = this->width();
     const int height = this->height();
     int join = 0;
-    if (m_event.callLink()) {
+    if (m_hasCallLink) {
         const int full = std::max(m_fullJoinWidth, 52);
         if (width - 30 - full >= 48)
             join = full;

@@ -3,6 +3,7 @@
 #include "app/Calendar/DayRowView.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarMath.h"
+#include "core/DateFormatters.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -25,9 +26,11 @@ public:
     EventRowView(const CalendarEvent& event, const QColor& color, const QDateTime& day, const QDateTime& now,
                  bool isNext, const CalendarMath& calendar, QWidget* parent = nullptr);
 
-    // Shows another event: lists keep their rows and fill them again.
+    // Shows another event: lists keep their rows and fill them again. A list passes the time
+    // format it fetched once for all its rows.
     void configure(const CalendarEvent& event, const QColor& color, const QDateTime& day,
-                   const QDateTime& now, bool isNext, const CalendarMath& calendar);
+                   const QDateTime& now, bool isNext, const CalendarMath& calendar,
+                   DateFormatters::FormatterPointer timeFormat = {});
 
     std::function<void()> onJoin;
     // Rows of a day list whose event may be copied start drags; search results never do.
@@ -67,6 +70,7 @@ private:
     QLabel* m_title;
     QLabel* m_place;
     QPushButton* m_join;
+    bool m_hasCallLink = false; // the notes are searched for a link once per event shown
     bool m_compact = false;
     bool m_joinFormSet = false;
     int m_fullJoinWidth = 0;

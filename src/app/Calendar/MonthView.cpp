@@ -119,8 +119,12 @@ void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QLi
             if (!self)
                 return;
             self->setFocus(Qt::MouseFocusReason);
-            if (!self->m_controller || clicks >= 2)
-                return; // Double clicks make events with the event form.
+            if (!self->m_controller)
+                return;
+            if (clicks >= 2) {
+                self->m_controller->newEvent(day);
+                return;
+            }
             self->m_controller->select(day);
             if (self && self->onDayClicked)
                 self->onDayClicked(day);
@@ -296,6 +300,10 @@ void MonthView::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_T:
         m_controller->select(m_controller->now());
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_controller->newEvent(m_controller->selectedDay());
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -2,8 +2,9 @@
 
 #include "core/Text/SearchQuery.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,37 +15,61 @@ QString foldedText(const CalendarEvent& event) {
                              QLatin1Char('\n') + event.notes.value_or(QString()));
 }
 
+Searched searched(const CalendarEvent& event) {
+    return {foldedText(event), event.start.toMSecsSinceEpoch(), event.end.toMSecsSinceEpoch(),
+            qHash(event.eventID)};
+}
+
 QList<CalendarEvent> matches(const QString& query, const QList<CalendarEvent>& events, const QDateTime& now) {
-    QStringList folded;
-    folded.reserve(events.size());
+    QList<Searched> prepared;
+    prepared.reserve(events.size());
     if (!SearchQuery(query).isEmpty())
         for (const CalendarEvent& event : events)
-            folded.append(foldedText(event));
-    return matches(query, events, folded, now);
+            prepared.append(searched(event));
+    return matches(query, events, prepared, now);
 }
 
 QList<CalendarEvent> matches(const QString& query, const QList<CalendarEvent>& events,
-                             const QStringList& folded, const QDateTime& now) {
+                             const QList<Searched>& prepared, const QDateTime& now) {
     const SearchQuery words(query);
     if (words.isEmpty())
         return {};
     // Keys and places only: a broad query matches thousands, of which 200 are copied.
     using Key = std::pair<qint64, qsizetype>;
+    struct Hit {
+        qint64 second; // the occurrence id: the series and the start in whole seconds
+        size_t series;
+        qsizetype index;
+    };
+    std::vector<Hit> hits;
+    for (qsizetype index = 0; index < events.size() && index < prepared.size(); ++index) {
+        const Searched& one = prepared[index];
+        if (words.matchesFolded(one.folded))
+            hits.push_back({one.start / 1000, one.series, index});
+    }
+    // An occurrence read twice counts once, as first given: sorted by id, then by place.
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return std::tie(a.second, a.series, a.index) < std::tie(b.second, b.series, b.index);
+    });
     std::vector<Key> coming;
     std::vector<Key> ended;
-    QSet<std::pair<QString, qint64>> seen;
     const qint64 nowMsecs = now.toMSecsSinceEpoch();
-    for (qsizetype index = 0; index < events.size() && index < folded.size(); ++index) {
-        if (!words.matchesFolded(folded[index]))
-            continue;
-        const CalendarEvent& event = events[index];
-        // The occurrence id: the series and the start in whole seconds.
-        const qint64 start = event.start.toMSecsSinceEpoch();
-        const auto id = std::pair{event.eventID, start / 1000};
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        (event.end.toMSecsSinceEpoch() > nowMsecs ? coming : ended).emplace_back(start, index);
+    for (size_t at = 0; at < hits.size();) {
+        size_t runEnd = at;
+        while (runEnd < hits.size() && hits[runEnd].second == hits[at].second &&
+               hits[runEnd].series == hits[at].series)
+            ++runEnd;
+        for (size_t one = at; one < runEnd; ++one) {
+            const QString& id = events[hits[one].index].eventID;
+            const bool repeated =
+                std::any_of(hits.begin() + qsizetype(at), hits.begin() + qsizetype(one),
+                            [&](const Hit& earlier) { return events[earlier.index].eventID == id; });
+            if (repeated)
+                continue;
+            const Searched& found = prepared[hits[one].index];
+            (found.end > nowMsecs ? coming : ended).emplace_back(found.start, hits[one].index);
+        }
+        at = runEnd;
     }
     const auto firstOf = [](std::vector<Key>& keys, qsizetype count, auto order) {
         const auto middle = keys.begin() + std::min<qsizetype>(count, qsizetype(keys.size()));

@@ -4,8 +4,12 @@
 #include "app/Calendar/CalendarSearchView.h"
 #include "app/Calendar/CalendarSetForm.h"
 #include "app/Calendar/DayEventsView.h"
+#include "app/Calendar/EventFormView.h"
 #include "app/Calendar/EventRowView.h"
+#include "app/Calendar/MonthView.h"
 #include "core/Calendar/CalendarSets.h"
+#include "core/Calendar/ClockTime.h"
+#include "core/Calendar/EventFormTimes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPromise>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -56,6 +61,17 @@ class GatedSource final : public CalendarSource {
 public:
     explicit GatedSource(CalendarSource& inner) : m_inner(inner) {}
     bool gate = false;
+    std::optional<CalendarError> refuseSaves;
+    bool holdSaves = false;
+    std::vector<std::pair<QFuture<CalendarResult>, std::shared_ptr<QPromise<CalendarResult>>>> heldSaves;
+
+    void releaseSave(size_t index) {
+        auto& [inner, promise] = heldSaves[index];
+        waitFor(inner);
+        promise->start();
+        promise->addResult(inner.result());
+        promise->finish();
+    }
     std::vector<std::pair<QFuture<QList<CalendarEvent>>, std::shared_ptr<QPromise<QList<CalendarEvent>>>>>
         held;
 
@@ -79,7 +95,13 @@ public:
     }
     QFuture<CalendarResult> saveEvent(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                                       EditSpan span) override {
-        return m_inner.saveEvent(draft, editing, span);
+        if (refuseSaves)
+            return QtFuture::makeReadyFuture(CalendarResult(std::unexpected(*refuseSaves)));
+        if (!holdSaves)
+            return m_inner.saveEvent(draft, editing, span);
+        auto promise = std::make_shared<QPromise<CalendarResult>>();
+        heldSaves.emplace_back(m_inner.saveEvent(draft, editing, span), promise);
+        return promise->future();
     }
     QFuture<CalendarResult> deleteEvent(const CalendarEvent& event, EditSpan span) override {
         return m_inner.deleteEvent(event, span);
@@ -478,6 +500,112 @@ private slots:
         painter.drawPixmap(offset, popover->grab());
         painter.end();
         QVERIFY(picture.save(artifactsPath(QStringLiteral("calendar-day.png"))));
+    }
+
+    // New Event opens the form at 09:00 on the day; a title and Save make the event once, however
+    // often Save is pressed, and close the form. Return in the month opens it again, Escape closes.
+    void theFormMakesEvents() {
+        CalendarColumnFixture f;
+        f.make();
+        QWidget* view = f.controller->view();
+        view->resize(760, 420);
+        view->show();
+        f.controller->show();
+        CalendarColumnView* column = f.controller->columnView();
+        const QDateTime day = utcCalendar().addDays(utcCalendar().startOfDay(f.now()), 2);
+        f.controller->newEvent(day);
+        QVERIFY(column->showsForm());
+        QVERIFY(f.shell.usages.contains(QStringLiteral("calendar.newEventForm")));
+        EventFormView* form = column->formView();
+        QCOMPARE(form->startTime()->currentText(), EventFormTimes::timeText(ClockTime{9, 0}));
+        QCOMPARE(form->endTime()->currentText(), EventFormTimes::timeText(ClockTime{10, 0}));
+        QCOMPARE(column->formWindow()->width(), EventFormView::formWidth);
+        QTest::keyClicks(form->titleField(), QStringLiteral("Lunch"));
+        QVERIFY(column->formWindow()->grab().save(artifactsPath(QStringLiteral("event-form.png"))));
+        form->save();
+        form->save();
+        QTRY_VERIFY(!column->showsForm());
+        QTRY_COMPARE(f.controller->events(day).size(), 1);
+        QCOMPARE(f.controller->events(day).first().title, QStringLiteral("Lunch"));
+        QCOMPARE(f.controller->events(day).first().start, day.addSecs(9 * 3600));
+
+        QTest::keyClick(column->monthView(), Qt::Key_Return);
+        QVERIFY(column->showsForm());
+        QTest::keyClick(form->titleField(), Qt::Key_Escape);
+        QVERIFY(!column->showsForm());
+    }
+
+    // A save the store refuses keeps the form open with the store's words and records nothing;
+    // a click elsewhere in the column closes the form; a late save leaves a newer form alone.
+    void aRefusedSaveKeepsTheForm() {
+        CalendarColumnFixture f;
+        GatedSource gated(f.source);
+        gated.refuseSaves = CalendarError{QStringLiteral("The calendar is read-only.")};
+        CalendarService service(
+            gated, f.settings, false, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
+        waitFor(service.requestAccess());
+        CalendarController::Services services{service, f.settings, f.shell, f.dialogs, f.clock};
+        services.now = [&f] { return f.now(); };
+        services.calendar = [] { return utcCalendar(); };
+        CalendarController controller(std::move(services));
+        QTRY_COMPARE(controller.neighborEvents().size(), 2);
+        QWidget* view = controller.view();
+        view->resize(760, 420);
+        view->show();
+        controller.show();
+        CalendarColumnView* column = controller.columnView();
+        const QDateTime day = utcCalendar().addDays(utcCalendar().startOfDay(f.now()), 1);
+        controller.newEvent(day);
+        EventFormView* form = column->formView();
+        form->titleField()->setText(QStringLiteral("Lunch"));
+        const QStringList before = f.shell.usages;
+        form->save();
+        QTRY_VERIFY(form->errorLabel()->isVisibleTo(form));
+        QCOMPARE(form->errorLabel()->text(), QStringLiteral("The calendar is read-only."));
+        QVERIFY(column->showsForm());
+        QCOMPARE(f.shell.usages, before);
+
+        QTest::mouseClick(column->monthView(), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!column->showsForm());
+
+        // A save that ends after another form opened leaves that form open.
+        gated.refuseSaves.reset();
+        gated.holdSaves = true;
+        controller.newEvent(day);
+        form->titleField()->setText(QStringLiteral("Lunch"));
+        form->save();
+        QCOMPARE(gated.heldSaves.size(), size_t(1));
+        controller.newEvent(day.addDays(1));
+        gated.releaseSave(0);
+        QTRY_COMPARE(titles(controller.events(day)), QStringList{QStringLiteral("Lunch")});
+        QVERIFY(column->showsForm());
+        QVERIFY(form->errorLabel()->isHidden());
+    }
+
+    // An event of a calendar that allows no changes opens for reading, with Close only.
+    void aReadOnlyEventIsOnlyShown() {
+        CalendarColumnFixture f;
+        const QDateTime today = utcCalendar().startOfDay(f.now());
+        f.addEvent(QStringLiteral("Holiday"), today.addSecs(9 * 3600), today.addSecs(10 * 3600),
+                   QStringLiteral("holidays"));
+        f.addEvent(QStringLiteral("Review"), today.addSecs(11 * 3600), today.addSecs(12 * 3600));
+        f.make();
+        QWidget* view = f.controller->view();
+        view->resize(760, 420);
+        view->show();
+        f.controller->show();
+        EventFormView* form = f.controller->columnView()->formView();
+        const QList<CalendarEvent> events = f.controller->events(today);
+        QCOMPARE(titles(events), (QStringList{QStringLiteral("Holiday"), QStringLiteral("Review")}));
+        f.controller->edit(events[0]);
+        QVERIFY(form->isReadOnly());
+        QVERIFY(form->titleField()->isReadOnly());
+        QVERIFY(form->saveButton()->isHidden());
+        QCOMPARE(form->cancelButton()->text(), QStringLiteral("Close"));
+        f.controller->edit(events[1]);
+        QVERIFY(!form->isReadOnly());
+        QVERIFY(!form->saveButton()->isHidden());
+        QCOMPARE(form->cancelButton()->text(), QStringLiteral("Cancel"));
     }
 
     void messagesStayTheirWholeTime() {

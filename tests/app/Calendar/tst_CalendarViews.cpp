@@ -67,6 +67,10 @@ public:
     void searchTextChanged(const QString&) override {}
     void openEvent(const CalendarEvent&) override {}
     void join(const QUrl&) override {}
+    void newEvent(const QDateTime& day) override {
+        calls.append(QStringLiteral("newEvent ") + day.toString(Qt::ISODate));
+    }
+    void edit(const CalendarEvent& event) override { calls.append(QStringLiteral("edit ") + event.title); }
     bool canCopy(const CalendarEvent&) const override { return true; }
     bool canCopy(const QString&, const QDateTime&) const override { return true; }
     bool canMove(const QString&, const QDateTime&, const QDateTime&) const override { return true; }

@@ -10,10 +10,12 @@
 #include "app/Calendar/DayRowView.h"
 #include "app/Calendar/MonthView.h"
 #include "platform/Desktop/DesktopEvents.h"
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +28,75 @@ using namespace brindlet::test;
 namespace {
 
 void click(XTestPointer& pointer, const QPoint& at) {
+    // Arriving from elsewhere: two presses at one spot would make a double click.
+    pointer.moveTo(at + QPoint(9, 9));
     pointer.moveTo(at);
     pointer.button(true);
     pointer.button(false);
 }
+
+// A window of another X client: its own connection, mapped and drawn before anyone clicks in it.
+class OtherClientWindow {
+public:
+    OtherClientWindow() : m_display(XOpenDisplay(nullptr)) {}
+    ~OtherClientWindow() {
+        if (!m_display)
+            return;
+        if (m_window)
+            XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    OtherClientWindow(const OtherClientWindow&) = delete;
+    OtherClientWindow& operator=(const OtherClientWindow&) = delete;
+
+    bool open(const QRect& at) {
+        if (!m_display)
+            return false;
+        const int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), at.x(), at.y(),
+                                       unsigned(at.width()), unsigned(at.height()), 0,
+                                       BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = at.x();
+        hints.y = at.y();
+        hints.width = at.width();
+        hints.height = at.height();
+        XSetWMNormalHints(m_display, m_window, &hints);
+        XSelectInput(m_display, m_window, StructureNotifyMask | ExposureMask);
+        XMapRaised(m_display, m_window);
+        XFlush(m_display);
+        return true;
+    }
+    // Reads the window's events; true once it has been mapped and exposed.
+    bool shown() {
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_window, StructureNotifyMask | ExposureMask, &event)) {
+            if (event.type == MapNotify)
+                m_mapped = true;
+            else if (event.type == Expose)
+                m_exposed = true;
+        }
+        return m_mapped && m_exposed;
+    }
+    // Where the window manager put its middle, on the root.
+    QPoint centre() const {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_display, m_window, &attributes);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), attributes.width / 2,
+                              attributes.height / 2, &x, &y, &child);
+        return {x, y};
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+    bool m_mapped = false;
+    bool m_exposed = false;
+};
 
 // Presses at `from` and moves to `to` in steps, then lets go once `ready` holds. Driven by a timer
 // because the drag runs its own event loop until the button comes up.
@@ -117,14 +184,14 @@ private slots:
             return static_cast<DayCellView*>(nullptr);
         };
         int opening = 0;
-        const auto open = [&] {
+        const auto open = [&](int day) {
             ++opening;
-            click(pointer, cellOf(12)->mapToGlobal(cellOf(12)->rect().center()));
+            click(pointer, cellOf(day)->mapToGlobal(cellOf(day)->rect().center()));
             QTRY_VERIFY2(column->dayPopover() && column->dayPopover()->isVisible(),
                          qPrintable(QStringLiteral("opening %1").arg(opening)));
         };
 
-        open();
+        open(12);
         const QPoint first = column->dayPopover()->pos();
         // Another cell: the click reaches the month and the popover moves under it.
         click(pointer, cellOf(5)->mapToGlobal(cellOf(5)->rect().center()));
@@ -135,8 +202,18 @@ private slots:
         click(pointer, column->mapToGlobal(QPoint(2, 40)));
         QTRY_VERIFY(!column->dayPopover());
 
+        // In another client's window, beside the column.
+        desktop->setWatchingClicks(true);
+        desktop->setWatchingActivations(true);
+        OtherClientWindow other;
+        QVERIFY(other.open(QRect(760, 140, 220, 160)));
+        QTRY_VERIFY_WITH_TIMEOUT(other.shown(), 10000);
+        open(19);
+        click(pointer, other.centre());
+        QTRY_VERIFY(!column->dayPopover());
+
         // Escape closes it and goes no further.
-        open();
+        open(26);
         QTest::keyClick(column->window()->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!column->dayPopover());
     }

@@ -398,7 +398,7 @@ private slots:
         QTest::newRow("one word missing everywhere") << "planning zebra" << QStringList();
         QTest::newRow("case and accents ignored") << "CAFE" << QStringList{"café morning"};
         QTest::newRow("coming first, ended latest first")
-            << "n" << QStringList{"Planning", "café morning", "ended", "long ago"};
+            << "n" << QStringList{"Planning", "Standup", "café morning", "ended", "long ago"};
     }
 
     void search() {
@@ -414,11 +414,13 @@ private slots:
             planning,
             occurrence(QStringLiteral("café morning"), at(2025, 3, 11, 9), at(2025, 3, 11, 10)),
             planning, // the same occurrence twice
+            // Another series at the same start: kept, after the one given first.
+            occurrence(QStringLiteral("Standup"), at(2025, 3, 10, 14), at(2025, 3, 10, 15)),
         };
         const QList<CalendarEvent> results = EventSearch::matches(query, events, now);
         QCOMPARE(titles(results), found);
-        if (found.size() == 4)
-            QCOMPARE(EventSearch::firstEnded(results, now), 2);
+        if (found.contains(QStringLiteral("ended")))
+            QCOMPARE(EventSearch::firstEnded(results, now), found.indexOf(QStringLiteral("ended")));
     }
 
     void searchCutsToTheComing() {
