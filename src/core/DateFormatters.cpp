@@ -143,14 +143,12 @@ DateFormatters::FormatterPointer DateFormatters::current(const QString& name,
 
 DateFormatters::FormatterPointer DateFormatters::current(const QString& name, const QLocale& locale,
                                                          const QTimeZone& zone, const Configure& configure) {
+    const QString key =
+        QStringList{name, locale.name(), calendarIdentifier(locale), QString::fromUtf8(zone.id())}.join(
+            QLatin1Char('|'));
+
     // Held while a formatter is made, so one key is never configured twice.
     std::lock_guard guard(m_lock);
-    const QString localeName = locale.name();
-    auto calendar = m_calendars.constFind(localeName);
-    if (calendar == m_calendars.constEnd())
-        calendar = m_calendars.insert(localeName, calendarIdentifier(locale));
-    const QString key =
-        QStringList{name, localeName, *calendar, QString::fromUtf8(zone.id())}.join(QLatin1Char('|'));
     if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
         return *found;
     auto made = std::make_shared<Formatter>(locale, zone);

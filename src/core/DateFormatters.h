@@ -74,8 +74,6 @@ public:
 
 private:
     QHash<QString, std::shared_ptr<Formatter>> m_cache;
-    // Calendar identifiers by locale name: ICU makes a whole calendar to tell one.
-    QHash<QString, QString> m_calendars;
     mutable std::mutex m_lock;
 };
 
