@@ -3,16 +3,15 @@
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Pages/AppLinkQuestion.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/TestPageScheme.h"
+#include "app/Pages/TestPages.h"
+#include "app/Web/LazyWebPages.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Memory/PhysicalMemory.h"
-#include "platform/Web/WebStores.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -28,11 +27,10 @@ QString iconFolder(const DataRoot& root) {
 } // namespace
 
 PagesModule::PagesModule(const AppContext& context)
-    : m_context(context),
-      m_testPages(context.options.testMode ? std::make_unique<TestPageScheme>() : nullptr),
-      m_stores(std::make_unique<WebStores>(
-          context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))),
-      m_views(std::make_unique<EnginePageViews>(*m_stores, context.clock, m_testPages.get())),
+    : m_context(context), m_testPages(context.options.testMode ? std::make_unique<TestPages>() : nullptr),
+      m_web(std::make_unique<LazyWebPages>(
+          context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+          context.clock, m_testPages.get())),
       m_manager(std::make_unique<PageManager>(PageManager::Services{
           .settings = context.settings,
           .clock = context.clock,
@@ -40,8 +38,8 @@ PagesModule::PagesModule(const AppContext& context)
           .handOff = context.handOff,
           .shell = context.shell,
           .trace = context.trace,
-          .views = *m_views,
-          .stores = *m_stores,
+          .views = *m_web,
+          .stores = *m_web,
           .iconFolder = iconFolder(context.dataRoot),
           .testMode = context.options.testMode,
           .physicalMemory = PhysicalMemory::total(),

@@ -12,11 +12,10 @@
 namespace brindlet {
 
 class AppLinkQuestion;
-class EnginePageViews;
 class PageColumnController;
 class PageManager;
-class TestPageScheme;
-class WebStores;
+class LazyWebPages;
+class TestPages;
 
 // The web page columns: the page manager that hosts their web views, and one column content per
 // entry of "pages.columns".
@@ -43,10 +42,9 @@ public:
 
 private:
     const AppContext m_context;
-    // Declared so that pages go first, then profiles, then the test pages they serve.
-    std::unique_ptr<TestPageScheme> m_testPages;
-    std::unique_ptr<WebStores> m_stores;
-    std::unique_ptr<EnginePageViews> m_views;
+    // Declared so that pages go first, then the views and stores, then the test pages they serve.
+    std::unique_ptr<TestPages> m_testPages;
+    std::unique_ptr<LazyWebPages> m_web;
     std::unique_ptr<PageManager> m_manager;
     std::unique_ptr<AppLinkQuestion> m_appLinks;
     std::map<ColumnID, std::weak_ptr<PageColumnController>> m_columns;
