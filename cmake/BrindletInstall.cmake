@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web module, loaded by the executable when it first shows a web view.
+install(TARGETS BrindletWeb LIBRARY DESTINATION ${BRINDLET_WEB_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Open With entries of file managers that hand files to the shelf of the running copy.

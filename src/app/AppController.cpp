@@ -21,6 +21,7 @@
 #include "app/Look/DesktopLookProvider.h"
 #include "app/Look/LookProvider.h"
 #include "app/Menu/MainMenu.h"
+#include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesModule.h"
 #include "app/Pages/PageManager.h"
@@ -35,6 +36,8 @@
 #include "app/Settings/SettingsWindowController.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
+#include "app/Web/WebEngineLoader.h"
+#include "app/Web/WebPrewarm.h"
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -247,6 +250,12 @@ void AppController::start() {
     }
 
     m_panelPrewarm = clock().schedule(1.0, false, 0, [this] { panel().prewarm(); });
+    if (!testMode()) {
+        m_webPrewarm = std::make_unique<WebPrewarm>(
+            clock(), userIdle(), m_platform.makePressure(), [this] { return webPrewarmWanted(); },
+            [this] { prewarmWeb(); });
+        m_webPrewarm->start();
+    }
 
     if (!testMode()) {
         if (m_settings->value(Setting::welcomeShown())) {
@@ -384,6 +393,20 @@ void AppController::prewarmSettings() {
         return;
     panel().prewarm();
     m_settingsWindow->prewarm();
+}
+
+bool AppController::webPrewarmWanted() const {
+    const auto notesColumn = m_notes ? m_notes->column() : nullptr;
+    return !WebEngineLoader::isLoaded() || (notesColumn && !notesColumn->editorView().hasPage());
+}
+
+// The engine, and the note editor's page with the open note, so that the first drop-down shows
+// them without a wait.
+void AppController::prewarmWeb() {
+    if (!WebEngineLoader::engine())
+        return;
+    if (const auto notesColumn = m_notes ? m_notes->column() : nullptr)
+        notesColumn->editorView().prewarm();
 }
 
 void AppController::scheduleSettingsPrewarm(double seconds) {

@@ -50,6 +50,7 @@ class ScriptingService;
 class SettingsStore;
 class StatusItemController;
 class UserIdle;
+class WebPrewarm;
 
 // The tools, one module each.
 class AppModule;
@@ -192,6 +193,8 @@ private:
     void scheduleSettingsPrewarm(double seconds);
     bool settingsPrewarmWanted() const;
     void prewarmSettings();
+    bool webPrewarmWanted() const;
+    void prewarmWeb();
     void panelStateChanged(int state);
     void readShortcutOverrides();
     QFuture<SaveResult> settingsFlush();
@@ -237,6 +240,7 @@ private:
     std::unique_ptr<AppLook> m_look;
     TimerHandle m_panelPrewarm;
     TimerHandle m_settingsPrewarm;
+    std::unique_ptr<WebPrewarm> m_webPrewarm;
 };
 
 } // namespace brindlet

@@ -1,7 +1,6 @@
 #include "app/BrindletApplication.h"
 
 #include "app/AppDelegate.h"
-#include "app/Pages/TestPageScheme.h"
 #include "app/System/SignalQuit.h"
 #include "core/LaunchOptions.h"
 #include "platform/Desktop/DisplayPlatform.h"
@@ -79,8 +78,6 @@ int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
         return 2;
     }
 
-    // Custom schemes are known to the web engine only when registered before the application.
-    TestPageScheme::registerScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindlet"));
     QApplication::setApplicationVersion(build.version);

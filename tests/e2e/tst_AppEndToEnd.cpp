@@ -213,6 +213,20 @@ void click(Display* display, const QPoint& at) {
     XSync(display, False);
 }
 
+// Whether a process has the web engine's library and a GL driver (Mesa's *_dri.so) mapped.
+struct Mapped {
+    bool webEngine = false;
+    bool glDriver = false;
+};
+
+Mapped mapped(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = maps.readAll();
+    return {all.contains("libQt6WebEngineCore"), all.contains("_dri.so")};
+}
+
 // The web engine's helper processes among the descendants of a process.
 QList<qint64> webEngineProcesses(qint64 ancestor) {
     QHash<qint64, qint64> parents;
@@ -1043,9 +1057,9 @@ private slots:
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
-    // The note editor's web engine starts only once the notes are on screen. Typed text reaches
-    // the note's file; after another program changes that file, more typing keeps both, in the
-    // same file.
+    // The note editor's web engine, and with it a GL driver, is loaded only once the notes are on
+    // screen. Typed text reaches the note's file; after another program changes that file, more typing keeps
+    // both, in the same file.
     void typedNotesReachTheFile() {
         QTemporaryDir home;
         const QString path = seed(home.path());
@@ -1077,6 +1091,8 @@ private slots:
         QVERIFY(published());
         const qint64 pid = app.process().processId();
         QCOMPARE(webEngineProcesses(pid), QList<qint64>());
+        QVERIFY(!mapped(pid).webEngine);
+        QVERIFY(!mapped(pid).glDriver);
 
         QVERIFY(ask(*channel, 2, "panel.open").ok);
         const brindlet::JSONValue editorName =
@@ -1085,6 +1101,8 @@ private slots:
         brindlet::RemoteResponse rect;
         QTRY_VERIFY_WITH_TIMEOUT((rect = ask(*channel, 4, "ui.rect", editorName)).ok, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!webEngineProcesses(pid).isEmpty(), 20000);
+        QVERIFY(mapped(pid).webEngine);
+        QVERIFY(mapped(pid).glDriver);
         const auto number = [&](const char* key) {
             return int(rect.result[QString::fromLatin1(key)].value_or(nullptr).doubleValue().value_or(0));
         };

@@ -1,9 +1,9 @@
 // The note editor page with a 1 MB note: from load to the page's first paint, and one keystroke's
 // round trip from the key into the application's copy of the text. Run under an X server
 // (xvfb-run); prints milliseconds.
-#include "app/Notes/Editor/EngineEditorPage.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "core/Timers/ManualClock.h"
+#include "web/Notes/EngineEditorPage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,6 @@
 // xvfb-run (or in a session), as root with QTWEBENGINE_DISABLE_SANDBOX=1.
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PageView.h"
@@ -14,7 +13,8 @@
 #include "core/Timers/MainClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/HandOff/InMemoryHandOff.h"
-#include "platform/Web/WebStores.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Web/WebStores.h"
 
 #include <QApplication>
 #include <QDir>

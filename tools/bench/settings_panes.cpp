@@ -5,7 +5,6 @@
 #include "app/Calendar/CalendarService.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageManager.h"
 #include "app/Settings/CalendarPane.h"
 #include "app/Settings/CalendarPaneModel.h"
@@ -31,7 +30,8 @@
 #include "platform/Displays/Displays.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/Headless/Headless.h"
-#include "platform/Web/WebStores.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Web/WebStores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

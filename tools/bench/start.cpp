@@ -1,17 +1,25 @@
 // Start of the application to the end of AppController::start(), with temporary XDG folders and
-// no pages: the wall time, the resident memory after start, and whether a web-engine process
-// runs. Run under xvfb-run (or in a session).
+// no pages: the wall time, the resident memory (and PSS) after start, whether QtWebEngine or a GL
+// driver is mapped, and whether a web-engine process runs. Then the note editor's first showing
+// with a 100 KB note, from showing its view to the page's first paint of the note: at once after
+// start (the engine loads on the way), or with "--prewarmed" after the page was made and loaded
+// hidden, as the idle prewarm does; and the memory figures again. Run under xvfb-run (or in a
+// session); tools/bench/start_beside_copyq.py measures the real start beside CopyQ's.
 #include "app/AppDelegate.h"
 #include "app/BrindletApplication.h"
+#include "app/Notes/Editor/NoteEditorView.h"
 #include "core/LaunchOptions.h"
+#include "core/Timers/ManualClock.h"
 #include "platform/Desktop/DisplayPlatform.h"
 #include "platform/Dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
 #include <unistd.h>
 
@@ -42,6 +50,50 @@ double sinceProcessStart() {
     const double startTicks = fields.value(19).toDouble();
     const double now = uptime.readAll().split(' ').value(0).toDouble();
     return (now - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000;
+}
+
+QString smapsRollupField(const QByteArray& name) {
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith(name))
+            return QString::fromLatin1(line.mid(name.size()).trimmed());
+    return {};
+}
+
+QString mapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = maps.readAll();
+    const auto state = [&all](const char* part) {
+        return all.contains(part) ? QStringLiteral("mapped") : QStringLiteral("not mapped");
+    };
+    return QStringLiteral("QtWebEngine %1, GL driver %2").arg(state("libQt6WebEngineCore"), state("_dri.so"));
+}
+
+void report(const char* when) {
+    std::printf("%s: resident %s (peak %s), PSS %s; %s\n", when, qPrintable(statusField("VmRSS:")),
+                qPrintable(statusField("VmHWM:")), qPrintable(smapsRollupField("Pss:")),
+                qPrintable(mapped()));
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+QString hundredKilobyteNote() {
+    const QString section = QStringLiteral(
+        "## Section\n\nSome **bold** text, some *italic*, a [link](https://example.org) and `code`.\n\n"
+        "- [ ] a task\n- [x] a done task\n- a bullet\n\n");
+    QString text;
+    while (text.toUtf8().size() < 100 * 1024)
+        text += section;
+    return text;
 }
 
 // Child processes of this one whose command names the web engine.
@@ -96,8 +148,47 @@ int main(int argc, char** argv) {
     std::printf("start to end of start(): %.1f ms wall (application object after %.1f ms)\n", startedAt,
                 applicationAt);
     std::printf("process start to end of start(): %.0f ms\n", sinceStart);
-    std::printf("resident after start: %s (peak %s)\n", qPrintable(statusField("VmRSS:")),
-                qPrintable(statusField("VmHWM:")));
+    report("after start");
+    std::printf("web-engine processes: %d\n", webEngineProcesses());
+
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const bool prewarmed = QCoreApplication::arguments().contains(QStringLiteral("--prewarmed"));
+    ManualClock clock;
+    QWidget window;
+    window.resize(800, 900);
+    NoteEditorView view(clock, NoteEditorView::enginePage(), &window);
+    view.resize(window.size());
+    NoteEditor& editor = view.editor();
+    const QString note = hundredKilobyteNote();
+    if (prewarmed) {
+        QElapsedTimer warming;
+        warming.start();
+        view.prewarm();
+        editor.load(note, false, std::nullopt);
+        bool loaded = false;
+        editor.call(QStringLiteral("return 1"), {}, [&](const QJsonValue&) { loaded = true; });
+        if (!waitFor([&] { return loaded; }))
+            return 1;
+        std::printf("prewarm (engine, page, note) took %.1f ms\n", double(warming.nsecsElapsed()) / 1e6);
+    }
+    bool painted = false;
+    QElapsedTimer showing;
+    showing.start();
+    if (!prewarmed)
+        editor.load(note, false, std::nullopt);
+    window.show();
+    if (!editor.page())
+        return 1;
+    editor.call(
+        QStringLiteral("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
+                       "return 1"),
+        {}, [&](const QJsonValue&) { painted = true; });
+    if (!waitFor([&] { return painted; }))
+        return 1;
+    std::printf("note editor shown to first paint of a 100 KB note (%s): %.1f ms\n",
+                prewarmed ? "prewarmed" : "at once after start", double(showing.nsecsElapsed()) / 1e6);
+    report("with the note editor shown");
     std::printf("web-engine processes: %d\n", webEngineProcesses());
     return 0;
 }

@@ -3,11 +3,11 @@
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Pages/AppLinkQuestion.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/TestPageScheme.h"
+#include "app/Pages/TestPages.h"
+#include "app/Web/LazyWebPages.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -16,7 +16,6 @@
 #include "platform/Keychain/SecretStore.h"
 #include "platform/Memory/PhysicalMemory.h"
 #include "platform/Power/LowPowerMode.h"
-#include "platform/Web/WebStores.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -37,11 +36,10 @@ QString iconFolder(const DataRoot& root) {
 } // namespace
 
 PagesModule::PagesModule(const AppContext& context)
-    : m_context(context),
-      m_testPages(context.options.testMode ? std::make_unique<TestPageScheme>() : nullptr),
-      m_stores(std::make_unique<WebStores>(
-          context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))),
-      m_views(std::make_unique<EnginePageViews>(*m_stores, context.clock, m_testPages.get())),
+    : m_context(context), m_testPages(context.options.testMode ? std::make_unique<TestPages>() : nullptr),
+      m_web(std::make_unique<LazyWebPages>(
+          context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+          context.clock, m_testPages.get())),
       m_idle(IdleSource::make(context.clock)),
       // A test copy remembers no sign-in; without a keyring on the session bus none is offered.
       m_secrets(context.options.testMode ? nullptr : SecretStore::desktop()),
@@ -55,8 +53,8 @@ PagesModule::PagesModule(const AppContext& context)
           .handOff = context.handOff,
           .shell = context.shell,
           .trace = context.trace,
-          .views = *m_views,
-          .stores = *m_stores,
+          .views = *m_web,
+          .stores = *m_web,
           .iconFolder = iconFolder(context.dataRoot),
           .testMode = context.options.testMode,
           .physicalMemory = PhysicalMemory::total(),

@@ -12,14 +12,13 @@
 namespace brindlet {
 
 class AppLinkQuestion;
-class EnginePageViews;
 class IdleSource;
 class KeychainSignIns;
+class LazyWebPages;
 class PageColumnController;
 class PageManager;
 class SecretStore;
-class TestPageScheme;
-class WebStores;
+class TestPages;
 
 // The web page columns: the page manager that hosts their web views, and one column content per
 // entry of "pages.columns".
@@ -46,10 +45,9 @@ public:
 
 private:
     const AppContext m_context;
-    // Declared so that pages go first, then profiles, then the test pages they serve.
-    std::unique_ptr<TestPageScheme> m_testPages;
-    std::unique_ptr<WebStores> m_stores;
-    std::unique_ptr<EnginePageViews> m_views;
+    // Declared so that pages go first, then the views and stores, then the test pages they serve.
+    std::unique_ptr<TestPages> m_testPages;
+    std::unique_ptr<LazyWebPages> m_web;
     std::unique_ptr<IdleSource> m_idle;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<KeychainSignIns> m_signInKeeper;

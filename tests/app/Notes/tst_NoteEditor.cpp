@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
+#include "app/Notes/Editor/EditingMenu.h"
 #include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/LinkPopover.h"
-#include "app/Notes/Editor/MarkdownWebView.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "core/Timers/ManualClock.h"
 
@@ -110,7 +110,7 @@ private slots:
                 names.append(item->text() + (item->isEnabled() ? QStringLiteral("+") : QStringLiteral("-")));
             return names;
         };
-        MarkdownWebView::routeEditingItems(menu, rig.editor.get(), undo, redo, selectAll);
+        EditingMenu::route(menu, rig.editor.get(), undo, redo, selectAll);
         QCOMPARE(enabled(), (QStringList{QStringLiteral("Cut+"), QStringLiteral("Undo-"),
                                          QStringLiteral("Redo-"), QStringLiteral("Select All+")}));
         QVERIFY(!menu.actions().contains(undo));
@@ -120,7 +120,7 @@ private slots:
         QAction* pageUndo = again.addAction(QStringLiteral("Undo"));
         QAction* pageRedo = again.addAction(QStringLiteral("Redo"));
         QAction* pageAll = again.addAction(QStringLiteral("Select All"));
-        MarkdownWebView::routeEditingItems(again, rig.editor.get(), pageUndo, pageRedo, pageAll);
+        EditingMenu::route(again, rig.editor.get(), pageUndo, pageRedo, pageAll);
         QVERIFY(again.actions()[0]->isEnabled());
         QVERIFY(!again.actions()[1]->isEnabled());
         rig.page->calls.clear();

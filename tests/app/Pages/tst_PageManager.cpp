@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/TestPageScheme.h"
+#include "app/Pages/TestPages.h"
 #include "core/Profiles/Profiles.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -288,7 +288,7 @@ private slots:
     }
 
     void testPagesEscapeWhatTheyInsert() {
-        TestPageScheme scheme;
+        TestPages scheme;
         scheme.pages.insert(QStringLiteral("home"), QStringLiteral("<p>home</p>"));
         scheme.pages.insert(QStringLiteral("home/about"), QStringLiteral("<p>about</p>"));
         QCOMPARE(scheme.html(QUrl(QStringLiteral("brindlet-test://home/about"))),

@@ -92,7 +92,7 @@ public:
 
     // Enters `target` at `point` as an XDND source does.
     void enter(xcb_window_t target, const QPoint& point) {
-        m_statusAccepted.reset();
+        m_statusAnswer = -1;
         send(target, m_enter, {m_window, 5u << 24, atom("text/plain"), 0, 0});
         send(target, m_position,
              {m_window, 0, quint32(point.x() << 16 | point.y()), XCB_CURRENT_TIME, m_copy});
@@ -104,10 +104,10 @@ public:
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == m_status)
-                m_statusAccepted = (message->data.data32[1] & 1) != 0;
+                m_statusAnswer = (message->data.data32[1] & 1) != 0 ? 1 : 0;
             std::free(event);
         }
-        return m_statusAccepted;
+        return m_statusAnswer < 0 ? std::nullopt : std::optional<bool>(m_statusAnswer == 1);
     }
 
 private:
@@ -136,7 +136,9 @@ private:
     xcb_window_t m_window = 0;
     xcb_atom_t m_selection = 0, m_aware = 0, m_enter = 0, m_position = 0, m_status = 0, m_leave = 0,
                m_copy = 0;
-    std::optional<bool> m_statusAccepted;
+    // -1 before the target answered, then 1 if it would take the drop (a plain int: GCC 12 takes an
+    // optional<bool> member for uninitialised).
+    int m_statusAnswer = -1;
 };
 
 } // namespace brindlet::test

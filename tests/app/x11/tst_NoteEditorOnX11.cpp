@@ -1,9 +1,9 @@
 #include "Reach.h"
 #include "TestRegistry.h"
-#include "app/Notes/Editor/EngineEditorPage.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "app/x11/XTestPointer.h"
 #include "core/Timers/ManualClock.h"
+#include "web/Notes/EngineEditorPage.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>

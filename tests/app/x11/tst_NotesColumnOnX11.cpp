@@ -3,7 +3,6 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
-#include "app/Notes/Editor/EngineEditorPage.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesController.h"
@@ -16,6 +15,7 @@
 #include "core/Timers/MainClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/Files/FolderTrash.h"
+#include "web/Notes/EngineEditorPage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "../Pages/PagesFixture.h"
 #include "TestRegistry.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageWebView.h"
 #include "app/Pages/SignInForm.h"
-#include "app/Pages/WebPageView.h"
 #include "platform/Keychain/InMemorySecretStore.h"
-#include "platform/Web/WebStores.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Pages/PageWebView.h"
+#include "web/Pages/WebPageView.h"
+#include "web/Web/WebStores.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "../Pages/PagesFixture.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
-#include "app/Pages/EnginePageViews.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageWebView.h"
-#include "app/Pages/WebPageView.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/HandOff/InMemoryHandOff.h"
-#include "platform/Web/WebStores.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Pages/PageWebView.h"
+#include "web/Pages/WebPageView.h"
+#include "web/Web/WebStores.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

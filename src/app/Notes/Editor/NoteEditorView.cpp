@@ -2,8 +2,9 @@
 
 #include "app/Files/FilesStatusLine.h"
 #include "app/Look/Theme.h"
-#include "app/Notes/Editor/EngineEditorPage.h"
 #include "app/Notes/Editor/FormattingBar.h"
+#include "app/Web/WebEngine.h"
+#include "app/Web/WebEngineLoader.h"
 #include "core/Timers/Clock.h"
 
 #include <QCoreApplication>
@@ -48,14 +49,25 @@ NoteEditorView::NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWi
 NoteEditorView::~NoteEditorView() = default;
 
 NoteEditor::PageMaker NoteEditorView::enginePage() {
-    return [](NoteEditor& editor) -> EditorPage* { return new EngineEditorPage(editor); };
+    return [](NoteEditor& editor) -> EditorPage* {
+        WebEngine* engine = WebEngineLoader::engine();
+        return engine ? engine->makeEditorPage(editor) : nullptr;
+    };
 }
 
 void NoteEditorView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // No web engine exists before the notes are first on screen or prewarmed.
+    makePage();
+}
+
+void NoteEditorView::prewarm() {
+    makePage();
+}
+
+void NoteEditorView::makePage() {
     if (m_editor->page())
         return;
-    // No web engine exists before the notes are first on screen.
     m_editor->makePage();
     if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr) {
         page->setParent(this);

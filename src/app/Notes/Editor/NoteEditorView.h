@@ -13,14 +13,15 @@ class FilesStatusLine;
 class FormattingBar;
 
 // The open note's view: the formatting bar on top, the editor page below it and a status line
-// over the page's bottom edge. The page is made when the view is first shown.
+// over the page's bottom edge. The page is made when the view is first shown, or before when
+// prewarmed.
 class NoteEditorView final : public QWidget {
     Q_OBJECT
 public:
     NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWidget* parent = nullptr);
     ~NoteEditorView() override;
 
-    // The desktop's page: QtWebEngine.
+    // The desktop's page: QtWebEngine, from the web module loaded on first use.
     static NoteEditor::PageMaker enginePage();
 
     NoteEditor& editor() const { return *m_editor; }
@@ -32,6 +33,9 @@ public:
     // Shows a message on the status line; an empty text hides it.
     void showStatus(const QString& text, bool isError);
     void selectionChanged();
+    // Makes the page now, hidden, so that it has loaded when the view first shows.
+    void prewarm();
+    bool hasPage() const { return m_editor->page(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +43,7 @@ protected:
 
 private:
     void layOut();
+    void makePage();
 
     Clock& m_clock;
     NoteEditor* m_editor = nullptr;

@@ -1,4 +1,4 @@
-#include "app/Pages/WebPageView.h"
+#include "web/Pages/WebPageView.h"
 
 #include "app/Pages/PageViewDelegate.h"
 

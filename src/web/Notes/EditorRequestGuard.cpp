@@ -1,4 +1,4 @@
-#include "app/Notes/Editor/EditorRequestGuard.h"
+#include "web/Notes/EditorRequestGuard.h"
 
 #include "core/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Pages/NavigationRequest.h"
-#include "platform/Web/InputAwareWebView.h"
+#include "web/Web/InputAwareWebView.h"
 
 #include <functional>
 #include <optional>

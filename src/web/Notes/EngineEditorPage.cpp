@@ -1,10 +1,10 @@
-#include "app/Notes/Editor/EngineEditorPage.h"
+#include "web/Notes/EngineEditorPage.h"
 
 #include "app/Notes/Editor/EditorBridge.h"
-#include "app/Notes/Editor/EditorRequestGuard.h"
-#include "app/Notes/Editor/MarkdownWebView.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "core/Log.h"
+#include "web/Notes/EditorRequestGuard.h"
+#include "web/Notes/MarkdownWebView.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,6 @@
-#include "app/Notes/Editor/MarkdownWebView.h"
+#include "web/Notes/MarkdownWebView.h"
 
+#include "app/Notes/Editor/EditingMenu.h"
 #include "app/Notes/Editor/NoteEditor.h"
 #include "platform/Keys/KeyEvents.h"
 
@@ -176,27 +177,6 @@ void MarkdownWebView::selectAll() {
         m_editor->call(QStringLiteral("brin.selectAll()"));
 }
 
-void MarkdownWebView::routeEditingItems(QMenu& menu, NoteEditor* editor, QAction* undo, QAction* redo,
-                                        QAction* selectAll) {
-    const QPointer<NoteEditor> target(editor);
-    const auto route = [&](QAction* pageItem, const QString& script, bool enabled) {
-        if (!pageItem || !menu.actions().contains(pageItem))
-            return;
-        auto* own = new QAction(pageItem->text(), &menu);
-        own->setShortcut(pageItem->shortcut());
-        own->setEnabled(enabled);
-        QObject::connect(own, &QAction::triggered, &menu, [target, script] {
-            if (target)
-                target->call(script);
-        });
-        menu.insertAction(pageItem, own);
-        menu.removeAction(pageItem);
-    };
-    route(undo, QStringLiteral("brin.undo()"), editor && editor->canUndo());
-    route(redo, QStringLiteral("brin.redo()"), editor && editor->canRedo());
-    route(selectAll, QStringLiteral("brin.selectAll()"), true);
-}
-
 void MarkdownWebView::contextMenuEvent(QContextMenuEvent* event) {
     if (locked())
         return;
@@ -224,8 +204,8 @@ void MarkdownWebView::contextMenuEvent(QContextMenuEvent* event) {
     };
     for (const QWebEnginePage::WebAction action : removed)
         menu->removeAction(pageAction(action));
-    routeEditingItems(*menu, m_editor, pageAction(QWebEnginePage::Undo), pageAction(QWebEnginePage::Redo),
-                      pageAction(QWebEnginePage::SelectAll));
+    EditingMenu::route(*menu, m_editor, pageAction(QWebEnginePage::Undo), pageAction(QWebEnginePage::Redo),
+                       pageAction(QWebEnginePage::SelectAll));
     if (m_editor)
         m_editor->adjustContextMenu(*menu);
     if (menu->isEmpty()) {

@@ -1,5 +1,6 @@
-#include "app/Pages/TestPageScheme.h"
+#include "web/Pages/TestPageScheme.h"
 
+#include "app/Pages/TestPages.h"
 #include "core/Pages/PageRules.h"
 
 #include <QBuffer>
@@ -8,6 +9,9 @@
 
 namespace brindlet {
 
+TestPageScheme::TestPageScheme(const TestPages& pages, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), m_pages(pages) {}
+
 void TestPageScheme::registerScheme() {
     QWebEngineUrlScheme scheme(PageRules::testScheme.toLatin1());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -15,20 +19,9 @@ void TestPageScheme::registerScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QString TestPageScheme::html(const QUrl& url) const {
-    const QString host = url.host(QUrl::FullyEncoded);
-    const QString key = host + url.path(QUrl::FullyDecoded);
-    if (const auto found = pages.constFind(key); found != pages.constEnd())
-        return *found;
-    if (const auto found = pages.constFind(host); found != pages.constEnd())
-        return *found;
-    return QStringLiteral("<title>Missing</title><p>No test page at ") + key.toHtmlEscaped() +
-           QStringLiteral("</p>");
-}
-
 void TestPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     auto* body = new QBuffer(job);
-    body->setData(html(job->requestUrl()).toUtf8());
+    body->setData(m_pages.html(job->requestUrl()).toUtf8());
     job->reply("text/html;charset=utf-8", body);
 }
 

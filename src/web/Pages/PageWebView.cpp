@@ -1,4 +1,4 @@
-#include "app/Pages/PageWebView.h"
+#include "web/Pages/PageWebView.h"
 
 #include "core/Text/Shortcuts.h"
 #include "platform/Keys/KeyEvents.h"

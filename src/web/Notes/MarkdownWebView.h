@@ -24,12 +24,6 @@ public:
     void redo();
     void selectAll();
 
-    // Puts the note's own Undo, Redo and Select All in `menu` where the page's items are: the page
-    // keeps its own undo history, of which the browser's items know nothing. Undo and Redo are
-    // enabled as the editor last heard from the page; items the menu lacks stay out.
-    static void routeEditingItems(QMenu& menu, NoteEditor* editor, QAction* undo, QAction* redo,
-                                  QAction* selectAll);
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "platform/Web/InputAwareWebView.h"
+#include "web/Web/InputAwareWebView.h"
 
 #include "core/Timers/MainClock.h"
 #include "platform/Web/InputRecorder.h"

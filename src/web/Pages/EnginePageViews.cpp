@@ -1,9 +1,9 @@
-#include "app/Pages/EnginePageViews.h"
+#include "web/Pages/EnginePageViews.h"
 
-#include "app/Pages/TestPageScheme.h"
-#include "app/Pages/WebPageView.h"
 #include "core/Pages/PageRules.h"
-#include "platform/Web/WebStores.h"
+#include "web/Pages/TestPageScheme.h"
+#include "web/Pages/WebPageView.h"
+#include "web/Web/WebStores.h"
 
 #include <QWebEngineProfile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Pages/PageView.h"
-#include "app/Pages/PageWebView.h"
+#include "web/Pages/PageWebView.h"
 
 #include <QPointer>
 

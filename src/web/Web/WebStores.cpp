@@ -1,4 +1,4 @@
-#include "platform/Web/WebStores.h"
+#include "web/Web/WebStores.h"
 
 #include "core/Pages/PageRules.h"
 #include "platform/Web/WebStoreFolders.h"

@@ -1,0 +1,62 @@
+#include "app/Web/LazyWebPages.h"
+
+#include "app/Pages/PageView.h"
+#include "app/Web/WebEngine.h"
+#include "app/Web/WebEngineLoader.h"
+#include "platform/Web/WebStoreFolders.h"
+
+#include <QDir>
+
+namespace brindlet {
+
+LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, const Clock& clock,
+                           const TestPages* testPages)
+    : m_dataFolder(std::move(dataFolder)), m_cacheBase(std::move(cacheBase)), m_clock(clock),
+      m_testPages(testPages) {}
+
+LazyWebPages::~LazyWebPages() = default;
+
+WebPages& LazyWebPages::pages() {
+    if (!m_pages) {
+        WebEngine* engine = WebEngineLoader::engine();
+        // Without its web module the installation is broken: no page could ever show.
+        if (!engine)
+            qFatal("Brindlet cannot show web pages: its web module is missing or damaged (%s)",
+                   qPrintable(WebEngineLoader::modulePath()));
+        m_pages = engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages);
+    }
+    return *m_pages;
+}
+
+std::unique_ptr<PageView> LazyWebPages::make(const QString& pageID, const std::optional<QUuid>& store) {
+    return pages().make(pageID, store);
+}
+
+void LazyWebPages::removeAll(const std::optional<QUuid>& store, std::function<void()> done) {
+    pages().removeAll(store, std::move(done));
+}
+
+void LazyWebPages::removeSite(const std::optional<QUuid>& store, const QString& site,
+                              const QList<QUrl>& origins, std::function<void()> done) {
+    pages().removeSite(store, site, origins, std::move(done));
+}
+
+QList<QUuid> LazyWebPages::storeIDs() const {
+    if (m_pages)
+        return m_pages->storeIDs();
+    // No store is open before the engine is loaded: the folders tell them all.
+    QList<QUuid> ids;
+    const QDir folder(WebStoreFolders::storage(m_dataFolder));
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QUuid id(name);
+        if (!id.isNull() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+bool LazyWebPages::removeStore(const QUuid& store) {
+    return pages().removeStore(store);
+}
+
+} // namespace brindlet

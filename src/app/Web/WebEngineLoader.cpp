@@ -1,0 +1,94 @@
+#include "app/Web/WebEngineLoader.h"
+
+#include "app/Web/WebEngine.h"
+#include "core/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QPluginLoader>
+#include <QThread>
+
+QT_BEGIN_NAMESPACE
+// QtGui's own setter of the context that every later context shares with (exported for the web
+// engine, which calls it too).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace brindlet {
+
+namespace {
+
+QPluginLoader* loader = nullptr;
+WebEngine* loaded = nullptr;
+
+void deleteShareContext() {
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    qt_gl_set_global_share_context(nullptr);
+    delete context;
+}
+
+// The web engine draws through a GL context that must share with the one its views are composed
+// in. Qt makes that shared context inside QApplication's constructor when Qt::AA_ShareOpenGLContexts
+// is set before it, and the engine's start-up hook sets it when its library is linked in: either way
+// the GL driver is loaded at start. We make the context here instead, just before the module maps
+// QtWebEngine, which is safe with Qt 6.4 because
+// - this runs on the main thread after QApplication exists, as QOpenGLContext::create() needs;
+// - no GL context, QOpenGLWidget or QQuickWidget exists before the first web view, so none was made
+//   without sharing: every widget window until now draws with the raster backing store;
+// - the engine's hook, run when its library loads into a running application, only checks that a
+//   global share context exists (it warns otherwise) and its context set-up reads it later;
+// - Qt::AA_ShareOpenGLContexts is set with it, as QOpenGLWidget and QQuickWidget test the flag when
+//   they move between windows, and Qt reads the flag only when contexts are made, not at start.
+// A context that cannot be made (no GL at all) leaves the engine to fall back on software output.
+void makeShareContext() {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext;
+    if (!context->create()) {
+        qCWarning(Log::app()) << "No shared GL context for the web engine";
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qAddPostRoutine(deleteShareContext);
+}
+
+} // namespace
+
+QString WebEngineLoader::modulePath() {
+    const QString fileName = QStringLiteral(BRINDLET_WEB_MODULE_NAME);
+    const QString appFolder = QCoreApplication::applicationDirPath();
+    // Only a program of the build tree loads the build tree's module.
+    const QString buildTree = QDir::cleanPath(QStringLiteral(BRINDLET_BUILD_TREE));
+    if (appFolder == buildTree || appFolder.startsWith(buildTree + u'/'))
+        return QDir(QStringLiteral(BRINDLET_WEB_BUILD_FOLDER)).filePath(fileName);
+    return QDir::cleanPath(QDir(appFolder).filePath(QStringLiteral(BRINDLET_WEB_INSTALL_FOLDER)) + u'/' +
+                           fileName);
+}
+
+bool WebEngineLoader::isLoaded() {
+    return loaded;
+}
+
+WebEngine* WebEngineLoader::engine() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    if (loaded || loader)
+        return loaded;
+    makeShareContext();
+    loader = new QPluginLoader(modulePath());
+    // A missing symbol fails the load with its name rather than the process later; the engine is
+    // never unloaded.
+    loader->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    QObject* instance = loader->instance();
+    loaded = qobject_cast<WebEngine*>(instance);
+    if (!loaded)
+        qCCritical(Log::app()).noquote() << "The web module cannot be loaded:" << loader->errorString();
+    else
+        qCInfo(Log::app()) << "Web engine loaded";
+    return loaded;
+}
+
+} // namespace brindlet

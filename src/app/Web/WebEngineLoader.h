@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace brindlet {
+
+class WebEngine;
+
+// Loads the web module on first use: the shared GL context first, then the module, which maps
+// QtWebEngine. Main thread only.
+class WebEngineLoader {
+public:
+    // The module's engine, loaded now if it is not; nullptr (logged) when it cannot be loaded.
+    static WebEngine* engine();
+    static bool isLoaded();
+    // Where the module is looked for: beside the installed executable, or in the build tree for a
+    // program that runs from there.
+    static QString modulePath();
+};
+
+} // namespace brindlet

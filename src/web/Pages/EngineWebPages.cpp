@@ -1,0 +1,39 @@
+#include "web/Pages/EngineWebPages.h"
+
+#include "app/Pages/PageView.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Pages/TestPageScheme.h"
+#include "web/Web/WebStores.h"
+
+namespace brindlet {
+
+EngineWebPages::EngineWebPages(const QString& dataFolder, const QString& cacheBase, const Clock& clock,
+                               const TestPages* testPages)
+    : m_testPages(testPages ? std::make_unique<TestPageScheme>(*testPages) : nullptr),
+      m_stores(std::make_unique<WebStores>(dataFolder, cacheBase)),
+      m_views(std::make_unique<EnginePageViews>(*m_stores, clock, m_testPages.get())) {}
+
+EngineWebPages::~EngineWebPages() = default;
+
+std::unique_ptr<PageView> EngineWebPages::make(const QString& pageID, const std::optional<QUuid>& store) {
+    return m_views->make(pageID, store);
+}
+
+void EngineWebPages::removeAll(const std::optional<QUuid>& store, std::function<void()> done) {
+    m_stores->removeAll(store, std::move(done));
+}
+
+void EngineWebPages::removeSite(const std::optional<QUuid>& store, const QString& site,
+                                const QList<QUrl>& origins, std::function<void()> done) {
+    m_stores->removeSite(store, site, origins, std::move(done));
+}
+
+QList<QUuid> EngineWebPages::storeIDs() const {
+    return m_stores->storeIDs();
+}
+
+bool EngineWebPages::removeStore(const QUuid& store) {
+    return m_stores->removeStore(store);
+}
+
+} // namespace brindlet

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Start of Brindlet beside CopyQ's, alternating, on one X server and session bus.
+
+Run from the source folder after a build, with a private X server and session bus:
+    xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+        python3 tools/bench/start_beside_copyq.py --build build [--rounds 7]
+
+For each program and round, from the moment it is launched: ready (Brindlet: its bus name is
+taken; CopyQ: its server socket listens), its tray item registered (with the stand-in
+StatusNotifierWatcher, bench_tray_watcher), and two seconds later its resident memory and PSS and
+whether QtWebEngine or a GL driver is mapped. Each program runs once unmeasured first, so that
+both start with their settings in place (Brindlet's welcome is then marked as shown). Medians at
+the end. Never run as a test: the figures depend on the machine.
+"""
+import argparse
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+BUS_NAME = "app.brindlet.Brindlet"
+
+
+def monotonic_ns():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+class Lines:
+    """Reads a process's output lines on a thread, each with the time it arrived."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.lock = threading.Lock()
+        thread = threading.Thread(target=self._read, args=(process,), daemon=True)
+        thread.start()
+
+    def _read(self, process):
+        for line in process.stdout:
+            with self.lock:
+                self.lines.append((monotonic_ns(), line.rstrip("\n")))
+
+    def since(self, start):
+        with self.lock:
+            return [(at, line) for at, line in self.lines if at >= start]
+
+
+def environment(home):
+    env = dict(os.environ)
+    env["HOME"] = home
+    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
+        path = os.path.join(home, name)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env.pop("QT_QPA_PLATFORM", None)
+    return env
+
+
+def listening_sockets(pid):
+    inodes = set()
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[8:-1])
+    except OSError:
+        return False
+    with open("/proc/net/unix") as table:
+        next(table)
+        for row in table:
+            fields = row.split()
+            # Flags 00010000: accepting connections.
+            if len(fields) >= 7 and fields[3] == "00010000" and fields[6] in inodes:
+                return True
+    return False
+
+
+def memory(pid):
+    figures = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                figures["rss"] = int(line.split()[1]) / 1024
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Pss:"):
+                figures["pss"] = int(line.split()[1]) / 1024
+    with open(f"/proc/{pid}/maps") as maps:
+        text = maps.read()
+    figures["webengine"] = "libQt6WebEngineCore" in text or "libQt5WebEngineCore" in text
+    figures["gl"] = "_dri.so" in text
+    return figures
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def run(command, env, is_ready, tray, timeout=30):
+    start = monotonic_ns()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ready = None
+    registered = None
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and (ready is None or registered is None):
+        if ready is None:
+            ready = is_ready(process.pid, start)
+        if registered is None:
+            items = tray.since(start)
+            registered = next((at for at, line in items if line.startswith("item ")), None)
+        time.sleep(0.002)
+    time.sleep(2)
+    figures = memory(process.pid)
+    stop(process)
+    figures["ready"] = (ready - start) / 1e6 if ready else None
+    figures["tray"] = (registered - start) / 1e6 if registered else None
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--rounds", type=int, default=7)
+    arguments = parser.parse_args()
+    brindlet = os.path.abspath(os.path.join(arguments.build, "src/brindlet/brindlet"))
+    watcher_program = os.path.abspath(os.path.join(arguments.build, "tools/bench/bench_tray_watcher"))
+
+    watcher = subprocess.Popen([watcher_program], stdout=subprocess.PIPE, text=True)
+    tray = Lines(watcher)
+    monitor = subprocess.Popen(["dbus-monitor", "--session",
+                                "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'"],
+                               stdout=subprocess.PIPE, text=True)
+    names = Lines(monitor)
+    time.sleep(1)
+
+    def bus_name_taken(pid, start):
+        lines = names.since(start)
+        for index, (at, line) in enumerate(lines):
+            if line.strip() == f'string "{BUS_NAME}"' and index + 2 < len(lines) and \
+                    lines[index + 2][1].strip() != 'string ""':
+                return lines[index + 2][0]
+        return None
+
+    def socket_listens(pid, start):
+        return monotonic_ns() if listening_sockets(pid) else None
+
+    with tempfile.TemporaryDirectory() as ours_home, tempfile.TemporaryDirectory() as peer_home:
+        ours_env = environment(ours_home)
+        peer_env = environment(peer_home)
+        # Unmeasured first starts.
+        run([brindlet], ours_env, bus_name_taken, tray)
+        for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
+            if ".brindlet-store" in files:
+                path = os.path.join(root, "Settings", "settings.json")
+                with open(path) as file:
+                    document = json.load(file)
+                document.setdefault("values", {})["general.welcomeShown"] = True
+                with open(path, "w") as file:
+                    json.dump(document, file)
+        run(["copyq"], peer_env, socket_listens, tray)
+
+        results = {"Brindlet": [], "CopyQ": []}
+        for round_ in range(arguments.rounds):
+            order = [("Brindlet", [brindlet], ours_env, bus_name_taken),
+                     ("CopyQ", ["copyq"], peer_env, socket_listens)]
+            if round_ % 2:
+                order.reverse()
+            for name, command, env, is_ready in order:
+                figures = run(command, env, is_ready, tray)
+                results[name].append(figures)
+                print(f"round {round_ + 1} {name}: {figures}", flush=True)
+
+    watcher.terminate()
+    monitor.terminate()
+
+    def median(name, key):
+        values = [figures[key] for figures in results[name] if figures.get(key) is not None]
+        return statistics.median(values) if values else float("nan")
+
+    print("\nmedians over", arguments.rounds, "rounds")
+    print(f"{'':10}{'ready ms':>10}{'tray ms':>10}{'RSS MiB':>10}{'PSS MiB':>10}  web engine / GL driver mapped")
+    for name in results:
+        mapped = {(figures["webengine"], figures["gl"]) for figures in results[name]}
+        print(f"{name:10}{median(name, 'ready'):10.0f}{median(name, 'tray'):10.0f}"
+              f"{median(name, 'rss'):10.1f}{median(name, 'pss'):10.1f}  {sorted(mapped)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
