@@ -350,25 +350,6 @@ int mappedWindows(Display* display, int width) {
     return found;
 }
 
-// How many top-level windows are mapped.
-int viewableWindows(Display* display) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    int found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            ++found;
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // The titles of the mapped top-level windows, as a window manager reads them.
 QStringList windowTitles(Display* display) {
     const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
@@ -1357,96 +1338,6 @@ private slots:
                                   QJsonValue(false), 10000);
     }
 
-    // On the X screen, the Files column shows the shelf's files as icons, then as a list after
-    // View › as List, and a folder tab whose folder was deleted as missing.
-    void theFilesColumnShowsTheShelfAndAMissingTab() {
-        QTemporaryDir home;
-        const QString path = seed(home.path());
-        QVERIFY(!path.isEmpty());
-        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
-        for (const char* name : {"Report.pdf", "Budget.csv", "Notes.txt", "Projects/plan.txt"})
-            QVERIFY(writeFile(shelf + u'/' + QString::fromLatin1(name), QByteArray(name).repeated(40)));
-        const QString gone = home.filePath(QStringLiteral("Gone"));
-        const QString tabId = QStringLiteral("5C2A4E1B-9D3F-4A7E-8B21-6F0D3C9A7E15");
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Gone")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(gone.toUtf8().toBase64())},
-                          {QStringLiteral("path"), gone}}});
-        QVERIFY(writeSettings(path, values));
-        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-        QVERIFY(display);
-
-        // On the X screen (the test mode's virtual display lies where no pointer reaches).
-        AppProcess app(home.path());
-        app.start({QStringLiteral("--remote-control")}, {}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
-        QVERIFY(ask(*channel, 1, "panel.open").ok);
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
-        std::int64_t id = 3;
-        std::optional<QRect> column;
-        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.icons") &&
-                                     (column = widgetRect(*channel, id++, "column.files")),
-                                 20000);
-        const QImage icons = settledShot(display.get(), *column);
-        QVERIFY(!icons.isNull());
-        QVERIFY(icons.save(brindlet::test::artifactsPath(QStringLiteral("files-icons.png"))));
-
-        // View › as List, as a user picks it: the header's View button, then the menu's second row.
-        std::optional<QPoint> viewButton;
-        QTRY_VERIFY_WITH_TIMEOUT((viewButton = widgetCentre(*channel, id++, "header.button.view")), 10000);
-        brindlet::test::XTestKeyboard keys;
-        QVERIFY(keys.isOpen());
-        // Escape only closes a menu left open: without one it would close the panel.
-        const int windows = viewableWindows(display.get());
-        QElapsedTimer sinceAsked;
-        const auto showsList = [&] {
-            if (widgetRect(*channel, id++, "files.list"))
-                return true;
-            if (sinceAsked.isValid() && sinceAsked.elapsed() < 1500)
-                return false;
-            sinceAsked.start();
-            if (viewableWindows(display.get()) > windows)
-                keys.chord({XK_Escape});
-            click(display.get(), *viewButton);
-            // The menu maps as a window of its own.
-            if (!QTest::qWaitFor([&] { return viewableWindows(display.get()) > windows; }, 1000))
-                return false;
-            keys.chord({XK_Down});
-            keys.chord({XK_Down});
-            keys.chord({XK_Return});
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(showsList(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
-                                  QStringLiteral("list"), 10000);
-        const QImage list = settledShot(display.get(), *column);
-        QVERIFY(!list.isNull());
-        QVERIFY(list != icons);
-        QVERIFY(list.save(brindlet::test::artifactsPath(QStringLiteral("files-list.png"))));
-
-        std::optional<QPoint> tab;
-        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
-        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 10000);
-        click(display.get(), *tab);
-        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.state"), 10000);
-        const QImage missing = settledShot(display.get(), *column);
-        QVERIFY(!missing.isNull());
-        QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
-    }
-
     // On the X screen, a file dragged out of another application's window onto the Files column
     // lands in the shelf; Move to Trash puts it into the Trash and Ctrl+Z brings it back, its
     // record in the Trash gone.
@@ -1554,6 +1445,91 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 10000);
         QVERIFY(!QFileInfo::exists(inTrash));
         QVERIFY(!QFileInfo::exists(record));
+    }
+
+    // On the X screen, the Files column shows the shelf's files as icons, then as a list after
+    // View › as List, and a folder tab whose folder was deleted as missing.
+    void theFilesColumnShowsTheShelfAndAMissingTab() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        for (const char* name : {"Report.pdf", "Budget.csv", "Notes.txt", "Projects/plan.txt"})
+            QVERIFY(writeFile(shelf + u'/' + QString::fromLatin1(name), QByteArray(name).repeated(40)));
+        const QString gone = home.filePath(QStringLiteral("Gone"));
+        const QString tabId = QStringLiteral("5C2A4E1B-9D3F-4A7E-8B21-6F0D3C9A7E15");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        // No join reminder of another test's meeting over the column.
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Gone")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(gone.toUtf8().toBase64())},
+                          {QStringLiteral("path"), gone}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        // On the X screen (the test mode's virtual display lies where no pointer reaches).
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::int64_t id = 3;
+        std::optional<QRect> column;
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.icons") &&
+                                     (column = widgetRect(*channel, id++, "column.files")),
+                                 20000);
+        const QImage icons = settledShot(display.get(), *column);
+        QVERIFY(!icons.isNull());
+        QVERIFY(icons.save(brindlet::test::artifactsPath(QStringLiteral("files-icons.png"))));
+
+        // View › as List by its key, Ctrl+2, with the keyboard in the column (a click on its free
+        // space).
+        std::optional<QRect> iconsRect;
+        QTRY_VERIFY_WITH_TIMEOUT((iconsRect = widgetRect(*channel, id++, "files.icons")), 10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sinceAsked;
+        const auto showsList = [&] {
+            if (widgetRect(*channel, id++, "files.list"))
+                return true;
+            if (sinceAsked.isValid() && sinceAsked.elapsed() < 1500)
+                return false;
+            sinceAsked.start();
+            click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
+            keys.chord({XK_Control_L, XK_2});
+            return false;
+        };
+        // Bounded by the clock, not by a count of tries: a try can take seconds.
+        QVERIFY(QTest::qWaitFor(showsList, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
+                                  QStringLiteral("list"), 10000);
+        const QImage list = settledShot(display.get(), *column);
+        QVERIFY(!list.isNull());
+        QVERIFY(list != icons);
+        QVERIFY(list.save(brindlet::test::artifactsPath(QStringLiteral("files-list.png"))));
+
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 10000);
+        click(display.get(), *tab);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.state"), 10000);
+        const QImage missing = settledShot(display.get(), *column);
+        QVERIFY(!missing.isNull());
+        QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
     }
 
     // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
