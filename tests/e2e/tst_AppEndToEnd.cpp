@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QDirIterator>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRect>
 #include <QScopeGuard>
@@ -28,6 +31,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -193,8 +198,8 @@ brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, co
     return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
 }
 
-// The centre of a visible widget of the application, in the X server's coordinates.
-std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+// The place of a visible widget of the application, in the X server's coordinates.
+std::optional<QRect> widgetRect(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
     const brindlet::RemoteResponse answer =
         ask(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
     if (!answer.ok)
@@ -203,7 +208,13 @@ std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t 
         const auto value = answer.result[QString::fromLatin1(key)];
         return value ? value->doubleValue().value_or(0) : 0.0;
     };
-    return QRectF(number("x"), number("y"), number("w"), number("h")).center().toPoint();
+    return QRectF(number("x"), number("y"), number("w"), number("h")).toRect();
+}
+
+// The centre of a visible widget of the application, in the X server's coordinates.
+std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const std::optional<QRect> rect = widgetRect(channel, id, name);
+    return rect ? std::optional(rect->center()) : std::nullopt;
 }
 
 void click(Display* display, const QPoint& at) {
@@ -494,6 +505,55 @@ QImage screenshot(Display* display, const QRect& area) {
     XDestroyImage(image);
     return kept;
 }
+
+// The area once it looks the same for half a second (the views have painted); null if it never
+// settled.
+QImage settledShot(Display* display, const QRect& area) {
+    QImage shot;
+    QElapsedTimer unchanged;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QImage now = screenshot(display, area);
+            if (now != shot || !unchanged.isValid()) {
+                shot = now;
+                unchanged.start();
+            }
+            return unchanged.elapsed() >= 500;
+        },
+        10000);
+    return settled ? shot : QImage();
+}
+
+// Writes a file with the bytes, making its folder.
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Another application's window that drags a file out when pressed, as a file manager does.
+class FileDragSource : public QWidget {
+public:
+    explicit FileDragSource(const QString& path) : m_path(path) {
+        setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        setStyleSheet(QStringLiteral("background: #336699"));
+    }
+    std::optional<Qt::DropAction> result;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(m_path)});
+        // On the heap: the X server's drop asks for the data after exec() returns, and Qt ends the
+        // drag object itself once the target has finished.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+
+private:
+    QString m_path;
+};
 
 // The window a root window property names (_NET_ACTIVE_WINDOW, _NET_SUPPORTING_WM_CHECK); 0 for none.
 Window rootWindowProperty(Display* display, const char* name) {
@@ -1396,6 +1456,200 @@ private slots:
         click(display.get(), *dragSwitch);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
                                   QJsonValue(false), 10000);
+    }
+
+    // On the X screen, a file dragged out of another application's window onto the Files column
+    // lands in the shelf; Move to Trash puts it into the Trash and Ctrl+Z brings it back, its
+    // record in the Trash gone.
+    void aDraggedFileLandsInTheShelfAndComesBackFromTheTrash() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        QVERIFY(QDir().mkpath(shelf));
+        const QString outside = home.filePath(QStringLiteral("Dragged In.txt"));
+        QVERIFY(writeFile(outside, "dragged from another program\n"));
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::int64_t id = 3;
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+
+        // The other application's window, below the panel.
+        const int screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
+        FileDragSource source(outside);
+        source.setGeometry(40, screenHeight - 160, 200, 120);
+        source.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&source));
+        QVERIFY(!largestWindow(display.get()).intersects(source.geometry()));
+
+        // Pressed on the window, moved in steps onto the column and let go there: the pointer moves
+        // while the drag runs its own event loop. The press outside closes the panel; it opens again
+        // while the drag goes on, as at the top edge.
+        brindlet::test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QPoint from = source.geometry().center();
+        const QPoint to = icons->center();
+        int step = 0;
+        constexpr int steps = 20;
+        bool reopened = false;
+        int ticks = 0;
+        QTimer mover;
+        QObject::connect(&mover, &QTimer::timeout, [&] {
+            if (!reopened) {
+                // Open again, or never closed after half a second.
+                if (ask(*channel, id++, "panel.state").result == brindlet::JSONValue("open"))
+                    reopened = step > 0 || ++ticks > 10;
+                else if (step == 0 && ask(*channel, id++, "panel.open").ok)
+                    step = 1;
+                return;
+            }
+            ++step;
+            if (step <= steps) {
+                pointer.moveTo(from + (to - from) * step / steps);
+            } else if (step == steps + 5) {
+                pointer.button(false);
+                mover.stop();
+            } else {
+                pointer.moveTo(to + QPoint(step % 2, 0));
+            }
+        });
+        pointer.moveTo(from);
+        pointer.button(true);
+        mover.start(50);
+        const QString landed = shelf + QStringLiteral("/Dragged In.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(source.result.has_value(), 10000);
+
+        // The item alone in the shelf is selected by a click, then trashed with Ctrl+Backspace.
+        const QString trash = home.filePath(QStringLiteral("XDG_DATA_HOME/Trash"));
+        const QString inTrash = trash + QStringLiteral("/files/Dragged In.txt");
+        const QString record = trash + QStringLiteral("/info/Dragged In.txt.trashinfo");
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sinceTyped;
+        const auto trashed = [&] {
+            if (QFileInfo::exists(inTrash))
+                return true;
+            if (sinceTyped.isValid() && sinceTyped.elapsed() < 1500)
+                return false;
+            sinceTyped.start();
+            click(display.get(), icons->topLeft() + QPoint(50, 40));
+            keys.chord({XK_Control_L, XK_BackSpace});
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(trashed(), 20000);
+        QVERIFY(QFileInfo::exists(record));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(landed), 10000);
+
+        keys.chord({XK_Control_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 10000);
+        QVERIFY(!QFileInfo::exists(inTrash));
+        QVERIFY(!QFileInfo::exists(record));
+    }
+
+    // On the X screen, the Files column shows the shelf's files as icons, then as a list after
+    // View › as List, and a folder tab whose folder was deleted as missing.
+    void theFilesColumnShowsTheShelfAndAMissingTab() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        for (const char* name : {"Report.pdf", "Budget.csv", "Notes.txt", "Projects/plan.txt"})
+            QVERIFY(writeFile(shelf + u'/' + QString::fromLatin1(name), QByteArray(name).repeated(40)));
+        const QString gone = home.filePath(QStringLiteral("Gone"));
+        const QString tabId = QStringLiteral("5C2A4E1B-9D3F-4A7E-8B21-6F0D3C9A7E15");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        // No join reminder of another test's meeting over the column.
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Gone")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(gone.toUtf8().toBase64())},
+                          {QStringLiteral("path"), gone}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        // On the X screen (the test mode's virtual display lies where no pointer reaches).
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::int64_t id = 3;
+        std::optional<QRect> column;
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.icons") &&
+                                     (column = widgetRect(*channel, id++, "column.files")),
+                                 20000);
+        const QImage icons = settledShot(display.get(), *column);
+        QVERIFY(!icons.isNull());
+        QVERIFY(icons.save(brindlet::test::artifactsPath(QStringLiteral("files-icons.png"))));
+
+        // View › as List by its key, Ctrl+2, with the keyboard in the column (a click on its free
+        // space).
+        std::optional<QRect> iconsRect;
+        QTRY_VERIFY_WITH_TIMEOUT((iconsRect = widgetRect(*channel, id++, "files.icons")), 10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sinceAsked;
+        const auto showsList = [&] {
+            if (widgetRect(*channel, id++, "files.list"))
+                return true;
+            if (sinceAsked.isValid() && sinceAsked.elapsed() < 1500)
+                return false;
+            sinceAsked.start();
+            click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
+            keys.chord({XK_Control_L, XK_2});
+            return false;
+        };
+        // Bounded by the clock, not by a count of tries: a try can take seconds.
+        QVERIFY(QTest::qWaitFor(showsList, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
+                                  QStringLiteral("list"), 10000);
+        const QImage list = settledShot(display.get(), *column);
+        QVERIFY(!list.isNull());
+        QVERIFY(list != icons);
+        QVERIFY(list.save(brindlet::test::artifactsPath(QStringLiteral("files-list.png"))));
+
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 10000);
+        click(display.get(), *tab);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.state"), 10000);
+        const QImage missing = settledShot(display.get(), *column);
+        QVERIFY(!missing.isNull());
+        QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
     }
 
     // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;

@@ -1,6 +1,8 @@
 #include "TestRegistry.h"
 
 #include "platform/Apps/ApplicationIndex.h"
+#include "platform/Apps/ApplicationIndexWatcher.h"
+#include "platform/Files/InotifyFolderEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,32 @@ private slots:
         else
             QCOMPARE(ids.last(), QStringLiteral("viewer"));
         QTEST(int(ids.size()), "count");
+    }
+
+    // An application installed, or a default chosen, after the first question shows in the next
+    // answer once the folders changed.
+    void readAgainWhenTheFoldersChange() {
+        QTemporaryDir folder;
+        const QString apps = folder.filePath(QStringLiteral("applications"));
+        const QString config = folder.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(apps) && QDir().mkpath(config));
+        write(apps + QStringLiteral("/first.desktop"), entry("first", "text/plain;"));
+        const auto index = std::make_shared<ApplicationIndex>(
+            QStringList{apps}, QStringList{config + QStringLiteral("/mimeapps.list")});
+        InotifyFolderEvents events;
+        const ApplicationIndexWatcher watcher(events, index);
+        const auto ids = [&] {
+            QStringList found;
+            for (const DesktopEntry& e : index->applicationsFor({QStringLiteral("text/plain")}))
+                found.append(e.id);
+            return found;
+        };
+        QCOMPARE(ids(), QStringList{QStringLiteral("first")});
+        write(apps + QStringLiteral("/second.desktop"), entry("second", "text/plain;"));
+        QTRY_COMPARE(ids(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        write(config + QStringLiteral("/mimeapps.list"),
+              "[Default Applications]\ntext/plain=second.desktop\n");
+        QTRY_COMPARE(ids(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
     }
 };
 

@@ -1,5 +1,6 @@
 // A drag of 1,000 files hovering over the files column: each hover decision (reading the drag's
-// file URLs, their volumes and the drop rules).
+// file URLs, their volumes and the drop rules). The first hover of a drag reads the files; the
+// others reuse what it read.
 #include "app/Columns/DraggingInfo.h"
 #include "app/Files/FileWorker.h"
 #include "app/Files/FilesController.h"
@@ -63,16 +64,21 @@ int main(int argc, char** argv) {
     info.mimeData = &data;
     info.possibleActions = Qt::CopyAction | Qt::MoveAction;
     QList<double> times;
+    double first = 0;
+    controller.dragHovering();
     for (int run = 0; run < 50; ++run) {
         QElapsedTimer timer;
         timer.start();
         const Qt::DropAction action = controller.dropOperation(info, std::nullopt, std::nullopt);
         times.append(timer.nsecsElapsed() / 1e6);
+        if (run == 0)
+            first = times.last();
         if (action != Qt::MoveAction)
             std::printf("unexpected answer %d\n", int(action));
     }
     std::ranges::sort(times);
-    std::printf("hover decision over %d dragged files: median %.2f ms, worst %.2f ms (50 hovers)\n", count,
-                times[times.size() / 2], times.last());
+    std::printf("hover decision over %d dragged files: first (reads) %.2f ms, median %.2f ms, worst %.2f ms "
+                "(50 hovers of one drag)\n",
+                count, first, times[times.size() / 2], times.last());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/Files/FilesColumnView.h"
 
+#include "app/Columns/Header/HeaderTabStrip.h"
 #include "app/Files/ConflictPromptView.h"
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesItemModel.h"
@@ -266,6 +267,14 @@ bool FilesColumnView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    const bool isViewport = watched == m_iconView->viewport() || watched == m_listView->viewport();
+    if (isViewport && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave ||
+                       type == QEvent::Drop)) {
+        // Over an item view a folder item takes the drop and springs open.
+        return dragEvent(event, watched == m_iconView->viewport()
+                                    ? static_cast<QAbstractItemView*>(m_iconView)
+                                    : static_cast<QAbstractItemView*>(m_listView));
+    }
     if (type == QEvent::ContextMenu &&
         (watched == m_iconView->viewport() || watched == m_listView->viewport())) {
         auto* view = watched == m_iconView->viewport() ? static_cast<QAbstractItemView*>(m_iconView)
@@ -294,27 +303,35 @@ void FilesColumnView::dropEvent(QDropEvent* event) {
 
 bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     if (event->type() == QEvent::DragLeave) {
+        springHover(std::nullopt, false);
         if (onDropLeft)
             onDropLeft();
         return true;
     }
     auto* drop = static_cast<QDropEvent*>(event);
     std::optional<QString> into;
+    bool springs = false;
     const QPoint at = drop->position().toPoint();
     if (!view && !m_pathBar->isHidden() && m_pathBar->geometry().contains(at)) {
         // A segment of the path bar takes the drop into its folder.
         const auto* segment = qobject_cast<QToolButton*>(m_pathBar->childAt(m_pathBar->mapFrom(this, at)));
         const qsizetype index = m_pathBar->buttons().indexOf(segment);
-        if (index >= 0 && index < m_pathBar->segments().size())
+        if (index >= 0 && index < m_pathBar->segments().size()) {
             into = m_pathBar->segments().at(index).path;
+            // The last segment is the folder shown: it never springs.
+            springs = index + 1 < m_pathBar->segments().size();
+        }
     }
     if (view) {
         const QModelIndex index = view->indexAt(drop->position().toPoint());
         const auto* model = qobject_cast<const FilesItemModel*>(view->model());
         const FileItem* item = model && index.isValid() ? model->item(index.row()) : nullptr;
-        if (item && item->isFolder())
+        if (item && item->isFolder()) {
             into = item->path;
+            springs = true;
+        }
     }
+    springHover(springs && event->type() != QEvent::Drop ? into : std::nullopt, !view);
     const DraggingInfo info = DraggingInfo::from(*drop);
     if (event->type() == QEvent::Drop) {
         if (onDrop && onDrop(info, into)) {
@@ -334,6 +351,48 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     drop->setDropAction(action);
     drop->accept();
     return true;
+}
+
+// Timed like the header's tabs: a few quiet steps, then flashes, then the folder opens.
+void FilesColumnView::springHover(const std::optional<QString>& folder, bool pathSegment) {
+    if (folder == m_springFolder && (!folder || pathSegment == m_springSegment))
+        return;
+    m_springFolder = folder;
+    m_springSegment = pathSegment;
+    m_springTimer = {};
+    m_springTicks = 0;
+    m_blink = {};
+    if (folder) {
+        m_blink.highlightChanged(SpringBlink::Highlight::standard);
+        m_springTimer =
+            m_clock.schedule(HeaderTabStrip::springStepSeconds, true, 0, [this] { springStep(); });
+    }
+    showSpringLook();
+}
+
+void FilesColumnView::springStep() {
+    ++m_springTicks;
+    if (m_springTicks < HeaderTabStrip::springSteps) {
+        const int flashes = m_springTicks - 3;
+        if (flashes > 0) {
+            m_blink.highlightChanged(flashes % 2 == 1 ? SpringBlink::Highlight::emphasized
+                                                      : SpringBlink::Highlight::standard);
+            showSpringLook();
+        }
+        return;
+    }
+    const std::optional<QString> folder = m_springFolder;
+    const bool segment = m_springSegment;
+    // Cleared before the column moves, so that the next hover starts afresh.
+    springHover(std::nullopt, false);
+    if (folder)
+        emit springLoaded(*folder, segment);
+}
+
+void FilesColumnView::showSpringLook() {
+    const QString target = m_springFolder && !m_springSegment ? *m_springFolder : QString();
+    m_iconView->itemModel().setDropTarget(target, m_blink.isOn);
+    m_listView->itemModel().setDropTarget(target, m_blink.isOn);
 }
 
 // A right click on an item outside the selection selects that item alone first.

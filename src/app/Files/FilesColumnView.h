@@ -2,6 +2,7 @@
 
 #include "app/Columns/DraggingInfo.h"
 #include "app/Files/FilesColumnSurface.h"
+#include "core/Columns/SpringBlink.h"
 #include "core/Timers/TimerHandle.h"
 
 #include <QMenu>
@@ -84,6 +85,9 @@ public:
     FilesStateView* stateView() const { return m_stateView; }
     FilesStatusLine* statusLine() const { return m_statusLine; }
     ConflictPromptView* conflictView() const { return m_conflictView; }
+    // The folder a drag rests on and will spring open, and its flash.
+    const std::optional<QString>& springFolder() const { return m_springFolder; }
+    const SpringBlink& springBlink() const { return m_blink; }
 
 signals:
     void navigateRequested(const QString& folder);
@@ -97,6 +101,8 @@ signals:
     void sortRequested(FileSortKey key, bool ascending);
     void dragOutBegan();
     void dragOutEnded();
+    // A drag rested on a folder item (or an earlier path-bar segment) long enough to open it.
+    void springLoaded(const QString& folder, bool pathSegment);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +117,10 @@ private:
     void showContextMenu(QAbstractItemView* view, const QPoint& at);
     // Answers a drag event over the background (no view) or over an item view.
     bool dragEvent(QEvent* event, QAbstractItemView* view);
+    // The drag now rests on this folder (none: on nothing that springs); a new one restarts the wait.
+    void springHover(const std::optional<QString>& folder, bool pathSegment);
+    void springStep();
+    void showSpringLook();
     void relayout();
     void setMode(FilesViewMode mode);
 
@@ -126,6 +136,11 @@ private:
     TimerHandle m_statusTimer;
     ConflictPromptView* m_conflictView = nullptr;
     QPointer<QWidget> m_window;
+    std::optional<QString> m_springFolder;
+    bool m_springSegment = false;
+    TimerHandle m_springTimer;
+    int m_springTicks = 0;
+    SpringBlink m_blink;
     int m_usedShortcutKey = 0; // the key press that follows a used shortcut override is eaten
 };
 

@@ -143,15 +143,27 @@ void FilesController::connectView(FilesColumnView* view) {
         return self ? self->contextMenu(background) : nullptr;
     };
     view->onDropHover = [self](const DraggingInfo& info, const std::optional<QString>& into) {
-        return self ? self->dropOperation(info, into, std::nullopt) : Qt::IgnoreAction;
+        if (!self)
+            return Qt::IgnoreAction;
+        self->dragHovering();
+        return self->dropOperation(info, into, std::nullopt);
     };
     view->onDrop = [self](const DraggingInfo& info, const std::optional<QString>& into) {
         return self && self->performDrop(info, into);
     };
     view->onDropLeft = [self] {
-        if (self && self->m_services.dropEnded)
+        if (!self)
+            return;
+        self->dragLeft();
+        if (self->m_services.dropEnded)
             self->m_services.dropEnded();
     };
+    connect(view, &FilesColumnView::springLoaded, this, [this](const QString& folder, bool pathSegment) {
+        if (pathSegment)
+            springNavigate(folder, dragHovering());
+        else
+            springOpenFolder(folder, dragHovering());
+    });
     setOwnDragSources({view->iconView(), view->listView()});
     view->onWindowChanged = [self] {
         if (self)

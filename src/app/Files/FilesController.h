@@ -134,6 +134,8 @@ public:
     std::optional<NewTabTitles> newTabTitles() const override;
     void newTab(QWidget* from) override;
     QWidget* preferredFirstResponder() const override;
+    void springOpenTab(const QString& id, const DraggingInfo& info) override;
+    void tabDragEnded(const DraggingInfo& info) override;
 
     QString selectedTabId() const;
     bool tabExists(const QString& id) const;
@@ -233,6 +235,18 @@ public:
     // Drags that start in these views are the column's own.
     void setOwnDragSources(const QList<QObject*>& sources) { m_ownDragSources = sources; }
 
+    // Spring-loaded navigation during drags: `drag` is the number of the drag (dragHovering()).
+    void springNavigate(const QString& folder, int drag);
+    void springOpenFolder(const QString& folder, int drag);
+    void springOpenTab(const QString& id, int drag);
+    // Takes the column back where it was before the drag's first spring-loaded move.
+    void springDragEnded(int drag);
+    // A drag over the column's views or header tabs: answers its number, a new one for a new drag.
+    int dragHovering();
+    // The drag left a view; it has ended unless a view takes it up again.
+    void dragLeft();
+    bool hasSpringOrigin() const { return m_springOrigin.has_value(); }
+
     // Keys, menu validation and menus.
     bool handleKey(const QKeyEvent& event);
     bool validate(Command command) const;
@@ -305,10 +319,27 @@ private:
     bool isNewest(const QString& folder, quint64 stamp);
     void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then);
     void askNextConflict();
+    void rememberSpringOrigin(int drag);
+    // A drop into the column ends its drag where the files landed.
+    void dragDropped();
     void beginRenameOfSelection();
     std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
     dropDecision(const DraggingInfo& info, const std::optional<QString>& into);
-    TransferKind transferKind(const QStringList& paths, const QString& folder,
+    // The dragged files with their links resolved and their volumes: read once per drag, since a
+    // drag hovers many times.
+    struct DraggedFiles {
+        std::optional<QStringList> paths; // none when the drag holds anything but local files
+        QStringList resolved;
+        QList<std::optional<quint64>> volumes;
+    };
+    struct DropFolder {
+        QString resolved;
+        std::optional<quint64> volume;
+    };
+    DraggedFiles readDraggedFiles(const QMimeData& data) const;
+    const DraggedFiles& draggedFiles(const QMimeData& data);
+    DropFolder dropFolder(const QString& folder);
+    TransferKind transferKind(const DraggedFiles& files, const DropFolder& folder,
                               const DraggingInfo& info) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
 
@@ -356,6 +387,20 @@ private:
     QList<Question> m_waitingConflicts;
     QStringList m_skippedConflicts; // taken names passed over while the column was off screen
     QList<QObject*> m_ownDragSources;
+    struct SpringOrigin {
+        QString tab;
+        QHash<QString, QList<QString>> paths;
+        int drag = 0;
+    };
+    std::optional<SpringOrigin> m_springOrigin;
+    // Reads of the drag going on, for its data.
+    const QMimeData* m_draggedData = nullptr;
+    int m_draggedNumber = 0;
+    DraggedFiles m_draggedFiles;
+    QHash<QString, DropFolder> m_dropFolders;
+    int m_dragNumber = 0;
+    bool m_dragGoingOn = false;
+    TimerHandle m_dragEnd;
 };
 
 } // namespace brindlet

@@ -5,12 +5,14 @@
 #include "app/Files/FilesController.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 #include <QWidget>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -99,20 +101,64 @@ QStringList FilesController::acceptedDropTypes() {
     return types;
 }
 
-TransferKind FilesController::transferKind(const QStringList& paths, const QString& folder,
+FilesController::DraggedFiles FilesController::readDraggedFiles(const QMimeData& data) const {
+    DraggedFiles files;
+    files.paths = filePaths(data);
+    if (!files.paths)
+        return files;
+    // Dragged files mostly share their folder: it is resolved once, and each file only checked for
+    // being a link itself.
+    QHash<QString, QString> parents;
+    for (const QString& path : std::as_const(*files.paths)) {
+        const QString clean = QDir::cleanPath(path);
+        const qsizetype slash = clean.lastIndexOf(u'/');
+        QString resolved;
+        if (slash > 0 && !QFileInfo(clean).isSymLink()) {
+            const QString parent = clean.left(slash);
+            auto known = parents.constFind(parent);
+            if (known == parents.constEnd())
+                known = parents.insert(parent, DropRules::resolvedPath(parent));
+            resolved = known->endsWith(u'/') ? *known + clean.mid(slash + 1) : *known + clean.mid(slash);
+        } else {
+            resolved = DropRules::resolvedPath(clean);
+        }
+        files.resolved.append(resolved);
+        files.volumes.append(m_services.volume ? m_services.volume(path) : std::nullopt);
+    }
+    return files;
+}
+
+const FilesController::DraggedFiles& FilesController::draggedFiles(const QMimeData& data) {
+    // Kept only while the drag that read them goes on.
+    if (!m_dragGoingOn || m_draggedData != &data || m_draggedNumber != m_dragNumber) {
+        m_draggedFiles = readDraggedFiles(data);
+        m_draggedData = m_dragGoingOn ? &data : nullptr;
+        m_draggedNumber = m_dragNumber;
+        m_dropFolders.clear();
+    }
+    return m_draggedFiles;
+}
+
+FilesController::DropFolder FilesController::dropFolder(const QString& folder) {
+    if (const auto known = m_dropFolders.constFind(folder);
+        known != m_dropFolders.constEnd() && m_draggedData)
+        return *known;
+    const DropFolder facts{DropRules::resolvedPath(folder),
+                           m_services.volume ? m_services.volume(folder) : std::nullopt};
+    if (m_draggedData)
+        m_dropFolders.insert(folder, facts);
+    return facts;
+}
+
+TransferKind FilesController::transferKind(const DraggedFiles& files, const DropFolder& folder,
                                            const DraggingInfo& info) const {
     // A source that offers no move gets a copy.
     if (!info.possibleActions.testFlag(Qt::MoveAction))
         return TransferKind::copy;
-    bool sameVolume = true;
-    const auto destination = m_services.volume ? m_services.volume(folder) : std::nullopt;
-    for (const QString& path : paths) {
-        const auto volume = m_services.volume ? m_services.volume(path) : std::nullopt;
-        if (!volume || !destination || *volume != *destination) {
-            sameVolume = false;
-            break;
-        }
-    }
+    const bool sameVolume =
+        folder.volume && std::ranges::all_of(files.volumes, [&](const std::optional<quint64>& volume) {
+            return volume == folder.volume;
+        });
     // Linux file managers: Ctrl copies, Shift moves.
     return DropRules::transfer(sameVolume, info.modifiers.testFlag(Qt::ControlModifier),
                                info.modifiers.testFlag(Qt::ShiftModifier));
@@ -123,10 +169,12 @@ FilesController::dropDecision(const DraggingInfo& info, const std::optional<QStr
     const std::optional<QString> folder = into ? into : currentFolder();
     if (!folder || !info.mimeData)
         return {Qt::IgnoreAction, std::nullopt};
-    if (const auto paths = filePaths(*info.mimeData)) {
-        const TransferKind kind = transferKind(*paths, *folder, info);
-        for (const QString& path : *paths) {
-            if (const auto refusal = DropRules::refusal(path, *folder, kind))
+    const DraggedFiles& files = draggedFiles(*info.mimeData);
+    if (files.paths) {
+        const DropFolder target = dropFolder(*folder);
+        const TransferKind kind = transferKind(files, target, info);
+        for (const QString& path : files.resolved) {
+            if (const auto refusal = DropRules::refusalOfResolved(path, target.resolved, kind))
                 return {Qt::IgnoreAction, refusal};
         }
         return {kind == TransferKind::copy ? Qt::CopyAction : Qt::MoveAction, std::nullopt};
@@ -163,6 +211,7 @@ Qt::DropAction FilesController::dropOperation(const DraggingInfo& info, const st
 }
 
 bool FilesController::performDrop(const DraggingInfo& info, const std::optional<QString>& into) {
+    dragDropped();
     if (m_services.dropEnded)
         m_services.dropEnded();
     const std::optional<QString> folder = into ? into : currentFolder();
@@ -170,8 +219,8 @@ bool FilesController::performDrop(const DraggingInfo& info, const std::optional<
         return false;
     usage(QStringLiteral("files.drop"));
     const QMimeData& data = *info.mimeData;
-    if (const auto paths = filePaths(data)) {
-        transfer(*paths, *folder, transferKind(*paths, *folder, info));
+    if (const DraggedFiles files = readDraggedFiles(data); files.paths) {
+        transfer(*files.paths, *folder, transferKind(files, dropFolder(*folder), info));
         return true;
     }
     for (const auto& [url, title] : links(data)) {
@@ -195,6 +244,7 @@ bool FilesController::performDrop(const DraggingInfo& info, const std::optional<
 
 Qt::DropAction FilesController::tabDropOperation(const DraggingInfo& info,
                                                  const std::optional<QString>& tab) {
+    dragHovering();
     if (!tab)
         return dropOperation(info, std::nullopt, std::nullopt);
     const std::optional<QString> folder = tabFolder(*tab);

@@ -39,12 +39,14 @@ public:
         const double size = m_view.iconSize();
         const QRect cell = option.rect;
         const QRectF iconBox(cell.x() + (cell.width() - size) / 2.0, cell.y() + 4, size, size);
-        const bool selected = option.state & QStyle::State_Selected;
+        const auto look = FilesItemModel::DropLook(index.data(FilesItemModel::dropTargetRole).toInt());
+        // A drop target looks selected; its flash before it springs open is stronger.
+        const bool selected = option.state & QStyle::State_Selected || look != FilesItemModel::DropLook::none;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (selected) {
             QColor back = option.palette.color(QPalette::Highlight);
-            back.setAlphaF(0.18);
+            back.setAlphaF(look == FilesItemModel::DropLook::flash ? 0.45 : 0.18);
             painter->setPen(Qt::NoPen);
             painter->setBrush(back);
             painter->drawRoundedRect(iconBox.adjusted(-4, -4, 4, 4), 6, 6);

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
 
 namespace brindlet {
 
@@ -91,6 +92,22 @@ int FilesItemModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns;
 }
 
+void FilesItemModel::setDropTarget(const QString& path, bool flash) {
+    if (path == m_dropTarget && flash == m_flash)
+        return;
+    const QString before = std::exchange(m_dropTarget, path);
+    m_flash = flash;
+    rowChanged(before);
+    if (path != before)
+        rowChanged(path);
+}
+
+void FilesItemModel::rowChanged(const QString& path) {
+    const int row = path.isEmpty() ? -1 : rowOf(path);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, columns - 1), {dropTargetRole});
+}
+
 QVariant FilesItemModel::data(const QModelIndex& index, int role) const {
     const FileItem* entry = item(index.row());
     if (!entry)
@@ -114,6 +131,10 @@ QVariant FilesItemModel::data(const QModelIndex& index, int role) const {
         return entry->displayName;
     case pathRole:
         return entry->path;
+    case dropTargetRole:
+        return int(m_dropTarget.isEmpty() || entry->path != m_dropTarget ? DropLook::none
+                   : m_flash                                             ? DropLook::flash
+                                                                         : DropLook::target);
     default:
         return {};
     }

@@ -19,7 +19,9 @@ class FilesItemModel : public QAbstractTableModel {
 public:
     enum Column { nameColumn, dateColumn, sizeColumn, kindColumn };
     static constexpr int columns = 4;
-    enum Role { pathRole = Qt::UserRole + 1, itemRole };
+    enum Role { pathRole = Qt::UserRole + 1, itemRole, dropTargetRole };
+    // What dropTargetRole answers for a row.
+    enum class DropLook { none, target, flash };
 
     explicit FilesItemModel(QObject* parent = nullptr);
 
@@ -35,6 +37,9 @@ public:
     // The rows of the paths, from the first column to `lastColumn`.
     QItemSelection rowsOf(const QSet<QString>& paths, int lastColumn) const;
 
+    // The folder a drag aims at, flashing just before it springs open; an empty path for none.
+    void setDropTarget(const QString& path, bool flash);
+
     // "relativeMediumShort" dates and decimal sizes.
     static QString dateText(const std::optional<QDateTime>& date, const QDateTime& now);
     static QString sizeText(const FileItem& item);
@@ -48,7 +53,11 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
 private:
+    void rowChanged(const QString& path);
+
     QList<FileItem> m_items;
+    QString m_dropTarget;
+    bool m_flash = false;
 };
 
 } // namespace brindlet

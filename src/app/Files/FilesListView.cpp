@@ -33,6 +33,12 @@ public:
         initStyleOption(&rest, index);
         rest.text.clear();
         m_view.style()->drawControl(QStyle::CE_ItemViewItem, &rest, painter, &m_view);
+        const auto look = FilesItemModel::DropLook(index.data(FilesItemModel::dropTargetRole).toInt());
+        if (look != FilesItemModel::DropLook::none) {
+            QColor back = option.palette.color(QPalette::Highlight);
+            back.setAlphaF(look == FilesItemModel::DropLook::flash ? 0.45 : 0.25);
+            painter->fillRect(option.rect, back);
+        }
         if (!item)
             return;
         const QRect cell = option.rect;

@@ -17,6 +17,7 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
+#include "platform/Apps/ApplicationIndexWatcher.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/FileItemReader.h"
@@ -94,6 +95,9 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
             m_folderEvents = std::make_unique<InMemoryFolderEvents>();
         else
             m_folderEvents = std::make_unique<InotifyFolderEvents>();
+        if (!context.options.testMode)
+            m_applicationsWatcher =
+                std::make_unique<ApplicationIndexWatcher>(*m_folderEvents, ApplicationIndex::shared());
     }
     auto thumbnails = std::make_unique<ThumbnailCache>();
     ThumbnailCache& cache = *thumbnails;

@@ -7,6 +7,7 @@
 
 namespace brindlet {
 
+class ApplicationIndexWatcher;
 class ClipboardMonitor;
 class Clock;
 class FileDownloader;
@@ -41,6 +42,8 @@ private:
     Clock& m_clock;
     const AppContext m_context;
     std::unique_ptr<FolderEvents> m_folderEvents;
+    // Open With lists what is installed now.
+    std::unique_ptr<ApplicationIndexWatcher> m_applicationsWatcher;
     std::unique_ptr<ShelfServices> m_services;
     std::shared_ptr<TemporaryFolder> m_temporary;
     std::unique_ptr<FileWorker> m_worker;

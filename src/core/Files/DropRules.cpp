@@ -32,8 +32,11 @@ QString DropRules::resolvedPath(const QString& path) {
 
 std::optional<DropRules::Refusal> DropRules::refusal(const QString& item, const QString& folder,
                                                      TransferKind kind) {
-    const QString itemPath = resolvedPath(item);
-    const QString folderPath = resolvedPath(folder);
+    return refusalOfResolved(resolvedPath(item), resolvedPath(folder), kind);
+}
+
+std::optional<DropRules::Refusal> DropRules::refusalOfResolved(const QString& itemPath,
+                                                               const QString& folderPath, TransferKind kind) {
     if (folderPath == itemPath)
         return Refusal::intoItself;
     const QString itemPrefix = itemPath.endsWith(u'/') ? itemPath : itemPath + u'/';

@@ -17,6 +17,9 @@ public:
     static TransferKind transfer(bool sameVolume, bool copyKeyHeld, bool moveKeyHeld);
     // Paths are compared with their symbolic links resolved.
     static std::optional<Refusal> refusal(const QString& item, const QString& folder, TransferKind kind);
+    // The same for paths resolved already (resolvedPath()).
+    static std::optional<Refusal> refusalOfResolved(const QString& itemPath, const QString& folderPath,
+                                                    TransferKind kind);
     // The path cleaned and with the symbolic links of its existing part resolved.
     static QString resolvedPath(const QString& path);
 };

@@ -229,6 +229,11 @@ std::optional<DesktopEntry> ApplicationIndex::entryForWindowClass(const QString&
     return std::nullopt;
 }
 
+void ApplicationIndex::markStale() {
+    std::lock_guard lock(m_mutex);
+    m_loaded = false;
+}
+
 void ApplicationIndex::reload() {
     std::lock_guard lock(m_mutex);
     m_loaded = false;

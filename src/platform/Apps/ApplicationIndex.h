@@ -49,6 +49,11 @@ public:
 
     // Reads the folders again.
     void reload();
+    // Has the folders read again on the next question.
+    void markStale();
+
+    const QStringList& folders() const { return m_folders; }
+    const QStringList& mimeApps() const { return m_mimeApps; }
 
 private:
     void loadLocked() const;

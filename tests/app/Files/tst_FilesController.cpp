@@ -817,6 +817,107 @@ private slots:
             QVERIFY(!menu->actions().at(1)->isEnabled()); // nothing to paste
     }
 
+    // Steps: "path <folder> <drag>", "folder <folder> <drag>", "tab <id> <drag>", "end <drag>", "drop".
+    // Folders are below the shelf, or below the tab "T" when they start with "T/".
+    void springLoading_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QStringList>("tabPath");
+        QTest::addColumn<bool>("origin");
+        QTest::newRow("path then folder, given up")
+            << QStringList{"path A 1", "folder A/C 1", "end 1"} << "shelf" << QStringList{"A", "A/B"}
+            << QStringList{} << false;
+        QTest::newRow("path then folder, dropped")
+            << QStringList{"path A 1", "folder A/C 1", "drop", "end 1"} << "shelf" << QStringList{"A", "A/C"}
+            << QStringList{} << false;
+        QTest::newRow("tab then folder, given up")
+            << QStringList{"tab T 1", "folder T/X 1", "end 1"} << "shelf" << QStringList{"A", "A/B"}
+            << QStringList{} << false;
+        QTest::newRow("only the shown folder and tab")
+            << QStringList{"folder A/B 1", "tab shelf 1", "path A/B 1"} << "shelf" << QStringList{"A", "A/B"}
+            << QStringList{} << false;
+        QTest::newRow("outside the root")
+            << QStringList{"folder T/X 1"} << "shelf" << QStringList{"A", "A/B"} << QStringList{} << false;
+        QTest::newRow("another drag's end keeps the origin")
+            << QStringList{"folder A/C 1", "end 2"} << "shelf" << QStringList{"A", "A/C"} << QStringList{}
+            << true;
+        QTest::newRow("an unended drag's origin is replaced")
+            << QStringList{"folder A/C 1", "tab T 2", "end 2"} << "shelf" << QStringList{"A", "A/C"}
+            << QStringList{} << false;
+        QTest::newRow("a second end restores nothing")
+            << QStringList{"tab T 1", "end 1", "tab T 3", "end 1"} << "T" << QStringList{"A", "A/B"}
+            << QStringList{} << true;
+    }
+
+    void springLoading() {
+        QFETCH(QStringList, steps);
+        Fixture f;
+        const QString tabRoot = QStringLiteral("/elsewhere/T");
+        for (const QString& folder :
+             {f.shelf, f.shelf + QStringLiteral("/A"), f.shelf + QStringLiteral("/A/B"),
+              f.shelf + QStringLiteral("/A/C"), tabRoot, tabRoot + QStringLiteral("/X")})
+            f.disk.insert(folder, {});
+        f.addTab(QStringLiteral("T"), tabRoot);
+        f.start();
+        f.controller->showFolder(f.shelf + QStringLiteral("/A/B"));
+        f.settle();
+        f.usage.clear();
+        const auto full = [&](const QString& folder) {
+            return folder.startsWith(u"T/") ? tabRoot + folder.mid(1) : f.shelf + u'/' + folder;
+        };
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(u' ');
+            const int drag = parts.last().toInt();
+            if (parts[0] == u"path")
+                f.controller->springNavigate(full(parts[1]), drag);
+            else if (parts[0] == u"folder")
+                f.controller->springOpenFolder(full(parts[1]), drag);
+            else if (parts[0] == u"tab")
+                f.controller->springOpenTab(parts[1], drag);
+            else if (parts[0] == u"end")
+                f.controller->springDragEnded(drag);
+            else
+                f.controller->performDrop(DraggingInfo{}, std::nullopt);
+            f.settle();
+        }
+        QTEST(f.controller->selectedTabId(), "tab");
+        const auto relative = [](const QList<QString>& folders, const QString& root) {
+            QStringList names;
+            for (const QString& folder : folders)
+                names.append(folder.mid(root.size() + 1));
+            return names;
+        };
+        f.settings.set(Setting::selectedFolderTab(), QStringLiteral("shelf"));
+        QTEST(relative(f.controller->currentPath(), f.shelf), "path");
+        f.settings.set(Setting::selectedFolderTab(), QStringLiteral("T"));
+        QTEST(relative(f.controller->currentPath(), tabRoot), "tabPath");
+        QTEST(f.controller->hasSpringOrigin(), "origin");
+    }
+
+    // A drag that moves from one view of the column to another has not ended; one that left them
+    // all has, and the column goes back once, with the events of each move.
+    void aDragEndsWhenNoViewTakesItUp() {
+        Fixture f;
+        for (const QString& folder : {f.shelf, f.shelf + QStringLiteral("/A")})
+            f.disk.insert(folder, {});
+        f.start();
+        f.usage.clear();
+        const int drag = f.controller->dragHovering();
+        f.controller->springOpenFolder(f.shelf + QStringLiteral("/A"), drag);
+        f.settle();
+        f.controller->dragLeft();
+        QCOMPARE(f.controller->dragHovering(), drag);
+        f.clock.advance(0);
+        QCOMPARE(f.controller->currentFolder(), std::optional(f.shelf + QStringLiteral("/A")));
+        f.controller->dragLeft();
+        f.clock.advance(0);
+        f.settle();
+        QCOMPARE(f.controller->currentFolder(), std::optional(f.shelf));
+        QCOMPARE(f.usage, QStringList{QStringLiteral("files.springFolder")});
+        QVERIFY(f.controller->dragHovering() > drag);
+    }
+
     void addRemoveAndLocateWriteTheSettings() {
         QTemporaryDir folder;
         Fixture f;

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "app/Columns/Header/HeaderTabStrip.h"
 #include "app/Files/ConflictPromptView.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesIconView.h"
@@ -15,7 +16,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -24,10 +27,11 @@ using namespace brindlet;
 
 namespace {
 
-FileItem file(const QString& name) {
+FileItem file(const QString& name, bool folder = false) {
     FileItem::Values values;
     values.path = QStringLiteral("/f/") + name;
     values.name = name;
+    values.isDirectory = folder;
     return FileItem::make(values);
 }
 
@@ -268,6 +272,60 @@ private slots:
         QCOMPARE(RenameEditor::grownWidth(80, 300, 40), 80);
         QCOMPARE(RenameEditor::grownWidth(80, 300, 150), 166);
         QCOMPARE(RenameEditor::grownWidth(80, 300, 1000), 292);
+    }
+
+    // A drag resting on a folder item flashes it and opens it after the tabs' wait; moving to
+    // another item starts the wait again, and leaving opens nothing.
+    void aRestingDragSpringsAFolderOpen() {
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.onDropHover = [](const DraggingInfo&, const std::optional<QString>&) { return Qt::CopyAction; };
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.showIcons({file(QStringLiteral("Docs"), true), file(QStringLiteral("a.txt"))}, {}, 64);
+        QSignalSpy sprung(&view, &FilesColumnView::springLoaded);
+        QWidget* viewport = view.iconView()->viewport();
+        FilesItemModel& model = view.iconView()->itemModel();
+        const auto centre = [&](int row) {
+            return view.iconView()->visualRect(model.index(row, 0)).center();
+        };
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/elsewhere/x.txt"))});
+        const auto move = [&](QEvent::Type type, const QPoint& at) {
+            QDragMoveEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        const auto look = [&](int row) {
+            return FilesItemModel::DropLook(model.index(row, 0).data(FilesItemModel::dropTargetRole).toInt());
+        };
+        const double wait = HeaderTabStrip::springStepSeconds * HeaderTabStrip::springSteps;
+
+        move(QEvent::DragEnter, centre(0));
+        move(QEvent::DragMove, centre(0));
+        QCOMPARE(view.springFolder(), std::optional(QStringLiteral("/f/Docs")));
+        QCOMPARE(look(0), FilesItemModel::DropLook::target);
+        clock.advance(wait - 0.25);
+        QCOMPARE(sprung.count(), 0);
+        move(QEvent::DragMove, centre(1));
+        QCOMPARE(view.springFolder(), std::nullopt);
+        QCOMPARE(look(0), FilesItemModel::DropLook::none);
+        move(QEvent::DragMove, centre(0));
+        clock.advance(wait - 0.25);
+        QCOMPARE(sprung.count(), 0);
+        QVERIFY(view.springBlink().pulses > 0);
+        clock.advance(0.3);
+        QCOMPARE(sprung.count(), 1);
+        QCOMPARE(sprung.first(), (QVariantList{QStringLiteral("/f/Docs"), false}));
+        QCOMPARE(view.springFolder(), std::nullopt);
+
+        move(QEvent::DragMove, centre(0));
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(viewport, &leave);
+        clock.advance(wait);
+        QCOMPARE(sprung.count(), 1);
+        QCOMPARE(look(0), FilesItemModel::DropLook::none);
     }
 
     void pendingRenameOpensWhenTheItemAppears() {

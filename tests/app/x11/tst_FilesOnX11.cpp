@@ -117,10 +117,10 @@ private slots:
     void showsIconsListAndMissing() {
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
-        QVERIFY(column.shot(QStringLiteral("files-icons.png")));
+        QVERIFY(column.shot(QStringLiteral("files-view-icons.png")));
         column.controller->setViewMode(FilesViewMode::list);
         QTRY_VERIFY(column.view->listView()->isVisible());
-        QVERIFY(column.shot(QStringLiteral("files-list.png")));
+        QVERIFY(column.shot(QStringLiteral("files-view-list.png")));
 
         QTemporaryDir tab;
         column.controller->addFolderTab(tab.path());
@@ -129,7 +129,7 @@ private slots:
         column.controller->load();
         QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
         QVERIFY(column.view->stateView()->isVisible());
-        QVERIFY(column.shot(QStringLiteral("files-missing.png")));
+        QVERIFY(column.shot(QStringLiteral("files-view-missing.png")));
     }
 
     void typedNameRenamesTheFile() {
