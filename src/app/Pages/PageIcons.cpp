@@ -140,11 +140,12 @@ QIcon PageIcons::icon(const PageEntry& page) {
     if (!m_loadedFromDisk.contains(page.id)) {
         m_loadedFromDisk.insert(page.id);
         const QString id = page.id;
-        QtConcurrent::run(readFile, file(id)).then(this, [this, id](std::optional<QByteArray> bytes) {
-            QImage image;
-            if (bytes && image.loadFromData(*bytes) && !image.isNull())
-                store(id, image);
-        });
+        QtConcurrent::run(&m_pool, readFile, file(id))
+            .then(this, [this, id](std::optional<QByteArray> bytes) {
+                QImage image;
+                if (bytes && image.loadFromData(*bytes) && !image.isNull())
+                    store(id, image);
+            });
     }
     return letterIcon(page.displayName());
 }
@@ -236,7 +237,7 @@ void PageIcons::fetchIfNeeded(const PageEntry& page, PageView* view, bool force)
             fallback.append(favicon);
     }
     const QString path = file(id);
-    QtConcurrent::run([path] {
+    QtConcurrent::run(&m_pool, [path] {
         return QFileInfo::exists(path);
     }).then(this, [this, id, force, asked, fallback](bool exists) {
         if (exists && !force) {
@@ -274,7 +275,7 @@ void PageIcons::fetchNext(const QString& pageID, QList<QUrl> candidates) {
             fetchNext(pageID, candidates);
             return;
         }
-        QtConcurrent::run([bytes = *bytes]() -> QByteArray {
+        QtConcurrent::run(&m_pool, [bytes = *bytes]() -> QByteArray {
             const std::optional<QImage> small = thumbnail(bytes);
             if (!small || small->width() < smallestWidth)
                 return {};
@@ -285,7 +286,7 @@ void PageIcons::fetchNext(const QString& pageID, QList<QUrl> candidates) {
                 fetchNext(pageID, candidates);
                 return;
             }
-            QtConcurrent::run(writeFile, path, encoded).then(this, [this, pageID, image] {
+            QtConcurrent::run(&m_pool, writeFile, path, encoded).then(this, [this, pageID, image] {
                 store(pageID, image);
                 m_fetching.remove(pageID);
             });

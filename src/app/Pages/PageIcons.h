@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -74,6 +75,9 @@ private:
     QHash<QString, QImage> m_images;
     QSet<QString> m_loadedFromDisk;
     QSet<QString> m_fetching;
+    // Last, so it goes first: its tasks, and the continuations that post back to this object, end
+    // while the object still stands (a finishing task reads its context from another thread).
+    QThreadPool m_pool;
 };
 
 } // namespace brindlet
