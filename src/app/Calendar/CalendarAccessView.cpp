@@ -13,13 +13,6 @@ namespace brindlet {
 
 namespace {
 
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
 // Whether the label's widest word fits the width.
 bool wordsFit(const QLabel* label, int width) {
     const QFontMetrics metrics(label->font());
@@ -39,10 +32,10 @@ CalendarAccessView::CalendarAccessView(QWidget* parent)
     m_symbol->setPixmap(
         Theme::symbol(QStringLiteral("calendar"), 28, QFont::Light).pixmap(QSize(int(side), int(side))));
     m_symbol->setAlignment(Qt::AlignCenter);
-    m_title->setFont(scaled(13, QFont::Medium));
+    m_title->setFont(Theme::font(13, QFont::Medium));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_detail->setFont(scaled(11));
+    m_detail->setFont(Theme::font(11));
     m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_detail->setWordWrap(true);
     CalendarColors::setTextColor(m_detail, Theme::color(ThemePalette::quietText(), this));

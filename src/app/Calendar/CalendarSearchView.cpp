@@ -23,13 +23,6 @@ namespace brindlet {
 
 namespace {
 
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
 void setFontIfOther(QWidget* widget, const QFont& font) {
     if (widget->font() != font)
         widget->setFont(font);
@@ -74,7 +67,7 @@ CalendarSearchView::CalendarSearchView(QWidget* parent)
     };
     m_scroll->setWidget(m_list);
     m_scroll->setWidgetResizable(false);
-    m_message->setFont(scaled(11));
+    m_message->setFont(Theme::font(11));
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);
     CalendarColors::setTextColor(m_message, Theme::color(ThemePalette::quietText(), this));
@@ -134,8 +127,8 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
     const auto dayTitle = DateFormatters::fromTemplate(QStringLiteral("EEEEdMMMMyyyy"));
     const auto timeFormat = DateFormatters::shortTime();
     const QColor quiet = Theme::color(ThemePalette::quietText(), this);
-    const QFont earlierFont = scaled(12, QFont::DemiBold);
-    const QFont dayFont = scaled(11, QFont::DemiBold);
+    const QFont earlierFont = Theme::font(12, QFont::DemiBold);
+    const QFont dayFont = Theme::font(11, QFont::DemiBold);
     std::optional<QDateTime> lastDay;
     qsizetype headings = 0;
     QPointer<CalendarSearchView> self(this);

@@ -22,13 +22,6 @@ namespace {
 
 constexpr int headerHeight = 34;
 
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
@@ -39,18 +32,18 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     setWidget(m_stack);
     setWidgetResizable(false);
     m_dayLabel->setObjectName(QStringLiteral("calendar.dayTitle"));
-    m_dayLabel->setFont(scaled(12, QFont::DemiBold));
+    m_dayLabel->setFont(Theme::font(12, QFont::DemiBold));
     truncateOnOneLine(m_dayLabel);
     //: Calendar: menu item and button that makes an event
     m_newButton->setText(tr("New Event"));
     m_newButton->setIcon(Theme::symbol(QStringLiteral("plus"), 12, QFont::DemiBold));
-    m_newButton->setFont(scaled(13));
+    m_newButton->setFont(Theme::font(13));
     m_newButton->setObjectName(QStringLiteral("calendar.newEvent"));
     // Making events comes with the event form.
     m_newButton->setEnabled(false);
     //: Calendar: a day without events
     m_emptyLabel->setText(tr("No events"));
-    m_emptyLabel->setFont(scaled(11));
+    m_emptyLabel->setFont(Theme::font(11));
     CalendarColors::setTextColor(m_emptyLabel, Theme::color(ThemePalette::quietText(), this));
     m_nowLine->hide();
     if (inPopover) {

@@ -24,13 +24,6 @@ namespace brindlet {
 
 namespace {
 
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
 QComboBox* timeBox(QWidget* parent, const QString& name) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
@@ -57,10 +50,10 @@ EventFormView::EventFormView(QWidget* parent)
     setObjectName(QStringLiteral("calendar.form"));
     //: Event and reminder form: placeholder of the title field
     m_title->setPlaceholderText(tr("Title"));
-    m_title->setFont(scaled(17, QFont::DemiBold));
+    m_title->setFont(Theme::font(17, QFont::DemiBold));
     m_title->setFrame(false);
     m_title->setObjectName(QStringLiteral("calendar.form.title"));
-    m_summary->setFont(scaled(12));
+    m_summary->setFont(Theme::font(12));
     CalendarColors::setTextColor(m_summary, Theme::color(ThemePalette::quietText(), this));
     //: Event form: row with the switch for an all-day event
     m_allDay->setText(tr("All-day"));
@@ -71,11 +64,11 @@ EventFormView::EventFormView(QWidget* parent)
     m_endLabel->setText(tr("Ends"));
     for (QDateEdit* day : {m_startDay, m_endDay}) {
         day->setCalendarPopup(true);
-        day->setFont(scaled(13));
+        day->setFont(Theme::font(13));
     }
     m_startDay->setObjectName(QStringLiteral("calendar.form.startDay"));
     m_endDay->setObjectName(QStringLiteral("calendar.form.endDay"));
-    m_duration->setFont(scaled(12));
+    m_duration->setFont(Theme::font(12));
     m_duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_duration->setObjectName(QStringLiteral("calendar.form.duration"));
     //: Event form: placeholder of the place field (a call link is a Zoom or Teams address)
@@ -89,7 +82,7 @@ EventFormView::EventFormView(QWidget* parent)
     m_notes->setTabChangesFocus(true);
     m_notes->setObjectName(QStringLiteral("calendar.form.notes"));
     m_error->setWordWrap(true);
-    m_error->setFont(scaled(12));
+    m_error->setFont(Theme::font(12));
     CalendarColors::setTextColor(m_error, Theme::color(ThemePalette::problemText(), this));
     m_error->setObjectName(QStringLiteral("calendar.form.error"));
     m_error->hide();

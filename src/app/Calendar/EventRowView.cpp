@@ -18,28 +18,17 @@
 
 namespace brindlet {
 
-namespace {
-
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
-
 EventRowView::EventRowView(QWidget* parent)
     : DayRowView(parent), m_time(new QLabel(this)), m_title(new QLabel(this)), m_place(new QLabel(this)),
       m_join(new QPushButton(this)) {
     setObjectName(QStringLiteral("calendar.event"));
     const QColor quiet = Theme::color(ThemePalette::quietText(), this);
-    QFont digits = scaled(11);
+    QFont digits = Theme::font(11);
     digits.setStyleHint(QFont::Monospace);
     m_time->setFont(digits);
     CalendarColors::setTextColor(m_time, quiet);
-    m_title->setFont(scaled(12, QFont::Medium));
-    m_place->setFont(scaled(10.5));
+    m_title->setFont(Theme::font(12, QFont::Medium));
+    m_place->setFont(Theme::font(10.5));
     CalendarColors::setTextColor(m_place, quiet);
     //: Button: joins an online meeting
     m_join->setText(tr("Join"));

@@ -26,17 +26,6 @@
 
 namespace brindlet {
 
-namespace {
-
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
-
 MonthView::MonthView(QWidget* parent)
     : QWidget(parent), m_title(new MonthTitleButton(this)), m_previous(new QToolButton(this)),
       m_next(new QToolButton(this)), m_today(new QPushButton(this)) {
@@ -61,7 +50,7 @@ MonthView::MonthView(QWidget* parent)
     m_today->setText(tr("Today"));
     //: Calendar: Today's tooltip; T is the key that does it, keep it
     m_today->setToolTip(tr("Go to today (T)"));
-    m_today->setFont(scaled(13));
+    m_today->setFont(Theme::font(13));
     m_today->setFocusPolicy(Qt::NoFocus);
     connect(m_previous, &QToolButton::clicked, this, [this] { moveMonths(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { moveMonths(1); });
@@ -81,7 +70,7 @@ MonthView::MonthView(QWidget* parent)
     for (int index = 0; index < 7; ++index) {
         const int weekday = (int(first) - 1 + index) % 7 + 1;
         auto* label = new QLabel(locale.standaloneDayName(weekday, QLocale::NarrowFormat), this);
-        label->setFont(scaled(10, QFont::Medium));
+        label->setFont(Theme::font(10, QFont::Medium));
         label->setAlignment(Qt::AlignCenter);
         CalendarColors::setTextColor(label, quiet);
         m_weekdayLabels.append(label);
@@ -107,7 +96,7 @@ void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QLi
     const QColor quiet = Theme::color(ThemePalette::quietText(), this);
     while (m_weekLabels.size() < grid.weeks.size()) {
         auto* label = new QLabel(this);
-        label->setFont(scaled(9));
+        label->setFont(Theme::font(9));
         label->setAlignment(Qt::AlignCenter);
         CalendarColors::setTextColor(label, quiet);
         m_weekLabels.append(label);
@@ -195,7 +184,7 @@ void MonthView::layoutAll() {
     const int titleWidth =
         m_title->title().isEmpty()
             ? 0
-            : QFontMetrics(scaled(13, QFont::DemiBold)).horizontalAdvance(m_title->title()) + 4;
+            : QFontMetrics(Theme::font(13, QFont::DemiBold)).horizontalAdvance(m_title->title()) + 4;
     const bool todayShows = width >= 230 && width - 60 - todayWidth - inset >= titleWidth + rnd(9 * s) + 12;
     const bool arrowsShow = width >= 150;
     m_previous->setVisible(arrowsShow);

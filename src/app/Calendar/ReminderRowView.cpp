@@ -13,17 +13,6 @@
 
 namespace brindlet {
 
-namespace {
-
-QFont scaled(double size, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(size * Theme::textScale());
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
-
 ReminderRowView::ReminderRowView(const CalendarReminder& reminder, const QColor& color, QWidget* parent)
     : DayRowView(parent), m_reminder(reminder), m_check(new QToolButton(this)), m_time(new QLabel(this)),
       m_title(new QLabel(this)) {
@@ -50,13 +39,13 @@ ReminderRowView::ReminderRowView(const CalendarReminder& reminder, const QColor&
             onCheck();
     });
 
-    QFont digits = scaled(11);
+    QFont digits = Theme::font(11);
     digits.setStyleHint(QFont::Monospace);
     m_time->setFont(digits);
     CalendarColors::setTextColor(m_time, quiet);
     m_time->setText(DayListRules::reminderLine(
         reminder, [](const QDateTime& moment) { return DateFormatters::shortTime()->format(moment); }));
-    m_title->setFont(scaled(12, QFont::Medium));
+    m_title->setFont(Theme::font(12, QFont::Medium));
     //: Calendar: the name of a reminder without a title
     m_title->setText(reminder.title.isEmpty() ? tr("New Reminder") : reminder.title);
     if (done)

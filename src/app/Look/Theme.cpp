@@ -207,6 +207,12 @@ double Theme::textScale() {
 void Theme::setTextScale(double scale) {
     textScaleBits.store(std::bit_cast<quint64>(scale), std::memory_order_relaxed);
 }
+QFont Theme::font(double pointSize, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize * textScale());
+    font.setWeight(weight);
+    return font;
+}
 ColourWash Theme::chosenWash() {
     return chosenWashValue;
 }

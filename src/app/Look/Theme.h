@@ -58,6 +58,8 @@ public:
     // The dot on a waiting tool's sidebar icon: the desktop's orange.
     static QColor waitingDot(const QWidget* widget);
 
+    // The application font at `pointSize` × the text scale.
+    static QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
     // A symbol of our icon set at `pointSize` × the text scale, tinted like text (or `tint`);
     // recorded so that rescaleText() can draw it anew. A null icon for an unknown name.
     static QIcon symbol(const QString& name, double pointSize, QFont::Weight weight = QFont::Normal,
