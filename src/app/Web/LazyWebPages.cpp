@@ -5,8 +5,6 @@
 #include "app/Web/WebEngineLoader.h"
 #include "platform/Web/WebStoreFolders.h"
 
-#include <QDir>
-
 namespace brindlet {
 
 LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, const Clock& clock,
@@ -45,14 +43,7 @@ QList<QUuid> LazyWebPages::storeIDs() const {
     if (m_pages)
         return m_pages->storeIDs();
     // No store is open before the engine is loaded: the folders tell them all.
-    QList<QUuid> ids;
-    const QDir folder(WebStoreFolders::storage(m_dataFolder));
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QUuid id(name);
-        if (!id.isNull() && !ids.contains(id))
-            ids.append(id);
-    }
-    return ids;
+    return WebStoreFolders::storeIDs(m_dataFolder);
 }
 
 bool LazyWebPages::removeStore(const QUuid& store) {

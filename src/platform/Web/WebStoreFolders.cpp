@@ -21,4 +21,14 @@ QStringList WebStoreFolders::all(const QString& dataFolder, const QString& cache
     return folders;
 }
 
+QList<QUuid> WebStoreFolders::storeIDs(const QString& dataFolder) {
+    QList<QUuid> ids;
+    for (const QString& name : QDir(storage(dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QUuid id(name);
+        if (!id.isNull() && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
 } // namespace brindlet

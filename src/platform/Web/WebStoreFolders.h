@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 namespace brindlet {
 
@@ -15,6 +17,8 @@ struct WebStoreFolders {
     // `cacheBase` is $XDG_CACHE_HOME.
     static QString cache(const QString& dataFolder, const QString& cacheBase);
     static QStringList all(const QString& dataFolder, const QString& cacheBase);
+    // The stores that have a folder under `storage`, named by their ids.
+    static QList<QUuid> storeIDs(const QString& dataFolder);
 };
 
 } // namespace brindlet

@@ -195,13 +195,7 @@ void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> orig
 }
 
 QList<QUuid> WebStores::storeIDs() const {
-    QList<QUuid> ids;
-    const QDir folder(WebStoreFolders::storage(m_dataFolder));
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QUuid id(name);
-        if (!id.isNull() && !ids.contains(id))
-            ids.append(id);
-    }
+    QList<QUuid> ids = WebStoreFolders::storeIDs(m_dataFolder);
     for (const QString& name : m_open.keys()) {
         const QUuid id(name);
         if (!id.isNull() && !ids.contains(id))
