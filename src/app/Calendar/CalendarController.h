@@ -159,6 +159,8 @@ public:
     // save that leaves any open form alone.
     std::optional<CalendarEvent> resolve(const QString& occurrenceID) const;
     std::optional<EditSpan> askSpan(bool saving);
+    // This event for one that does not repeat; otherwise the answer to the question, none if cancelled.
+    std::optional<EditSpan> savingSpan(const std::optional<CalendarEvent>& editing);
     void saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                     const std::optional<QDateTime>& showing);
     // The form's Save: a repeating event asks the span first; the form closes once the store

@@ -83,18 +83,14 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
     // Save pressed again while the store works saves nothing more.
     if (m_formSaving)
         return;
-    EditSpan span = EditSpan::thisEvent;
-    if (editing && editing->isRepeating) {
-        const auto answer = askSpan(true);
-        if (!answer)
-            return;
-        span = *answer;
-    }
+    const std::optional<EditSpan> span = savingSpan(editing);
+    if (!span)
+        return;
     const int session = m_columnView->formSession();
     m_formSaving = true;
     QPointer<CalendarController> self(this);
     const QDateTime day = draft.start;
-    m_service.saveEvent(draft, editing, span).then(this, [self, session, day](const CalendarResult& result) {
+    m_service.saveEvent(draft, editing, *span).then(this, [self, session, day](const CalendarResult& result) {
         if (!self)
             return;
         self->m_formSaving = false;
@@ -109,6 +105,12 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
         self->select(day);
         self->reload();
     });
+}
+
+std::optional<EditSpan> CalendarController::savingSpan(const std::optional<CalendarEvent>& editing) {
+    if (!editing || !editing->isRepeating)
+        return EditSpan::thisEvent;
+    return askSpan(true);
 }
 
 std::optional<EditSpan> CalendarController::askSpan(bool saving) {
@@ -143,15 +145,11 @@ std::optional<EditSpan> CalendarController::askSpan(bool saving) {
 
 void CalendarController::saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                                     const std::optional<QDateTime>& showing) {
-    EditSpan span = EditSpan::thisEvent;
-    if (editing && editing->isRepeating) {
-        const auto answer = askSpan(true);
-        if (!answer)
-            return;
-        span = *answer;
-    }
+    const std::optional<EditSpan> span = savingSpan(editing);
+    if (!span)
+        return;
     QPointer<CalendarController> self(this);
-    m_service.saveEvent(draft, editing, span).then(this, [self, showing](const CalendarResult& result) {
+    m_service.saveEvent(draft, editing, *span).then(this, [self, showing](const CalendarResult& result) {
         if (!self)
             return;
         if (result) {
