@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <memory>
 
 using namespace brindlet;
 
@@ -579,12 +580,13 @@ private slots:
         QCOMPARE(f.surface.shown.first().name, QStringLiteral("f00001"));
         // The pool is kept busy, so a sort sent to it cannot be back before the check.
         QThreadPool* pool = QThreadPool::globalInstance();
-        QSemaphore go;
+        // Shared: a blocker may still be leaving acquire() when this function returns.
+        const auto go = std::make_shared<QSemaphore>();
         const int threads = pool->maxThreadCount();
         for (int i = 0; i < threads; ++i)
-            pool->start([&go] { go.acquire(); });
+            pool->start([go] { go->acquire(); });
         {
-            const auto release = qScopeGuard([&go, threads] { go.release(threads); });
+            const auto release = qScopeGuard([go, threads] { go->release(threads); });
             f.controller->searchTextChanged(QStringLiteral("f0000"));
             QCOMPARE(f.surface.shown.size() == 9, atOnce);
         }

@@ -184,11 +184,17 @@ private slots:
             return static_cast<DayCellView*>(nullptr);
         };
         int opening = 0;
+        const auto shown = [&] { return column->dayPopover() && column->dayPopover()->isVisible(); };
+        // Under load the X server can drop the first click into a window after another client's
+        // window appears: it is given again, slower than a double click, until the popover shows.
         const auto open = [&](int day) {
             ++opening;
-            click(pointer, cellOf(day)->mapToGlobal(cellOf(day)->rect().center()));
-            QTRY_VERIFY2(column->dayPopover() && column->dayPopover()->isVisible(),
-                         qPrintable(QStringLiteral("opening %1").arg(opening)));
+            for (int tries = 0; tries < 3; ++tries) {
+                click(pointer, cellOf(day)->mapToGlobal(cellOf(day)->rect().center()));
+                if (QTest::qWaitFor(shown, 1500))
+                    break;
+            }
+            QVERIFY2(shown(), qPrintable(QStringLiteral("opening %1").arg(opening)));
         };
 
         open(12);
