@@ -239,6 +239,8 @@ void AppController::start() {
     shell().updateSidebarProfiles();
     shell().installKeys(&m_menus->mainMenu());
 
+    if (!testMode())
+        shell().holdColumnViews();
     columns().refresh();
     observeSettings();
     shell().setUpLoginBar(loginItem());
@@ -249,7 +251,10 @@ void AppController::start() {
         m_calendar->meetings()->update();
     }
 
-    m_panelPrewarm = clock().schedule(1.0, false, 0, [this] { panel().prewarm(); });
+    m_panelPrewarm = clock().schedule(1.0, false, 0, [this] {
+        shell().buildColumnViews();
+        panel().prewarm();
+    });
     if (!testMode()) {
         m_webPrewarm = std::make_unique<WebPrewarm>(
             clock(), userIdle(), m_platform.makePressure(), [this] { return webPrewarmWanted(); },

@@ -307,6 +307,16 @@ ColumnDragger& PanelShell::dragger() {
     return *m_dragger;
 }
 
+void PanelShell::holdColumnViews() {
+    if (m_body)
+        m_body->columns()->holdUntilNeeded();
+}
+
+void PanelShell::buildColumnViews() {
+    if (m_body)
+        m_body->columns()->buildHeld();
+}
+
 void PanelShell::startEdgeSensor() {
     EdgeSensor::Actions actions;
     actions.openByScrollKey = [this](EdgeModifier key, std::optional<DisplayInfo> display) {

@@ -69,6 +69,10 @@ public:
     // Nothing until made.
     FloatingController* floating() const { return m_floating.get(); }
     bool columnsReady() const { return m_columnsReady; }
+    // The column views wait for buildColumnViews() or the panel's first showing: a start that may
+    // never open the panel makes none.
+    void holdColumnViews();
+    void buildColumnViews();
     SidebarView* sidebar() const;
     // Watches the top edge for scrolls and drags that open the panel.
     void startEdgeSensor();

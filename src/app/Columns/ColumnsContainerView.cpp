@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 namespace brindlet {
 
@@ -63,6 +64,10 @@ void ColumnsContainerView::setStyle(PanelStyle style) {
 
 void ColumnsContainerView::show(const LayoutTree& tree, const LayoutSizes& sizes) {
     m_sizes = sizes;
+    if (m_holding) {
+        m_heldTree = tree;
+        return;
+    }
     const QList<ColumnID> ids = tree.columns();
     const QSet<ColumnID> idSet(ids.begin(), ids.end());
     const QList<ColumnID> cardKeys = m_cards.keys();
@@ -146,6 +151,10 @@ void ColumnsContainerView::park(const ColumnID& id, ColumnCardView* card) {
 }
 
 void ColumnsContainerView::apply(const LayoutTree& tree) {
+    if (m_holding) {
+        m_heldTree = tree;
+        return;
+    }
     const bool same = tree.root == m_tree.root;
     m_tree = tree;
     if (animatesNextChange) {
@@ -155,6 +164,19 @@ void ColumnsContainerView::apply(const LayoutTree& tree) {
         finishSlide();
     }
     layoutPass();
+}
+
+void ColumnsContainerView::buildHeld() {
+    if (!m_holding)
+        return;
+    m_holding = false;
+    if (const std::optional<LayoutTree> tree = std::exchange(m_heldTree, std::nullopt))
+        show(*tree, m_sizes);
+}
+
+void ColumnsContainerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    buildHeld();
 }
 
 bool ColumnsContainerView::maySlide() const {

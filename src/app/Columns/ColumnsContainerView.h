@@ -69,6 +69,11 @@ public:
     void show(const LayoutTree& tree, const LayoutSizes& sizes);
     // Lays out a tree with the same columns (new shares).
     void apply(const LayoutTree& tree);
+    // A start that may never open the panel makes no column views: until buildHeld() or until the
+    // container first shows, show() and apply() only keep the tree.
+    void holdUntilNeeded() { m_holding = true; }
+    void buildHeld();
+    bool holding() const { return m_holding; }
     bool animatesNextChange = false;
 
     // Dragging a column.
@@ -102,6 +107,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Targets {
@@ -130,6 +136,8 @@ private:
     static QRect grownHandleRect(const LayoutHandle& handle);
 
     Services m_services;
+    bool m_holding = false;
+    std::optional<LayoutTree> m_heldTree;
     QHash<ColumnID, ColumnCardView*> m_cards;
     QHash<ColumnID, ColumnCardView*> m_parked;
     QList<ColumnID> m_shown;

@@ -120,6 +120,8 @@ private slots:
     }
 
     void cardFramesFollowTheTree();
+    void heldViewsWaitForTheBuildOrTheFirstShowing_data();
+    void heldViewsWaitForTheBuildOrTheFirstShowing();
     void waitingRuleAtItsBoundary_data();
     void waitingRuleAtItsBoundary();
     void waitingAndOnlyToolNotes();
@@ -174,6 +176,40 @@ void TestColumnsContainer::cardFramesFollowTheTree() {
     QVERIFY(files->isHidden());
     f.container->show(tree, sizes);
     QCOMPARE(f.container->cards().value(ColumnID::files), files);
+}
+
+void TestColumnsContainer::heldViewsWaitForTheBuildOrTheFirstShowing_data() {
+    QTest::addColumn<bool>("byShowing");
+    QTest::newRow("prewarm builds") << false;
+    QTest::newRow("first showing builds") << true;
+}
+
+void TestColumnsContainer::heldViewsWaitForTheBuildOrTheFirstShowing() {
+    QFETCH(bool, byShowing);
+    Fixture f;
+    f.container->holdUntilNeeded();
+    f.resize(900, 500);
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s});
+    f.controller->refresh();
+    setVisibleSetting(f.settings, {u"files"_s, u"notes"_s, u"clipboard"_s});
+    f.controller->refresh();
+    QVERIFY(f.contents.made.isEmpty());
+    QVERIFY(f.container->cards().isEmpty());
+
+    if (byShowing)
+        f.window->show();
+    else
+        f.container->buildHeld();
+    QVERIFY(!f.container->holding());
+    // The last tree kept is the one built.
+    const QList<ColumnID> cards = f.container->cards().keys();
+    QCOMPARE(QSet<ColumnID>(cards.begin(), cards.end()),
+             (QSet<ColumnID>{ColumnID::files, ColumnID::notes, ColumnID::clipboard}));
+    QCOMPARE(f.contents.made.size(), 3);
+    QCOMPARE(f.container->cards().value(ColumnID::notes)->geometry(),
+             whole(f.controller->tree()
+                       .frames(QRectF(0, 0, 900, 500), f.container->sizes())
+                       .value(ColumnID::notes)));
 }
 
 void TestColumnsContainer::waitingRuleAtItsBoundary_data() {
