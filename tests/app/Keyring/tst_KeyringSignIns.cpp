@@ -3,6 +3,8 @@
 #include "app/Pages/KeychainSignIns.h"
 #include "platform/Keychain/SecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,8 +54,13 @@ private slots:
         keyring.closeWriteChannel();
         BRINDLET_REQUIRE(keyring.waitForFinished(20000) && keyring.exitCode() == 0,
                          "gnome-keyring-daemon did not unlock a keyring");
-        BRINDLET_REQUIRE(QTest::qWaitFor([] { return SecretStore::desktopKeyringReachable(); }, 10000),
-                         "the keyring did not appear on the session bus");
+        // Owned, not merely activatable: a request before the unlocked daemon has the name would
+        // start a locked one that waits for a password prompt nobody answers.
+        const auto owned = [] {
+            QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+            return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        };
+        BRINDLET_REQUIRE(QTest::qWaitFor(owned, 10000), "the keyring did not appear on the session bus");
         m_store = SecretStore::desktop();
         QVERIFY(m_store);
     }

@@ -200,6 +200,8 @@ private slots:
         BackToTopButton* button = list.findChild<BackToTopButton*>(QStringLiteral("backToTop"));
         QVERIFY(button);
         QVERIFY(button->isHidden());
+        // The rows' heights reach the scroll range after a layout pass.
+        QTRY_VERIFY(list.verticalScrollBar()->maximum() > 81);
         list.verticalScrollBar()->setValue(80);
         QVERIFY(button->isHidden());
         list.verticalScrollBar()->setValue(81);
