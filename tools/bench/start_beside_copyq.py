@@ -3,7 +3,10 @@
 
 Run from the source folder after a build, with a private X server and session bus:
     xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
-        python3 tools/bench/start_beside_copyq.py --build build [--rounds 7]
+        python3 tools/bench/start_beside_copyq.py --build build [--build other-build] [--rounds 7]
+
+With two --build folders (say, before and after a change), both copies of Brindlet run in
+every round beside CopyQ.
 
 For each program and round, from the moment it is launched: ready (Brindlet: its bus name is
 taken; CopyQ: its server socket listens), its tray item registered (with the stand-in
@@ -131,11 +134,13 @@ def run(command, env, is_ready, tray, timeout=30):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default="build")
+    parser.add_argument("--build", action="append")
     parser.add_argument("--rounds", type=int, default=7)
     arguments = parser.parse_args()
-    brindlet = os.path.abspath(os.path.join(arguments.build, "src/brindlet/brindlet"))
-    watcher_program = os.path.abspath(os.path.join(arguments.build, "tools/bench/bench_tray_watcher"))
+    builds = arguments.build or ["build"]
+    programs = {("Brindlet" if len(builds) == 1 else f"Brindlet {build}"):
+                os.path.abspath(os.path.join(build, "src/brindlet/brindlet")) for build in builds}
+    watcher_program = os.path.abspath(os.path.join(builds[0], "tools/bench/bench_tray_watcher"))
 
     watcher = subprocess.Popen([watcher_program], stdout=subprocess.PIPE, text=True)
     tray = Lines(watcher)
@@ -159,8 +164,9 @@ def main():
     with tempfile.TemporaryDirectory() as ours_home, tempfile.TemporaryDirectory() as peer_home:
         ours_env = environment(ours_home)
         peer_env = environment(peer_home)
-        # Unmeasured first starts.
-        run([brindlet], ours_env, bus_name_taken, tray)
+        # Unmeasured first starts. The copies share one home: each starts with its settings in place.
+        for program in programs.values():
+            run([program], ours_env, bus_name_taken, tray)
         for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
             if ".brindlet-store" in files:
                 path = os.path.join(root, "Settings", "settings.json")
@@ -171,10 +177,11 @@ def main():
                     json.dump(document, file)
         run(["copyq"], peer_env, socket_listens, tray)
 
-        results = {"Brindlet": [], "CopyQ": []}
+        results = {name: [] for name in programs}
+        results["CopyQ"] = []
         for round_ in range(arguments.rounds):
-            order = [("Brindlet", [brindlet], ours_env, bus_name_taken),
-                     ("CopyQ", ["copyq"], peer_env, socket_listens)]
+            order = [(name, [program], ours_env, bus_name_taken) for name, program in programs.items()]
+            order.append(("CopyQ", ["copyq"], peer_env, socket_listens))
             if round_ % 2:
                 order.reverse()
             for name, command, env, is_ready in order:
@@ -190,10 +197,11 @@ def main():
         return statistics.median(values) if values else float("nan")
 
     print("\nmedians over", arguments.rounds, "rounds")
-    print(f"{'':10}{'ready ms':>10}{'tray ms':>10}{'RSS MiB':>10}{'PSS MiB':>10}  web engine / GL driver mapped")
+    width = max(len(name) for name in results) + 2
+    print(f"{'':{width}}{'ready ms':>10}{'tray ms':>10}{'RSS MiB':>10}{'PSS MiB':>10}  web engine / GL driver mapped")
     for name in results:
         mapped = {(figures["webengine"], figures["gl"]) for figures in results[name]}
-        print(f"{name:10}{median(name, 'ready'):10.0f}{median(name, 'tray'):10.0f}"
+        print(f"{name:{width}}{median(name, 'ready'):10.0f}{median(name, 'tray'):10.0f}"
               f"{median(name, 'rss'):10.1f}{median(name, 'pss'):10.1f}  {sorted(mapped)}")
     return 0
 
