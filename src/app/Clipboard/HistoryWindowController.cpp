@@ -77,7 +77,6 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     m_search->setPlaceholderText(tr("Search clips"));
     m_search->setAccessibleName(tr("Search clips"));
     m_search->setObjectName(QStringLiteral("historyWindow.search"));
-    m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { search(text); });
 
     m_empty->setObjectName(QStringLiteral("historyWindow.empty"));
@@ -137,6 +136,8 @@ void HistoryWindowController::registerHotKey() {
 void HistoryWindowController::show(bool favorites, std::optional<bool> keysHeld, quint32 userTime) {
     m_listID = favorites ? std::optional<QString>(ClipList::favoritesID) : std::nullopt;
     m_places.clear();
+    // Given at the first showing: its icon loads the icon theme, which the start need not wait for.
+    m_search->setClearButtonEnabled(true);
     m_search->clear();
     m_query = SearchQuery();
     reload();
