@@ -173,7 +173,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!list.isSliding(), 15000);
         const QPoint corner = view->mapToGlobal(QPoint(0, 0));
         QVERIFY(view->screen()
-                    ->grabWindow(0, corner.x(), corner.y(), list.width(), 4 * h)
+                    ->grabWindow(0, corner.x(), corner.y(), list.width(),
+                                 port->mapTo(view, QPoint()).y() + 4 * h + 8)
                     .save(artifactsPath(QStringLiteral("notes-reorder.png"))));
         pointer.button(false);
         QTRY_VERIFY_WITH_TIMEOUT(!list.liftedPicture() && !list.draggedFavorite(), 15000);
