@@ -1021,27 +1021,6 @@
 <context>
     <name>NotesController</name>
     <message>
-        <source>This link can’t be opened.</source>
-        <extracomment>Notes: a link in a note names nothing that can be opened</extracomment>
-        <translation>Dieser Link lässt sich nicht öffnen.</translation>
-    </message>
-    <message>
-        <source>Open this link?</source>
-        <translation>Diesen Link öffnen?</translation>
-    </message>
-    <message>
-        <source>“%1” opens in another app.</source>
-        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
         <source>“%1” is not moved to the Trash: its text could not be checked. Try again in a moment.</source>
         <extracomment>Notes: a note (its file name) was not deleted because the editor did not answer</extracomment>
         <translation>„%1“ wird nicht in den Papierkorb gelegt: Ihr Text konnte nicht geprüft werden. Versuche es gleich noch einmal.</translation>
@@ -4781,6 +4760,52 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>Copy into Notes</source>
         <translation>In Notizen kopieren</translation>
+    </message>
+    <message>
+        <source>“%1” is not a link that can be opened.</source>
+        <extracomment>Notes: a link in a note names nothing that can be opened (the link as written)</extracomment>
+        <translation>„%1“ ist kein Link, der sich öffnen lässt.</translation>
+    </message>
+    <message>
+        <source>Show this file in the file manager?</source>
+        <translation>Diese Datei im Dateimanager zeigen?</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <extracomment>Notes: the path of a linked file, in quotes
+----------
+A name in quotes, as the language writes them</extracomment>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Open this link?</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
+    <message>
+        <source>“%1” opens in another app.</source>
+        <extracomment>Notes: a link that another application opens (its first 300 characters)</extracomment>
+        <translation>„%1“ wird in einer anderen App geöffnet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes could not be saved last time</source>
+        <translation>
+            <numerusform>%n Notiz konnte beim letzten Mal nicht gesichert werden</numerusform>
+            <numerusform>%n Notizen konnten beim letzten Mal nicht gesichert werden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>So nothing was lost, their text is kept in Brindlet’s own folder: %1.</source>
+        <extracomment>Notes: where the text of notes not saved last time was kept (their file names, in quotes)</extracomment>
+        <translation>Damit nichts verloren ging, wird ihr Text in Brindlets eigenem Ordner aufbewahrt: %1.</translation>
+    </message>
+    <message>
+        <source>So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.</source>
+        <extracomment>Notes: where the text of notes not saved last time was kept (the first few file names, in quotes)</extracomment>
+        <translation>Damit nichts verloren ging, wird ihr Text in Brindlets eigenem Ordner aufbewahrt: %1 und weitere.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
     </message>
 </context>
 <context>

@@ -101,7 +101,7 @@ QFuture<NoteRecoveryStore::MaybePath> NoteRecoveryStore::rescue(const QUuid& id)
     return m_worker.run([this, id] { return rescueNow(id); });
 }
 
-QFuture<int> NoteRecoveryStore::rescueLeftovers() {
+QFuture<QStringList> NoteRecoveryStore::rescueLeftovers() {
     return m_worker.run([this] { return rescueLeftoversNow(); });
 }
 
@@ -166,15 +166,15 @@ NoteRecoveryStore::MaybePath NoteRecoveryStore::rescueNow(const QUuid& id) {
     return *moved;
 }
 
-int NoteRecoveryStore::rescueLeftoversNow() {
+QStringList NoteRecoveryStore::rescueLeftoversNow() {
     const QDir checkpoints(checkpointFolder(m_root));
     const QStringList names = checkpoints.entryList(QDir::Files | QDir::NoDotAndDotDot);
     if (names.isEmpty())
-        return 0;
+        return {};
     const QString rescueFolder = folder(m_root);
     if (makeFolder(rescueFolder))
-        return 0;
-    int moved = 0;
+        return {};
+    QStringList moved;
     for (const QString& name : names) {
         const QString path = checkpoints.filePath(name);
         const auto stamp = FileStamp::of(path);
@@ -185,7 +185,7 @@ int NoteRecoveryStore::rescueLeftoversNow() {
         if (!target)
             continue;
         FileStamp::setModified(*target, QDateTime::currentDateTimeUtc());
-        ++moved;
+        moved.append(QFileInfo(*target).fileName());
     }
     return moved;
 }

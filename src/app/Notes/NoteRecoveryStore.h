@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QUuid>
 #include <expected>
 #include <optional>
@@ -33,8 +34,8 @@ public:
     QFuture<void> retryCleanups();
     // Moves the checkpoint into the rescue folder; none without a checkpoint.
     QFuture<MaybePath> rescue(const QUuid& id);
-    // Moves the checkpoints of earlier runs into the rescue folder; answers how many.
-    QFuture<int> rescueLeftovers();
+    // Moves the checkpoints of earlier runs into the rescue folder; answers their names there.
+    QFuture<QStringList> rescueLeftovers();
 
     static QString checkpointFolder(const QString& root);
     // "Unsaved Notes" in the root (translated unless the untranslated one is there); not made here.
@@ -51,7 +52,7 @@ private:
     bool clearNow(const QUuid& id);
     void retryNow();
     MaybePath rescueNow(const QUuid& id);
-    int rescueLeftoversNow();
+    QStringList rescueLeftoversNow();
 
     QString m_root;
     QDateTime m_started;

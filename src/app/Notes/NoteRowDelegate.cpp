@@ -124,7 +124,7 @@ QSize NoteRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const NoteListEntry* entry = m_model.entry(index.row());
-    if (!entry)
+    if (!entry || (!hidden.isEmpty() && entry->name == hidden))
         return;
     const QWidget* widget = option.widget;
     const double scale = Theme::textScale();
@@ -133,6 +133,13 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (const auto offset = offsets.constFind(entry->name); offset != offsets.constEnd())
+        painter->translate(0, *offset);
+    if (entry->name == lifted) {
+        QPainterPath card;
+        card.addRoundedRect(QRectF(row).adjusted(2, 0, -2, 0), 8, 8);
+        painter->fillPath(card, Theme::columnBackground(widget));
+    }
     if (option.state & QStyle::State_Selected) {
         QPainterPath path;
         path.addRoundedRect(QRectF(row).adjusted(6, 1, -6, -1), 7, 7);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -28,6 +29,12 @@ public:
     int previewLines = 2;
     // The star of a row was clicked: the note's file name.
     std::function<void(const QString&)> onFavorite;
+    // While a favourite is dragged: its row is not drawn (its picture floats instead), a row
+    // drawn for the picture has a card behind it, and rows sliding aside are drawn this far
+    // from their place, by file name.
+    QString hidden;
+    QString lifted;
+    QHash<QString, double> offsets;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

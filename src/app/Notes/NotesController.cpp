@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 
 namespace brindlet {
@@ -69,6 +70,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     listView().headless = Headless::isOn() || m_services.testMode;
     rebuildList();
     m_library->load();
+    tellAboutRescuedNotes();
 }
 
 NotesController::~NotesController() {
@@ -90,6 +92,10 @@ NotesController::~NotesController() {
     m_columnView->onOpenFirstBesideList = nullptr;
     m_columnView->drops = {};
     listView().drops = {};
+    listView().onReorder = nullptr;
+    listView().mimeFor = nullptr;
+    listView().onDragOutBegan = nullptr;
+    listView().onDragOutEnded = nullptr;
     if (m_openNote) {
         m_openNote->onSaved = nullptr;
         m_openNote->onMessage = nullptr;
@@ -177,6 +183,25 @@ void NotesController::installViewCallbacks() {
     list.onUndo = [this] { undo(); };
     list.onRedo = [this] { redo(); };
     list.menuFor = [this](const QString& name) { return menu(name, true); };
+    list.clock = &m_services.clock;
+    list.onReorder = [this](const QStringList& order) { m_library->orderFavorites(order); };
+    list.mimeFor = [this](const QString& name) -> std::unique_ptr<QMimeData> {
+        const std::optional<QString> folder = m_library->folder();
+        if (!folder)
+            return nullptr;
+        auto data = std::make_unique<QMimeData>();
+        data->setData(NotesListView::noteType, name.toUtf8());
+        data->setUrls({QUrl::fromLocalFile(*folder + QLatin1Char('/') + name)});
+        return data;
+    };
+    list.onDragOutBegan = [this] {
+        if (m_services.dragOutBegan)
+            m_services.dragOutBegan();
+    };
+    list.onDragOutEnded = [this] {
+        if (m_services.dragOutEnded)
+            m_services.dragOutEnded();
+    };
     list.onShortcut = [this](QKeyEvent* event) {
         const KeyPress press{true, event->key(), event->modifiers(), QString(), event->text()};
         const std::optional<KeyCombo> newKey = NoteCommands::key(NoteCommand::newNote);

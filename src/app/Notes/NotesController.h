@@ -77,6 +77,10 @@ public:
         // The drop highlight over the column's card with its label (none hides it), and its end.
         std::function<void(const std::optional<QString>& label, bool refused)> dropHover = {};
         std::function<void()> dropEnded = {};
+        // A note is dragged out of the list: the panel holds open and steps aside once the
+        // pointer leaves it, until the drag ends.
+        std::function<void()> dragOutBegan = {};
+        std::function<void()> dragOutEnded = {};
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
@@ -179,6 +183,8 @@ public:
     std::optional<QString> openNoteFileName() const;
     // Marks every rescued note as told, so that the next start does not report them again.
     QFuture<void> markRescuesTold();
+    // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
+    QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
 
 private:
     struct EntryKey {
@@ -241,6 +247,10 @@ private:
     QFuture<std::optional<QString>> pageText();
     QString editorText() const;
 
+    // Rescued notes.
+    void tellAboutRescuedNotes();
+    void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
+
     // File changes.
     void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
 
@@ -277,6 +287,7 @@ private:
     QHash<QString, QString> m_renamedOnLeaving;
     QHash<QString, Written> m_written;
     bool m_showsSearchHighlights = false;
+    QFuture<void> m_rescueNotice;
 };
 
 } // namespace brindlet

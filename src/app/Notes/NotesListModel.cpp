@@ -48,4 +48,20 @@ int NotesListModel::row(const QString& name) const {
     return -1;
 }
 
+void NotesListModel::move(int from, int to) {
+    if (from == to || !entry(from) || !entry(to))
+        return;
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_entries.move(from, to);
+    endMoveRows();
+}
+
+void NotesListModel::markGroupBottom() {
+    qsizetype favorites = 0;
+    while (favorites < m_entries.size() && m_entries[favorites].isFavorite)
+        ++favorites;
+    for (qsizetype j = 0; j < favorites; ++j)
+        m_entries[j].groupBottom = j == favorites - 1;
+}
+
 } // namespace brindlet

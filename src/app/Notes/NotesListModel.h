@@ -25,6 +25,10 @@ public:
     void reset(QList<NoteListEntry> entries);
     // The first row with that file name, or -1.
     int row(const QString& name) const;
+    // Moves one row so that it ends up at `to`.
+    void move(int from, int to);
+    // Marks the last of the leading favourites as the bottom of their group.
+    void markGroupBottom();
 
 private:
     QList<NoteListEntry> m_entries;

@@ -7,6 +7,7 @@
 #include "app/Notes/NotesListModel.h"
 #include "core/Look/ThemePalette.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -54,7 +55,9 @@ NotesListView::NotesListView(QWidget* parent)
     };
 }
 
-NotesListView::~NotesListView() = default;
+NotesListView::~NotesListView() {
+    m_poll.stop();
+}
 
 const QList<NoteListEntry>& NotesListView::entries() const {
     return m_model->entries();
@@ -74,6 +77,11 @@ QWidget* NotesListView::groupLine() const {
 
 void NotesListView::show(const QList<NoteListEntry>& entries, const std::optional<QString>& selected,
                          int previewLines) {
+    // Rows rebuilt while a favourite is dragged wait for its landing.
+    if (m_draggedFavorite) {
+        m_pendingShow = PendingShow{entries, selected, previewLines};
+        return;
+    }
     if (entries != m_model->entries() || previewLines != m_delegate->previewLines) {
         m_delegate->previewLines = previewLines;
         m_applyingSelection = true;
@@ -159,6 +167,9 @@ void NotesListView::mousePressEvent(QMouseEvent* event) {
         const NoteListEntry* entry = m_model->entry(index.row());
         if (!entry)
             return;
+        if (reorderFavorite(index.row(), event->position()))
+            return;
+        m_plainPress = {index.row(), event->position().toPoint()};
         const QString name = entry->name;
         m_applyingSelection = true;
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -173,7 +184,41 @@ void NotesListView::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
 }
 
+void NotesListView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_press) {
+        m_press->last = event->position();
+        track(true);
+        return;
+    }
+    if (m_plainPress && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_plainPress->second).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            const int row = m_plainPress->first;
+            m_plainPress.reset();
+            dragOut(row);
+        }
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void NotesListView::mouseReleaseEvent(QMouseEvent* event) {
+    m_plainPress.reset();
+    if (m_press && event->button() == Qt::LeftButton) {
+        m_press->last = event->position();
+        release();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
 void NotesListView::keyPressEvent(QKeyEvent* event) {
+    if (m_press) {
+        // Only Escape counts while a favourite is pressed.
+        if (event->key() == Qt::Key_Escape)
+            escape();
+        return;
+    }
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const std::optional<QString> selected = selectedRowName();

@@ -2,30 +2,48 @@
 
 #include "app/Notes/NoteFileDrops.h"
 #include "app/Notes/NoteListEntry.h"
+#include "core/Timers/TimerHandle.h"
 
+#include <QHash>
 #include <QListView>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QMenu;
+class QMimeData;
+class QVariantAnimation;
 
 namespace brindlet {
 
 class BackToTop;
+class Clock;
 class NoteRowDelegate;
 class NotesListModel;
 
 // The notes list: one row per note, every row the same height, the favourites on top with a
-// line under their group. A press opens a note at once; keys open, delete and undo. Knows
-// nothing of notes beyond its rows: it reports through its closures. Object name "notes.list";
-// its viewport is "notes.table".
+// line under their group. A press opens a note at once; keys open, delete and undo. Favourites
+// are put in order by dragging them (a click opens one when released); pulling a row out of the
+// list drags the note out as a file. Knows nothing of notes beyond its rows: it reports through
+// its closures. Object name "notes.list"; its viewport is "notes.table".
 class NotesListView final : public QListView {
     Q_OBJECT
 
 public:
     // A note dragged out of the list carries its file name under this type.
     static inline const QString noteType = QStringLiteral("app.brindlet.note");
+    // Reordering favourites: a press turns into a drag beyond `pressSlop`; the pointer leaves
+    // the list `sideLeave` beside or `endLeave` above or below it; the list scrolls within
+    // `autoscrollZone` of its top and bottom.
+    static constexpr double pressSlop = 4;
+    static constexpr double sideLeave = 2;
+    static constexpr double endLeave = 40;
+    static constexpr double autoscrollZone = 24;
+    static constexpr double pollInterval = 1.0 / 60;
+    static constexpr int slideMSecs = 180;
+    static constexpr int landingMSecs = 140;
 
     explicit NotesListView(QWidget* parent = nullptr);
     ~NotesListView() override;
@@ -49,6 +67,12 @@ public:
     BackToTop& backToTop() const { return *m_backToTop; }
     // How many times the rows were replaced; equal rows do not count.
     int reloads() const { return m_reloads; }
+    // The favourite being reordered, from its lift until its landing ends, and its picture.
+    const std::optional<QString>& draggedFavorite() const { return m_draggedFavorite; }
+    QWidget* liftedPicture() const;
+    bool isPressing() const { return m_press.has_value(); }
+    // Rows are still sliding out of the dragged favourite's way.
+    bool isSliding() const;
 
     std::function<void(const QString& name, bool focusEditor)> onOpen;
     // The selection moved by a key to another note.
@@ -62,12 +86,28 @@ public:
     std::function<std::unique_ptr<QMenu>(const QString& name)> menuFor;
     // Note files dropped anywhere on the list, whatever row is under the pointer.
     NoteFileDrops drops;
-    // Headless runs pop up no menu; the titles of its items are kept here instead.
+    // Headless runs pop up no menu and start no drag; the titles of its items are kept here
+    // instead. Nothing moves in them either.
     bool headless = false;
     QStringList lastMenuTitles;
+    // The clock of the reorder's poll (autoscroll while the pointer rests, a lost release).
+    Clock* clock = nullptr;
+    // The favourites in their new order, after one was dropped in another slot.
+    std::function<void(const QStringList& order)> onReorder;
+    // What a note dragged out carries; nothing starts no drag.
+    std::function<std::unique_ptr<QMimeData>(const QString& name)> mimeFor;
+    // A drag of a note out of the list began, and ended (dropped, cancelled or refused).
+    std::function<void()> onDragOutBegan;
+    std::function<void()> onDragOutEnded;
+
+signals:
+    // A row was pulled out of the list: a drag of its note begins (none in headless runs).
+    void draggedOut(const QString& name);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -79,8 +119,43 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // One press on a favourite, from press to release; positions in content coordinates.
+    struct Press {
+        int row = 0;
+        QStringList favorites;
+        QPointF start;
+        double rowTop = 0;
+        double top = 0;
+        double height = 0;
+        QPointF last; // viewport coordinates
+        int current = 0;
+        QPointer<QLabel> picture;
+        bool lifted = false;
+    };
+    struct PendingShow {
+        QList<NoteListEntry> entries;
+        std::optional<QString> selected;
+        int previewLines = 0;
+    };
+
     void placeLine();
     std::optional<QString> selectedRowName() const;
+    bool reorderFavorite(int row, const QPointF& position);
+    void track(bool fromEvent);
+    void release();
+    void escape();
+    void poll();
+    void endPress();
+    QPixmap rowPicture(int row, bool card);
+    QLabel* lift(int row);
+    void moveFavoriteRow(int from, int to);
+    void slide(const QString& name, double from);
+    bool autoscroll(double y);
+    void land(QLabel* picture, int index, bool saving, bool animated);
+    void finishLanding();
+    void dragOut(int row);
+    bool animates() const;
+    double scrolled() const;
 
     NotesListModel* m_model;
     NoteRowDelegate* m_delegate;
@@ -90,6 +165,16 @@ private:
     bool m_applyingSelection = false;
     bool m_keyMoving = false;
     int m_reloads = 0;
+    std::optional<Press> m_press;
+    // A press on a row that is not reordered: where it began, for a drag out of the list.
+    std::optional<std::pair<int, QPoint>> m_plainPress;
+    TimerHandle m_poll;
+    std::optional<QString> m_draggedFavorite;
+    QPointer<QLabel> m_landingPicture;
+    bool m_landing = false;
+    int m_landingGeneration = 0;
+    std::optional<PendingShow> m_pendingShow;
+    QHash<QString, QPointer<QVariantAnimation>> m_slides;
 };
 
 } // namespace brindlet

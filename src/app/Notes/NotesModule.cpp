@@ -7,7 +7,6 @@
 #include "app/Environment/AppShell.h"
 #include "app/Notes/NotesController.h"
 #include "core/Panel/PanelHoldTracker.h"
-#include "platform/HandOff/FileManagerReveal.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
@@ -50,8 +49,8 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
         if (PanelHoldTracker* holds = shell->panelHolds())
             hold ? holds->begin(PanelHolds::modal) : holds->end(PanelHolds::modal);
     };
-    services.reveal = [](const QList<QUrl>& files) { FileManagerReveal::show(files); };
     FrontHandOff* handOff = &m_context.handOff;
+    services.reveal = [handOff](const QList<QUrl>& files) { handOff->reveal(files); };
     services.openOutside = [handOff](const QUrl& url) { handOff->open({url}); };
     services.stepAside = [shell] {
         if (shell->panelShown())
@@ -61,6 +60,8 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
         shell->dropHover(ColumnID::notes, label, refused);
     };
     services.dropEnded = [shell] { shell->dropEnded(); };
+    services.dragOutBegan = [shell] { shell->dragOutBegan(); };
+    services.dragOutEnded = [shell] { shell->dragOutEnded(); };
     QPointer<ClipboardModule> clipboard = m_clipboard;
     services.copyText = [clipboard](const QString& text) {
         if (clipboard) {

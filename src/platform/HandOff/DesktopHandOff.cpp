@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/HandOff/DesktopExec.h"
+#include "platform/HandOff/FileManagerReveal.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -49,6 +50,10 @@ bool DesktopHandOff::open(const QList<QUrl>& urls, const QString& application) {
 
 bool DesktopHandOff::openApplication(const QString& application) {
     return start(application, {});
+}
+
+void DesktopHandOff::reveal(const QList<QUrl>& files) {
+    FileManagerReveal::show(files);
 }
 
 } // namespace brindlet

@@ -12,6 +12,7 @@ class DesktopHandOff : public FrontHandOff {
 public:
     bool open(const QList<QUrl>& urls, const QString& application = {}) override;
     bool openApplication(const QString& application) override;
+    void reveal(const QList<QUrl>& files) override;
 };
 
 } // namespace brindlet

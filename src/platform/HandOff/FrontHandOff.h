@@ -17,6 +17,8 @@ public:
     virtual bool open(const QList<QUrl>& urls, const QString& application = {}) = 0;
     // Starts the application of a desktop entry.
     virtual bool openApplication(const QString& application) = 0;
+    // Shows the files selected in the file manager.
+    virtual void reveal(const QList<QUrl>& files) = 0;
 };
 
 } // namespace brindlet

@@ -7,7 +7,7 @@
 namespace brindlet {
 
 // The hand-off of tests and the test mode: nothing leaves the process; each request is written
-// down as "open: <url>[ with <application>]" or "application: <application>".
+// down as "open: <url>[ with <application>]", "application: <application>" or "reveal: <url>".
 class InMemoryHandOff : public FrontHandOff {
 public:
     bool open(const QList<QUrl>& urls, const QString& application = {}) override {
@@ -20,6 +20,10 @@ public:
     bool openApplication(const QString& application) override {
         m_opened.append(QStringLiteral("application: ") + application);
         return true;
+    }
+    void reveal(const QList<QUrl>& files) override {
+        for (const QUrl& url : files)
+            m_opened.append(QStringLiteral("reveal: ") + url.toString());
     }
 
     const QStringList& opened() const { return m_opened; }

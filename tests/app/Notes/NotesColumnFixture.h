@@ -47,6 +47,8 @@ struct NotesColumn {
     // Drop labels shown over the column, and how often the highlight ended.
     QStringList dropLabels;
     int dropEnds = 0;
+    // How often the panel was closed out of the way of another application.
+    int stepAsides = 0;
     std::unique_ptr<NotesController> controller;
 
     // Sizes a read reports instead of the file's own, by file name.
@@ -90,6 +92,7 @@ struct NotesColumn {
             dropLabels.append(label.value_or(QString()));
         };
         services.dropEnded = [this] { ++dropEnds; };
+        services.stepAside = [this] { ++stepAsides; };
         services.readFile = [this](const QString& path, std::optional<qint64> limit) {
             const QString name = QFileInfo(path).fileName();
             if (!limit) {

@@ -86,7 +86,7 @@ private slots:
     void leftoversOfEarlierRuns() {
         QTemporaryDir root;
         NoteRecoveryStore empty(root.path());
-        QCOMPARE(await(empty.rescueLeftovers()), 0);
+        QCOMPARE(await(empty.rescueLeftovers()), QStringList());
         QVERIFY(!QFileInfo::exists(NoteRecoveryStore::folder(root.path())));
 
         QVERIFY(QDir().mkpath(checkpoints(root)));
@@ -98,7 +98,7 @@ private slots:
         NoteRecoveryStore store(root.path(), QDateTime::currentDateTimeUtc().addDays(-1));
         const QUuid id = QUuid::createUuid();
         QVERIFY(await(store.checkpoint(id, "new.md", "new")));
-        QCOMPARE(await(store.rescueLeftovers()), 1);
+        QCOMPARE(await(store.rescueLeftovers()), QStringList({"old.md"}));
         const QString moved = NoteRecoveryStore::folder(root.path()) + "/old.md";
         QCOMPARE(readFile(moved), QByteArray("old"));
         QVERIFY(QFileInfo(moved).lastModified() > before.addDays(1));

@@ -162,6 +162,7 @@ private slots:
         QVERIFY(column.write(QStringLiteral("a.md"), "A"));
         QVERIFY(column.write(QStringLiteral("b.md"), "B"));
         column.startShown(400);
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
         column.controller->open(QStringLiteral("a.md"), false);
         QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
         column.ready();
@@ -190,6 +191,140 @@ private slots:
         QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("finder: ") + rescued.first()});
         QVERIFY(QFileInfo::exists(rescueFolder + QStringLiteral("/.told")));
         QCOMPARE(column.controller->pendingNotes(), 0);
+    }
+
+    // Files in "Unsaved Notes" ("name@hours" from now), the marker's hours (empty: no marker), a
+    // leftover checkpoint of an earlier run with its hours, and the answer.
+    void rescuedNotesAreToldOnceAtStart_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("opened");
+        const QString opening =
+            QStringLiteral("So nothing was lost, their text is kept in Brindlet’s own folder: ");
+        const int later = Dialogs::secondButton;
+        const int show = Dialogs::firstButton;
+        QTest::newRow("two, sorted, later")
+            << QStringList{"b.md@-2", "a.md@-3"} << QString() << QStringList() << later
+            << "2 notes could not be saved last time" << opening + "“a.md”, “b.md”." << QStringList();
+        QTest::newRow("six") << QStringList{"f@-1", "e@-1", "d@-1", "c@-1", "b@-1", "a@-1"} << QString("-5")
+                             << QStringList() << later << "6 notes could not be saved last time"
+                             << opening + "“a”, “b”, “c”, “d”, “e” and more." << QStringList();
+        QTest::newRow("a dotfile") << QStringList{".hidden.md@-1"} << QString() << QStringList() << later
+                                   << QString() << QString() << QStringList();
+        QTest::newRow("touched after the marker")
+            << QStringList{"old.md@-3", "edited.md@-1"} << QString("-2") << QStringList() << later
+            << "1 notes could not be saved last time" << opening + "“edited.md”." << QStringList();
+        QTest::newRow("show") << QStringList{"a.md@-1"} << QString() << QStringList() << show
+                              << "1 notes could not be saved last time" << opening + "“a.md”."
+                              << QStringList{"finder: Unsaved Notes"};
+        // The leftover's date says nothing: the marker is ahead of the clock.
+        QTest::newRow("a leftover moved at this start")
+            << QStringList() << QString("48") << QStringList{"lost.md@-30"} << later
+            << "1 notes could not be saved last time" << opening + "“lost.md”." << QStringList();
+    }
+    void rescuedNotesAreToldOnceAtStart() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, marker);
+        QFETCH(QStringList, leftovers);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, told);
+        QFETCH(QStringList, opened);
+        NotesColumn column;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString folder = NoteRecoveryStore::folder(column.data());
+        const auto place = [&](const QString& in, const QString& file) {
+            const QString path = in + QLatin1Char('/') + file.section(QLatin1Char('@'), 0, 0);
+            QVERIFY(QDir().mkpath(in) && writeFile(path, "kept"));
+            QVERIFY(setModified(path, now.addSecs(3600 * file.section(QLatin1Char('@'), 1).toInt())));
+        };
+        for (const QString& file : files)
+            place(folder, file);
+        if (!marker.isEmpty())
+            place(folder, QStringLiteral(".told@") + marker);
+        for (const QString& file : leftovers)
+            place(NoteRecoveryStore::checkpointFolder(column.data()), file);
+        column.dialogs.scriptedResponses = {answer};
+        column.start();
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
+        QCOMPARE(column.dialogs.alerts.size(), told.isEmpty() ? 0 : 1);
+        if (told.isEmpty())
+            return;
+        QCOMPARE(column.dialogs.alerts[0].message, message);
+        QCOMPARE(column.dialogs.alerts[0].informativeText, told);
+        QCOMPARE(column.dialogs.alerts[0].buttons,
+                 (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Later")}));
+        QCOMPARE(column.controller->lastOpened(), opened);
+        QCOMPARE(column.stepAsides, int(opened.size()));
+        QVERIFY(*NoteFile::modificationDate(folder + QStringLiteral("/.told")) >= now);
+
+        // Told once: the next start is quiet.
+        column.controller.reset();
+        column.start();
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+    }
+
+    void linksInNotes_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("opensNote");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("error");
+        const int returnKey = Dialogs::firstButton;
+        const int yes = Dialogs::secondButton;
+        const QString none;
+        QTest::newRow("escaped note name")
+            << "Note%20One.md" << yes << "Note One.md" << QStringList() << none << none;
+        QTest::newRow("folders before the name")
+            << "some/where/Note%20One.md" << yes << "Note One.md" << QStringList() << none << none;
+        QTest::newRow("unlisted note name")
+            << "missing.md" << yes << none << QStringList{"https://missing.md"} << none << none;
+        QTest::newRow("capital scheme")
+            << "HTTPS://example.org/a" << yes << none << QStringList{"https://example.org/a"} << none << none;
+        QTest::newRow("another scheme, Return cancels")
+            << "mailto:ann@example.org" << returnKey << none << QStringList()
+            << "Open this link?\n“mailto:ann@example.org” opens in another app." << none;
+        QTest::newRow("a file is revealed")
+            << "file:///srv/papers/a.pdf" << yes << none << QStringList{"finder: a.pdf"}
+            << "Show this file in the file manager?\n“/srv/papers/a.pdf”" << none;
+        QTest::newRow("a bare word") << " word " << yes << none << QStringList() << none
+                                     << "“ word ” is not a link that can be opened.";
+        const QString longLink = QStringLiteral("x-app:") + QString(400, QLatin1Char('a'));
+        QTest::newRow("300 characters asked")
+            << longLink << returnKey << none << QStringList()
+            << "Open this link?\n“" + longLink.left(300) + "” opens in another app." << none;
+        QTest::newRow("script") << "javascript:alert(1)" << yes << none << QStringList() << none
+                                << "“javascript:alert(1)” is not a link that can be opened.";
+    }
+    void linksInNotes() {
+        QFETCH(QString, link);
+        QFETCH(int, answer);
+        QFETCH(QString, opensNote);
+        QFETCH(QStringList, opened);
+        QFETCH(QString, question);
+        QFETCH(QString, error);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("Note One.md"), "One"));
+        column.startShown();
+        column.dialogs.scriptedResponses = {answer};
+        column.controller->openLink(link);
+        if (!opensNote.isEmpty())
+            QTRY_COMPARE(column.openName(), opensNote);
+        QCOMPARE(column.controller->lastOpened(), opened);
+        QStringList asked;
+        for (const Alert& alert : column.dialogs.alerts)
+            asked.append(alert.message + QLatin1Char('\n') + alert.informativeText);
+        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+        if (!question.isEmpty())
+            QCOMPARE(column.dialogs.alerts[0].buttons.first(), QStringLiteral("Cancel"));
+        QCOMPARE(column.stepAsides, opened.value(0).startsWith(QStringLiteral("finder: ")) ? 1 : 0);
+        QCOMPARE(statusText(column), error);
     }
 
     void whenNothingCanBeKeptTheTextGoesToTheClipboard() {

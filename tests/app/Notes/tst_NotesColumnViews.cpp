@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 
 using namespace brindlet;
@@ -187,6 +188,131 @@ private slots:
             QCoreApplication::sendEvent(port, &help);
             QCOMPARE(QToolTip::text(), QString::fromLatin1(tip));
         }
+    }
+
+    // A press on a favourite, scripted: "press <row>", "move <x> <y>", "release", "escape",
+    // "rebuild". A move's x is points from the press or "beside" (3 points right of the list); its
+    // y is rows from the press, points ("4pt") or "below" (41 points under the list).
+    void favouritesAreReorderedByDragging_data() {
+        QTest::addColumn<QStringList>("favorites");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("draggedOut");
+        QTest::addColumn<double>("pictureTop"); // rows; NaN: not looked at
+        const QStringList three{"c.md", "a.md", "e.md"};
+        const QStringList moved{"a.md", "c.md", "e.md"};
+        const double unseen = qQNaN();
+        QTest::newRow("4 points is a click")
+            << three << QStringList{"press 1", "move 0 4pt", "release"} << three << three << "a.md"
+            << "" << unseen;
+        QTest::newRow("another slot")
+            << three << QStringList{"press 0", "move 0 0.7", "release"} << moved << moved << ""
+            << "" << unseen;
+        QTest::newRow("escape") << three << QStringList{"press 0", "move 0 0.7", "escape"} << three << three
+                                << ""
+                                << "" << unseen;
+        QTest::newRow("its own slot")
+            << three << QStringList{"press 0", "move 0 0.7", "move 0 0", "release"} << three << three << ""
+            << "" << unseen;
+        QTest::newRow("held half a row below the group")
+            << three << QStringList{"press 0", "move 0 3.5"} << QStringList{"a.md", "e.md"} << three << ""
+            << "" << 2.5;
+        QTest::newRow("held half a row above the group")
+            << three << QStringList{"press 2", "move 0 -3"} << QStringList{"e.md", "c.md"} << three << ""
+            << "" << -0.5;
+        QTest::newRow("3 points beside")
+            << three << QStringList{"press 1", "move 0 0.7", "move beside 0.7"} << three << three << ""
+            << "a.md" << unseen;
+        QTest::newRow("41 points below")
+            << three << QStringList{"press 0", "move 0 below"} << three << three << ""
+            << "c.md" << unseen;
+        QTest::newRow("a rebuild waits for the landing")
+            << three << QStringList{"press 0", "move 0 0.7", "rebuild", "move 0 0", "release"} << three
+            << three << ""
+            << "" << unseen;
+        QTest::newRow("one favourite: the list takes the press")
+            << QStringList{"c.md"} << QStringList{"press 0", "move 0 0.7", "release"} << QStringList{"c.md"}
+            << QStringList{"c.md"} << "c.md"
+            << "c.md" << unseen;
+    }
+    void favouritesAreReorderedByDragging() {
+        QFETCH(QStringList, favorites);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, opened);
+        QFETCH(QString, draggedOut);
+        QFETCH(double, pictureTop);
+        NotesColumn column;
+        for (const char* name : {"a.md", "b.md", "c.md", "d.md", "e.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), name));
+        column.startShown();
+        for (const QString& name : favorites)
+            column.controller->toggleFavorite(name);
+        QTRY_COMPARE(column.rows().mid(0, favorites.size()), favorites);
+        NotesLibrary& library = column.controller->library();
+        QVERIFY(QTest::qWaitFor([&] { return library.favoritesWritten().isFinished(); }));
+        const QString file = column.note(NoteFavorites::fileName);
+        const QByteArray before = readFile(file);
+        NotesListView& list = column.list();
+        QWidget* port = list.viewport();
+        QSignalSpy out(&list, &NotesListView::draggedOut);
+        const int h = list.rowHeight();
+        const QList<NoteListEntry> shown = list.entries();
+        QPoint press;
+        QPoint at;
+        int reloads = -1;
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words[0] == QLatin1String("press")) {
+                press = at = QPoint(40, words[1].toInt() * h + h / 2);
+                QTest::mousePress(port, Qt::LeftButton, {}, press);
+            } else if (words[0] == QLatin1String("move")) {
+                const int x =
+                    words[1] == QLatin1String("beside") ? port->width() + 3 : press.x() + words[1].toInt();
+                const QString& y = words[2];
+                at = QPoint(x, y == QLatin1String("below") ? port->height() + 41
+                               : y.endsWith(QLatin1String("pt"))
+                                   ? press.y() + y.chopped(2).toInt()
+                                   : press.y() + int(std::lround(y.toDouble() * h)));
+                QTest::mouseMove(port, at);
+            } else if (words[0] == QLatin1String("release")) {
+                QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+            } else if (words[0] == QLatin1String("escape")) {
+                QTest::keyClick(&list, Qt::Key_Escape);
+            } else if (words[0] == QLatin1String("rebuild")) {
+                reloads = list.reloads();
+                QList<NoteListEntry> fewer = shown;
+                fewer.removeLast();
+                list.show(fewer, std::nullopt, list.previewLines());
+                QCOMPARE(list.reloads(), reloads);
+            }
+        }
+        QCOMPARE(column.rows().mid(0, rows.size()), rows);
+        if (!qIsNaN(pictureTop)) {
+            QVERIFY(list.liftedPicture());
+            QCOMPARE(list.liftedPicture()->y(), int(std::lround(pictureTop * h)));
+            QTest::keyClick(&list, Qt::Key_Escape);
+        }
+        if (steps.last() != QLatin1String("release"))
+            QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+        QVERIFY(!list.isPressing() && !list.liftedPicture() && !list.draggedFavorite());
+        QCOMPARE(out.size(), draggedOut.isEmpty() ? 0 : 1);
+        if (!draggedOut.isEmpty())
+            QCOMPARE(out[0][0].toString(), draggedOut);
+        if (!opened.isEmpty())
+            QTRY_COMPARE(column.openName(), opened);
+        // The rows shown during the drag came after the landing.
+        if (reloads >= 0)
+            QCOMPARE(list.entries().size(), 4);
+        QVERIFY(QTest::qWaitFor([&] { return library.favoritesWritten().isFinished(); }));
+        QCOMPARE(library.favorites().names, stored);
+        if (stored == favorites)
+            QCOMPARE(readFile(file), before);
+        else
+            QCOMPARE(NoteFavorites::fromData(readFile(file)).names, stored);
     }
 
     void backToTopShowsBelowEightyPoints() {

@@ -3,12 +3,14 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
+#include "core/Notes/NoteFavorites.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "XTestKeyboard.h"
 #include "XTestPointer.h"
@@ -111,6 +114,84 @@ private slots:
                     .save(artifactsPath(QStringLiteral("notes-column.png"))));
         QFuture<SaveResult> flushed = controller.flush();
         QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
+    }
+
+    // A favourite dragged with the real pointer lifts, slides the others aside and lands in its
+    // new slot, stored in the folder's favourites file; a row pulled out of the list becomes a
+    // drag whose panel watch ends when Escape cancels it.
+    void favouritesAreReorderedWithThePointer() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        XTestPointer pointer;
+        XTestKeyboard keyboard;
+        BRINDLET_REQUIRE(pointer.isOpen() && keyboard.isOpen(), "needs XTest on the display");
+        QTemporaryDir root;
+        const QString notes = root.filePath(QStringLiteral("data/Notes"));
+        QVERIFY(QDir().mkpath(notes));
+        for (const char* name : {"Apples", "Books", "Chores", "Drafts"})
+            QVERIFY(writeFile(notes + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".md"),
+                              QByteArray("# ") + name + "\nA few lines about " + name));
+        MainClock clock;
+        ServiceTrace trace;
+        SettingsStore settings{SettingsDocument(), nullptr};
+        settings.set(Setting::notesSampleCreated(), true);
+        ScriptedDialogs dialogs;
+        NotesController::Services services{trace,   settings, clock,
+                                           dialogs, false,    [](NoteEditor&) { return new FakePage; }};
+        services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
+        int began = 0;
+        int ended = 0;
+        services.dragOutBegan = [&] {
+            ++began;
+            // The drag runs its own loop until it ends: Escape from inside it.
+            QTimer::singleShot(300, [&] { keyboard.chord({XK_Escape}); });
+        };
+        services.dragOutEnded = [&] { ++ended; };
+        NotesController controller(services, root.filePath(QStringLiteral("data")),
+                                   QStringLiteral("app.brindlet.test"));
+        QWidget* view = controller.view();
+        view->resize(760, 520);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.library().isLoaded(), 15000);
+        for (const char* name : {"Apples.md", "Books.md", "Chores.md"})
+            controller.toggleFavorite(QString::fromLatin1(name));
+        NotesListView& list = controller.listView();
+        QTRY_COMPARE_WITH_TIMEOUT(list.entries().size(), 4, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(list.entries()[2].groupBottom, 15000);
+        QWidget* port = list.viewport();
+        const int h = list.rowHeight();
+        const auto at = [&](double row) { return port->mapToGlobal(QPoint(60, int(row * h))); };
+
+        // Apples goes below Chores.
+        pointer.moveTo(at(0.5));
+        QTRY_VERIFY(port->underMouse());
+        pointer.button(true);
+        for (double row = 0.6; row <= 2.65; row += 0.1)
+            pointer.moveTo(at(row));
+        QTRY_VERIFY_WITH_TIMEOUT(list.liftedPicture(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(list.entries()[2].name, QStringLiteral("Apples.md"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isSliding(), 15000);
+        const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        QVERIFY(view->screen()
+                    ->grabWindow(0, corner.x(), corner.y(), list.width(),
+                                 port->mapTo(view, QPoint()).y() + 4 * h + 8)
+                    .save(artifactsPath(QStringLiteral("notes-reorder.png"))));
+        pointer.button(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!list.liftedPicture() && !list.draggedFavorite(), 15000);
+        const QString favorites = notes + QLatin1Char('/') + NoteFavorites::fileName;
+        QTRY_COMPARE_WITH_TIMEOUT(NoteFavorites::fromData(readFile(favorites)).names,
+                                  (QStringList{"Books.md", "Chores.md", "Apples.md"}), 15000);
+
+        // Pulled out beside the list: a drag of the note, which Escape cancels.
+        pointer.moveTo(at(1.5));
+        pointer.button(true);
+        for (int x = 60; x <= list.width() + 60; x += 20)
+            pointer.moveTo(port->mapToGlobal(QPoint(x, int(1.5 * h))));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 15000);
+        pointer.button(false);
+        QCOMPARE(began, 1);
+        QCOMPARE(NoteFavorites::fromData(readFile(favorites)).names,
+                 (QStringList{"Books.md", "Chores.md", "Apples.md"}));
     }
 };
 

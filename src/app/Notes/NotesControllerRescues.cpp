@@ -1,0 +1,98 @@
+// Once per start: the user hears about note text kept in "Unsaved Notes" that nobody was told about
+// yet; the ".told" marker's date is the last telling.
+#include "app/Notes/NoteFile.h"
+#include "app/Notes/NoteRecoveryStore.h"
+#include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/System/Await.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace brindlet {
+
+namespace {
+
+const QString markerName = QStringLiteral(".told");
+
+// The names in the rescue folder changed since the marker, with those moved there at this start
+// (their date may not have been set), in plain code-unit order.
+QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
+    const QDateTime told =
+        NoteFile::modificationDate(folder + QLatin1Char('/') + markerName).value_or(QDateTime());
+    QStringList names;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& name : entries) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        const auto date = NoteFile::modificationDate(folder + QLatin1Char('/') + name);
+        const bool moved = movedNow.contains(name);
+        if (moved || (date && (!told.isValid() || *date > told)))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    return names;
+}
+
+} // namespace
+
+void NotesController::tellAboutRescuedNotes() {
+    QPointer<NotesController> self(this);
+    const QString folder = NoteRecoveryStore::folder(m_dataFolder);
+    auto listed = std::make_shared<QPromise<void>>();
+    listed->start();
+    m_rescueNotice = listed->future();
+    const auto done = [listed] { listed->finish(); };
+    await<QStringList>(m_library->recovery().rescueLeftovers(), this,
+                       [self, folder, done](std::optional<QStringList> moved) {
+                           if (!self)
+                               return done();
+                           const QStringList movedNow = moved.value_or(QStringList());
+                           await<QStringList>(QtConcurrent::run([folder, movedNow] {
+                                                  return untoldRescues(folder, movedNow);
+                                              }),
+                                              self.data(),
+                                              [self, folder, done](std::optional<QStringList> names) {
+                                                  if (self && names && !names->isEmpty())
+                                                      self->tellAbout(folder, *names, done);
+                                                  else
+                                                      done();
+                                              });
+                       });
+}
+
+void NotesController::tellAbout(const QString& folder, const QStringList& names, std::function<void()> done) {
+    QStringList quoted;
+    for (const QString& name : names.mid(0, 5))
+        //: A name in quotes, as the language writes them
+        quoted.append(tr("“%1”").arg(name));
+    const QString list = quoted.join(QStringLiteral(", "));
+    Alert alert;
+    alert.message = tr("%n notes could not be saved last time", nullptr, int(names.size()));
+    alert.informativeText =
+        names.size() <= 5
+            //: Notes: where the text of notes not saved last time was kept (their file names, in quotes)
+            ? tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1.").arg(list)
+            //: Notes: where the text of notes not saved last time was kept (the first few file names, in
+            //: quotes)
+            : tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.").arg(list);
+    alert.buttons = {tr("Show in File Manager"), tr("Later")};
+    const int answer = runModal([&] { return m_services.dialogs.run(alert); });
+    QPointer<NotesController> self(this);
+    await(markRescuesTold(), this, [self, folder, answer, done] {
+        if (self && answer == Dialogs::firstButton)
+            self->revealFile(folder);
+        done();
+    });
+}
+
+} // namespace brindlet
