@@ -17,6 +17,7 @@
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
 #include "platform/Apps/DesktopEntry.h"
+#include "platform/Files/VolumeFacts.h"
 
 #include <QHash>
 #include <QMenu>
@@ -87,6 +88,8 @@ public:
         std::function<void(bool shown)> previewShown;
         // Drops: the volume a path lies on, the hover label over the column card, and downloads.
         std::function<std::optional<quint64>(const QString& path)> volume;
+        // Whether each path is a link and its volume, all in one pass; else asked one by one.
+        std::function<QList<VolumeFacts::Entry>(const QStringList& paths)> entries;
         std::function<void(const std::optional<QString>& label, bool refused)> dropHover;
         std::function<void()> dropEnded;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
