@@ -92,6 +92,19 @@ void FilesColumnView::setMode(FilesViewMode mode) {
     relayout();
 }
 
+std::optional<QRect> FilesColumnView::iconOnScreen(const QString& path) const {
+    if (!isVisible())
+        return std::nullopt;
+    const QAbstractItemView* view = m_mode == FilesViewMode::list
+                                        ? static_cast<QAbstractItemView*>(m_listView)
+                                        : static_cast<QAbstractItemView*>(m_iconView);
+    const std::optional<QRect> box =
+        m_mode == FilesViewMode::list ? m_listView->iconRect(path) : m_iconView->iconRect(path);
+    if (!box)
+        return std::nullopt;
+    return QRect(view->viewport()->mapToGlobal(box->topLeft()), box->size());
+}
+
 void FilesColumnView::showIcons(const QList<FileItem>& items, const QSet<QString>& selection,
                                 double iconSize) {
     if (m_mode != FilesViewMode::icons)

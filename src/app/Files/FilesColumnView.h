@@ -78,6 +78,8 @@ public:
     std::function<QString()> removeTitle;
 
     Q_INVOKABLE QWidget* itemViewInUse() const;
+    // The item's icon in the view in use, on screen; none out of sight or without a window.
+    std::optional<QRect> iconOnScreen(const QString& path) const;
     PathBarView* pathBar() const { return m_pathBar; }
     FilesSearchBar* searchBar() const { return m_searchBar; }
     FilesIconView* iconView() const { return m_iconView; }

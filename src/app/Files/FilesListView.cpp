@@ -297,6 +297,20 @@ QString FilesListView::triangleAt(const QPoint& point) const {
                                                                                           : QString();
 }
 
+std::optional<QRect> FilesListView::iconRect(const QString& path) const {
+    const int row = m_model->rowOf(path);
+    if (row < 0)
+        return std::nullopt;
+    const QModelIndex index = m_model->index(row, FilesItemModel::nameColumn);
+    const QRect cell = visualRect(index);
+    const int icon = std::min(16, cell.height());
+    const QRect box(cell.x() + iconX(index.data(FilesItemModel::depthRole).toInt()),
+                    cell.y() + (cell.height() - icon) / 2, icon, icon);
+    if (cell.isEmpty() || !viewport()->rect().intersects(box))
+        return std::nullopt;
+    return box;
+}
+
 void FilesListView::mousePressEvent(QMouseEvent* event) {
     // A click on a triangle opens or closes its folder and leaves the selection alone.
     if (event->button() == Qt::LeftButton) {

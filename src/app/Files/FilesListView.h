@@ -48,6 +48,8 @@ public:
     static int iconX(int depth);
     // The triangle of a folder row under a point of the viewport: that folder's path, else empty.
     QString triangleAt(const QPoint& point) const;
+    // Where the item's icon is drawn in the viewport; none when it is not listed or out of sight.
+    std::optional<QRect> iconRect(const QString& path) const;
 
     std::function<void()> onDragBegan;
     std::function<void()> onDragEnded;

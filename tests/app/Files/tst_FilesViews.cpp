@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -221,7 +222,7 @@ private slots:
         filter.seen = &keys;
         itemView.installEventFilter(&filter);
         QList<bool> shown;
-        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }});
+        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }, std::nullopt, false});
         QVERIFY(QuickLook::isShowing());
         QTEST(QuickLook::shared().kind(), "kind");
         if (name.endsWith(u".png"))
@@ -232,6 +233,51 @@ private slots:
         QTest::keyClick(&QuickLook::shared(), Qt::Key_Space);
         QVERIFY(!QuickLook::isShowing());
         QCOMPARE(shown, (QList<bool>{true, false}));
+    }
+
+    // The preview grows out of the item's icon, unless motion is reduced or the icon is out of sight.
+    void previewGrowsFromTheIcon_data() {
+        QTest::addColumn<bool>("inSight");
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("from its icon") << true << false << true;
+        QTest::newRow("less motion") << true << true << false;
+        QTest::newRow("icon out of sight") << false << false << false;
+    }
+    void previewGrowsFromTheIcon() {
+        QFETCH(bool, inSight);
+        QFETCH(bool, reduceMotion);
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("notes.txt"));
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Hello");
+        text.close();
+        FileItem::Values values;
+        values.path = path;
+        values.name = QStringLiteral("notes.txt");
+        view.showList({FileItem::make(values)}, {}, FileSortOrder{}, {}, {});
+        const auto icon = view.iconOnScreen(inSight ? path : QStringLiteral("/f/gone.txt"));
+        QCOMPARE(icon.has_value(), inSight);
+        QuickLook::Owner owner;
+        owner.itemView = view.itemViewInUse();
+        owner.from = icon;
+        owner.reduceMotion = reduceMotion;
+        QuickLook::toggle({path}, owner);
+        auto* grow = QuickLook::shared().findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"));
+        QTEST(grow != nullptr, "grows");
+        if (grow) {
+            QCOMPARE(grow->startValue().toRect(), *icon);
+            QCOMPARE(grow->endValue().toRect().size(), QSize(720, 540));
+        }
+        QuickLook::close();
+        QCOMPARE(QuickLook::shared().size(), QSize(720, 540));
     }
 
     void renameEditorEnds_data() {
