@@ -590,7 +590,7 @@ void FilesController::applyPatch(const QString& folder,
     const FileSortOrder order = currentOrder();
     const SearchQuery query(m_searchText);
     // The rows shown change one by one only while they are the folder's own sorted items.
-    const bool inPlace = !m_sortPending && !outlineShown();
+    const bool oneByOne = !m_sortPending && !outlineShown();
     ++m_itemsVersion;
     // Let go of the cached copies first, so the lists change in place instead of being copied.
     m_recentListings.remove(folder);
@@ -603,7 +603,7 @@ void FilesController::applyPatch(const QString& folder,
             m_items.erase(listed);
             const auto shown =
                 std::ranges::find_if(m_visibleItems, [&](const FileItem& i) { return i.path == path; });
-            if (inPlace && shown != m_visibleItems.end()) {
+            if (oneByOne && shown != m_visibleItems.end()) {
                 const qsizetype row = shown - m_visibleItems.begin();
                 m_visibleItems.erase(shown);
                 if (m_surface)
@@ -613,7 +613,7 @@ void FilesController::applyPatch(const QString& folder,
         if (!item || item->isHidden || !item->path.startsWith(folder))
             continue;
         m_items.append(*item);
-        if (!inPlace || !query.matches(item->displayName))
+        if (!oneByOne || !query.matches(item->displayName))
             continue;
         const auto at =
             std::ranges::upper_bound(m_visibleItems, *item, [&](const FileItem& a, const FileItem& b) {
@@ -626,7 +626,7 @@ void FilesController::applyPatch(const QString& folder,
     }
     remember(m_items, folder);
     keepSelection(m_items);
-    if (!inPlace) {
+    if (!oneByOne) {
         // A sort of the older items is under way, or the outline is shown: present them anew.
         applyItems();
         return;
