@@ -3581,6 +3581,16 @@ Menu item: opens the selected items</extracomment>
         <source>Kind</source>
         <translation>Art</translation>
     </message>
+    <message>
+        <source>Collapse Folder</source>
+        <extracomment>Files list: the triangle of an open folder</extracomment>
+        <translation>Ordner zuklappen</translation>
+    </message>
+    <message>
+        <source>Expand Folder</source>
+        <extracomment>Files list: the triangle of a closed folder</extracomment>
+        <translation>Ordner aufklappen</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::FilesListView</name>

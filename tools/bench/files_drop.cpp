@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using namespace brindlet;
 
@@ -54,31 +56,45 @@ int main(int argc, char** argv) {
     services.list = [](const QString& path) { return FolderLister::list(path); };
     services.makeFolder = [](const QString& path) { return QtFuture::makeReadyFuture(QDir().mkpath(path)); };
     services.volume = [&volumes](const QString& path) { return volumes.device(path); };
+    services.entries = [&volumes](const QStringList& paths) { return volumes.entries(paths); };
     FilesController controller(std::move(services), std::make_unique<ThumbnailCache>());
     while (!controller.currentFolder())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    QMimeData data;
-    data.setUrls(urls);
-    DraggingInfo info;
-    info.mimeData = &data;
-    info.possibleActions = Qt::CopyAction | Qt::MoveAction;
-    QList<double> times;
-    double first = 0;
-    controller.dragHovering();
-    for (int run = 0; run < 50; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const Qt::DropAction action = controller.dropOperation(info, std::nullopt, std::nullopt);
-        times.append(timer.nsecsElapsed() / 1e6);
-        if (run == 0)
-            first = times.last();
-        if (action != Qt::MoveAction)
-            std::printf("unexpected answer %d\n", int(action));
-    }
-    std::ranges::sort(times);
-    std::printf("hover decision over %d dragged files: first (reads) %.2f ms, median %.2f ms, worst %.2f ms "
-                "(50 hovers of one drag)\n",
-                count, first, times[times.size() / 2], times.last());
+    // Drags one after the other, each with data of its own (kept, so no address is reused).
+    constexpr int drags = 40;
+    constexpr int hovers = 25;
+    std::vector<std::unique_ptr<QMimeData>> data;
+    const auto measure = [&](const char* reads) {
+        QList<double> firsts;
+        QList<double> later;
+        for (int drag = 0; drag < drags; ++drag) {
+            data.push_back(std::make_unique<QMimeData>());
+            data.back()->setUrls(urls);
+            DraggingInfo info;
+            info.mimeData = data.back().get();
+            info.possibleActions = Qt::CopyAction | Qt::MoveAction;
+            controller.dragHovering();
+            for (int hover = 0; hover < hovers; ++hover) {
+                QElapsedTimer timer;
+                timer.start();
+                const Qt::DropAction action = controller.dropOperation(info, std::nullopt, std::nullopt);
+                (hover == 0 ? firsts : later).append(timer.nsecsElapsed() / 1e6);
+                if (action != Qt::MoveAction)
+                    std::printf("unexpected answer %d\n", int(action));
+            }
+        }
+        std::ranges::sort(firsts);
+        std::ranges::sort(later);
+        std::printf(
+            "hover decision over %d dragged files (%d drags of %d hovers), entries read %s: first of a "
+            "drag (reads) median %.2f ms, worst %.2f ms; later ones median %.2f ms, worst %.2f ms\n",
+            count, drags, hovers, reads, firsts[firsts.size() / 2], firsts.last(), later[later.size() / 2],
+            later.last());
+    };
+    measure("in one pass");
+    // For comparison: each entry asked for on its own, as without the one-pass read.
+    controller.setServices([](FilesController::Services& s) { s.entries = nullptr; });
+    measure("one by one");
     return 0;
 }

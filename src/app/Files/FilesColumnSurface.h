@@ -7,6 +7,7 @@
 #include "core/Files/FileSortOrder.h"
 #include "core/Files/FilesViewMode.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -23,8 +24,10 @@ public:
     virtual FilesViewMode mode() const = 0;
     // Shows the items in the mode; the other item view hides.
     virtual void showIcons(const QList<FileItem>& items, const QSet<QString>& selection, double iconSize) = 0;
+    // The list with the folders opened in place and the outline depth of the rows inside them.
     virtual void showList(const QList<FileItem>& items, const QSet<QString>& selection,
-                          const FileSortOrder& order) = 0;
+                          const FileSortOrder& order, const QSet<QString>& open,
+                          const QHash<QString, int>& depths) = 0;
     // One item in or out of the items shown, at a row of the new list.
     virtual void insertItem(qsizetype row, const FileItem& item) = 0;
     virtual void removeItem(qsizetype row) = 0;

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <cmath>
 
 namespace brindlet {
@@ -66,6 +65,7 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     connect(m_iconView, &FilesIconView::renameCommitted, this, &FilesColumnView::renameCommitted);
     connect(m_listView, &FilesListView::renameCommitted, this, &FilesColumnView::renameCommitted);
     connect(m_listView, &FilesListView::sortRequested, this, &FilesColumnView::sortRequested);
+    connect(m_listView, &FilesListView::outlineToggled, this, &FilesColumnView::outlineToggled);
     m_iconView->onDragBegan = m_listView->onDragBegan = [this] { emit dragOutBegan(); };
     m_iconView->onDragEnded = m_listView->onDragEnded = [this] { emit dragOutEnded(); };
     for (QAbstractItemView* view :
@@ -92,6 +92,19 @@ void FilesColumnView::setMode(FilesViewMode mode) {
     relayout();
 }
 
+std::optional<QRect> FilesColumnView::iconOnScreen(const QString& path) const {
+    if (!isVisible())
+        return std::nullopt;
+    const QAbstractItemView* view = m_mode == FilesViewMode::list
+                                        ? static_cast<QAbstractItemView*>(m_listView)
+                                        : static_cast<QAbstractItemView*>(m_iconView);
+    const std::optional<QRect> box =
+        m_mode == FilesViewMode::list ? m_listView->iconRect(path) : m_iconView->iconRect(path);
+    if (!box)
+        return std::nullopt;
+    return QRect(view->viewport()->mapToGlobal(box->topLeft()), box->size());
+}
+
 void FilesColumnView::showIcons(const QList<FileItem>& items, const QSet<QString>& selection,
                                 double iconSize) {
     if (m_mode != FilesViewMode::icons)
@@ -100,10 +113,11 @@ void FilesColumnView::showIcons(const QList<FileItem>& items, const QSet<QString
 }
 
 void FilesColumnView::showList(const QList<FileItem>& items, const QSet<QString>& selection,
-                               const FileSortOrder& order) {
+                               const FileSortOrder& order, const QSet<QString>& open,
+                               const QHash<QString, int>& depths) {
     if (m_mode != FilesViewMode::list)
         setMode(FilesViewMode::list);
-    m_listView->showItems(items, selection, order);
+    m_listView->showItems(items, selection, order, open, depths);
 }
 
 void FilesColumnView::insertItem(qsizetype row, const FileItem& item) {
@@ -303,6 +317,7 @@ void FilesColumnView::dropEvent(QDropEvent* event) {
 
 bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     if (event->type() == QEvent::DragLeave) {
+        m_pathBar->setDropTarget(-1, false);
         springHover(std::nullopt, false);
         if (onDropLeft)
             onDropLeft();
@@ -312,11 +327,13 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     std::optional<QString> into;
     bool springs = false;
     const QPoint at = drop->position().toPoint();
+    int segment = -1;
     if (!view && !m_pathBar->isHidden() && m_pathBar->geometry().contains(at)) {
-        // A segment of the path bar takes the drop into its folder.
-        const auto* segment = qobject_cast<QToolButton*>(m_pathBar->childAt(m_pathBar->mapFrom(this, at)));
-        const qsizetype index = m_pathBar->buttons().indexOf(segment);
+        // A segment of the path bar takes the drop into its folder; its margins and chevrons belong
+        // to the segment on their right.
+        const int index = m_pathBar->segmentAt(m_pathBar->mapFrom(this, at).x());
         if (index >= 0 && index < m_pathBar->segments().size()) {
+            segment = index;
             into = m_pathBar->segments().at(index).path;
             // The last segment is the folder shown: it never springs.
             springs = index + 1 < m_pathBar->segments().size();
@@ -334,6 +351,7 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     springHover(springs && event->type() != QEvent::Drop ? into : std::nullopt, !view);
     const DraggingInfo info = DraggingInfo::from(*drop);
     if (event->type() == QEvent::Drop) {
+        m_pathBar->setDropTarget(-1, false);
         if (onDrop && onDrop(info, into)) {
             drop->acceptProposedAction();
             return true;
@@ -342,6 +360,7 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
         return true;
     }
     const Qt::DropAction action = onDropHover ? onDropHover(info, into) : Qt::IgnoreAction;
+    m_pathBar->setDropTarget(action == Qt::IgnoreAction ? -1 : segment, segmentFlashes());
     if (action == Qt::IgnoreAction) {
         // An entered drag is taken, so that the moves keep coming: another item may answer.
         drop->setDropAction(Qt::IgnoreAction);
@@ -389,10 +408,15 @@ void FilesColumnView::springStep() {
         emit springLoaded(*folder, segment);
 }
 
+bool FilesColumnView::segmentFlashes() const {
+    return m_springFolder && m_springSegment && m_blink.isOn;
+}
+
 void FilesColumnView::showSpringLook() {
     const QString target = m_springFolder && !m_springSegment ? *m_springFolder : QString();
     m_iconView->itemModel().setDropTarget(target, m_blink.isOn);
     m_listView->itemModel().setDropTarget(target, m_blink.isOn);
+    m_pathBar->setDropTarget(m_pathBar->dropIndex(), segmentFlashes());
 }
 
 // A right click on an item outside the selection selects that item alone first.

@@ -40,8 +40,8 @@ public:
     // FilesColumnSurface
     FilesViewMode mode() const override { return m_mode; }
     void showIcons(const QList<FileItem>& items, const QSet<QString>& selection, double iconSize) override;
-    void showList(const QList<FileItem>& items, const QSet<QString>& selection,
-                  const FileSortOrder& order) override;
+    void showList(const QList<FileItem>& items, const QSet<QString>& selection, const FileSortOrder& order,
+                  const QSet<QString>& open, const QHash<QString, int>& depths) override;
     void insertItem(qsizetype row, const FileItem& item) override;
     void removeItem(qsizetype row) override;
     void replaceItem(qsizetype row, const FileItem& item) override;
@@ -78,6 +78,8 @@ public:
     std::function<QString()> removeTitle;
 
     Q_INVOKABLE QWidget* itemViewInUse() const;
+    // The item's icon in the view in use, on screen; none out of sight or without a window.
+    std::optional<QRect> iconOnScreen(const QString& path) const;
     PathBarView* pathBar() const { return m_pathBar; }
     FilesSearchBar* searchBar() const { return m_searchBar; }
     FilesIconView* iconView() const { return m_iconView; }
@@ -99,6 +101,8 @@ signals:
     void openRequested(const QString& path);
     void renameCommitted(const QString& path, const QString& name, bool byReturn);
     void sortRequested(FileSortKey key, bool ascending);
+    // A folder's triangle in the list was clicked.
+    void outlineToggled(const QString& path);
     void dragOutBegan();
     void dragOutEnded();
     // A drag rested on a folder item (or an earlier path-bar segment) long enough to open it.
@@ -121,6 +125,8 @@ private:
     void springHover(const std::optional<QString>& folder, bool pathSegment);
     void springStep();
     void showSpringLook();
+    // The path-bar segment a drag rests on flashes just before it springs open.
+    bool segmentFlashes() const;
     void relayout();
     void setMode(FilesViewMode mode);
 

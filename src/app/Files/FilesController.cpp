@@ -122,13 +122,24 @@ void FilesController::connectView(FilesColumnView* view) {
     });
     connect(view, &FilesColumnView::renameCommitted, this,
             [this](const QString& path, const QString& name, bool byReturn) {
-                for (const FileItem& item : std::as_const(m_items)) {
-                    if (item.path == path) {
-                        rename(item, name, byReturn);
-                        return;
+                // The rows shown hold the items of folders opened in place too.
+                for (const QList<FileItem>* list : {&m_visibleItems, &m_items}) {
+                    for (const FileItem& item : *list) {
+                        if (item.path == path) {
+                            rename(item, name, byReturn);
+                            return;
+                        }
                     }
                 }
             });
+    connect(view, &FilesColumnView::outlineToggled, this, [this](const QString& path) {
+        for (const FileItem& item : std::as_const(m_visibleItems)) {
+            if (item.path == path) {
+                setOpenInPlace({item}, !m_outline.expanded.contains(path));
+                return;
+            }
+        }
+    });
     connect(view, &FilesColumnView::sortRequested, this, &FilesController::setSort);
     connect(view, &FilesColumnView::dragOutBegan, this, [this] {
         if (m_services.dragOutBegan)
@@ -425,6 +436,7 @@ QString FilesController::missingPath() const {
 
 void FilesController::load() {
     const int generation = ++m_loadGeneration;
+    startOutline();
     if (const auto folder = currentFolder(); folder && m_recentListings.contains(*folder)) {
         m_items = m_recentListings.value(*folder);
         ++m_itemsVersion;
@@ -440,6 +452,7 @@ void FilesController::load() {
             if (!path.isEmpty() && !isInside(path.last(), *root))
                 m_paths.remove(tab);
         }
+        startOutline();
         const auto folder = currentFolder();
         if (root && folder) {
             watch(*folder);
@@ -455,6 +468,14 @@ void FilesController::load() {
             m_surface->setPath({});
         }
     });
+}
+
+void FilesController::startOutline() {
+    // Another folder shown closes every folder opened in place; a reload of the same keeps them.
+    if (m_outline.base != currentFolder()) {
+        m_outline = {};
+        m_outline.base = currentFolder();
+    }
 }
 
 quint64 FilesController::stampListing(const QString& folder) {
@@ -568,6 +589,8 @@ void FilesController::applyPatch(const QString& folder,
     }
     const FileSortOrder order = currentOrder();
     const SearchQuery query(m_searchText);
+    // The rows shown change one by one only while they are the folder's own sorted items.
+    const bool oneByOne = !m_sortPending && !outlineShown();
     ++m_itemsVersion;
     // Let go of the cached copies first, so the lists change in place instead of being copied.
     m_recentListings.remove(folder);
@@ -580,7 +603,7 @@ void FilesController::applyPatch(const QString& folder,
             m_items.erase(listed);
             const auto shown =
                 std::ranges::find_if(m_visibleItems, [&](const FileItem& i) { return i.path == path; });
-            if (shown != m_visibleItems.end()) {
+            if (oneByOne && shown != m_visibleItems.end()) {
                 const qsizetype row = shown - m_visibleItems.begin();
                 m_visibleItems.erase(shown);
                 if (m_surface)
@@ -590,7 +613,7 @@ void FilesController::applyPatch(const QString& folder,
         if (!item || item->isHidden || !item->path.startsWith(folder))
             continue;
         m_items.append(*item);
-        if (m_sortPending || !query.matches(item->displayName))
+        if (!oneByOne || !query.matches(item->displayName))
             continue;
         const auto at =
             std::ranges::upper_bound(m_visibleItems, *item, [&](const FileItem& a, const FileItem& b) {
@@ -603,8 +626,8 @@ void FilesController::applyPatch(const QString& folder,
     }
     remember(m_items, folder);
     keepSelection(m_items);
-    if (m_sortPending) {
-        // A sort of the older items is under way: sort the patched ones instead.
+    if (!oneByOne) {
+        // A sort of the older items is under way, or the outline is shown: present them anew.
         applyItems();
         return;
     }
@@ -938,11 +961,15 @@ void FilesController::applyItems() {
 void FilesController::presentItems(const FilesView& v, const FileSortOrder& order,
                                    const std::optional<QString>& folder) {
     m_appliedFolder = folder;
+    if (outlineShown())
+        m_visibleItems = withOpenFolders(m_visibleItems, order);
+    else
+        m_outline.depths.clear();
     if (m_surface) {
         const FilesViewMode oldMode = m_surface->mode();
         const bool focused = m_surface->itemViewHasFocus();
         if (v.mode == FilesViewMode::list)
-            m_surface->showList(m_visibleItems, m_selection, order);
+            m_surface->showList(m_visibleItems, m_selection, order, m_outline.expanded, m_outline.depths);
         else
             m_surface->showIcons(m_visibleItems, m_selection, double(v.iconSize));
         if (oldMode != v.mode && focused)
@@ -972,6 +999,10 @@ void FilesController::keepSelection(const QList<FileItem>& listing) {
     QSet<QString> present;
     for (const FileItem& item : listing)
         present.insert(item.path);
+    for (const QList<FileItem>& inPlace : std::as_const(m_outline.listings)) {
+        for (const FileItem& item : inPlace)
+            present.insert(item.path);
+    }
     QSet<QString> kept;
     for (const QString& path : std::as_const(m_selection)) {
         if (present.contains(path) || m_awaitedSelection.contains(path))

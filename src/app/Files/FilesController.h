@@ -4,6 +4,7 @@
 #include "app/Files/ConflictAnswer.h"
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FileWorker.h"
+#include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderAccess.h"
 #include "app/Files/FolderLister.h"
@@ -16,6 +17,7 @@
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
 #include "platform/Apps/DesktopEntry.h"
+#include "platform/Files/VolumeFacts.h"
 
 #include <QHash>
 #include <QMenu>
@@ -86,6 +88,8 @@ public:
         std::function<void(bool shown)> previewShown;
         // Drops: the volume a path lies on, the hover label over the column card, and downloads.
         std::function<std::optional<quint64>(const QString& path)> volume;
+        // Whether each path is a link and its volume, all in one pass; else asked one by one.
+        std::function<QList<VolumeFacts::Entry>(const QStringList& paths)> entries;
         std::function<void(const std::optional<QString>& label, bool refused)> dropHover;
         std::function<void()> dropEnded;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
@@ -247,6 +251,14 @@ public:
     void dragLeft();
     bool hasSpringOrigin() const { return m_springOrigin.has_value(); }
 
+    // Folders opened in place in the list: by their triangles, and by Right (open) and Left
+    // (close) on the selection, which answer whether they opened, closed or moved the selection.
+    void setOpenInPlace(const QList<FileItem>& items, bool open);
+    bool openOrCloseInPlace(bool open);
+    // The outline depth of a row: 0 for the folder's own items.
+    int depth(const QString& path) const;
+    const FilesOutline& outline() const { return m_outline; }
+
     // Keys, menu validation and menus.
     bool handleKey(const QKeyEvent& event);
     bool validate(Command command) const;
@@ -320,6 +332,15 @@ private:
     void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then);
     void askNextConflict();
     void rememberSpringOrigin(int drag);
+    // Only the list shows the outline, and only outside a search.
+    bool outlineApplies() const;
+    void startOutline();
+    bool outlineShown() const { return outlineApplies() && !m_outline.expanded.isEmpty(); }
+    void listInPlace(const QString& folder);
+    // Closes the folder and every folder open beneath it.
+    void closeInPlace(const QString& path);
+    // The rows with each open folder followed by its sorted items, depth first; sets the depths.
+    QList<FileItem> withOpenFolders(const QList<FileItem>& items, const FileSortOrder& order);
     // A drop into the column ends its drag where the files landed.
     void dragDropped();
     void beginRenameOfSelection();
@@ -381,6 +402,9 @@ private:
     QList<SortedListing> m_sortedListings;
     QHash<QString, quint64> m_listingStamps;
     QHash<QString, quint64> m_appliedStamps;
+    FilesOutline m_outline;
+    QHash<QString, quint64> m_inPlaceStamps;
+    QHash<QString, quint64> m_inPlaceApplied;
     QList<ChangeRecord> m_undoStack;
     QList<ChangeRecord> m_redoStack;
     std::optional<Question> m_pendingConflict;

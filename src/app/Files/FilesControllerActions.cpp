@@ -5,6 +5,7 @@
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/QuickLook.h"
+#include "app/Look/Theme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,8 +152,12 @@ void FilesController::toggleQuickLook() {
         return;
     }
     QuickLook::Owner owner;
-    if (const auto* view = qobject_cast<const FilesColumnView*>(m_view.data()))
+    if (const auto* view = qobject_cast<const FilesColumnView*>(m_view.data())) {
         owner.itemView = view->itemViewInUse();
+        if (!selected.isEmpty())
+            owner.from = view->iconOnScreen(selected.first().path);
+    }
+    owner.reduceMotion = Theme::reduceMotion();
     owner.shownChanged = m_services.previewShown;
     QuickLook::toggle(pathsOf(selected), owner);
 }

@@ -108,12 +108,24 @@ FilesController::DraggedFiles FilesController::readDraggedFiles(const QMimeData&
         return files;
     // Dragged files mostly share their folder: it is resolved once, and each file only checked for
     // being a link itself.
+    QStringList cleanPaths;
+    cleanPaths.reserve(files.paths->size());
+    for (const QString& path : std::as_const(*files.paths))
+        cleanPaths.append(QDir::cleanPath(path));
+    QList<VolumeFacts::Entry> entries;
+    if (m_services.entries) {
+        entries = m_services.entries(cleanPaths);
+    } else {
+        for (qsizetype i = 0; i < cleanPaths.size(); ++i)
+            entries.append({QFileInfo(cleanPaths[i]).isSymLink(),
+                            m_services.volume ? m_services.volume(files.paths->at(i)) : std::nullopt});
+    }
     QHash<QString, QString> parents;
-    for (const QString& path : std::as_const(*files.paths)) {
-        const QString clean = QDir::cleanPath(path);
+    for (qsizetype i = 0; i < cleanPaths.size(); ++i) {
+        const QString& clean = cleanPaths[i];
         const qsizetype slash = clean.lastIndexOf(u'/');
         QString resolved;
-        if (slash > 0 && !QFileInfo(clean).isSymLink()) {
+        if (slash > 0 && !entries.value(i).isLink) {
             const QString parent = clean.left(slash);
             auto known = parents.constFind(parent);
             if (known == parents.constEnd())
@@ -123,7 +135,7 @@ FilesController::DraggedFiles FilesController::readDraggedFiles(const QMimeData&
             resolved = DropRules::resolvedPath(clean);
         }
         files.resolved.append(resolved);
-        files.volumes.append(m_services.volume ? m_services.volume(path) : std::nullopt);
+        files.volumes.append(entries.value(i).device);
     }
     return files;
 }

@@ -73,6 +73,9 @@ bool FilesController::handleKey(const QKeyEvent& event) {
         exitSearch();
         return true;
     }
+    // Alt as well: the arrows with Alt open and close in place like the plain ones.
+    if ((press.key == Qt::Key_Right || press.key == Qt::Key_Left) && (none || modifiers == Qt::AltModifier))
+        return openOrCloseInPlace(press.key == Qt::Key_Right);
     if (press.key == Qt::Key_Down && ctrl) {
         open(selectedItems());
         return true;

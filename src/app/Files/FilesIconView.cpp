@@ -85,6 +85,19 @@ private:
 
 } // namespace
 
+std::optional<QRect> FilesIconView::iconRect(const QString& path) const {
+    const int row = m_model->rowOf(path);
+    if (row < 0)
+        return std::nullopt;
+    const QRect cell = visualRect(m_model->index(row, 0));
+    const double size = iconSize();
+    const QRect box =
+        QRectF(cell.x() + (cell.width() - size) / 2.0, cell.y() + 4, size, size).toAlignedRect();
+    if (cell.isEmpty() || !viewport()->rect().intersects(box))
+        return std::nullopt;
+    return box;
+}
+
 FilesIconView::FilesIconView(ThumbnailCache& thumbnails, QWidget* parent)
     : QListView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
     setObjectName(QStringLiteral("files.icons"));

@@ -32,6 +32,8 @@ public:
     static QSize itemSize(double iconSize, double scale);
     // An image of `image` size fitted into `bounds`, centred, at any scale.
     static QRectF drawnImageRect(const QSizeF& image, const QRectF& bounds);
+    // Where the item's icon is drawn in the viewport; none when it is not listed or out of sight.
+    std::optional<QRect> iconRect(const QString& path) const;
     // The frame of an item's name within the item's rectangle.
     QRect nameRect(const QModelIndex& index) const;
 

@@ -92,6 +92,16 @@ int FilesItemModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns;
 }
 
+void FilesItemModel::setOutline(const QSet<QString>& open, const QHash<QString, int>& depths) {
+    if (open == m_open && depths == m_depths)
+        return;
+    m_open = open;
+    m_depths = depths;
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0, nameColumn), index(int(m_items.size()) - 1, nameColumn),
+                         {depthRole, openRole, Qt::AccessibleDescriptionRole});
+}
+
 void FilesItemModel::setDropTarget(const QString& path, bool flash) {
     if (path == m_dropTarget && flash == m_flash)
         return;
@@ -129,6 +139,19 @@ QVariant FilesItemModel::data(const QModelIndex& index, int role) const {
         }
     case Qt::AccessibleTextRole:
         return entry->displayName;
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() != nameColumn || !entry->isFolder())
+            return {};
+        if (m_open.contains(entry->path)) {
+            //: Files list: the triangle of an open folder
+            return tr("Collapse Folder");
+        }
+        //: Files list: the triangle of a closed folder
+        return tr("Expand Folder");
+    case depthRole:
+        return m_depths.value(entry->path, 0);
+    case openRole:
+        return m_open.contains(entry->path);
     case pathRole:
         return entry->path;
     case dropTargetRole:

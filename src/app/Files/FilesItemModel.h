@@ -3,6 +3,7 @@
 #include "core/Files/FileItem.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QItemSelection>
 #include <QList>
 #include <QSet>
@@ -19,7 +20,7 @@ class FilesItemModel : public QAbstractTableModel {
 public:
     enum Column { nameColumn, dateColumn, sizeColumn, kindColumn };
     static constexpr int columns = 4;
-    enum Role { pathRole = Qt::UserRole + 1, itemRole, dropTargetRole };
+    enum Role { pathRole = Qt::UserRole + 1, itemRole, dropTargetRole, depthRole, openRole };
     // What dropTargetRole answers for a row.
     enum class DropLook { none, target, flash };
 
@@ -36,6 +37,10 @@ public:
     int rowOf(const QString& path) const;
     // The rows of the paths, from the first column to `lastColumn`.
     QItemSelection rowsOf(const QSet<QString>& paths, int lastColumn) const;
+
+    // The folders opened in place and the outline depth of the rows inside them (the list's).
+    void setOutline(const QSet<QString>& open, const QHash<QString, int>& depths);
+    const QSet<QString>& openFolders() const { return m_open; }
 
     // The folder a drag aims at, flashing just before it springs open; an empty path for none.
     void setDropTarget(const QString& path, bool flash);
@@ -56,6 +61,8 @@ private:
     void rowChanged(const QString& path);
 
     QList<FileItem> m_items;
+    QSet<QString> m_open;
+    QHash<QString, int> m_depths;
     QString m_dropTarget;
     bool m_flash = false;
 };

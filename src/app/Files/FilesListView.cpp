@@ -42,9 +42,16 @@ public:
         if (!item)
             return;
         const QRect cell = option.rect;
+        const int depth = index.data(FilesItemModel::depthRole).toInt();
+        const bool selected = option.state & QStyle::State_Selected;
+        if (item->isFolder())
+            paintTriangle(
+                painter, FilesListView::triangleFrame(depth, cell.height()).translated(cell.topLeft()),
+                index.data(FilesItemModel::openRole).toBool(),
+                option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         const int icon = std::min(16, cell.height());
-        const QRect iconBox(cell.x() + FilesListView::iconX(0), cell.y() + (cell.height() - icon) / 2, icon,
-                            icon);
+        const QRect iconBox(cell.x() + FilesListView::iconX(depth), cell.y() + (cell.height() - icon) / 2,
+                            icon, icon);
         QPointer<QWidget> viewport(m_view.viewport());
         const QImage image = m_thumbnails.image(*item, icon, painter->device()->devicePixelRatioF(),
                                                 [viewport](const QImage&) {
@@ -63,6 +70,24 @@ public:
     }
 
 private:
+    // Pointing right when closed, down when open.
+    static void paintTriangle(QPainter* painter, const QRect& box, bool open, const QColor& color) {
+        const QPointF c = QRectF(box).center();
+        const double r = 3.5;
+        const QPolygonF shape = open ? QPolygonF{{c.x() - r, c.y() - r * 0.6},
+                                                 {c.x() + r, c.y() - r * 0.6},
+                                                 {c.x(), c.y() + r * 0.8}}
+                                     : QPolygonF{{c.x() - r * 0.6, c.y() - r},
+                                                 {c.x() - r * 0.6, c.y() + r},
+                                                 {c.x() + r * 0.8, c.y()}};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawPolygon(shape);
+        painter->restore();
+    }
+
     FilesListView& m_view;
     ThumbnailCache& m_thumbnails;
 };
@@ -173,8 +198,10 @@ void FilesListView::resizeEvent(QResizeEvent* event) {
 }
 
 void FilesListView::showItems(const QList<FileItem>& items, const QSet<QString>& selection,
-                              const FileSortOrder& order) {
+                              const FileSortOrder& order, const QSet<QString>& open,
+                              const QHash<QString, int>& depths) {
     m_applyingSelection = true;
+    m_model->setOutline(open, depths);
     m_model->setItems(items);
     m_order = order;
     const int column = columnOf(order.key);
@@ -237,7 +264,7 @@ void FilesListView::openPendingRename() {
     const QModelIndex index = m_model->index(row, FilesItemModel::nameColumn);
     scrollTo(index);
     const QRect cell = visualRect(index);
-    const int x = cell.x() + iconX(0) + 16 + 3;
+    const int x = cell.x() + iconX(index.data(FilesItemModel::depthRole).toInt()) + 16 + 3;
     auto* editor =
         new RenameEditor(name.value_or(m_model->item(row)->name),
                          QRect(x, cell.y(), std::max(cell.right() - x, 40), cell.height()), viewport());
@@ -259,7 +286,51 @@ void FilesListView::startDrag(Qt::DropActions supportedActions) {
         onDragEnded();
 }
 
+QString FilesListView::triangleAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    const FileItem* item = index.isValid() ? m_model->item(index.row()) : nullptr;
+    if (!item || !item->isFolder() || index.column() != FilesItemModel::nameColumn)
+        return {};
+    const QRect cell = visualRect(index);
+    const int depth = index.data(FilesItemModel::depthRole).toInt();
+    return triangleFrame(depth, cell.height()).translated(cell.topLeft()).contains(point) ? item->path
+                                                                                          : QString();
+}
+
+std::optional<QRect> FilesListView::iconRect(const QString& path) const {
+    const int row = m_model->rowOf(path);
+    if (row < 0)
+        return std::nullopt;
+    const QModelIndex index = m_model->index(row, FilesItemModel::nameColumn);
+    const QRect cell = visualRect(index);
+    const int icon = std::min(16, cell.height());
+    const QRect box(cell.x() + iconX(index.data(FilesItemModel::depthRole).toInt()),
+                    cell.y() + (cell.height() - icon) / 2, icon, icon);
+    if (cell.isEmpty() || !viewport()->rect().intersects(box))
+        return std::nullopt;
+    return box;
+}
+
+void FilesListView::mousePressEvent(QMouseEvent* event) {
+    // A click on a triangle opens or closes its folder and leaves the selection alone.
+    if (event->button() == Qt::LeftButton) {
+        if (const QString folder = triangleAt(event->position().toPoint()); !folder.isEmpty()) {
+            emit outlineToggled(folder);
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::mousePressEvent(event);
+}
+
 void FilesListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const QString folder = triangleAt(event->position().toPoint()); !folder.isEmpty()) {
+            emit outlineToggled(folder);
+            event->accept();
+            return;
+        }
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && event->button() == Qt::LeftButton) {
         emit openRequested(index.data(FilesItemModel::pathRole).toString());

@@ -3,6 +3,7 @@
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 
+#include <QHash>
 #include <QRect>
 #include <QSet>
 #include <QTreeView>
@@ -23,7 +24,8 @@ public:
     FilesListView(ThumbnailCache& thumbnails, QWidget* parent = nullptr);
     ~FilesListView() override;
 
-    void showItems(const QList<FileItem>& items, const QSet<QString>& selection, const FileSortOrder& order);
+    void showItems(const QList<FileItem>& items, const QSet<QString>& selection, const FileSortOrder& order,
+                   const QSet<QString>& open = {}, const QHash<QString, int>& depths = {});
     void setSelection(const QSet<QString>& selection);
     void beginRename(const QString& path, const std::optional<QString>& name);
     FilesItemModel& itemModel() const { return *m_model; }
@@ -44,6 +46,10 @@ public:
     // Triangle and icon of a row at an outline depth: x = 16 × depth and 16 + 16 × depth.
     static QRect triangleFrame(int depth, int cellHeight);
     static int iconX(int depth);
+    // The triangle of a folder row under a point of the viewport: that folder's path, else empty.
+    QString triangleAt(const QPoint& point) const;
+    // Where the item's icon is drawn in the viewport; none when it is not listed or out of sight.
+    std::optional<QRect> iconRect(const QString& path) const;
 
     std::function<void()> onDragBegan;
     std::function<void()> onDragEnded;
@@ -53,10 +59,13 @@ signals:
     void openRequested(const QString& path);
     void sortRequested(FileSortKey key, bool ascending);
     void renameCommitted(const QString& path, const QString& name, bool byReturn);
+    // Whether to open or close is the controller's: the triangle's own state is not asked.
+    void outlineToggled(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

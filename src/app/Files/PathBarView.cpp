@@ -5,6 +5,7 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <cmath>
@@ -55,6 +56,9 @@ void PathBarView::setSegments(const QList<FilesPathSegment>& segments) {
 }
 
 void PathBarView::rebuild() {
+    m_dropIndex = -1;
+    m_flash = false;
+    update();
     qDeleteAll(m_buttons);
     qDeleteAll(m_separators);
     m_buttons.clear();
@@ -152,6 +156,30 @@ void PathBarView::relayout() {
             x += separatorWidth;
         }
     }
+}
+
+void PathBarView::setDropTarget(int index, bool flash) {
+    if (index < 0 || index >= m_buttons.size()) {
+        index = -1;
+        flash = false;
+    }
+    if (index == m_dropIndex && flash == m_flash)
+        return;
+    m_dropIndex = index;
+    m_flash = flash;
+    update();
+}
+
+void PathBarView::paintEvent(QPaintEvent*) {
+    if (m_dropIndex < 0 || m_dropIndex >= m_buttons.size())
+        return;
+    QColor back = palette().color(QPalette::Highlight);
+    back.setAlphaF(m_flash ? 0.45 : 0.25);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(back);
+    painter.drawRoundedRect(QRectF(m_buttons[m_dropIndex]->geometry()), 4, 4);
 }
 
 void PathBarView::resizeEvent(QResizeEvent* event) {

@@ -32,8 +32,15 @@ public:
     // The index of the segment at x: the first button whose right edge lies beyond it.
     int segmentAt(int x) const;
 
+    // The segment a drag would drop into (-1 for none), drawn stronger while `flash` is on as
+    // spring loading is about to open it.
+    void setDropTarget(int index, bool flash);
+    int dropIndex() const { return m_dropIndex; }
+    bool flashes() const { return m_flash; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
@@ -43,6 +50,8 @@ private:
     QList<QToolButton*> m_buttons;
     QList<QLabel*> m_separators;
     FillView* m_divider;
+    int m_dropIndex = -1;
+    bool m_flash = false;
 };
 
 } // namespace brindlet

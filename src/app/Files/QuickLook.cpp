@@ -11,6 +11,7 @@
 #include <QMimeDatabase>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -68,9 +69,22 @@ void QuickLook::toggle(const QStringList& paths, Owner owner) {
     preview.m_owner = std::move(owner);
     preview.m_items = paths;
     preview.showFirst();
+    preview.resize(previewSize); // a grow that was cut short may have left another size
     if (QWidget* view = preview.m_owner.itemView) {
         if (QScreen* screen = view->screen())
             preview.move(screen->availableGeometry().center() - preview.rect().center());
+    }
+    const QRect shown = preview.geometry();
+    // It grows out of the item's icon, unless the desktop asks for less motion.
+    if (preview.m_owner.from && !preview.m_owner.from->isEmpty() && !preview.m_owner.reduceMotion) {
+        auto* grow = new QPropertyAnimation(&preview, "geometry", &preview);
+        grow->setObjectName(QStringLiteral("files.preview.grow"));
+        grow->setDuration(growMilliseconds);
+        grow->setEasingCurve(QEasingCurve::OutCubic);
+        grow->setStartValue(*preview.m_owner.from);
+        grow->setEndValue(shown);
+        preview.setGeometry(*preview.m_owner.from);
+        grow->start(QAbstractAnimation::DeleteWhenStopped);
     }
     preview.show();
     preview.raise();
@@ -88,6 +102,12 @@ void QuickLook::close() {
 
 void QuickLook::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // A grow still running ends where it was going.
+    if (auto* grow = findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"))) {
+        const QRect end = grow->endValue().toRect();
+        grow->stop();
+        setGeometry(end);
+    }
     if (m_owner.shownChanged)
         std::exchange(m_owner.shownChanged, nullptr)(false);
     if (QWidget* view = m_owner.itemView) {

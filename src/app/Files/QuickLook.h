@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QStackedLayout;
@@ -21,7 +23,10 @@ public:
     struct Owner {
         QPointer<QWidget> itemView;             // takes the keys the preview does not use
         std::function<void(bool)> shownChanged; // the panel stays open while the preview shows
+        std::optional<QRect> from;              // the item's icon on screen, to grow out of
+        bool reduceMotion = false;
     };
+    static constexpr int growMilliseconds = 200;
 
     static QuickLook& shared();
     static bool exists() { return s_shared != nullptr; }

@@ -67,11 +67,13 @@ public:
         iconSize = size;
         ++shows;
     }
-    void showList(const QList<FileItem>& list, const QSet<QString>& selection,
-                  const FileSortOrder&) override {
+    void showList(const QList<FileItem>& list, const QSet<QString>& selection, const FileSortOrder&,
+                  const QSet<QString>& open, const QHash<QString, int>& depths) override {
         shownMode = FilesViewMode::list;
         shown = list;
         selected = selection;
+        shownOpen = open;
+        shownDepths = depths;
         ++shows;
     }
     void insertItem(qsizetype row, const FileItem& entry) override { shown.insert(row, entry); }
@@ -115,6 +117,8 @@ public:
     FilesViewMode shownMode = FilesViewMode::icons;
     QList<FileItem> shown;
     QSet<QString> selected;
+    QSet<QString> shownOpen;
+    QHash<QString, int> shownDepths;
     double iconSize = 0;
     int shows = 0;
     QString state;
@@ -163,7 +167,11 @@ struct Fixture {
         services.watch = [this](const QString& path, FolderWatcher::Action action) {
             watched = path;
             onChange = action;
-            return std::make_unique<QObject>();
+            watchers.insert(path, action);
+            auto watcher = std::make_unique<QObject>();
+            ++liveWatchers[path];
+            QObject::connect(watcher.get(), &QObject::destroyed, [this, path] { --liveWatchers[path]; });
+            return watcher;
         };
         services.usage = [this](const QString& event, const UsageLog::Fields& fields) {
             usage.append(fields.isEmpty() ? event : event + u' ' + fields.values().join(u','));
@@ -214,10 +222,58 @@ struct Fixture {
     QStringList stopped;
     QString watched;
     FolderWatcher::Action onChange;
+    QHash<QString, FolderWatcher::Action> watchers; // the latest of each folder
+    QHash<QString, int> liveWatchers;
     QStringList usage;
     std::optional<QString> chosen;
     Surface surface;
     std::unique_ptr<FilesController> controller;
+};
+
+// The shelf in list view with folders A (holding sub/deep, x, y) and B, a package and a file.
+struct Outline {
+    Outline() {
+        f.settings.set(Setting::filesViewMode(), FilesViewMode::list);
+        f.disk[f.shelf] = items(f.shelf, {QStringLiteral("A/"), QStringLiteral("B/"), QStringLiteral("c")});
+        FileItem::Values package;
+        package.path = f.shelf + QStringLiteral("/App.app");
+        package.name = QStringLiteral("App.app");
+        package.isDirectory = true;
+        package.isPackage = true;
+        f.disk[f.shelf].append(FileItem::make(package));
+        const QString a = path(QStringLiteral("A"));
+        f.disk[a] = items(a, {QStringLiteral("y"), QStringLiteral("sub/"), QStringLiteral("x")});
+        f.disk[a + QStringLiteral("/sub")] = items(a + QStringLiteral("/sub"), {QStringLiteral("deep")});
+        f.disk[path(QStringLiteral("B"))] = {};
+        f.start();
+    }
+    QString path(const QString& relative) const { return f.shelf + u'/' + relative; }
+    FileItem item(const QString& relative) const {
+        for (const FileItem& entry : f.controller->visibleItems()) {
+            if (entry.path == path(relative))
+                return entry;
+        }
+        return {};
+    }
+    void open(const QString& relative) { f.controller->setOpenInPlace({item(relative)}, true); }
+    // The rows shown, the package left out.
+    QStringList rows() const {
+        QStringList result = names(f.surface.shown);
+        result.removeAll(QStringLiteral("App.app"));
+        return result;
+    }
+    qsizetype listingsOf(const QString& folder) const {
+        return std::ranges::count_if(f.requests,
+                                     [&](const auto& request) { return request.first == folder; });
+    }
+    QStringList relative(const QSet<QString>& paths) const {
+        QStringList result;
+        for (const QString& entry : paths)
+            result.append(entry.mid(f.shelf.size() + 1));
+        result.sort();
+        return result;
+    }
+    Fixture f;
 };
 
 } // namespace
@@ -791,6 +847,204 @@ private slots:
         QCOMPARE(f.controller->lastOpened(), QStringList{QStringLiteral("a.txt")});
     }
 
+    // ---- Folders opened in place
+
+    void openInPlaceListsFoldersUnderTheirRows() {
+        Outline o;
+        const QString a = o.path(QStringLiteral("A"));
+        o.open(QStringLiteral("A"));
+        o.open(QStringLiteral("A")); // a second open changes nothing
+        o.f.settle();
+        QCOMPARE(o.f.liveWatchers.value(a), 1);
+        QCOMPARE(o.listingsOf(a), 1);
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
+        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/x")), 1);
+        QCOMPARE(o.f.controller->depth(a), 0);
+        QCOMPARE(o.f.surface.shownOpen, QSet<QString>{a});
+        QCOMPARE(o.f.surface.shownDepths.value(a + QStringLiteral("/x")), 1);
+
+        o.open(QStringLiteral("A/sub"));
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "deep", "x", "y", "B", "c"}));
+        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/sub/deep")), 2);
+
+        // Closing a folder closes what is open beneath it; opening it again shows that closed.
+        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
+        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QCOMPARE(o.f.liveWatchers.value(a), 0);
+        QCOMPARE(o.f.liveWatchers.value(a + QStringLiteral("/sub")), 0);
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
+        QCOMPARE(o.f.controller->outline().expanded, QSet<QString>{a});
+    }
+
+    void openInPlaceRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("search");
+        QTest::newRow("a package") << "App.app" << true << false;
+        QTest::newRow("a file") << "c" << true << false;
+        QTest::newRow("the icon view") << "A" << false << false;
+        QTest::newRow("a search") << "A" << true << true;
+    }
+    void openInPlaceRefused() {
+        QFETCH(QString, name);
+        QFETCH(bool, list);
+        QFETCH(bool, search);
+        Outline o;
+        if (!list)
+            o.f.controller->setViewMode(FilesViewMode::icons);
+        if (search)
+            o.f.controller->enterSearch();
+        o.f.settle();
+        const FileItem item = o.item(name);
+        o.f.controller->select({item.path});
+        QVERIFY(!o.f.controller->openOrCloseInPlace(true));
+        o.f.controller->setOpenInPlace({item}, true);
+        o.f.settle();
+        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QCOMPARE(o.listingsOf(item.path), 0);
+    }
+
+    // Right and Left on the selection, with A and A/sub open.
+    void arrowsOpenAndClose_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QStringList>("expanded");
+        QTest::addColumn<QStringList>("selection");
+        const int right = Qt::Key_Right;
+        const int left = Qt::Key_Left;
+        const QStringList both{"A", "A/sub"};
+        QTest::newRow("Right opens a folder")
+            << QStringList{"B"} << right << 0 << true << QStringList{"A", "A/sub", "B"} << QStringList{"B"};
+        QTest::newRow("Alt+Right too") << QStringList{"B"} << right << int(Qt::AltModifier) << true
+                                       << QStringList{"A", "A/sub", "B"} << QStringList{"B"};
+        QTest::newRow("Right on a file")
+            << QStringList{"c"} << right << 0 << false << both << QStringList{"c"};
+        QTest::newRow("Right on an open folder")
+            << QStringList{"A"} << right << 0 << false << both << QStringList{"A"};
+        QTest::newRow("Left closes an open subfolder")
+            << QStringList{"A/sub"} << left << 0 << true << QStringList{"A"} << QStringList{"A/sub"};
+        QTest::newRow("Left inside goes to the parent")
+            << QStringList{"A/sub/deep"} << left << 0 << true << both << QStringList{"A/sub"};
+        QTest::newRow("Left on a closed top item")
+            << QStringList{"c"} << left << 0 << false << both << QStringList{"c"};
+        QTest::newRow("Left closes the outer folder and selects it")
+            << QStringList{"A"} << left << 0 << true << QStringList{} << QStringList{"A"};
+    }
+    void arrowsOpenAndClose() {
+        QFETCH(QStringList, selected);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Outline o;
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        o.open(QStringLiteral("A/sub"));
+        o.f.settle();
+        QSet<QString> paths;
+        for (const QString& name : selected)
+            paths.insert(o.path(name));
+        o.f.controller->select(paths);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QTEST(o.f.controller->handleKey(event), "used");
+        o.f.settle();
+        QTEST(o.relative(o.f.controller->outline().expanded), "expanded");
+        QTEST(o.relative(o.f.controller->selection()), "selection");
+        QCOMPARE(o.f.surface.selected, o.f.controller->selection());
+    }
+
+    // A file gone from an open folder leaves the rows and the selection; a selected file elsewhere
+    // stays, and the outline survives a change of the folder shown.
+    void watchersKeepOpenFoldersCurrent() {
+        Outline o;
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        o.f.controller->select({o.path(QStringLiteral("A/x")), o.path(QStringLiteral("c"))});
+        o.f.disk[o.path(QStringLiteral("A"))].removeIf([](const FileItem& i) { return i.name == u"x"; });
+        o.f.watchers.value(o.path(QStringLiteral("A")))({QStringLiteral("x")});
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "y", "B", "c"}));
+        QCOMPARE(o.relative(o.f.controller->selection()), QStringList{"c"});
+
+        o.f.disk[o.f.shelf].append(item(o.f.shelf, QStringLiteral("d")));
+        o.f.watchers.value(o.f.shelf)({QStringLiteral("d")});
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "y", "B", "c", "d"}));
+
+        // Closing the folder of a selected item selects the folder instead.
+        o.f.controller->select({o.path(QStringLiteral("A/y")), o.path(QStringLiteral("c"))});
+        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        QCOMPARE(o.relative(o.f.controller->selection()), QStringList({"A", "c"}));
+    }
+
+    void overlappingInPlaceListingsKeepTheNewest() {
+        Outline o;
+        const QString a = o.path(QStringLiteral("A"));
+        o.f.autoAnswer = false;
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        o.f.watchers.value(a)({});
+        o.f.settle();
+        QCOMPARE(o.listingsOf(a), 2);
+        const QList<FileItem> older = o.f.disk[a];
+        o.f.disk[a].append(item(a, QStringLiteral("z")));
+        o.f.answerLast();
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "z", "B", "c"}));
+        o.f.disk[a] = older;
+        o.f.answer(o.f.requests.size() - 2);
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "z", "B", "c"}));
+    }
+
+    void failedInPlaceListingClosesTheFolder_data() {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("missing") << false << "";
+        QTest::newRow("unreadable") << true << "Permission denied";
+    }
+    void failedInPlaceListingClosesTheFolder() {
+        QFETCH(bool, unreadable);
+        Outline o;
+        o.f.disk.remove(o.path(QStringLiteral("A")));
+        o.f.unreadable = unreadable;
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
+        QTEST(o.f.surface.status, "status");
+        QCOMPARE(o.f.surface.statusIsError, unreadable);
+        QCOMPARE(o.f.liveWatchers.value(o.path(QStringLiteral("A"))), 0);
+    }
+
+    void outlineOutlivesViewsButNotNavigation() {
+        Outline o;
+        o.open(QStringLiteral("A"));
+        o.f.settle();
+        o.f.controller->setViewMode(FilesViewMode::icons);
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
+        QVERIFY(o.f.controller->outline().depths.isEmpty());
+        o.f.controller->setViewMode(FilesViewMode::list);
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
+        o.f.controller->load(); // the same folder again
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
+
+        o.f.controller->showFolder(o.path(QStringLiteral("B")));
+        o.f.settle();
+        o.f.controller->navigate(o.f.shelf);
+        o.f.settle();
+        QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
+        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QCOMPARE(o.f.liveWatchers.value(o.path(QStringLiteral("A"))), 0);
+    }
+
     void contextMenus_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("titles");
@@ -815,6 +1069,10 @@ private slots:
         for (const QAction* action : menu->actions())
             titles.append(action->isSeparator() ? QString() : action->text());
         QTEST(titles, "titles");
+        if (count == 1) {
+            menu->adjustSize();
+            QVERIFY(menu->grab().save(brindlet::test::artifactsPath(QStringLiteral("files-menu.png"))));
+        }
         if (count == 0)
             QVERIFY(!menu->actions().at(1)->isEnabled()); // nothing to paste
     }

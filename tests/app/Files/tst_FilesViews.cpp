@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -221,7 +222,7 @@ private slots:
         filter.seen = &keys;
         itemView.installEventFilter(&filter);
         QList<bool> shown;
-        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }});
+        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }, std::nullopt, false});
         QVERIFY(QuickLook::isShowing());
         QTEST(QuickLook::shared().kind(), "kind");
         if (name.endsWith(u".png"))
@@ -232,6 +233,51 @@ private slots:
         QTest::keyClick(&QuickLook::shared(), Qt::Key_Space);
         QVERIFY(!QuickLook::isShowing());
         QCOMPARE(shown, (QList<bool>{true, false}));
+    }
+
+    // The preview grows out of the item's icon, unless motion is reduced or the icon is out of sight.
+    void previewGrowsFromTheIcon_data() {
+        QTest::addColumn<bool>("inSight");
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("from its icon") << true << false << true;
+        QTest::newRow("less motion") << true << true << false;
+        QTest::newRow("icon out of sight") << false << false << false;
+    }
+    void previewGrowsFromTheIcon() {
+        QFETCH(bool, inSight);
+        QFETCH(bool, reduceMotion);
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("notes.txt"));
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Hello");
+        text.close();
+        FileItem::Values values;
+        values.path = path;
+        values.name = QStringLiteral("notes.txt");
+        view.showList({FileItem::make(values)}, {}, FileSortOrder{}, {}, {});
+        const auto icon = view.iconOnScreen(inSight ? path : QStringLiteral("/f/gone.txt"));
+        QCOMPARE(icon.has_value(), inSight);
+        QuickLook::Owner owner;
+        owner.itemView = view.itemViewInUse();
+        owner.from = icon;
+        owner.reduceMotion = reduceMotion;
+        QuickLook::toggle({path}, owner);
+        auto* grow = QuickLook::shared().findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"));
+        QTEST(grow != nullptr, "grows");
+        if (grow) {
+            QCOMPARE(grow->startValue().toRect(), *icon);
+            QCOMPARE(grow->endValue().toRect().size(), QSize(720, 540));
+        }
+        QuickLook::close();
+        QCOMPARE(QuickLook::shared().size(), QSize(720, 540));
     }
 
     void renameEditorEnds_data() {
@@ -326,6 +372,97 @@ private slots:
         clock.advance(wait);
         QCOMPARE(sprung.count(), 1);
         QCOMPARE(look(0), FilesItemModel::DropLook::none);
+    }
+
+    // Folder rows carry a triangle at their depth; a click on it asks for the folder, a click
+    // elsewhere selects as usual.
+    void listOutline() {
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        view.resize(420, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        FileItem::Values inner;
+        inner.path = QStringLiteral("/f/Docs/Drafts");
+        inner.name = QStringLiteral("Drafts");
+        inner.isDirectory = true;
+        FileItem::Values note;
+        note.path = QStringLiteral("/f/Docs/Drafts/note.md");
+        note.name = QStringLiteral("note.md");
+        const QList<FileItem> rows{file(QStringLiteral("Docs"), true), FileItem::make(inner),
+                                   FileItem::make(note), file(QStringLiteral("Music"), true),
+                                   file(QStringLiteral("a.txt"))};
+        view.showItems(
+            rows, {}, FileSortOrder{}, {QStringLiteral("/f/Docs"), QStringLiteral("/f/Docs/Drafts")},
+            {{QStringLiteral("/f/Docs/Drafts"), 1}, {QStringLiteral("/f/Docs/Drafts/note.md"), 2}});
+        QSignalSpy toggled(&view, &FilesListView::outlineToggled);
+        const auto cell = [&](int row) {
+            return view.visualRect(view.itemModel().index(row, FilesItemModel::nameColumn));
+        };
+        const auto triangle = [&](int row, int depth) {
+            return FilesListView::triangleFrame(depth, cell(row).height())
+                .translated(cell(row).topLeft())
+                .center();
+        };
+        QCOMPARE(view.triangleAt(triangle(1, 1)), QStringLiteral("/f/Docs/Drafts"));
+        QCOMPARE(view.triangleAt(triangle(2, 2)), QString()); // a file has none
+        QCOMPARE(view.triangleAt(triangle(1, 0)), QString()); // the indent before it is no triangle
+        QCOMPARE(view.itemModel().index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Collapse Folder"));
+        QCOMPARE(view.itemModel().index(3, 0).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Expand Folder"));
+        QVERIFY(view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline.png"))));
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, triangle(3, 0));
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(toggled.first().first().toString(), QStringLiteral("/f/Music"));
+        QVERIFY(view.selectedPaths().isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell(3).center());
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(view.selectedPaths(), QSet<QString>{QStringLiteral("/f/Music")});
+    }
+
+    // A drag resting on an earlier path segment highlights it, flashes it, then opens it.
+    void aRestingDragFlashesThePathSegment() {
+        ManualClock clock;
+        ThumbnailCache thumbnails;
+        FilesColumnView view(thumbnails, clock);
+        view.onDropHover = [](const DraggingInfo&, const std::optional<QString>&) { return Qt::CopyAction; };
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setPath(
+            {{QStringLiteral("Files"), QStringLiteral("/s")}, {QStringLiteral("A"), QStringLiteral("/s/A")}});
+        QSignalSpy sprung(&view, &FilesColumnView::springLoaded);
+        PathBarView* bar = view.pathBar();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/elsewhere/x.txt"))});
+        const auto move = [&](QEvent::Type type, int segment) {
+            const QPoint at = bar->mapTo(&view, bar->buttons()[segment]->geometry().center());
+            QDragMoveEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+            QCoreApplication::sendEvent(&view, &event);
+        };
+        move(QEvent::DragEnter, 1);
+        move(QEvent::DragMove, 1);
+        QCOMPARE(bar->dropIndex(), 1); // the folder shown takes drops but never springs
+        move(QEvent::DragMove, 0);
+        QCOMPARE(bar->dropIndex(), 0);
+        QVERIFY(!bar->flashes());
+        int flashes = 0;
+        bool was = false;
+        for (int step = 0; step < HeaderTabStrip::springSteps && sprung.isEmpty(); ++step) {
+            clock.advance(HeaderTabStrip::springStepSeconds);
+            if (bar->flashes() && !was)
+                ++flashes;
+            was = bar->flashes();
+        }
+        QCOMPARE(flashes, 1); // the last step before it opens
+        QCOMPARE(sprung.count(), 1);
+        QCOMPARE(sprung.first(), (QVariantList{QStringLiteral("/s"), true}));
+        QVERIFY(!bar->flashes());
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&view, &leave);
+        QCOMPARE(bar->dropIndex(), -1);
     }
 
     void pendingRenameOpensWhenTheItemAppears() {
