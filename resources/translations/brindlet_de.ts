@@ -395,6 +395,19 @@
     </message>
 </context>
 <context>
+    <name>EventFormMenus</name>
+    <message>
+        <source>Custom</source>
+        <extracomment>Event and reminder form: a repeat rule the menu has no choice for</extracomment>
+        <translation type="unfinished">Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Event alert or early reminder: none</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EventFormTimes</name>
     <message>
         <source>Type a time like 10:30</source>
@@ -428,6 +441,20 @@
         <source>%1 – %2, all day</source>
         <extracomment>Event form: the first and last day of an all-day event</extracomment>
         <translation>%1 – %2, ganztägig</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <extracomment>Event form: the event repeats in a way the menu has no choice for</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No alert or repeat</source>
+        <extracomment>Event form: an event that cannot be changed, without alert or repeat</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add alert or repeat</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2078,6 +2105,7 @@
     </message>
     <message>
         <source>Delete</source>
+        <extracomment>Calendar: buttons of the question before an event or reminder is deleted</extracomment>
         <translation>Löschen</translation>
     </message>
     <message>
@@ -2136,6 +2164,11 @@
     <message>
         <source>Delete All Future Events</source>
         <translation>Alle künftigen Termine löschen</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <extracomment>Calendar: question before an event or reminder is deleted</extracomment>
+        <translation type="unfinished">„%1“ löschen?</translation>
     </message>
 </context>
 <context>
@@ -2957,6 +2990,39 @@ Button: removes the list of clips</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::DayButton</name>
+    <message>
+        <source>Today, %1</source>
+        <extracomment>A day: today and its date (Today, October 25)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tomorrow, %1</source>
+        <extracomment>A day: tomorrow and its date (Tomorrow, October 26)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yesterday, %1</source>
+        <extracomment>A day: yesterday and its date (Yesterday, October 24)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <extracomment>A day: today</extracomment>
+        <translation type="unfinished">Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <extracomment>A day: tomorrow</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <extracomment>A day: yesterday</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindlet::DayCellView</name>
     <message>
         <source>%1, today, has events</source>
@@ -3055,7 +3121,6 @@ Button: removes the list of clips</extracomment>
     <name>brindlet::EventFormView</name>
     <message>
         <source>Title</source>
-        <extracomment>Event and reminder form: placeholder of the title field</extracomment>
         <translation>Titel</translation>
     </message>
     <message>
@@ -3102,6 +3167,101 @@ Button: removes the list of clips</extracomment>
         <source>Close</source>
         <extracomment>Event and reminder form: button for one that cannot be changed</extracomment>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <extracomment>Calendar form: makes an event (beside Reminder)</extracomment>
+        <translation type="unfinished">Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <extracomment>Calendar form: makes a reminder (beside Event)</extracomment>
+        <translation type="unfinished">Erinnerung</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <extracomment>Event and reminder form: row with how it repeats</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <extracomment>Event form: row with the alert before the event</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <extracomment>Reminder form: row with the day it is due</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <extracomment>Reminder form: row with the time it is due</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Early reminder</source>
+        <extracomment>Reminder form: row with a reminder before its time</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List</source>
+        <extracomment>Reminder form: row with the list of reminders it is in</extracomment>
+        <translation type="unfinished">Liste</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <extracomment>Reminder form: row with its priority</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
+        <translation type="unfinished">Löschen …</translation>
+    </message>
+    <message>
+        <source>Open in Calendar</source>
+        <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brindlet adds reminders to your task lists, and shows them on their day here.</source>
+        <extracomment>Reminder form before access to reminders is given</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow Access</source>
+        <extracomment>Button: asks for access to calendars or reminders</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No access to your task lists. Brindlet reads them through Evolution Data Server, which is not running or not installed.</source>
+        <extracomment>Reminder form when the task lists cannot be read</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <extracomment>Button: asks again for access to reminders</extracomment>
+        <translation type="unfinished">Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Type the time like 10:30, 1030 or 9 am.</source>
+        <extracomment>Reminder form: error on Save; the examples are what the time field understands (24-hour times, English am and pm)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no list to add reminders to.</source>
+        <extracomment>Reminder form: error on Save without a list that can be changed</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the times like 10:30, 1030 or 9 am.</source>
+        <extracomment>Event form: error on Save; the examples are what the time fields understand (24-hour times, English am and pm)</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -37,10 +37,7 @@ CalendarController::CalendarController(Services services)
     m_columnView = new CalendarColumnView(m_clock);
     m_selectedDay = calendar().startOfDay(now());
     m_columnView->setController(this);
-    m_columnView->formView()->onSave = [this](const EventDraft& draft,
-                                              const std::optional<CalendarEvent>& editing) {
-        saveForm(draft, editing);
-    };
+    connectForm();
     m_columnView->watchDesktop(services.desktopEvents);
 
     QPointer<CalendarController> self(this);

@@ -9,6 +9,7 @@
 #include "core/Calendar/EditSpan.h"
 #include "core/Calendar/EventDraft.h"
 #include "core/Calendar/EventSearch.h"
+#include "core/Calendar/ReminderDraft.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -166,6 +167,16 @@ public:
     // The form's Save: a repeating event asks the span first; the form closes once the store
     // kept the event, or shows the store's answer, unless another form opened meanwhile.
     void saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing);
+    // The form's Save of a reminder: no span question; the day it is due shows afterwards.
+    void saveForm(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing);
+    // Opens the form on a reminder.
+    void edit(const CalendarReminder& reminder);
+    // Confirms, then deletes; only a form open on the deleted item closes.
+    void deleteEvent(const CalendarEvent& event);
+    void deleteReminder(const CalendarReminder& reminder);
+    void setCompleted(const CalendarReminder& reminder, bool completed);
+    // Asks for reminder access, then tells the form.
+    void allowReminderAccess();
 
 signals:
     // A load finished and was shown; tests wait for it.
@@ -177,6 +188,10 @@ private:
     struct SetAnswer;
     void tick();
     void record(const QString& event);
+    void connectForm();
+    bool confirmDelete(const QString& title);
+    // Closes the form when it shows the item a deletion took away.
+    void closeFormShowing(const std::optional<QString>& eventID, const std::optional<QString>& reminderID);
     void applySetAnswer(const std::optional<CalendarSet>& edited, const std::optional<SetAnswer>& answer);
     QList<CalendarSet> sanitizedSets() const;
 
