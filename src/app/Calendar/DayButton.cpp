@@ -96,7 +96,7 @@ void DayButton::pick(const QDate& day) {
     const QTime time = m_calendar.local(m_date).time();
     const QTimeZone zone = m_calendar.timeZone();
     QDateTime moment(day, time, zone);
-    if (moment.toTimeZone(zone).time() != time) {
+    if (!moment.isValid() || moment.toTimeZone(zone).time() != time) {
         // The time does not exist that day: take the first one after the gap.
         const QTimeZone::OffsetData next = zone.nextTransition(m_calendar.startOfDay(day));
         if (next.atUtc.isValid() && m_calendar.day(next.atUtc) == day)

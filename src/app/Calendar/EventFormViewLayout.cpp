@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <cmath>
 
@@ -128,6 +129,8 @@ int EventFormView::arrangeBody(int width, bool measuring) {
     measure.setTextWidth(textWidth);
     const int text = std::min(std::max(int(std::ceil(measure.size().height())), line), 8 * line);
     const int height = std::max(standard, text + 20);
+    if (!measuring)
+        m_notes->setVerticalScrollBarPolicy(text < 8 * line ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     place(m_notesGroup, {{height, true, [this, textWidth](const QRect& r) {
                               m_notes->setGeometry(12, r.y() + 10, textWidth, r.height() - 20);
                           }}});
@@ -178,8 +181,10 @@ int EventFormView::arrange(int width, bool measuring) {
         return top + body + foot;
 
     const int scroll = std::min(std::max(height() - top - foot, 0), body);
+    m_bodyScroll->setVerticalScrollBarPolicy(scroll < body ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_bodyScroll->setGeometry(0, top, width, scroll);
-    const int content = scroll < body ? m_bodyScroll->viewport()->width() : width;
+    // A scrolling body gives its scroll bar room.
+    const int content = scroll < body ? width - m_bodyScroll->verticalScrollBar()->sizeHint().width() : width;
     const int placed = arrangeBody(content, false);
     m_body->resize(content, placed);
     int y = top + scroll;

@@ -52,7 +52,8 @@ FormGroupView::Row FormGroupView::row(QLabel* label, const QList<std::pair<QWidg
         int leftmost = r.x() + r.width() - 16 + 4; // 16 before the edge without widgets
         for (qsizetype index = visible.size() - 1; index >= 0; --index) {
             auto [view, want] = visible[index];
-            const int height = std::min(r.height(), std::max(view->sizeHint().height(), 16));
+            const int fitting = view->sizeHint().expandedTo(view->minimumSize()).height();
+            const int height = std::min(r.height(), std::max(fitting, 16));
             const int y = r.y() + rounded((r.height() - height) / 2.0);
             const int width = index == 0 && overflow > 0 ? std::max(want - overflow, 40) : want;
             view->setGeometry(x - width, y, width, height);
