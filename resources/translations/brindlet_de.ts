@@ -454,6 +454,7 @@
     </message>
     <message>
         <source>Add alert or repeat</source>
+        <extracomment>Event form: the line under the times, without alert or repeat</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2170,6 +2171,59 @@
         <extracomment>Calendar: question before an event or reminder is deleted</extracomment>
         <translation type="unfinished">„%1“ löschen?</translation>
     </message>
+    <message>
+        <source>Show Details</source>
+        <extracomment>Calendar: menu item that shows an event or reminder that cannot be changed</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation type="unfinished">Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <extracomment>Calendar: menu item that makes a copy of an event at the same time</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Calendar: menu item that joins the event&apos;s online meeting</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open in Calendar</source>
+        <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Call Link</source>
+        <extracomment>Calendar: menu item that copies the event&apos;s meeting link</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <extracomment>Calendar: menu item that copies the title, time, place and link of an event as text</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Invitees in Calendar…</source>
+        <extracomment>Calendar: menu item that opens the event in the calendar application to invite people</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
+        <translation type="unfinished">Löschen …</translation>
+    </message>
+    <message>
+        <source>Mark as Not Completed</source>
+        <extracomment>Calendar: menu item that marks a done reminder as still to do</extracomment>
+        <translation type="unfinished">Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Completed</source>
+        <translation type="unfinished">Als erledigt markieren</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::CalendarPane</name>
@@ -3121,6 +3175,7 @@ Button: removes the list of clips</extracomment>
     <name>brindlet::EventFormView</name>
     <message>
         <source>Title</source>
+        <extracomment>Event and reminder form: placeholder of the title field</extracomment>
         <translation>Titel</translation>
     </message>
     <message>

@@ -55,6 +55,8 @@ public:
         // Whether the Alt key is held now.
         std::function<bool()> altHeld{};
         DesktopEvents* desktopEvents = nullptr;
+        // Puts a text on the clipboard through the clipboard history's own writes.
+        std::function<void(const QString&)> copyText{};
     };
 
     explicit CalendarController(Services services);
@@ -170,13 +172,19 @@ public:
     // The form's Save of a reminder: no span question; the day it is due shows afterwards.
     void saveForm(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing);
     // Opens the form on a reminder.
-    void edit(const CalendarReminder& reminder);
+    void edit(const CalendarReminder& reminder) override;
     // Confirms, then deletes; only a form open on the deleted item closes.
     void deleteEvent(const CalendarEvent& event);
     void deleteReminder(const CalendarReminder& reminder);
-    void setCompleted(const CalendarReminder& reminder, bool completed);
+    void setCompleted(const CalendarReminder& reminder, bool completed) override;
     // Asks for reminder access, then tells the form.
-    void allowReminderAccess();
+    void allowReminderAccess() override;
+
+    // Row menus: edit, duplicate, join, open, copy, invite and delete; reminders also complete.
+    std::unique_ptr<QMenu> itemMenu(const CalendarEvent& event) override;
+    std::unique_ptr<QMenu> itemMenu(const CalendarReminder& reminder) override;
+    void duplicate(const CalendarEvent& event);
+    void copyText(const QString& text);
 
 signals:
     // A load finished and was shown; tests wait for it.
@@ -204,6 +212,7 @@ private:
     const std::function<QDateTime()> m_now;
     const std::function<CalendarMath()> m_calendar;
     const std::function<bool()> m_altHeld;
+    const std::function<void(const QString&)> m_copyText;
 
     CalendarColumnView* m_columnView = nullptr;
     QDateTime m_selectedDay;

@@ -95,8 +95,8 @@ void EventFormView::build() {
     m_bodyScroll->viewport()->setAutoFillBackground(false);
 
     m_titleGroup = new FormGroupView(m_body);
-    //: Event and reminder form: placeholder of the title field
     m_title = plainField(m_titleGroup, QStringLiteral("calendar.form.title"), 17, QFont::DemiBold);
+    //: Event and reminder form: placeholder of the title field
     m_title->setPlaceholderText(tr("Title"));
     m_whenRow = new WhenRowView(m_titleGroup);
     m_colourBar = new QWidget(m_titleGroup);

@@ -171,11 +171,11 @@ QString detail(std::optional<RepeatRule> rule, bool custom, std::optional<double
         parts.append(AlertChoices::title(*alert, allDay, timeText));
     if (!parts.isEmpty())
         return parts.join(QStringLiteral(" · "));
-    return readOnly ?
-                    //: Event form: an event that cannot be changed, without alert or repeat
-               QCoreApplication::translate("EventFormTimes", "No alert or repeat")
-                    //: Event form: the line under the times, without alert or repeat
-                    : QCoreApplication::translate("EventFormTimes", "Add alert or repeat");
+    if (readOnly)
+        //: Event form: an event that cannot be changed, without alert or repeat
+        return QCoreApplication::translate("EventFormTimes", "No alert or repeat");
+    //: Event form: the line under the times, without alert or repeat
+    return QCoreApplication::translate("EventFormTimes", "Add alert or repeat");
 }
 
 } // namespace brindlet::EventFormTimes

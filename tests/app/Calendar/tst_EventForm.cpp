@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,20 @@ using namespace brindlet;
 using namespace brindlet::test;
 
 namespace {
+
+QStringList titles(const QMenu& menu) {
+    QStringList result;
+    for (const QAction* action : menu.actions())
+        result.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return result;
+}
+
+QAction* action(const QMenu& menu, const QString& text) {
+    for (QAction* each : menu.actions())
+        if (each->text() == text)
+            return each;
+    return nullptr;
+}
 
 QString time(int hour, int minute = 0) {
     return EventFormTimes::timeText(ClockTime{hour, minute});
@@ -336,6 +351,55 @@ private slots:
         button.setDateValue(QDateTime(QDate(2026, 3, 20), QTime(2, 30), berlin));
         button.pick(QDate(2026, 3, 29));
         QCOMPARE(button.dateValue(), QDateTime(QDate(2026, 3, 29), QTime(3, 0), berlin));
+    }
+
+    // An event with a call link, a read-only one in a calendar that allows no changes, and
+    // reminders done and to do.
+    void rowMenus() {
+        FormFixture f;
+        f.addMeeting(QStringLiteral("Standup"), f.day(0).addSecs(10 * 3600), 30,
+                     QStringLiteral("https://zoom.us/j/123"));
+        f.addEvent(QStringLiteral("Holiday"), f.day(0).addSecs(12 * 3600), f.day(0).addSecs(13 * 3600),
+                   QStringLiteral("holidays"));
+        QVERIFY(f.refreshed());
+        QTRY_COMPARE(f.controller->events(f.day(0)).size(), 2);
+        const QList<CalendarEvent> events = f.controller->events(f.day(0));
+        const auto meeting = f.controller->itemMenu(events[0]);
+        QCOMPARE(titles(*meeting),
+                 (QStringList{QStringLiteral("Edit…"), QStringLiteral("Duplicate"), QStringLiteral("Join"),
+                              QStringLiteral("Open in Calendar"), QStringLiteral("—"),
+                              QStringLiteral("Copy Call Link"), QStringLiteral("Copy Details"),
+                              QStringLiteral("Add Invitees in Calendar…"), QStringLiteral("—"),
+                              QStringLiteral("Delete…")}));
+        action(*meeting, QStringLiteral("Copy Call Link"))->trigger();
+        QCOMPARE(f.copied, QStringList{QStringLiteral("https://zoom.us/j/123")});
+        QVERIFY(f.shell.usages.contains(QStringLiteral("calendar.copied")));
+        action(*meeting, QStringLiteral("Duplicate"))->trigger();
+        QTRY_COMPARE(f.controller->events(f.day(0)).size(), 3);
+
+        const auto holiday = f.controller->itemMenu(events[1]);
+        QCOMPARE(titles(*holiday),
+                 (QStringList{QStringLiteral("Show Details"), QStringLiteral("Open in Calendar"),
+                              QStringLiteral("—"), QStringLiteral("Copy Details")}));
+
+        waitFor(f.service.requestReminderAccess());
+        ReminderDraft draft;
+        draft.title = QStringLiteral("Taxes");
+        draft.listID = QStringLiteral("reminders");
+        draft.due = f.day(0);
+        const QFuture<CalendarResult> saving = f.service.saveReminder(draft, std::nullopt);
+        waitFor(saving);
+        f.controller->reload();
+        QTRY_COMPARE(f.controller->reminders(f.day(0)).size(), 1);
+        const auto todo = f.controller->itemMenu(f.controller->reminders(f.day(0)).first());
+        QCOMPARE(titles(*todo), (QStringList{QStringLiteral("Edit…"), QStringLiteral("Mark as Completed"),
+                                             QStringLiteral("—"), QStringLiteral("Delete…")}));
+        action(*todo, QStringLiteral("Mark as Completed"))->trigger();
+        QTRY_VERIFY(!f.controller->reminders(f.day(0)).isEmpty() &&
+                    f.controller->reminders(f.day(0)).first().isCompleted);
+        QVERIFY(f.shell.usages.contains(QStringLiteral("calendar.reminderCompleted")));
+        const auto done = f.controller->itemMenu(f.controller->reminders(f.day(0)).first());
+        QCOMPARE(titles(*done)[1], QStringLiteral("Mark as Not Completed"));
     }
 
     // A deletion from elsewhere closes only a form open on the deleted event.

@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "core/Calendar/AlertChoices.h"
+#include "core/Calendar/EventDetails.h"
 #include "core/Calendar/EventFormMenus.h"
 #include "core/Calendar/EventFormTimes.h"
 #include "core/Calendar/ReminderFormRules.h"
@@ -148,6 +149,31 @@ private slots:
         QCOMPARE(made.hasTime, hasTime);
         QCOMPARE(made.title, QStringLiteral("Call"));
         QCOMPARE(made.repeatRule, RepeatRule::never);
+    }
+
+    // An all-day event shows its own days only; the place is trimmed; a link already given
+    // as the place is not repeated.
+    void eventDetails() {
+        CalendarEvent event;
+        event.title = QStringLiteral("Offsite");
+        event.isAllDay = true;
+        event.start = at(4);
+        event.end = at(5);
+        event.location = QStringLiteral("  \n ");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(EventDetails::of(event, QTimeZone::utc(), english),
+                 QStringLiteral("Offsite\nMonday, May 4, 2026"));
+        event.end = at(4);
+        QCOMPARE(EventDetails::of(event, QTimeZone::utc(), english),
+                 QStringLiteral("Offsite\nMonday, May 4, 2026"));
+        event.isAllDay = false;
+        event.start = at(4, 9);
+        event.end = at(4, 10);
+        event.location = QStringLiteral("https://zoom.us/j/123");
+        const QStringList lines = EventDetails::of(event, QTimeZone::utc(), english).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].startsWith(QStringLiteral("Monday, May 4, 2026")));
+        QCOMPARE(lines[2], QStringLiteral("https://zoom.us/j/123"));
     }
 
     void theListOfANewReminder() {
