@@ -53,6 +53,7 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     m_messageLabel->setAutoFillBackground(true);
     m_messageLabel->hide();
     m_monthView->onDayClicked = [this](const QDateTime& day) { dayClicked(day); };
+    m_monthView->onDragBegins = [this] { closeDayPopover(); };
     m_accessView->raise();
     m_searchView->raise();
     m_messageLabel->raise();

@@ -156,6 +156,7 @@ void CalendarController::show() {
     const CalendarAccess access = m_service.access();
     const MonthGrid grid(m_selectedDay, calendar());
     m_columnView->show(access, grid, m_selectedDay, m_monthEvents, m_service.calendars());
+    m_columnView->monthView()->slideIfPending();
     if (m_pendingSelection) {
         const QString wanted = *m_pendingSelection;
         const bool loadedNow =
