@@ -399,12 +399,12 @@
     <message>
         <source>Custom</source>
         <extracomment>Event and reminder form: a repeat rule the menu has no choice for</extracomment>
-        <translation type="unfinished">Benutzerdefiniert</translation>
+        <translation>Benutzerdefiniert</translation>
     </message>
     <message>
         <source>None</source>
         <extracomment>Event alert or early reminder: none</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ohne</translation>
     </message>
 </context>
 <context>
@@ -445,17 +445,17 @@
     <message>
         <source>Repeats</source>
         <extracomment>Event form: the event repeats in a way the menu has no choice for</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholt sich</translation>
     </message>
     <message>
         <source>No alert or repeat</source>
         <extracomment>Event form: an event that cannot be changed, without alert or repeat</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Hinweis und Wiederholung</translation>
     </message>
     <message>
         <source>Add alert or repeat</source>
         <extracomment>Event form: the line under the times, without alert or repeat</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Hinweis oder Wiederholung hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -2169,60 +2169,60 @@
     <message>
         <source>Delete “%1”?</source>
         <extracomment>Calendar: question before an event or reminder is deleted</extracomment>
-        <translation type="unfinished">„%1“ löschen?</translation>
+        <translation>„%1“ löschen?</translation>
     </message>
     <message>
         <source>Show Details</source>
         <extracomment>Calendar: menu item that shows an event or reminder that cannot be changed</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Details zeigen</translation>
     </message>
     <message>
         <source>Edit…</source>
-        <translation type="unfinished">Bearbeiten …</translation>
+        <translation>Bearbeiten …</translation>
     </message>
     <message>
         <source>Duplicate</source>
         <extracomment>Calendar: menu item that makes a copy of an event at the same time</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Duplizieren</translation>
     </message>
     <message>
         <source>Join</source>
         <extracomment>Calendar: menu item that joins the event&apos;s online meeting</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmen</translation>
     </message>
     <message>
         <source>Open in Calendar</source>
         <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Im Kalender öffnen</translation>
     </message>
     <message>
         <source>Copy Call Link</source>
         <extracomment>Calendar: menu item that copies the event&apos;s meeting link</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Besprechungslink kopieren</translation>
     </message>
     <message>
         <source>Copy Details</source>
         <extracomment>Calendar: menu item that copies the title, time, place and link of an event as text</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Details kopieren</translation>
     </message>
     <message>
         <source>Add Invitees in Calendar…</source>
         <extracomment>Calendar: menu item that opens the event in the calendar application to invite people</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer im Kalender hinzufügen …</translation>
     </message>
     <message>
         <source>Delete…</source>
         <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
-        <translation type="unfinished">Löschen …</translation>
+        <translation>Löschen …</translation>
     </message>
     <message>
         <source>Mark as Not Completed</source>
         <extracomment>Calendar: menu item that marks a done reminder as still to do</extracomment>
-        <translation type="unfinished">Als nicht erledigt markieren</translation>
+        <translation>Als nicht erledigt markieren</translation>
     </message>
     <message>
         <source>Mark as Completed</source>
-        <translation type="unfinished">Als erledigt markieren</translation>
+        <translation>Als erledigt markieren</translation>
     </message>
 </context>
 <context>
@@ -3048,32 +3048,32 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Today, %1</source>
         <extracomment>A day: today and its date (Today, October 25)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Heute, %1</translation>
     </message>
     <message>
         <source>Tomorrow, %1</source>
         <extracomment>A day: tomorrow and its date (Tomorrow, October 26)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Morgen, %1</translation>
     </message>
     <message>
         <source>Yesterday, %1</source>
         <extracomment>A day: yesterday and its date (Yesterday, October 24)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Gestern, %1</translation>
     </message>
     <message>
         <source>Today</source>
         <extracomment>A day: today</extracomment>
-        <translation type="unfinished">Heute</translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Tomorrow</source>
         <extracomment>A day: tomorrow</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Morgen</translation>
     </message>
     <message>
         <source>Yesterday</source>
         <extracomment>A day: yesterday</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Gestern</translation>
     </message>
 </context>
 <context>
@@ -3226,97 +3226,97 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Event</source>
         <extracomment>Calendar form: makes an event (beside Reminder)</extracomment>
-        <translation type="unfinished">Termin</translation>
+        <translation>Termin</translation>
     </message>
     <message>
         <source>Reminder</source>
         <extracomment>Calendar form: makes a reminder (beside Event)</extracomment>
-        <translation type="unfinished">Erinnerung</translation>
+        <translation>Erinnerung</translation>
     </message>
     <message>
         <source>Repeat</source>
         <extracomment>Event and reminder form: row with how it repeats</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholen</translation>
     </message>
     <message>
         <source>Alert</source>
         <extracomment>Event form: row with the alert before the event</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Hinweis</translation>
     </message>
     <message>
         <source>Join</source>
         <extracomment>Button: joins an online meeting</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmen</translation>
     </message>
     <message>
         <source>Date</source>
         <extracomment>Reminder form: row with the day it is due</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Time</source>
         <extracomment>Reminder form: row with the time it is due</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Uhrzeit</translation>
     </message>
     <message>
         <source>Early reminder</source>
         <extracomment>Reminder form: row with a reminder before its time</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Frühe Erinnerung</translation>
     </message>
     <message>
         <source>List</source>
         <extracomment>Reminder form: row with the list of reminders it is in</extracomment>
-        <translation type="unfinished">Liste</translation>
+        <translation>Liste</translation>
     </message>
     <message>
         <source>Priority</source>
         <extracomment>Reminder form: row with its priority</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>Delete…</source>
         <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
-        <translation type="unfinished">Löschen …</translation>
+        <translation>Löschen …</translation>
     </message>
     <message>
         <source>Open in Calendar</source>
         <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Im Kalender öffnen</translation>
     </message>
     <message>
         <source>Brindlet adds reminders to your task lists, and shows them on their day here.</source>
         <extracomment>Reminder form before access to reminders is given</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Brindlet fügt Erinnerungen zu deinen Aufgabenlisten hinzu und zeigt sie hier an ihrem Tag.</translation>
     </message>
     <message>
         <source>Allow Access</source>
         <extracomment>Button: asks for access to calendars or reminders</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Zugriff erlauben</translation>
     </message>
     <message>
         <source>No access to your task lists. Brindlet reads them through Evolution Data Server, which is not running or not installed.</source>
         <extracomment>Reminder form when the task lists cannot be read</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kein Zugriff auf deine Aufgabenlisten. Brindlet liest sie über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
     </message>
     <message>
         <source>Try Again</source>
         <extracomment>Button: asks again for access to reminders</extracomment>
-        <translation type="unfinished">Erneut versuchen</translation>
+        <translation>Erneut versuchen</translation>
     </message>
     <message>
         <source>Type the time like 10:30, 1030 or 9 am.</source>
         <extracomment>Reminder form: error on Save; the examples are what the time field understands (24-hour times, English am and pm)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Gib die Uhrzeit wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
     <message>
         <source>There is no list to add reminders to.</source>
         <extracomment>Reminder form: error on Save without a list that can be changed</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt keine Liste, zu der Erinnerungen hinzugefügt werden können.</translation>
     </message>
     <message>
         <source>Type the times like 10:30, 1030 or 9 am.</source>
         <extracomment>Event form: error on Save; the examples are what the time fields understand (24-hour times, English am and pm)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Gib die Uhrzeiten wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
 </context>
 <context>
