@@ -395,6 +395,19 @@
     </message>
 </context>
 <context>
+    <name>EventFormMenus</name>
+    <message>
+        <source>Custom</source>
+        <extracomment>Event and reminder form: a repeat rule the menu has no choice for</extracomment>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <extracomment>Event alert or early reminder: none</extracomment>
+        <translation>Ohne</translation>
+    </message>
+</context>
+<context>
     <name>EventFormTimes</name>
     <message>
         <source>Type a time like 10:30</source>
@@ -428,6 +441,21 @@
         <source>%1 – %2, all day</source>
         <extracomment>Event form: the first and last day of an all-day event</extracomment>
         <translation>%1 – %2, ganztägig</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <extracomment>Event form: the event repeats in a way the menu has no choice for</extracomment>
+        <translation>Wiederholt sich</translation>
+    </message>
+    <message>
+        <source>No alert or repeat</source>
+        <extracomment>Event form: an event that cannot be changed, without alert or repeat</extracomment>
+        <translation>Ohne Hinweis und Wiederholung</translation>
+    </message>
+    <message>
+        <source>Add alert or repeat</source>
+        <extracomment>Event form: the line under the times, without alert or repeat</extracomment>
+        <translation>Hinweis oder Wiederholung hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -2057,6 +2085,7 @@
     </message>
     <message>
         <source>Delete</source>
+        <extracomment>Calendar: buttons of the question before an event or reminder is deleted</extracomment>
         <translation>Löschen</translation>
     </message>
     <message>
@@ -2115,6 +2144,64 @@
     <message>
         <source>Delete All Future Events</source>
         <translation>Alle künftigen Termine löschen</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <extracomment>Calendar: question before an event or reminder is deleted</extracomment>
+        <translation>„%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <extracomment>Calendar: menu item that shows an event or reminder that cannot be changed</extracomment>
+        <translation>Details zeigen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <extracomment>Calendar: menu item that makes a copy of an event at the same time</extracomment>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Calendar: menu item that joins the event&apos;s online meeting</extracomment>
+        <translation>Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Open in Calendar</source>
+        <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
+        <translation>Im Kalender öffnen</translation>
+    </message>
+    <message>
+        <source>Copy Call Link</source>
+        <extracomment>Calendar: menu item that copies the event&apos;s meeting link</extracomment>
+        <translation>Besprechungslink kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Details</source>
+        <extracomment>Calendar: menu item that copies the title, time, place and link of an event as text</extracomment>
+        <translation>Details kopieren</translation>
+    </message>
+    <message>
+        <source>Add Invitees in Calendar…</source>
+        <extracomment>Calendar: menu item that opens the event in the calendar application to invite people</extracomment>
+        <translation>Teilnehmer im Kalender hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
+        <translation>Löschen …</translation>
+    </message>
+    <message>
+        <source>Mark as Not Completed</source>
+        <extracomment>Calendar: menu item that marks a done reminder as still to do</extracomment>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Completed</source>
+        <translation>Als erledigt markieren</translation>
     </message>
 </context>
 <context>
@@ -2936,6 +3023,39 @@ Button: removes the list of clips</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::DayButton</name>
+    <message>
+        <source>Today, %1</source>
+        <extracomment>A day: today and its date (Today, October 25)</extracomment>
+        <translation>Heute, %1</translation>
+    </message>
+    <message>
+        <source>Tomorrow, %1</source>
+        <extracomment>A day: tomorrow and its date (Tomorrow, October 26)</extracomment>
+        <translation>Morgen, %1</translation>
+    </message>
+    <message>
+        <source>Yesterday, %1</source>
+        <extracomment>A day: yesterday and its date (Yesterday, October 24)</extracomment>
+        <translation>Gestern, %1</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <extracomment>A day: today</extracomment>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <extracomment>A day: tomorrow</extracomment>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <extracomment>A day: yesterday</extracomment>
+        <translation>Gestern</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::DayCellView</name>
     <message>
         <source>%1, today, has events</source>
@@ -3081,6 +3201,101 @@ Button: removes the list of clips</extracomment>
         <source>Close</source>
         <extracomment>Event and reminder form: button for one that cannot be changed</extracomment>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <extracomment>Calendar form: makes an event (beside Reminder)</extracomment>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <extracomment>Calendar form: makes a reminder (beside Event)</extracomment>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <extracomment>Event and reminder form: row with how it repeats</extracomment>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <extracomment>Event form: row with the alert before the event</extracomment>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <extracomment>Button: joins an online meeting</extracomment>
+        <translation>Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <extracomment>Reminder form: row with the day it is due</extracomment>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <extracomment>Reminder form: row with the time it is due</extracomment>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Early reminder</source>
+        <extracomment>Reminder form: row with a reminder before its time</extracomment>
+        <translation>Frühe Erinnerung</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <extracomment>Reminder form: row with the list of reminders it is in</extracomment>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <extracomment>Reminder form: row with its priority</extracomment>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <extracomment>Calendar: menu item and button that deletes an event or reminder</extracomment>
+        <translation>Löschen …</translation>
+    </message>
+    <message>
+        <source>Open in Calendar</source>
+        <extracomment>Calendar: opens the event in the calendar application chosen in Settings</extracomment>
+        <translation>Im Kalender öffnen</translation>
+    </message>
+    <message>
+        <source>Brindlet adds reminders to your task lists, and shows them on their day here.</source>
+        <extracomment>Reminder form before access to reminders is given</extracomment>
+        <translation>Brindlet fügt Erinnerungen zu deinen Aufgabenlisten hinzu und zeigt sie hier an ihrem Tag.</translation>
+    </message>
+    <message>
+        <source>Allow Access</source>
+        <extracomment>Button: asks for access to calendars or reminders</extracomment>
+        <translation>Zugriff erlauben</translation>
+    </message>
+    <message>
+        <source>No access to your task lists. Brindlet reads them through Evolution Data Server, which is not running or not installed.</source>
+        <extracomment>Reminder form when the task lists cannot be read</extracomment>
+        <translation>Kein Zugriff auf deine Aufgabenlisten. Brindlet liest sie über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <extracomment>Button: asks again for access to reminders</extracomment>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Type the time like 10:30, 1030 or 9 am.</source>
+        <extracomment>Reminder form: error on Save; the examples are what the time field understands (24-hour times, English am and pm)</extracomment>
+        <translation>Gib die Uhrzeit wie 10:30, 1030 oder 9 am ein.</translation>
+    </message>
+    <message>
+        <source>There is no list to add reminders to.</source>
+        <extracomment>Reminder form: error on Save without a list that can be changed</extracomment>
+        <translation>Es gibt keine Liste, zu der Erinnerungen hinzugefügt werden können.</translation>
+    </message>
+    <message>
+        <source>Type the times like 10:30, 1030 or 9 am.</source>
+        <extracomment>Event form: error on Save; the examples are what the time fields understand (24-hour times, English am and pm)</extracomment>
+        <translation>Gib die Uhrzeiten wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,9 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <memory>
+
+class QMenu;
 
 namespace brindlet {
 
@@ -53,6 +56,12 @@ public:
     // Opens the event form for a new event on the day, or for an event shown in a row.
     virtual void newEvent(const QDateTime& day) = 0;
     virtual void edit(const CalendarEvent& event) = 0;
+    virtual void edit(const CalendarReminder& reminder) = 0;
+    virtual void setCompleted(const CalendarReminder& reminder, bool completed) = 0;
+    virtual void allowReminderAccess() = 0;
+    // The context menu of an event or reminder row.
+    virtual std::unique_ptr<QMenu> itemMenu(const CalendarEvent& event) = 0;
+    virtual std::unique_ptr<QMenu> itemMenu(const CalendarReminder& reminder) = 0;
 
     // Dragging an event row onto a day: ids are occurrence ids, days the days dragged from and to.
     virtual bool canCopy(const CalendarEvent& event) const = 0;

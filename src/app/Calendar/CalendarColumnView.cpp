@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <climits>
 
 namespace brindlet {
 
@@ -36,6 +37,8 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     m_formWindow->setObjectName(QStringLiteral("calendar.formWindow"));
     m_formWindow->hide();
     m_formView->onCancel = [this] { closeForm(); };
+    m_formView->onSizeChanged = [this] { formSizeChanged(); };
+    m_formView->maxHeight = [this] { return formMaxHeight(); };
     setObjectName(QStringLiteral("calendar"));
     m_divider->setFrameShape(QFrame::NoFrame);
     m_divider->setAutoFillBackground(true);
@@ -50,6 +53,7 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     m_messageLabel->setAutoFillBackground(true);
     m_messageLabel->hide();
     m_monthView->onDayClicked = [this](const QDateTime& day) { dayClicked(day); };
+    m_monthView->onDragBegins = [this] { closeDayPopover(); };
     m_accessView->raise();
     m_searchView->raise();
     m_messageLabel->raise();
@@ -266,15 +270,48 @@ void CalendarColumnView::showForm(const EventDraft& draft, const std::optional<C
     closeDayPopover();
     closeForm();
     m_formView->configure(draft, editing, calendars, m_controller->calendar());
-    const int height = m_formView->fittingHeight();
+    presentForm();
+}
+
+void CalendarColumnView::showForm(const ReminderDraft& draft,
+                                  const std::optional<CalendarReminder>& editing) {
+    ++m_formSession;
+    closeDayPopover();
+    closeForm();
+    m_formView->configure(draft, editing, m_controller ? m_controller->calendar() : CalendarMath::current());
+    presentForm();
+}
+
+QWidget* CalendarColumnView::formAnchor() const {
+    if (QWidget* cell = anchorCell())
+        return cell;
+    return width() >= wideFrom ? static_cast<QWidget*>(m_dayView) : static_cast<QWidget*>(m_monthView);
+}
+
+int CalendarColumnView::formMaxHeight(const QRect& available, const QRect& anchor, bool wide) {
+    const int room = wide ? available.height()
+                          : std::max(available.bottom() - anchor.bottom(), anchor.top() - available.top());
+    return std::max(room - 30, 220);
+}
+
+std::optional<int> CalendarColumnView::formMaxHeight() const {
+    const QWidget* anchor = formAnchor();
+    const QScreen* screen = anchor->screen();
+    if (!anchor->window() || !screen)
+        return std::nullopt;
+    return formMaxHeight(screen->availableGeometry(),
+                         QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), width() >= wideFrom);
+}
+
+void CalendarColumnView::presentForm() {
+    const auto limit = formMaxHeight();
+    const int height = std::min(m_formView->fittingHeight(), limit.value_or(INT_MAX));
     m_formWindow->resize(EventFormView::formWidth, height);
     m_formView->setGeometry(0, 0, EventFormView::formWidth, height);
     // Beside the selected day in a wide column, under it in a narrow one; without a selected
     // cell beside the day list or under the month.
     const bool wide = width() >= wideFrom;
-    QWidget* anchor = anchorCell();
-    if (!anchor)
-        anchor = wide ? static_cast<QWidget*>(m_dayView) : static_cast<QWidget*>(m_monthView);
+    QWidget* anchor = formAnchor();
     const QRect cell(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QPoint at = wide ? QPoint(cell.left() - EventFormView::formWidth, cell.center().y() - height / 2)
                      : QPoint(cell.center().x() - EventFormView::formWidth / 2, cell.bottom() + 1);
@@ -290,6 +327,23 @@ void CalendarColumnView::showForm(const EventDraft& draft, const std::optional<C
     m_formWindow->activateWindow();
     m_formView->titleField()->setFocus(Qt::OtherFocusReason);
     updateFiltering();
+}
+
+void CalendarColumnView::formSizeChanged() {
+    if (!showsForm())
+        return;
+    const auto limit = formMaxHeight();
+    const int height = std::min(m_formView->fittingHeight(), limit.value_or(INT_MAX));
+    if (height == m_formWindow->height())
+        return;
+    // The top edge stays; the window stays on the screen.
+    QPoint at = m_formWindow->pos();
+    if (const QScreen* screen = m_formWindow->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
+    }
+    m_formWindow->setGeometry(QRect(at, QSize(EventFormView::formWidth, height)));
+    m_formView->setGeometry(0, 0, EventFormView::formWidth, height);
 }
 
 void CalendarColumnView::closeForm() {

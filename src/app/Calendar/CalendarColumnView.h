@@ -4,8 +4,10 @@
 #include "core/Calendar/CalendarAccess.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarInfo.h"
+#include "core/Calendar/CalendarReminder.h"
 #include "core/Calendar/EventDraft.h"
 #include "core/Calendar/MonthGrid.h"
+#include "core/Calendar/ReminderDraft.h"
 #include "core/Timers/TimerHandle.h"
 
 #include <QDateTime>
@@ -70,7 +72,14 @@ public:
     // (narrow); a tool window rather than a popup, so that questions asked over it keep it open.
     void showForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                   const QList<CalendarInfo>& calendars);
+    void showForm(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing);
     void closeForm();
+    // The form's content changed size: the window follows, its top edge kept where it was.
+    void formSizeChanged();
+    // The tallest the form may be: the screen's available height (wide), or the larger room above
+    // or below the day (narrow), less 30 and never below 220; none without a screen.
+    std::optional<int> formMaxHeight() const;
+    static int formMaxHeight(const QRect& available, const QRect& anchor, bool wide);
     bool showsForm() const;
     EventFormView* formView() const { return m_formView; }
     QWidget* formWindow() const { return m_formWindow; }
@@ -91,6 +100,8 @@ private:
     DayCellView* anchorCell() const;
     bool handleShortcut(QKeyEvent* event);
     void updateFiltering();
+    void presentForm();
+    QWidget* formAnchor() const;
 
     Clock& m_clock;
     CalendarColumnActions* m_controller = nullptr;

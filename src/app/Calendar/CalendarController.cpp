@@ -33,14 +33,11 @@ CalendarController::CalendarController(Services services)
     : m_service(services.service), m_settings(services.settings), m_shell(services.shell),
       m_dialogs(services.dialogs), m_clock(services.clock), m_testMode(services.testMode),
       m_now(std::move(services.now)), m_calendar(std::move(services.calendar)),
-      m_altHeld(std::move(services.altHeld)) {
+      m_altHeld(std::move(services.altHeld)), m_copyText(std::move(services.copyText)) {
     m_columnView = new CalendarColumnView(m_clock);
     m_selectedDay = calendar().startOfDay(now());
     m_columnView->setController(this);
-    m_columnView->formView()->onSave = [this](const EventDraft& draft,
-                                              const std::optional<CalendarEvent>& editing) {
-        saveForm(draft, editing);
-    };
+    connectForm();
     m_columnView->watchDesktop(services.desktopEvents);
 
     QPointer<CalendarController> self(this);
@@ -159,6 +156,7 @@ void CalendarController::show() {
     const CalendarAccess access = m_service.access();
     const MonthGrid grid(m_selectedDay, calendar());
     m_columnView->show(access, grid, m_selectedDay, m_monthEvents, m_service.calendars());
+    m_columnView->monthView()->slideIfPending();
     if (m_pendingSelection) {
         const QString wanted = *m_pendingSelection;
         const bool loadedNow =

@@ -9,6 +9,7 @@
 #include "core/Calendar/EditSpan.h"
 #include "core/Calendar/EventDraft.h"
 #include "core/Calendar/EventSearch.h"
+#include "core/Calendar/ReminderDraft.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Timers/TimerHandle.h"
 
@@ -54,6 +55,8 @@ public:
         // Whether the Alt key is held now.
         std::function<bool()> altHeld{};
         DesktopEvents* desktopEvents = nullptr;
+        // Puts a text on the clipboard through the clipboard history's own writes.
+        std::function<void(const QString&)> copyText{};
     };
 
     explicit CalendarController(Services services);
@@ -166,6 +169,22 @@ public:
     // The form's Save: a repeating event asks the span first; the form closes once the store
     // kept the event, or shows the store's answer, unless another form opened meanwhile.
     void saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing);
+    // The form's Save of a reminder: no span question; the day it is due shows afterwards.
+    void saveForm(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing);
+    // Opens the form on a reminder.
+    void edit(const CalendarReminder& reminder) override;
+    // Confirms, then deletes; only a form open on the deleted item closes.
+    void deleteEvent(const CalendarEvent& event);
+    void deleteReminder(const CalendarReminder& reminder);
+    void setCompleted(const CalendarReminder& reminder, bool completed) override;
+    // Asks for reminder access, then tells the form.
+    void allowReminderAccess() override;
+
+    // Row menus: edit, duplicate, join, open, copy, invite and delete; reminders also complete.
+    std::unique_ptr<QMenu> itemMenu(const CalendarEvent& event) override;
+    std::unique_ptr<QMenu> itemMenu(const CalendarReminder& reminder) override;
+    void duplicate(const CalendarEvent& event);
+    void copyText(const QString& text);
 
 signals:
     // A load finished and was shown; tests wait for it.
@@ -177,6 +196,10 @@ private:
     struct SetAnswer;
     void tick();
     void record(const QString& event);
+    void connectForm();
+    bool confirmDelete(const QString& title);
+    // Closes the form when it shows the item a deletion took away.
+    void closeFormShowing(const std::optional<QString>& eventID, const std::optional<QString>& reminderID);
     void applySetAnswer(const std::optional<CalendarSet>& edited, const std::optional<SetAnswer>& answer);
     QList<CalendarSet> sanitizedSets() const;
 
@@ -189,6 +212,7 @@ private:
     const std::function<QDateTime()> m_now;
     const std::function<CalendarMath()> m_calendar;
     const std::function<bool()> m_altHeld;
+    const std::function<void(const QString&)> m_copyText;
 
     CalendarColumnView* m_columnView = nullptr;
     QDateTime m_selectedDay;

@@ -6,6 +6,7 @@
 #include "app/Calendar/EventFormView.h"
 #include "app/Environment/AppShell.h"
 #include "core/Calendar/EventEditing.h"
+#include "core/Calendar/ReminderFormRules.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/Dialogs/Dialogs.h"
 
@@ -77,6 +78,167 @@ void CalendarController::edit(const CalendarEvent& event) {
     if (m_service.access() != CalendarAccess::fullAccess)
         return;
     m_columnView->showForm(EventEditing::draftOf(event), event, m_service.calendars());
+}
+
+void CalendarController::connectForm() {
+    EventFormView* form = m_columnView->formView();
+    form->now = [this] { return now(); };
+    form->onSave = [this](const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
+        saveForm(draft, editing);
+    };
+    form->onSaveReminder = [this](const ReminderDraft& draft,
+                                  const std::optional<CalendarReminder>& editing) {
+        saveForm(draft, editing);
+    };
+    form->onDelete = [this, form] {
+        if (form->editing())
+            deleteEvent(*form->editing());
+        else if (form->editingReminder())
+            deleteReminder(*form->editingReminder());
+    };
+    form->onOpen = [this, form] { m_service.openInCalendarApp(form->editing(), m_selectedDay); };
+    form->onJoin = [this](const QUrl& link) { join(link); };
+    form->onKindChanged = [this](const QString& kind) {
+        m_shell.usage(QStringLiteral("calendar.formKind"), {{QStringLiteral("kind"), kind}});
+    };
+    form->reminderContext = [this] {
+        return EventFormView::ReminderContext{m_service.reminderAccess(), m_service.reminderLists(),
+                                              m_service.defaultReminderList(), m_selectedDay};
+    };
+    form->onReminderAccess = [this] { allowReminderAccess(); };
+}
+
+void CalendarController::allowReminderAccess() {
+    QPointer<CalendarController> self(this);
+    m_service.requestReminderAccess().then(this, [self] {
+        if (!self)
+            return;
+        self->m_columnView->formView()->remindersChanged();
+        self->reload();
+    });
+}
+
+void CalendarController::edit(const CalendarReminder& reminder) {
+    ReminderDraft draft;
+    draft.title = reminder.title;
+    draft.listID = reminder.listID;
+    draft.due = reminder.due;
+    draft.hasTime = reminder.hasTime;
+    draft.repeatRule = reminder.repeatRule;
+    draft.earlyAlert = reminder.earlyAlert;
+    draft.priority = reminder.priority;
+    draft.text.url = reminder.url;
+    draft.text.notes = reminder.notes;
+    m_columnView->showForm(draft, reminder);
+}
+
+void CalendarController::saveForm(const ReminderDraft& draft,
+                                  const std::optional<CalendarReminder>& editing) {
+    if (m_formSaving)
+        return;
+    const int session = m_columnView->formSession();
+    m_formSaving = true;
+    QPointer<CalendarController> self(this);
+    const std::optional<QDateTime> day = draft.due;
+    m_service.saveReminder(draft, editing).then(this, [self, session, day](const CalendarResult& result) {
+        if (!self)
+            return;
+        self->m_formSaving = false;
+        const bool current = session == self->m_columnView->formSession();
+        if (!result) {
+            if (current)
+                self->m_columnView->formView()->showError(description(result.error()));
+            return;
+        }
+        if (current) {
+            self->m_columnView->closeForm();
+            if (day)
+                self->select(*day);
+        }
+        self->reload();
+    });
+}
+
+void CalendarController::closeFormShowing(const std::optional<QString>& eventID,
+                                          const std::optional<QString>& reminderID) {
+    const EventFormView* form = m_columnView->formView();
+    if (!m_columnView->showsForm())
+        return;
+    const bool showsEvent = eventID && form->kind() == EventFormView::Kind::event && form->editing() &&
+                            form->editing()->eventID == *eventID;
+    const bool showsReminder = reminderID && form->kind() == EventFormView::Kind::reminder &&
+                               form->editingReminder() && form->editingReminder()->id == *reminderID;
+    if (showsEvent || showsReminder)
+        m_columnView->closeForm();
+}
+
+void CalendarController::deleteEvent(const CalendarEvent& event) {
+    EditSpan span = EditSpan::thisEvent;
+    if (event.isRepeating) {
+        const auto answer = askSpan(false);
+        if (!answer)
+            return;
+        span = *answer;
+    } else if (!confirmDelete(event.title)) {
+        return;
+    }
+    QPointer<CalendarController> self(this);
+    const QString eventID = event.eventID;
+    m_service.deleteEvent(event, span).then(this, [self, eventID](const CalendarResult& result) {
+        if (!self)
+            return;
+        if (!result) {
+            self->showMessage(description(result.error()));
+            return;
+        }
+        self->closeFormShowing(eventID, std::nullopt);
+        self->reload();
+    });
+}
+
+void CalendarController::deleteReminder(const CalendarReminder& reminder) {
+    if (!confirmDelete(reminder.title))
+        return;
+    QPointer<CalendarController> self(this);
+    const QString id = reminder.id;
+    m_service.deleteReminder(reminder).then(this, [self, id](const CalendarResult& result) {
+        if (!self)
+            return;
+        if (!result) {
+            self->showMessage(description(result.error()));
+            return;
+        }
+        self->closeFormShowing(std::nullopt, id);
+        self->reload();
+    });
+}
+
+void CalendarController::setCompleted(const CalendarReminder& reminder, bool completed) {
+    QPointer<CalendarController> self(this);
+    m_service.setCompleted(reminder, completed).then(this, [self](const CalendarResult& result) {
+        if (!self)
+            return;
+        if (!result) {
+            self->showMessage(description(result.error()));
+            return;
+        }
+        self->reload();
+    });
+}
+
+bool CalendarController::confirmDelete(const QString& title) {
+    Alert alert;
+    //: Calendar: question before an event or reminder is deleted
+    alert.message = tr("Delete “%1”?").arg(title);
+    //: Calendar: buttons of the question before an event or reminder is deleted
+    alert.buttons = {tr("Delete"), tr("Cancel")};
+    PanelHoldTracker* holds = m_shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int answer = m_dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    return answer == Dialogs::firstButton;
 }
 
 void CalendarController::saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing) {

@@ -4,6 +4,7 @@
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/EventReminderController.h"
 #include "app/Calendar/MeetingWatcher.h"
+#include "app/Clipboard/ClipboardMonitor.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
@@ -13,6 +14,7 @@
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Desktop/WindowManager.h"
 #include "platform/HandOff/FrontHandOff.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Power/SleepMonitor.h"
 
 #include <QGuiApplication>
@@ -118,6 +120,12 @@ std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     };
     services.altHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     services.desktopEvents = m_platform.events.get();
+    services.copyText = [self](const QString& text) {
+        if (self && self->m_clipboard)
+            self->m_clipboard->enqueueWrite([text](Pasteboard& pasteboard) {
+                pasteboard.write({{QStringLiteral("text/plain"), text.toUtf8()}});
+            });
+    };
     auto column = std::make_shared<CalendarController>(std::move(services));
     m_context.trace.note(QStringLiteral("calendarColumn.make"));
     m_column = column;

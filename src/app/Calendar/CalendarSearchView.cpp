@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -172,6 +173,11 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
                 return;
             if (const auto link = event.callLink())
                 self->m_controller->join(link->url);
+        };
+        row->menuProvider = [self, event]() -> std::unique_ptr<QMenu> {
+            if (!self || !self->m_controller)
+                return nullptr;
+            return self->m_controller->itemMenu(event);
         };
         m_rows.append(row);
         m_eventRows.append(row);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -110,6 +111,12 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
             if (const auto link = event.callLink())
                 self->m_controller->join(link->url);
         };
+        row->menuProvider = [self, key, event]() -> std::unique_ptr<QMenu> {
+            if (!self || !self->m_controller)
+                return nullptr;
+            self->select(key);
+            return self->m_controller->itemMenu(event);
+        };
         row->show();
         m_rows.append(row);
     }
@@ -122,7 +129,23 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
                 if (self)
                     self->select(key);
             };
-            row->onOpen = row->onSelect;
+            row->onOpen = [self, key, reminder] {
+                if (!self)
+                    return;
+                self->select(key);
+                if (self->m_controller)
+                    self->m_controller->edit(reminder);
+            };
+            row->onCheck = [self, reminder] {
+                if (self && self->m_controller)
+                    self->m_controller->setCompleted(reminder, !reminder.isCompleted);
+            };
+            row->menuProvider = [self, key, reminder]() -> std::unique_ptr<QMenu> {
+                if (!self || !self->m_controller)
+                    return nullptr;
+                self->select(key);
+                return self->m_controller->itemMenu(reminder);
+            };
             row->show();
             m_rows.append(row);
             m_reminderRows.append(row);

@@ -1,24 +1,26 @@
+// The form's controls: made once, configured again for every event and reminder.
 #include "app/Calendar/EventFormView.h"
 
 #include "app/Calendar/CalendarColors.h"
+#include "app/Calendar/DayButton.h"
+#include "app/Calendar/FormGroupView.h"
+#include "app/Calendar/SegmentedSwitch.h"
+#include "app/Calendar/WhenRowView.h"
 #include "app/Look/Theme.h"
+#include "app/Settings/SettingsSwitch.h"
 #include "core/Calendar/ClockTime.h"
 #include "core/Calendar/EventFormTimes.h"
-#include "core/Calendar/MonthLayout.h"
+#include "core/Calendar/ReminderPriority.h"
 #include "core/Look/ThemePalette.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
-#include <tuple>
+#include <QScrollArea>
 
 namespace brindlet {
 
@@ -30,248 +32,272 @@ QComboBox* timeBox(QWidget* parent, const QString& name) {
     box->setCompleter(nullptr);
     box->setMaxVisibleItems(10);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setFont(Theme::font(13));
     for (int index = 0; index < 96; ++index)
         box->addItem(EventFormTimes::timeText(ClockTime{index / 4, index % 4 * 15}));
     box->setObjectName(name);
     return box;
 }
 
+QComboBox* popUp(QWidget* parent, const QString& name) {
+    auto* box = new QComboBox(parent);
+    box->setFont(Theme::font(13));
+    box->setFrame(false);
+    box->setObjectName(name);
+    return box;
+}
+
+DayButton* dayButton(QWidget* parent, const QString& name) {
+    auto* button = new DayButton(parent);
+    button->setCompact(true);
+    button->setFont(Theme::font(13));
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit* plainField(QWidget* parent, const QString& name, double points, QFont::Weight weight) {
+    auto* field = new QLineEdit(parent);
+    field->setFrame(false);
+    field->setFont(Theme::font(points, weight));
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setObjectName(name);
+    QPalette clear = field->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(clear);
+    return field;
+}
+
 } // namespace
 
-EventFormView::EventFormView(QWidget* parent)
-    : QWidget(parent), m_calendar(CalendarMath::current()), m_title(new QLineEdit(this)),
-      m_summary(new QLabel(this)), m_allDay(new QCheckBox(this)), m_startLabel(new QLabel(this)),
-      m_endLabel(new QLabel(this)), m_startDay(new QDateEdit(this)), m_endDay(new QDateEdit(this)),
-      m_startTime(timeBox(this, QStringLiteral("calendar.form.startTime"))),
-      m_endTime(timeBox(this, QStringLiteral("calendar.form.endTime"))), m_duration(new QLabel(this)),
-      m_place(new QLineEdit(this)), m_calendarLabel(new QLabel(this)), m_calendarChoice(new QComboBox(this)),
-      m_notes(new QPlainTextEdit(this)), m_error(new QLabel(this)), m_cancel(new QPushButton(this)),
-      m_save(new QPushButton(this)) {
+EventFormView::EventFormView(QWidget* parent) : QWidget(parent), m_calendar(CalendarMath::current()) {
+    build();
+    connectControls();
+}
+
+void EventFormView::build() {
     setObjectName(QStringLiteral("calendar.form"));
+    m_kindSwitch = new SegmentedSwitch(
+        {//: Calendar form: makes an event (beside Reminder)
+         tr("Event"),
+         //: Calendar form: makes a reminder (beside Event)
+         tr("Reminder")},
+        this);
+    m_kindSwitch->setObjectName(QStringLiteral("calendar.form.kind"));
+    m_bodyScroll = new QScrollArea(this);
+    m_bodyScroll->setObjectName(QStringLiteral("calendar.form.rows"));
+    m_bodyScroll->setFrameShape(QFrame::NoFrame);
+    m_bodyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bodyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_bodyScroll->setWidgetResizable(false);
+    m_body = new QWidget;
+    m_body->setAutoFillBackground(false);
+    m_bodyScroll->setWidget(m_body);
+    m_bodyScroll->viewport()->setAutoFillBackground(false);
+
+    m_titleGroup = new FormGroupView(m_body);
+    m_title = plainField(m_titleGroup, QStringLiteral("calendar.form.title"), 17, QFont::DemiBold);
     //: Event and reminder form: placeholder of the title field
     m_title->setPlaceholderText(tr("Title"));
-    m_title->setFont(Theme::font(17, QFont::DemiBold));
-    m_title->setFrame(false);
-    m_title->setObjectName(QStringLiteral("calendar.form.title"));
-    m_summary->setFont(Theme::font(12));
-    CalendarColors::setTextColor(m_summary, Theme::color(ThemePalette::quietText(), this));
+    m_whenRow = new WhenRowView(m_titleGroup);
+    m_colourBar = new QWidget(m_titleGroup);
+    m_colourBar->setAutoFillBackground(true);
+    m_colourBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_timesGroup = new FormGroupView(m_body);
     //: Event form: row with the switch for an all-day event
-    m_allDay->setText(tr("All-day"));
+    m_allDayLabel = FormGroupView::label(tr("All-day"), m_timesGroup);
+    m_allDay = new SettingsSwitch(m_timesGroup);
     m_allDay->setObjectName(QStringLiteral("calendar.form.allDay"));
+    m_allDay->setAccessibleName(m_allDayLabel->text());
     //: Event form: row with the start day and time
-    m_startLabel->setText(tr("Starts"));
+    m_startLabel = FormGroupView::label(tr("Starts"), m_timesGroup);
+    m_startDay = dayButton(m_timesGroup, QStringLiteral("calendar.form.startDay"));
+    m_startTime = timeBox(m_timesGroup, QStringLiteral("calendar.form.startTime"));
     //: Event form: row with the end day and time
-    m_endLabel->setText(tr("Ends"));
-    for (QDateEdit* day : {m_startDay, m_endDay}) {
-        day->setCalendarPopup(true);
-        day->setFont(Theme::font(13));
-    }
-    m_startDay->setObjectName(QStringLiteral("calendar.form.startDay"));
-    m_endDay->setObjectName(QStringLiteral("calendar.form.endDay"));
+    m_endLabel = FormGroupView::label(tr("Ends"), m_timesGroup);
+    m_endDay = dayButton(m_timesGroup, QStringLiteral("calendar.form.endDay"));
+    m_endTime = timeBox(m_timesGroup, QStringLiteral("calendar.form.endTime"));
+    m_duration = new QLabel(m_timesGroup);
     m_duration->setFont(Theme::font(12));
     m_duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_duration->setObjectName(QStringLiteral("calendar.form.duration"));
+    //: Event and reminder form: row with how it repeats
+    m_repeatLabel = FormGroupView::label(tr("Repeat"), m_timesGroup);
+    m_repeat = popUp(m_timesGroup, QStringLiteral("calendar.form.repeat"));
+    //: Event form: row with the alert before the event
+    m_alertLabel = FormGroupView::label(tr("Alert"), m_timesGroup);
+    m_alert = popUp(m_timesGroup, QStringLiteral("calendar.form.alert"));
+
+    m_placeGroup = new FormGroupView(m_body);
+    m_place = plainField(m_placeGroup, QStringLiteral("calendar.form.place"), 13, QFont::Normal);
     //: Event form: placeholder of the place field (a call link is a Zoom or Teams address)
     m_place->setPlaceholderText(tr("Add place or call link"));
-    m_place->setObjectName(QStringLiteral("calendar.form.place"));
+    //: Button: joins an online meeting
+    m_join = new QPushButton(Theme::symbol(QStringLiteral("video.fill"), 12), tr("Join"), m_placeGroup);
+    m_join->setObjectName(QStringLiteral("calendar.form.join"));
+    m_join->hide();
+
+    m_calendarGroup = new FormGroupView(m_body);
     //: Event form: row with the calendar the event is in
-    m_calendarLabel->setText(tr("Calendar"));
-    m_calendarChoice->setObjectName(QStringLiteral("calendar.form.calendar"));
+    m_calendarLabel = FormGroupView::label(tr("Calendar"), m_calendarGroup);
+    m_calendarChoice = popUp(m_calendarGroup, QStringLiteral("calendar.form.calendar"));
+
+    m_accessGroup = new FormGroupView(m_body);
+    m_accessLabel = new QLabel(m_accessGroup);
+    m_accessLabel->setWordWrap(true);
+    m_accessLabel->setFont(Theme::font(13));
+    m_accessButton = new QPushButton(m_accessGroup);
+    m_accessButton->setObjectName(QStringLiteral("calendar.form.reminderAccess"));
+
+    m_dateGroup = new FormGroupView(m_body);
+    //: Reminder form: row with the day it is due
+    m_dateLabel = FormGroupView::label(tr("Date"), m_dateGroup);
+    m_reminderDay = dayButton(m_dateGroup, QStringLiteral("calendar.form.reminderDay"));
+    m_dateSwitch = new SettingsSwitch(m_dateGroup);
+    m_dateSwitch->setObjectName(QStringLiteral("calendar.form.dateSwitch"));
+    m_dateSwitch->setAccessibleName(m_dateLabel->text());
+    //: Reminder form: row with the time it is due
+    m_timeLabel = FormGroupView::label(tr("Time"), m_dateGroup);
+    m_reminderTime = timeBox(m_dateGroup, QStringLiteral("calendar.form.reminderTime"));
+    m_timeSwitch = new SettingsSwitch(m_dateGroup);
+    m_timeSwitch->setObjectName(QStringLiteral("calendar.form.timeSwitch"));
+    m_timeSwitch->setAccessibleName(m_timeLabel->text());
+
+    m_reminderRepeatGroup = new FormGroupView(m_body);
+    //: Event and reminder form: row with how it repeats
+    m_reminderRepeatLabel = FormGroupView::label(tr("Repeat"), m_reminderRepeatGroup);
+    m_reminderRepeat = popUp(m_reminderRepeatGroup, QStringLiteral("calendar.form.reminderRepeat"));
+    //: Reminder form: row with a reminder before its time
+    m_earlyLabel = FormGroupView::label(tr("Early reminder"), m_reminderRepeatGroup);
+    m_early = popUp(m_reminderRepeatGroup, QStringLiteral("calendar.form.early"));
+
+    m_listGroup = new FormGroupView(m_body);
+    //: Reminder form: row with the list of reminders it is in
+    m_listLabel = FormGroupView::label(tr("List"), m_listGroup);
+    m_list = popUp(m_listGroup, QStringLiteral("calendar.form.list"));
+    //: Reminder form: row with its priority
+    m_priorityLabel = FormGroupView::label(tr("Priority"), m_listGroup);
+    m_priority = popUp(m_listGroup, QStringLiteral("calendar.form.priority"));
+    for (ReminderPriority priority : ReminderPriorities::all())
+        m_priority->addItem(ReminderPriorities::title(priority), ReminderPriorities::rawValue(priority));
+
+    m_notesGroup = new FormGroupView(m_body);
+    m_notes = new QPlainTextEdit(m_notesGroup);
     //: Event and reminder form: placeholder of the notes field
     m_notes->setPlaceholderText(tr("Add notes or URL"));
+    m_notes->setFont(Theme::font(13));
+    m_notes->setFrameShape(QFrame::NoFrame);
     m_notes->setTabChangesFocus(true);
+    m_notes->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_notes->document()->setDocumentMargin(0);
+    m_notes->viewport()->setAutoFillBackground(false);
     m_notes->setObjectName(QStringLiteral("calendar.form.notes"));
+    m_notes->installEventFilter(this);
+
+    m_error = new QLabel(this);
     m_error->setWordWrap(true);
     m_error->setFont(Theme::font(12));
     CalendarColors::setTextColor(m_error, Theme::color(ThemePalette::problemText(), this));
     m_error->setObjectName(QStringLiteral("calendar.form.error"));
     m_error->hide();
+    //: Calendar: menu item and button that deletes an event or reminder
+    const QString deleteText = tr("Delete…");
+    m_delete =
+        new QPushButton(Theme::symbol(QStringLiteral("trash"), 13, QFont::Normal, deleteText), {}, this);
+    m_delete->setToolTip(deleteText);
+    m_delete->setAccessibleName(deleteText);
+    m_delete->setObjectName(QStringLiteral("calendar.form.delete"));
+    //: Calendar: opens the event in the calendar application chosen in Settings
+    const QString openText = tr("Open in Calendar");
+    m_open = new QPushButton(
+        Theme::symbol(QStringLiteral("arrow.up.forward.app"), 13, QFont::Normal, openText), {}, this);
+    m_open->setToolTip(openText);
+    m_open->setAccessibleName(openText);
+    m_open->setObjectName(QStringLiteral("calendar.form.open"));
     //: Button
-    m_cancel->setText(tr("Cancel"));
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("calendar.form.cancel"));
     //: Event and reminder form: button
-    m_save->setText(tr("Save"));
+    m_save = new QPushButton(tr("Save"), this);
     m_save->setDefault(true);
     m_save->setObjectName(QStringLiteral("calendar.form.save"));
+    for (QPushButton* button : {m_delete, m_open, m_cancel, m_save, m_join, m_accessButton})
+        button->setAutoDefault(false);
+    m_save->setDefault(true);
+}
 
+void EventFormView::connectControls() {
+    connect(m_kindSwitch, &SegmentedSwitch::chosen, this, &EventFormView::kindChosen);
+    m_whenRow->onClick = [this] { toggleTimes(); };
     connect(m_title, &QLineEdit::textEdited, this, [this] { readControls(); });
-    connect(m_place, &QLineEdit::textEdited, this, [this] { readControls(); });
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { readControls(); });
-    connect(m_calendarChoice, &QComboBox::activated, this, [this] { readControls(); });
-    connect(m_allDay, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_filling)
-            return;
-        m_values.isAllDay = on;
-        showValues();
+    connect(m_place, &QLineEdit::textEdited, this, [this] {
+        readControls();
+        updatePlace();
     });
-    connect(m_startTime->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (m_filling)
-            return;
-        m_values.startTime = m_startTime->currentText();
-        EventFormTimes::startTimeTyped(m_values, m_calendar);
-        showValues();
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        readControls();
+        fitHeight();
     });
-    connect(m_endTime->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (m_filling)
-            return;
-        m_values.endTime = m_endTime->currentText();
-        EventFormTimes::endTimeTyped(m_values, m_calendar);
-        showValues();
+    for (QComboBox* box :
+         {m_repeat, m_alert, m_calendarChoice, m_reminderRepeat, m_early, m_list, m_priority})
+        connect(box, &QComboBox::activated, this, [this] {
+            readControls();
+            update();
+            updateTimes();
+        });
+    connect(m_allDay, &QAbstractButton::toggled, this, [this] {
+        if (!m_filling)
+            allDayChanged();
     });
-    connect(m_startTime, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (m_filling)
-            return;
-        m_values.startTime = text;
-        EventFormTimes::startTimeTyped(m_values, m_calendar);
-        showValues();
+    for (QComboBox* box : {m_startTime, m_endTime, m_reminderTime}) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+            if (!m_filling)
+                timeTyped(box, box->currentText());
+        });
+        connect(box, &QComboBox::textActivated, this, [this, box](const QString& text) {
+            if (!m_filling)
+                timeTyped(box, text);
+        });
+        // Colours and the summary follow each keystroke; the text is rewritten when leaving.
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] {
+            updateTimes();
+            updateReminderDate();
+        });
+    }
+    m_startDay->onChange = [this] {
+        EventFormTimes::startDayPicked(m_values, m_calendar.startOfDay(m_startDay->dateValue()), m_calendar);
+        updateTimes();
+    };
+    m_endDay->onChange = [this] {
+        EventFormTimes::endDayPicked(m_values, m_calendar.startOfDay(m_endDay->dateValue()), m_calendar);
+        updateTimes();
+    };
+    m_reminderDay->onChange = [this] { updateReminderDate(); };
+    connect(m_dateSwitch, &QAbstractButton::clicked, this, [this] { reminderSwitched(m_dateSwitch); });
+    connect(m_timeSwitch, &QAbstractButton::clicked, this, [this] { reminderSwitched(m_timeSwitch); });
+    connect(m_accessButton, &QPushButton::clicked, this, [this] {
+        if (onReminderAccess)
+            onReminderAccess();
     });
-    connect(m_endTime, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (m_filling)
-            return;
-        m_values.endTime = text;
-        EventFormTimes::endTimeTyped(m_values, m_calendar);
-        showValues();
-    });
-    connect(m_startDay, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (m_filling)
-            return;
-        EventFormTimes::startDayPicked(m_values, m_calendar.startOfDay(date), m_calendar);
-        showValues();
-    });
-    connect(m_endDay, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (m_filling)
-            return;
-        EventFormTimes::endDayPicked(m_values, m_calendar.startOfDay(date), m_calendar);
-        showValues();
+    connect(m_join, &QPushButton::clicked, this, [this] {
+        if (const auto link = callLink(); link && onJoin)
+            onJoin(*link);
     });
     connect(m_save, &QPushButton::clicked, this, &EventFormView::save);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (onCancel)
             onCancel();
     });
-}
-
-void EventFormView::configure(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
-                              const QList<CalendarInfo>& calendars, const CalendarMath& calendar) {
-    m_calendar = calendar;
-    m_base = draft;
-    m_editing = editing;
-    EventFormValues values;
-    values.title = draft.title;
-    values.isAllDay = draft.isAllDay;
-    values.startDay = calendar.startOfDay(draft.start);
-    // An all-day event ends at the start of the day after its last.
-    values.endDay =
-        calendar.startOfDay(draft.isAllDay && draft.end > draft.start ? draft.end.addSecs(-1) : draft.end);
-    values.startTime = EventFormTimes::timeText(ClockTime::of(draft.start, calendar));
-    values.endTime = EventFormTimes::timeText(ClockTime::of(draft.end, calendar));
-    values.repeatRule = draft.repeatRule;
-    values.alert = draft.alert;
-    values.calendarID = draft.calendarID;
-    const ItemText::Fields fields = draft.text.fields(true);
-    values.place = fields.location;
-    values.notes = fields.notes;
-    values.length = std::max<double>(0, draft.start.secsTo(draft.end));
-    m_values = values;
-
-    m_filling = true;
-    m_calendarChoice->clear();
-    for (const CalendarInfo& info : calendars) {
-        if (!info.allowsChanges && info.id != draft.calendarID)
-            continue;
-        m_calendarChoice->addItem(info.title, info.id);
-        const int index = m_calendarChoice->count() - 1;
-        m_calendarChoice->setItemData(index, CalendarColors::color(info.color), Qt::DecorationRole);
-    }
-    m_calendarChoice->setCurrentIndex(std::max(0, m_calendarChoice->findData(draft.calendarID)));
-    m_title->setText(values.title);
-    m_place->setText(values.place);
-    m_notes->setPlainText(values.notes);
-    m_filling = false;
-    m_error->hide();
-    // An event in a calendar that allows no changes is only shown.
-    const auto found = std::find_if(calendars.cbegin(), calendars.cend(), [&draft](const CalendarInfo& info) {
-        return info.id == draft.calendarID;
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        if (onDelete)
+            onDelete();
     });
-    m_readOnly = editing && (found == calendars.cend() || !found->allowsChanges);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_allDay, m_startDay, m_endDay, m_startTime,
-                                                            m_endTime, m_calendarChoice})
-        control->setEnabled(!m_readOnly);
-    m_title->setReadOnly(m_readOnly);
-    m_place->setReadOnly(m_readOnly);
-    m_notes->setReadOnly(m_readOnly);
-    m_save->setHidden(m_readOnly);
-    m_cancel->setText(m_readOnly ?
-                                 //: Event and reminder form: button for one that cannot be changed
-                          tr("Close")
-                                 //: Button
-                                 : tr("Cancel"));
-    showValues();
-}
-
-void EventFormView::readControls() {
-    if (m_filling)
-        return;
-    m_values.title = m_title->text();
-    m_values.place = m_place->text();
-    m_values.notes = m_notes->toPlainText();
-    if (m_calendarChoice->currentIndex() >= 0)
-        m_values.calendarID = m_calendarChoice->currentData().toString();
-}
-
-void EventFormView::showValues() {
-    m_filling = true;
-    m_allDay->setChecked(m_values.isAllDay);
-    m_startDay->setDate(m_calendar.day(m_values.startDay));
-    m_endDay->setDate(m_calendar.day(m_values.endDay));
-    if (m_startTime->currentText() != m_values.startTime)
-        m_startTime->setEditText(m_values.startTime);
-    if (m_endTime->currentText() != m_values.endTime)
-        m_endTime->setEditText(m_values.endTime);
-    m_startTime->setHidden(m_values.isAllDay);
-    m_endTime->setHidden(m_values.isAllDay);
-    m_filling = false;
-    const auto made = draft();
-    const EventFormTimes::Line line = EventFormTimes::durationLine(m_values, made, m_calendar);
-    m_duration->setText(line.text);
-    CalendarColors::setTextColor(
-        m_duration,
-        Theme::color(line.problem ? ThemePalette::problemText() : ThemePalette::quietText(), this));
-    m_summary->setText(EventFormTimes::summary(made, m_calendar));
-    place();
-}
-
-std::optional<EventDraft> EventFormView::draft() const {
-    return EventFormTimes::draft(m_base, m_base.text, m_values, m_calendar);
-}
-
-void EventFormView::save() {
-    readControls();
-    // A time still being typed counts.
-    if (m_startTime->currentText() != m_values.startTime) {
-        m_values.startTime = m_startTime->currentText();
-        EventFormTimes::startTimeTyped(m_values, m_calendar);
-    }
-    if (m_endTime->currentText() != m_values.endTime) {
-        m_values.endTime = m_endTime->currentText();
-        EventFormTimes::endTimeTyped(m_values, m_calendar);
-    }
-    showValues();
-    if (m_readOnly)
-        return;
-    const auto made = draft();
-    if (!made) {
-        QApplication::beep();
-        m_startTime->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (onSave)
-        onSave(*made, m_editing);
-}
-
-void EventFormView::showError(const QString& text) {
-    m_error->setText(text);
-    m_error->setHidden(text.isEmpty());
-    place();
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (onOpen)
+            onOpen();
+    });
 }
 
 void EventFormView::keyPressEvent(QKeyEvent* event) {
@@ -280,94 +306,35 @@ void EventFormView::keyPressEvent(QKeyEvent* event) {
             onCancel();
         return;
     }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & Qt::ControlModifier || !m_notes->hasFocus())) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         save();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
+bool EventFormView::eventFilter(QObject* watched, QEvent* event) {
+    // Return adds a line to the notes; Ctrl+Return saves.
+    if (watched == m_notes && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() & Qt::ControlModifier) {
+            save();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EventFormView::resizeEvent(QResizeEvent*) {
-    place();
+    arrange(width(), false);
 }
 
 void EventFormView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setPen(palette().color(QPalette::Mid));
+    painter.fillRect(rect(), Theme::columnBackground(this));
+    painter.setPen(Theme::color(ThemePalette::cardBorder(), this));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    // The chosen calendar's colour beside the title.
-    const QVariant colour = m_calendarChoice->currentData(Qt::DecorationRole);
-    if (colour.canConvert<QColor>()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour.value<QColor>());
-        painter.drawRoundedRect(QRectF(12, 14, 4, 34), 2, 2);
-    }
-}
-
-int EventFormView::fittingHeight() const {
-    return const_cast<EventFormView*>(this)->placeAndMeasure(false);
-}
-
-void EventFormView::place() {
-    placeAndMeasure(true);
-}
-
-int EventFormView::placeAndMeasure(bool apply) {
-    using MonthLayout::rnd;
-    const double s = Theme::textScale();
-    const int w = width() > 0 ? width() : formWidth;
-    const int inner = w - 32;
-    int y = 10;
-    const auto put = [apply](QWidget* widget, int x, int top, int width, int height) {
-        if (apply)
-            widget->setGeometry(x, top, std::max(width, 0), std::max(height, 0));
-    };
-    const int line = rnd(28 * s);
-    put(m_title, 22, y, w - 34, rnd(26 * s));
-    y += rnd(26 * s);
-    put(m_summary, 24, y, w - 36, rnd(16 * s));
-    y += rnd(16 * s) + 12;
-    put(m_allDay, 16, y, inner, line);
-    y += line + 4;
-    const int label = rnd(56 * s);
-    const int time = m_values.isAllDay ? 0 : rnd(86 * s);
-    const int day = inner - label - (time ? time + 6 : 0);
-    for (auto [text, dayEdit, timeEdit] :
-         {std::tuple{m_startLabel, m_startDay, m_startTime}, std::tuple{m_endLabel, m_endDay, m_endTime}}) {
-        put(text, 16, y, label, line);
-        put(dayEdit, 16 + label, y, day, line);
-        put(timeEdit, 16 + label + day + 6, y, time, line);
-        y += line + 4;
-    }
-    put(m_duration, 16, y, inner, rnd(16 * s));
-    y += rnd(16 * s) + 10;
-    put(m_place, 16, y, inner, line);
-    y += line + 8;
-    put(m_calendarLabel, 16, y, label, line);
-    put(m_calendarChoice, 16 + label, y, inner - label, line);
-    y += line + 8;
-    // Up to eight lines of notes, then they scroll.
-    const int lineHeight = QFontMetrics(m_notes->font()).lineSpacing();
-    const int lines = std::clamp(int(m_notes->document()->lineCount()), 2, 8);
-    const int notes = lines * lineHeight + 12;
-    put(m_notes, 16, y, inner, notes);
-    y += notes + 8;
-    if (!m_error->isHidden()) {
-        const int height = m_error->heightForWidth(inner);
-        put(m_error, 16, y, inner, height);
-        y += height + 8;
-    }
-    const int button = std::max(m_save->sizeHint().height(), line);
-    const int saveWidth = std::max(m_save->sizeHint().width(), 80);
-    const int cancelWidth = std::max(m_cancel->sizeHint().width(), 80);
-    put(m_save, w - 16 - saveWidth, y, saveWidth, button);
-    put(m_cancel, m_readOnly ? w - 16 - cancelWidth : w - 16 - saveWidth - 8 - cancelWidth, y, cancelWidth,
-        button);
-    y += button + 12;
-    return y;
 }
 
 } // namespace brindlet

@@ -5,12 +5,14 @@
 #include "app/Calendar/DayCellView.h"
 #include "app/Calendar/EventRowView.h"
 #include "app/Calendar/MonthPickerView.h"
+#include "app/Calendar/MonthSlideView.h"
 #include "app/Calendar/MonthTitleButton.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/DateFormatters.h"
 #include "core/Look/ThemePalette.h"
+#include "platform/Headless/Headless.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -20,9 +22,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace brindlet {
 
@@ -82,6 +86,21 @@ int MonthView::preferredHeight() const {
 }
 
 void MonthView::show(const MonthGrid& grid, const QDateTime& selected, const QList<CalendarEvent>& events,
+                     const QList<CalendarInfo>& calendars) {
+    // A change of month slides: the picture of the old month is taken before the refill.
+    const bool changed = m_shown && m_shown->grid.month != grid.month;
+    const bool landed = m_landingMonth && *m_landingMonth == grid.month;
+    if (landed || (changed && m_slideView))
+        endSlide();
+    m_pendingSlide.reset();
+    if (changed && !landed && canSlide())
+        if (auto old = picture())
+            m_pendingSlide = PendingSlide{*old, grid.month > m_shown->grid.month ? 1 : -1};
+    m_shown = Shown{grid, selected, events, calendars};
+    fill(grid, selected, events, calendars);
+}
+
+void MonthView::fill(const MonthGrid& grid, const QDateTime& selected, const QList<CalendarEvent>& events,
                      const QList<CalendarInfo>& calendars) {
     m_grid = grid;
     m_title->setTitle(DateFormatters::fromTemplate(QStringLiteral("MMMMyyyy"))->format(grid.month));
@@ -224,19 +243,21 @@ void MonthView::layoutAll() {
     const auto inBand = [&rows](int row) { return row >= rows.first && row < rows.first + rows.count; };
     for (int index = 0; index < weeks && index < m_weekLabels.size(); ++index) {
         QLabel* label = m_weekLabels[index];
-        label->setVisible(rowsShow && inBand(index) && width >= 200);
+        label->setVisible(rowsShow && inBand(index) && width >= 200 && !m_hidesDays);
         const int small = rnd(12 * s);
         label->setGeometry(
             6, int(gridTop + (index - rows.first) * rows.height + rnd((rows.height - small) * 0.5)),
             int(columns.weekColumn), small);
     }
+    if (m_slideView)
+        m_slideView->setGeometry(dayGridRect());
     if (!m_grid)
         return;
     const qsizetype dayCount = m_grid->weeks.size() * 7;
     for (qsizetype index = 0; index < dayCount && index < m_days.size(); ++index) {
         const int row = int(index / 7);
         DayCellView* cell = m_days[index];
-        cell->setVisible(rowsShow && inBand(row));
+        cell->setVisible(rowsShow && inBand(row) && !m_hidesDays);
         cell->setGeometry(QRectF(columns.firstDayX() + (index % 7) * columns.cellWidth,
                                  gridTop + (row - rows.first) * rows.height, columns.cellWidth, rows.height)
                               .toRect());
@@ -300,22 +321,225 @@ void MonthView::keyPressEvent(QKeyEvent* event) {
 }
 
 void MonthView::wheelEvent(QWheelEvent* event) {
-    using Phase = SidewaysSwipe::Phase;
-    Phase phase = Phase::none;
-    if (event->phase() == Qt::ScrollBegin)
-        phase = Phase::began;
-    else if (event->phase() == Qt::ScrollUpdate)
-        phase = Phase::changed;
-    else if (event->phase() == Qt::ScrollEnd)
-        phase = Phase::ended;
-    const QPointF delta =
+    // One adapter for touchpads and wheels: pixels where the device gives them, else the wheel's
+    // eighths of a degree; "natural" scrolling is turned back into the finger's direction.
+    QPointF delta =
         event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 : QPointF(event->pixelDelta());
-    const auto result = m_swipe.handle(delta.x(), delta.y(), phase, event->phase() == Qt::ScrollMomentum,
-                                       double(event->timestamp()) / 1000.0);
-    if (result.kind == SidewaysSwipe::Result::Kind::step)
-        moveMonths(result.step);
-    else if (result.kind == SidewaysSwipe::Result::Kind::ignored)
+    if (event->inverted())
+        delta = -delta;
+    SidewaysDrag::Phase phase = SidewaysDrag::Phase::none;
+    if (event->phase() == Qt::ScrollBegin)
+        phase = SidewaysDrag::Phase::began;
+    else if (event->phase() == Qt::ScrollUpdate)
+        phase = SidewaysDrag::Phase::changed;
+    else if (event->phase() == Qt::ScrollEnd)
+        phase = SidewaysDrag::Phase::ended;
+    event->accept();
+    const double seconds = double(event->timestamp()) / 1000.0;
+    if (!canSlide()) {
+        using SwipePhase = SidewaysSwipe::Phase;
+        const SwipePhase swipe = phase == SidewaysDrag::Phase::began     ? SwipePhase::began
+                                 : phase == SidewaysDrag::Phase::changed ? SwipePhase::changed
+                                 : phase == SidewaysDrag::Phase::ended   ? SwipePhase::ended
+                                                                         : SwipePhase::none;
+        const auto result =
+            m_swipe.handle(delta.x(), delta.y(), swipe, event->phase() == Qt::ScrollMomentum, seconds);
+        if (result.kind == SidewaysSwipe::Result::Kind::step)
+            moveMonths(result.step);
+        else if (result.kind == SidewaysSwipe::Result::Kind::ignored)
+            event->ignore();
+        return;
+    }
+    if (!scrolled(delta.x(), delta.y(), phase, event->phase() == Qt::ScrollMomentum, seconds))
         event->ignore();
+}
+
+bool MonthView::scrolled(double dx, double dy, SidewaysDrag::Phase phase, bool momentum, double seconds) {
+    using Kind = SidewaysDrag::Result::Kind;
+    const auto result = m_drag.handle(dx, dy, phase, momentum, seconds);
+    switch (result.kind) {
+    case Kind::follow:
+        follow(result.travel);
+        return true;
+    case Kind::letGo:
+        letGo(result.travel, result.velocity);
+        return true;
+    case Kind::step:
+        moveMonths(result.step);
+        return true;
+    case Kind::snapBack:
+        if (m_followsFingers && m_slideView && !m_landingMonth) {
+            QPointer<MonthView> self(this);
+            QPointer<MonthSlideView> slide(m_slideView);
+            m_slideView->slide(0, 0.14, [self, slide] {
+                if (self && self->m_slideView == slide)
+                    self->endSlide();
+            });
+        }
+        return true;
+    case Kind::consumed:
+        return true;
+    case Kind::ignored:
+        return false;
+    }
+    return false;
+}
+
+QRect MonthView::dayGridRect() const {
+    const double s = Theme::textScale();
+    const int top = MonthLayout::headerHeight(s) + MonthLayout::weekdayRowHeight(s);
+    return QRect(0, top, width(), std::max(height() - top, 0));
+}
+
+bool MonthView::canSlide() const {
+    if (!m_slidesInChecks) {
+        // Nothing to watch: reduced motion, headless runs and the offscreen platform.
+        if (Theme::reduceMotion() || Headless::isOn() ||
+            QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            return false;
+        if (!window() || !window()->isVisible())
+            return false;
+    }
+    if (!isVisible() && !m_slidesInChecks)
+        return false;
+    if (width() < 40 || m_days.isEmpty())
+        return false;
+    return m_hidesDays || std::any_of(m_days.cbegin(), m_days.cend(),
+                                      [](const DayCellView* cell) { return !cell->isHidden(); });
+}
+
+std::optional<QPixmap> MonthView::picture() {
+    layoutAll();
+    const QRect rect = dayGridRect();
+    if (rect.width() < 1 || rect.height() < 1)
+        return std::nullopt;
+    const bool hidden = m_slideView && !m_slideView->isHidden();
+    if (hidden)
+        m_slideView->hide();
+    const bool hides = m_hidesDays;
+    if (hides) {
+        m_hidesDays = false;
+        layoutAll();
+    }
+    QPixmap made = grab(rect);
+    if (hides) {
+        m_hidesDays = true;
+        layoutAll();
+    }
+    if (hidden)
+        m_slideView->show();
+    if (made.isNull())
+        return std::nullopt;
+    return made;
+}
+
+bool MonthView::beginFollowing() {
+    if (!m_shown || !m_controller || !canSlide())
+        return false;
+    if (m_slideView)
+        endSlide();
+    if (onDragBegins)
+        onDragBegins();
+    QMap<int, QPixmap> pictures;
+    const auto here = picture();
+    if (!here)
+        return false;
+    pictures.insert(0, *here);
+    const Shown shown = *m_shown;
+    for (int way : {-1, 1}) {
+        const CalendarColumnActions::Neighbor neighbor = m_controller->neighbor(way);
+        fill(neighbor.grid, neighbor.selected, neighbor.events, shown.calendars);
+        if (const auto made = picture())
+            pictures.insert(way, *made);
+    }
+    fill(shown.grid, shown.selected, shown.events, shown.calendars);
+    startSlide(new MonthSlideView(dayGridRect(), pictures, this));
+    m_followsFingers = true;
+    return true;
+}
+
+void MonthView::follow(double travel) {
+    if (!m_followsFingers) {
+        if (m_landingMonth || !beginFollowing())
+            return;
+    }
+    if (!m_slideView || m_slideView->isSliding())
+        return;
+    m_slideView->setOffset(std::clamp(travel, -double(width()), double(width())));
+}
+
+void MonthView::letGo(double travel, double velocity) {
+    if (!m_followsFingers || !m_slideView || m_landingMonth || !m_shown)
+        return;
+    const MonthLetGo decision = MonthLetGo::decide(travel, velocity, width(), m_slideView->offset());
+    const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
+    if (decision.way != 0) {
+        const QDateTime month = calendar.addMonths(m_shown->grid.month, decision.way);
+        if (month.isValid())
+            m_landingMonth = MonthGrid(month, calendar).month;
+    }
+    QPointer<MonthView> self(this);
+    QPointer<MonthSlideView> slide(m_slideView);
+    const int way = decision.way;
+    m_slideView->slide(decision.target, decision.duration, [self, slide, way] {
+        if (!self || self->m_slideView != slide)
+            return;
+        if (way == 0) {
+            self->endSlide();
+            return;
+        }
+        if (self->m_controller) {
+            const QDateTime day =
+                self->m_controller->calendar().addMonths(self->m_controller->selectedDay(), way);
+            if (day.isValid())
+                self->m_controller->selectAnnouncingMonth(day);
+        }
+        // When the landing month's show does not come, the picture goes anyway.
+        QTimer::singleShot(1000, self, [self, slide] {
+            if (self && self->m_slideView == slide)
+                self->endSlide();
+        });
+    });
+}
+
+void MonthView::startSlide(MonthSlideView* view) {
+    if (m_slideView)
+        m_slideView->deleteLater();
+    m_slideView = view;
+    view->raise();
+    view->show();
+    m_hidesDays = true;
+    layoutAll();
+}
+
+void MonthView::endSlide() {
+    m_landingMonth.reset();
+    m_followsFingers = false;
+    if (m_slideView) {
+        MonthSlideView* view = m_slideView;
+        m_slideView = nullptr;
+        view->hide();
+        view->deleteLater();
+    }
+    m_hidesDays = false;
+    layoutAll();
+}
+
+void MonthView::slideIfPending() {
+    const auto pending = std::exchange(m_pendingSlide, std::nullopt);
+    if (!pending || !canSlide())
+        return;
+    const auto now = picture();
+    if (!now)
+        return;
+    auto* view = new MonthSlideView(dayGridRect(), {{0, pending->picture}, {pending->way, *now}}, this);
+    startSlide(view);
+    QPointer<MonthView> self(this);
+    QPointer<MonthSlideView> slide(view);
+    view->slide(-pending->way * width(), 0.3, [self, slide] {
+        if (self && self->m_slideView == slide)
+            self->endSlide();
+    });
 }
 
 namespace {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/Calendar/MonthPickerView.h"
+#include "app/Calendar/MonthSlideView.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarInfo.h"
 #include "core/Calendar/DayIndex.h"
 #include "core/Calendar/MonthGrid.h"
+#include "core/Calendar/SidewaysDrag.h"
 #include "core/Calendar/SidewaysSwipe.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -50,6 +53,19 @@ public:
     void closeMonthPicker();
     // Called after a day cell was clicked once and selected.
     std::function<void(const QDateTime&)> onDayClicked;
+    // Called when a sideways drag of the month begins.
+    std::function<void()> onDragBegins;
+
+    // Runs the slide a change of month left pending; the controller calls it after each show.
+    void slideIfPending();
+    MonthSlideView* slideView() const { return m_slideView; }
+    // Slides also where there is nothing to see them (tests).
+    void setSlidesInChecks(bool on) { m_slidesInChecks = on; }
+    // The rectangle of the day cells, under the header and the weekday row.
+    QRect dayGridRect() const;
+    // Sideways scrolling: plain wheels step months, trackpad drags move the month with the fingers.
+    // Answers false for an event it leaves to others.
+    bool scrolled(double dx, double dy, SidewaysDrag::Phase phase, bool momentum, double seconds);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +83,15 @@ private:
     // The operation a drag over this point would do; sets the drop cell.
     Qt::DropAction dropAction(const QDropEvent& event);
     void setDropCell(DayCellView* cell);
+    bool canSlide() const;
+    std::optional<QPixmap> picture();
+    void fill(const MonthGrid& grid, const QDateTime& selected, const QList<CalendarEvent>& events,
+              const QList<CalendarInfo>& calendars);
+    bool beginFollowing();
+    void follow(double travel);
+    void letGo(double travel, double velocity);
+    void startSlide(MonthSlideView* view);
+    void endSlide();
 
     CalendarColumnActions* m_controller = nullptr;
     MonthTitleButton* m_title;
@@ -83,6 +108,24 @@ private:
     QList<QDateTime> m_indexedDays;
     int m_selectedRow = 0;
     SidewaysSwipe m_swipe;
+    SidewaysDrag m_drag;
+    struct Shown {
+        MonthGrid grid;
+        QDateTime selected;
+        QList<CalendarEvent> events;
+        QList<CalendarInfo> calendars;
+    };
+    std::optional<Shown> m_shown;
+    QPointer<MonthSlideView> m_slideView;
+    bool m_followsFingers = false;
+    std::optional<QDateTime> m_landingMonth;
+    struct PendingSlide {
+        QPixmap picture;
+        int way = 0;
+    };
+    std::optional<PendingSlide> m_pendingSlide;
+    bool m_hidesDays = false;
+    bool m_slidesInChecks = false;
     QPointer<MonthPickerView> m_picker;
     DayCellView* m_dropCell = nullptr; // cells live as long as the month view
 };

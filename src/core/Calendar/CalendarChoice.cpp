@@ -8,7 +8,8 @@ namespace brindlet::CalendarChoice {
 namespace {
 
 QCollator collator(const QLocale& locale) {
-    QCollator made(locale);
+    // The C locale's collation compares code points only, so "Team 10" would come before "Team 9".
+    QCollator made(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
     made.setNumericMode(true);
     made.setCaseSensitivity(Qt::CaseInsensitive);
     return made;

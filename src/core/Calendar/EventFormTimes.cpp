@@ -1,5 +1,6 @@
 #include "core/Calendar/EventFormTimes.h"
 
+#include "core/Calendar/AlertChoices.h"
 #include "core/DateFormatters.h"
 
 #include <QCoreApplication>
@@ -156,6 +157,25 @@ QString summary(const std::optional<EventDraft>& draft, const CalendarMath& cale
         return dayText(draft->start, calendar) + QStringLiteral("  ") + start + QStringLiteral(" – ") + end;
     return dayText(draft->start, calendar) + QLatin1Char(' ') + start + QStringLiteral(" – ") +
            dayText(draft->end, calendar) + QLatin1Char(' ') + end;
+}
+
+QString detail(std::optional<RepeatRule> rule, bool custom, std::optional<double> alert, bool allDay,
+               bool readOnly) {
+    QStringList parts;
+    if (rule && *rule != RepeatRule::never)
+        parts.append(RepeatRules::title(*rule));
+    else if (custom)
+        //: Event form: the event repeats in a way the menu has no choice for
+        parts.append(QCoreApplication::translate("EventFormTimes", "Repeats"));
+    if (alert)
+        parts.append(AlertChoices::title(*alert, allDay, timeText));
+    if (!parts.isEmpty())
+        return parts.join(QStringLiteral(" · "));
+    if (readOnly)
+        //: Event form: an event that cannot be changed, without alert or repeat
+        return QCoreApplication::translate("EventFormTimes", "No alert or repeat");
+    //: Event form: the line under the times, without alert or repeat
+    return QCoreApplication::translate("EventFormTimes", "Add alert or repeat");
 }
 
 } // namespace brindlet::EventFormTimes

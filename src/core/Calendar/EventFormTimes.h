@@ -45,6 +45,10 @@ Line durationLine(const EventFormValues& values, const std::optional<EventDraft>
                   const CalendarMath& calendar);
 // The when row's summary: the day and times, or the days of an all-day event.
 QString summary(const std::optional<EventDraft>& draft, const CalendarMath& calendar);
+// The when row's second line: the repeat and the alert, or what to do without them. `custom` is
+// a repeat the menu has no choice for.
+QString detail(std::optional<RepeatRule> rule, bool custom, std::optional<double> alert, bool allDay,
+               bool readOnly);
 
 } // namespace EventFormTimes
 

@@ -20,6 +20,7 @@ template <typename T> void waitFor(const QFuture<T>& future) {
 struct CalendarColumnFixture : CalendarFixture {
     ScriptedDialogs dialogs;
     bool alt = false;
+    QStringList copied;
     int headerUpdates = 0;
     std::unique_ptr<CalendarController> controller;
 
@@ -35,6 +36,7 @@ struct CalendarColumnFixture : CalendarFixture {
         services.now = [this] { return now(); };
         services.calendar = [] { return utcCalendar(); };
         services.altHeld = [this] { return alt; };
+        services.copyText = [this](const QString& text) { copied.append(text); };
         controller = std::make_unique<CalendarController>(std::move(services));
         controller->headerNeedsUpdate = [this] { ++headerUpdates; };
         // The first load ends with the neighbouring months.

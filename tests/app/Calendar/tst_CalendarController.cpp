@@ -521,6 +521,7 @@ private slots:
         QCOMPARE(form->endTime()->currentText(), EventFormTimes::timeText(ClockTime{10, 0}));
         QCOMPARE(column->formWindow()->width(), EventFormView::formWidth);
         QTest::keyClicks(form->titleField(), QStringLiteral("Lunch"));
+        form->toggleTimes();
         QVERIFY(column->formWindow()->grab().save(artifactsPath(QStringLiteral("event-form.png"))));
         form->save();
         form->save();

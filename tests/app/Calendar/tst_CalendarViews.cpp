@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -71,6 +72,13 @@ public:
         calls.append(QStringLiteral("newEvent ") + day.toString(Qt::ISODate));
     }
     void edit(const CalendarEvent& event) override { calls.append(QStringLiteral("edit ") + event.title); }
+    void edit(const CalendarReminder& reminder) override {
+        calls.append(QStringLiteral("edit ") + reminder.title);
+    }
+    void setCompleted(const CalendarReminder&, bool) override {}
+    void allowReminderAccess() override {}
+    std::unique_ptr<QMenu> itemMenu(const CalendarEvent&) override { return nullptr; }
+    std::unique_ptr<QMenu> itemMenu(const CalendarReminder&) override { return nullptr; }
     bool canCopy(const CalendarEvent&) const override { return true; }
     bool canCopy(const QString&, const QDateTime&) const override { return true; }
     bool canMove(const QString&, const QDateTime&, const QDateTime&) const override { return true; }
