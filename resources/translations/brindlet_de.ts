@@ -5111,6 +5111,13 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::PagePopups</name>
+    <message>
+        <source>Window Opened by a Page</source>
+        <translation>Von einer Seite geöffnetes Fenster</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::PageRow</name>
     <message>
         <source>Own sign-in</source>
