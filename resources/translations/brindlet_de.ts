@@ -5361,6 +5361,13 @@ A name in quotes, as the language writes them</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::PagePopups</name>
+    <message>
+        <source>Window Opened by a Page</source>
+        <translation>Von einer Seite geöffnetes Fenster</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::PageRow</name>
     <message>
         <source>Own sign-in</source>

@@ -16,8 +16,9 @@ EditorPage* WebEnginePlugin::makeEditorPage(NoteEditor& editor) {
 }
 
 std::unique_ptr<WebPages> WebEnginePlugin::makePages(const QString& dataFolder, const QString& cacheBase,
-                                                     const Clock& clock, const TestPages* testPages) {
-    return std::make_unique<EngineWebPages>(dataFolder, cacheBase, clock, testPages);
+                                                     Clock& clock, const TestPages* testPages,
+                                                     const Displays* displays) {
+    return std::make_unique<EngineWebPages>(dataFolder, cacheBase, clock, testPages, displays);
 }
 
 } // namespace brindlet

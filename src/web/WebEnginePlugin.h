@@ -16,8 +16,8 @@ public:
     WebEnginePlugin();
 
     EditorPage* makeEditorPage(NoteEditor& editor) override;
-    std::unique_ptr<WebPages> makePages(const QString& dataFolder, const QString& cacheBase,
-                                        const Clock& clock, const TestPages* testPages) override;
+    std::unique_ptr<WebPages> makePages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
+                                        const TestPages* testPages, const Displays* displays) override;
 };
 
 } // namespace brindlet

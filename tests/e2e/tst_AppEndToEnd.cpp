@@ -1,6 +1,7 @@
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
+#include "platform/Keychain/SecretStore.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
 #include "remote/RemoteResponse.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 #include <QScopeGuard>
@@ -461,6 +464,60 @@ public:
 
 private:
     QTcpServer m_server;
+};
+
+// A site on the loopback behind HTTP Basic sign-in (ann, palekettle42). It notes who each request came
+// as ("" for none); while `holding`, its answers wait for release().
+class BasicSignInSite : public QObject {
+public:
+    BasicSignInSite() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                request->append(socket->readAll());
+                const qsizetype end = request->indexOf("\r\n\r\n");
+                if (end < 0 || !request->startsWith("GET / "))
+                    return;
+                QByteArray who;
+                for (const QByteArray& line : request->left(end).split('\n'))
+                    if (line.toLower().startsWith("authorization: basic "))
+                        who = QByteArray::fromBase64(line.mid(21).trimmed());
+                request->clear();
+                seen.append(QString::fromUtf8(who));
+                if (holding)
+                    m_held.append({socket, who});
+                else
+                    answer(socket, who);
+            });
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    void release() {
+        holding = false;
+        for (const auto& [socket, who] : std::exchange(m_held, {}))
+            if (socket)
+                answer(socket, who);
+    }
+
+    bool holding = true;
+    QStringList seen;
+
+private:
+    static void answer(QTcpSocket* socket, const QByteArray& who) {
+        const bool right = who == "ann:palekettle42";
+        const QByteArray page = right ? "<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"
+                                      : "<html><body>Not signed in</body></html>";
+        socket->write((right ? "HTTP/1.1 200 OK\r\n"
+                             : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n") +
+                      QByteArray("Content-Type: text/html\r\nConnection: close\r\nContent-Length: ") +
+                      QByteArray::number(page.size()) + "\r\n\r\n" + page);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };
 
 // The frame of the largest mapped top-level window (the panel), in root coordinates.
@@ -1115,6 +1172,109 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
+    }
+
+    // A server's sign-in typed into the form over its page with Remember is kept in the desktop's
+    // keyring (a gnome-keyring of the test's own); after a restart the keyring answers the server
+    // and no form shows.
+    void aRememberedSignInAnswersAfterARestart() {
+        QTemporaryDir keyringHome;
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        BRINDLET_REQUIRE(!daemon.isEmpty(), "gnome-keyring-daemon is not installed (scripts/install-deps)");
+        QProcess keyring;
+        QProcessEnvironment keyringEnvironment = QProcessEnvironment::systemEnvironment();
+        for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            keyringEnvironment.insert(QLatin1String(folder), keyringHome.filePath(QLatin1String(folder)));
+        keyring.setProcessEnvironment(keyringEnvironment);
+        keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+                               QStringLiteral("--daemonize")});
+        BRINDLET_REQUIRE(keyring.waitForStarted(), "gnome-keyring-daemon did not start");
+        keyring.write("test-unlock-password");
+        keyring.closeWriteChannel();
+        BRINDLET_REQUIRE(keyring.waitForFinished(20000) && keyring.exitCode() == 0,
+                         "gnome-keyring-daemon did not unlock a keyring");
+        BRINDLET_REQUIRE(
+            QTest::qWaitFor([] { return brindlet::SecretStore::desktopKeyringReachable(); }, 10000),
+            "the keyring did not appear on the session bus");
+
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        BasicSignInSite site;
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-staff")},
+                               {QStringLiteral("address"), site.address()},
+                               {QStringLiteral("name"), QStringLiteral("Staff")}};
+        values.insert(QStringLiteral("pages.columns"),
+                      QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c-staff")},
+                                             {QStringLiteral("pages"), QJsonArray{page}},
+                                             {QStringLiteral("selected"), QStringLiteral("p-staff")}}});
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-staff")});
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::int64_t id = 1;
+        const auto openPanel = [&](AppProcess& app) {
+            app.start({QStringLiteral("--remote-control")}, engine, false);
+            std::unique_ptr<brindlet::LineChannel> channel;
+            const bool opened = QTest::qWaitFor(
+                [&] {
+                    if (!channel && (channel = brindlet::LineChannel::connect(socket).value_or(nullptr)))
+                        channel->setReadTimeout(10);
+                    return channel && ask(*channel, id++, "panel.open").ok;
+                },
+                20000);
+            return opened ? std::move(channel) : std::unique_ptr<brindlet::LineChannel>();
+        };
+
+        AppProcess app(home.path());
+        std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(!site.seen.isEmpty(), 30000);
+        site.release();
+        std::optional<QPoint> name;
+        QTRY_VERIFY_WITH_TIMEOUT((name = widgetCentre(*channel, id++, "page.signIn.name")), 20000);
+        click(display.get(), *name);
+        type(display.get(), "ann");
+        const auto clickOn = [&](const char* widget) {
+            const std::optional<QPoint> at = widgetCentre(*channel, id++, widget);
+            if (at)
+                click(display.get(), *at);
+            return bool(at);
+        };
+        QVERIFY(clickOn("page.signIn.password"));
+        type(display.get(), "palekettle42");
+        QVERIFY(clickOn("page.signIn.remember"));
+        QVERIFY(clickOn("page.signIn.button"));
+        QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 20000);
+        // Kept at the commit; the quit save waits for the keyring.
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+
+        const std::unique_ptr<brindlet::SecretStore> secrets = brindlet::SecretStore::desktop();
+        QVERIFY(secrets);
+        QFuture<brindlet::SecretStore::Read> index = secrets->read(
+            QStringLiteral("app.brindlet.Brindlet.test.page-sign-ins"), QStringLiteral("index"));
+        QTRY_VERIFY_WITH_TIMEOUT(index.isFinished(), 10000);
+        QVERIFY(index.result().has_value() && !index.result()->isEmpty());
+        QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("palekettle42"));
+        }
+
+        site.seen.clear();
+        AppProcess again(home.path());
+        channel = openPanel(again);
+        QVERIFY(channel);
+        QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "page.signIn"), 10000);
     }
 
     // The note editor's web engine, and with it a GL driver, is loaded only once the notes are on

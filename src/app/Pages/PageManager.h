@@ -189,6 +189,8 @@ public:
     void scriptAlert(PageView& view, const QUrl& frame, const QString& message) override;
     bool scriptConfirm(PageView& view, const QUrl& frame, const QString& message) override;
     ServerSignIns::Answer signInRequested(PageView& view, const ServerSignIns::Challenge& challenge) override;
+    bool windowRequested(PageView& view, const std::optional<QUrl>& target, bool sized) override;
+    QSizeF popupMinimum() const override;
 
     static inline const QString stoppedWorking =
         QStringLiteral("This page stopped working. Reload to try again.");

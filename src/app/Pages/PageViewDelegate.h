@@ -3,8 +3,10 @@
 #include "app/Pages/NavigationRequest.h"
 #include "app/Pages/ServerSignIns.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace brindlet {
 
@@ -24,6 +26,16 @@ public:
         Q_UNUSED(challenge);
         return {};
     }
+    // A page asks for a window (window.open, a link to a new window): whether a window is made
+    // for it. When not, the target may have been loaded in the page or handed out instead.
+    virtual bool windowRequested(PageView& view, const std::optional<QUrl>& target, bool sized) {
+        Q_UNUSED(view);
+        Q_UNUSED(target);
+        Q_UNUSED(sized);
+        return false;
+    }
+    // The smallest content size of a window that a page opened.
+    virtual QSizeF popupMinimum() const { return {120, 40}; }
 };
 
 } // namespace brindlet

@@ -39,7 +39,7 @@ PagesModule::PagesModule(const AppContext& context)
     : m_context(context), m_testPages(context.options.testMode ? std::make_unique<TestPages>() : nullptr),
       m_web(std::make_unique<LazyWebPages>(
           context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-          context.clock, m_testPages.get())),
+          context.clock, m_testPages.get(), &context.displays)),
       m_idle(IdleSource::make(context.clock)),
       // A test copy remembers no sign-in; without a keyring on the session bus none is offered.
       m_secrets(context.options.testMode ? nullptr : SecretStore::desktop()),

@@ -7,10 +7,10 @@
 
 namespace brindlet {
 
-LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, const Clock& clock,
-                           const TestPages* testPages)
+LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, Clock& clock, const TestPages* testPages,
+                           const Displays* displays)
     : m_dataFolder(std::move(dataFolder)), m_cacheBase(std::move(cacheBase)), m_clock(clock),
-      m_testPages(testPages) {}
+      m_testPages(testPages), m_displays(displays) {}
 
 LazyWebPages::~LazyWebPages() = default;
 
@@ -21,7 +21,7 @@ WebPages& LazyWebPages::pages() {
         if (!engine)
             qFatal("Brindlet cannot show web pages: its web module is missing or damaged (%s)",
                    qPrintable(WebEngineLoader::modulePath()));
-        m_pages = engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages);
+        m_pages = engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages, m_displays);
     }
     return *m_pages;
 }

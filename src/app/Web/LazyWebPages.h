@@ -7,13 +7,15 @@
 namespace brindlet {
 
 class Clock;
+class Displays;
 class TestPages;
 
 // The pages' views and data stores, made by the web module when first needed: the first page view,
 // or a change to a store's data. Until then the stores are known from their folders alone.
 class LazyWebPages final : public WebPages {
 public:
-    LazyWebPages(QString dataFolder, QString cacheBase, const Clock& clock, const TestPages* testPages);
+    LazyWebPages(QString dataFolder, QString cacheBase, Clock& clock, const TestPages* testPages,
+                 const Displays* displays = nullptr);
     ~LazyWebPages() override;
 
     std::unique_ptr<PageView> make(const QString& pageID, const std::optional<QUuid>& store) override;
@@ -28,8 +30,9 @@ private:
 
     const QString m_dataFolder;
     const QString m_cacheBase;
-    const Clock& m_clock;
+    Clock& m_clock;
     const TestPages* m_testPages;
+    const Displays* m_displays;
     std::unique_ptr<WebPages> m_pages;
 };
 

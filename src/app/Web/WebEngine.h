@@ -7,6 +7,7 @@
 namespace brindlet {
 
 class Clock;
+class Displays;
 class EditorPage;
 class NoteEditor;
 class TestPages;
@@ -21,9 +22,11 @@ public:
     // The note editor's page for `editor`, owned by the caller.
     virtual EditorPage* makeEditorPage(NoteEditor& editor) = 0;
     // Page views in website data stores kept under `dataFolder` (the caches under `cacheBase`, that
-    // is $XDG_CACHE_HOME). With `testPages`, every profile serves the test scheme from it.
+    // is $XDG_CACHE_HOME). With `testPages`, every profile serves the test scheme from it. Windows
+    // that pages open are placed on `displays` (none: the real screens).
     virtual std::unique_ptr<WebPages> makePages(const QString& dataFolder, const QString& cacheBase,
-                                                const Clock& clock, const TestPages* testPages) = 0;
+                                                Clock& clock, const TestPages* testPages,
+                                                const Displays* displays) = 0;
 };
 
 } // namespace brindlet

@@ -2,16 +2,18 @@
 
 #include "app/Pages/PageView.h"
 #include "web/Pages/EnginePageViews.h"
+#include "web/Pages/PagePopups.h"
 #include "web/Pages/TestPageScheme.h"
 #include "web/Web/WebStores.h"
 
 namespace brindlet {
 
-EngineWebPages::EngineWebPages(const QString& dataFolder, const QString& cacheBase, const Clock& clock,
-                               const TestPages* testPages)
+EngineWebPages::EngineWebPages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
+                               const TestPages* testPages, const Displays* displays)
     : m_testPages(testPages ? std::make_unique<TestPageScheme>(*testPages) : nullptr),
       m_stores(std::make_unique<WebStores>(dataFolder, cacheBase)),
-      m_views(std::make_unique<EnginePageViews>(*m_stores, clock, m_testPages.get())) {}
+      m_popups(std::make_unique<PagePopups>(displays, clock, m_stores.get())),
+      m_views(std::make_unique<EnginePageViews>(*m_stores, clock, m_testPages.get(), m_popups.get())) {}
 
 EngineWebPages::~EngineWebPages() = default;
 

@@ -7,7 +7,9 @@
 namespace brindlet {
 
 class Clock;
+class Displays;
 class EnginePageViews;
+class PagePopups;
 class TestPageScheme;
 class TestPages;
 class WebStores;
@@ -15,8 +17,8 @@ class WebStores;
 // The page views of the web engine with the profiles of their stores.
 class EngineWebPages final : public WebPages {
 public:
-    EngineWebPages(const QString& dataFolder, const QString& cacheBase, const Clock& clock,
-                   const TestPages* testPages);
+    EngineWebPages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
+                   const TestPages* testPages, const Displays* displays);
     ~EngineWebPages() override;
 
     std::unique_ptr<PageView> make(const QString& pageID, const std::optional<QUuid>& store) override;
@@ -30,6 +32,7 @@ private:
     // Declared so that pages go first, then profiles, then the test pages they serve.
     std::unique_ptr<TestPageScheme> m_testPages;
     std::unique_ptr<WebStores> m_stores;
+    std::unique_ptr<PagePopups> m_popups;
     std::unique_ptr<EnginePageViews> m_views;
 };
 

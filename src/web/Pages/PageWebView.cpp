@@ -34,27 +34,6 @@ NavigationRequest::Type typeOf(QWebEnginePage::NavigationType type) {
     }
 }
 
-// A window a page asks for: its first navigation is decided as the page's own and, when the page
-// may load it, loaded there; the window itself never shows.
-class NewWindowPage : public QWebEnginePage {
-public:
-    NewWindowPage(QWebEngineProfile* profile, PageWebView* view)
-        : QWebEnginePage(profile, view), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        Q_UNUSED(isMainFrame);
-        if (m_view && m_view->decideNavigation &&
-            m_view->decideNavigation(NavigationRequest{url, typeOf(type), true}))
-            m_view->load(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    PageWebView* m_view;
-};
-
 class PageWebPage : public QWebEnginePage {
 public:
     PageWebPage(QWebEngineProfile* profile, PageWebView* view)
@@ -68,11 +47,6 @@ protected:
         if (!allowed)
             m_view->noteRefusal(url);
         return allowed;
-    }
-
-    QWebEnginePage* createWindow(WebWindowType type) override {
-        Q_UNUSED(type);
-        return new NewWindowPage(profile(), m_view);
     }
 
     void javaScriptAlert(const QUrl& origin, const QString& message) override {
@@ -103,7 +77,8 @@ PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget
     : InputAwareWebView(clock, parent) {
     auto* page = new PageWebPage(profile, this);
     QWebEngineSettings* settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Every window request reaches the owner, which decides by the user's last input.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Links to other apps reach the page manager's decision, which refuses every one of them and

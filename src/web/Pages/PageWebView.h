@@ -11,8 +11,8 @@ class QWebEngineProfile;
 
 namespace brindlet {
 
-// The web view of one page of a page column, in the profile of its website data store: no
-// windows opened by scripts, media waits for a gesture, links to other apps decided by the owner,
+// The web view of one page of a page column or of a window a page opened, in the profile of its
+// website data store: media waits for a gesture, links to other apps decided by the owner,
 // capture and other permissions denied, full screen accepted. It hands every decision to the
 // functions its owner sets. Main thread only.
 class PageWebView : public InputAwareWebView {

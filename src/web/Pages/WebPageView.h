@@ -43,6 +43,9 @@ public:
 
     PageWebView* webView() const { return m_view.data(); }
 
+    // The website data store the view's profile belongs to (none: the default store).
+    std::optional<QUuid> store;
+
 private:
     void commit();
 

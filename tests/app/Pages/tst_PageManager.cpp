@@ -226,6 +226,50 @@ private slots:
         QCOMPARE(asked, target.startsWith(u"slack"));
     }
 
+    void windowRequests_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("sized");
+        QTest::addColumn<double>("inputAge");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("opened");
+        auto row = [](const char* name, const char* target, bool sized, double age, bool window,
+                      const char* loaded, const char* opened) {
+            QTest::newRow(name) << QString::fromUtf8(target) << sized << age << window
+                                << QString::fromUtf8(loaded) << QString::fromUtf8(opened);
+        };
+        row("sized, clicked", "https://example.com/share", true, 1, true, "", "");
+        row("no input for 1.5 s", "https://example.com/share", true, 1.5, false, "", "");
+        row("data address", "data:text/html,hi", true, 0, false, "", "");
+        row("no address", "", false, 0, true, "", "");
+        row("empty page", "about:blank", false, 0, true, "", "");
+        row("sign-in hop", "https://example.com/login", false, 0, true, "", "");
+        row("same site stays in the page", "https://docs.example.com/a", false, 0, false,
+            "https://docs.example.com/a", "");
+        row("other site leaves", "https://other.org/", false, 0, false, "", "https://other.org/");
+    }
+    void windowRequests() {
+        QFETCH(QString, target);
+        QFETCH(bool, sized);
+        QFETCH(double, inputAge);
+        QFETCH(bool, window);
+        QFETCH(QString, loaded);
+        QFETCH(QString, opened);
+        Pages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));
+        pages.setColumns({{entry}});
+        FakePageView& view = pages.view(entry);
+        view.current = QUrl(QStringLiteral("https://example.com/"));
+        view.asked.clear();
+        view.input = pages.clock.now() - inputAge;
+        const std::optional<QUrl> asked = target.isEmpty() ? std::nullopt : std::optional(QUrl(target));
+        QCOMPARE(pages.manager.windowRequested(view, asked, sized), window);
+        QCOMPARE(view.asked,
+                 loaded.isEmpty() ? QStringList() : QStringList{QStringLiteral("load ") + loaded});
+        QCOMPARE(pages.handOff.opened(),
+                 opened.isEmpty() ? QStringList() : QStringList{QStringLiteral("open: ") + opened});
+    }
+
     void thirdCrashGivesUp() {
         Pages pages;
         const PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));

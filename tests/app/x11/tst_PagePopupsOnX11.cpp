@@ -1,0 +1,226 @@
+#include "../Pages/PagesFixture.h"
+#include "TestRegistry.h"
+#include "app/Pages/PageManager.h"
+#include "core/Columns/FloatingPlacement.h"
+#include "core/Pages/PopupPlacement.h"
+#include "platform/Displays/ScreenDisplays.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Pages/PagePopups.h"
+#include "web/Pages/PageWebView.h"
+#include "web/Pages/PopupWindow.h"
+#include "web/Pages/WebPageView.h"
+#include "web/Web/WebStores.h"
+
+#include <QImage>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <cmath>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+// A loopback site: "/" opens a sign-in window on every click, "/unasked" tries to open one
+// without a click, "/login" is the window's page.
+class PopupSite : public QObject {
+public:
+    PopupSite() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, request] {
+                request->append(socket->readAll());
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                const QByteArray path = request->split(' ').value(1);
+                QByteArray page;
+                if (path == "/login")
+                    page = "<html><head><title>sign in</title></head><body style='font:20px sans-serif'>"
+                           "<h1 style='background:#1a73e8;color:white;padding:12px'>Sign in</h1>"
+                           "<p>Your name and password, please.</p></body></html>";
+                else if (path == "/unasked")
+                    page = "<html><head><title>opener</title></head><body><script>"
+                           "window.open('/login'); document.title = 'tried';</script></body></html>";
+                else
+                    page = "<html><head><title>opener</title></head>"
+                           "<body style='margin:0;height:100vh;background:#2a6'><script>var n = 0;"
+                           "document.body.onclick = function () {"
+                           "  window.open('/login'); document.title = 'clicked ' + (++n); };"
+                           "</script></body></html>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                              "Content-Length: " +
+                              QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString address(const QString& path = {}) const {
+        return QStringLiteral("http://localhost:%1/").arg(m_server.serverPort()) + path;
+    }
+
+private:
+    QTcpServer m_server;
+};
+
+struct LivePopups {
+    LivePopups()
+        : stores(data.path(), cache.path()), popups(&displays, clock, &stores),
+          views(stores, clock, nullptr, &popups), manager(PageManager::Services{
+                                                      .settings = settings,
+                                                      .clock = clock,
+                                                      .dialogs = dialogs,
+                                                      .handOff = handOff,
+                                                      .shell = shell,
+                                                      .trace = trace,
+                                                      .views = views,
+                                                      .stores = stores,
+                                                      .iconFolder = data.filePath(QStringLiteral("Icons")),
+                                                      .testMode = false,
+                                                      .physicalMemory = quint64(8) << 30,
+                                                  }) {
+        clock.advance(100);
+    }
+
+    // The page shown at (100, 100), 360 x 480, loaded.
+    WebPageView& show(const QString& address, const QString& id = QStringLiteral("p-1")) {
+        const PageEntry entry = page(id, address);
+        settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        auto& view = static_cast<WebPageView&>(manager.view(entry));
+        QWidget* widget = view.widget();
+        widget->setGeometry(100, 100, 360, 480);
+        widget->show();
+        if (!QTest::qWaitForWindowExposed(widget))
+            qWarning("the page's window was not exposed");
+        if (!QTest::qWaitFor([&] { return !view.isLoading() && !view.title().isEmpty(); }, 20000))
+            qWarning("the page did not load");
+        return view;
+    }
+
+    // Clicks the page until its script counts the click.
+    static bool click(WebPageView& view, int count) {
+        const QString counted = QStringLiteral("clicked %1").arg(count);
+        return QTest::qWaitFor(
+            [&] {
+                if (view.title() == counted)
+                    return true;
+                if (QWidget* target = view.widget()->focusProxy())
+                    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(180, 240));
+                return QTest::qWaitFor([&] { return view.title() == counted; }, 1000);
+            },
+            20000);
+    }
+
+    static QVariant evaluate(PopupWindow* window, const QString& script) {
+        QVariant result;
+        bool done = false;
+        window->view().webView()->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            return {};
+        return result;
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir cache;
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ManualClock clock;
+    ScriptedDialogs dialogs;
+    InMemoryHandOff handOff;
+    FakeShell shell;
+    ServiceTrace trace;
+    ScreenDisplays displays;
+    WebStores stores;
+    PagePopups popups;
+    EnginePageViews views;
+    PageManager manager;
+};
+
+} // namespace
+
+class TestPagePopupsOnX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clickOpensBesideTheOpener() {
+        PopupSite site;
+        LivePopups pages;
+        WebPageView& unasked = pages.show(site.address(QStringLiteral("unasked")));
+        QTRY_COMPARE_WITH_TIMEOUT(unasked.title(), QStringLiteral("tried"), 20000);
+        QVERIFY(pages.popups.popups().isEmpty());
+
+        unasked.widget()->hide();
+        WebPageView& opener = pages.show(site.address(), QStringLiteral("p-2"));
+        QVERIFY(LivePopups::click(opener, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(pages.popups.popups().size(), 1, 20000);
+        PopupWindow* popup = pages.popups.popups().first();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible() && popup->view().title() == u"sign in", 20000);
+        QCOMPARE(popup->size(), QSize(480, 640));
+        QCOMPARE(popup->windowTitle(), QStringLiteral("localhost"));
+        // Beside the opener, on the side that has room.
+        const QRectF openerFrame = pages.displays.coordinates().fromQt(QRectF(100, 100, 360, 480));
+        const QRectF area = *FloatingPlacement::screen(openerFrame, pages.displays.windowAreas());
+        const QRect expected =
+            pages.displays.coordinates()
+                .toQt(PopupPlacement::frame(PopupPlacement::standardSize, openerFrame, area))
+                .toRect();
+        QCOMPARE(popup->frameGeometry(), expected);
+        QVERIFY(!popup->frameGeometry().intersects(QRect(100, 100, 360, 480)));
+        QCOMPARE(popup->windowOpacity(), 0.0);
+        pages.clock.advance(PagePopups::lastResortReveal);
+        QCOMPARE(popup->windowOpacity(), 1.0);
+        // Taken once the page inside has painted its heading.
+        QImage shot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shot = popup->screen()->grabWindow(0).toImage();
+                return shot.pixelColor(popup->geometry().topLeft() + QPoint(20, 40)) != Qt::white;
+            },
+            10000));
+        shot.save(artifactsPath(QStringLiteral("page-popup.png")));
+
+        QVERIFY(LivePopups::click(opener, 2));
+        QVERIFY(LivePopups::click(opener, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(pages.popups.popups().size(), 3, 20000);
+        QVERIFY(LivePopups::click(opener, 4));
+        QCOMPARE(pages.popups.popups().size(), 3);
+    }
+
+    void pageMovesAndResizesItsWindow() {
+        PopupSite site;
+        LivePopups pages;
+        WebPageView& opener = pages.show(site.address());
+        QVERIFY(LivePopups::click(opener, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(pages.popups.popups().size(), 1, 20000);
+        PopupWindow* popup = pages.popups.popups().first();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->view().title() == u"sign in", 20000);
+        const QPoint corner = popup->frameGeometry().topLeft();
+
+        LivePopups::evaluate(popup, QStringLiteral("window.resizeTo(600, 400)"));
+        QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry(), QRect(corner, QSize(600, 400)), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(LivePopups::evaluate(popup, QStringLiteral("window.outerWidth")).toInt(),
+                                  600, 10000);
+        pages.clock.advance(PagePopups::revealAfterRequest);
+        QCOMPARE(popup->windowOpacity(), 1.0);
+
+        // 40 moves within one second of the clock: 30 go through.
+        pages.clock.advance(std::ceil(pages.clock.now()) - pages.clock.now() + 0.01);
+        LivePopups::evaluate(popup, QStringLiteral("for (var i = 0; i < 40; ++i) window.moveBy(1, 0)"));
+        QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry().x(), corner.x() + 30, 10000);
+        pages.clock.advance(1);
+        LivePopups::evaluate(popup, QStringLiteral("window.moveBy(0, 5)"));
+        QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry().y(), corner.y() + 5, 10000);
+        QCOMPARE(popup->frameGeometry().x(), corner.x() + 30);
+    }
+};
+
+BRINDLET_TEST(TestPagePopupsOnX11)
+#include "tst_PagePopupsOnX11.moc"
