@@ -213,7 +213,7 @@ void AppController::start() {
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_clipboard);
+    m_notes = add<NotesModule>(m_clipboard, m_pages);
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());

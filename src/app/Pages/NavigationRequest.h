@@ -12,6 +12,8 @@ struct NavigationRequest {
     Type type = Type::other;
     // The frame the navigation loads in; a new-window request counts as the main frame.
     bool isMainFrame = true;
+    // The page asked for a new window for this address.
+    bool newWindow = false;
 };
 
 } // namespace brindlet

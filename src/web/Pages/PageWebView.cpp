@@ -45,7 +45,7 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         Q_UNUSED(isMainFrame);
         if (m_view && m_view->decideNavigation &&
-            m_view->decideNavigation(NavigationRequest{url, typeOf(type), true}))
+            m_view->decideNavigation(NavigationRequest{url, typeOf(type), true, true}))
             m_view->load(url);
         deleteLater();
         return false;
