@@ -126,6 +126,35 @@ private slots:
         QVERIFY(headerUpdates > 0);
     }
 
+    void aWebAppsPageGoesWithItsTab() {
+        NotesColumn column;
+        column.testMode = false;
+        column.settings.set(Setting::notesWebApps(),
+                            QStringList{QStringLiteral("notion"), QStringLiteral("todoist")});
+        column.startShown();
+        column.controller->selectTab(QStringLiteral("notion"));
+        QCOMPARE(column.webPages.size(), 1);
+        FakePageView* notion = column.webPages[0];
+        QCOMPARE(notion->widget()->parentWidget(), column.controller->webArea()->container());
+        QCOMPARE(column.controller->preferredFirstResponder(), notion->widget());
+        std::get<HeaderButton::Action>(column.controller->buttons().first().kind).run(nullptr);
+        QCOMPARE(notion->asked,
+                 (QStringList{QStringLiteral("load https://www.notion.so"), QStringLiteral("reload")}));
+
+        column.controller->selectTab(QStringLiteral("todoist"));
+        QCOMPARE(column.webPages.size(), 2);
+        QTRY_VERIFY(!column.webPages[0]);
+        FakePageView* todoist = column.webPages[1];
+        QCOMPARE(todoist->asked, QStringList{QStringLiteral("load https://app.todoist.com")});
+
+        // Removing the selected web app in the settings drops its page and brings the notes back.
+        column.settings.set(Setting::notesWebApps(), QStringList{QStringLiteral("notion")});
+        QVERIFY(!column.view().webView());
+        QVERIFY(!column.controller->webArea()->webView());
+        QCOMPARE(todoist->asked.last(), QStringLiteral("stop"));
+        QTRY_VERIFY(!column.webPages[1]);
+    }
+
     void aChangedCustomAddressLoadsWhileItsTabIsShown() {
         NotesColumn column;
         column.settings.set(Setting::notesWebApps(), QStringList{QStringLiteral("custom")});
