@@ -2,6 +2,7 @@
 
 #include "app/Notes/NotesWebArea.h"
 #include "app/Pages/FakePageViews.h"
+#include "app/Pages/ServerSignIns.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QLabel>
@@ -133,6 +134,21 @@ private slots:
         QCOMPARE(a.page().delegate()->decideNavigation(a.page(), request), loads);
         QCOMPARE(a.opened, opened);
         QCOMPARE(a.confirmed, confirmed);
+    }
+
+    void signInsFollowThePagesLoads() {
+        ManualClock clock;
+        ServerSignIns signIns(clock, nullptr);
+        NotesWebArea area(false, &signIns, clock, [] {
+            return std::make_unique<FakePageView>(QStringLiteral("notes"), std::nullopt);
+        });
+        area.show(app);
+        PageView& page = *area.webView();
+        page.signIn.declined.insert(SignInArea{});
+        emit page.loadStarted();
+        QCOMPARE(page.signIn.load, 1);
+        QVERIFY(page.signIn.declined.isEmpty());
+        QCOMPARE(page.signIn.store, std::nullopt);
     }
 
     void twoCrashesReloadTheThirdShowsTheMessage() {
