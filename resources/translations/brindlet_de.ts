@@ -5032,6 +5032,14 @@ A name in quotes, as the language writes them</extracomment>
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Reload the page</source>
+        <translation>Seite neu laden</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::NotesLibrary</name>
@@ -5163,6 +5171,18 @@ A name in quotes, as the language writes them</extracomment>
     <message>
         <source>Choose a folder to show as a tab in Notes.</source>
         <translation>Wählen Sie einen Ordner, der in „Notizen“ als Tab erscheint.</translation>
+    </message>
+</context>
+<context>
+    <name>brindlet::NotesWebArea</name>
+    <message>
+        <source>Enter the web address of your notes app in Settings → Notes.</source>
+        <translation>Gib die Webadresse deiner Notizen-App unter Einstellungen → Notizen ein.</translation>
+    </message>
+    <message>
+        <source>The notes app stopped working. Choose its tab again to load it.</source>
+        <extracomment>Notes: a notes web app in a tab of the Notes column stopped working</extracomment>
+        <translation>Die Notizen-App funktioniert nicht mehr. Wähle ihren Tab erneut, um sie zu laden.</translation>
     </message>
 </context>
 <context>

@@ -98,8 +98,36 @@ void NotesColumnView::resizeEvent(QResizeEvent* event) {
     layoutNow();
 }
 
+void NotesColumnView::setWebView(QWidget* view) {
+    if (view == m_webView)
+        return;
+    if (m_webView) {
+        m_webView->hide();
+        m_webView->setParent(nullptr);
+    } else {
+        m_stateUnderWeb = m_state->isVisibleTo(this);
+    }
+    m_webView = view;
+    if (!view && m_stateUnderWeb)
+        m_state->show();
+    if (view) {
+        m_state->hide();
+        view->setParent(this);
+        view->raise();
+        view->show();
+    }
+    setNeedsLayout();
+}
+
 void NotesColumnView::layoutNow() {
     m_layoutPending = false;
+    if (m_webView) {
+        for (QWidget* child :
+             std::initializer_list<QWidget*>{m_list, m_editor, m_divider, m_search, m_newNoteBar})
+            child->hide();
+        m_webView->setGeometry(rect());
+        return;
+    }
     const Mode old = m_mode;
     m_mode = mode(width());
     const double scale = Theme::textScale();

@@ -2,6 +2,7 @@
 
 #include "app/Notes/NoteFileDrops.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -61,6 +62,11 @@ public:
 
     void showMissing(const QString& path, bool isTab);
 
+    // A notes web app in place of the list and the note (none: the notes again). The view takes
+    // the widget as its child and gives it back to no parent when it is replaced.
+    QWidget* webView() const { return m_webView; }
+    void setWebView(QWidget* view);
+
     NotesListView& listView() const { return *m_list; }
     NoteEditorView& editorView() const { return *m_editor; }
     SplitDividerView& divider() const { return *m_divider; }
@@ -82,6 +88,9 @@ private:
     FilesStateView* m_state;
     FilesSearchBar* m_search;
     NewNoteBar* m_newNoteBar;
+    QPointer<QWidget> m_webView;
+    // The state view was shown when a web app took the column.
+    bool m_stateUnderWeb = false;
     Mode m_mode = Mode::list;
     double m_listWidth = 240;
     bool m_showsSearch = false;

@@ -10,6 +10,7 @@
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
+#include "app/Notes/NotesWebArea.h"
 #include "app/Notes/OpenNote.h"
 #include "core/Notes/NoteCommand.h"
 #include "core/Settings/Setting.h"
@@ -68,6 +69,8 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
     editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
     listView().headless = Headless::isOn() || m_services.testMode;
+    if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
+        showWebTab(tab);
     rebuildList();
     m_library->load();
     tellAboutRescuedNotes();
@@ -77,6 +80,8 @@ NotesController::~NotesController() {
     m_observations.clear();
     if (m_library)
         m_library->onChange = nullptr;
+    // The web page goes before the column that holds it.
+    m_webArea.reset();
     if (!m_columnView)
         return;
     // Nothing of the view may call back into a controller that is going.
@@ -244,6 +249,9 @@ void NotesController::observeSettings() {
                                                                    Setting::notesFolderTabs().erased(),
                                                                    Setting::notesFolderTab().erased()},
                                               [this](const QString&) { foldersChanged(); }));
+    m_observations.push_back(settings.observe(
+        QList<AnySettingKey>{Setting::notesWebApps().erased(), Setting::notesCustomWebApp().erased()},
+        [this](const QString&) { webAppsChanged(); }));
 }
 
 void NotesController::applyPlainRule() {
@@ -288,11 +296,9 @@ void NotesController::hideStatus() {
 }
 
 void NotesController::outside(const QUrl& url) {
-    if (m_services.testMode) {
+    if (m_services.testMode)
         m_lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
-        return;
-    }
-    if (m_services.openOutside)
+    else if (m_services.openOutside)
         m_services.openOutside(url);
     else
         QDesktopServices::openUrl(url);

@@ -7,6 +7,7 @@
 #include "app/Notes/NoteListEntry.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
+#include "core/Settings/NotesWebApp.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Storage/UsageLog.h"
 #include "core/Timers/TimerHandle.h"
@@ -34,7 +35,10 @@ class NoteEditorView;
 class NotesColumnView;
 class NotesLibrary;
 class NotesListView;
+class NotesWebArea;
 class OpenNote;
+class PageView;
+class ServerSignIns;
 class ServiceTrace;
 class SettingsStore;
 class Trash;
@@ -81,6 +85,13 @@ public:
         // pointer leaves it, until the drag ends.
         std::function<void()> dragOutBegan = {};
         std::function<void()> dragOutEnded = {};
+        // The page of a notes web app, in the default website data store.
+        std::function<std::unique_ptr<PageView>()> makeWebView = {};
+        // Answers web servers' sign-in requests in that page; none refuses them.
+        ServerSignIns* signIns = nullptr;
+        // Asks whether a web app's page may open a link in another app (target, the page's
+        // address, whether "always allow" may be offered).
+        std::function<bool(const QUrl&, const std::optional<QUrl>&, bool)> askAppLink = {};
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
@@ -133,6 +144,14 @@ public:
     void removeFolderTab(const QString& id);
     void locateFolder();
     void showFolderInFinder(const QString& id);
+
+    // Web app tabs.
+    QList<NotesWebApp> webApps() const;
+    // The custom web app's address, when it is one that can be loaded.
+    std::optional<QUrl> customAddress() const;
+    // Made when a web app tab is first shown, then kept.
+    NotesWebArea* webArea() const { return m_webArea.get(); }
+    bool showsWebApp() const;
 
     // The list.
     void rebuildList();
@@ -217,6 +236,13 @@ private:
     void outside(const QUrl& url);
     void revealFile(const QString& path);
 
+    // Web app tabs.
+    std::optional<QUrl> addressOf(NotesWebApp app) const;
+    QString webTabTitle(NotesWebApp app) const;
+    void showWebTab(const QString& id);
+    void webAppsChanged();
+    bool confirmAppLink(const QUrl& target, const std::optional<QUrl>& page, bool mainFrame);
+
     // Folders.
     void foldersChanged();
     void switchFolder();
@@ -259,6 +285,7 @@ private:
     std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
     std::unique_ptr<NotesLibrary> m_library;
     QPointer<NotesColumnView> m_columnView;
+    std::unique_ptr<NotesWebArea> m_webArea;
     std::shared_ptr<OpenNote> m_openNote;
     bool m_showsListAlone = false;
     bool m_isSearching = false;

@@ -171,7 +171,7 @@ std::optional<NoteFileContents> NotesController::writtenSinceListing(const QStri
 }
 
 void NotesController::openFirstBesideList() {
-    if (m_openNote || !m_library->isLoaded() || m_library->needsLoading() || m_isSearching ||
+    if (m_openNote || !m_library->isLoaded() || m_library->needsLoading() || m_isSearching || showsWebApp() ||
         !m_services.settings.value(Setting::notesListBesideNote()) ||
         m_columnView->width() < NotesColumnView::splitWidth)
         return;

@@ -80,8 +80,8 @@ Qt::DropAction NotesController::importOperation(const QStringList& files,
 }
 
 Qt::DropAction NotesController::dragOperation(const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-    // A note dragged out of the list is no import.
-    if (!data || data->hasFormat(NotesListView::noteType)) {
+    // A note dragged out of the list is no import; a web app takes no files.
+    if (!data || data->hasFormat(NotesListView::noteType) || showsWebApp()) {
         dragEnded();
         return Qt::IgnoreAction;
     }

@@ -2,6 +2,7 @@
 #include "app/Files/FilesSearchBar.h"
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
 
 #include <QLineEdit>
@@ -23,6 +24,8 @@ void NotesController::beginSearch() {
 }
 
 void NotesController::search(const QString& text) {
+    if (showsWebApp())
+        selectTab(m_library->wantedFolder().id);
     if (!m_isSearching)
         beginSearch();
     QLineEdit* field = m_columnView->searchBar().field();

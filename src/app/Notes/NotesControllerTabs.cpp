@@ -4,7 +4,10 @@
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
+#include "app/Notes/NotesWebArea.h"
 #include "app/Notes/OpenNote.h"
+#include "app/Pages/PageView.h"
+#include "app/Pages/SignInForm.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QUuid>
@@ -45,6 +49,8 @@ QList<HeaderTab> NotesController::tabs() const {
                  location.reference ? tilde(location.reference->path) : tr("Brindlet’s own folder")});
     for (const FolderReference& reference : m_services.settings.value(Setting::notesFolderTabs()))
         tabs.append({reference.id, reference.name, QStringLiteral("folder"), tilde(reference.path)});
+    for (const NotesWebApp app : webApps())
+        tabs.append({rawValue(app), webTabTitle(app), QStringLiteral("globe"), brindlet::title(app)});
     return tabs;
 }
 
@@ -75,9 +81,17 @@ void NotesController::selectTab(const QString& id) {
 
 void NotesController::showSelectedTab() {
     const QString tab = selectedTab().value_or(notesTabID);
-    // Web app tabs come later: every tab shown here is a folder tab.
-    if (isFolderTab(tab) && m_services.settings.value(Setting::notesFolderTab()) != tab)
-        m_services.settings.set(Setting::notesFolderTab(), tab);
+    if (isFolderTab(tab)) {
+        if (m_webArea)
+            m_webArea->unload();
+        m_columnView->setWebView(nullptr);
+        if (m_services.settings.value(Setting::notesFolderTab()) != tab)
+            m_services.settings.set(Setting::notesFolderTab(), tab);
+    } else {
+        if (m_openNote)
+            m_openNote->save();
+        showWebTab(tab);
+    }
     headerChanged();
 }
 
@@ -112,6 +126,15 @@ QList<HeaderButton> NotesController::buttons() const {
     QList<HeaderButton> buttons;
     QPointer<const NotesController> self(this);
     auto* controller = const_cast<NotesController*>(this);
+    if (showsWebApp()) {
+        buttons.append({QStringLiteral("notes.web.reload"), QStringLiteral("arrow.clockwise"), tr("Reload"),
+                        tr("Reload the page"), false, std::nullopt,
+                        HeaderButton::Action{[self, controller](QWidget*) {
+                            if (self && controller->m_webArea)
+                                controller->m_webArea->reload();
+                        }}});
+        return buttons;
+    }
     const NotesColumnView::Mode mode = m_columnView->mode();
     if (mode == NotesColumnView::Mode::editor)
         buttons.append({QStringLiteral("notes.back"), QStringLiteral("chevron.left"), tr("All Notes"),
@@ -179,6 +202,14 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& tabId) {
 }
 
 QWidget* NotesController::preferredFirstResponder() const {
+    if (showsWebApp()) {
+        PageView* page = m_webArea ? m_webArea->webView() : nullptr;
+        if (!page)
+            return nullptr;
+        if (const SignInForm* form = page->signIn.form)
+            return form->nameField()->text().isEmpty() ? form->nameField() : form->passwordField();
+        return page->widget();
+    }
     if (m_columnView->mode() == NotesColumnView::Mode::list)
         return &listView();
     return editorView().editor().page() ? editorView().editor().page()->widget() : &editorView();

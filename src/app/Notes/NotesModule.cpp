@@ -6,6 +6,11 @@
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Notes/NotesController.h"
+#include "app/Pages/AppLinkQuestion.h"
+#include "app/Pages/PageManager.h"
+#include "app/Pages/PageView.h"
+#include "app/Pages/PageViews.h"
+#include "app/Pages/PagesModule.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -15,10 +20,11 @@
 
 namespace brindlet {
 
-NotesModule::NotesModule(const AppContext& context, ClipboardModule* clipboard)
-    : m_context(context), m_clipboard(clipboard), m_trace(context.trace), m_settings(context.settings),
-      m_clock(context.clock), m_dialogs(context.dialogs), m_testMode(context.options.testMode),
-      m_dataFolder(context.dataRoot.path()), m_bundleIdentifier(context.build.bundleIdentifier) {
+NotesModule::NotesModule(const AppContext& context, ClipboardModule* clipboard, PagesModule* pages)
+    : m_context(context), m_clipboard(clipboard), m_pages(pages), m_trace(context.trace),
+      m_settings(context.settings), m_clock(context.clock), m_dialogs(context.dialogs),
+      m_testMode(context.options.testMode), m_dataFolder(context.dataRoot.path()),
+      m_bundleIdentifier(context.build.bundleIdentifier) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -72,6 +78,18 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
             system->setText(text);
         }
     };
+    if (m_pages) {
+        QPointer<PagesModule> pages = m_pages;
+        services.makeWebView = [pages]() -> std::unique_ptr<PageView> {
+            return pages ? pages->views().make(QStringLiteral("notes"), std::nullopt) : nullptr;
+        };
+        services.signIns = &m_pages->manager().signIns();
+        services.askAppLink = [pages](const QUrl& target, const std::optional<QUrl>& page,
+                                      bool mayAllowAlways) {
+            return pages && pages->appLinks().ask(target, page, mayAllowAlways,
+                                                  {QStringLiteral("http"), QStringLiteral("https")});
+        };
+    }
     auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_bundleIdentifier);
     m_column = notes;
     return notes;

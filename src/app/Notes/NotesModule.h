@@ -10,14 +10,17 @@ namespace brindlet {
 
 class ClipboardModule;
 class NotesController;
+class PagesModule;
 
 // Markdown notes: the notes column and what the rest of the application asks of it.
 class NotesModule : public AppModule {
     Q_OBJECT
 
 public:
-    // Copies from the notes go through the clipboard history's monitor when there is one.
-    NotesModule(const AppContext& context, ClipboardModule* clipboard = nullptr);
+    // Copies from the notes go through the clipboard history's monitor when there is one; the
+    // notes web apps use the page columns' web engine, sign-ins and app-link question.
+    NotesModule(const AppContext& context, ClipboardModule* clipboard = nullptr,
+                PagesModule* pages = nullptr);
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
@@ -27,6 +30,7 @@ public:
 private:
     AppContext m_context;
     QPointer<ClipboardModule> m_clipboard;
+    QPointer<PagesModule> m_pages;
     ServiceTrace& m_trace;
     SettingsStore& m_settings;
     Clock& m_clock;

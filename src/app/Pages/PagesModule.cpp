@@ -93,6 +93,10 @@ PagesModule::PagesModule(const AppContext& context)
 
 PagesModule::~PagesModule() = default;
 
+PageViews& PagesModule::views() const {
+    return *m_web;
+}
+
 QString PagesModule::signInService(const QString& bundleIdentifier) {
     return bundleIdentifier + QStringLiteral(".page-sign-ins");
 }

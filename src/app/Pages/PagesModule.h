@@ -17,6 +17,7 @@ class KeychainSignIns;
 class LazyWebPages;
 class PageColumnController;
 class PageManager;
+class PageViews;
 class SecretStore;
 class TestPages;
 
@@ -34,6 +35,8 @@ public:
 
     PageManager& manager() const { return *m_manager; }
     AppLinkQuestion& appLinks() const { return *m_appLinks; }
+    // Page views over the web engine, for web pages outside the page columns.
+    PageViews& views() const;
     // Waits for the sign-ins still on their way to the keyring.
     QFuture<void> flushSignIns();
 

@@ -11,6 +11,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
+#include "app/Pages/FakePageViews.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
@@ -50,6 +51,9 @@ struct NotesColumn {
     // How often the panel was closed out of the way of another application.
     int stepAsides = 0;
     std::unique_ptr<NotesController> controller;
+    // A test copy loads no web page; otherwise web apps get fake pages, noted as they are made.
+    bool testMode = true;
+    QList<QPointer<FakePageView>> webPages;
 
     // Sizes a read reports instead of the file's own, by file name.
     QHash<QString, qint64> sizes;
@@ -84,7 +88,7 @@ struct NotesColumn {
         settings.set(Setting::notesSampleCreated(), true);
         QDir().mkpath(notes());
         NotesController::Services services{
-            trace, settings, clock, dialogs, true, [this](NoteEditor&) { return page = new FakePage; }};
+            trace, settings, clock, dialogs, testMode, [this](NoteEditor&) { return page = new FakePage; }};
         services.copyText = [this](const QString& text) { copied.append(text); };
         services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;
@@ -105,6 +109,11 @@ struct NotesColumn {
             if (contents && sizes.contains(name))
                 contents->size = sizes.value(name);
             return contents;
+        };
+        services.makeWebView = [this] {
+            auto view = std::make_unique<FakePageView>(QStringLiteral("notes"), std::nullopt);
+            webPages.append(view.get());
+            return view;
         };
         controller = std::make_unique<NotesController>(services, data(), QStringLiteral("app.brindlet.test"));
     }

@@ -1,0 +1,115 @@
+#include "TestRegistry.h"
+
+#include "app/Notes/NotesWebArea.h"
+#include "core/Timers/ManualClock.h"
+#include "web/Pages/EnginePageViews.h"
+#include "web/Pages/WebPageView.h"
+#include "web/Web/WebStores.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+using namespace brindlet;
+using namespace brindlet::test;
+
+namespace {
+
+// A notes app on the loopback: every address answers one page whose title is its path, with a
+// link in a new window to its own site, one to another site and a mail link, one below the other.
+class AppSite : public QObject {
+public:
+    AppSite() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                request->append(socket->readAll());
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                const QByteArray path = request->split(' ').value(1);
+                const QByteArray block = "style='display:block;height:100px'";
+                const QByteArray page =
+                    "<html><head><title>" + path + "</title></head><body style='margin:0'>" +
+                    "<a target=_blank href='/second' " + block + ">own</a>" +
+                    "<a target=_blank href='http://localhost:" + QByteArray::number(m_server.serverPort()) +
+                    "/away' " + block + ">away</a>" + "<a href='mailto:ada@example.com' " + block +
+                    ">mail</a></body></html>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                              "Content-Length: " +
+                              QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl address() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/board").arg(m_server.serverPort()));
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+} // namespace
+
+class TestNotesWebOnX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linksStayOnTheirSiteOrLeave_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("own site in a new window") << 50 << "/second" << QString();
+        QTest::newRow("another site in a new window") << 150 << "/board"
+                                                      << "http://localhost:%1/away";
+        QTest::newRow("mail") << 250 << "/board"
+                              << "mailto:ada@example.com";
+    }
+    void linksStayOnTheirSiteOrLeave() {
+        QFETCH(int, y);
+        QFETCH(QString, title);
+        QFETCH(QString, opened);
+        AppSite site;
+        if (opened.contains(u'%'))
+            opened = opened.arg(site.port());
+        QTemporaryDir data;
+        QTemporaryDir cache;
+        ManualClock clock;
+        WebStores stores(data.path(), cache.path());
+        EnginePageViews views(stores, clock, nullptr);
+        QStringList handedOut;
+        {
+            NotesWebArea area(false, nullptr, clock,
+                              [&] { return views.make(QStringLiteral("notes"), std::nullopt); });
+            area.onOpenElsewhere = [&](const QUrl& url) { handedOut.append(url.toString()); };
+            area.container()->resize(400, 400);
+            area.container()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(area.container()));
+            area.show(site.address());
+            auto* view = static_cast<WebPageView*>(area.webView());
+            QCOMPARE(view->widget()->objectName(), QStringLiteral("notes.web.view"));
+            QWebEnginePage* page = view->webView()->page();
+            QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("/board"), 20000);
+            QTRY_VERIFY(view->widget()->focusProxy());
+            // A click into a page that has just appeared can be lost: click again while nothing happens.
+            bool happened = false;
+            for (int i = 0; i < 4 && !happened; ++i) {
+                QTest::mouseClick(view->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(40, y));
+                happened =
+                    QTest::qWaitFor([&] { return !handedOut.isEmpty() || page->title() != u"/board"; }, 5000);
+            }
+            QVERIFY(happened);
+            QTRY_COMPARE_WITH_TIMEOUT(page->title(), title, 20000);
+            QCOMPARE(handedOut, opened.isEmpty() ? QStringList() : QStringList{opened});
+        }
+    }
+};
+
+BRINDLET_TEST(TestNotesWebOnX11)
+#include "tst_NotesWebOnX11.moc"
