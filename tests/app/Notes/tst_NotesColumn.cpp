@@ -323,7 +323,8 @@ private slots:
         QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
         if (!question.isEmpty())
             QCOMPARE(column.dialogs.alerts[0].buttons.first(), QStringLiteral("Cancel"));
-        QCOMPARE(column.stepAsides, opened.value(0).startsWith(QStringLiteral("finder: ")) ? 1 : 0);
+        // Whatever opens outside, a page or a file shown in the file manager, the panel steps aside.
+        QCOMPARE(column.stepAsides, opened.isEmpty() ? 0 : 1);
         QCOMPARE(statusText(column), error);
     }
 

@@ -2,7 +2,9 @@
 
 #include "app/Notes/NotesWebArea.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Displays/ScreenDisplays.h"
 #include "web/Pages/EnginePageViews.h"
+#include "web/Pages/PagePopups.h"
 #include "web/Pages/WebPageView.h"
 #include "web/Web/WebStores.h"
 
@@ -82,7 +84,10 @@ private slots:
         QTemporaryDir cache;
         ManualClock clock;
         WebStores stores(data.path(), cache.path());
-        EnginePageViews views(stores, clock, nullptr);
+        ScreenDisplays displays;
+        // Window requests reach the area through the page columns' popups, as in the program.
+        PagePopups popups(&displays, clock, &stores);
+        EnginePageViews views(stores, clock, nullptr, &popups);
         QStringList handedOut;
         {
             NotesWebArea area(false, nullptr, clock,
