@@ -27,7 +27,8 @@ using namespace brindlet::test;
 namespace {
 
 // A loopback site: "/" opens a sign-in window on every click, "/unasked" tries to open one
-// without a click, "/login" is the window's page.
+// without a click, "/login" is the window's page, with a frame that tells whether it can reach
+// the window channel.
 class PopupSite : public QObject {
 public:
     PopupSite() {
@@ -44,7 +45,12 @@ public:
                 if (path == "/login")
                     page = "<html><head><title>sign in</title></head><body style='font:20px sans-serif'>"
                            "<h1 style='background:#1a73e8;color:white;padding:12px'>Sign in</h1>"
-                           "<p>Your name and password, please.</p></body></html>";
+                           "<p>Your name and password, please.</p><iframe src='/frame' style='display:none'>"
+                           "</iframe><script>addEventListener('message', function (e) {"
+                           "  document.body.dataset.frame = e.data; });</script></body></html>";
+                else if (path == "/frame")
+                    page = "<html><body><script>parent.postMessage(window.qt && qt.webChannelTransport ? "
+                           "'reached' : 'apart', '*');</script></body></html>";
                 else if (path == "/unasked")
                     page = "<html><head><title>opener</title></head><body><script>"
                            "window.open('/login'); document.title = 'tried';</script></body></html>";
@@ -203,6 +209,9 @@ private slots:
         PopupWindow* popup = pages.popups.popups().first();
         QTRY_VERIFY_WITH_TIMEOUT(popup->view().title() == u"sign in", 20000);
         const QPoint corner = popup->frameGeometry().topLeft();
+        // Only the page itself talks to its window, never a frame inside it.
+        QTRY_COMPARE_WITH_TIMEOUT(LivePopups::evaluate(popup, QStringLiteral("document.body.dataset.frame")),
+                                  QVariant(QStringLiteral("apart")), 10000);
 
         LivePopups::evaluate(popup, QStringLiteral("window.resizeTo(600, 400)"));
         QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry(), QRect(corner, QSize(600, 400)), 10000);
