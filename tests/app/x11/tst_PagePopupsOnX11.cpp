@@ -1,5 +1,8 @@
 #include "../Pages/PagesFixture.h"
+#include "../PlaceholderContents.h"
 #include "TestRegistry.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Floating/FloatingColumnWindow.h"
 #include "app/Pages/PageManager.h"
 #include "core/Columns/FloatingPlacement.h"
 #include "core/Pages/PopupPlacement.h"
@@ -228,6 +231,32 @@ private slots:
         LivePopups::evaluate(popup, QStringLiteral("window.moveBy(0, 5)"));
         QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry().y(), corner.y() + 5, 10000);
         QCOMPARE(popup->frameGeometry().x(), corner.x() + 30);
+    }
+
+    void pageGrowsItsColumnWindow() {
+        PopupSite site;
+        LivePopups pages;
+        WebPageView& view = pages.show(site.address());
+        PlaceholderContents contents;
+        FloatingColumnWindow window(
+            new ColumnCardView(ColumnID::notes, contents(ColumnID::notes), true),
+            {.settings = pages.settings, .clock = pages.clock, .displays = pages.displays},
+            pages.displays.coordinates().fromQt(QRectF(600, 100, 400, 500)), QSizeF(200, 200));
+        view.widget()->setParent(&window);
+        view.widget()->setGeometry(0, 40, 400, 460);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect before = window.geometry();
+        const auto run = [&](const QString& script) {
+            bool done = false;
+            view.webView()->page()->runJavaScript(script, [&](const QVariant&) { done = true; });
+            return QTest::qWaitFor([&] { return done; }, 10000);
+        };
+
+        // A move is never the page's; a resize keeps the top-left corner.
+        QVERIFY(run(QStringLiteral("window.moveBy(50, 50); window.resizeBy(100, 0)")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(before.topLeft(), before.size() + QSize(100, 0)),
+                                  10000);
     }
 };
 
