@@ -191,6 +191,7 @@ public:
     ServerSignIns::Answer signInRequested(PageView& view, const ServerSignIns::Challenge& challenge) override;
     bool windowRequested(PageView& view, const std::optional<QUrl>& target, bool sized) override;
     QSizeF popupMinimum() const override;
+    bool mayResizeWindow(PageView& view) override;
 
     static inline const QString stoppedWorking =
         QStringLiteral("This page stopped working. Reload to try again.");

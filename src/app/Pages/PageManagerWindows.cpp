@@ -31,6 +31,19 @@ QSizeF PageManager::popupMinimum() const {
     return {std::max(PopupPlacement::narrowest, columns), popupShortest};
 }
 
+bool PageManager::mayResizeWindow(PageView& view) {
+    // Only a page of a column, by this very view, not a window that a page opened.
+    if (liveView(view.pageID) != &view)
+        return false;
+    const std::optional<PageEntry> entry = page(view.pageID);
+    if (!entry || !entry->resizesWindow)
+        return false;
+    const std::optional<QUrl> home = PageRules::normalizedURL(entry->address);
+    const QUrl current = view.url();
+    // Not while it shows a sign-in provider or another site.
+    return home && !current.isEmpty() && PageRules::isSameSite(current, *home);
+}
+
 bool PageManager::windowRequested(PageView& view, const std::optional<QUrl>& target, bool sized) {
     if (!(m_services.clock.now() - view.lastInput() < inputWindow))
         return false;

@@ -34,6 +34,12 @@ public:
         Q_UNUSED(sized);
         return false;
     }
+    // Whether the page may resize the column window it shows in: the user allows it and the
+    // page shows its own site.
+    virtual bool mayResizeWindow(PageView& view) {
+        Q_UNUSED(view);
+        return false;
+    }
     // The smallest content size of a window that a page opened.
     virtual QSizeF popupMinimum() const { return {120, 40}; }
 };

@@ -26,6 +26,11 @@ PagePopups::PagePopups(const Displays* displays, Clock& clock, WebStores* stores
         .minimumContent = [this] { return m_minimum; },
         .onPopupChange =
             [this](QWidget* window) { revealSoon(static_cast<PopupWindow*>(window), revealAfterRequest); },
+        .mayResizeWindow =
+            [this](const QWebEngineView* view) {
+                WebPageView* page = m_views.value(view);
+                return page && page->delegate() && page->delegate()->mayResizeWindow(*page);
+            },
     });
     connect(m_displays, &Displays::changed, this, &PagePopups::screensChanged);
 }
@@ -57,6 +62,8 @@ PopupWindow* PagePopups::popupShowing(const QObject* view) const {
 void PagePopups::adopt(WebPageView& view) {
     PageWebView* web = view.webView();
     m_bridge->install(*web);
+    m_views.insert(web, &view);
+    connect(web, &QObject::destroyed, this, [this, web] { m_views.remove(web); });
     QPointer<WebPageView> opener(&view);
     connect(web->page(), &QWebEnginePage::newWindowRequested, this,
             [this, opener](QWebEngineNewWindowRequest& request) {

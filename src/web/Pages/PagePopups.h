@@ -2,6 +2,7 @@
 
 #include "core/Timers/TimerHandle.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,8 @@ private:
     QList<QPointer<PopupWindow>> m_popups;
     std::map<const QObject*, TimerHandle> m_reveals;
     std::map<const QObject*, TimerHandle> m_lastResort;
+    // The page view of each adopted web view.
+    QHash<const QObject*, QPointer<WebPageView>> m_views;
     std::unique_ptr<PageWindowBridge> m_bridge;
 };
 

@@ -1,5 +1,6 @@
 #include "web/Pages/PageWindowBridge.h"
 
+#include "app/Floating/FloatingColumnWindow.h"
 #include "core/Pages/PopupPlacement.h"
 #include "core/Timers/Clock.h"
 #include "platform/Displays/Displays.h"
@@ -124,6 +125,19 @@ void PageWindowBridge::watchWindow(QWidget* window) {
         return;
     m_windows.insert(window);
     window->installEventFilter(this);
+    // After the user resized a column window, its pages hear of the new size as a browser's would.
+    if (auto* floating = qobject_cast<FloatingColumnWindow*>(window))
+        connect(floating, &FloatingColumnWindow::didEndUserSizing, this, [this, floating](bool resized) {
+            if (!resized)
+                return;
+            m_views.removeAll(nullptr);
+            for (const QPointer<QWebEngineView>& view : std::as_const(m_views))
+                if (view->window() == floating) {
+                    push(view);
+                    view->page()->runJavaScript(QStringLiteral("window.dispatchEvent(new Event('resize'))"),
+                                                QWebEngineScript::MainWorld);
+                }
+        });
     connect(window, &QObject::destroyed, this, [this](QObject* gone) {
         m_windows.remove(gone);
         m_requests.remove(static_cast<QWidget*>(gone));
@@ -166,10 +180,14 @@ void PageWindowBridge::receive(QWebEngineView* view, const QString& kind, double
     const std::optional<WindowRequest> request = WindowRequest::make(kind, a, b);
     if (!request)
         return;
-    // Only a popup's own page moves it: pages in the panel or in a column window change nothing.
+    // Only a popup's own page moves it; a page in a column window may resize it; pages in the
+    // panel change nothing.
     QWidget* popup = m_parts.popupOf(view);
-    if (!popup)
+    if (!popup) {
+        if (auto* floating = qobject_cast<FloatingColumnWindow*>(window))
+            resizeFloating(floating, view, *request);
         return;
+    }
     const QRectF current = frameOf(popup);
     const QSizeF margins = current.size() - QSizeF(popup->size());
     const QRectF next = PopupPlacement::frame(*request, current, origin(), m_parts.minimumContent() + margins,
@@ -177,6 +195,21 @@ void PageWindowBridge::receive(QWebEngineView* view, const QString& kind, double
     setFrame(popup, next);
     push(view);
     m_parts.onPopupChange(popup);
+}
+
+void PageWindowBridge::resizeFloating(FloatingColumnWindow* window, QWebEngineView* view,
+                                      const WindowRequest& request) {
+    if (window->userSizing() > 0 || !m_parts.mayResizeWindow(view))
+        return;
+    const QRectF current = window->frame();
+    const std::optional<QRectF> next = PopupPlacement::floatingFrame(
+        request, current, window->minimumFrameSize(), m_parts.displays.windowAreas());
+    if (!next || *next == current)
+        return;
+    window->setFrame(*next);
+    push(view);
+    // The column remembers its frame.
+    window->moved();
 }
 
 void PageWindowBridge::schedulePush(QWebEngineView* view) {
@@ -203,6 +236,8 @@ std::optional<QRectF> PageWindowBridge::windowFrame(const QWebEngineView& view) 
         return std::nullopt;
     if (QWidget* popup = m_parts.popupOf(&view))
         return frameOf(popup);
+    if (auto* floating = qobject_cast<const FloatingColumnWindow*>(view.window()))
+        return floating->frame();
     const QRect onScreen(view.mapToGlobal(QPoint(0, 0)), view.size());
     return m_parts.displays.coordinates().fromQt(QRectF(onScreen));
 }

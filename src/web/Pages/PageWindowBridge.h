@@ -18,8 +18,11 @@ namespace brindlet {
 
 class Clock;
 class Displays;
+class FloatingColumnWindow;
+struct WindowRequest;
 
-// Lets pages move and resize the windows they may change (the popups they opened) and read where
+// Lets pages move and resize the windows they may change (the popups they opened, and the column
+// windows of pages the user allowed to resize theirs, which only grow or shrink) and read where
 // their window is. A script at document creation, in the main frame, replaces the page's
 // window.moveTo, moveBy, resizeTo and resizeBy by messages over a web channel to one small object
 // per view, and makes screenX, screenY, outerWidth and outerHeight read the frame pushed into the
@@ -40,6 +43,8 @@ public:
         std::function<QSizeF()> minimumContent;
         // A page request changed the popup's frame.
         std::function<void(QWidget*)> onPopupChange;
+        // Whether the view's page may resize the column window it shows in.
+        std::function<bool(const QWebEngineView*)> mayResizeWindow;
     };
 
     explicit PageWindowBridge(Parts parts, QObject* parent = nullptr);
@@ -69,6 +74,7 @@ protected:
 
 private:
     void receive(QWebEngineView* view, const QString& kind, double a, double b);
+    void resizeFloating(FloatingColumnWindow* window, QWebEngineView* view, const WindowRequest& request);
     bool allowsRequest(const QWidget* window);
     void push(QWebEngineView* view);
     void watchWindow(QWidget* window);

@@ -270,6 +270,33 @@ private slots:
                  opened.isEmpty() ? QStringList() : QStringList{QStringLiteral("open: ") + opened});
     }
 
+    void resizingItsWindow_data() {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("ownView");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("its own site") << true << "https://docs.example.com/a" << true << true;
+        QTest::newRow("not allowed") << false << "https://example.com/" << true << false;
+        QTest::newRow("a sign-in provider") << true << "https://accounts.google.com/" << true << false;
+        QTest::newRow("nothing shown") << true << "" << true << false;
+        QTest::newRow("a window it opened") << true << "https://example.com/" << false << false;
+    }
+    void resizingItsWindow() {
+        QFETCH(bool, allowed);
+        QFETCH(QString, shown);
+        QFETCH(bool, ownView);
+        QFETCH(bool, may);
+        Pages pages;
+        PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));
+        entry.resizesWindow = allowed;
+        pages.setColumns({{entry}});
+        FakePageView& view = pages.view(entry);
+        FakePageView other(entry.id, std::nullopt);
+        FakePageView& asked = ownView ? view : other;
+        asked.current = QUrl(shown);
+        QCOMPARE(pages.manager.mayResizeWindow(asked), may);
+    }
+
     void thirdCrashGivesUp() {
         Pages pages;
         const PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));

@@ -1,5 +1,8 @@
 #include "../Pages/PagesFixture.h"
+#include "../PlaceholderContents.h"
 #include "TestRegistry.h"
+#include "app/Columns/ColumnCardView.h"
+#include "app/Floating/FloatingColumnWindow.h"
 #include "app/Pages/PageManager.h"
 #include "core/Columns/FloatingPlacement.h"
 #include "core/Pages/PopupPlacement.h"
@@ -27,7 +30,8 @@ using namespace brindlet::test;
 namespace {
 
 // A loopback site: "/" opens a sign-in window on every click, "/unasked" tries to open one
-// without a click, "/login" is the window's page.
+// without a click, "/login" is the window's page, with a frame that tells whether it can reach
+// the window channel.
 class PopupSite : public QObject {
 public:
     PopupSite() {
@@ -44,7 +48,12 @@ public:
                 if (path == "/login")
                     page = "<html><head><title>sign in</title></head><body style='font:20px sans-serif'>"
                            "<h1 style='background:#1a73e8;color:white;padding:12px'>Sign in</h1>"
-                           "<p>Your name and password, please.</p></body></html>";
+                           "<p>Your name and password, please.</p><iframe src='/frame' style='display:none'>"
+                           "</iframe><script>addEventListener('message', function (e) {"
+                           "  document.body.dataset.frame = e.data; });</script></body></html>";
+                else if (path == "/frame")
+                    page = "<html><body><script>parent.postMessage(window.qt && qt.webChannelTransport ? "
+                           "'reached' : 'apart', '*');</script></body></html>";
                 else if (path == "/unasked")
                     page = "<html><head><title>opener</title></head><body><script>"
                            "window.open('/login'); document.title = 'tried';</script></body></html>";
@@ -203,6 +212,9 @@ private slots:
         PopupWindow* popup = pages.popups.popups().first();
         QTRY_VERIFY_WITH_TIMEOUT(popup->view().title() == u"sign in", 20000);
         const QPoint corner = popup->frameGeometry().topLeft();
+        // Only the page itself talks to its window, never a frame inside it.
+        QTRY_COMPARE_WITH_TIMEOUT(LivePopups::evaluate(popup, QStringLiteral("document.body.dataset.frame")),
+                                  QVariant(QStringLiteral("apart")), 10000);
 
         LivePopups::evaluate(popup, QStringLiteral("window.resizeTo(600, 400)"));
         QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry(), QRect(corner, QSize(600, 400)), 10000);
@@ -219,6 +231,32 @@ private slots:
         LivePopups::evaluate(popup, QStringLiteral("window.moveBy(0, 5)"));
         QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry().y(), corner.y() + 5, 10000);
         QCOMPARE(popup->frameGeometry().x(), corner.x() + 30);
+    }
+
+    void pageGrowsItsColumnWindow() {
+        PopupSite site;
+        LivePopups pages;
+        WebPageView& view = pages.show(site.address());
+        PlaceholderContents contents;
+        FloatingColumnWindow window(
+            new ColumnCardView(ColumnID::notes, contents(ColumnID::notes), true),
+            {.settings = pages.settings, .clock = pages.clock, .displays = pages.displays},
+            pages.displays.coordinates().fromQt(QRectF(600, 100, 400, 500)), QSizeF(200, 200));
+        view.widget()->setParent(&window);
+        view.widget()->setGeometry(0, 40, 400, 460);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect before = window.geometry();
+        const auto run = [&](const QString& script) {
+            bool done = false;
+            view.webView()->page()->runJavaScript(script, [&](const QVariant&) { done = true; });
+            return QTest::qWaitFor([&] { return done; }, 10000);
+        };
+
+        // A move is never the page's; a resize keeps the top-left corner.
+        QVERIFY(run(QStringLiteral("window.moveBy(50, 50); window.resizeBy(100, 0)")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), QRect(before.topLeft(), before.size() + QSize(100, 0)),
+                                  10000);
     }
 };
 
