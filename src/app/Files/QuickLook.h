@@ -8,6 +8,8 @@
 #include <optional>
 
 class QLabel;
+class QPdfDocument;
+class QPdfView;
 class QStackedLayout;
 
 namespace brindlet {
@@ -58,6 +60,8 @@ private:
     QStackedLayout* m_stack;
     QLabel* m_picture;
     QWidget* m_textView;
+    QPdfDocument* m_pdf;
+    QPdfView* m_pdfView;
     QWidget* m_card;
     QLabel* m_icon;
     QLabel* m_facts;

@@ -17,6 +17,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -190,6 +194,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("picture") << "Photo.png"
                                  << "picture";
+        QTest::newRow("PDF") << "Report.pdf"
+                             << "pdf";
         QTest::newRow("text") << "Notes.txt"
                               << "text";
         QTest::newRow("anything else") << "Data.bin"
@@ -203,6 +209,12 @@ private slots:
             QImage picture(320, 200, QImage::Format_RGB32);
             picture.fill(QColor(70, 130, 180));
             QVERIFY(picture.save(path));
+        } else if (name.endsWith(u".pdf")) {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            painter.fillRect(QRect(600, 600, 6000, 4000), QColor(70, 130, 180));
+            writer.newPage();
+            painter.fillRect(QRect(600, 600, 6000, 4000), QColor(180, 70, 70));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -225,6 +237,26 @@ private slots:
         QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }, std::nullopt, false});
         QVERIFY(QuickLook::isShowing());
         QTEST(QuickLook::shared().kind(), "kind");
+        if (name.endsWith(u".pdf")) {
+            auto* pages = QuickLook::shared().findChild<QPdfView*>();
+            QVERIFY(pages && pages->isVisible());
+            QCOMPARE(pages->document()->pageCount(), 2);
+            // Pages are drawn off the main thread: the first one's blue shows once it is there.
+            const auto drawn = [] {
+                const QImage shot = QuickLook::shared().grab().toImage();
+                for (int y = 0; y < shot.height(); y += 8) {
+                    for (int x = 0; x < shot.width(); x += 8) {
+                        const QColor c = shot.pixelColor(x, y);
+                        if (c.blue() > c.red() + 60)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            QTRY_VERIFY(drawn());
+            QVERIFY(QuickLook::shared().grab().save(
+                brindlet::test::artifactsPath(QStringLiteral("files-preview-pdf.png"))));
+        }
         if (name.endsWith(u".png"))
             QVERIFY(QuickLook::shared().grab().save(
                 brindlet::test::artifactsPath(QStringLiteral("files-preview.png"))));
