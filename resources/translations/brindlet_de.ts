@@ -4807,6 +4807,10 @@ A name in quotes, as the language writes them</extracomment>
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>1 note could not be saved last time</source>
+        <translation>1 Notiz konnte beim letzten Mal nicht gesichert werden</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::NotesLibrary</name>
