@@ -5040,6 +5040,10 @@ A name in quotes, as the language writes them</extracomment>
         <source>Reload the page</source>
         <translation>Seite neu laden</translation>
     </message>
+    <message>
+        <source>1 note could not be saved last time</source>
+        <translation>1 Notiz konnte beim letzten Mal nicht gesichert werden</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::NotesLibrary</name>

@@ -199,8 +199,12 @@ QFuture<void> NotesController::markRescuesTold() {
     const QString folder = NoteRecoveryStore::folder(m_dataFolder);
     return QtConcurrent::run([folder] {
         QFile marker(folder + QStringLiteral("/.told"));
-        if (QDir(folder).exists() && marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            marker.close();
+        if (!QDir(folder).exists() || !marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        // The kernel's coarse clock may stamp the write before the moment rescues were dated
+        // just now (from the precise clock): the marker takes the precise time too.
+        marker.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        marker.close();
     });
 }
 

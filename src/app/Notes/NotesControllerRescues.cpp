@@ -77,7 +77,9 @@ void NotesController::tellAbout(const QString& folder, const QStringList& names,
         quoted.append(tr("“%1”").arg(name));
     const QString list = quoted.join(QStringLiteral(", "));
     Alert alert;
-    alert.message = tr("%n notes could not be saved last time", nullptr, int(names.size()));
+    alert.message = names.size() == 1
+                        ? tr("1 note could not be saved last time")
+                        : tr("%n notes could not be saved last time", nullptr, int(names.size()));
     alert.informativeText =
         names.size() <= 5
             //: Notes: where the text of notes not saved last time was kept (their file names, in quotes)

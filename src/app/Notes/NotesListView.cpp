@@ -169,7 +169,7 @@ void NotesListView::mousePressEvent(QMouseEvent* event) {
             return;
         if (reorderFavorite(index.row(), event->position()))
             return;
-        m_plainPress = {index.row(), event->position().toPoint()};
+        m_plainPress = {entry->name, event->position().toPoint()};
         const QString name = entry->name;
         m_applyingSelection = true;
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -193,9 +193,9 @@ void NotesListView::mouseMoveEvent(QMouseEvent* event) {
     if (m_plainPress && (event->buttons() & Qt::LeftButton)) {
         if ((event->position().toPoint() - m_plainPress->second).manhattanLength() >=
             QApplication::startDragDistance()) {
-            const int row = m_plainPress->first;
+            const QString name = m_plainPress->first;
             m_plainPress.reset();
-            dragOut(row);
+            dragOut(name);
         }
         return;
     }

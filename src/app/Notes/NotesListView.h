@@ -153,7 +153,7 @@ private:
     bool autoscroll(double y);
     void land(QLabel* picture, int index, bool saving, bool animated);
     void finishLanding();
-    void dragOut(int row);
+    void dragOut(const QString& name);
     bool animates() const;
     double scrolled() const;
 
@@ -166,8 +166,8 @@ private:
     bool m_keyMoving = false;
     int m_reloads = 0;
     std::optional<Press> m_press;
-    // A press on a row that is not reordered: where it began, for a drag out of the list.
-    std::optional<std::pair<int, QPoint>> m_plainPress;
+    // A press on a row that is not reordered: its note and where it began, for a drag out.
+    std::optional<std::pair<QString, QPoint>> m_plainPress;
     TimerHandle m_poll;
     std::optional<QString> m_draggedFavorite;
     QPointer<QLabel> m_landingPicture;

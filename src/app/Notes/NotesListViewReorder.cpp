@@ -107,13 +107,14 @@ void NotesListView::track(bool fromEvent) {
     if (fromEvent && (point.x() < visible.left() - sideLeave || point.x() > visible.right() + sideLeave ||
                       point.y() < visible.top() - endLeave || point.y() > visible.bottom() + endLeave)) {
         const int row = press.row;
+        const QString name = press.favorites.value(row);
         const int current = press.current;
         QLabel* picture = press.picture;
         endPress();
         if (current != row)
             moveFavoriteRow(current, row);
         land(picture, row, false, false);
-        dragOut(row);
+        dragOut(name);
         return;
     }
     if (autoscroll(point.y()))
@@ -313,11 +314,11 @@ void NotesListView::finishLanding() {
     }
 }
 
-void NotesListView::dragOut(int row) {
-    const NoteListEntry* entry = m_model->entry(row);
-    if (!entry)
+void NotesListView::dragOut(const QString& name) {
+    // A landing may have shown rebuilt rows: the note is found by its name.
+    const int row = m_model->row(name);
+    if (row < 0)
         return;
-    const QString name = entry->name;
     emit draggedOut(name);
     if (headless || !mimeFor)
         return;

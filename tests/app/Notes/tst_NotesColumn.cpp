@@ -217,14 +217,14 @@ private slots:
                                    << QString() << QString() << QStringList();
         QTest::newRow("touched after the marker")
             << QStringList{"old.md@-3", "edited.md@-1"} << QString("-2") << QStringList() << later
-            << "1 notes could not be saved last time" << opening + "“edited.md”." << QStringList();
+            << "1 note could not be saved last time" << opening + "“edited.md”." << QStringList();
         QTest::newRow("show") << QStringList{"a.md@-1"} << QString() << QStringList() << show
-                              << "1 notes could not be saved last time" << opening + "“a.md”."
+                              << "1 note could not be saved last time" << opening + "“a.md”."
                               << QStringList{"finder: Unsaved Notes"};
         // The leftover's date says nothing: the marker is ahead of the clock.
         QTest::newRow("a leftover moved at this start")
             << QStringList() << QString("48") << QStringList{"lost.md@-30"} << later
-            << "1 notes could not be saved last time" << opening + "“lost.md”." << QStringList();
+            << "1 note could not be saved last time" << opening + "“lost.md”." << QStringList();
     }
     void rescuedNotesAreToldOnceAtStart() {
         QFETCH(QStringList, files);
