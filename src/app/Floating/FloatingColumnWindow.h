@@ -41,9 +41,9 @@ public:
         // How long showFully() takes, in seconds; 0 shows at once.
         double fadeInDuration = showDuration;
         // The main menu's panel shortcuts; true when it used the key.
-        std::function<bool(const QKeyEvent&, QWidget*)> menuKey;
+        std::function<bool(const QKeyEvent&, QWidget*)> menuKey = {};
         // On every desktop like the panel; none: the window is left to the window manager.
-        std::shared_ptr<WindowManager> windowManager;
+        std::shared_ptr<WindowManager> windowManager = {};
     };
 
     // Takes the card as a child.
