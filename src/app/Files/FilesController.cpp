@@ -8,6 +8,7 @@
 #include "app/Files/QuickLook.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Look/ClosureMenuItem.h"
+#include "app/System/Await.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Files/FileNames.h"
 #include "core/Files/FileSorting.h"
@@ -929,21 +930,23 @@ void FilesController::applyItems() {
         const QString search = m_searchText;
         const quint64 version = m_itemsVersion;
         m_sortPending = true;
-        // The task takes its own copy of the items; the continuation keeps none.
-        QtConcurrent::run([items = m_items, search, order, cancel] {
-            return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
-                                                  [cancel] { return bool(*cancel); });
-        })
-            .then(this, [this, generation, folder, version, order, search,
-                         v](const std::optional<QList<FileItem>>& result) {
-                if (!result || generation != m_sortingGeneration)
-                    return;
-                m_sortPending = false;
-                m_visibleItems = *result;
-                if (folder && version == m_itemsVersion && search == m_searchText)
-                    storeSorted(*folder, order, m_visibleItems);
-                presentItems(v, order, folder);
-            });
+        // The task takes its own copy of the items; the continuation keeps none. It runs from the
+        // event loop, never at once, so a result overtaken by a later keystroke is never shown.
+        using Sorted = std::optional<QList<FileItem>>;
+        await<Sorted>(QtConcurrent::run([items = m_items, search, order, cancel] {
+                          return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
+                                                                [cancel] { return bool(*cancel); });
+                      }),
+                      this,
+                      [this, generation, folder, version, order, search, v](std::optional<Sorted> result) {
+                          if (!result || !*result || generation != m_sortingGeneration)
+                              return;
+                          m_sortPending = false;
+                          m_visibleItems = **result;
+                          if (folder && version == m_itemsVersion && search == m_searchText)
+                              storeSorted(*folder, order, m_visibleItems);
+                          presentItems(v, order, folder);
+                      });
         return;
     }
     const SearchQuery query(m_searchText);

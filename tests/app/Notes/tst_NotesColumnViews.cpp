@@ -253,7 +253,8 @@ private slots:
             column.controller->toggleFavorite(name);
         QTRY_COMPARE(column.rows().mid(0, favorites.size()), favorites);
         NotesLibrary& library = column.controller->library();
-        QVERIFY(QTest::qWaitFor([&] { return library.favoritesWritten().isFinished(); }));
+        const QFuture<void> written = library.favoritesWritten();
+        QVERIFY(QTest::qWaitFor([&] { return written.isFinished(); }));
         const QString file = column.note(NoteFavorites::fileName);
         const QByteArray before = readFile(file);
         NotesListView& list = column.list();
@@ -307,7 +308,8 @@ private slots:
         // The rows shown during the drag came after the landing.
         if (reloads >= 0)
             QCOMPARE(list.entries().size(), 4);
-        QVERIFY(QTest::qWaitFor([&] { return library.favoritesWritten().isFinished(); }));
+        const QFuture<void> storedNow = library.favoritesWritten();
+        QVERIFY(QTest::qWaitFor([&] { return storedNow.isFinished(); }));
         QCOMPARE(library.favorites().names, stored);
         if (stored == favorites)
             QCOMPARE(readFile(file), before);
