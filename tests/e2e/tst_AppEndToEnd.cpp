@@ -1,5 +1,6 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "UnlockedKeyring.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 #include "platform/Keychain/SecretStore.h"
 #include "remote/LineChannel.h"
@@ -187,6 +188,19 @@ bool writeSettings(const QString& path, const QJsonObject& values) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(QJsonDocument(document).toJson()) > 0;
+}
+
+// The panel shows one page column holding one page.
+void showOnePage(QJsonObject& values, const QString& name, const QString& address) {
+    const QString key = name.toLower();
+    const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-") + key},
+                           {QStringLiteral("address"), address},
+                           {QStringLiteral("name"), name}};
+    values.insert(QStringLiteral("pages.columns"),
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c-") + key},
+                                         {QStringLiteral("pages"), QJsonArray{page}},
+                                         {QStringLiteral("selected"), QStringLiteral("p-") + key}}});
+    values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-") + key});
 }
 
 // One request over the remote-control channel and its answer; an error answer when none came.
@@ -1108,14 +1122,7 @@ private slots:
         SignInSite site;
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-site")},
-                               {QStringLiteral("address"), site.address()},
-                               {QStringLiteral("name"), QStringLiteral("Site")}};
-        values.insert(QStringLiteral("pages.columns"),
-                      QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c-site")},
-                                             {QStringLiteral("pages"), QJsonArray{page}},
-                                             {QStringLiteral("selected"), QStringLiteral("p-site")}}});
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-site")});
+        showOnePage(values, QStringLiteral("Site"), site.address());
         QVERIFY(writeSettings(path, values));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
@@ -1179,23 +1186,8 @@ private slots:
     // and no form shows.
     void aRememberedSignInAnswersAfterARestart() {
         QTemporaryDir keyringHome;
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-        BRINDLET_REQUIRE(!daemon.isEmpty(), "gnome-keyring-daemon is not installed (scripts/install-deps)");
-        QProcess keyring;
-        QProcessEnvironment keyringEnvironment = QProcessEnvironment::systemEnvironment();
-        for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            keyringEnvironment.insert(QLatin1String(folder), keyringHome.filePath(QLatin1String(folder)));
-        keyring.setProcessEnvironment(keyringEnvironment);
-        keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
-                               QStringLiteral("--daemonize")});
-        BRINDLET_REQUIRE(keyring.waitForStarted(), "gnome-keyring-daemon did not start");
-        keyring.write("test-unlock-password");
-        keyring.closeWriteChannel();
-        BRINDLET_REQUIRE(keyring.waitForFinished(20000) && keyring.exitCode() == 0,
-                         "gnome-keyring-daemon did not unlock a keyring");
-        BRINDLET_REQUIRE(
-            QTest::qWaitFor([] { return brindlet::SecretStore::desktopKeyringReachable(); }, 10000),
-            "the keyring did not appear on the session bus");
+        const std::optional<QString> problem = brindlet::test::startUnlockedKeyring(keyringHome);
+        BRINDLET_REQUIRE(!problem, qPrintable(problem.value_or(QString())));
 
         QTemporaryDir home;
         const QString path = seed(home.path());
@@ -1203,14 +1195,7 @@ private slots:
         BasicSignInSite site;
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-staff")},
-                               {QStringLiteral("address"), site.address()},
-                               {QStringLiteral("name"), QStringLiteral("Staff")}};
-        values.insert(QStringLiteral("pages.columns"),
-                      QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c-staff")},
-                                             {QStringLiteral("pages"), QJsonArray{page}},
-                                             {QStringLiteral("selected"), QStringLiteral("p-staff")}}});
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-staff")});
+        showOnePage(values, QStringLiteral("Staff"), site.address());
         QVERIFY(writeSettings(path, values));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};

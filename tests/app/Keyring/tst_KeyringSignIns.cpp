@@ -1,13 +1,10 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "UnlockedKeyring.h"
 #include "app/Pages/KeychainSignIns.h"
 #include "platform/Keychain/SecretStore.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDirIterator>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,36 +28,15 @@ SignInArea area(const QString& server) {
 
 } // namespace
 
-// The desktop's keyring through qtkeychain: a gnome-keyring of the test's own, on the private
-// session bus the test runs on, unlocked with a password given on its standard input.
+// The desktop's keyring through qtkeychain: a gnome-keyring of the test's own.
 class TestKeyringSignIns : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
         BRINDLET_REQUIRE(m_home.isValid(), "no temporary folder for the keyring");
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-        BRINDLET_REQUIRE(!daemon.isEmpty(), "gnome-keyring-daemon is not installed (scripts/install-deps)");
-        BRINDLET_REQUIRE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "no private session bus");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            environment.insert(QLatin1String(folder), m_home.filePath(QLatin1String(folder)));
-        QProcess keyring;
-        keyring.setProcessEnvironment(environment);
-        keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
-                               QStringLiteral("--daemonize")});
-        BRINDLET_REQUIRE(keyring.waitForStarted(), "gnome-keyring-daemon did not start");
-        keyring.write("test-unlock-password");
-        keyring.closeWriteChannel();
-        BRINDLET_REQUIRE(keyring.waitForFinished(20000) && keyring.exitCode() == 0,
-                         "gnome-keyring-daemon did not unlock a keyring");
-        // Owned, not merely activatable: a request before the unlocked daemon has the name would
-        // start a locked one that waits for a password prompt nobody answers.
-        const auto owned = [] {
-            QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-            return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
-        };
-        BRINDLET_REQUIRE(QTest::qWaitFor(owned, 10000), "the keyring did not appear on the session bus");
+        const std::optional<QString> problem = test::startUnlockedKeyring(m_home);
+        BRINDLET_REQUIRE(!problem, qPrintable(problem.value_or(QString())));
         m_store = SecretStore::desktop();
         QVERIFY(m_store);
     }
