@@ -356,9 +356,11 @@ void CalendarColumnView::closeForm() {
 
 bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {
     if (showsForm() && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        // Menus and the calendar of a day box are popups of the form: clicks there keep it.
+        // Menus and the calendar of a day button are popups of the form, and questions asked
+        // over it (the span of a repeating event) are modal: clicks there keep it.
         const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover)
+        if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover &&
+            !window->isModal())
             closeForm();
     }
     if (!m_dayPopover)
