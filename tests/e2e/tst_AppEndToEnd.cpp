@@ -1060,21 +1060,19 @@ private slots:
                 return false;
             }(),
             20000);
-        type(display.get(), "Lunch with Ada");
+        type(display.get(), "lunch");
         QTest::qWait(300);
         QVERIFY(
             rootImage(display.get()).save(brindlet::test::artifactsPath(QStringLiteral("event-form.png"))));
         type(display.get(), "\n");
-        const auto stored = [] {
-            brindlet::EdsCalendarSource store;
-            if (awaited(store.requestAccess()) != brindlet::CalendarAccess::fullAccess)
-                return false;
-            const QDateTime today(QDate::currentDate(), QTime(0, 0));
-            const auto events = awaited(store.events(today, today.addDays(2)));
+        brindlet::EdsCalendarSource reader;
+        QCOMPARE(awaited(reader.requestAccess()), brindlet::CalendarAccess::fullAccess);
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        const auto stored = [&] {
+            const auto events = awaited(reader.events(today, today.addDays(2)));
             return events &&
-                   std::any_of(events->cbegin(), events->cend(), [](const brindlet::CalendarEvent& event) {
-                       return event.title == u"Lunch with Ada";
-                   });
+                   std::any_of(events->cbegin(), events->cend(),
+                               [](const brindlet::CalendarEvent& event) { return event.title == u"lunch"; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(stored(), 30000);
         narrow.terminate();
