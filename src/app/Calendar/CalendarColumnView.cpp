@@ -327,6 +327,8 @@ void CalendarColumnView::presentForm() {
     m_formWindow->activateWindow();
     m_formView->titleField()->setFocus(Qt::OtherFocusReason);
     updateFiltering();
+    if (onFormShown)
+        onFormShown(true);
 }
 
 void CalendarColumnView::formSizeChanged() {
@@ -352,6 +354,8 @@ void CalendarColumnView::closeForm() {
     m_formWindow->hide();
     updateFiltering();
     m_monthView->setFocus(Qt::OtherFocusReason);
+    if (onFormShown)
+        onFormShown(false);
 }
 
 bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {

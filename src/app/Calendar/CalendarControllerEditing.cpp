@@ -106,6 +106,17 @@ void CalendarController::connectForm() {
                                               m_service.defaultReminderList(), m_selectedDay};
     };
     form->onReminderAccess = [this] { allowReminderAccess(); };
+    // The open form counts as a popover of the panel, once however often it is shown anew.
+    m_columnView->onFormShown = [this](bool shown) {
+        PanelHoldTracker* holds = m_shell.panelHolds();
+        if (!holds || shown == m_formHeld)
+            return;
+        m_formHeld = shown;
+        if (shown)
+            holds->begin(PanelHolds::popover);
+        else
+            holds->end(PanelHolds::popover);
+    };
 }
 
 void CalendarController::allowReminderAccess() {

@@ -124,6 +124,7 @@ private slots:
     void configuringForEvents() {
         FormFixture f;
         f.controller->newEvent(f.day(2));
+        QVERIFY(f.shell.holds.current().contains(PanelHolds::popover));
         QVERIFY(!f.form->kindSwitch()->isHidden());
         QCOMPARE(f.form->kindSwitch()->selected(), 0);
         QVERIFY(f.form->deleteButton()->isHidden());
@@ -142,6 +143,10 @@ private slots:
         QVERIFY(f.form->kindSwitch()->isHidden());
         QVERIFY(!f.form->deleteButton()->isHidden());
         QVERIFY(!f.form->openButton()->isHidden());
+        // A form shown anew holds the panel once: closing it lets go.
+        f.column->closeForm();
+        QVERIFY(!f.shell.holds.current().contains(PanelHolds::popover));
+        f.controller->edit(f.controller->events(f.day(0)).first());
         QTest::mouseClick(f.form->openButton(), Qt::LeftButton);
         QCOMPARE(f.applications.size(), 1);
     }
