@@ -231,6 +231,27 @@ private slots:
         QCOMPARE(f.form->reminderDraft()->priority, 5);
     }
 
+    // An end before the start is refused in the form; an event kept in a calendar the column
+    // hides is reported.
+    void savesTheColumnCannotShow() {
+        FormFixture f;
+        f.controller->newEvent(f.day(2));
+        f.form->endTime()->lineEdit()->setText(time(8));
+        emit f.form->endTime()->lineEdit()->editingFinished();
+        f.form->save();
+        QCOMPARE(f.form->errorLabel()->text(), QStringLiteral("The event ends before it starts."));
+        QVERIFY(f.column->showsForm());
+
+        f.controller->toggleCalendar(QStringLiteral("home"));
+        f.controller->newEvent(f.day(2));
+        f.form->titleField()->setText(QStringLiteral("Dentist"));
+        f.form->calendarChoice()->setCurrentIndex(f.form->calendarChoice()->findData(QStringLiteral("home")));
+        f.form->save();
+        QTRY_VERIFY(!f.column->showsForm());
+        QTRY_COMPARE(f.column->messageLabel()->text(),
+                     QStringLiteral("Saved in “Home”. That calendar is hidden here."));
+    }
+
     // Times typed in several ways are rewritten; an unreadable one makes Save open the times
     // and say how to type them.
     void typedTimes_data() {
