@@ -2203,6 +2203,20 @@
         <source>Mark as Completed</source>
         <translation>Als erledigt markieren</translation>
     </message>
+    <message>
+        <source>There is no calendar to add events to.</source>
+        <extracomment>Calendar: message when no calendar can take a new event</extracomment>
+        <translation>Es gibt keinen Kalender, zu dem Termine hinzugefügt werden können.</translation>
+    </message>
+    <message>
+        <source>The event ends before it starts.</source>
+        <extracomment>Event form: error on Save</extracomment>
+        <translation>Der Termin endet, bevor er beginnt.</translation>
+    </message>
+    <message>
+        <source>Saved in “%1”. That calendar is hidden here.</source>
+        <translation>In „%1“ gespeichert. Dieser Kalender ist hier ausgeblendet.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::CalendarPane</name>

@@ -1109,6 +1109,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(colourMarks(rootImage(display.get()), colour).bar, 20000);
         QVERIFY(rootImage(display.get())
                     .save(brindlet::test::artifactsPath(QStringLiteral("calendar-day-eds.png"))));
+
+        // A double click on the day opens the event form; a title and Return make the event in the
+        // store.
+        const int forms = viewableOfWidth(display.get(), DefaultRootWindow(display.get()), 340);
+        QElapsedTimer sinceClicked;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (viewableOfWidth(display.get(), DefaultRootWindow(display.get()), 340) > forms)
+                    return true;
+                if (sinceClicked.isValid() && sinceClicked.elapsed() < 1500)
+                    return false;
+                // A lost click under load is given again, slower than a double click.
+                sinceClicked.start();
+                XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x(), marks.dotAt.y(), CurrentTime);
+                for (int press = 0; press < 2; ++press) {
+                    XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+                    XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+                }
+                XSync(display.get(), False);
+                return false;
+            }(),
+            20000);
+        type(display.get(), "lunch");
+        QTest::qWait(300);
+        QVERIFY(
+            rootImage(display.get()).save(brindlet::test::artifactsPath(QStringLiteral("event-form.png"))));
+        type(display.get(), "\n");
+        brindlet::EdsCalendarSource reader;
+        QCOMPARE(awaited(reader.requestAccess()), brindlet::CalendarAccess::fullAccess);
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        const auto stored = [&] {
+            const auto events = awaited(reader.events(today, today.addDays(2)));
+            return events &&
+                   std::any_of(events->cbegin(), events->cend(),
+                               [](const brindlet::CalendarEvent& event) { return event.title == u"lunch"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored(), 30000);
         narrow.terminate();
         QVERIFY(narrow.process().waitForFinished(30000));
     }

@@ -327,6 +327,8 @@ void CalendarColumnView::presentForm() {
     m_formWindow->activateWindow();
     m_formView->titleField()->setFocus(Qt::OtherFocusReason);
     updateFiltering();
+    if (onFormShown)
+        onFormShown(true);
 }
 
 void CalendarColumnView::formSizeChanged() {
@@ -352,13 +354,17 @@ void CalendarColumnView::closeForm() {
     m_formWindow->hide();
     updateFiltering();
     m_monthView->setFocus(Qt::OtherFocusReason);
+    if (onFormShown)
+        onFormShown(false);
 }
 
 bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {
     if (showsForm() && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        // Menus and the calendar of a day box are popups of the form: clicks there keep it.
+        // Menus and the calendar of a day button are popups of the form, and questions asked
+        // over it (the span of a repeating event) are modal: clicks there keep it.
         const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover)
+        if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover &&
+            !window->isModal())
             closeForm();
     }
     if (!m_dayPopover)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -83,6 +84,8 @@ public:
     bool showsForm() const;
     EventFormView* formView() const { return m_formView; }
     QWidget* formWindow() const { return m_formWindow; }
+    // The form opened (true) or closed (false): the panel stays open meanwhile.
+    std::function<void(bool shown)> onFormShown;
     // Raised by each form shown: a save that ends after another form opened leaves that one alone.
     int formSession() const { return m_formSession; }
     CalendarSearchView* searchView() const { return m_searchView; }

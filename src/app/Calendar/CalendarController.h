@@ -239,6 +239,7 @@ private:
     std::optional<QString> m_pendingSelection;
     QPointer<CalendarSetForm> m_setForm;
     bool m_formSaving = false;
+    bool m_formHeld = false; // the form's popover hold on the panel
 };
 
 } // namespace brindlet

@@ -61,14 +61,19 @@ void CalendarController::move(const QString& occurrenceID, const QDateTime& from
 }
 
 void CalendarController::newEvent(const QDateTime& day) {
-    if (m_service.access() != CalendarAccess::fullAccess)
-        return;
-    const auto calendarID = newEventCalendarID();
-    if (!calendarID) {
-        QApplication::beep();
+    // Writing is enough to make an event; without it, access is asked for first.
+    const CalendarAccess access = m_service.access();
+    if (access != CalendarAccess::fullAccess && access != CalendarAccess::writeOnly) {
+        allowAccess();
         return;
     }
     select(day);
+    const auto calendarID = newEventCalendarID();
+    if (!calendarID) {
+        //: Calendar: message when no calendar can take a new event
+        showMessage(tr("There is no calendar to add events to."));
+        return;
+    }
     m_columnView->showForm(EventEditing::newEvent(day, now(), *calendarID, calendar()), std::nullopt,
                            m_service.calendars());
     record(QStringLiteral("calendar.newEventForm"));
@@ -106,6 +111,17 @@ void CalendarController::connectForm() {
                                               m_service.defaultReminderList(), m_selectedDay};
     };
     form->onReminderAccess = [this] { allowReminderAccess(); };
+    // The open form counts as a popover of the panel, once however often it is shown anew.
+    m_columnView->onFormShown = [this](bool shown) {
+        PanelHoldTracker* holds = m_shell.panelHolds();
+        if (!holds || shown == m_formHeld)
+            return;
+        m_formHeld = shown;
+        if (shown)
+            holds->begin(PanelHolds::popover);
+        else
+            holds->end(PanelHolds::popover);
+    };
 }
 
 void CalendarController::allowReminderAccess() {
@@ -242,6 +258,11 @@ bool CalendarController::confirmDelete(const QString& title) {
 }
 
 void CalendarController::saveForm(const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
+    if (draft.end < draft.start) {
+        //: Event form: error on Save
+        m_columnView->formView()->showError(tr("The event ends before it starts."));
+        return;
+    }
     // Save pressed again while the store works saves nothing more.
     if (m_formSaving)
         return;
@@ -252,21 +273,29 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
     m_formSaving = true;
     QPointer<CalendarController> self(this);
     const QDateTime day = draft.start;
-    m_service.saveEvent(draft, editing, *span).then(this, [self, session, day](const CalendarResult& result) {
-        if (!self)
-            return;
-        self->m_formSaving = false;
-        const bool current = session == self->m_columnView->formSession();
-        if (!result) {
+    const QString calendarID = draft.calendarID;
+    m_service.saveEvent(draft, editing, *span)
+        .then(this, [self, session, day, calendarID](const CalendarResult& result) {
+            if (!self)
+                return;
+            self->m_formSaving = false;
+            const bool current = session == self->m_columnView->formSession();
+            if (!result) {
+                if (current)
+                    self->m_columnView->formView()->showError(description(result.error()));
+                return;
+            }
             if (current)
-                self->m_columnView->formView()->showError(description(result.error()));
-            return;
-        }
-        if (current)
-            self->m_columnView->closeForm();
-        self->select(day);
-        self->reload();
-    });
+                self->m_columnView->closeForm();
+            self->select(day);
+            self->reload();
+            // Kept where the open tab does not look: say so.
+            const auto saved = self->m_service.calendar(calendarID);
+            if (saved && !self->showsCalendar()(calendarID))
+                //: Calendar: message after an event was saved in a calendar the open tab hides; %1 is its
+                //: name
+                self->showMessage(tr("Saved in “%1”. That calendar is hidden here.").arg(saved->title));
+        });
 }
 
 std::optional<EditSpan> CalendarController::savingSpan(const std::optional<CalendarEvent>& editing) {

@@ -3,6 +3,7 @@
 #include "app/Calendar/CalendarService.h"
 #include "app/Environment/AppShell.h"
 #include "core/Calendar/FakeCalendarSource.h"
+#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
@@ -19,6 +20,7 @@ class RecordingShell final : public AppShell {
 public:
     QStringList usages;
     int asides = 0;
+    PanelHoldTracker holds;
 
     void usage(const QString& event, const UsageLog::Fields& fields = {}) override {
         QString line = event;
@@ -28,7 +30,7 @@ public:
     }
     bool panelShown() const override { return false; }
     void closePanel(PanelCloseReason) override { ++asides; }
-    PanelHoldTracker* panelHolds() override { return nullptr; }
+    PanelHoldTracker* panelHolds() override { return &holds; }
     QString columnTitle(const ColumnID&) const override { return {}; }
     QString aboutCredits() const override { return {}; }
     void relaunch(const QString&) override {}

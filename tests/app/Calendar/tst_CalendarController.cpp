@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(column->formWindow()->width(), EventFormView::formWidth);
         QTest::keyClicks(form->titleField(), QStringLiteral("Lunch"));
         form->toggleTimes();
-        QVERIFY(column->formWindow()->grab().save(artifactsPath(QStringLiteral("event-form.png"))));
+        QVERIFY(column->formWindow()->grab().save(artifactsPath(QStringLiteral("event-form-times.png"))));
         form->save();
         form->save();
         QTRY_VERIFY(!column->showsForm());

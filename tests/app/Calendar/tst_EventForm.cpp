@@ -124,6 +124,7 @@ private slots:
     void configuringForEvents() {
         FormFixture f;
         f.controller->newEvent(f.day(2));
+        QVERIFY(f.shell.holds.current().contains(PanelHolds::popover));
         QVERIFY(!f.form->kindSwitch()->isHidden());
         QCOMPARE(f.form->kindSwitch()->selected(), 0);
         QVERIFY(f.form->deleteButton()->isHidden());
@@ -142,6 +143,10 @@ private slots:
         QVERIFY(f.form->kindSwitch()->isHidden());
         QVERIFY(!f.form->deleteButton()->isHidden());
         QVERIFY(!f.form->openButton()->isHidden());
+        // A form shown anew holds the panel once: closing it lets go.
+        f.column->closeForm();
+        QVERIFY(!f.shell.holds.current().contains(PanelHolds::popover));
+        f.controller->edit(f.controller->events(f.day(0)).first());
         QTest::mouseClick(f.form->openButton(), Qt::LeftButton);
         QCOMPARE(f.applications.size(), 1);
     }
@@ -224,6 +229,27 @@ private slots:
 
         f.form->priorityChoice()->setCurrentIndex(2);
         QCOMPARE(f.form->reminderDraft()->priority, 5);
+    }
+
+    // An end before the start is refused in the form; an event kept in a calendar the column
+    // hides is reported.
+    void savesTheColumnCannotShow() {
+        FormFixture f;
+        f.controller->newEvent(f.day(2));
+        f.form->endTime()->lineEdit()->setText(time(8));
+        emit f.form->endTime()->lineEdit()->editingFinished();
+        f.form->save();
+        QCOMPARE(f.form->errorLabel()->text(), QStringLiteral("The event ends before it starts."));
+        QVERIFY(f.column->showsForm());
+
+        f.controller->toggleCalendar(QStringLiteral("home"));
+        f.controller->newEvent(f.day(2));
+        f.form->titleField()->setText(QStringLiteral("Dentist"));
+        f.form->calendarChoice()->setCurrentIndex(f.form->calendarChoice()->findData(QStringLiteral("home")));
+        f.form->save();
+        QTRY_VERIFY(!f.column->showsForm());
+        QTRY_COMPARE(f.column->messageLabel()->text(),
+                     QStringLiteral("Saved in “Home”. That calendar is hidden here."));
     }
 
     // Times typed in several ways are rewritten; an unreadable one makes Save open the times

@@ -8,12 +8,18 @@
 #include "app/Calendar/DayCellView.h"
 #include "app/Calendar/DayEventsView.h"
 #include "app/Calendar/DayRowView.h"
+#include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
 #include "platform/Desktop/DesktopEvents.h"
+#include "platform/Dialogs/QtDialogs.h"
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -275,6 +281,85 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(titlesOn(targetDay),
                                   (QStringList{QStringLiteral("Review"), QStringLiteral("Review")}), 10000);
         QVERIFY(titlesOn(today).isEmpty());
+    }
+
+    // The form beside the selected day in a wide column and under it in a narrow one; a real
+    // question about a repeating event, answered with a click, leaves it open until the save.
+    void theFormSitsByTheDayAndStaysThroughTheSpanQuestion() {
+        CalendarColumnFixture f;
+        const QDateTime today = utcCalendar().startOfDay(f.now());
+        FakeCalendarSource::Series weekly;
+        weekly.id = QStringLiteral("standup");
+        weekly.calendarID = QStringLiteral("work");
+        weekly.title = QStringLiteral("Standup");
+        weekly.start = today.addSecs(9 * 3600);
+        weekly.end = today.addSecs(10 * 3600);
+        weekly.rule = RepeatRule::weekly;
+        f.source.addSeries(weekly);
+        QtDialogs dialogs;
+        CalendarController::Services services{f.service, f.settings, f.shell, dialogs, f.clock};
+        services.now = [&f] { return f.now(); };
+        services.calendar = [] { return utcCalendar(); };
+        CalendarController controller(std::move(services));
+        QTRY_COMPARE(controller.neighborEvents().size(), 2);
+        CalendarColumnView* column = controller.columnView();
+        column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        column->setGeometry(600, 120, 760, 420);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column, 20000));
+        controller.show();
+        const auto selectedCell = [column] {
+            for (DayCellView* cell : column->monthView()->dayViews())
+                if (cell->isVisible() && cell->isSelected())
+                    return cell;
+            return static_cast<DayCellView*>(nullptr);
+        };
+        controller.newEvent(today);
+        QWidget* form = column->formWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
+        QRect cell(selectedCell()->mapToGlobal(QPoint(0, 0)), selectedCell()->size());
+        QTRY_COMPARE(form->frameGeometry().right() + 1, cell.left());
+        column->formView()->onCancel();
+
+        column->setGeometry(600, 120, 320, 640);
+        QTRY_VERIFY(column->monthView()->width() <= 320);
+        controller.show();
+        controller.newEvent(today);
+        QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
+        cell = QRect(selectedCell()->mapToGlobal(QPoint(0, 0)), selectedCell()->size());
+        QTRY_COMPARE(form->frameGeometry().top(), cell.bottom() + 1);
+        column->formView()->onCancel();
+
+        // The question's first button, clicked for real once the box is up.
+        XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        bool openWhenAnswered = false;
+        bool asked = false;
+        QTimer answer;
+        answer.setInterval(100);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || asked)
+                return;
+            asked = true;
+            QObject::connect(box, &QMessageBox::buttonClicked,
+                             [&] { openWhenAnswered = column->showsForm(); });
+            QAbstractButton* first = box->buttons().value(0);
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Save for This Event"))
+                    first = button;
+            click(pointer, first->mapToGlobal(first->rect().center()));
+        });
+        answer.start();
+        controller.edit(controller.events(today).value(0));
+        QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
+        column->formView()->titleField()->setText(QStringLiteral("Daily standup"));
+        column->formView()->save();
+        answer.stop();
+        QVERIFY(asked);
+        QVERIFY(openWhenAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(!column->showsForm(), 10000);
+        QTRY_COMPARE(controller.events(today).value(0).title, QStringLiteral("Daily standup"));
     }
 };
 
