@@ -2,6 +2,7 @@
 
 #include "app/Calendar/CalendarColumnActions.h"
 #include "app/Columns/ColumnContent.h"
+#include "core/Calendar/CalendarError.h"
 #include "core/Calendar/CalendarInfo.h"
 #include "core/Calendar/CalendarSet.h"
 #include "core/Calendar/CalendarSetMember.h"
@@ -164,6 +165,9 @@ public:
     std::optional<EditSpan> askSpan(bool saving);
     // This event for one that does not repeat; otherwise the answer to the question, none if cancelled.
     std::optional<EditSpan> savingSpan(const std::optional<CalendarEvent>& editing);
+    // A form's save came back: the next save may start, and a failure shows in the form that asked
+    // while it is still open. True when the save worked.
+    bool formSaveEnded(int session, const CalendarResult& result);
     void saveAtOnce(const EventDraft& draft, const std::optional<CalendarEvent>& editing,
                     const std::optional<QDateTime>& showing);
     // The form's Save: a repeating event asks the span first; the form closes once the store

@@ -157,16 +157,9 @@ void CalendarController::saveForm(const ReminderDraft& draft,
     QPointer<CalendarController> self(this);
     const std::optional<QDateTime> day = draft.due;
     m_service.saveReminder(draft, editing).then(this, [self, session, day](const CalendarResult& result) {
-        if (!self)
+        if (!self || !self->formSaveEnded(session, result))
             return;
-        self->m_formSaving = false;
-        const bool current = session == self->m_columnView->formSession();
-        if (!result) {
-            if (current)
-                self->m_columnView->formView()->showError(description(result.error()));
-            return;
-        }
-        if (current) {
+        if (session == self->m_columnView->formSession()) {
             self->m_columnView->closeForm();
             if (day)
                 self->select(*day);
@@ -276,16 +269,9 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
     const QString calendarID = draft.calendarID;
     m_service.saveEvent(draft, editing, *span)
         .then(this, [self, session, day, calendarID](const CalendarResult& result) {
-            if (!self)
+            if (!self || !self->formSaveEnded(session, result))
                 return;
-            self->m_formSaving = false;
-            const bool current = session == self->m_columnView->formSession();
-            if (!result) {
-                if (current)
-                    self->m_columnView->formView()->showError(description(result.error()));
-                return;
-            }
-            if (current)
+            if (session == self->m_columnView->formSession())
                 self->m_columnView->closeForm();
             self->select(day);
             self->reload();
@@ -296,6 +282,13 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
                 //: name
                 self->showMessage(tr("Saved in “%1”. That calendar is hidden here.").arg(saved->title));
         });
+}
+
+bool CalendarController::formSaveEnded(int session, const CalendarResult& result) {
+    m_formSaving = false;
+    if (!result && session == m_columnView->formSession())
+        m_columnView->formView()->showError(description(result.error()));
+    return bool(result);
 }
 
 std::optional<EditSpan> CalendarController::savingSpan(const std::optional<CalendarEvent>& editing) {

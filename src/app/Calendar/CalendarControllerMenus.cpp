@@ -18,17 +18,21 @@ QAction* item(QMenu& menu, const QString& title, std::function<void()> handler) 
     return made;
 }
 
-} // namespace
-
-std::unique_ptr<QMenu> CalendarController::itemMenu(const CalendarEvent& event) {
-    auto menu = std::make_unique<QMenu>();
-    QPointer<CalendarController> self(this);
-    const auto when = [self](auto work) {
+// Wraps a menu action so that it reaches the controller only while the controller lives.
+auto whileAlive(CalendarController* controller) {
+    return [self = QPointer<CalendarController>(controller)](auto work) {
         return [self, work] {
             if (self)
                 work(*self);
         };
     };
+}
+
+} // namespace
+
+std::unique_ptr<QMenu> CalendarController::itemMenu(const CalendarEvent& event) {
+    auto menu = std::make_unique<QMenu>();
+    const auto when = whileAlive(this);
     item(*menu,
          event.isReadOnly ?
                           //: Calendar: menu item that shows an event or reminder that cannot be changed
@@ -75,13 +79,7 @@ std::unique_ptr<QMenu> CalendarController::itemMenu(const CalendarEvent& event) 
 
 std::unique_ptr<QMenu> CalendarController::itemMenu(const CalendarReminder& reminder) {
     auto menu = std::make_unique<QMenu>();
-    QPointer<CalendarController> self(this);
-    const auto when = [self](auto work) {
-        return [self, work] {
-            if (self)
-                work(*self);
-        };
-    };
+    const auto when = whileAlive(this);
     item(*menu,
          reminder.isReadOnly ?
                              //: Calendar: menu item that shows an event or reminder that cannot be changed

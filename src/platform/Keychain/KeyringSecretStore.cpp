@@ -30,6 +30,17 @@ template <typename JobType> JobType* makeJob(const QString& service, const QStri
     return job;
 }
 
+// Ends a write or a removal with the job's outcome, then lets the next queued job start.
+auto finishDone(std::shared_ptr<QPromise<SecretStore::Done>> promise, std::function<void()> next) {
+    return [promise = std::move(promise), next = std::move(next)](QKeychain::Job* finished) {
+        promise->addResult(finished->error() == QKeychain::NoError
+                               ? SecretStore::Done()
+                               : SecretStore::Done(std::unexpected(errorOf(finished->error()))));
+        promise->finish();
+        next();
+    };
+}
+
 } // namespace
 
 KeyringSecretStore::~KeyringSecretStore() = default;
@@ -83,13 +94,7 @@ QFuture<SecretStore::Done> KeyringSecretStore::write(const QString& service, con
     enqueue([promise, service, account, data](std::function<void()> next) {
         auto* job = makeJob<QKeychain::WritePasswordJob>(service, account);
         job->setBinaryData(data);
-        QObject::connect(job, &QKeychain::Job::finished, job, [promise, next](QKeychain::Job* finished) {
-            promise->addResult(finished->error() == QKeychain::NoError
-                                   ? Done()
-                                   : Done(std::unexpected(errorOf(finished->error()))));
-            promise->finish();
-            next();
-        });
+        QObject::connect(job, &QKeychain::Job::finished, job, finishDone(promise, std::move(next)));
         job->start();
     });
     return promise->future();
@@ -100,13 +105,7 @@ QFuture<SecretStore::Done> KeyringSecretStore::remove(const QString& service, co
     promise->start();
     enqueue([promise, service, account](std::function<void()> next) {
         auto* job = makeJob<QKeychain::DeletePasswordJob>(service, account);
-        QObject::connect(job, &QKeychain::Job::finished, job, [promise, next](QKeychain::Job* finished) {
-            promise->addResult(finished->error() == QKeychain::NoError
-                                   ? Done()
-                                   : Done(std::unexpected(errorOf(finished->error()))));
-            promise->finish();
-            next();
-        });
+        QObject::connect(job, &QKeychain::Job::finished, job, finishDone(promise, std::move(next)));
         job->start();
     });
     return promise->future();
