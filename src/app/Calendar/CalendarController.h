@@ -28,6 +28,7 @@ class QMenu;
 namespace brindlet {
 
 class AppShell;
+struct Alert;
 class CalendarColumnView;
 class CalendarService;
 class CalendarSetForm;
@@ -162,6 +163,8 @@ public:
     // Editing: the loaded occurrence with this id, the span question of a repeating event, and a
     // save that leaves any open form alone.
     std::optional<CalendarEvent> resolve(const QString& occurrenceID) const;
+    // Runs the question while the panel holds open for it; the button answered.
+    int ask(Alert& alert);
     std::optional<EditSpan> askSpan(bool saving);
     // This event for one that does not repeat; otherwise the answer to the question, none if cancelled.
     std::optional<EditSpan> savingSpan(const std::optional<CalendarEvent>& editing);

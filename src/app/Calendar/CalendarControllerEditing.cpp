@@ -235,18 +235,23 @@ void CalendarController::setCompleted(const CalendarReminder& reminder, bool com
     });
 }
 
-bool CalendarController::confirmDelete(const QString& title) {
-    Alert alert;
-    //: Calendar: question before an event or reminder is deleted
-    alert.message = tr("Delete “%1”?").arg(title);
-    //: Calendar: buttons of the question before an event or reminder is deleted
-    alert.buttons = {tr("Delete"), tr("Cancel")};
+int CalendarController::ask(Alert& alert) {
     PanelHoldTracker* holds = m_shell.panelHolds();
     if (holds)
         holds->begin(PanelHolds::modal);
     const int answer = m_dialogs.run(alert);
     if (holds)
         holds->end(PanelHolds::modal);
+    return answer;
+}
+
+bool CalendarController::confirmDelete(const QString& title) {
+    Alert alert;
+    //: Calendar: question before an event or reminder is deleted
+    alert.message = tr("Delete “%1”?").arg(title);
+    //: Calendar: buttons of the question before an event or reminder is deleted
+    alert.buttons = {tr("Delete"), tr("Cancel")};
+    const int answer = ask(alert);
     return answer == Dialogs::firstButton;
 }
 
@@ -314,12 +319,7 @@ std::optional<EditSpan> CalendarController::askSpan(bool saving) {
         //: Calendar: buttons of the question before a repeating event is deleted
         alert.buttons = {tr("Delete This Event"), tr("Delete All Future Events"), tr("Cancel")};
     }
-    PanelHoldTracker* holds = m_shell.panelHolds();
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    const int answer = m_dialogs.run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
+    const int answer = ask(alert);
     if (answer == Dialogs::firstButton)
         return EditSpan::thisEvent;
     if (answer == Dialogs::secondButton)

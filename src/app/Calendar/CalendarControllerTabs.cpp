@@ -5,7 +5,6 @@
 #include "app/Environment/AppShell.h"
 #include "app/Look/ClosureMenuItem.h"
 #include "core/Calendar/CalendarSets.h"
-#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/ListJoin.h"
@@ -145,12 +144,7 @@ void CalendarController::confirmDeleteSet(const QString& id) {
     //: Calendar column: explanation under the question before a calendar set is deleted
     alert.informativeText = tr("Your calendars and their events stay as they are.");
     alert.buttons = {tr("Delete"), tr("Cancel")};
-    PanelHoldTracker* holds = m_shell.panelHolds();
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    const int answer = m_dialogs.run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
+    const int answer = ask(alert);
     if (answer != Dialogs::firstButton)
         return;
     if (m_settings.value(Setting::calendarSet()) == id)
