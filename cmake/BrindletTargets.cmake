@@ -28,15 +28,16 @@ function(brindlet_add_library name)
     endif()
 endfunction()
 
-# A program that loads the web module at run time (app/Web/WebEngineLoader): the module links none
-# of our libraries and finds what it uses of them in the program, so the program exports its
-# symbols and holds every object of the application and platform libraries, used by itself or not.
-# (Not of the core library: brindlet-test replaces its build configuration with its own.)
-function(brindlet_export_to_web_module target)
+# A program that loads our modules at run time (app/Web/WebEngineLoader, app/Calendar/
+# LoadedCalendarSource): a module links none of our libraries and finds what it uses of them in the
+# program, so the program exports its symbols and holds every object of the application and
+# platform libraries, used by itself or not. (Not of the core library: brindlet-test replaces its
+# build configuration with its own.)
+function(brindlet_export_to_modules target)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_link_options(${target} PRIVATE LINKER:--whole-archive $<TARGET_FILE:BrindletApp>
         $<TARGET_FILE:BrindletPlatform> LINKER:--no-whole-archive)
-    add_dependencies(${target} BrindletWeb)
+    add_dependencies(${target} BrindletWeb BrindletCalendarStore)
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings; SOURCES are

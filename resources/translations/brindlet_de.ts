@@ -4264,6 +4264,14 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::LoadedCalendarSource</name>
+    <message>
+        <source>The calendars are unavailable.</source>
+        <extracomment>Calendar: error on saving, deleting or completing when the calendars cannot be reached at all</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindlet::LoginBarView</name>
     <message>
         <source>Open at Login</source>

@@ -245,6 +245,7 @@ void click(Display* display, const QPoint& at) {
 struct Mapped {
     bool webEngine = false;
     bool glDriver = false;
+    bool calendarStore = false;
 };
 
 Mapped mapped(qint64 pid) {
@@ -252,7 +253,7 @@ Mapped mapped(qint64 pid) {
     if (!maps.open(QIODevice::ReadOnly))
         return {};
     const QByteArray all = maps.readAll();
-    return {all.contains("libQt6WebEngineCore"), all.contains("_dri.so")};
+    return {all.contains("libQt6WebEngineCore"), all.contains("_dri.so"), all.contains("libbrindlet-calendar")};
 }
 
 // The web engine's helper processes among the descendants of a process.
@@ -1335,6 +1336,9 @@ private slots:
         QCOMPARE(webEngineProcesses(pid), QList<qint64>());
         QVERIFY(!mapped(pid).webEngine);
         QVERIFY(!mapped(pid).glDriver);
+        // The calendar store's module comes once the start is done.
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(pid).calendarStore, 10000);
+        QVERIFY(!app.errors().contains(QStringLiteral("cannot be loaded")));
 
         QVERIFY(ask(*channel, 2, "panel.open").ok);
         const brindlet::JSONValue editorName =

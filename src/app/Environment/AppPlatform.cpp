@@ -1,5 +1,6 @@
 #include "app/Environment/AppPlatform.h"
 
+#include "app/Calendar/LoadedCalendarSource.h"
 #include "app/Login/AutostartLoginItem.h"
 #include "app/Login/InMemoryLoginItemService.h"
 #include "app/Pages/PagesModule.h"
@@ -8,7 +9,6 @@
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/LaunchOptions.h"
 #include "core/Timers/MainClock.h"
-#include "platform/CalendarStore/EdsCalendarSource.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
 #include "platform/Desktop/WindowManager.h"
@@ -75,7 +75,9 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
                 return std::make_unique<FakeCalendarSource>(*sourceClock, CalendarMath::current());
             };
         else
-            makeCalendarSource = [] { return std::make_unique<EdsCalendarSource>(); };
+            makeCalendarSource = [] {
+                return std::make_unique<LoadedCalendarSource>(&LoadedCalendarSource::loadStoreModule);
+            };
     }
     if (!makeSleepMonitor) {
         if (options.testMode)

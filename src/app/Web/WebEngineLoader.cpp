@@ -1,11 +1,10 @@
 #include "app/Web/WebEngineLoader.h"
 
+#include "app/System/ModulePath.h"
 #include "app/Web/WebEngine.h"
 #include "core/Log.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QThread>
@@ -59,14 +58,7 @@ void makeShareContext() {
 } // namespace
 
 QString WebEngineLoader::modulePath() {
-    const QString fileName = QStringLiteral(BRINDLET_WEB_MODULE_NAME);
-    const QString appFolder = QCoreApplication::applicationDirPath();
-    // Only a program of the build tree loads the build tree's module.
-    const QString buildTree = QDir::cleanPath(QStringLiteral(BRINDLET_BUILD_TREE));
-    if (appFolder == buildTree || appFolder.startsWith(buildTree + u'/'))
-        return QDir(QStringLiteral(BRINDLET_WEB_BUILD_FOLDER)).filePath(fileName);
-    return QDir::cleanPath(QDir(appFolder).filePath(QStringLiteral(BRINDLET_WEB_INSTALL_FOLDER)) + u'/' +
-                           fileName);
+    return brindlet::modulePath(QStringLiteral(BRINDLET_WEB_MODULE_NAME));
 }
 
 bool WebEngineLoader::isLoaded() {

@@ -13,8 +13,6 @@ public:
     // The module's engine, loaded now if it is not; nullptr (logged) when it cannot be loaded.
     static WebEngine* engine();
     static bool isLoaded();
-    // Where the module is looked for: beside the installed executable, or in the build tree for a
-    // program that runs from there.
     static QString modulePath();
 };
 

@@ -517,3 +517,8 @@ void EdsCalendarSource::refreshAccounts() {
 }
 
 } // namespace brindlet
+
+// The module's entry, which the application looks up by name when it loads the module.
+extern "C" Q_DECL_EXPORT brindlet::CalendarSource* brindletNewCalendarSource() {
+    return new brindlet::EdsCalendarSource;
+}
