@@ -12,12 +12,14 @@ For each program and round, from the moment it is launched: ready (Brindlet: its
 taken; CopyQ: its server socket listens), its tray item registered (with the stand-in
 StatusNotifierWatcher, bench_tray_watcher), and two seconds later its resident memory and PSS and
 whether QtWebEngine or a GL driver is mapped. Each program runs once unmeasured first, so that
-both start with their settings in place (Brindlet's welcome is then marked as shown). Medians at
-the end. Never run as a test: the figures depend on the machine.
+both start with their settings in place (Brindlet's welcome is then marked as shown). With
+--clips N, both then hold N text clips of about 1 kB each, and keep as many. Medians at the end.
+Never run as a test: the figures depend on the machine.
 """
 import argparse
 import json
 import os
+import random
 import signal
 import statistics
 import subprocess
@@ -85,6 +87,72 @@ def listening_sockets(pid):
     return False
 
 
+WORDS = ["clipboard", "panel", "note", "Straße", "function", "return", "meeting", "café", "invoice",
+         "address", "https://example.org/path", "quick", "brown", "fox", "lazy"]
+
+
+def clip_texts(count):
+    """Texts of 20 to 2,000 characters, about 1 kB on average, the same on every run."""
+    generator = random.Random(16)
+    texts = []
+    for index in range(count):
+        length = 20 + generator.randrange(2000)
+        parts = []
+        size = 0
+        while size < length:
+            word = generator.choice(WORDS) + (" " if generator.randrange(8) else "\n")
+            parts.append(word)
+            size += len(word)
+        texts.append(f"{index} " + "".join(parts))
+    return texts
+
+
+def seed_brindlet(env, texts):
+    for root, _, files in os.walk(env["XDG_DATA_HOME"]):
+        if ".brindlet-store" not in files:
+            continue
+        settings_path = os.path.join(root, "Settings", "settings.json")
+        with open(settings_path) as file:
+            document = json.load(file)
+        document.setdefault("values", {})["clipboard.historyLength"] = len(texts)
+        with open(settings_path, "w") as file:
+            json.dump(document, file)
+        now = time.time()
+        clips = []
+        # Newest first, as the history keeps them.
+        for index, text in enumerate(reversed(texts)):
+            moment = now - index
+            clips.append({"id": f"C{index:08d}", "kind": "text", "created": moment, "used": moment,
+                          "text": text, "handmade": False, "hash": f"H{index:08d}",
+                          "bytes": len(text.encode()), "attachments": {}})
+        os.makedirs(os.path.join(root, "Clipboard"), exist_ok=True)
+        with open(os.path.join(root, "Clipboard", "history.json"), "w") as file:
+            json.dump({"format": "app.brindlet.clipboard-history", "version": 1, "clips": clips, "lists": []},
+                      file)
+        return
+    raise RuntimeError("no Brindlet store to seed")
+
+
+def seed_copyq(env, texts):
+    server = subprocess.Popen(["copyq"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while not listening_sockets(server.pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+    def copyq(*arguments, stdin=None):
+        subprocess.run(["copyq", *arguments], env=env, input=stdin, text=True, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    copyq("config", "maxitems", str(len(texts)))
+    # Oldest first, so that the newest ends on top; in batches, through the script's standard input.
+    for first in range(0, len(texts), 500):
+        batch = json.dumps(texts[first:first + 500])
+        copyq("eval", "--", "var texts = JSON.parse(str(input())); for (var i = 0; i < texts.length; ++i) add(texts[i])",
+              stdin=batch)
+    copyq("exit")
+    server.wait(60)
+
+
 def memory(pid):
     figures = {}
     with open(f"/proc/{pid}/status") as status:
@@ -136,6 +204,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", action="append")
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--clips", type=int, default=0)
     arguments = parser.parse_args()
     builds = arguments.build or ["build"]
     programs = {("Brindlet" if len(builds) == 1 else f"Brindlet {build}"):
@@ -176,6 +245,10 @@ def main():
                 with open(path, "w") as file:
                     json.dump(document, file)
         run(["copyq"], peer_env, socket_listens, tray)
+        if arguments.clips:
+            texts = clip_texts(arguments.clips)
+            seed_brindlet(ours_env, texts)
+            seed_copyq(peer_env, texts)
 
         results = {name: [] for name in programs}
         results["CopyQ"] = []
