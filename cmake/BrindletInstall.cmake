@@ -3,9 +3,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The modules: the web module, loaded when the executable first shows a web view, and the calendar
-# store's, loaded once the start is done.
-install(TARGETS BrindletWeb BrindletCalendarStore LIBRARY DESTINATION ${BRINDLET_MODULE_INSTALL_DIR})
+# The modules: the web module, loaded when the executable first shows a web view, the PDF module,
+# when it first shows a PDF, and the calendar store's, once the start is done.
+install(TARGETS BrindletWeb BrindletPdf BrindletCalendarStore LIBRARY DESTINATION ${BRINDLET_MODULE_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${BRINDLET_RELEASE_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Open With entries of file managers that hand files to the shelf of the running copy.

@@ -28,8 +28,8 @@ function(brindlet_add_library name)
     endif()
 endfunction()
 
-# A program that loads our modules at run time (app/Web/WebEngineLoader, app/Calendar/
-# LoadedCalendarSource): a module links none of our libraries and finds what it uses of them in the
+# A program that loads our modules at run time (app/Web/WebEngineLoader, app/Files/PdfPages,
+# app/Calendar/LoadedCalendarSource): a module links none of our libraries and finds what it uses of them in the
 # program, so the program exports its symbols and holds every object of the application and
 # platform libraries, used by itself or not. (Not of the core library: brindlet-test replaces its
 # build configuration with its own.)
@@ -37,7 +37,7 @@ function(brindlet_export_to_modules target)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_link_options(${target} PRIVATE LINKER:--whole-archive $<TARGET_FILE:BrindletApp>
         $<TARGET_FILE:BrindletPlatform> LINKER:--no-whole-archive)
-    add_dependencies(${target} BrindletWeb BrindletCalendarStore)
+    add_dependencies(${target} BrindletWeb BrindletPdf BrindletCalendarStore)
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings; SOURCES are

@@ -1,6 +1,7 @@
 # Makes the .deb with CPack and checks its control fields: the package declares the Debian
 # packages it needs and carries the executable, its web module and the desktop entry. Run with -P; takes
-# BUILD_DIR, OUT, ID, CPACK, DPKG_DEB and WEB_MODULE and CALENDAR_MODULE (the modules' paths under the prefix).
+# BUILD_DIR, OUT, ID, CPACK, DPKG_DEB and WEB_MODULE, CALENDAR_MODULE and PDF_MODULE (the modules' paths
+# under the prefix).
 if(NOT EXISTS "${DPKG_DEB}")
     message(FATAL_ERROR "dpkg-deb is missing (${DPKG_DEB}): run scripts/install-deps")
 endif()
@@ -36,7 +37,7 @@ if(NOT _section STREQUAL "utils" OR _maintainer STREQUAL "" OR _description STRE
 endif()
 
 execute_process(COMMAND ${DPKG_DEB} --contents ${_deb} OUTPUT_VARIABLE _contents COMMAND_ERROR_IS_FATAL ANY)
-foreach(_path ./usr/bin/brindlet ./usr/${WEB_MODULE} ./usr/${CALENDAR_MODULE} ./usr/share/applications/${ID}.desktop ./usr/share/metainfo/${ID}.metainfo.xml)
+foreach(_path ./usr/bin/brindlet ./usr/${WEB_MODULE} ./usr/${CALENDAR_MODULE} ./usr/${PDF_MODULE} ./usr/share/applications/${ID}.desktop ./usr/share/metainfo/${ID}.metainfo.xml)
     string(FIND "${_contents}" " ${_path}\n" _at)
     if(_at EQUAL -1)
         message(FATAL_ERROR "the package lacks ${_path}:\n${_contents}")

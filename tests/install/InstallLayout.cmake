@@ -1,7 +1,7 @@
 # Installs the build as a package would (prefix /usr under a DESTDIR), checks that every file
 # landed where the desktop looks for it, and validates the desktop entry and the AppStream
 # metadata there. Run with -P; takes BUILD_DIR, STAGE, ID, VERSION, DESKTOP_FILE_VALIDATE,
-# APPSTREAMCLI, WEB_MODULE and CALENDAR_MODULE (the modules' paths under the prefix).
+# APPSTREAMCLI, WEB_MODULE, CALENDAR_MODULE and PDF_MODULE (the modules' paths under the prefix).
 foreach(_tool DESKTOP_FILE_VALIDATE APPSTREAMCLI)
     if(NOT EXISTS "${${_tool}}")
         message(FATAL_ERROR "${_tool} is missing (${${_tool}}): run scripts/install-deps")
@@ -18,7 +18,7 @@ endif()
 set(_root ${STAGE}/usr)
 set(_desktop ${_root}/share/applications/${ID}.desktop)
 set(_metainfo ${_root}/share/metainfo/${ID}.metainfo.xml)
-foreach(_path bin/brindlet ${WEB_MODULE} ${CALENDAR_MODULE} share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml
+foreach(_path bin/brindlet ${WEB_MODULE} ${CALENDAR_MODULE} ${PDF_MODULE} share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml
         share/icons/hicolor/scalable/apps/${ID}.svg share/icons/hicolor/symbolic/apps/${ID}-symbolic.svg)
     if(NOT EXISTS ${_root}/${_path})
         message(FATAL_ERROR "not installed: /usr/${_path}")

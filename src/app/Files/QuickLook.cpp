@@ -1,5 +1,7 @@
 #include "app/Files/QuickLook.h"
 
+#include "app/Files/PdfPages.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileIconProvider>
@@ -9,8 +11,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -36,8 +36,8 @@ QuickLook& QuickLook::shared() {
 
 QuickLook::QuickLook()
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_stack(new QStackedLayout),
-      m_picture(new QLabel), m_textView(new QPlainTextEdit), m_pdf(new QPdfDocument(this)),
-      m_pdfView(new QPdfView(nullptr)), m_card(new QWidget), m_icon(new QLabel), m_facts(new QLabel) {
+      m_picture(new QLabel), m_textView(new QPlainTextEdit), m_card(new QWidget), m_icon(new QLabel),
+      m_facts(new QLabel) {
     setObjectName(QStringLiteral("files.preview"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(previewSize);
@@ -54,12 +54,6 @@ QuickLook::QuickLook()
     m_facts->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_picture);
     m_stack->addWidget(m_textView);
-    // Every page, one below the other, as wide as the window.
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_pdfView->setFocusPolicy(Qt::NoFocus);
-    m_stack->addWidget(m_pdfView);
     m_stack->addWidget(m_card);
     setLayout(m_stack);
     setFocusPolicy(Qt::StrongFocus);
@@ -150,7 +144,8 @@ void QuickLook::showFirst() {
         return;
     const QString path = m_items.first();
     const QFileInfo info(path);
-    m_pdf->close();
+    if (m_pdfView)
+        m_pdfView->closeDocument();
     setWindowTitle(m_items.size() > 1 ? tr("%1 (1 of %2)").arg(info.fileName()).arg(m_items.size())
                                       : info.fileName());
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
@@ -170,12 +165,16 @@ void QuickLook::showFirst() {
         }
     }
     if (type.inherits(QStringLiteral("application/pdf"))) {
-        if (m_pdf->load(path) == QPdfDocument::Error::None && m_pdf->pageCount() > 0) {
+        const PdfPages* pages = m_pdfView ? nullptr : PdfPages::loaded();
+        if (pages) {
+            m_pdfView = pages->makeView(nullptr);
+            m_stack->addWidget(m_pdfView);
+        }
+        if (m_pdfView && m_pdfView->openDocument(path)) {
             m_stack->setCurrentWidget(m_pdfView);
             m_kind = QStringLiteral("pdf");
             return;
         }
-        m_pdf->close();
     }
     if (type.inherits(QStringLiteral("text/plain"))) {
         QFile file(path);

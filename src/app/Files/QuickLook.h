@@ -8,11 +8,11 @@
 #include <optional>
 
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QStackedLayout;
 
 namespace brindlet {
+
+class PdfView;
 
 // The preview window of the files column: a picture, the first page of a PDF, the start of a text
 // file, or else the item's large icon with its name, kind and size. It stays on top while shown,
@@ -60,8 +60,7 @@ private:
     QStackedLayout* m_stack;
     QLabel* m_picture;
     QWidget* m_textView;
-    QPdfDocument* m_pdf;
-    QPdfView* m_pdfView;
+    PdfView* m_pdfView = nullptr; // made with the first PDF shown
     QWidget* m_card;
     QLabel* m_icon;
     QLabel* m_facts;

@@ -1,4 +1,5 @@
 #include "app/Files/ThumbnailCache.h"
+#include "app/Files/PdfPages.h"
 #include "app/Look/Theme.h"
 #include "app/System/Await.h"
 
@@ -7,7 +8,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
@@ -56,11 +56,8 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
 }
 
 QImage pdfFirstPage(const QString& path, int pixels) {
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
-        return {};
-    const QSize size = fitted(document.pagePointSize(0).toSize(), pixels);
-    return size.isEmpty() ? QImage() : document.render(0, size);
+    const PdfPages* pages = PdfPages::loaded();
+    return pages ? pages->firstPage(path, [pixels](QSize size) { return fitted(size, pixels); }) : QImage();
 }
 
 QImage picture(const QString& path, const std::optional<QString>& type, int pixels) {
