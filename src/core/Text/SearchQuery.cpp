@@ -162,17 +162,23 @@ QString SearchQuery::fold(const QString& text) {
     // Written in place rather than appended unit by unit: notes are folded whole when indexed.
     QString out(text.size(), Qt::Uninitialized);
     qsizetype length = 0;
+    bool grown = false;
     foldEach(text, [&](QStringView folded, qsizetype, qsizetype) {
         if (folded.size() == 1 && length < out.size()) {
             out.data()[length++] = folded.front();
             return;
         }
-        if (length + folded.size() > out.size())
+        if (length + folded.size() > out.size()) {
             out.resize(std::max(out.size() * 2, length + folded.size()));
+            grown = true;
+        }
         std::copy(folded.begin(), folded.end(), out.data() + length);
         length += folded.size();
     });
     out.truncate(length);
+    // Folded texts are kept for later searches: one "ß" must not keep twice the room.
+    if (grown)
+        out.squeeze();
     return out;
 }
 
