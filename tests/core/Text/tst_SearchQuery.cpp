@@ -46,7 +46,11 @@ private slots:
     void fold() {
         QFETCH(QString, text);
         QFETCH(QString, folded);
-        QCOMPARE(SearchQuery::fold(text), folded);
+        const QString result = SearchQuery::fold(text);
+        QCOMPARE(result, folded);
+        // Folded texts are cached: one that grew keeps no spare room.
+        if (result.size() > text.size())
+            QCOMPARE(result.capacity(), result.size());
     }
 
     void words_data() {
