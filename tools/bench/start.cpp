@@ -5,6 +5,7 @@
 // start (the engine loads on the way), or with "--prewarmed" after the page was made and loaded
 // hidden, as the idle prewarm does; and the memory figures again. Run under xvfb-run (or in a
 // session); tools/bench/start_beside_copyq.py measures the real start beside CopyQ's.
+#include "ProcessMemory.h"
 #include "app/AppDelegate.h"
 #include "app/BrindletApplication.h"
 #include "app/Notes/Editor/NoteEditorView.h"
@@ -27,16 +28,6 @@ using namespace brindlet;
 
 namespace {
 
-QString statusField(const QByteArray& name) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name))
-            return QString::fromLatin1(line.mid(name.size()).trimmed());
-    return {};
-}
-
 // Milliseconds since the process started (the loader's work before main included), at the
 // kernel's clock-tick resolution.
 double sinceProcessStart() {
@@ -50,33 +41,6 @@ double sinceProcessStart() {
     const double startTicks = fields.value(19).toDouble();
     const double now = uptime.readAll().split(' ').value(0).toDouble();
     return (now - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000;
-}
-
-QString smapsRollupField(const QByteArray& name) {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith(name))
-            return QString::fromLatin1(line.mid(name.size()).trimmed());
-    return {};
-}
-
-QString mapped() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = maps.readAll();
-    const auto state = [&all](const char* part) {
-        return all.contains(part) ? QStringLiteral("mapped") : QStringLiteral("not mapped");
-    };
-    return QStringLiteral("QtWebEngine %1, GL driver %2").arg(state("libQt6WebEngineCore"), state("_dri.so"));
-}
-
-void report(const char* when) {
-    std::printf("%s: resident %s (peak %s), PSS %s; %s\n", when, qPrintable(statusField("VmRSS:")),
-                qPrintable(statusField("VmHWM:")), qPrintable(smapsRollupField("Pss:")),
-                qPrintable(mapped()));
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 60000) {
@@ -94,21 +58,6 @@ QString hundredKilobyteNote() {
     while (text.toUtf8().size() < 100 * 1024)
         text += section;
     return text;
-}
-
-// Child processes of this one whose command names the web engine.
-int webEngineProcesses() {
-    int count = 0;
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        if (fields.size() > 3 && fields.at(1).contains("QtWebEngine") && fields.at(3) == own.toLatin1())
-            ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -148,8 +97,7 @@ int main(int argc, char** argv) {
     std::printf("start to end of start(): %.1f ms wall (application object after %.1f ms)\n", startedAt,
                 applicationAt);
     std::printf("process start to end of start(): %.0f ms\n", sinceStart);
-    report("after start");
-    std::printf("web-engine processes: %d\n", webEngineProcesses());
+    bench::report("after start");
 
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -188,7 +136,8 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("note editor shown to first paint of a 100 KB note (%s): %.1f ms\n",
                 prewarmed ? "prewarmed" : "at once after start", double(showing.nsecsElapsed()) / 1e6);
-    report("with the note editor shown");
-    std::printf("web-engine processes: %d\n", webEngineProcesses());
+    // The page's own work settles, as bench_web_floor waits for it too.
+    waitFor([] { return false; }, 2000);
+    bench::report("with the note editor shown");
     return 0;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// Memory of a benchmark process and of the web engine's processes under it, from /proc.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <cstdio>
+
+namespace bench {
+
+// A field of /proc/<pid>/<file> ("status" or "smaps_rollup") in kB; 0 when unreadable.
+inline double kilobytes(const QString& pid, const char* file, const QByteArray& name) {
+    QFile source(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(file)));
+    if (!source.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : source.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// The QtWebEngineProcess descendants of this process (the zygote's children included).
+inline QStringList webEngineProcesses() {
+    QHash<QString, QString> parents;
+    QStringList engines;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(entry, QString::fromLatin1(fields[1]));
+        if (line.contains("(QtWebEngineProc"))
+            engines.append(entry);
+    }
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    QStringList found;
+    for (const QString& engine : engines)
+        for (QString pid = parents.value(engine); !pid.isEmpty() && pid != u"1"; pid = parents.value(pid))
+            if (pid == own) {
+                found.append(engine);
+                break;
+            }
+    return found;
+}
+
+inline QString mapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = maps.readAll();
+    const auto state = [&all](const char* part) {
+        return all.contains(part) ? QStringLiteral("mapped") : QStringLiteral("not mapped");
+    };
+    return QStringLiteral("QtWebEngine %1, GL driver %2").arg(state("libQt6WebEngineCore"), state("_dri.so"));
+}
+
+// One line for this process, and one for it with its web-engine processes.
+inline void report(const char* when) {
+    const QString self = QStringLiteral("self");
+    const double rss = kilobytes(self, "status", "VmRSS:");
+    const double pss = kilobytes(self, "smaps_rollup", "Pss:");
+    std::printf("%s: resident %.1f MiB (peak %.1f MiB), PSS %.1f MiB; %s\n", when, rss / 1024,
+                kilobytes(self, "status", "VmHWM:") / 1024, pss / 1024, qPrintable(mapped()));
+    double allRss = rss;
+    double allPss = pss;
+    const QStringList engines = webEngineProcesses();
+    for (const QString& pid : engines) {
+        allRss += kilobytes(pid, "status", "VmRSS:");
+        allPss += kilobytes(pid, "smaps_rollup", "Pss:");
+    }
+    std::printf("  with its %lld web-engine processes: resident %.1f MiB, PSS %.1f MiB\n",
+                static_cast<long long>(engines.size()), allRss / 1024, allPss / 1024);
+}
+
+} // namespace bench
