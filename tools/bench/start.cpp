@@ -5,7 +5,7 @@
 // start (the engine loads on the way), or with "--prewarmed" after the page was made and loaded
 // hidden, as the idle prewarm does; and the memory figures again. Run under xvfb-run (or in a
 // session); tools/bench/start_beside_copyq.py measures the real start beside CopyQ's.
-#include "ProcessMemory.h"
+#include "BenchSupport.h"
 #include "app/AppDelegate.h"
 #include "app/BrindletApplication.h"
 #include "app/Notes/Editor/NoteEditorView.h"
@@ -41,23 +41,6 @@ double sinceProcessStart() {
     const double startTicks = fields.value(19).toDouble();
     const double now = uptime.readAll().split(' ').value(0).toDouble();
     return (now - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-QString hundredKilobyteNote() {
-    const QString section = QStringLiteral(
-        "## Section\n\nSome **bold** text, some *italic*, a [link](https://example.org) and `code`.\n\n"
-        "- [ ] a task\n- [x] a done task\n- a bullet\n\n");
-    QString text;
-    while (text.toUtf8().size() < 100 * 1024)
-        text += section;
-    return text;
 }
 
 } // namespace
@@ -108,7 +91,7 @@ int main(int argc, char** argv) {
     NoteEditorView view(clock, NoteEditorView::enginePage(), &window);
     view.resize(window.size());
     NoteEditor& editor = view.editor();
-    const QString note = hundredKilobyteNote();
+    const QString note = bench::hundredKilobyteNote();
     if (prewarmed) {
         QElapsedTimer warming;
         warming.start();
@@ -116,7 +99,7 @@ int main(int argc, char** argv) {
         editor.load(note, false, std::nullopt);
         bool loaded = false;
         editor.call(QStringLiteral("return 1"), {}, [&](const QJsonValue&) { loaded = true; });
-        if (!waitFor([&] { return loaded; }))
+        if (!bench::waitFor([&] { return loaded; }))
             return 1;
         std::printf("prewarm (engine, page, note) took %.1f ms\n", double(warming.nsecsElapsed()) / 1e6);
     }
@@ -132,12 +115,12 @@ int main(int argc, char** argv) {
         QStringLiteral("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
                        "return 1"),
         {}, [&](const QJsonValue&) { painted = true; });
-    if (!waitFor([&] { return painted; }))
+    if (!bench::waitFor([&] { return painted; }))
         return 1;
     std::printf("note editor shown to first paint of a 100 KB note (%s): %.1f ms\n",
                 prewarmed ? "prewarmed" : "at once after start", double(showing.nsecsElapsed()) / 1e6);
     // The page's own work settles, as bench_web_floor waits for it too.
-    waitFor([] { return false; }, 2000);
+    bench::waitFor([] { return false; }, 2000);
     bench::report("with the note editor shown");
     return 0;
 }

@@ -1,7 +1,7 @@
 // The floor for any Qt application that shows a web view: a bare QWebEngineView with the note
 // editor's page and the same 100 KB note that bench_start shows, and the memory of the process
 // with its web-engine processes once the note is painted. Compare with `bench_start --prewarmed`.
-#include "ProcessMemory.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -11,27 +11,6 @@
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
-
-namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-QString hundredKilobyteNote() {
-    const QString section = QStringLiteral(
-        "## Section\n\nSome **bold** text, some *italic*, a [link](https://example.org) and `code`.\n\n"
-        "- [ ] a task\n- [x] a done task\n- a bullet\n\n");
-    QString text;
-    while (text.toUtf8().size() < 100 * 1024)
-        text += section;
-    return text;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     Q_INIT_RESOURCE(MarkdownEditor);
@@ -45,19 +24,19 @@ int main(int argc, char** argv) {
     QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
     view.load(QUrl(QStringLiteral("qrc:/MarkdownEditor/index.html")));
     view.show();
-    if (!waitFor([&] { return loaded; }))
+    if (!bench::waitFor([&] { return loaded; }))
         return 1;
-    const QByteArray text = QJsonDocument::fromVariant(QVariantList{hundredKilobyteNote()}).toJson();
+    const QByteArray text = QJsonDocument::fromVariant(QVariantList{bench::hundredKilobyteNote()}).toJson();
     bool painted = false;
     view.page()->runJavaScript(
         QStringLiteral("brin.load(%1[0], {doc: 1}); new Promise(r => requestAnimationFrame(() => "
                        "requestAnimationFrame(() => r(1))))")
             .arg(QString::fromUtf8(text)),
         [&](const QVariant&) { painted = true; });
-    if (!waitFor([&] { return painted; }))
+    if (!bench::waitFor([&] { return painted; }))
         return 1;
     // The page's own work settles, as the editor's does before bench_start measures.
-    waitFor([] { return false; }, 2000);
+    bench::waitFor([] { return false; }, 2000);
     bench::report("bare QWebEngineView with the note painted");
     return 0;
 }

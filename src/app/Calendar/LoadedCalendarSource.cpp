@@ -1,5 +1,6 @@
 #include "app/Calendar/LoadedCalendarSource.h"
 
+#include "app/System/Await.h"
 #include "app/System/ModulePath.h"
 #include "core/Log.h"
 
@@ -10,14 +11,6 @@
 namespace brindlet {
 
 namespace {
-
-template <typename T> QFuture<T> ready(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
 
 // Finishes the promise with the future's result; a cancelled future leaves it to be cancelled
 // when it goes.
@@ -76,11 +69,11 @@ CalendarAccess LoadedCalendarSource::accessOf(CalendarAccess (CalendarSource::*a
 template <typename T>
 QFuture<T> LoadedCalendarSource::pass(std::function<QFuture<T>(CalendarSource&)> call, T missing) {
     if (m_made)
-        return m_source ? call(*m_source) : ready(std::move(missing));
+        return m_source ? call(*m_source) : readyFuture(std::move(missing));
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     m_waiting.append([this, call = std::move(call), missing = std::move(missing), promise] {
-        forward(m_source ? call(*m_source) : ready(missing), promise);
+        forward(m_source ? call(*m_source) : readyFuture(missing), promise);
     });
     return promise->future();
 }

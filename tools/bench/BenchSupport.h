@@ -1,13 +1,33 @@
 #pragma once
-// Memory of a benchmark process and of the web engine's processes under it, from /proc.
+// What the start and web-floor benchmarks share: waiting on the event loop, the 100 KB note they
+// show, and the memory of the process and of the web engine's processes under it, from /proc.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <cstdio>
+#include <functional>
 
 namespace bench {
+
+inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+inline QString hundredKilobyteNote() {
+    const QString section = QStringLiteral(
+        "## Section\n\nSome **bold** text, some *italic*, a [link](https://example.org) and `code`.\n\n"
+        "- [ ] a task\n- [x] a done task\n- a bullet\n\n");
+    QString text;
+    while (text.toUtf8().size() < 100 * 1024)
+        text += section;
+    return text;
+}
 
 // A field of /proc/<pid>/<file> ("status" or "smaps_rollup") in kB; 0 when unreadable.
 inline double kilobytes(const QString& pid, const char* file, const QByteArray& name) {
