@@ -4268,7 +4268,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>The calendars are unavailable.</source>
         <extracomment>Calendar: error on saving, deleting or completing when the calendars cannot be reached at all</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Die Kalender sind nicht erreichbar.</translation>
     </message>
 </context>
 <context>
