@@ -253,7 +253,8 @@ Mapped mapped(qint64 pid) {
     if (!maps.open(QIODevice::ReadOnly))
         return {};
     const QByteArray all = maps.readAll();
-    return {all.contains("libQt6WebEngineCore"), all.contains("_dri.so"), all.contains("libbrindlet-calendar")};
+    return {all.contains("libQt6WebEngineCore"), all.contains("_dri.so"),
+            all.contains("libbrindlet-calendar")};
 }
 
 // The web engine's helper processes among the descendants of a process.
