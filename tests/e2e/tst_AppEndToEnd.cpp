@@ -1,3 +1,4 @@
+#include "LoopbackSite.h"
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
@@ -31,8 +32,6 @@
 #include <QRect>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -427,50 +426,13 @@ QStringList windowTitles(Display* display) {
     return titles;
 }
 
+using brindlet::test::LoopbackSite;
+
 // A site on the loopback with an HTML form sign-in that the user types: POST /login keeps a
 // session cookie for a day. It notes every request's first line and cookie.
-class SignInSite : public QObject {
+class SignInSite {
 public:
-    SignInSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                const qsizetype end = request->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QByteArray head = request->left(end);
-                qsizetype length = 0;
-                QByteArray cookie;
-                for (const QByteArray& line : head.split('\n')) {
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toLongLong();
-                    if (line.toLower().startsWith("cookie:"))
-                        cookie = line.mid(7).trimmed();
-                }
-                if (request->size() < end + 4 + length)
-                    return;
-                const QByteArray body = request->mid(end + 4, length);
-                requests.append(QString::fromLatin1(head.left(head.indexOf('\r')) + " [" + cookie + "]"));
-                QByteArray extra;
-                QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1></body></html>";
-                if (head.startsWith("POST /login")) {
-                    extra = "Set-Cookie: session=" + body.mid(body.indexOf("user=") + 5).split('&').first() +
-                            "; Path=/; Max-Age=86400\r\n";
-                } else if (!cookie.contains("session=")) {
-                    page = "<html><body style='margin:0'><form method=post action=/login>"
-                           "<input name=user autofocus style='position:fixed;left:0;top:0;width:100%;"
-                           "height:100%;font-size:40px'></form></body></html>";
-                }
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + extra +
-                              "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString address() const { return m_site.address(); }
     bool saw(const QString& text) const {
         return std::any_of(requests.begin(), requests.end(),
                            [&](const QString& line) { return line.contains(text); });
@@ -479,61 +441,60 @@ public:
     QStringList requests;
 
 private:
-    QTcpServer m_server;
+    LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        const QByteArray cookie = request.header("cookie");
+        requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
+        QByteArray extra;
+        QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1></body></html>";
+        if (request.head.startsWith("POST /login")) {
+            extra = "Set-Cookie: session=" +
+                    request.body.mid(request.body.indexOf("user=") + 5).split('&').first() +
+                    "; Path=/; Max-Age=86400\r\n";
+        } else if (!cookie.contains("session=")) {
+            page = "<html><body style='margin:0'><form method=post action=/login>"
+                   "<input name=user autofocus style='position:fixed;left:0;top:0;width:100%;"
+                   "height:100%;font-size:40px'></form></body></html>";
+        }
+        reply(LoopbackSite::page(page, "200 OK", extra));
+    }};
 };
 
 // A site on the loopback behind HTTP Basic sign-in (ann, palekettle42). It notes who each request came
 // as ("" for none); while `holding`, its answers wait for release().
-class BasicSignInSite : public QObject {
+class BasicSignInSite {
 public:
-    BasicSignInSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                const qsizetype end = request->indexOf("\r\n\r\n");
-                if (end < 0 || !request->startsWith("GET / "))
-                    return;
-                QByteArray who;
-                for (const QByteArray& line : request->left(end).split('\n'))
-                    if (line.toLower().startsWith("authorization: basic "))
-                        who = QByteArray::fromBase64(line.mid(21).trimmed());
-                request->clear();
-                seen.append(QString::fromUtf8(who));
-                if (holding)
-                    m_held.append({socket, who});
-                else
-                    answer(socket, who);
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString address() const { return m_site.address(); }
     void release() {
         holding = false;
-        for (const auto& [socket, who] : std::exchange(m_held, {}))
-            if (socket)
-                answer(socket, who);
+        for (const auto& [reply, who] : std::exchange(m_held, {}))
+            answer(reply, who);
     }
 
     bool holding = true;
     QStringList seen;
 
 private:
-    static void answer(QTcpSocket* socket, const QByteArray& who) {
-        const bool right = who == "ann:palekettle42";
-        const QByteArray page = right ? "<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"
-                                      : "<html><body>Not signed in</body></html>";
-        socket->write((right ? "HTTP/1.1 200 OK\r\n"
-                             : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n") +
-                      QByteArray("Content-Type: text/html\r\nConnection: close\r\nContent-Length: ") +
-                      QByteArray::number(page.size()) + "\r\n\r\n" + page);
-        socket->disconnectFromHost();
+    static void answer(const LoopbackSite::Reply& reply, const QByteArray& who) {
+        if (who == "ann:palekettle42")
+            reply(LoopbackSite::page("<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"));
+        else
+            reply(LoopbackSite::page("<html><body>Not signed in</body></html>", "401 Unauthorized",
+                                     "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
     }
 
-    QTcpServer m_server;
-    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
+    QList<std::pair<LoopbackSite::Reply, QByteArray>> m_held;
+    LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        if (!request.head.startsWith("GET / "))
+            return;
+        const QByteArray authorization = request.header("authorization");
+        const QByteArray who =
+            authorization.startsWith("Basic ") ? QByteArray::fromBase64(authorization.mid(6)) : QByteArray();
+        seen.append(QString::fromUtf8(who));
+        if (holding)
+            m_held.append({reply, who});
+        else
+            answer(reply, who);
+    }};
 };
 
 // The frame of the largest mapped top-level window (the panel), in root coordinates.

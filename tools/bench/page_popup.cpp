@@ -1,6 +1,7 @@
 // A window that a page opens: the time from the user's click in the page (a window.open of a
 // sign-in page on the loopback) to the window turning opaque, its page loaded, cold (the first
 // window) and warm. Run under xvfb-run (or in a session), as root with QTWEBENGINE_DISABLE_SANDBOX=1.
+#include "LoopbackSite.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
@@ -18,45 +19,27 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
 using namespace brindlet;
+using brindlet::test::LoopbackSite;
 
 namespace {
 
-class Site : public QObject {
-public:
-    Site() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                const QByteArray request = socket->readAll();
-                if (!request.contains("\r\n\r\n"))
-                    return;
-                const QByteArray page =
-                    request.startsWith("GET /login")
-                        ? "<html><head><title>sign in</title></head><body><h1>Sign in</h1></body></html>"
-                        : "<html><head><title>opener</title></head><body style='margin:0;height:100vh'>"
-                          "<script>var n = 0; document.body.onclick = function () {"
-                          "window.open('/login'); document.title = 'clicked ' + (++n); "
-                          "};</script></body></html>";
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                    QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("http://localhost:%1/").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-};
+// A page that opens a sign-in window on every click.
+LoopbackSite popupSite() {
+    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        reply(LoopbackSite::page(
+            request.head.startsWith("GET /login")
+                ? "<html><head><title>sign in</title></head><body><h1>Sign in</h1></body></html>"
+                : "<html><head><title>opener</title></head><body style='margin:0;height:100vh'>"
+                  "<script>var n = 0; document.body.onclick = function () {"
+                  "window.open('/login'); document.title = 'clicked ' + (++n); "
+                  "};</script></body></html>"));
+    });
+}
 
 class Shell final : public AppShell {
 public:
@@ -73,7 +56,7 @@ public:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Site site;
+    const LoopbackSite site = popupSite();
     QTemporaryDir data;
     QTemporaryDir cache;
     SettingsStore settings{SettingsDocument(), nullptr};
@@ -99,7 +82,8 @@ int main(int argc, char** argv) {
         .testMode = false,
         .physicalMemory = quint64(8) << 30,
     });
-    const PageEntry entry{QStringLiteral("p-1"), site.address(), QString(), false, true};
+    const PageEntry entry{QStringLiteral("p-1"), site.address({}, QStringLiteral("localhost")), QString(),
+                          false, true};
     settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
     auto& opener = static_cast<WebPageView&>(manager.view(entry));
     QWidget* widget = opener.widget();

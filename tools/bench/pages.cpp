@@ -3,6 +3,7 @@
 // pages and back at 1, beside a bare QWebEngineView on the same page (this program again, with
 // --bare); and the time from showing a page column to its first paint, cold and warm. Run under
 // xvfb-run (or in a session), as root with QTWEBENGINE_DISABLE_SANDBOX=1.
+#include "LoopbackSite.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageColumnController.h"
@@ -23,8 +24,6 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -32,38 +31,22 @@
 #include <unistd.h>
 
 using namespace brindlet;
+using brindlet::test::LoopbackSite;
 
 namespace {
 
-class Site : public QObject {
-public:
-    Site() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                QByteArray page = "<html><head><title>Site</title><style>body{font:14px sans-serif}"
-                                  "h1{background:#1a73e8;color:white;padding:20px}</style></head><body>"
-                                  "<h1>Inbox</h1>";
-                for (int i = 0; i < 300; ++i)
-                    page += "<p>Message " + QByteArray::number(i) + ": a line of ordinary mail text.</p>";
-                page += "</body></html>";
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                    QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address(int n) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(n);
-    }
-
-private:
-    QTcpServer m_server;
-};
+// A mail-like page of 300 lines at every address.
+LoopbackSite mailSite() {
+    return LoopbackSite([](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
+        QByteArray page = "<html><head><title>Site</title><style>body{font:14px sans-serif}"
+                          "h1{background:#1a73e8;color:white;padding:20px}</style></head><body>"
+                          "<h1>Inbox</h1>";
+        for (int i = 0; i < 300; ++i)
+            page += "<p>Message " + QByteArray::number(i) + ": a line of ordinary mail text.</p>";
+        page += "</body></html>";
+        reply(LoopbackSite::page(page));
+    });
+}
 
 class Shell final : public AppShell {
 public:
@@ -177,7 +160,7 @@ int bare(const QString& address) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Site site;
+    const LoopbackSite site = mailSite();
     if (app.arguments().contains(QStringLiteral("--bare")))
         return bare(app.arguments().last());
 
@@ -206,9 +189,9 @@ int main(int argc, char** argv) {
     });
     QList<PageColumn> columns;
     for (int i = 1; i <= 4; ++i)
-        columns.append(
-            PageColumn(QStringLiteral("c-%1").arg(i),
-                       {PageEntry{QStringLiteral("p-%1").arg(i), site.address(i), {}, false, true}}));
+        columns.append(PageColumn(
+            QStringLiteral("c-%1").arg(i),
+            {PageEntry{QStringLiteral("p-%1").arg(i), site.address(QString::number(i)), {}, false, true}}));
     settings.set(Setting::pageColumns(), columns);
     settings.set(Setting::pagesKeepRunning(), qint64(3));
     manager.start();
@@ -244,7 +227,7 @@ int main(int argc, char** argv) {
 
     QProcess bareRun;
     bareRun.setProcessChannelMode(QProcess::ForwardedChannels);
-    bareRun.start(app.applicationFilePath(), {QStringLiteral("--bare"), site.address(9)});
+    bareRun.start(app.applicationFilePath(), {QStringLiteral("--bare"), site.address(QStringLiteral("9"))});
     while (!bareRun.waitForFinished(100))
         QCoreApplication::processEvents();
     return 0;

@@ -1,3 +1,4 @@
+#include "LoopbackSite.h"
 #include "TestRegistry.h"
 
 #include "app/Notes/NotesWebArea.h"
@@ -9,8 +10,6 @@
 #include "web/Web/WebStores.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -22,40 +21,17 @@ namespace {
 
 // A notes app on the loopback: every address answers one page whose title is its path, with a
 // link in a new window to its own site, one to another site and a mail link, one below the other.
-class AppSite : public QObject {
-public:
-    AppSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                const QByteArray path = request->split(' ').value(1);
-                const QByteArray block = "style='display:block;height:100px'";
-                const QByteArray page =
-                    "<html><head><title>" + path + "</title></head><body style='margin:0'>" +
-                    "<a target=_blank href='/second' " + block + ">own</a>" +
-                    "<a target=_blank href='http://localhost:" + QByteArray::number(m_server.serverPort()) +
-                    "/away' " + block + ">away</a>" + "<a href='mailto:ada@example.com' " + block +
-                    ">mail</a></body></html>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
-                              "Content-Length: " +
-                              QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QUrl address() const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/board").arg(m_server.serverPort()));
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
+LoopbackSite appSite() {
+    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        const QByteArray block = "style='display:block;height:100px'";
+        reply(LoopbackSite::page(
+            "<html><head><title>" + request.path() + "</title></head><body style='margin:0'>" +
+            "<a target=_blank href='/second' " + block + ">own</a>" +
+            "<a target=_blank href='http://localhost:" + request.header("host").split(':').value(1) +
+            "/away' " + block + ">away</a>" + "<a href='mailto:ada@example.com' " + block +
+            ">mail</a></body></html>"));
+    });
+}
 
 } // namespace
 
@@ -77,7 +53,7 @@ private slots:
         QFETCH(int, y);
         QFETCH(QString, title);
         QFETCH(QString, opened);
-        AppSite site;
+        const LoopbackSite site = appSite();
         if (opened.contains(u'%'))
             opened = opened.arg(site.port());
         QTemporaryDir data;
@@ -96,7 +72,7 @@ private slots:
             area.container()->resize(400, 400);
             area.container()->show();
             QVERIFY(QTest::qWaitForWindowExposed(area.container()));
-            area.show(site.address());
+            area.show(QUrl(site.address(QStringLiteral("board"))));
             auto* view = static_cast<WebPageView*>(area.webView());
             QCOMPARE(view->widget()->objectName(), QStringLiteral("notes.web.view"));
             QWebEnginePage* page = view->webView()->page();

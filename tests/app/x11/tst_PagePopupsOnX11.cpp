@@ -1,5 +1,6 @@
 #include "../Pages/PagesFixture.h"
 #include "../PlaceholderContents.h"
+#include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Columns/ColumnCardView.h"
 #include "app/Floating/FloatingColumnWindow.h"
@@ -17,8 +18,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -32,51 +31,31 @@ namespace {
 // A loopback site: "/" opens a sign-in window on every click, "/unasked" tries to open one
 // without a click, "/login" is the window's page, with a frame that tells whether it can reach
 // the window channel.
-class PopupSite : public QObject {
-public:
-    PopupSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, request] {
-                request->append(socket->readAll());
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                const QByteArray path = request->split(' ').value(1);
-                QByteArray page;
-                if (path == "/login")
-                    page = "<html><head><title>sign in</title></head><body style='font:20px sans-serif'>"
-                           "<h1 style='background:#1a73e8;color:white;padding:12px'>Sign in</h1>"
-                           "<p>Your name and password, please.</p><iframe src='/frame' style='display:none'>"
-                           "</iframe><script>addEventListener('message', function (e) {"
-                           "  document.body.dataset.frame = e.data; });</script></body></html>";
-                else if (path == "/frame")
-                    page = "<html><body><script>parent.postMessage(window.qt && qt.webChannelTransport ? "
-                           "'reached' : 'apart', '*');</script></body></html>";
-                else if (path == "/unasked")
-                    page = "<html><head><title>opener</title></head><body><script>"
-                           "window.open('/login'); document.title = 'tried';</script></body></html>";
-                else
-                    page = "<html><head><title>opener</title></head>"
-                           "<body style='margin:0;height:100vh;background:#2a6'><script>var n = 0;"
-                           "document.body.onclick = function () {"
-                           "  window.open('/login'); document.title = 'clicked ' + (++n); };"
-                           "</script></body></html>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
-                              "Content-Length: " +
-                              QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address(const QString& path = {}) const {
-        return QStringLiteral("http://localhost:%1/").arg(m_server.serverPort()) + path;
-    }
-
-private:
-    QTcpServer m_server;
-};
+LoopbackSite popupSite() {
+    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        const QByteArray path = request.path();
+        QByteArray page;
+        if (path == "/login")
+            page = "<html><head><title>sign in</title></head><body style='font:20px sans-serif'>"
+                   "<h1 style='background:#1a73e8;color:white;padding:12px'>Sign in</h1>"
+                   "<p>Your name and password, please.</p><iframe src='/frame' style='display:none'>"
+                   "</iframe><script>addEventListener('message', function (e) {"
+                   "  document.body.dataset.frame = e.data; });</script></body></html>";
+        else if (path == "/frame")
+            page = "<html><body><script>parent.postMessage(window.qt && qt.webChannelTransport ? "
+                   "'reached' : 'apart', '*');</script></body></html>";
+        else if (path == "/unasked")
+            page = "<html><head><title>opener</title></head><body><script>"
+                   "window.open('/login'); document.title = 'tried';</script></body></html>";
+        else
+            page = "<html><head><title>opener</title></head>"
+                   "<body style='margin:0;height:100vh;background:#2a6'><script>var n = 0;"
+                   "document.body.onclick = function () {"
+                   "  window.open('/login'); document.title = 'clicked ' + (++n); };"
+                   "</script></body></html>";
+        reply(LoopbackSite::page(page));
+    });
+}
 
 struct LivePopups {
     LivePopups()
@@ -160,14 +139,16 @@ class TestPagePopupsOnX11 : public QObject {
 
 private slots:
     void clickOpensBesideTheOpener() {
-        PopupSite site;
+        const LoopbackSite site = popupSite();
         LivePopups pages;
-        WebPageView& unasked = pages.show(site.address(QStringLiteral("unasked")));
+        WebPageView& unasked =
+            pages.show(site.address(QStringLiteral("unasked"), QStringLiteral("localhost")));
         QTRY_COMPARE_WITH_TIMEOUT(unasked.title(), QStringLiteral("tried"), 20000);
         QVERIFY(pages.popups.popups().isEmpty());
 
         unasked.widget()->hide();
-        WebPageView& opener = pages.show(site.address(), QStringLiteral("p-2"));
+        WebPageView& opener =
+            pages.show(site.address({}, QStringLiteral("localhost")), QStringLiteral("p-2"));
         QVERIFY(LivePopups::click(opener, 1));
         QTRY_COMPARE_WITH_TIMEOUT(pages.popups.popups().size(), 1, 20000);
         PopupWindow* popup = pages.popups.popups().first();
@@ -204,9 +185,9 @@ private slots:
     }
 
     void pageMovesAndResizesItsWindow() {
-        PopupSite site;
+        const LoopbackSite site = popupSite();
         LivePopups pages;
-        WebPageView& opener = pages.show(site.address());
+        WebPageView& opener = pages.show(site.address({}, QStringLiteral("localhost")));
         QVERIFY(LivePopups::click(opener, 1));
         QTRY_COMPARE_WITH_TIMEOUT(pages.popups.popups().size(), 1, 20000);
         PopupWindow* popup = pages.popups.popups().first();
@@ -234,9 +215,9 @@ private slots:
     }
 
     void pageGrowsItsColumnWindow() {
-        PopupSite site;
+        const LoopbackSite site = popupSite();
         LivePopups pages;
-        WebPageView& view = pages.show(site.address());
+        WebPageView& view = pages.show(site.address({}, QStringLiteral("localhost")));
         PlaceholderContents contents;
         FloatingColumnWindow window(
             new ColumnCardView(ColumnID::notes, contents(ColumnID::notes), true),

@@ -1,4 +1,5 @@
 #include "../Pages/PagesFixture.h"
+#include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageManager.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -25,47 +24,18 @@ using namespace brindlet::test;
 namespace {
 
 // A loopback site behind HTTP Basic sign-in: realm "Staff", user ann, password right.
-class BasicSite : public QObject {
-public:
-    BasicSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                const qsizetype end = request->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                QByteArray who;
-                for (const QByteArray& line : request->left(end).split('\n'))
-                    if (line.toLower().startsWith("authorization: basic "))
-                        who = QByteArray::fromBase64(line.mid(21).trimmed());
-                if (who.startsWith("ann:"))
-                    ++tries;
-                if (who == "ann:right") {
-                    const QByteArray page =
-                        "<html><head><title>welcome ann</title></head><body>hi</body></html>";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
-                                  "Content-Length: " +
-                                  QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                } else {
-                    const QByteArray page =
-                        "<html><head><title>refused</title></head><body>401</body></html>";
-                    socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n"
-                                  "Content-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                }
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("http://localhost:%1/").arg(m_server.serverPort()); }
-    int tries = 0;
-
-private:
-    QTcpServer m_server;
-};
+LoopbackSite basicSite() {
+    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        const QByteArray authorization = request.header("authorization");
+        const QByteArray who =
+            authorization.startsWith("Basic ") ? QByteArray::fromBase64(authorization.mid(6)) : QByteArray();
+        if (who == "ann:right")
+            reply(LoopbackSite::page("<html><head><title>welcome ann</title></head><body>hi</body></html>"));
+        else
+            reply(LoopbackSite::page("<html><head><title>refused</title></head><body>401</body></html>",
+                                     "401 Unauthorized", "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
+    });
+}
 
 struct LiveSignIns {
     LiveSignIns()
@@ -115,16 +85,17 @@ class TestPageSignInsOnX11 : public QObject {
 
 private slots:
     void basicSignIn() {
-        BasicSite site;
+        const LoopbackSite site = basicSite();
+        const QString address = site.address({}, QStringLiteral("localhost"));
         LiveSignIns pages;
-        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
-        const PageEntry own = page(QStringLiteral("p-2"), site.address(), true);
+        const PageEntry entry = page(QStringLiteral("p-1"), address);
+        const PageEntry own = page(QStringLiteral("p-2"), address, true);
         pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry, own})});
 
         WebPageView& view = pages.show(entry);
         QTRY_VERIFY_WITH_TIMEOUT(LiveSignIns::form(view), 20000);
         SignInForm* form = LiveSignIns::form(view);
-        QCOMPARE(form->area()->site(), QStringLiteral("localhost:%1").arg(QUrl(site.address()).port()));
+        QCOMPARE(form->area()->site(), QStringLiteral("localhost:%1").arg(QUrl(address).port()));
 
         form->nameField()->setText(QStringLiteral("ann"));
         form->passwordField()->setText(QStringLiteral("wrong"));

@@ -1,4 +1,5 @@
 #include "../Pages/PagesFixture.h"
+#include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
@@ -14,8 +15,6 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -29,53 +28,27 @@ namespace {
 
 // A site on the loopback with an HTML form sign-in: POST /login sets a session cookie, and every
 // page says who is signed in.
-class SignInSite : public QObject {
-public:
-    SignInSite() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, request] {
-                request->append(socket->readAll());
-                const qsizetype end = request->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QByteArray head = request->left(end);
-                qsizetype length = 0;
-                for (const QByteArray& line : head.split('\n'))
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toLongLong();
-                if (request->size() < end + 4 + length)
-                    return;
-                const QByteArray body = request->mid(end + 4, length);
-                QByteArray who = "nobody";
-                for (const QByteArray& line : head.split('\n'))
-                    if (line.toLower().startsWith("cookie:") && line.contains("session="))
-                        who = line.mid(line.indexOf("session=") + 8).split(';').first().trimmed();
-                QByteArray extra;
-                if (head.startsWith("POST /login")) {
-                    who = body.mid(body.indexOf("user=") + 5).split('&').first();
-                    extra = "Set-Cookie: session=" + who + "; Path=/\r\n";
-                }
-                const QByteArray page =
-                    "<html><head><title>" + who +
-                    "</title></head><body>"
-                    "<a href='zoommtg://join' style='display:block;height:150px'>app</a>"
-                    "<a href='http://localhost/elsewhere' style='display:block;height:150px'>away</a>"
-                    "<form method=post action=/login><input name=user value=ada></form>"
-                    "</body></html>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n" + extra +
-                              "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-};
+LoopbackSite signInSite() {
+    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        QByteArray who = "nobody";
+        const QByteArray cookie = request.header("cookie");
+        if (cookie.contains("session="))
+            who = cookie.mid(cookie.indexOf("session=") + 8).split(';').first().trimmed();
+        QByteArray extra;
+        if (request.head.startsWith("POST /login")) {
+            who = request.body.mid(request.body.indexOf("user=") + 5).split('&').first();
+            extra = "Set-Cookie: session=" + who + "; Path=/\r\n";
+        }
+        reply(LoopbackSite::page(
+            "<html><head><title>" + who +
+                "</title></head><body>"
+                "<a href='zoommtg://join' style='display:block;height:150px'>app</a>"
+                "<a href='http://localhost/elsewhere' style='display:block;height:150px'>away</a>"
+                "<form method=post action=/login><input name=user value=ada></form>"
+                "</body></html>",
+            "200 OK", extra));
+    });
+}
 
 // The real engine behind the page manager, in private folders.
 struct LivePages {
@@ -132,7 +105,7 @@ class TestPagesOnX11 : public QObject {
 
 private slots:
     void signInStaysWithItsStore() {
-        SignInSite site;
+        const LoopbackSite site = signInSite();
         LivePages pages;
         const PageEntry shared = page(QStringLiteral("p-1"), site.address());
         const PageEntry second = page(QStringLiteral("p-2"), site.address() + QStringLiteral("inbox"));
@@ -163,7 +136,7 @@ private slots:
     }
 
     void releasedRendererExits() {
-        SignInSite site;
+        const LoopbackSite site = signInSite();
         LivePages pages;
         pages.settings.set(Setting::pagesKeepRunning(), qint64(1));
         // Own stores, so the two pages never share a renderer.
@@ -180,7 +153,7 @@ private slots:
     }
 
     void reloadKeyStaysInThePage() {
-        SignInSite site;
+        const LoopbackSite site = signInSite();
         LivePages pages;
         const PageEntry entry = page(QStringLiteral("p-1"), site.address());
         pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
@@ -204,7 +177,7 @@ private slots:
     void clicksReachTheHandOff() {
         QFETCH(int, y);
         QFETCH(QString, opened);
-        SignInSite site;
+        const LoopbackSite site = signInSite();
         LivePages pages;
         const QString origin = site.address().chopped(1);
         pages.settings.set(Setting::pagesAllowedAppLinks(),
