@@ -1,5 +1,5 @@
-#include "../Pages/PagesFixture.h"
 #include "../PlaceholderContents.h"
+#include "LivePageManager.h"
 #include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Columns/ColumnCardView.h"
@@ -57,24 +57,8 @@ LoopbackSite popupSite() {
     });
 }
 
-struct LivePopups {
-    LivePopups()
-        : stores(data.path(), cache.path()), popups(&displays, clock, &stores),
-          views(stores, clock, nullptr, &popups), manager(PageManager::Services{
-                                                      .settings = settings,
-                                                      .clock = clock,
-                                                      .dialogs = dialogs,
-                                                      .handOff = handOff,
-                                                      .shell = shell,
-                                                      .trace = trace,
-                                                      .views = views,
-                                                      .stores = stores,
-                                                      .iconFolder = data.filePath(QStringLiteral("Icons")),
-                                                      .testMode = false,
-                                                      .physicalMemory = quint64(8) << 30,
-                                                  }) {
-        clock.advance(100);
-    }
+struct LivePopups : LivePageManager {
+    LivePopups() : LivePageManager({.popups = true}) { clock.advance(100); }
 
     // The page shown at (100, 100), 360 x 480, loaded.
     WebPageView& show(const QString& address, const QString& id = QStringLiteral("p-1")) {
@@ -116,20 +100,6 @@ struct LivePopups {
             return {};
         return result;
     }
-
-    QTemporaryDir data;
-    QTemporaryDir cache;
-    SettingsStore settings{SettingsDocument(), nullptr};
-    ManualClock clock;
-    ScriptedDialogs dialogs;
-    InMemoryHandOff handOff;
-    FakeShell shell;
-    ServiceTrace trace;
-    ScreenDisplays displays;
-    WebStores stores;
-    PagePopups popups;
-    EnginePageViews views;
-    PageManager manager;
 };
 
 } // namespace

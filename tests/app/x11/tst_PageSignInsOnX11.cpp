@@ -1,4 +1,4 @@
-#include "../Pages/PagesFixture.h"
+#include "LivePageManager.h"
 #include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Pages/KeychainSignIns.h"
@@ -37,23 +37,8 @@ LoopbackSite basicSite() {
     });
 }
 
-struct LiveSignIns {
-    LiveSignIns()
-        : stores(data.path(), cache.path()), views(stores, clock, nullptr),
-          manager(PageManager::Services{
-              .settings = settings,
-              .clock = clock,
-              .dialogs = dialogs,
-              .handOff = handOff,
-              .shell = shell,
-              .trace = trace,
-              .views = views,
-              .stores = stores,
-              .iconFolder = data.filePath(QStringLiteral("Icons")),
-              .testMode = false,
-              .physicalMemory = quint64(8) << 30,
-              .signInKeeper = &keeper,
-          }) {}
+struct LiveSignIns : LivePageManager {
+    LiveSignIns() : LivePageManager({.signIns = true}) {}
 
     WebPageView& show(const PageEntry& entry) {
         auto& view = static_cast<WebPageView&>(manager.view(entry));
@@ -62,20 +47,6 @@ struct LiveSignIns {
         return view;
     }
     static SignInForm* form(WebPageView& view) { return view.signIn.form; }
-
-    QTemporaryDir data;
-    QTemporaryDir cache;
-    SettingsStore settings{SettingsDocument(), nullptr};
-    ManualClock clock;
-    ScriptedDialogs dialogs;
-    InMemoryHandOff handOff;
-    FakeShell shell;
-    ServiceTrace trace;
-    InMemorySecretStore secrets;
-    KeychainSignIns keeper{secrets, QStringLiteral("test.page-sign-ins")};
-    WebStores stores;
-    EnginePageViews views;
-    PageManager manager;
 };
 
 } // namespace

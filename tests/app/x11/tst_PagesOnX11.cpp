@@ -1,4 +1,4 @@
-#include "../Pages/PagesFixture.h"
+#include "LivePageManager.h"
 #include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
@@ -51,23 +51,7 @@ LoopbackSite signInSite() {
 }
 
 // The real engine behind the page manager, in private folders.
-struct LivePages {
-    LivePages()
-        : stores(data.path(), cache.path()), views(stores, clock, nullptr),
-          manager(PageManager::Services{
-              .settings = settings,
-              .clock = clock,
-              .dialogs = dialogs,
-              .handOff = handOff,
-              .shell = shell,
-              .trace = trace,
-              .views = views,
-              .stores = stores,
-              .iconFolder = data.filePath(QStringLiteral("Icons")),
-              .testMode = false,
-              .physicalMemory = quint64(8) << 30,
-          }) {}
-
+struct LivePages : LivePageManager {
     QWebEnginePage& load(const PageEntry& entry) {
         auto& view = static_cast<WebPageView&>(manager.view(entry));
         QWebEnginePage* page = view.webView()->page();
@@ -84,18 +68,6 @@ struct LivePages {
         finished.wait(20000);
         return page.title();
     }
-
-    QTemporaryDir data;
-    QTemporaryDir cache;
-    SettingsStore settings{SettingsDocument(), nullptr};
-    ManualClock clock;
-    ScriptedDialogs dialogs;
-    InMemoryHandOff handOff;
-    FakeShell shell;
-    ServiceTrace trace;
-    WebStores stores;
-    EnginePageViews views;
-    PageManager manager;
 };
 
 } // namespace
