@@ -1,12 +1,17 @@
 #pragma once
-// What the start and web-floor benchmarks share: waiting on the event loop, the 100 KB note they
-// show, and the memory of the process and of the web engine's processes under it, from /proc.
+// What benchmarks share: waiting on the event loop, the median, a shell that keeps quiet, the
+// 100 KB note the start benchmarks show, and the memory of the process and of the web engine's
+// processes under it, from /proc.
+
+#include "app/Environment/AppShell.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -18,6 +23,28 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
+
+template <typename T> void waitFor(const QFuture<T>& future) {
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+inline double median(QList<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A shell with the panel shown that records nothing.
+class QuietShell final : public brindlet::AppShell {
+public:
+    void usage(const QString&, const brindlet::UsageLog::Fields&) override {}
+    bool panelShown() const override { return true; }
+    void closePanel(brindlet::PanelCloseReason) override {}
+    brindlet::PanelHoldTracker* panelHolds() override { return nullptr; }
+    QString columnTitle(const brindlet::ColumnID&) const override { return {}; }
+    QString aboutCredits() const override { return {}; }
+    void relaunch(const QString&) override {}
+};
 
 inline QString hundredKilobyteNote() {
     const QString section = QStringLiteral(

@@ -12,6 +12,7 @@
 // sorting instead of hashing, and the rows stopped making a date formatter each (its calendar
 // lookup made an ICU calendar every time), with the machine under other builds (load 17 on 8):
 //   search keystroke              79 ms -> 14-15 ms (about 3 ms matching, 7 ms filling 200 rows)
+#include "BenchSupport.h"
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
@@ -31,27 +32,6 @@
 using namespace brindlet;
 
 namespace {
-
-class QuietShell final : public AppShell {
-public:
-    void usage(const QString&, const UsageLog::Fields&) override {}
-    bool panelShown() const override { return true; }
-    void closePanel(PanelCloseReason) override {}
-    PanelHoldTracker* panelHolds() override { return nullptr; }
-    QString columnTitle(const ColumnID&) const override { return {}; }
-    QString aboutCredits() const override { return {}; }
-    void relaunch(const QString&) override {}
-};
-
-double median(QList<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename T> void waitFor(const QFuture<T>& future) {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-}
 
 void addMonth(FakeCalendarSource& source, const CalendarMath& calendar, const QDate& month, int count,
               int repeating, const QString& prefix) {
@@ -83,7 +63,7 @@ int main(int argc, char** argv) {
     const QDateTime now = calendar.startOfDay(QDate(2025, 3, 12)).addSecs(10 * 3600);
     FakeCalendarSource source(clock, calendar);
     SettingsStore settings(SettingsDocument(), nullptr);
-    QuietShell shell;
+    bench::QuietShell shell;
     ScriptedDialogs dialogs;
     CalendarService service(
         source, settings, false, {}, [&] { return now; }, [&] { return calendar; });
@@ -93,7 +73,7 @@ int main(int argc, char** argv) {
     addMonth(source, calendar, QDate(2025, 6, 1), 4100, 0, QStringLiteral("s"));
     addMonth(source, calendar, QDate(2024, 12, 1), 4100, 0, QStringLiteral("t"));
     service.start();
-    waitFor(service.requestAccess());
+    bench::waitFor(service.requestAccess());
 
     CalendarController::Services services{service, settings, shell, dialogs, clock};
     services.now = [&] { return now; };
@@ -122,7 +102,7 @@ int main(int argc, char** argv) {
         monthLoads.append(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("month load and layout (2000 events, 200 repeating rules): median %.2f ms\n",
-                median(monthLoads));
+                bench::median(monthLoads));
     QList<double> changes;
     for (int run = 0; run < 15; ++run) {
         while (controller.neighborEvents().size() < 2)
@@ -135,7 +115,7 @@ int main(int argc, char** argv) {
         waitLoaded(before);
         changes.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("month change after load: median %.2f ms\n", median(changes));
+    std::printf("month change after load: median %.2f ms\n", bench::median(changes));
 
     int searches = 0;
     QObject::connect(&controller, &CalendarController::searched, [&searches] { ++searches; });
@@ -152,6 +132,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         keys.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("search keystroke over 10000 events (match and 200 rows): median %.2f ms\n", median(keys));
+    std::printf("search keystroke over 10000 events (match and 200 rows): median %.2f ms\n",
+                bench::median(keys));
     return 0;
 }

@@ -6,6 +6,7 @@
 // Medians on the shared build machine (8 cores, load 17-19 from other builds), 300 events:
 //   month change with its slide and two pictures   5.5-5.8 ms
 //   keystroke in a time box                        4.5-5.1 ms
+#include "BenchSupport.h"
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
@@ -29,31 +30,6 @@
 
 using namespace brindlet;
 
-namespace {
-
-class QuietShell final : public AppShell {
-public:
-    void usage(const QString&, const UsageLog::Fields&) override {}
-    bool panelShown() const override { return true; }
-    void closePanel(PanelCloseReason) override {}
-    PanelHoldTracker* panelHolds() override { return nullptr; }
-    QString columnTitle(const ColumnID&) const override { return {}; }
-    QString aboutCredits() const override { return {}; }
-    void relaunch(const QString&) override {}
-};
-
-double median(QList<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename T> void waitFor(const QFuture<T>& future) {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -72,12 +48,12 @@ int main(int argc, char** argv) {
         source.addSeries(one);
     }
     SettingsStore settings(SettingsDocument(), nullptr);
-    QuietShell shell;
+    bench::QuietShell shell;
     ScriptedDialogs dialogs;
     CalendarService service(
         source, settings, false, {}, [&] { return now; }, [&] { return calendar; });
     service.start();
-    waitFor(service.requestAccess());
+    bench::waitFor(service.requestAccess());
     CalendarController::Services services{service, settings, shell, dialogs, clock};
     services.now = [&] { return now; };
     services.calendar = [&] { return calendar; };
@@ -121,7 +97,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     std::printf("month change with its slide and two pictures (the column's show): median %.2f ms\n",
-                median(changes));
+                bench::median(changes));
 
     controller.newEvent(calendar.startOfDay(QDate(2025, 3, 14)));
     EventFormView* form = controller.columnView()->formView();
@@ -139,6 +115,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         keys.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("keystroke in a time box (duration line, summary, when row): median %.2f ms\n", median(keys));
+    std::printf("keystroke in a time box (duration line, summary, when row): median %.2f ms\n",
+                bench::median(keys));
     return 0;
 }
