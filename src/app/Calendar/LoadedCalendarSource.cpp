@@ -1,10 +1,8 @@
 #include "app/Calendar/LoadedCalendarSource.h"
 
 #include "app/System/Await.h"
-#include "app/System/ModulePath.h"
-#include "core/Log.h"
+#include "app/System/Modules.h"
 
-#include <QLibrary>
 #include <QPromise>
 #include <QTimer>
 
@@ -32,18 +30,10 @@ LoadedCalendarSource::LoadedCalendarSource(Make make, QObject* parent)
 LoadedCalendarSource::~LoadedCalendarSource() = default;
 
 std::unique_ptr<CalendarSource> LoadedCalendarSource::loadStoreModule() {
-    QLibrary module(modulePath(QStringLiteral(BRINDLET_CALENDAR_MODULE_NAME)));
-    // A missing symbol fails the load with its name rather than the process later; the module's
-    // code stays as long as its objects may.
-    module.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     using NewSource = CalendarSource* (*)();
-    const auto newSource = reinterpret_cast<NewSource>(module.resolve("brindletNewCalendarSource"));
-    if (!newSource) {
-        qCCritical(Log::calendar()).noquote()
-            << "The calendar module cannot be loaded:" << module.errorString();
-        return nullptr;
-    }
-    return std::unique_ptr<CalendarSource>(newSource());
+    const auto newSource = reinterpret_cast<NewSource>(
+        moduleEntry(QStringLiteral(BRINDLET_CALENDAR_MODULE_NAME), "brindletNewCalendarSource"));
+    return std::unique_ptr<CalendarSource>(newSource ? newSource() : nullptr);
 }
 
 void LoadedCalendarSource::make() {

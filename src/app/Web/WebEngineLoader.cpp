@@ -1,6 +1,6 @@
 #include "app/Web/WebEngineLoader.h"
 
-#include "app/System/ModulePath.h"
+#include "app/System/Modules.h"
 #include "app/Web/WebEngine.h"
 #include "core/Log.h"
 

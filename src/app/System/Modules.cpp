@@ -1,7 +1,10 @@
-#include "app/System/ModulePath.h"
+#include "app/System/Modules.h"
+
+#include "core/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibrary>
 
 namespace brindlet {
 
@@ -13,6 +16,18 @@ QString modulePath(const QString& fileName) {
         return QDir(QStringLiteral(BRINDLET_MODULE_BUILD_FOLDER)).filePath(fileName);
     return QDir::cleanPath(QDir(appFolder).filePath(QStringLiteral(BRINDLET_MODULE_INSTALL_FOLDER)) + u'/' +
                            fileName);
+}
+
+QFunctionPointer moduleEntry(const QString& fileName, const char* entry) {
+    QLibrary module(modulePath(fileName));
+    // A missing symbol fails the load with its name rather than the process later; what the module
+    // made may live as long as the program.
+    module.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+    const QFunctionPointer found = module.resolve(entry);
+    if (!found)
+        qCCritical(Log::app()).noquote()
+            << "The module" << fileName << "cannot be loaded:" << module.errorString();
+    return found;
 }
 
 } // namespace brindlet
