@@ -494,8 +494,14 @@ void FilesController::reload(const QString& folder, int generation, std::functio
     auto leases =
         m_services.leases ? m_services.leases(QStringList{folder}) : QList<std::shared_ptr<FolderLease>>{};
     const quint64 stamp = stampListing(folder);
-    m_services.list(folder).then(
-        this, [this, folder, generation, stamp, leases, finished](const FolderLister::Result& result) {
+    // Through a watcher the controller owns, not then(this): Qt 6.4 posts a continuation to its
+    // context from the pool thread, which can race the controller's end and hang or crash.
+    await<FolderLister::Result>(
+        m_services.list(folder), this,
+        [this, folder, generation, stamp, leases, finished](std::optional<FolderLister::Result> listed) {
+            if (!listed)
+                return;
+            const FolderLister::Result& result = *listed;
             const auto end = qScopeGuard([&] {
                 if (finished)
                     finished();
