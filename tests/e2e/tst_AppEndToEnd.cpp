@@ -459,30 +459,17 @@ private:
     }};
 };
 
-// A site on the loopback behind HTTP Basic sign-in (ann, palekettle42). It notes who each request came
-// as ("" for none); while `holding`, its answers wait for release().
+// An HTTP Basic sign-in site, realm "Staff", that lets in ann with palekettle42; `seen` lists who
+// each request came as ("" for none). Its refusal carries a page, or nothing when `emptyRefusal`.
 class BasicSignInSite {
 public:
+    explicit BasicSignInSite(bool emptyRefusal) : m_emptyRefusal(emptyRefusal) {}
     QString address() const { return m_site.address(); }
-    void release() {
-        holding = false;
-        for (const auto& [reply, who] : std::exchange(m_held, {}))
-            answer(reply, who);
-    }
 
-    bool holding = true;
     QStringList seen;
 
 private:
-    static void answer(const LoopbackSite::Reply& reply, const QByteArray& who) {
-        if (who == "ann:palekettle42")
-            reply(LoopbackSite::page("<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"));
-        else
-            reply(LoopbackSite::page("<html><body>Not signed in</body></html>", "401 Unauthorized",
-                                     "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
-    }
-
-    QList<std::pair<LoopbackSite::Reply, QByteArray>> m_held;
+    bool m_emptyRefusal;
     LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
         if (!request.head.startsWith("GET / "))
             return;
@@ -490,10 +477,11 @@ private:
         const QByteArray who =
             authorization.startsWith("Basic ") ? QByteArray::fromBase64(authorization.mid(6)) : QByteArray();
         seen.append(QString::fromUtf8(who));
-        if (holding)
-            m_held.append({reply, who});
+        if (who == "ann:palekettle42")
+            reply(LoopbackSite::page("<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"));
         else
-            answer(reply, who);
+            reply(LoopbackSite::page(m_emptyRefusal ? QByteArray() : "<html><body>Not signed in</body></html>",
+                                     "401 Unauthorized", "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
     }};
 };
 
@@ -1181,10 +1169,16 @@ private slots:
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
+    void aRememberedSignInAnswersAfterARestart_data() {
+        QTest::addColumn<bool>("emptyRefusal");
+        QTest::newRow("refusal with a page") << false;
+        QTest::newRow("refusal without a body") << true;
+    }
     // A server's sign-in typed into the form over its page with Remember is kept in the desktop's
     // keyring (a gnome-keyring of the test's own); after a restart the keyring answers the server
     // and no form shows.
     void aRememberedSignInAnswersAfterARestart() {
+        QFETCH(bool, emptyRefusal);
         QTemporaryDir keyringHome;
         const std::optional<QString> problem = brindlet::test::startUnlockedKeyring(keyringHome);
         BRINDLET_REQUIRE(!problem, qPrintable(problem.value_or(QString())));
@@ -1192,7 +1186,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
-        BasicSignInSite site;
+        BasicSignInSite site(emptyRefusal);
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         showOnePage(values, QStringLiteral("Staff"), site.address());
@@ -1220,8 +1214,6 @@ private slots:
         AppProcess app(home.path());
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
-        QTRY_VERIFY_WITH_TIMEOUT(!site.seen.isEmpty(), 30000);
-        site.release();
         std::optional<QPoint> name;
         QTRY_VERIFY_WITH_TIMEOUT((name = widgetCentre(*channel, id++, "page.signIn.name")), 20000);
         click(display.get(), *name);
@@ -1237,17 +1229,20 @@ private slots:
         QVERIFY(clickOn("page.signIn.remember"));
         QVERIFY(clickOn("page.signIn.button"));
         QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 20000);
-        // Kept at the commit; the quit save waits for the keyring.
+        // Kept once the signed-in page arrives, as the keyring's own client sees; quitting waits for
+        // a pending write only a second.
+        const std::unique_ptr<brindlet::SecretStore> secrets = brindlet::SecretStore::desktop();
+        QVERIFY(secrets);
+        const auto kept = [&secrets] {
+            QFuture<brindlet::SecretStore::Read> index = secrets->read(
+                QStringLiteral("app.brindlet.Brindlet.test.page-sign-ins"), QStringLiteral("index"));
+            return QTest::qWaitFor([&index] { return index.isFinished(); }, 10000) &&
+                   index.result().has_value() && !index.result()->isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(kept(), 20000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
         QCOMPARE(app.process().exitCode(), 0);
-
-        const std::unique_ptr<brindlet::SecretStore> secrets = brindlet::SecretStore::desktop();
-        QVERIFY(secrets);
-        QFuture<brindlet::SecretStore::Read> index = secrets->read(
-            QStringLiteral("app.brindlet.Brindlet.test.page-sign-ins"), QStringLiteral("index"));
-        QTRY_VERIFY_WITH_TIMEOUT(index.isFinished(), 10000);
-        QVERIFY(index.result().has_value() && !index.result()->isEmpty());
         QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());

@@ -70,6 +70,14 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
             emit loadEnded(false, cancelledCode, {});
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus: {
+            // The engine fails a load that the server answered with an error status and a body
+            // (a 404 page, the page under a sign-in request), but that answer is the site's page.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                commit();
+                m_loading = false;
+                emit loadEnded(true, 0, {});
+                break;
+            }
             m_loading = false;
             const bool cancelled = info.errorCode() == abortedCode || m_view->wasRefused(info.url());
             emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(), info.errorString());

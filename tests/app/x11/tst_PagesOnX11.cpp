@@ -2,6 +2,7 @@
 #include "LoopbackSite.h"
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -14,7 +15,9 @@
 #include "web/Web/WebStores.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -138,6 +141,49 @@ private slots:
         QSignalSpy started(&loaded, &QWebEnginePage::loadStarted);
         QTest::keyClick(view->focusProxy(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(started.count() > 0 || started.wait(5000));
+    }
+
+    // A server's error answer with a body is the site's page; only a load that brought no page
+    // shows the column's error.
+    void httpAnswersArePages_data() {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("404 with a body") << QByteArray("404 Not Found") << false;
+        QTest::newRow("500 with a body") << QByteArray("500 Internal Server Error") << false;
+        QTest::newRow("refused connection") << QByteArray() << true;
+    }
+    void httpAnswersArePages() {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, refused);
+        const LoopbackSite site([status](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
+            reply(LoopbackSite::page("<html><head><title>site's own " + status + "</title></head></html>", status));
+        });
+        QString address = site.address();
+        if (refused) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            address = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        }
+        LivePages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), address);
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        PageView& view = pages.manager.view(entry);
+        QSignalSpy ended(&view, &PageView::loadEnded);
+        const auto column =
+            std::make_shared<PageColumnController>(pages.manager, pages.settings, pages.shell, QStringLiteral("c-1"));
+        QWidget window;
+        window.resize(400, 300);
+        column->view()->setParent(&window);
+        column->view()->resize(400, 300);
+        window.show();
+        QVERIFY(ended.wait(20000));
+
+        const auto* error = column->view()->findChild<QLabel*>(QStringLiteral("page.error"));
+        QVERIFY(error);
+        QCOMPARE(error->isVisible(), refused);
+        QCOMPARE(view.widget()->isVisible(), !refused);
+        if (!refused)
+            QCOMPARE(view.title(), QStringLiteral("site's own ") + QString::fromLatin1(status));
     }
 
     void clicksReachTheHandOff_data() {
