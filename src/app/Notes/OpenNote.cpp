@@ -10,6 +10,7 @@
 #include <QPromise>
 #include <QTimeZone>
 #include <QtConcurrent>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -83,7 +84,14 @@ void OpenNote::textDidChange() {
     if (m_isDiscarded)
         return;
     m_changedThisVisit = true;
-    m_checkpointTimer = m_clock.schedule(checkpointDelay, false, 0, [this] {
+    // Steady typing keeps moving the debounce; a crash then must still find what is at most
+    // checkpointLimit old.
+    const double now = m_clock.now();
+    if (!m_firstUnkeptEdit)
+        m_firstUnkeptEdit = now;
+    const double delay = std::min(checkpointDelay, std::max(0.0, *m_firstUnkeptEdit + checkpointLimit - now));
+    m_checkpointTimer = m_clock.schedule(delay, false, 0, [this] {
+        m_firstUnkeptEdit.reset();
         if (m_isDiscarded)
             return;
         checkpoint().then(this, [this](const MaybePath& written) {

@@ -20,9 +20,10 @@ class FolderLease;
 class NotesLibrary;
 
 // One note while it is open in the editor: the text known to be in its file, and when and how edits
-// reach the disk. A save follows 0.8 s after the last edit and a checkpoint 0.4 s after it; saves run
-// one at a time in the order asked; a new note gets its file on its first save with text. Text handed
-// in always gets LF breaks here; the file's own breaks come back when it is written. Main thread only.
+// reach the disk. A save follows 0.8 s after the last edit and a checkpoint 0.4 s after it, or 2 s
+// after the first edit not yet kept while edits keep coming; saves run one at a time in the order
+// asked; a new note gets its file on its first save with text. Text handed in always gets LF breaks
+// here; the file's own breaks come back when it is written. Main thread only.
 class OpenNote : public QObject {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
 
     static constexpr double saveDelay = 0.8;
     static constexpr double checkpointDelay = 0.4;
+    static constexpr double checkpointLimit = 2.0;
     static constexpr qint64 largeSize = 300'000;
 
     OpenNote(NotesLibrary& library, Clock& clock, std::optional<QString> path,
@@ -110,6 +112,7 @@ private:
     bool m_savePending = false;
     QFuture<void> m_saveChain;
     TimerHandle m_checkpointTimer;
+    std::optional<double> m_firstUnkeptEdit;
     NoteRecoveryStore& m_recovery;
     QUuid m_recoveryID;
     QList<std::shared_ptr<FolderLease>> m_folderLeases;

@@ -72,6 +72,24 @@ private slots:
         QVERIFY(!note->hasUnsavedText());
     }
 
+    // Keys that never pause for the debounce still reach a checkpoint: 2 s after the first edit not
+    // yet kept, and every 2 s after.
+    void steadyTypingIsCheckpointed() {
+        auto note = open("a.md", "start");
+        Editor editor;
+        editor.attach(*note);
+        const QString checkpoint =
+            NoteRecoveryStore::checkpointFolder(m_fixture->root.filePath("data")) + QStringLiteral("/a.md");
+        for (int keys = 1; keys <= 14; ++keys) {
+            editor.text = QString(keys, u'x');
+            note->textDidChange();
+            m_clock.advance(0.3);
+            if (keys == 7 || keys == 14)
+                QTRY_COMPARE(readFile(checkpoint), QByteArray(keys, 'x'));
+        }
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("start"));
+    }
+
     void textTypedDuringASaveIsSavedNext() {
         auto note = open("a.md", "one");
         Editor editor;
