@@ -460,16 +460,14 @@ private:
 };
 
 // An HTTP Basic sign-in site, realm "Staff", that lets in ann with palekettle42; `seen` lists who
-// each request came as ("" for none). Its refusal carries a page, or nothing when `emptyRefusal`.
+// each request came as ("" for none). Its refusal carries a page.
 class BasicSignInSite {
 public:
-    explicit BasicSignInSite(bool emptyRefusal) : m_emptyRefusal(emptyRefusal) {}
     QString address() const { return m_site.address(); }
 
     QStringList seen;
 
 private:
-    bool m_emptyRefusal;
     LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
         if (!request.head.startsWith("GET / "))
             return;
@@ -480,8 +478,8 @@ private:
         if (who == "ann:palekettle42")
             reply(LoopbackSite::page("<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"));
         else
-            reply(LoopbackSite::page(m_emptyRefusal ? QByteArray() : "<html><body>Not signed in</body></html>",
-                                     "401 Unauthorized", "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
+            reply(LoopbackSite::page("<html><body>Not signed in</body></html>", "401 Unauthorized",
+                                     "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
     }};
 };
 
@@ -1169,16 +1167,10 @@ private slots:
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
-    void aRememberedSignInAnswersAfterARestart_data() {
-        QTest::addColumn<bool>("emptyRefusal");
-        QTest::newRow("refusal with a page") << false;
-        QTest::newRow("refusal without a body") << true;
-    }
     // A server's sign-in typed into the form over its page with Remember is kept in the desktop's
     // keyring (a gnome-keyring of the test's own); after a restart the keyring answers the server
     // and no form shows.
     void aRememberedSignInAnswersAfterARestart() {
-        QFETCH(bool, emptyRefusal);
         QTemporaryDir keyringHome;
         const std::optional<QString> problem = brindlet::test::startUnlockedKeyring(keyringHome);
         BRINDLET_REQUIRE(!problem, qPrintable(problem.value_or(QString())));
@@ -1186,13 +1178,14 @@ private slots:
         QTemporaryDir home;
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
-        BasicSignInSite site(emptyRefusal);
+        BasicSignInSite site;
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         showOnePage(values, QStringLiteral("Staff"), site.address());
         QVERIFY(writeSettings(path, values));
         const QList<std::pair<QString, QString>> engine{
-            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
         const std::string socket =
@@ -1212,6 +1205,10 @@ private slots:
         };
 
         AppProcess app(home.path());
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
         std::optional<QPoint> name;

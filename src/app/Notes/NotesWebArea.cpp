@@ -57,14 +57,8 @@ void NotesWebArea::show(const std::optional<QUrl>& url) {
     PageView* view = m_view.get();
     view->setDelegate(this);
     view->signIn.store = std::nullopt;
-    if (ServerSignIns* signIns = m_signIns.data()) {
-        connect(view, &PageView::loadStarted, this, [signIns, view] { signIns->navigationStarted(*view); });
-        connect(view, &PageView::committed, this, [signIns, view] { signIns->arrived(*view); });
-        connect(view, &PageView::loadEnded, this, [signIns, view](bool ok) {
-            if (!ok)
-                signIns->navigationFailed(*view);
-        });
-    }
+    if (ServerSignIns* signIns = m_signIns.data())
+        signIns->follow(*view);
     connect(view, &PageView::crashed, this, &NotesWebArea::crashed, Qt::QueuedConnection);
     QWidget* widget = view->widget();
     widget->setObjectName(QStringLiteral("notes.web.view"));

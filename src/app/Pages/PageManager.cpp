@@ -111,12 +111,7 @@ std::unique_ptr<PageView> PageManager::makeView(const PageEntry& page) {
     view->setDelegate(this);
     view->signIn.store = dataStore(page);
     PageView* raw = view.get();
-    connect(raw, &PageView::loadStarted, this, [this, raw] { m_signIns.navigationStarted(*raw); });
-    connect(raw, &PageView::committed, this, [this, raw] { m_signIns.arrived(*raw); });
-    connect(raw, &PageView::loadEnded, this, [this, raw](bool ok) {
-        if (!ok)
-            m_signIns.navigationFailed(*raw);
-    });
+    m_signIns.follow(*raw);
     connect(raw, &PageView::crashed, this, [raw] { ServerSignIns::removeForm(*raw); });
     const QString id = page.id;
     connect(raw, &PageView::changed, this, [this, id] { notify(id); });

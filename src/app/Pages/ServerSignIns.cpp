@@ -256,6 +256,20 @@ void ServerSignIns::ask(const SignInArea& area, const QUrl& address, PageView& v
         (form->nameField()->text().isEmpty() ? form->nameField() : form->passwordField())->setFocus();
 }
 
+void ServerSignIns::follow(PageView& view) {
+    PageView* page = &view;
+    connect(page, &PageView::loadStarted, this, [this, page] { navigationStarted(*page); });
+    connect(page, &PageView::committed, this, [this, page] { arrived(*page); });
+    // A page can also arrive without the commit that stands for it: the engine held the load
+    // open after a sign-in request had no answer, and the reload with the answer gives no start.
+    connect(page, &PageView::loadEnded, this, [this, page](bool ok) {
+        if (ok)
+            arrived(*page);
+        else
+            navigationFailed(*page);
+    });
+}
+
 void ServerSignIns::navigationStarted(PageView& view) {
     SignInState& state = view.signIn;
     ++state.load;

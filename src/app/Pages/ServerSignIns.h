@@ -53,7 +53,8 @@ public:
 
     // Waits at most readWait (on the clock or in real time), in a local event loop, for a keyring read.
     Answer answer(const Challenge& challenge, PageView& view);
-    // What the host reports of its views' navigations.
+    // Follows the view's loads, for as long as both live.
+    void follow(PageView& view);
     void navigationStarted(PageView& view);
     void arrived(PageView& view);
     void navigationFailed(PageView& view);
