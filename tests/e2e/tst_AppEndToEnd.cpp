@@ -635,6 +635,21 @@ int viewableOfWidth(Display* display, Window window, int width) {
     return found;
 }
 
+// Whether the window that has the keyboard focus lies exactly at `rect` (root coordinates).
+bool focusedAt(Display* display, const QRect& rect) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XWindowAttributes attributes{};
+    if (focus == None || focus == PointerRoot || !XGetWindowAttributes(display, focus, &attributes))
+        return false;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height) == rect;
+}
+
 // The whole screen.
 QImage rootImage(Display* display) {
     XWindowAttributes attributes{};
@@ -1042,12 +1057,18 @@ private slots:
                                              {QStringLiteral("frame"), QJsonArray{300, 200, 340, 260}}}});
         QVERIFY(writeSettings(path, values));
         AppProcess narrow(home.path());
-        narrow.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
-                     false);
+        narrow.start({QStringLiteral("--remote-control")},
+                     {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
         const auto printNarrowLog = qScopeGuard([&narrow] {
             if (QTest::currentTestFailed())
                 qWarning().noquote() << narrow.errors();
         });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        std::int64_t asked = 0;
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT((marks = colourMarks(rootImage(display.get()), colour), marks.dot), 20000);
         QVERIFY(!marks.bar);
@@ -1060,26 +1081,22 @@ private slots:
                     .save(brindlet::test::artifactsPath(QStringLiteral("calendar-day-eds.png"))));
 
         // A double click on the day opens the event form; a title and Return make the event in the
-        // store.
-        const int forms = viewableOfWidth(display.get(), DefaultRootWindow(display.get()), 340);
-        QElapsedTimer sinceClicked;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                if (viewableOfWidth(display.get(), DefaultRootWindow(display.get()), 340) > forms)
-                    return true;
-                if (sinceClicked.isValid() && sinceClicked.elapsed() < 1500)
-                    return false;
-                // A lost click under load is given again, slower than a double click.
-                sinceClicked.start();
-                XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x(), marks.dotAt.y(), CurrentTime);
-                for (int press = 0; press < 2; ++press) {
-                    XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
-                    XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
-                }
-                XSync(display.get(), False);
-                return false;
-            }(),
-            20000);
+        // store. The pointer leaves the day and comes back first: a press where the click before
+        // was, within the double-click time, would pair with that click instead.
+        QVERIFY(widgetRect(*channel, ++asked, "calendar.dayPopover"));
+        QVERIFY(!widgetRect(*channel, ++asked, "calendar.formWindow"));
+        XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x() - 9, marks.dotAt.y() - 9, CurrentTime);
+        XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x(), marks.dotAt.y(), CurrentTime);
+        for (int press = 0; press < 2; ++press) {
+            XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+        }
+        XSync(display.get(), False);
+        // The title is typed once the form's window has the keyboard.
+        std::optional<QRect> form;
+        QTRY_VERIFY_WITH_TIMEOUT((form = widgetRect(*channel, ++asked, "calendar.formWindow")) &&
+                                     focusedAt(display.get(), *form),
+                                 20000);
         type(display.get(), "lunch");
         QTest::qWait(300);
         QVERIFY(

@@ -74,6 +74,8 @@ public:
         std::function<std::expected<NoteFileContents, NoteFileError>(const QString& path,
                                                                      std::optional<qint64> limit)>
             readFile = {};
+        // Runs a search of the notes off the main thread; on the pool unless a test holds it back.
+        std::function<QFuture<QList<NoteListEntry>>(std::function<QList<NoteListEntry>()>)> runSearch = {};
         // The Trash of note files; the desktop's unless a test gives another.
         std::shared_ptr<Trash> trash = {};
         // Which volume a path is on; the local file system's unless a test gives another.

@@ -45,9 +45,13 @@ void NotesController::rebuildList() {
         m_searchCancel = cancel;
         const QDateTime now = QDateTime::currentDateTime();
         QPointer<NotesController> self(this);
-        QtConcurrent::run([all, query, favorites, now, cancel, known = m_knownDates] {
+        std::function<QList<NoteListEntry>()> work = [all, query, favorites, now, cancel,
+                                                      known = m_knownDates] {
             return NoteListEntry::search(all, query, favorites, now, cancel.get(), known);
-        }).then(this, [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
+        };
+        QFuture<QList<NoteListEntry>> found =
+            m_services.runSearch ? m_services.runSearch(std::move(work)) : QtConcurrent::run(std::move(work));
+        found.then(this, [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
             if (!self || cancel->load() || generation != self->m_searchGeneration)
                 return;
             self->showRows(entries, true, previewLines);

@@ -63,6 +63,8 @@ struct NotesColumn {
     // Whole-file reads (openings), by file name.
     QMutex mutex;
     QStringList wholeReads;
+    // Runs the column's searches instead of the pool, when set.
+    std::function<QFuture<QList<NoteListEntry>>(std::function<QList<NoteListEntry>()>)> runSearch;
 
     // Reads still running on the pool use this fixture: they end before it goes.
     ~NotesColumn() {
@@ -92,6 +94,7 @@ struct NotesColumn {
         services.copyText = [this](const QString& text) { copied.append(text); };
         services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;
+        services.runSearch = runSearch;
         services.dropHover = [this](const std::optional<QString>& label, bool) {
             dropLabels.append(label.value_or(QString()));
         };

@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPromise>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -480,18 +481,34 @@ private slots:
         QCOMPARE(ids, order);
     }
 
+    // The search for "ab" is held back until the one for "abc" has been shown: ending late, it
+    // changes nothing.
     void searchShowsTheLatestWords() {
+        QList<std::function<void()>> searches;
         NotesColumn column;
         QVERIFY(column.write(QStringLiteral("1.md"), "ab only\nbody"));
         QVERIFY(column.write(QStringLiteral("2.md"), "Other\nsays abc in its text"));
         QVERIFY(column.write(QStringLiteral("3.md"), "abc in the title"));
+        column.runSearch = [&searches](std::function<QList<NoteListEntry>()> work) {
+            auto promise = std::make_shared<QPromise<QList<NoteListEntry>>>();
+            promise->start();
+            searches.append([promise, work] {
+                promise->addResult(work());
+                promise->finish();
+            });
+            return promise->future();
+        };
         column.startShown(400);
         QTRY_COMPARE(column.rows().size(), 3);
         column.controller->search(QStringLiteral("ab"));
         column.controller->search(QStringLiteral("abc"));
-        QTRY_COMPARE(column.rows(), (QStringList{QStringLiteral("3.md"), QStringLiteral("2.md")}));
-        QTest::qWait(50);
-        QCOMPARE(column.rows(), (QStringList{QStringLiteral("3.md"), QStringLiteral("2.md")}));
+        QCOMPARE(searches.size(), 2);
+        const QStringList latest{QStringLiteral("3.md"), QStringLiteral("2.md")};
+        searches.takeLast()();
+        QTRY_COMPARE(column.rows(), latest);
+        searches.takeFirst()();
+        QCoreApplication::processEvents();
+        QCOMPARE(column.rows(), latest);
         QCOMPARE(column.list().entries()[1].detail, QStringLiteral("says abc in its text"));
         QCOMPARE(column.view().newNoteBar().count(), 3);
         column.controller->exitSearch();
