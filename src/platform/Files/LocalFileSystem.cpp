@@ -1,5 +1,6 @@
 #include "platform/Files/LocalFileSystem.h"
 
+#include "platform/Files/ExclusiveRename.h"
 #include "platform/Files/NativePath.h"
 
 #include <QUuid>
@@ -43,47 +44,6 @@ struct FileDescriptor {
             ::close(fd);
     }
 };
-
-bool sameItem(const QByteArray& a, const QByteArray& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// A rename that fails with EEXIST instead of replacing.
-std::error_code renameExclusive(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    const int error = errno;
-    if (error == EEXIST) {
-        // Only the letter case changes on a volume that ignores case: the item is its own destination.
-        if (sameItem(from, to))
-            return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
-        return systemError(EEXIST);
-    }
-    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
-        return systemError(error);
-    struct stat status {};
-    if (::lstat(from.constData(), &status) != 0)
-        return lastError();
-    // No exclusive rename on this file system: a hard link fails on a taken name.
-    if (!S_ISDIR(status.st_mode)) {
-        if (::link(from.constData(), to.constData()) == 0) {
-            if (::unlink(from.constData()) == 0)
-                return {};
-            const std::error_code unlinkError = lastError();
-            ::unlink(to.constData());
-            return unlinkError;
-        }
-        if (errno != EPERM && errno != ENOTSUP && errno != EMLINK)
-            return lastError();
-    }
-    // Neither: test, then rename.
-    if (::lstat(to.constData(), &status) == 0)
-        return systemError(EEXIST);
-    return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
-}
 
 std::error_code removeTree(const QByteArray& path) {
     struct stat status {};
