@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/mount.h>
 
 namespace brindlet::test {
 
@@ -41,5 +43,31 @@ inline bool runPython(const QString& script, const QString& path, QByteArray* ou
         qWarning() << python.readAllStandardError();
     return python.exitCode() == 0;
 }
+
+// A tmpfs of its own, another volume than the temporary folder's (mounting needs root).
+class ScratchVolume {
+public:
+    ScratchVolume() {
+        m_mounted = m_folder.isValid() && ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(),
+                                                  "tmpfs", 0, "size=256m,mode=0755") == 0;
+    }
+    ~ScratchVolume() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+    }
+    ScratchVolume(const ScratchVolume&) = delete;
+    ScratchVolume& operator=(const ScratchVolume&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_folder.path(); }
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+#define BRINDLET_NEEDS_MOUNT(volume)                                                                         \
+    BRINDLET_REQUIRE((volume).isMounted(), "a tmpfs cannot be mounted (not root?)")
 
 } // namespace brindlet::test

@@ -10,9 +10,9 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Files/FileItemReader.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     SettingsStore settings(SettingsDocument(), nullptr, clock);
     InotifyFolderEvents events;
     FileWorker worker(std::make_shared<LocalFileSystem>(),
-                      std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash"))),
+                      std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                       std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp"))));
     QElapsedTimer eventAt;
     FilesController::Services services;

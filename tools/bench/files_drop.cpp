@@ -8,9 +8,9 @@
 #include "app/Files/ThumbnailCache.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/LocalVolumeFacts.h"
+#include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     ManualClock clock;
     SettingsStore settings(SettingsDocument(), nullptr, clock);
     FileWorker worker(std::make_shared<LocalFileSystem>(),
-                      std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash"))),
+                      std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                       std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp"))));
     LocalVolumeFacts volumes;
     FilesController::Services services;

@@ -1,8 +1,10 @@
 #include "platform/Files/LocalFileSystem.h"
 
+#include "platform/Files/ExclusiveRename.h"
 #include "platform/Files/NativePath.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -43,47 +45,6 @@ struct FileDescriptor {
             ::close(fd);
     }
 };
-
-bool sameItem(const QByteArray& a, const QByteArray& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// A rename that fails with EEXIST instead of replacing.
-std::error_code renameExclusive(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    const int error = errno;
-    if (error == EEXIST) {
-        // Only the letter case changes on a volume that ignores case: the item is its own destination.
-        if (sameItem(from, to))
-            return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
-        return systemError(EEXIST);
-    }
-    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
-        return systemError(error);
-    struct stat status {};
-    if (::lstat(from.constData(), &status) != 0)
-        return lastError();
-    // No exclusive rename on this file system: a hard link fails on a taken name.
-    if (!S_ISDIR(status.st_mode)) {
-        if (::link(from.constData(), to.constData()) == 0) {
-            if (::unlink(from.constData()) == 0)
-                return {};
-            const std::error_code unlinkError = lastError();
-            ::unlink(to.constData());
-            return unlinkError;
-        }
-        if (errno != EPERM && errno != ENOTSUP && errno != EMLINK)
-            return lastError();
-    }
-    // Neither: test, then rename.
-    if (::lstat(to.constData(), &status) == 0)
-        return systemError(EEXIST);
-    return ::rename(from.constData(), to.constData()) == 0 ? std::error_code() : lastError();
-}
 
 std::error_code removeTree(const QByteArray& path) {
     struct stat status {};
@@ -141,6 +102,52 @@ std::error_code readWriteLoop(int from, int to) {
     }
 }
 
+// Copies [start, end) to the same offsets: copy_file_range while the kernel takes it, else pread and
+// pwrite (other file systems on older kernels, or a refused pair).
+std::error_code copyExtent(int from, int to, off_t start, off_t end, bool& kernelCopies) {
+    std::vector<char> buffer;
+    for (off_t position = start; position < end;) {
+        const size_t wanted = size_t(end - position);
+        if (kernelCopies) {
+            loff_t in = position;
+            loff_t out = position;
+            const ssize_t copied = ::copy_file_range(from, &in, to, &out, wanted, 0);
+            if (copied > 0) {
+                position += copied;
+                continue;
+            }
+            if (copied == 0) // the source got shorter meanwhile
+                return {};
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return lastError();
+            kernelCopies = false;
+        }
+        if (buffer.empty())
+            buffer.resize(size_t(1) << 20);
+        const ssize_t got = ::pread(from, buffer.data(), std::min(wanted, buffer.size()), position);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (got == 0)
+            return {};
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(to, buffer.data() + done, size_t(got - done), position + done);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return lastError();
+            }
+            done += put;
+        }
+        position += got;
+    }
+    return {};
+}
+
 } // namespace
 
 LocalFileSystem::LocalFileSystem(FileCoordination& coordination) : m_coordination(coordination) {}
@@ -160,21 +167,34 @@ bool LocalFileSystem::isDirectory(const QString& path) const {
 std::error_code LocalFileSystem::copyContents(int from, int to) {
     if (::ioctl(to, FICLONE, from) == 0)
         return {};
-    bool started = false;
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
-        if (copied > 0) {
-            started = true;
-            continue;
-        }
-        if (copied == 0)
-            return {};
-        if (errno == EINTR)
-            continue;
-        if (started || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP))
-            return lastError();
+    struct stat status {};
+    if (::fstat(from, &status) != 0)
+        return lastError();
+    if (!S_ISREG(status.st_mode))
         return readWriteLoop(from, to);
+    // Only the data extents are copied: the holes between them stay holes in the copy.
+    bool kernelCopies = true;
+    for (off_t position = 0; position < status.st_size;) {
+        off_t start = ::lseek(from, position, SEEK_DATA);
+        if (start < 0) {
+            if (errno == ENXIO) // nothing but a hole to the end
+                break;
+            if (errno != EINVAL)
+                return lastError();
+            start = position; // no hole seeking on this file system: all of it is data
+        }
+        off_t end = ::lseek(from, start, SEEK_HOLE);
+        if (end < 0)
+            end = status.st_size;
+        end = std::min(end, status.st_size);
+        if (end <= start)
+            break;
+        if (const std::error_code error = copyExtent(from, to, start, end, kernelCopies))
+            return error;
+        position = end;
     }
+    // A trailing hole has no extent to give the copy its length.
+    return ::ftruncate(to, status.st_size) == 0 ? std::error_code() : lastError();
 }
 
 std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteArray& to) {

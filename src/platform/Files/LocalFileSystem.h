@@ -23,8 +23,8 @@ public:
     Outcome remove(const QString& path) override;
 
 protected:
-    // Copies an open file's bytes into a new one: a shared extent (FICLONE), else
-    // copy_file_range, else reads and writes.
+    // Copies an open file's bytes into a new one: a shared extent (FICLONE), else its data extents
+    // (SEEK_DATA, SEEK_HOLE) by copy_file_range or reads and writes, holes kept and length the same.
     virtual std::error_code copyContents(int from, int to);
 
 private:

@@ -4,7 +4,8 @@
 #include "app/Files/FileChange.h"
 #include "app/Files/FileWorker.h"
 #include "platform/Files/FaultyFileSystem.h"
-#include "platform/Files/FolderTrash.h"
+#include "platform/Files/FaultyTrash.h"
+#include "platform/Files/SystemTrash.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,8 @@ class FileFixture {
 public:
     FileFixture()
         : files(std::make_shared<FaultyFileSystem>()),
-          trash(std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")))),
+          trash(std::make_shared<FaultyTrash>(
+              std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))))),
           worker(files, trash, std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp")))) {}
 
     QString path(const QString& relative) const { return root.filePath(relative); }
@@ -94,7 +96,7 @@ public:
 
     QTemporaryDir root;
     std::shared_ptr<FaultyFileSystem> files;
-    std::shared_ptr<FolderTrash> trash;
+    std::shared_ptr<FaultyTrash> trash;
     FileWorker worker;
 };
 

@@ -8,8 +8,8 @@
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Files/FileItemReader.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QAction>
@@ -1223,14 +1223,16 @@ class TestFilesActions : public QObject {
 
     struct Actions {
         Actions()
-            : trashFolder(std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")))),
-              trash(*trashFolder),
-              worker(std::make_shared<LocalFileSystem>(), trashFolder,
+            : worker(std::make_shared<LocalFileSystem>(),
+                     std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                      std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp")))) {
             QDir().mkpath(shelf());
             f.disk.clear();
         }
         QString shelf() const { return root.filePath(QStringLiteral("data/Files")); }
+        QString trash(const char* part) const {
+            return root.filePath(QStringLiteral("trash/") + QLatin1String(part));
+        }
         void attach() {
             f.controller->setServices([this](FilesController::Services& s) {
                 s.worker = &worker;
@@ -1242,8 +1244,6 @@ class TestFilesActions : public QObject {
         }
         QTemporaryDir root;
         Fixture f;
-        std::shared_ptr<FolderTrash> trashFolder;
-        FolderTrash& trash;
         FileWorker worker;
     };
 
@@ -1307,7 +1307,7 @@ private slots:
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->redoStack().size(), 1);
         QVERIFY(!QFileInfo::exists(made));
-        QCOMPARE(QDir(a.trash.filesPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(a.trash("files")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("untitled folder")});
         QVERIFY(a.f.controller->undoStack().isEmpty());
         a.f.controller->redo();
@@ -1386,7 +1386,7 @@ private slots:
         QCOMPARE(a.f.controller->undoStack().last().title, QStringLiteral("Move to Trash"));
         a.f.controller->undo();
         QTRY_VERIFY(QFileInfo::exists(report.path));
-        QCOMPARE(QDir(a.trash.infoPath()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(a.trash("info")).entryList(QDir::Files), QStringList());
     }
 
     void conflictsAreAskedInTurn() {
@@ -1416,7 +1416,7 @@ private slots:
         a.f.surface.choose(ConflictChoice::skip, false);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(sheets, 0);
-        QCOMPARE(QDir(a.trash.filesPath()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(QDir(a.trash("files")).entryList(QDir::Files).size(), 3);
         QCOMPARE(a.f.controller->undoStack().size(), 1);
     }
 

@@ -17,8 +17,8 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/InMemoryVolumeFacts.h"
+#include "platform/Files/SystemTrash.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@
 
 namespace brindlet::test {
 
-// The notes column on a data folder of its own: its editor on a fake page, a folder Trash, a
+// The notes column on a data folder of its own: its editor on a fake page, a Trash in it, a
 // manual clock and scripted dialogs. Reads can be held back, failed or given other sizes.
 struct NotesColumn {
     QTemporaryDir root;
@@ -92,7 +92,7 @@ struct NotesColumn {
         NotesController::Services services{
             trace, settings, clock, dialogs, testMode, [this](NoteEditor&) { return page = new FakePage; }};
         services.copyText = [this](const QString& text) { copied.append(text); };
-        services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;
         services.runSearch = runSearch;
         services.dropHover = [this](const std::optional<QString>& label, bool) {

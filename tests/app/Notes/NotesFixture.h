@@ -7,9 +7,9 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/InMemoryFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QDir>
@@ -45,7 +45,7 @@ inline bool await(QFuture<void> future) {
     return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
 }
 
-// A data folder with its standard notes folder, and a library on in-memory events and a folder Trash.
+// A data folder with its standard notes folder, and a library on in-memory events and a Trash in it.
 class NotesFixture {
 public:
     explicit NotesFixture(NoteIndexer::Reader reader = {})
@@ -57,7 +57,7 @@ public:
         library.reset();
         library = std::make_unique<NotesLibrary>(NotesLibrary::Services{
             settings, root.filePath(QStringLiteral("data")), events, std::make_shared<LocalFileSystem>(),
-            std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash"))),
+            std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
             std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp"))), languages,
             std::move(reader)});
     }

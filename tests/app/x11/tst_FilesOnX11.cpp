@@ -12,9 +12,9 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Files/FileItemReader.h"
-#include "platform/Files/FolderTrash.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ struct Column {
     Column()
         : settings(SettingsDocument(), nullptr, clock),
           worker(std::make_shared<LocalFileSystem>(),
-                 std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash"))),
+                 std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                  std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp")))) {
         QDir().mkpath(shelf());
         for (const QString& name :

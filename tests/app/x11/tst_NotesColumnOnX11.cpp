@@ -16,7 +16,7 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/MainClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
-#include "platform/Files/FolderTrash.h"
+#include "platform/Files/SystemTrash.h"
 #include "web/Notes/EngineEditorPage.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ private slots:
         NotesController::Services services{
             trace,   settings, clock,
             dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
-        services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         NotesController controller(services, root.filePath(QStringLiteral("data")),
                                    QStringLiteral("app.brindlet.test"));
         QWidget* view = controller.view();
@@ -137,7 +137,7 @@ private slots:
         ScriptedDialogs dialogs;
         NotesController::Services services{trace,   settings, clock,
                                            dialogs, false,    [](NoteEditor&) { return new FakePage; }};
-        services.trash = std::make_shared<FolderTrash>(root.filePath(QStringLiteral("trash")));
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         int began = 0;
         int ended = 0;
         services.dragOutBegan = [&] {

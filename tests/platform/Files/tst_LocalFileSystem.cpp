@@ -78,6 +78,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("tree"))));
     }
 
+    void sparseFilesKeepTheirHoles_data() {
+        QTest::addColumn<bool>("otherVolume");
+        QTest::addColumn<bool>("moving");
+        QTest::newRow("copied on one volume") << false << false;
+        QTest::newRow("copied to another volume") << true << false;
+        QTest::newRow("moved to another volume") << true << true;
+    }
+    void sparseFilesKeepTheirHoles() {
+        QFETCH(bool, otherVolume);
+        QFETCH(bool, moving);
+        QTemporaryDir dir;
+        ScratchVolume volume;
+        if (otherVolume)
+            BRINDLET_NEEDS_MOUNT(volume);
+        const QString target = otherVolume ? volume.path() : dir.path();
+        // Holes at both ends and between the two runs of data.
+        const QString source = dir.filePath(QStringLiteral("disk.img"));
+        {
+            QFile image(source);
+            QVERIFY(image.open(QIODevice::WriteOnly));
+            QVERIFY(image.seek(8 << 20));
+            QCOMPARE(image.write(QByteArray(64 << 10, 'a')), qint64(64 << 10));
+            QVERIFY(image.seek(20 << 20));
+            QCOMPARE(image.write(QByteArray(64 << 10, 'b')), qint64(64 << 10));
+            QVERIFY(image.resize(32 << 20));
+        }
+        const QByteArray bytes = readFile(source);
+        const QString byCp = target + QStringLiteral("/by-cp.img");
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("--sparse=auto"), source, byCp}), 0);
+
+        LocalFileSystem files;
+        const QString copy = target + QStringLiteral("/ours.img");
+        QVERIFY(moving ? files.move(source, copy) : files.copy(source, copy));
+        QCOMPARE(QFileInfo::exists(source), !moving);
+        QCOMPARE(QFileInfo(copy).size(), qint64(32 << 20));
+        QVERIFY(readFile(copy) == bytes);
+        const blkcnt_t ours = statusOf(native(copy)).st_blocks;
+        const blkcnt_t cp = statusOf(native(byCp)).st_blocks;
+        QVERIFY2(ours <= cp, qPrintable(QStringLiteral("%1 blocks against %2 by cp").arg(ours).arg(cp)));
+    }
+
     void nothingIsReplaced_data() {
         QTest::addColumn<bool>("copying");
         QTest::addColumn<bool>("folder");

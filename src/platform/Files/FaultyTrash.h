@@ -4,30 +4,26 @@
 
 #include <QHash>
 #include <QSet>
+#include <memory>
 #include <mutex>
 
 namespace brindlet {
 
-// A Trash in a folder of the test's choosing, laid out like the freedesktop one ("files" and
-// "info"), with faults on request.
-class FolderTrash : public Trash {
+// A Trash with faults on request, for tests: a chosen path fails with a chosen error, or is taken
+// without its new location being answered. Everything else goes to the Trash it wraps.
+class FaultyTrash : public Trash {
 public:
-    explicit FolderTrash(const QString& folder);
+    explicit FaultyTrash(std::shared_ptr<Trash> trash);
 
     std::expected<QString, std::error_code> moveToTrash(const QString& path) override;
     void forget(const QString& inTrash) override;
     bool holds(const QString& path) const override;
 
-    // Moving this path to the Trash fails with the error.
     void failOn(const QString& path, int error);
-    // This path is taken without a location being answered.
     void loseLocationOf(const QString& path);
 
-    QString filesPath() const;
-    QString infoPath() const;
-
 private:
-    QString m_folder;
+    std::shared_ptr<Trash> m_trash;
     std::mutex m_mutex;
     QHash<QString, int> m_failures;
     QSet<QString> m_lost;
