@@ -4,13 +4,13 @@
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
 #include "core/Storage/UnfinishedSaves.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 
 bool isStoreDocument(const QString& name) {
     return name.startsWith(u"history."_s);
@@ -135,12 +135,9 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
     if (!bytes)
         return std::unexpected(
             Failure{Failure::Kind::Encoding, indexName, JSONValue::description(bytes.error())});
-    QSaveFile file(path(indexName));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
-        file.write(*bytes) != bytes->size() || !file.commit())
-        return std::unexpected(Failure{Failure::Kind::Write, indexName, file.errorString()});
-    if (!QFile::setPermissions(path(indexName), ownerOnly))
-        return std::unexpected(Failure{Failure::Kind::Write, indexName, qt_error_string(errno)});
+    if (const auto written = WholeFile::write(path(indexName), *bytes, ownerOnly); !written)
+        return std::unexpected(
+            Failure{Failure::Kind::Write, indexName, WholeFile::description(written.error())});
     QStringList stale;
     for (const QString& name : removing) {
         if (!attachments.contains(name))
@@ -154,12 +151,8 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
 ClipStore::Result<void> ClipStore::writeNow(const QByteArray& bytes, const QString& name) {
     if (!validAttachmentName(name))
         return std::unexpected(Failure{Failure::Kind::InvalidFileName, name, QString()});
-    QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(Failure{Failure::Kind::Write, name, file.errorString()});
-    if (!QFile::setPermissions(path(name), ownerOnly))
-        return std::unexpected(Failure{Failure::Kind::Write, name, qt_error_string(errno)});
+    if (const auto written = WholeFile::write(path(name), bytes, ownerOnly); !written)
+        return std::unexpected(Failure{Failure::Kind::Write, name, WholeFile::description(written.error())});
     return {};
 }
 
