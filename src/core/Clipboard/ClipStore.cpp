@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,10 @@ QFuture<ClipHistory> ClipStore::load(qint64 limit, bool keepsRepeats) {
     return m_worker.run([this, limit, keepsRepeats] { return loadNow(limit, keepsRepeats); });
 }
 
+QFuture<std::optional<QString>> ClipStore::takeSetAsideName() {
+    return m_worker.run([this] { return std::exchange(m_setAsideName, std::nullopt); });
+}
+
 QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
 ClipStore::save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
                 const QSet<QString>& removing) {
@@ -115,8 +120,9 @@ ClipHistory ClipStore::setAside(qint64 limit, bool keepsRepeats) {
         m_writable = false;
         qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
     } else {
+        m_setAsideName = QFileInfo(target).fileName();
         qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
-                  qUtf8Printable(QFileInfo(target).fileName()));
+                  qUtf8Printable(*m_setAsideName));
     }
     return ClipHistory({}, limit, keepsRepeats);
 }
