@@ -10,7 +10,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace brindlet::test {
 
@@ -24,6 +27,64 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A tmpfs of its own (mounting needs root, as in CI), another volume than the temporary folder's,
+// unmounted when it goes. Small by default: a disk that fills up for real. fill() takes every free
+// byte, makeRoom() gives them back.
+class TemporaryVolume {
+public:
+    static constexpr qint64 largeVolume = qint64(256) << 20;
+
+    // Mounted over the folder `at` when given (an existing folder), else over a new one.
+    explicit TemporaryVolume(const QString& at = {}, qint64 bytes = 256 * 1024)
+        : m_path(at.isEmpty() ? m_folder.path() : at) {
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        m_mounted =
+            (!at.isEmpty() || m_folder.isValid()) &&
+            ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TemporaryVolume() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    TemporaryVolume(const TemporaryVolume&) = delete;
+    TemporaryVolume& operator=(const TemporaryVolume&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+
+    // True when the volume is full: a write of one more byte fails with ENOSPC.
+    bool fill() const {
+        const int fd = ::open(QFile::encodeName(fillerPath()).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'x');
+        for (qsizetype size = block.size(); size > 0;) {
+            if (::write(fd, block.constData(), size_t(size)) < 0) {
+                if (errno != ENOSPC) {
+                    ::close(fd);
+                    return false;
+                }
+                size /= 2;
+            }
+        }
+        ::close(fd);
+        return true;
+    }
+    bool makeRoom() const { return QFile::remove(fillerPath()); }
+
+private:
+    QString fillerPath() const { return filePath(QStringLiteral(".filler")); }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    bool m_mounted = false;
+};
+
+#define BRINDLET_NEEDS_VOLUME(volume)                                                                        \
+    BRINDLET_REQUIRE((volume).isMounted(), "a tmpfs cannot be mounted here (the test needs root)")
 
 // The interop tests read and write our formats with Python's own libraries.
 #define BRINDLET_NEEDS_PYTHON3()                                                                             \
@@ -43,29 +104,6 @@ inline bool runPython(const QString& script, const QString& path, QByteArray* ou
         qWarning() << python.readAllStandardError();
     return python.exitCode() == 0;
 }
-
-// A tmpfs of its own, another volume than the temporary folder's (mounting needs root).
-class ScratchVolume {
-public:
-    ScratchVolume() {
-        m_mounted = m_folder.isValid() && ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(),
-                                                  "tmpfs", 0, "size=256m,mode=0755") == 0;
-    }
-    ~ScratchVolume() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
-    }
-    ScratchVolume(const ScratchVolume&) = delete;
-    ScratchVolume& operator=(const ScratchVolume&) = delete;
-
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_folder.path(); }
-    QString filePath(const QString& name) const { return m_folder.filePath(name); }
-
-private:
-    QTemporaryDir m_folder;
-    bool m_mounted = false;
-};
 
 #define BRINDLET_NEEDS_MOUNT(volume)                                                                         \
     BRINDLET_REQUIRE((volume).isMounted(), "a tmpfs cannot be mounted (not root?)")

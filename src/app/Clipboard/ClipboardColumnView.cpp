@@ -107,8 +107,14 @@ void ClipboardColumnView::showDetail(const std::optional<Clip>& clip, ClipboardS
 }
 
 void ClipboardColumnView::retrySave() {
-    if (m_controller && m_controller->service().isLoaded())
-        m_controller->service().persist();
+    if (!m_controller || !m_controller->service().isLoaded())
+        return;
+    ClipboardService& service = m_controller->service();
+    // The notice of a set-aside history only asks to be seen.
+    if (!service.saveProblem() && !service.keptInMemoryOnly() && service.setAsideName())
+        service.forgetSetAside();
+    else
+        service.persist();
 }
 
 void ClipboardColumnView::resizeEvent(QResizeEvent*) {

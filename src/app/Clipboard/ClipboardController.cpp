@@ -298,6 +298,12 @@ void ClipboardController::show(const QList<Clip>& clips) {
             tr("The clipboard history is kept in memory only."),
             tr("Its file is damaged and could not be set aside, so it is not written over. "
                "What you copy now is gone when Brindlet quits."));
+    } else if (const auto setAside = m_service.setAsideName()) {
+        m_view->showSaveWarning(
+            //: Clipboard column: the stored history was damaged (for example cut short by a full disk)
+            tr("The clipboard history could not be read."),
+            //: %1 is a file name in the Clipboard folder of the data folder
+            tr("It was set aside as “%1” and a new history begun. Click to dismiss.").arg(*setAside));
     } else {
         m_view->hideSaveWarning();
     }

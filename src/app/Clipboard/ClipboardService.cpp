@@ -192,6 +192,20 @@ void ClipboardService::start() {
                            m_monitor.start();
                            notify();
                        });
+    await<std::optional<QString>>(m_store->takeSetAsideName(), this,
+                                  [this](std::optional<std::optional<QString>> name) {
+                                      if (!name || !*name)
+                                          return;
+                                      m_setAsideName = *name;
+                                      notify();
+                                  });
+}
+
+void ClipboardService::forgetSetAside() {
+    if (m_setAsideName) {
+        m_setAsideName.reset();
+        notify();
+    }
 }
 
 bool ClipboardService::isKeeping() const {

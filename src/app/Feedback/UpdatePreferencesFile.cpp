@@ -3,12 +3,12 @@
 #include "core/JSONValue.h"
 #include "core/Log.h"
 #include "core/Storage/RegularFile.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace brindlet {
 namespace {
@@ -57,9 +57,11 @@ bool UpdatePreferencesFile::setAutomaticallyChecks(bool on) const {
         {QStringLiteral("version"), JSONValue(version)},
     });
     const auto text = document.encoded(JSONValue::Layout::Pretty);
-    QSaveFile file(path());
-    if (!text || !file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit()) {
-        qCWarning(Log::app(), "Update preferences not saved: %s", qUtf8Printable(file.errorString()));
+    if (!text)
+        return false;
+    if (const auto written = WholeFile::write(path(), *text); !written) {
+        qCWarning(Log::app(), "Update preferences not saved: %s",
+                  qUtf8Printable(WholeFile::description(written.error())));
         return false;
     }
     return true;

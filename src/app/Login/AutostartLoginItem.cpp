@@ -1,6 +1,7 @@
 #include "app/Login/AutostartLoginItem.h"
 
 #include "app/Login/ExecQuoting.h"
+#include "core/Storage/WholeFile.h"
 #include "platform/HandOff/DesktopExec.h"
 
 #include <QDesktopServices>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace brindlet {
@@ -74,8 +74,7 @@ std::expected<void, LoginItemError> AutostartLoginItem::registerItem() {
         return std::unexpected(LoginItemError::badProgram);
     if (!QDir().mkpath(folder()))
         return std::unexpected(LoginItemError::cannotWrite);
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit())
+    if (!WholeFile::write(entryPath(), *text))
         return std::unexpected(LoginItemError::cannotWrite);
     return {};
 }

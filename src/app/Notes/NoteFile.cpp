@@ -2,6 +2,7 @@
 
 #include "core/Files/FileNames.h"
 #include "core/Storage/MoveWithoutReplacing.h"
+#include "core/Storage/WholeFile.h"
 #include "platform/Files/FileCoordination.h"
 #include "platform/Files/FileStamp.h"
 
@@ -9,10 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 #include <cerrno>
+#include <unistd.h>
 
 namespace brindlet::NoteFile {
 
@@ -73,7 +74,7 @@ std::optional<NoteFileError> writeStaged(const QString& staged, const QByteArray
     QFile file(staged);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return NoteFileError::unwritable(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         const QString reason = file.errorString();
         file.close();
         return NoteFileError::unwritable(reason);
@@ -101,11 +102,8 @@ std::optional<NoteFileError> createContents(const QByteArray& bytes, const QStri
 }
 
 std::optional<NoteFileError> writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return NoteFileError::unwritable(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return NoteFileError::unwritable(file.errorString());
+    if (const auto written = WholeFile::write(path, bytes); !written)
+        return NoteFileError::unwritable(WholeFile::description(written.error()));
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "core/Notes/NoteText.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Storage/WholeFile.h"
 #include "platform/Files/FileCoordination.h"
 #include "platform/Files/FileStamp.h"
 #include "platform/Files/Trash.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
 #include <QtConcurrent>
@@ -65,10 +65,11 @@ void writeFavorites(const QString& folder, const QByteArray& bytes, bool remove)
     const FileCoordination::Lock lock = FileCoordination::shared().lock({file});
     if (remove) {
         QFile::remove(file);
-    } else {
-        QSaveFile save(file);
-        if (save.open(QIODevice::WriteOnly) && save.write(bytes) == bytes.size())
-            save.commit();
+    } else if (const auto written = WholeFile::write(file, bytes); !written) {
+        // The earlier file stays while it holds the only stored copy.
+        qCWarning(Log::storage(), "Favourite notes not saved: %s",
+                  qUtf8Printable(WholeFile::description(written.error())));
+        return;
     }
     QFile::remove(joined(folder, NoteFavorites::earlierFileName));
 }

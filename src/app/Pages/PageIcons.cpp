@@ -3,6 +3,7 @@
 #include "app/Pages/PageIconEngine.h"
 #include "app/Pages/PageView.h"
 #include "core/Pages/PageRules.h"
+#include "core/Storage/WholeFile.h"
 #include "core/Timers/Clock.h"
 
 #include <QBuffer>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace brindlet {
@@ -51,9 +51,8 @@ std::optional<QByteArray> readFile(const QString& path) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    // An icon is fetched again when its file is missing, so a failed write only costs a fetch.
+    (void)WholeFile::write(path, bytes);
 }
 
 // Scales a drawing made for a 20-point square into the rectangle.

@@ -6,13 +6,13 @@
 #include "core/Settings/GeneralPaneRules.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Storage/WholeFile.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Language/AppLanguage.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace brindlet {
@@ -266,9 +266,8 @@ QFuture<std::optional<QString>> GeneralPaneModel::exportTo(const QString& path,
         written = promise.future();
     } else {
         written = QtConcurrent::run([path, bytes = *encoded]() -> std::optional<QString> {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                return file.errorString();
+            if (const auto written = WholeFile::write(path, bytes); !written)
+                return WholeFile::description(written.error());
             return std::nullopt;
         });
     }

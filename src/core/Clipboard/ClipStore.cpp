@@ -4,17 +4,18 @@
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
 #include "core/Storage/UnfinishedSaves.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,7 @@ namespace brindlet {
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 
 bool isStoreDocument(const QString& name) {
     return name.startsWith(u"history."_s);
@@ -66,6 +67,10 @@ QString ClipStore::setAsideName(const QDateTime& at) {
 
 QFuture<ClipHistory> ClipStore::load(qint64 limit, bool keepsRepeats) {
     return m_worker.run([this, limit, keepsRepeats] { return loadNow(limit, keepsRepeats); });
+}
+
+QFuture<std::optional<QString>> ClipStore::takeSetAsideName() {
+    return m_worker.run([this] { return std::exchange(m_setAsideName, std::nullopt); });
 }
 
 QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
@@ -115,8 +120,9 @@ ClipHistory ClipStore::setAside(qint64 limit, bool keepsRepeats) {
         m_writable = false;
         qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
     } else {
+        m_setAsideName = QFileInfo(target).fileName();
         qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
-                  qUtf8Printable(QFileInfo(target).fileName()));
+                  qUtf8Printable(*m_setAsideName));
     }
     return ClipHistory({}, limit, keepsRepeats);
 }
@@ -135,12 +141,9 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
     if (!bytes)
         return std::unexpected(
             Failure{Failure::Kind::Encoding, indexName, JSONValue::description(bytes.error())});
-    QSaveFile file(path(indexName));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
-        file.write(*bytes) != bytes->size() || !file.commit())
-        return std::unexpected(Failure{Failure::Kind::Write, indexName, file.errorString()});
-    if (!QFile::setPermissions(path(indexName), ownerOnly))
-        return std::unexpected(Failure{Failure::Kind::Write, indexName, qt_error_string(errno)});
+    if (const auto written = WholeFile::write(path(indexName), *bytes, ownerOnly); !written)
+        return std::unexpected(
+            Failure{Failure::Kind::Write, indexName, WholeFile::description(written.error())});
     QStringList stale;
     for (const QString& name : removing) {
         if (!attachments.contains(name))
@@ -154,12 +157,8 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
 ClipStore::Result<void> ClipStore::writeNow(const QByteArray& bytes, const QString& name) {
     if (!validAttachmentName(name))
         return std::unexpected(Failure{Failure::Kind::InvalidFileName, name, QString()});
-    QSaveFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(Failure{Failure::Kind::Write, name, file.errorString()});
-    if (!QFile::setPermissions(path(name), ownerOnly))
-        return std::unexpected(Failure{Failure::Kind::Write, name, qt_error_string(errno)});
+    if (const auto written = WholeFile::write(path(name), bytes, ownerOnly); !written)
+        return std::unexpected(Failure{Failure::Kind::Write, name, WholeFile::description(written.error())});
     return {};
 }
 

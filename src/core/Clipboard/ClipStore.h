@@ -46,6 +46,8 @@ public:
     const QString& folder() const { return m_folder; }
 
     QFuture<ClipHistory> load(qint64 limit, bool keepsRepeats);
+    // The name a damaged document was set aside under by the load, answered once.
+    QFuture<std::optional<QString>> takeSetAsideName();
     // Writes the attachments, then the document, then removes the names no longer used.
     QFuture<Result<SaveOutcome>> save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
                                       const QSet<QString>& removing);
@@ -70,8 +72,9 @@ private:
 
     const QString m_folder;
     const Now m_now;
-    bool m_writable = true; // touched only on the worker
-    SerialWorker m_worker;  // last: stops before the rest goes
+    bool m_writable = true;                // touched only on the worker
+    std::optional<QString> m_setAsideName; // touched only on the worker
+    SerialWorker m_worker;                 // last: stops before the rest goes
 };
 
 } // namespace brindlet

@@ -5,11 +5,11 @@
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
 #include "core/Storage/UnfinishedSaves.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -205,17 +205,9 @@ SettingsFile::Result SettingsFile::saveNow(const SettingsDocument& document,
 }
 
 SettingsFile::Result SettingsFile::writeNow(const QByteArray& bytes) {
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(Error{Error::Kind::Write, file.errorString()});
     // Only the user reads their settings, like everything else in the data folder.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return std::unexpected(Error{Error::Kind::Write, reason});
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(Error{Error::Kind::Write, file.errorString()});
+    if (const auto written = WholeFile::write(path(), bytes, S_IRUSR | S_IWUSR); !written)
+        return std::unexpected(Error{Error::Kind::Write, WholeFile::description(written.error())});
     return {};
 }
 

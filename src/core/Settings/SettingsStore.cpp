@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -111,6 +112,8 @@ void SettingsStore::suspendSaving() {
         emit savingSuspendedChanged();
     }
     m_pendingSave.stop();
+    m_retry.stop();
+    m_retryWaiting = false;
 }
 
 QFuture<bool> SettingsStore::isProtected() const {
@@ -172,14 +175,31 @@ void SettingsStore::finishSave(quint64 revision, const SettingsDocument::Values&
         setSaveProblem(result.error().description());
         qCCritical(Log::settings(), "Saving settings failed: %s",
                    qUtf8Printable(result.error().logSummary()));
+        scheduleRetry();
         return;
     }
+    m_retry.stop();
+    m_retryWaiting = false;
+    m_retryDelay = firstRetryDelay;
     m_savedRevision = revision;
     for (auto it = keptAside.cbegin(); it != keptAside.cend(); ++it) {
         if (m_keptAside.contains(it.key()) && m_keptAside.value(it.key()) == it.value())
             m_keptAside.remove(it.key());
     }
     setSaveProblem(std::nullopt);
+}
+
+// Until a save succeeds (a full disk may get room again), without a change to set it off.
+void SettingsStore::scheduleRetry() {
+    if (m_retryWaiting || m_savingSuspended)
+        return;
+    const double wait = m_retryDelay;
+    m_retryDelay = std::min(m_retryDelay * 2, longestRetryDelay);
+    m_retryWaiting = true;
+    m_retry = m_clock.schedule(wait, false, 0, [this] {
+        m_retryWaiting = false;
+        requestSave();
+    });
 }
 
 void SettingsStore::setSaveProblem(const std::optional<QString>& problem) {

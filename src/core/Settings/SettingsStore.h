@@ -40,6 +40,9 @@ public:
     using KeyLookup = std::function<const AnySettingKey*(const QString& name)>;
 
     static constexpr double saveDelay = 0.25; // seconds after the last change
+    // A failed save is tried again after these seconds, doubling up to the longest.
+    static constexpr double firstRetryDelay = 15;
+    static constexpr double longestRetryDelay = 300;
 
     // Without a file the store never saves. The clock times the delayed save.
     SettingsStore(const SettingsDocument& document, std::shared_ptr<SettingsFile> file,
@@ -135,12 +138,16 @@ private:
     void runNextSave();
     void finishSave(quint64 revision, const SettingsDocument::Values& keptAside, const SaveResult& result);
     void setSaveProblem(const std::optional<QString>& problem);
+    void scheduleRetry();
 
     SettingsDocument::Values m_values;
     std::shared_ptr<SettingsFile> m_file;
     Clock& m_clock;
     KeyLookup m_lookup;
     TimerHandle m_pendingSave;
+    TimerHandle m_retry;
+    bool m_retryWaiting = false;
+    double m_retryDelay = firstRetryDelay;
     quint64 m_revision = 0;
     quint64 m_savedRevision = 0;
     bool m_writing = false;

@@ -1,6 +1,6 @@
 #include "core/Storage/DataRoot.h"
-#include "core/Storage/FileDescriptor.h"
 #include "core/Storage/RegularFile.h"
+#include "core/Storage/WholeFile.h"
 
 #include "core/JSONValue.h"
 #include "core/Log.h"
@@ -44,7 +44,6 @@ bool carriesOurMarker(const QString& folder) {
     return format && format->stringValue() == QLatin1String(DataRoot::markerFormat);
 }
 
-// Written whole to a temporary file beside it, then moved into place.
 std::expected<void, std::error_code> writeMarker(const QString& folder) {
     const JSONValue marker(JSONValue::Object{
         {QStringLiteral("created"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
@@ -52,18 +51,8 @@ std::expected<void, std::error_code> writeMarker(const QString& folder) {
         {QStringLiteral("version"), 1},
     });
     const QByteArray text = marker.encoded(JSONValue::Layout::Pretty).value_or(QByteArray());
-    const QByteArray target = QFile::encodeName(joined(folder, QString::fromLatin1(DataRoot::markerName)));
-    QByteArray temporary = target + ".XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0)
-        return std::unexpected(lastError());
-    if (!file.writeAll(text) || ::fsync(file.get()) != 0 || !file.close() ||
-        ::rename(temporary.constData(), target.constData()) != 0) {
-        const std::error_code error = lastError();
-        ::unlink(temporary.constData());
-        return std::unexpected(error);
-    }
-    return {};
+    return WholeFile::write(joined(folder, QString::fromLatin1(DataRoot::markerName)), text,
+                            S_IRUSR | S_IWUSR);
 }
 
 void makeRemovable(const std::filesystem::path& item) {

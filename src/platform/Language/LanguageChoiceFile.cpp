@@ -3,11 +3,11 @@
 #include "core/JSONValue.h"
 #include "core/Log.h"
 #include "core/Storage/RegularFile.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace brindlet {
 namespace {
@@ -65,9 +65,9 @@ bool LanguageChoiceFile::write(const QStringList& languages) const {
     const auto text = document.encoded(JSONValue::Layout::Pretty);
     if (!text)
         return false;
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit()) {
-        qCWarning(Log::language, "Language choice not saved: %s", qUtf8Printable(file.errorString()));
+    if (const auto written = WholeFile::write(path(), *text); !written) {
+        qCWarning(Log::language, "Language choice not saved: %s",
+                  qUtf8Printable(WholeFile::description(written.error())));
         return false;
     }
     return true;

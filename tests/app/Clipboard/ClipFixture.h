@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace brindlet::test {
@@ -38,7 +39,10 @@ struct ClipFixture {
     std::unique_ptr<ClipboardService> service;
     std::unique_ptr<ClipboardController> controller;
 
-    ClipFixture() {
+    // `before` prepares the store's folder before the history is loaded from it.
+    explicit ClipFixture(const std::function<void(const QString& folder)>& before = {}) {
+        if (before)
+            before(dir.path());
         service = std::make_unique<ClipboardService>(
             ClipboardService::Services{trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
             std::make_unique<ClipStore>(dir.path()));

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "ClipFixture.h"
+#include "TestFiles.h"
 #include "app/Clipboard/ClipDetailView.h"
 #include "app/Clipboard/ClipListView.h"
 #include "app/Clipboard/ClipboardColumnView.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace brindlet;
@@ -51,6 +53,34 @@ class TestClipboardController : public QObject {
     Q_OBJECT
 
 private slots:
+    // A history found emptied or cut short (a machine that stopped while its disk was full) is set
+    // aside whole, and the column says where until the notice is clicked.
+    void aDamagedHistoryIsSetAsideAndSaid_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray(
+            R"({"clips":[{"id":"0F8A2C11-5D3E-4A9B-8C7D-112233445566","te)");
+    }
+    void aDamagedHistoryIsSetAsideAndSaid() {
+        QFETCH(QByteArray, stored);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as history\\.damaged-"));
+        ClipFixture f([&](const QString& folder) { QVERIFY(writeFile(folder + "/history.json", stored)); });
+        QTRY_VERIFY(f.service->setAsideName());
+        const QString setAside = *f.service->setAsideName();
+        QCOMPARE(readFile(f.dir.filePath(setAside)), stored);
+
+        auto* warning = f.controller->columnView()->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
+        QVERIFY(warning);
+        QTRY_VERIFY(warning->isVisibleTo(f.controller->columnView()));
+        QCOMPARE(warning->text(), u"The clipboard history could not be read."_s);
+        QVERIFY(warning->toolTip().contains(setAside));
+
+        warning->click();
+        QTRY_VERIFY(!warning->isVisibleTo(f.controller->columnView()));
+        QVERIFY(!f.service->setAsideName());
+        QVERIFY(!f.service->saveProblem());
+    }
+
     void tabsNameTheListsAndAStaleChoiceReadsAsHistory() {
         ClipFixture f;
         const auto list = f.service->history().addList(u"Work"_s);

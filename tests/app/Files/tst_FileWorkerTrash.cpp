@@ -49,8 +49,9 @@ class TestFileWorkerTrash : public QObject {
 
     QTemporaryDir m_data;
     std::unique_ptr<DataHome> m_home;
-    ScratchVolume m_plain;  // with a link named ".Trash" to a sticky folder, which must not be used
-    ScratchVolume m_shared; // with a sticky ".Trash"
+    TemporaryVolume m_plain{{}, TemporaryVolume::largeVolume};  // with a link named ".Trash" to a sticky
+                                                                // folder, which must not be used
+    TemporaryVolume m_shared{{}, TemporaryVolume::largeVolume}; // with a sticky ".Trash"
     QTemporaryDir m_temporary;
 
     QString volumePath(const QString& volume) const {
@@ -164,7 +165,7 @@ private slots:
     void aTrashThatCannotBeMadeLeavesTheItem() {
         QFETCH(bool, home);
         QTemporaryDir data;
-        ScratchVolume volume;
+        TemporaryVolume volume({}, TemporaryVolume::largeVolume);
         if (!home)
             BRINDLET_NEEDS_MOUNT(volume);
         // A file stands where the Trash would be made.

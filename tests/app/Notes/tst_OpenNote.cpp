@@ -5,6 +5,7 @@
 #include "core/Timers/ManualClock.h"
 
 #include <QTest>
+#include <cerrno>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -235,6 +236,44 @@ private slots:
         QVERIFY(rescued && *rescued);
         QVERIFY(rescued->value().contains("/Unsaved Notes/"));
         QCOMPARE(readFile(**rescued), QByteArray("precious"));
+    }
+
+    // A save that fails for want of space changes nothing on disk, so the editor keeps its text;
+    // the checkpoint holds it, and the next save once there is room writes it.
+    void typingOnAFullDiskKeepsTheText() {
+        QVERIFY(QDir().mkpath(m_fixture->notes()));
+        TemporaryVolume volume(m_fixture->notes());
+        BRINDLET_NEEDS_VOLUME(volume);
+        auto note = open("a.md", "older");
+        Editor editor;
+        editor.attach(*note);
+        note->onReplacedFromDisk = [&editor](const QString& text, std::function<void(bool)> answer) {
+            editor.text = text;
+            answer(true);
+        };
+        QVERIFY(volume.fill());
+
+        editor.text = "typed while full";
+        note->textDidChange();
+        m_clock.advance(1.0);
+        QTRY_COMPARE(editor.errors.size(), 1);
+        QVERIFY(editor.errors.first().contains(qt_error_string(ENOSPC)));
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("older"));
+        QCOMPARE(checkpoints(), QStringList({"a.md"}));
+        QCOMPARE(m_fixture->names(), QStringList({".filler", "a.md"}));
+
+        // What the folder watcher reports next is no change made elsewhere.
+        QVERIFY(await(m_fixture->library->reload()));
+        note->fileChangedOnDisk(*m_fixture->library->note("a.md"));
+        QVERIFY(await(note->flush()));
+        QCOMPARE(editor.text, QStringLiteral("typed while full"));
+        QVERIFY(note->hasUnsavedText());
+
+        QVERIFY(volume.makeRoom());
+        QVERIFY(await(note->flush()));
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("typed while full"));
+        QVERIFY(!note->saveFailure());
+        QTRY_VERIFY(checkpoints().isEmpty());
     }
 
     void discardStopsEverything() {

@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(storedValues(f.path()), SettingsDocument::Values({{delay().name(), 300}}));
     }
 
+    // A failed save is tried again on its own, 15 s after, then after doubling waits, until the
+    // disk takes it.
+    void failedSaveIsRetried() {
+        Fixture f;
+        QVERIFY(f.dir.remove());
+        QVERIFY(test::writeFile(f.dir.path(), "in the folder's place"));
+        f.store->set(delay(), qint64(300));
+        QVERIFY(finished(f.store->flush()));
+        QVERIFY(f.store->saveProblem());
+
+        f.clock.advance(15);
+        QVERIFY(finished(f.store->flush())); // runs after the retry, and fails like it
+        QCOMPARE(f.clock.pendingTimers(), 1);
+        QVERIFY(QFile::remove(f.dir.path()));
+        f.clock.advance(29.9);
+        QVERIFY(f.store->saveProblem());
+        f.clock.advance(0.1);
+        QTRY_VERIFY(!f.store->saveProblem());
+        QCOMPARE(storedValues(f.path()), SettingsDocument::Values({{delay().name(), 300}}));
+        QCOMPARE(f.clock.pendingTimers(), 0);
+    }
+
     void withoutFileOrWhenProtected() {
         ManualClock clock;
         SettingsStore memoryOnly(SettingsDocument(), nullptr, clock);

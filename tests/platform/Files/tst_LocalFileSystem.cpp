@@ -89,7 +89,7 @@ private slots:
         QFETCH(bool, otherVolume);
         QFETCH(bool, moving);
         QTemporaryDir dir;
-        ScratchVolume volume;
+        TemporaryVolume volume({}, TemporaryVolume::largeVolume);
         if (otherVolume)
             BRINDLET_NEEDS_MOUNT(volume);
         const QString target = otherVolume ? volume.path() : dir.path();

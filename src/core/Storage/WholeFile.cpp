@@ -1,0 +1,118 @@
+#include "core/Storage/WholeFile.h"
+
+#include "core/Storage/FileDescriptor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindlet::WholeFile {
+
+namespace {
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// The file a path names in the end, through any symbolic links; the path itself when the chain
+// loops or is too long.
+QString finalPath(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return path;
+        info.setFile(next);
+        if (!info.isSymLink())
+            return info.filePath();
+    }
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// "<target>.XXXXXX": the name removeUnfinishedSaves() looks for after a crash.
+QByteArray temporaryName(const QByteArray& target) {
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target + '.';
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+    return name;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += count;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const FileDescriptor descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.isOpen())
+        ::fsync(descriptor.get());
+}
+
+} // namespace
+
+std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
+                                           std::optional<mode_t> permissions) {
+    const QByteArray target = QFile::encodeName(finalPath(path));
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        return std::unexpected(lastError());
+    if (exists && S_ISDIR(existing.st_mode))
+        return std::unexpected(std::error_code(EISDIR, std::generic_category()));
+    // Renaming would replace a file its owner made read-only.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return std::unexpected(lastError());
+
+    QByteArray temporary;
+    FileDescriptor file;
+    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
+        temporary = temporaryName(target);
+        file.reset(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (!file.isOpen() && errno != EEXIST)
+            return std::unexpected(lastError());
+    }
+    if (!file.isOpen())
+        return std::unexpected(std::error_code(EEXIST, std::generic_category()));
+
+    const auto fail = [&temporary] {
+        const std::error_code error = lastError();
+        ::unlink(temporary.constData());
+        return std::unexpected(error);
+    };
+    const std::optional<mode_t> mode = permissions ? permissions
+                                       : exists    ? std::optional<mode_t>(existing.st_mode & 07777)
+                                                   : std::nullopt;
+    if (mode && ::fchmod(file.get(), *mode) != 0)
+        return fail();
+    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close())
+        return fail();
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return fail();
+    syncFolder(target);
+    return {};
+}
+
+QString description(const std::error_code& error) {
+    return qt_error_string(error.value());
+}
+
+} // namespace brindlet::WholeFile
