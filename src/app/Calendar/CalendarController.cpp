@@ -12,6 +12,7 @@
 #include "core/Calendar/CalendarSets.h"
 #include "core/Calendar/DayContents.h"
 #include "core/Calendar/MonthNavigation.h"
+#include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
@@ -116,35 +117,32 @@ void CalendarController::reload() {
     const auto loadNeighbor = [this, load, current](int offset, std::function<void()> then) {
         const Neighbor next = neighbor(offset);
         const auto nextRange = MonthNavigation::loadRange(next.grid, next.selected, calendar());
-        m_service.source()
-            .events(nextRange.from, nextRange.to)
-            .then(this,
-                  [this, load, current, month = next.grid.month, then](const QList<CalendarEvent>& events) {
-                      if (!current())
-                          return;
-                      load->neighbors.insert(month.toMSecsSinceEpoch(), load->narrowed(events));
-                      then();
-                  });
+        continueOn(m_service.source().events(nextRange.from, nextRange.to), this,
+                   [this, load, current, month = next.grid.month, then](const QList<CalendarEvent>& events) {
+                       if (!current())
+                           return;
+                       load->neighbors.insert(month.toMSecsSinceEpoch(), load->narrowed(events));
+                       then();
+                   });
     };
-    source.events(range.from, range.to)
-        .then(this,
-              [this, load, range](const QList<CalendarEvent>& events) {
-                  load->events = events;
-                  return m_service.source().reminders(range.from, range.to);
-              })
-        .unwrap()
-        .then(this, [this, load, current, loadNeighbor](const QList<CalendarReminder>& reminders) {
-            if (!current())
-                return;
-            load->shows = showsCalendar();
-            m_monthEvents = load->narrowed(load->events);
-            m_monthReminders = reminders;
-            show();
-            emit loaded();
-            loadNeighbor(-1, [this, load, loadNeighbor] {
-                loadNeighbor(1, [this, load] { m_neighborEvents = load->neighbors; });
-            });
-        });
+    continueOn(continueOn(source.events(range.from, range.to), this,
+                          [this, load, range](const QList<CalendarEvent>& events) {
+                              load->events = events;
+                              return m_service.source().reminders(range.from, range.to);
+                          })
+                   .unwrap(),
+               this, [this, load, current, loadNeighbor](const QList<CalendarReminder>& reminders) {
+                   if (!current())
+                       return;
+                   load->shows = showsCalendar();
+                   m_monthEvents = load->narrowed(load->events);
+                   m_monthReminders = reminders;
+                   show();
+                   emit loaded();
+                   loadNeighbor(-1, [this, load, loadNeighbor] {
+                       loadNeighbor(1, [this, load] { m_neighborEvents = load->neighbors; });
+                   });
+               });
     if (m_isSearching) {
         m_searchPool.reset();
         m_searchShown.reset();
@@ -335,7 +333,7 @@ void CalendarController::addGrouped(const QList<CalendarInfo>& calendars, QMenu&
 
 void CalendarController::allowAccess() {
     QPointer<CalendarController> self(this);
-    m_service.requestAccess().then(this, [self] {
+    continueOn(m_service.requestAccess(), this, [self] {
         if (!self)
             return;
         self->reload();

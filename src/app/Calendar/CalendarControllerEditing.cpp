@@ -7,6 +7,7 @@
 #include "app/Environment/AppShell.h"
 #include "core/Calendar/EventEditing.h"
 #include "core/Calendar/ReminderFormRules.h"
+#include "core/Continuation.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/Dialogs/Dialogs.h"
 
@@ -126,7 +127,7 @@ void CalendarController::connectForm() {
 
 void CalendarController::allowReminderAccess() {
     QPointer<CalendarController> self(this);
-    m_service.requestReminderAccess().then(this, [self] {
+    continueOn(m_service.requestReminderAccess(), this, [self] {
         if (!self)
             return;
         self->m_columnView->formView()->remindersChanged();
@@ -156,16 +157,17 @@ void CalendarController::saveForm(const ReminderDraft& draft,
     m_formSaving = true;
     QPointer<CalendarController> self(this);
     const std::optional<QDateTime> day = draft.due;
-    m_service.saveReminder(draft, editing).then(this, [self, session, day](const CalendarResult& result) {
-        if (!self || !self->formSaveEnded(session, result))
-            return;
-        if (session == self->m_columnView->formSession()) {
-            self->m_columnView->closeForm();
-            if (day)
-                self->select(*day);
-        }
-        self->reload();
-    });
+    continueOn(m_service.saveReminder(draft, editing), this,
+               [self, session, day](const CalendarResult& result) {
+                   if (!self || !self->formSaveEnded(session, result))
+                       return;
+                   if (session == self->m_columnView->formSession()) {
+                       self->m_columnView->closeForm();
+                       if (day)
+                           self->select(*day);
+                   }
+                   self->reload();
+               });
 }
 
 void CalendarController::closeFormShowing(const std::optional<QString>& eventID,
@@ -193,7 +195,7 @@ void CalendarController::deleteEvent(const CalendarEvent& event) {
     }
     QPointer<CalendarController> self(this);
     const QString eventID = event.eventID;
-    m_service.deleteEvent(event, span).then(this, [self, eventID](const CalendarResult& result) {
+    continueOn(m_service.deleteEvent(event, span), this, [self, eventID](const CalendarResult& result) {
         if (!self)
             return;
         if (!result) {
@@ -210,7 +212,7 @@ void CalendarController::deleteReminder(const CalendarReminder& reminder) {
         return;
     QPointer<CalendarController> self(this);
     const QString id = reminder.id;
-    m_service.deleteReminder(reminder).then(this, [self, id](const CalendarResult& result) {
+    continueOn(m_service.deleteReminder(reminder), this, [self, id](const CalendarResult& result) {
         if (!self)
             return;
         if (!result) {
@@ -224,7 +226,7 @@ void CalendarController::deleteReminder(const CalendarReminder& reminder) {
 
 void CalendarController::setCompleted(const CalendarReminder& reminder, bool completed) {
     QPointer<CalendarController> self(this);
-    m_service.setCompleted(reminder, completed).then(this, [self](const CalendarResult& result) {
+    continueOn(m_service.setCompleted(reminder, completed), this, [self](const CalendarResult& result) {
         if (!self)
             return;
         if (!result) {
@@ -272,21 +274,22 @@ void CalendarController::saveForm(const EventDraft& draft, const std::optional<C
     QPointer<CalendarController> self(this);
     const QDateTime day = draft.start;
     const QString calendarID = draft.calendarID;
-    m_service.saveEvent(draft, editing, *span)
-        .then(this, [self, session, day, calendarID](const CalendarResult& result) {
-            if (!self || !self->formSaveEnded(session, result))
-                return;
-            if (session == self->m_columnView->formSession())
-                self->m_columnView->closeForm();
-            self->select(day);
-            self->reload();
-            // Kept where the open tab does not look: say so.
-            const auto saved = self->m_service.calendar(calendarID);
-            if (saved && !self->showsCalendar()(calendarID))
-                //: Calendar: message after an event was saved in a calendar the open tab hides; %1 is its
-                //: name
-                self->showMessage(tr("Saved in “%1”. That calendar is hidden here.").arg(saved->title));
-        });
+    continueOn(m_service.saveEvent(draft, editing, *span), this,
+               [self, session, day, calendarID](const CalendarResult& result) {
+                   if (!self || !self->formSaveEnded(session, result))
+                       return;
+                   if (session == self->m_columnView->formSession())
+                       self->m_columnView->closeForm();
+                   self->select(day);
+                   self->reload();
+                   // Kept where the open tab does not look: say so.
+                   const auto saved = self->m_service.calendar(calendarID);
+                   if (saved && !self->showsCalendar()(calendarID))
+                       //: Calendar: message after an event was saved in a calendar the open tab hides; %1 is
+                       //: its name
+                       self->showMessage(
+                           tr("Saved in “%1”. That calendar is hidden here.").arg(saved->title));
+               });
 }
 
 bool CalendarController::formSaveEnded(int session, const CalendarResult& result) {
@@ -333,18 +336,19 @@ void CalendarController::saveAtOnce(const EventDraft& draft, const std::optional
     if (!span)
         return;
     QPointer<CalendarController> self(this);
-    m_service.saveEvent(draft, editing, *span).then(this, [self, showing](const CalendarResult& result) {
-        if (!self)
-            return;
-        if (result) {
-            if (showing)
-                self->select(*showing);
-            self->reload();
-            return;
-        }
-        self->showMessage(description(result.error()));
-        self->reload();
-    });
+    continueOn(m_service.saveEvent(draft, editing, *span), this,
+               [self, showing](const CalendarResult& result) {
+                   if (!self)
+                       return;
+                   if (result) {
+                       if (showing)
+                           self->select(*showing);
+                       self->reload();
+                       return;
+                   }
+                   self->showMessage(description(result.error()));
+                   self->reload();
+               });
 }
 
 } // namespace brindlet

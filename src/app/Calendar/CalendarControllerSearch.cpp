@@ -4,6 +4,7 @@
 #include "app/Calendar/CalendarSearchView.h"
 #include "app/Calendar/CalendarService.h"
 #include "core/Calendar/EventSearch.h"
+#include "core/Continuation.h"
 
 #include <QPointer>
 
@@ -68,18 +69,19 @@ void CalendarController::runSearch(bool keepPlace) {
         from = at;
     if (!to.isValid())
         to = at;
-    m_service.source().events(from, to).then(this, [self, run, finish](const QList<CalendarEvent>& events) {
-        if (!self || run != self->m_searchGeneration)
-            return;
-        self->m_searchPool = events;
-        self->m_searchShown.reset();
-        // Once per read, not per keystroke.
-        self->m_searchPrepared.clear();
-        self->m_searchPrepared.reserve(events.size());
-        for (const CalendarEvent& event : events)
-            self->m_searchPrepared.append(EventSearch::searched(event));
-        finish();
-    });
+    continueOn(m_service.source().events(from, to), this,
+               [self, run, finish](const QList<CalendarEvent>& events) {
+                   if (!self || run != self->m_searchGeneration)
+                       return;
+                   self->m_searchPool = events;
+                   self->m_searchShown.reset();
+                   // Once per read, not per keystroke.
+                   self->m_searchPrepared.clear();
+                   self->m_searchPrepared.reserve(events.size());
+                   for (const CalendarEvent& event : events)
+                       self->m_searchPrepared.append(EventSearch::searched(event));
+                   finish();
+               });
 }
 
 void CalendarController::openEvent(const CalendarEvent& event) {

@@ -3,6 +3,7 @@
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
+#include "core/Continuation.h"
 #include "core/Look/ThemePalette.h"
 
 #include <QLabel>
@@ -106,11 +107,11 @@ void ClipDetailView::show(ClipboardService& service, const Clip& clip) {
     if (!clip.isConcealed && clip.kind == ClipKind::image) {
         setPicture(service.cachedImage(clip, ClipboardService::PictureSize::full));
         const QString id = clip.id;
-        service.image(clip, ClipboardService::PictureSize::full)
-            .then(this, [this, id](const std::optional<QImage>& image) {
-                if (image && m_clip && m_clip->id == id && !m_clip->isConcealed)
-                    setPicture(image);
-            });
+        continueOn(service.image(clip, ClipboardService::PictureSize::full), this,
+                   [this, id](const std::optional<QImage>& image) {
+                       if (image && m_clip && m_clip->id == id && !m_clip->isConcealed)
+                           setPicture(image);
+                   });
     }
     m_noteParts.clear();
     if (clip.isConcealed)

@@ -8,6 +8,7 @@
 #include "app/Look/TruncateOnOneLine.h"
 #include "core/Clipboard/Clip.h"
 #include "core/Clipboard/ClipList.h"
+#include "core/Continuation.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Notes/NoteText.h"
 
@@ -237,14 +238,14 @@ void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
     }
     setSymbol(QStringLiteral("photo"));
     const QString id = clip.id;
-    service.image(clip, ClipboardService::PictureSize::row)
-        .then(this, [this, id](const std::optional<QImage>& image) {
-            // A reused row shows another clip by now: the late picture is dropped.
-            if (!image || m_clipID != id || m_isConcealed)
-                return;
-            m_thumbnail->setPixmap(
-                QPixmap::fromImage(*image).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        });
+    continueOn(service.image(clip, ClipboardService::PictureSize::row), this,
+               [this, id](const std::optional<QImage>& image) {
+                   // A reused row shows another clip by now: the late picture is dropped.
+                   if (!image || m_clipID != id || m_isConcealed)
+                       return;
+                   m_thumbnail->setPixmap(QPixmap::fromImage(*image).scaled(32, 32, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation));
+               });
 }
 
 void ClipRowView::flash() {

@@ -13,6 +13,7 @@
 #include "app/Look/Theme.h"
 #include "core/Clipboard/ColorFormat.h"
 #include "core/Clipboard/ColorText.h"
+#include "core/Continuation.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
@@ -439,7 +440,7 @@ void ClipboardController::showNewFavorite(QWidget* from) {
 void ClipboardController::use(const QString& id, const std::optional<QString>& form) {
     const bool plain = form == QStringLiteral("plain");
     QPointer<ClipboardController> self(this);
-    m_service.putBack(id, plain, colorFormat(form)).then(this, [self, id](bool put) {
+    continueOn(m_service.putBack(id, plain, colorFormat(form)), this, [self, id](bool put) {
         if (!put || !self)
             return;
         self->m_view->listView()->flash(id);

@@ -1,5 +1,6 @@
 #include "app/Clipboard/ClipboardMonitor.h"
 
+#include "core/Continuation.h"
 #include "core/Log.h"
 #include "core/Timers/Clock.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -43,8 +44,8 @@ QFuture<void> ClipboardMonitor::checkNow() {
 QFuture<void> ClipboardMonitor::look() {
     const double now = m_clock.now();
     const QDateTime date = QDateTime::currentDateTimeUtc();
-    return m_worker.run([this, now, date] { return lookOnWorker(now, date); })
-        .then(this, [this](const LookResult& result) { finishLook(result); });
+    return continueOn(m_worker.run([this, now, date] { return lookOnWorker(now, date); }), this,
+                      [this](const LookResult& result) { finishLook(result); });
 }
 
 ClipboardMonitor::LookResult ClipboardMonitor::lookOnWorker(double now, const QDateTime& date) {

@@ -2,6 +2,7 @@
 
 #include "app/Feedback/ArchiveListing.h"
 #include "app/Feedback/SecureDownload.h"
+#include "core/Continuation.h"
 #include "core/Log.h"
 #include "core/Release/Appcast.h"
 #include "platform/Update/DirectoryExchange.h"
@@ -83,9 +84,9 @@ void UpdateInstaller::install(const AppcastItem& item, std::function<void(Result
             }
             // Checking and unpacking take seconds: off the main thread.
             m_unpacking = true;
-            QtConcurrent::run(&UpdateInstaller::installArchive, m_archive->fileName(), item, m_publicKey,
-                              m_prefix, m_work->path())
-                .then(this, [this, done](Result installed) { finish(installed, done); });
+            continueOn(QtConcurrent::run(&UpdateInstaller::installArchive, m_archive->fileName(), item,
+                                         m_publicKey, m_prefix, m_work->path()),
+                       this, [this, done](Result installed) { finish(installed, done); });
         });
 }
 

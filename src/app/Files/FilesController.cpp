@@ -10,6 +10,7 @@
 #include "app/Look/ClosureMenuItem.h"
 #include "app/System/Await.h"
 #include "core/Columns/TabOrder.h"
+#include "core/Continuation.h"
 #include "core/Files/FileNames.h"
 #include "core/Files/FileSorting.h"
 #include "core/Settings/Setting.h"
@@ -370,18 +371,19 @@ void FilesController::resolveShelf(std::function<void(RootState)> done) {
     if (!location.reference) {
         const QString folder =
             QDir(m_services.dataFolder).filePath(QString::fromLatin1(DataRoot::filesFolderName));
-        m_services.makeFolder(folder).then(
-            this, [folder, done](bool made) { done(made ? RootState(folder) : std::nullopt); });
+        continueOn(m_services.makeFolder(folder), this,
+                   [folder, done](bool made) { done(made ? RootState(folder) : std::nullopt); });
         return;
     }
     m_shelfReference = location.reference->id;
     QPointer<FilesController> self(this);
-    m_services.resolve(*location.reference)
-        .then(this, [self, done](const FolderAccess::Resolution& resolution) {
-            if (self && resolution.renewed)
-                self->m_services.settings->set(Setting::shelfLocation(), FolderLocation{resolution.renewed});
-            done(resolution.path);
-        });
+    continueOn(m_services.resolve(*location.reference), this,
+               [self, done](const FolderAccess::Resolution& resolution) {
+                   if (self && resolution.renewed)
+                       self->m_services.settings->set(Setting::shelfLocation(),
+                                                      FolderLocation{resolution.renewed});
+                   done(resolution.path);
+               });
 }
 
 void FilesController::resolveRoot(const QString& tab, std::function<void(RootState)> done) {
@@ -398,7 +400,7 @@ void FilesController::resolveRoot(const QString& tab, std::function<void(RootSta
         done(std::nullopt);
         return;
     }
-    m_services.resolve(*at).then(this, [this, tab, done](const FolderAccess::Resolution& resolution) {
+    continueOn(m_services.resolve(*at), this, [this, tab, done](const FolderAccess::Resolution& resolution) {
         if (resolution.renewed) {
             auto list = m_services.settings->value(Setting::folderTabs());
             for (FolderReference& reference : list) {
@@ -576,16 +578,15 @@ void FilesController::patch(const QString& folder, const QStringList& names) {
         paths.append(QDir(folder).filePath(name));
         reads.append(m_services.readItem(paths.last()));
     }
-    QtFuture::whenAll(reads.begin(), reads.end())
-        .then(this,
-              [this, folder, stamp, generation, paths](const QList<QFuture<std::optional<FileItem>>>& done) {
-                  if (generation != m_loadGeneration || !isNewest(folder, stamp))
-                      return;
-                  QList<std::pair<QString, std::optional<FileItem>>> entries;
-                  for (qsizetype i = 0; i < paths.size(); ++i)
-                      entries.append({paths[i], done[i].result()});
-                  applyPatch(folder, entries);
-              });
+    continueOn(QtFuture::whenAll(reads.begin(), reads.end()), this,
+               [this, folder, stamp, generation, paths](const QList<QFuture<std::optional<FileItem>>>& done) {
+                   if (generation != m_loadGeneration || !isNewest(folder, stamp))
+                       return;
+                   QList<std::pair<QString, std::optional<FileItem>>> entries;
+                   for (qsizetype i = 0; i < paths.size(); ++i)
+                       entries.append({paths[i], done[i].result()});
+                   applyPatch(folder, entries);
+               });
 }
 
 void FilesController::applyPatch(const QString& folder,
@@ -1047,22 +1048,22 @@ void FilesController::run(const QString& title, const std::optional<QString>& st
     }
     usage(QStringLiteral("files.operation"), {{QStringLiteral("title"), title}});
     QPointer<FilesController> self(this);
-    operation(*m_services.worker)
-        .then(this, [self, leases, statusTimer, title, done](const FileWorker::Result& result) {
-            statusTimer->stop();
-            if (!self)
-                return;
-            --self->m_busyCount;
-            if (self->m_surface)
-                self->m_surface->hideStatus();
-            self->record({title, result.changes});
-            const QStringList errors = result.errors + std::exchange(self->m_skippedConflicts, {});
-            if (!errors.isEmpty() && self->m_surface)
-                self->m_surface->showStatus(errors.join(u'\n'), true, false);
-            self->refresh();
-            if (done)
-                done(result);
-        });
+    continueOn(operation(*m_services.worker), this,
+               [self, leases, statusTimer, title, done](const FileWorker::Result& result) {
+                   statusTimer->stop();
+                   if (!self)
+                       return;
+                   --self->m_busyCount;
+                   if (self->m_surface)
+                       self->m_surface->hideStatus();
+                   self->record({title, result.changes});
+                   const QStringList errors = result.errors + std::exchange(self->m_skippedConflicts, {});
+                   if (!errors.isEmpty() && self->m_surface)
+                       self->m_surface->showStatus(errors.join(u'\n'), true, false);
+                   self->refresh();
+                   if (done)
+                       done(result);
+               });
 }
 
 void FilesController::open(const QList<FileItem>& items) {

@@ -6,6 +6,7 @@
 #include "app/Files/FilesController.h"
 #include "app/Files/QuickLook.h"
 #include "app/Look/Theme.h"
+#include "core/Continuation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ void FilesController::pasteFiles() {
     const Leases leases = m_services.leases ? m_services.leases(QStringList{*folder}) : Leases{};
     ++m_busyCount;
     QPointer<FilesController> self(this);
-    m_services.pastedFiles().then(this, [self, folder = *folder, leases](const QStringList& paths) {
+    continueOn(m_services.pastedFiles(), this, [self, folder = *folder, leases](const QStringList& paths) {
         if (!self)
             return;
         --self->m_busyCount;
@@ -199,17 +200,17 @@ void FilesController::revert(const ChangeRecord& record, std::function<void(cons
     const Leases leases = m_services.leases ? m_services.leases(std::nullopt) : Leases{};
     ++m_busyCount;
     QPointer<FilesController> self(this);
-    m_services.worker->revert(record.changes)
-        .then(this, [self, leases, title = record.title, then](const FileWorker::Result& result) {
-            if (!self)
-                return;
-            --self->m_busyCount;
-            if (!result.changes.isEmpty())
-                then({title, result.changes});
-            if (!result.errors.isEmpty() && self->m_surface)
-                self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
-            self->refresh();
-        });
+    continueOn(m_services.worker->revert(record.changes), this,
+               [self, leases, title = record.title, then](const FileWorker::Result& result) {
+                   if (!self)
+                       return;
+                   --self->m_busyCount;
+                   if (!result.changes.isEmpty())
+                       then({title, result.changes});
+                   if (!result.errors.isEmpty() && self->m_surface)
+                       self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
+                   self->refresh();
+               });
 }
 
 // ---- Taken names

@@ -3,6 +3,7 @@
 
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
+#include "core/Continuation.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -291,14 +292,13 @@ void FilesController::saveData(const QByteArray& data, const QString& name, cons
                                const QString& title) {
     run(title, tr("Adding “%1”…").arg(name),
         [data, name, folder, resolve = conflictResolver()](FileWorker& worker) {
-            return worker.temporaryFile(data)
-                .then(&worker,
-                      [&worker, name, folder, resolve](const FileWorker::PathOrError& file) {
-                          if (!file)
-                              return QtFuture::makeReadyFuture(FileWorker::Result{
-                                  {}, {QString::fromStdString(file.error().message())}, false});
-                          return worker.place(*file, name, folder, resolve);
-                      })
+            return continueOn(worker.temporaryFile(data), &worker,
+                              [&worker, name, folder, resolve](const FileWorker::PathOrError& file) {
+                                  if (!file)
+                                      return QtFuture::makeReadyFuture(FileWorker::Result{
+                                          {}, {QString::fromStdString(file.error().message())}, false});
+                                  return worker.place(*file, name, folder, resolve);
+                              })
                 .unwrap();
         });
 }
@@ -337,41 +337,41 @@ void FilesController::download(const QUrl& url, const std::optional<QString>& ti
     auto fetch = m_services.download;
     run(QStringLiteral("Download"), tr("Downloading “%1”…").arg(shown),
         [fetch, url, title, shown, folder, resolve = conflictResolver()](FileWorker& worker) {
-            return fetch(url, folder)
-                .then(&worker,
-                      [&worker, url, title, shown, folder, resolve](const FileDownloader::Result& fetched) {
-                          if (!fetched) {
-                              //: Files: the second value is the system’s message
-                              const QString text =
-                                  tr("“%1” could not be downloaded: %2")
-                                      .arg(shown, FileDownloader::description(fetched.error()));
-                              return QtFuture::makeReadyFuture(FileWorker::Result{{}, {text}, false});
-                          }
-                          if (fetched->contentType.section(u';', 0, 0).trimmed() == u"text/html") {
-                              // The page itself is not kept: a link file opens it in the browser.
-                              QFile::remove(fetched->file);
-                              const QString name = shortcutName(title, url);
-                              return worker.temporaryFile(linkFile(title.value_or(shown), url))
-                                  .then(&worker,
-                                        [&worker, name, folder, shown,
-                                         resolve](const FileWorker::PathOrError& file) {
-                                            if (!file) {
-                                                const QString text =
-                                                    tr("“%1” could not be downloaded: %2")
-                                                        .arg(shown,
-                                                             QString::fromStdString(file.error().message()));
-                                                return QtFuture::makeReadyFuture(
-                                                    FileWorker::Result{{}, {text}, false});
-                                            }
-                                            return worker.place(*file, name, folder, resolve);
-                                        })
-                                  .unwrap();
-                          }
-                          QString name = QFileInfo(fetched->url.path()).fileName();
-                          if (name.isEmpty())
-                              name = QFileInfo(url.path()).fileName();
-                          return worker.place(fetched->file, name, folder, resolve);
-                      })
+            return continueOn(
+                       fetch(url, folder), &worker,
+                       [&worker, url, title, shown, folder, resolve](const FileDownloader::Result& fetched) {
+                           if (!fetched) {
+                               //: Files: the second value is the system’s message
+                               const QString text =
+                                   tr("“%1” could not be downloaded: %2")
+                                       .arg(shown, FileDownloader::description(fetched.error()));
+                               return QtFuture::makeReadyFuture(FileWorker::Result{{}, {text}, false});
+                           }
+                           if (fetched->contentType.section(u';', 0, 0).trimmed() == u"text/html") {
+                               // The page itself is not kept: a link file opens it in the browser.
+                               QFile::remove(fetched->file);
+                               const QString name = shortcutName(title, url);
+                               return continueOn(worker.temporaryFile(linkFile(title.value_or(shown), url)),
+                                                 &worker,
+                                                 [&worker, name, folder, shown,
+                                                  resolve](const FileWorker::PathOrError& file) {
+                                                     if (!file) {
+                                                         const QString text =
+                                                             tr("“%1” could not be downloaded: %2")
+                                                                 .arg(shown, QString::fromStdString(
+                                                                                 file.error().message()));
+                                                         return QtFuture::makeReadyFuture(
+                                                             FileWorker::Result{{}, {text}, false});
+                                                     }
+                                                     return worker.place(*file, name, folder, resolve);
+                                                 })
+                                   .unwrap();
+                           }
+                           QString name = QFileInfo(fetched->url.path()).fileName();
+                           if (name.isEmpty())
+                               name = QFileInfo(url.path()).fileName();
+                           return worker.place(fetched->file, name, folder, resolve);
+                       })
                 .unwrap();
         });
 }

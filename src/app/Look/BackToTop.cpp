@@ -22,12 +22,12 @@ constexpr int scrollMilliseconds = 300;
 
 } // namespace
 
-BackToTop::BackToTop(QAbstractScrollArea* area) : QObject(area), m_area(area) {
+BackToTop::BackToTop(QAbstractScrollArea* area) : QObject(area), m_area(area), m_viewport(area->viewport()) {
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_on)
             update(true);
     });
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 double BackToTop::scrolledDown() const {
@@ -73,7 +73,7 @@ void BackToTop::scrollToTop() {
 void BackToTop::place() {
     if (!m_button)
         return;
-    const QRect port = m_area->viewport()->geometry();
+    const QRect port = m_viewport->geometry();
     const double centre = port.x() + port.width() / 2.0;
     m_button->setGeometry(int(std::round(centre - buttonSide / 2.0)), port.top() + buttonInset, buttonSide,
                           buttonSide);
@@ -81,7 +81,9 @@ void BackToTop::place() {
 }
 
 bool BackToTop::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    // Never asks the area: while it is being destroyed its viewport still sends events here (its
+    // children leaving), and by then it is no scroll area any more.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         place();
     return QObject::eventFilter(watched, event);
 }

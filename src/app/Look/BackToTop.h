@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QWidget;
 class QPropertyAnimation;
 class QVariantAnimation;
 
@@ -43,6 +44,7 @@ private:
     bool animates() const;
 
     QAbstractScrollArea* m_area;
+    QWidget* m_viewport;
     bool m_on = false;
     BackToTopButton* m_button = nullptr;
     QPointer<QVariantAnimation> m_fade;

@@ -4,6 +4,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Files/FileNames.h"
 #include "core/Notes/NoteText.h"
 #include "core/Settings/Setting.h"
@@ -126,28 +127,27 @@ void NotesController::rename(const QString& name, const QString& typed) {
         if (moving)
             moving->setMoving(true);
         std::weak_ptr<OpenNote> weak = moving;
-        self->m_library
-            ->rename(name, target,
-                     [weak](const QString& path) {
-                         if (const std::shared_ptr<OpenNote> note = weak.lock())
-                             note->moved(path);
-                     })
-            .then(self.data(), [self, moving](const NotesLibrary::Renamed& renamed) {
-                if (moving)
-                    moving->setMoving(false);
-                if (!self)
-                    return;
-                --self->m_busyCount;
-                if (!renamed.result.errors.isEmpty()) {
-                    self->showError(renamed.result.errors.first());
-                    return;
-                }
-                self->record({QStringLiteral("Rename"), renamed.result.changes});
-                if (moving && moving == self->m_openNote)
-                    self->m_services.settings.set(Setting::notesOpenNote(), renamed.name);
-                self->rebuildList();
-                self->usage(QStringLiteral("notes.rename"));
-            });
+        continueOn(self->m_library->rename(name, target,
+                                           [weak](const QString& path) {
+                                               if (const std::shared_ptr<OpenNote> note = weak.lock())
+                                                   note->moved(path);
+                                           }),
+                   self.data(), [self, moving](const NotesLibrary::Renamed& renamed) {
+                       if (moving)
+                           moving->setMoving(false);
+                       if (!self)
+                           return;
+                       --self->m_busyCount;
+                       if (!renamed.result.errors.isEmpty()) {
+                           self->showError(renamed.result.errors.first());
+                           return;
+                       }
+                       self->record({QStringLiteral("Rename"), renamed.result.changes});
+                       if (moving && moving == self->m_openNote)
+                           self->m_services.settings.set(Setting::notesOpenNote(), renamed.name);
+                       self->rebuildList();
+                       self->usage(QStringLiteral("notes.rename"));
+                   });
     };
     if (moving)
         await(moving->flush(), this, renameFile);

@@ -7,6 +7,7 @@
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 
@@ -60,37 +61,37 @@ void NotesController::deleteNote(const QString& name) {
     const auto trash = [self, victim, release, name, position] {
         if (!self)
             return;
-        self->m_library->trash({name}).then(
-            self.data(), [self, victim, release, name, position](const FileWorker::Result& result) {
-                if (!self)
-                    return;
-                --self->m_busyCount;
-                self->record({QStringLiteral("Delete Note"), result.changes});
-                if (!result.errors.isEmpty()) {
-                    self->showError(result.errors.first());
-                    self->rebuildList();
-                    release();
-                    if (victim && victim == self->m_openNote)
-                        self->editor().focus();
-                    return;
-                }
-                if (victim && victim == self->m_openNote)
-                    self->discardOpenNote();
-                self->rebuildList();
-                if (self->m_columnView->window())
-                    self->listView().setFocus();
-                if (victim && position) {
-                    const qsizetype i = std::min(*position, self->listView().entries().size() - 1);
-                    if (i >= 0) {
-                        const QString next = self->listView().entries()[i].name;
-                        self->listView().select(next);
-                        if (self->m_columnView->mode() == NotesColumnView::Mode::split)
-                            self->open(next, false);
-                    }
-                }
-                self->usage(QStringLiteral("notes.delete"));
-                release();
-            });
+        continueOn(self->m_library->trash({name}), self.data(),
+                   [self, victim, release, name, position](const FileWorker::Result& result) {
+                       if (!self)
+                           return;
+                       --self->m_busyCount;
+                       self->record({QStringLiteral("Delete Note"), result.changes});
+                       if (!result.errors.isEmpty()) {
+                           self->showError(result.errors.first());
+                           self->rebuildList();
+                           release();
+                           if (victim && victim == self->m_openNote)
+                               self->editor().focus();
+                           return;
+                       }
+                       if (victim && victim == self->m_openNote)
+                           self->discardOpenNote();
+                       self->rebuildList();
+                       if (self->m_columnView->window())
+                           self->listView().setFocus();
+                       if (victim && position) {
+                           const qsizetype i = std::min(*position, self->listView().entries().size() - 1);
+                           if (i >= 0) {
+                               const QString next = self->listView().entries()[i].name;
+                               self->listView().select(next);
+                               if (self->m_columnView->mode() == NotesColumnView::Mode::split)
+                                   self->open(next, false);
+                           }
+                       }
+                       self->usage(QStringLiteral("notes.delete"));
+                       release();
+                   });
     };
     if (!victim)
         return trash();
@@ -113,7 +114,7 @@ void NotesController::deleteNote(const QString& name) {
             if (!first || !*first)
                 return keep(noPageText);
             const QString text = **first;
-            victim->flush(text).then(self.data(), [self, victim, keep, trash, text](bool saved) {
+            continueOn(victim->flush(text), self.data(), [self, victim, keep, trash, text](bool saved) {
                 if (!self)
                     return;
                 if (!saved)

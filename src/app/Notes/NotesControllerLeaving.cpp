@@ -7,6 +7,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Files/FileNames.h"
 #include "core/Notes/NoteText.h"
 #include "core/Settings/Setting.h"
@@ -103,7 +104,7 @@ void NotesController::finishLeaving(const std::shared_ptr<OpenNote>& note, const
                                     const QString& finalText, bool nameFromFirstLine,
                                     std::function<void()> done) {
     if (note->hasUnsavedText()) {
-        keepUnsaved(note, finalText, true).then(this, [this, note, done](bool kept) {
+        continueOn(keepUnsaved(note, finalText, true), this, [this, note, done](bool kept) {
             if (kept)
                 m_pendingNotes.remove(note.get());
             done();
@@ -117,7 +118,7 @@ void NotesController::finishLeaving(const std::shared_ptr<OpenNote>& note, const
     if (*note->path() != *m_library->folder() + QLatin1Char('/') + name)
         return done();
     if (note->createdThisVisit() && isBlank(finalText)) {
-        m_library->trash({name}).then(this, [done](const FileWorker::Result&) { done(); });
+        continueOn(m_library->trash({name}), this, [done](const FileWorker::Result&) { done(); });
         return;
     }
     if (!nameFromFirstLine || !note->changedThisVisit())
@@ -128,11 +129,12 @@ void NotesController::finishLeaving(const std::shared_ptr<OpenNote>& note, const
     const QString wanted = NoteText::fileName(NoteText::title(finalText), extension);
     if (wanted.toLower() == name.toLower() || FileNames::problem(wanted))
         return done();
-    m_library->rename(name, wanted).then(this, [this, path, done](const NotesLibrary::Renamed& renamed) {
-        if (renamed.result.errors.isEmpty() && path && m_waitingForLeaving.value(*path) > 0)
-            m_renamedOnLeaving.insert(*path, renamed.name);
-        done();
-    });
+    continueOn(m_library->rename(name, wanted), this,
+               [this, path, done](const NotesLibrary::Renamed& renamed) {
+                   if (renamed.result.errors.isEmpty() && path && m_waitingForLeaving.value(*path) > 0)
+                       m_renamedOnLeaving.insert(*path, renamed.name);
+                   done();
+               });
 }
 
 void NotesController::doneLeaving(const QString& path) {

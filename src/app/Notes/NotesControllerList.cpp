@@ -7,6 +7,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
+#include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
@@ -51,11 +52,12 @@ void NotesController::rebuildList() {
         };
         QFuture<QList<NoteListEntry>> found =
             m_services.runSearch ? m_services.runSearch(std::move(work)) : QtConcurrent::run(std::move(work));
-        found.then(this, [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
-            if (!self || cancel->load() || generation != self->m_searchGeneration)
-                return;
-            self->showRows(entries, true, previewLines);
-        });
+        continueOn(std::move(found), this,
+                   [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
+                       if (!self || cancel->load() || generation != self->m_searchGeneration)
+                           return;
+                       self->showRows(entries, true, previewLines);
+                   });
         return;
     }
     const QDate day = QDate::currentDate();
@@ -149,7 +151,7 @@ void NotesController::libraryChanged() {
         } else if (m_library->isLoaded() && !m_openNote->isMoving()) {
             std::weak_ptr<OpenNote> weak = m_openNote;
             QPointer<NotesController> self(this);
-            m_library->holds(path).then(this, [self, weak](bool held) {
+            continueOn(m_library->holds(path), this, [self, weak](bool held) {
                 const std::shared_ptr<OpenNote> note = weak.lock();
                 if (!self || !note || note != self->m_openNote || note->isMoving() ||
                     self->m_library->needsLoading() || held)

@@ -5,6 +5,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
+#include "core/Continuation.h"
 #include "core/Files/DropRules.h"
 #include "core/Notes/NoteText.h"
 #include "core/Settings/Setting.h"
@@ -117,9 +118,10 @@ void NotesController::importFiles(const QStringList& files, bool move) {
     ++m_busyCount;
     QPointer<NotesController> self(this);
     const qsizetype count = files.size();
-    m_library->worker()
-        .transfer(files, *m_library->folder(), move ? TransferKind::move : TransferKind::copy, true, {})
-        .then(this, [self, move, count](const FileWorker::Result& result) {
+    continueOn(
+        m_library->worker().transfer(files, *m_library->folder(),
+                                     move ? TransferKind::move : TransferKind::copy, true, {}),
+        this, [self, move, count](const FileWorker::Result& result) {
             if (!self)
                 return;
             --self->m_busyCount;

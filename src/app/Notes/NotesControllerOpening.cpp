@@ -7,6 +7,7 @@
 #include "app/Notes/NotesListView.h"
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Dialogs/Alert.h"
@@ -80,22 +81,23 @@ void NotesController::read(const QString& name, const QString& path, int request
     const auto leases = m_library->leases({path});
     const auto reader = m_services.readFile;
     QPointer<NotesController> self(this);
-    QtConcurrent::run([reader, path]() -> std::expected<NoteFileContents, NoteFileError> {
-        return reader ? reader(path, std::nullopt) : NoteFile::read(path);
-    })
-        .then(this, [self, leases, name, path, request,
-                     focusEditor](const std::expected<NoteFileContents, NoteFileError>& contents) {
-            if (!self || request != self->m_openRequest)
-                return;
-            if (!contents) {
-                //: Notes: a note (its file name) could not be opened
-                self->showError(tr("“%1” could not be read.").arg(name));
-                self->listView().select(self->openName());
-                return;
-            }
-            self->leaveCurrentNote();
-            self->show(name, path, *contents, focusEditor);
-        });
+    continueOn(QtConcurrent::run([reader, path]() -> std::expected<NoteFileContents, NoteFileError> {
+                   return reader ? reader(path, std::nullopt) : NoteFile::read(path);
+               }),
+               this,
+               [self, leases, name, path, request,
+                focusEditor](const std::expected<NoteFileContents, NoteFileError>& contents) {
+                   if (!self || request != self->m_openRequest)
+                       return;
+                   if (!contents) {
+                       //: Notes: a note (its file name) could not be opened
+                       self->showError(tr("“%1” could not be read.").arg(name));
+                       self->listView().select(self->openName());
+                       return;
+                   }
+                   self->leaveCurrentNote();
+                   self->show(name, path, *contents, focusEditor);
+               });
 }
 
 void NotesController::checkDisk(const QString& path, const NoteFileContents& contents, int request) {
@@ -103,21 +105,22 @@ void NotesController::checkDisk(const QString& path, const NoteFileContents& con
     const auto reader = m_services.readFile;
     std::weak_ptr<OpenNote> shown = m_openNote;
     QPointer<NotesController> self(this);
-    QtConcurrent::run([reader, path, contents]() -> std::optional<NoteFileContents> {
-        const QFileInfo info(path);
-        if (!info.exists())
-            return std::nullopt;
-        const QDateTime modified = info.lastModified();
-        if (modified == contents.modified && info.size() == contents.size)
-            return std::nullopt;
-        auto read = reader ? reader(path, std::nullopt) : NoteFile::read(path);
-        return read ? std::optional<NoteFileContents>(*read) : std::nullopt;
-    }).then(this, [self, shown, leases, path, request](const std::optional<NoteFileContents>& fresh) {
-        const std::shared_ptr<OpenNote> note = shown.lock();
-        if (!self || !note || note != self->m_openNote || request != self->m_openRequest || !fresh)
-            return;
-        note->fileChangedOnDisk(NoteSummary::of(path, *fresh));
-    });
+    continueOn(QtConcurrent::run([reader, path, contents]() -> std::optional<NoteFileContents> {
+                   const QFileInfo info(path);
+                   if (!info.exists())
+                       return std::nullopt;
+                   const QDateTime modified = info.lastModified();
+                   if (modified == contents.modified && info.size() == contents.size)
+                       return std::nullopt;
+                   auto read = reader ? reader(path, std::nullopt) : NoteFile::read(path);
+                   return read ? std::optional<NoteFileContents>(*read) : std::nullopt;
+               }),
+               this, [self, shown, leases, path, request](const std::optional<NoteFileContents>& fresh) {
+                   const std::shared_ptr<OpenNote> note = shown.lock();
+                   if (!self || !note || note != self->m_openNote || request != self->m_openRequest || !fresh)
+                       return;
+                   note->fileChangedOnDisk(NoteSummary::of(path, *fresh));
+               });
 }
 
 void NotesController::show(const QString& name, const QString& path, const NoteFileContents& contents,

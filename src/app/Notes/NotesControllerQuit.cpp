@@ -6,6 +6,7 @@
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
+#include "core/Continuation.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -82,15 +83,15 @@ QFuture<SaveResult> NotesController::flush() {
             await(open->flush(), self.data(), [self, open, errors, next] {
                 if (!open->hasUnsavedText())
                     return next();
-                self->keepUnsaved(open, open->currentText(), false)
-                    .then(self.data(), [open, errors, next](bool kept) {
-                        if (!kept)
-                            errors->push_back(
-                                saveError(NoteFileError::unwritable(open->saveFailure().value_or(
-                                    //: Notes: the reason a note could not be read, when none is known
-                                    QCoreApplication::translate("NotesController", "unknown")))));
-                        next();
-                    });
+                continueOn(self->keepUnsaved(open, open->currentText(), false), self.data(),
+                           [open, errors, next](bool kept) {
+                               if (!kept)
+                                   errors->push_back(
+                                       saveError(NoteFileError::unwritable(open->saveFailure().value_or(
+                                           //: Notes: the reason a note could not be read, when none is known
+                                           QCoreApplication::translate("NotesController", "unknown")))));
+                               next();
+                           });
             });
         });
     }

@@ -9,6 +9,7 @@
 #include "app/Pages/PageView.h"
 #include "app/Pages/SignInForm.h"
 #include "core/Columns/TabOrder.h"
+#include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
@@ -356,7 +357,7 @@ void NotesController::switchFolder() {
     const auto load = [self] {
         if (!self)
             return;
-        self->m_library->load().then(self.data(), [self] {
+        continueOn(self->m_library->load(), self.data(), [self] {
             if (!self)
                 return;
             --self->m_busyCount;
@@ -364,7 +365,7 @@ void NotesController::switchFolder() {
         });
     };
     if (m_leaving.isValid() && !m_leaving.isFinished())
-        m_leaving.then(this, load);
+        continueOn(m_leaving, this, load);
     else
         load();
     usage(QStringLiteral("notes.folderShown"));

@@ -3,6 +3,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
@@ -54,9 +55,9 @@ void NotesController::revert(const ChangeRecord& record, std::function<void(Chan
         // Only after the flush: its save had to reach the file where it still was.
         if (note)
             note->setMoving(true);
-        self->m_library->worker()
-            .revert(record.changes)
-            .then(self.data(), [self, record, note, then](const FileWorker::Result& result) {
+        continueOn(
+            self->m_library->worker().revert(record.changes), self.data(),
+            [self, record, note, then](const FileWorker::Result& result) {
                 if (!self)
                     return;
                 bool leftFolder = false;

@@ -6,6 +6,7 @@
 #include "app/Notes/NoteLanguages.h"
 #include "app/Notes/WelcomeNote.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Files/FileNames.h"
 #include "core/Log.h"
 #include "core/Notes/NoteText.h"
@@ -194,22 +195,22 @@ QFuture<void> NotesLibrary::load() {
         reset = m_indexer->forget();
     }
     m_shownLocationID = key;
-    reset.then(this, [this, generation, wanted, promise] {
+    continueOn(reset, this, [this, generation, wanted, promise] {
         if (wanted.location.reference) {
-            m_access->resolve(*wanted.location.reference)
-                .then(this, [this, generation, wanted, promise](const FolderAccess::Resolution& resolution) {
-                    if (resolution.renewed)
-                        keep(*resolution.renewed, wanted.id);
-                    resolved(generation, wanted, resolution.path, promise);
-                });
+            continueOn(m_access->resolve(*wanted.location.reference), this,
+                       [this, generation, wanted, promise](const FolderAccess::Resolution& resolution) {
+                           if (resolution.renewed)
+                               keep(*resolution.renewed, wanted.id);
+                           resolved(generation, wanted, resolution.path, promise);
+                       });
             return;
         }
         const QString standard = joined(m_dataFolder, standardFolderName);
-        QtConcurrent::run([standard] {
-            return QDir().mkpath(standard) && QFileInfo(standard).isDir();
-        }).then(this, [this, generation, wanted, promise, standard](bool made) {
-            resolved(generation, wanted, made ? std::optional<QString>(standard) : std::nullopt, promise);
-        });
+        continueOn(
+            QtConcurrent::run([standard] { return QDir().mkpath(standard) && QFileInfo(standard).isDir(); }),
+            this, [this, generation, wanted, promise, standard](bool made) {
+                resolved(generation, wanted, made ? std::optional<QString>(standard) : std::nullopt, promise);
+            });
     });
     return promise->future();
 }
@@ -247,7 +248,7 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
         return;
     }
     m_folder = path;
-    m_indexer->forget().then(this, [this, generation, path = *path, promise] {
+    continueOn(m_indexer->forget(), this, [this, generation, path = *path, promise] {
         m_watcher =
             std::make_unique<FolderWatcher>(m_events, path, [this](const QStringList&) { refresh(); });
         m_watcher->start();
@@ -265,18 +266,18 @@ void NotesLibrary::becomeMissing() {
 void NotesLibrary::showFolder(int generation, const QString& path, std::shared_ptr<QPromise<void>> promise) {
     const bool isMain = m_shownFolderID == mainFolderID;
     QFuture<void> sample = isMain ? createSampleIfNeeded(path) : ready(0).then([](int) {});
-    sample.then(this, [this, generation, path, promise, isMain] {
-        reload(generation).then(this, [this, generation, path, promise, isMain] {
+    continueOn(sample, this, [this, generation, path, promise, isMain] {
+        continueOn(reload(generation), this, [this, generation, path, promise, isMain] {
             if (!isMain) {
                 promise->finish();
                 return;
             }
-            rewriteSampleIfNeeded(path).then(this, [this, generation, promise](bool rewritten) {
+            continueOn(rewriteSampleIfNeeded(path), this, [this, generation, promise](bool rewritten) {
                 if (!rewritten || generation != m_generation) {
                     promise->finish();
                     return;
                 }
-                reload(generation).then(this, [promise] { promise->finish(); });
+                continueOn(reload(generation), this, [promise] { promise->finish(); });
             });
         });
     });
@@ -297,10 +298,11 @@ QFuture<void> NotesLibrary::reload(int generation) {
     const int revision = m_favoritesRevision;
     const int writesDone = m_favoriteWritesDone;
     const int number = ++m_listingsBegun;
-    m_indexer->list(path).then(this, [this, generation, number, revision, writesDone, path, promise,
-                                      held](const std::expected<NoteIndexer::Listing, QString>& listing) {
-        applyListing(generation, number, revision, writesDone, listing, path, promise);
-    });
+    continueOn(m_indexer->list(path), this,
+               [this, generation, number, revision, writesDone, path, promise,
+                held](const std::expected<NoteIndexer::Listing, QString>& listing) {
+                   applyListing(generation, number, revision, writesDone, listing, path, promise);
+               });
     return promise->future();
 }
 
@@ -327,29 +329,28 @@ void NotesLibrary::applyListing(int generation, int number, int revision, int wr
         return;
     }
     qCCritical(Log::app()) << "Listing the notes folder failed";
-    QtConcurrent::run([path] {
-        return QFileInfo::exists(path);
-    }).then(this, [this, generation, promise](bool stillThere) {
-        if (generation != m_generation) {
-            promise->finish();
-            return;
-        }
-        if (!stillThere) {
-            if (m_lookedUpAgain) {
-                becomeMissing();
-                changed();
-            } else {
-                m_lookedUpAgain = true;
-                QMetaObject::invokeMethod(
-                    this, [this] { load(); }, Qt::QueuedConnection);
-            }
-        }
-        if (!m_isLoaded) {
-            m_isLoaded = true;
-            changed();
-        }
-        promise->finish();
-    });
+    continueOn(QtConcurrent::run([path] { return QFileInfo::exists(path); }), this,
+               [this, generation, promise](bool stillThere) {
+                   if (generation != m_generation) {
+                       promise->finish();
+                       return;
+                   }
+                   if (!stillThere) {
+                       if (m_lookedUpAgain) {
+                           becomeMissing();
+                           changed();
+                       } else {
+                           m_lookedUpAgain = true;
+                           QMetaObject::invokeMethod(
+                               this, [this] { load(); }, Qt::QueuedConnection);
+                       }
+                   }
+                   if (!m_isLoaded) {
+                       m_isLoaded = true;
+                       changed();
+                   }
+                   promise->finish();
+               });
 }
 
 void NotesLibrary::refresh() {
@@ -364,7 +365,7 @@ void NotesLibrary::refresh() {
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            reload(generation).then(this, [this] {
+            continueOn(reload(generation), this, [this] {
                 m_refreshInFlight = false;
                 if (std::exchange(m_refreshPending, false))
                     refresh();
@@ -424,18 +425,19 @@ QFuture<FileWorker::Result> NotesLibrary::trash(const QStringList& names) {
     const auto held = leases(paths);
     auto promise = std::make_shared<QPromise<FileWorker::Result>>();
     promise->start();
-    m_worker->moveToTrash(paths).then(this, [this, names, promise, held](const FileWorker::Result& result) {
-        if (std::any_of(m_favorites.names.cbegin(), m_favorites.names.cend(),
-                        [&names](const QString& name) { return names.contains(name); })) {
-            NoteFavorites kept = m_favorites;
-            kept.names.removeIf([&names](const QString& name) { return names.contains(name); });
-            saveFavorites(kept);
-        }
-        reload(m_generation).then(this, [promise, result] {
-            promise->addResult(result);
-            promise->finish();
-        });
-    });
+    continueOn(m_worker->moveToTrash(paths), this,
+               [this, names, promise, held](const FileWorker::Result& result) {
+                   if (std::any_of(m_favorites.names.cbegin(), m_favorites.names.cend(),
+                                   [&names](const QString& name) { return names.contains(name); })) {
+                       NoteFavorites kept = m_favorites;
+                       kept.names.removeIf([&names](const QString& name) { return names.contains(name); });
+                       saveFavorites(kept);
+                   }
+                   continueOn(reload(m_generation), this, [promise, result] {
+                       promise->addResult(result);
+                       promise->finish();
+                   });
+               });
     return promise->future();
 }
 
@@ -447,26 +449,26 @@ QFuture<NotesLibrary::Renamed> NotesLibrary::rename(const QString& name, const Q
     const auto held = leases({source});
     auto promise = std::make_shared<QPromise<Renamed>>();
     promise->start();
-    freeName(wanted, name).then(this, [this, name, source, moved, promise, held](const QString& free) {
-        m_worker->rename(source, free)
-            .then(this, [this, name, free, moved, promise, held](const FileWorker::Result& result) {
-                if (!result.errors.isEmpty()) {
-                    promise->addResult(Renamed{name, result});
-                    promise->finish();
-                    return;
-                }
-                if (m_folder && moved)
-                    moved(joined(*m_folder, free));
-                if (m_favorites.contains(name)) {
-                    NoteFavorites renamed = m_favorites;
-                    renamed.rename(name, free);
-                    saveFavorites(renamed);
-                }
-                reload(m_generation).then(this, [promise, free, result] {
-                    promise->addResult(Renamed{free, result});
-                    promise->finish();
-                });
-            });
+    continueOn(freeName(wanted, name), this, [this, name, source, moved, promise, held](const QString& free) {
+        continueOn(m_worker->rename(source, free), this,
+                   [this, name, free, moved, promise, held](const FileWorker::Result& result) {
+                       if (!result.errors.isEmpty()) {
+                           promise->addResult(Renamed{name, result});
+                           promise->finish();
+                           return;
+                       }
+                       if (m_folder && moved)
+                           moved(joined(*m_folder, free));
+                       if (m_favorites.contains(name)) {
+                           NoteFavorites renamed = m_favorites;
+                           renamed.rename(name, free);
+                           saveFavorites(renamed);
+                       }
+                       continueOn(reload(m_generation), this, [promise, free, result] {
+                           promise->addResult(Renamed{free, result});
+                           promise->finish();
+                       });
+                   });
     });
     return promise->future();
 }
@@ -590,7 +592,7 @@ QFuture<bool> NotesLibrary::rewriteSampleIfNeeded(const QString& folder) {
         }
         return std::nullopt;
     });
-    return replaced.then(this, [this, target](const std::optional<QString>& old) {
+    return continueOn(replaced, this, [this, target](const std::optional<QString>& old) {
         if (!old)
             return false;
         if (*old != target && m_favorites.contains(fileNameOf(*old))) {

@@ -3,6 +3,7 @@
 #include "app/Files/FolderLease.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/System/Await.h"
+#include "core/Continuation.h"
 #include "core/Notes/NoteText.h"
 #include "core/Timers/Clock.h"
 
@@ -94,7 +95,7 @@ void OpenNote::textDidChange() {
         m_firstUnkeptEdit.reset();
         if (m_isDiscarded)
             return;
-        checkpoint().then(this, [this](const MaybePath& written) {
+        continueOn(checkpoint(), this, [this](const MaybePath& written) {
             if (!written && onMessage)
                 onMessage(written.error().description(), true);
         });
@@ -145,10 +146,10 @@ void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
     }
     const QString text = m_confirming.value_or(currentText());
     if (isSaved(text)) {
-        m_recovery.clear(m_recoveryID).then(this, [done](bool) { done(); });
+        continueOn(m_recovery.clear(m_recoveryID), this, [done](bool) { done(); });
         return;
     }
-    checkpoint(text).then(this, [this, text, done](const MaybePath& written) {
+    continueOn(checkpoint(text), this, [this, text, done](const MaybePath& written) {
         if (!written && onMessage)
             onMessage(written.error().description(), true);
         if (m_isDiscarded)
@@ -159,58 +160,59 @@ void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
 
 void OpenNote::saveText(const QString& text, std::function<void()> done) {
     const auto finished = [this, text, done] {
-        m_recovery.remove(m_recoveryID, text).then(this, [this, done](const std::optional<NoteFileError>&) {
-            if (onSaved)
-                onSaved();
-            done();
-        });
+        continueOn(m_recovery.remove(m_recoveryID, text), this,
+                   [this, done](const std::optional<NoteFileError>&) {
+                       if (onSaved)
+                           onSaved();
+                       done();
+                   });
     };
     if (m_path) {
         const QString path = *m_path;
         const NoteEncoding encoding = m_encoding;
         const LineBreaks breaks = m_lineBreaks;
         const QString base = m_savedText;
-        QtConcurrent::run([text, path, encoding, breaks, base] {
-            return NoteFile::save(text, path, encoding, breaks, base);
-        })
-            .then(this,
-                  [this, text, done, finished](const std::expected<NoteFile::Saved, NoteFileError>& saved) {
-                      if (!saved) {
-                          failed(saved.error());
-                          return done();
-                      }
-                      m_savedText = text;
-                      m_lineBreaks = saved->lineBreaks;
-                      m_encoding = saved->encoding;
-                      m_diskModified = saved->modified;
-                      m_diskSize = saved->size;
-                      m_saveFailure.reset();
-                      if (saved->conflictCopy && onMessage)
-                          //: Notes: the note’s file changed in another app or on another computer; its other
-                          //: version was kept as a note with this name
-                          onMessage(tr("This note was also changed elsewhere. That version is kept as “%1”.")
-                                        .arg(*saved->conflictCopy),
-                                    false);
-                      finished();
-                  });
+        continueOn(QtConcurrent::run([text, path, encoding, breaks, base] {
+                       return NoteFile::save(text, path, encoding, breaks, base);
+                   }),
+                   this,
+                   [this, text, done, finished](const std::expected<NoteFile::Saved, NoteFileError>& saved) {
+                       if (!saved) {
+                           failed(saved.error());
+                           return done();
+                       }
+                       m_savedText = text;
+                       m_lineBreaks = saved->lineBreaks;
+                       m_encoding = saved->encoding;
+                       m_diskModified = saved->modified;
+                       m_diskSize = saved->size;
+                       m_saveFailure.reset();
+                       if (saved->conflictCopy && onMessage)
+                           //: Notes: the note’s file changed in another app or on another computer; its other
+                           //: version was kept as a note with this name
+                           onMessage(tr("This note was also changed elsewhere. That version is kept as “%1”.")
+                                         .arg(*saved->conflictCopy),
+                                     false);
+                       finished();
+                   });
         return;
     }
     if (isBlank(text))
         return done();
-    m_library.createFile(text, m_created, m_folder ? m_folder : m_library.folder())
-        .then(this, [this, text, done, finished](const NotesLibrary::Creation& created) {
-            if (!created) {
-                failed(created.error());
-                return done();
-            }
-            m_path = created->path;
-            m_savedText = text;
-            m_diskModified = created->modified;
-            m_diskSize = text.toUtf8().size();
-            m_createdThisVisit = true;
-            m_saveFailure.reset();
-            finished();
-        });
+    continueOn(m_library.createFile(text, m_created, m_folder ? m_folder : m_library.folder()), this,
+               [this, text, done, finished](const NotesLibrary::Creation& created) {
+                   if (!created) {
+                       failed(created.error());
+                       return done();
+                   }
+                   m_path = created->path;
+                   m_savedText = text;
+                   m_diskModified = created->modified;
+                   m_diskSize = text.toUtf8().size();
+                   m_createdThisVisit = true;
+                   m_saveFailure.reset();
+                   finished();
+               });
 }
 
 void OpenNote::failed(const NoteFileError& error) {
@@ -237,18 +239,18 @@ QFuture<OpenNote::MaybePath> OpenNote::checkpoint(const std::optional<QString>& 
 QFuture<OpenNote::MaybePath> OpenNote::rescue(const QString& text) {
     auto promise = std::make_shared<QPromise<MaybePath>>();
     promise->start();
-    m_recovery.checkpoint(m_recoveryID, checkpointName(), withLineFeeds(text))
-        .then(this, [this, promise](const MaybePath& written) {
-            if (!written) {
-                promise->addResult(written);
-                promise->finish();
-                return;
-            }
-            m_recovery.rescue(m_recoveryID).then(this, [promise](const MaybePath& rescued) {
-                promise->addResult(rescued);
-                promise->finish();
-            });
-        });
+    continueOn(m_recovery.checkpoint(m_recoveryID, checkpointName(), withLineFeeds(text)), this,
+               [this, promise](const MaybePath& written) {
+                   if (!written) {
+                       promise->addResult(written);
+                       promise->finish();
+                       return;
+                   }
+                   continueOn(m_recovery.rescue(m_recoveryID), this, [promise](const MaybePath& rescued) {
+                       promise->addResult(rescued);
+                       promise->finish();
+                   });
+               });
     return promise->future();
 }
 
@@ -267,7 +269,7 @@ QFuture<bool> OpenNote::flush(const QString& confirming) {
     m_saveTimer.stop();
     m_savePending = false;
     enqueueSave(false);
-    return saveChainEnd().then(this, [this, page] {
+    return continueOn(saveChainEnd(), this, [this, page] {
         m_confirming.reset();
         return !m_isDiscarded && m_savedText == page;
     });
@@ -308,25 +310,24 @@ void OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
         return;
     }
     const QString path = summary.path;
-    saveChainEnd().then(this, [this, path] {
-        QtConcurrent::run([path] {
-            return NoteFile::read(path);
-        }).then(this, [this, path](const std::expected<NoteFileContents, NoteFileError>& read) {
-            if (!read)
-                return;
-            if (m_diskModified && *m_diskModified == read->modified && read->text == m_savedText)
-                return;
-            if (m_isLeft || m_isDiscarded || m_path != path)
-                return;
-            if (read->text == m_savedText) {
-                m_diskModified = read->modified;
-                m_diskSize = read->size;
-                return;
-            }
-            if (currentText() != m_savedText)
-                return save();
-            takeDiskVersion(*read);
-        });
+    continueOn(saveChainEnd(), this, [this, path] {
+        continueOn(QtConcurrent::run([path] { return NoteFile::read(path); }), this,
+                   [this, path](const std::expected<NoteFileContents, NoteFileError>& read) {
+                       if (!read)
+                           return;
+                       if (m_diskModified && *m_diskModified == read->modified && read->text == m_savedText)
+                           return;
+                       if (m_isLeft || m_isDiscarded || m_path != path)
+                           return;
+                       if (read->text == m_savedText) {
+                           m_diskModified = read->modified;
+                           m_diskSize = read->size;
+                           return;
+                       }
+                       if (currentText() != m_savedText)
+                           return save();
+                       takeDiskVersion(*read);
+                   });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/Pages/KeychainSignIns.h"
 
+#include "core/Continuation.h"
 #include "core/Log.h"
 #include "platform/Keychain/SecretStore.h"
 
@@ -55,7 +56,7 @@ void KeychainSignIns::runNext() {
 QFuture<std::optional<SavedSignIn>> KeychainSignIns::signIn(const SignInArea& area) {
     auto promise = started<std::optional<SavedSignIn>>();
     enqueue([this, promise, key = area.key()](std::function<void()> done) {
-        m_store.read(m_service, key).then(this, [promise, done](const SecretStore::Read& read) {
+        continueOn(m_store.read(m_service, key), this, [promise, done](const SecretStore::Read& read) {
             if (!read)
                 note(read.error(), "read");
             promise->addResult(read ? SavedSignIn::fromData(*read) : std::nullopt);
@@ -70,24 +71,24 @@ QFuture<bool> KeychainSignIns::keep(const SavedSignIn& signIn, const SignInArea&
     auto promise = started<bool>();
     const QString label = QStringLiteral("Brindlet: ") + area.site();
     enqueue([this, promise, key = area.key(), data = signIn.data(), label](std::function<void()> done) {
-        m_store.write(m_service, key, data, label)
-            .then(this, [this, promise, key, done](const SecretStore::Done& written) {
-                promise->addResult(written.has_value());
-                promise->finish();
-                if (!written) {
-                    note(written.error(), "written");
-                    done();
-                    return;
-                }
-                readIndex([this, key, done](std::optional<QStringList> accounts) {
-                    // An index that cannot be read now is not written over.
-                    if (!accounts || accounts->contains(key)) {
-                        done();
-                        return;
-                    }
-                    writeIndex(*accounts + QStringList{key}, done);
-                });
-            });
+        continueOn(m_store.write(m_service, key, data, label), this,
+                   [this, promise, key, done](const SecretStore::Done& written) {
+                       promise->addResult(written.has_value());
+                       promise->finish();
+                       if (!written) {
+                           note(written.error(), "written");
+                           done();
+                           return;
+                       }
+                       readIndex([this, key, done](std::optional<QStringList> accounts) {
+                           // An index that cannot be read now is not written over.
+                           if (!accounts || accounts->contains(key)) {
+                               done();
+                               return;
+                           }
+                           writeIndex(*accounts + QStringList{key}, done);
+                       });
+                   });
     });
     return promise->future();
 }
@@ -110,12 +111,12 @@ QFuture<void> KeychainSignIns::forget(std::function<bool(const SignInArea&)> tes
                 if (*kept == *accounts) {
                     finish();
                 } else if (kept->isEmpty()) {
-                    m_store.remove(m_service, indexAccount)
-                        .then(this, [finish](const SecretStore::Done& removed) {
-                            if (!removed)
-                                note(removed.error(), "removed");
-                            finish();
-                        });
+                    continueOn(m_store.remove(m_service, indexAccount), this,
+                               [finish](const SecretStore::Done& removed) {
+                                   if (!removed)
+                                       note(removed.error(), "removed");
+                                   finish();
+                               });
                 } else {
                     writeIndex(*kept, finish);
                 }
@@ -143,14 +144,14 @@ void KeychainSignIns::removeEach(std::shared_ptr<QStringList> pending, std::shar
         removeEach(pending, kept, test, done);
         return;
     }
-    m_store.remove(m_service, account)
-        .then(this, [this, account, pending, kept, test, done](const SecretStore::Done& removed) {
-            if (!removed && removed.error() != SecretStore::Error::notFound) {
-                note(removed.error(), "removed");
-                kept->append(account);
-            }
-            removeEach(pending, kept, test, done);
-        });
+    continueOn(m_store.remove(m_service, account), this,
+               [this, account, pending, kept, test, done](const SecretStore::Done& removed) {
+                   if (!removed && removed.error() != SecretStore::Error::notFound) {
+                       note(removed.error(), "removed");
+                       kept->append(account);
+                   }
+                   removeEach(pending, kept, test, done);
+               });
 }
 
 QFuture<void> KeychainSignIns::settled() {
@@ -163,7 +164,7 @@ QFuture<void> KeychainSignIns::settled() {
 }
 
 void KeychainSignIns::readIndex(std::function<void(std::optional<QStringList>)> then) {
-    m_store.read(m_service, indexAccount).then(this, [then](const SecretStore::Read& read) {
+    continueOn(m_store.read(m_service, indexAccount), this, [then](const SecretStore::Read& read) {
         if (!read) {
             note(read.error(), "listed");
             then(read.error() == SecretStore::Error::notFound ? std::optional(QStringList{}) : std::nullopt);
@@ -187,12 +188,12 @@ void KeychainSignIns::readIndex(std::function<void(std::optional<QStringList>)> 
 void KeychainSignIns::writeIndex(const QStringList& accounts, std::function<void()> then) {
     const QByteArray data =
         QJsonDocument(QJsonArray::fromStringList(accounts)).toJson(QJsonDocument::Compact);
-    m_store.write(m_service, indexAccount, data, QStringLiteral("Brindlet: remembered sign-ins"))
-        .then(this, [then](const SecretStore::Done& written) {
-            if (!written)
-                note(written.error(), "written");
-            then();
-        });
+    continueOn(m_store.write(m_service, indexAccount, data, QStringLiteral("Brindlet: remembered sign-ins")),
+               this, [then](const SecretStore::Done& written) {
+                   if (!written)
+                       note(written.error(), "written");
+                   then();
+               });
 }
 
 } // namespace brindlet

@@ -2,6 +2,7 @@
 
 #include "app/Pages/PageIconEngine.h"
 #include "app/Pages/PageView.h"
+#include "core/Continuation.h"
 #include "core/Pages/PageRules.h"
 #include "core/Storage/WholeFile.h"
 #include "core/Timers/Clock.h"
@@ -139,12 +140,12 @@ QIcon PageIcons::icon(const PageEntry& page) {
     if (!m_loadedFromDisk.contains(page.id)) {
         m_loadedFromDisk.insert(page.id);
         const QString id = page.id;
-        QtConcurrent::run(&m_pool, readFile, file(id))
-            .then(this, [this, id](std::optional<QByteArray> bytes) {
-                QImage image;
-                if (bytes && image.loadFromData(*bytes) && !image.isNull())
-                    store(id, image);
-            });
+        continueOn(QtConcurrent::run(&m_pool, readFile, file(id)), this,
+                   [this, id](std::optional<QByteArray> bytes) {
+                       QImage image;
+                       if (bytes && image.loadFromData(*bytes) && !image.isNull())
+                           store(id, image);
+                   });
     }
     return letterIcon(page.displayName());
 }
@@ -236,28 +237,27 @@ void PageIcons::fetchIfNeeded(const PageEntry& page, PageView* view, bool force)
             fallback.append(favicon);
     }
     const QString path = file(id);
-    QtConcurrent::run(&m_pool, [path] {
-        return QFileInfo::exists(path);
-    }).then(this, [this, id, force, asked, fallback](bool exists) {
-        if (exists && !force) {
-            m_fetching.remove(id);
-            return;
-        }
-        if (!asked) {
-            fetchNext(id, fallback);
-            return;
-        }
-        QPointer<PageIcons> self(this);
-        asked->runScript(iconScript, [self, id, fallback](const QVariant& answer) {
-            if (!self)
-                return;
-            QList<QUrl> candidates;
-            if (answer.typeId() == QMetaType::QString)
-                if (const QUrl named(answer.toString()); named.isValid() && !named.isEmpty())
-                    candidates.append(named);
-            self->fetchNext(id, candidates + fallback);
-        });
-    });
+    continueOn(QtConcurrent::run(&m_pool, [path] { return QFileInfo::exists(path); }), this,
+               [this, id, force, asked, fallback](bool exists) {
+                   if (exists && !force) {
+                       m_fetching.remove(id);
+                       return;
+                   }
+                   if (!asked) {
+                       fetchNext(id, fallback);
+                       return;
+                   }
+                   QPointer<PageIcons> self(this);
+                   asked->runScript(iconScript, [self, id, fallback](const QVariant& answer) {
+                       if (!self)
+                           return;
+                       QList<QUrl> candidates;
+                       if (answer.typeId() == QMetaType::QString)
+                           if (const QUrl named(answer.toString()); named.isValid() && !named.isEmpty())
+                               candidates.append(named);
+                       self->fetchNext(id, candidates + fallback);
+                   });
+               });
 }
 
 void PageIcons::fetchNext(const QString& pageID, QList<QUrl> candidates) {
@@ -274,22 +274,25 @@ void PageIcons::fetchNext(const QString& pageID, QList<QUrl> candidates) {
             fetchNext(pageID, candidates);
             return;
         }
-        QtConcurrent::run(&m_pool, [bytes = *bytes]() -> QByteArray {
-            const std::optional<QImage> small = thumbnail(bytes);
-            if (!small || small->width() < smallestWidth)
-                return {};
-            return png(*small);
-        }).then(this, [this, pageID, candidates, path](const QByteArray& encoded) {
-            QImage image;
-            if (encoded.isEmpty() || !image.loadFromData(encoded, "PNG")) {
-                fetchNext(pageID, candidates);
-                return;
-            }
-            QtConcurrent::run(&m_pool, writeFile, path, encoded).then(this, [this, pageID, image] {
-                store(pageID, image);
-                m_fetching.remove(pageID);
-            });
-        });
+        continueOn(QtConcurrent::run(&m_pool,
+                                     [bytes = *bytes]() -> QByteArray {
+                                         const std::optional<QImage> small = thumbnail(bytes);
+                                         if (!small || small->width() < smallestWidth)
+                                             return {};
+                                         return png(*small);
+                                     }),
+                   this, [this, pageID, candidates, path](const QByteArray& encoded) {
+                       QImage image;
+                       if (encoded.isEmpty() || !image.loadFromData(encoded, "PNG")) {
+                           fetchNext(pageID, candidates);
+                           return;
+                       }
+                       continueOn(QtConcurrent::run(&m_pool, writeFile, path, encoded), this,
+                                  [this, pageID, image] {
+                                      store(pageID, image);
+                                      m_fetching.remove(pageID);
+                                  });
+                   });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageView.h"
 #include "app/Pages/SignInForm.h"
+#include "core/Continuation.h"
 #include "core/Pages/PageRules.h"
 #include "core/Timers/Clock.h"
 
@@ -129,7 +130,7 @@ QFuture<std::optional<SavedSignIn>> ServerSignIns::saved(const SignInArea& area)
     QFuture<std::optional<SavedSignIn>> read = m_keeper->signIn(area);
     m_lookups.insert(area, {read, forgets});
     // A read that comes after the challenge stopped waiting still answers the next one.
-    read.then(this, [this, area, forgets](const std::optional<SavedSignIn>& signIn) {
+    continueOn(read, this, [this, area, forgets](const std::optional<SavedSignIn>& signIn) {
         if (signIn && forgets == m_forgets)
             enterRemembered(area, *signIn);
     });
@@ -180,7 +181,7 @@ QFuture<void> ServerSignIns::flush() {
             return;
         promise->finish();
     };
-    m_keeper->settled().then(this, finishOnce);
+    continueOn(m_keeper->settled(), this, finishOnce);
     const quint64 id = m_nextTimer++;
     m_timers[id] = m_clock.schedule(flushWait, false, 0, [this, finishOnce, id] {
         finishOnce();

@@ -2,6 +2,7 @@
 
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Login/LoginItemController.h"
+#include "core/Continuation.h"
 #include "core/Profiles/Profiles.h"
 #include "core/Settings/GeneralPaneRules.h"
 #include "core/Settings/Setting.h"
@@ -147,13 +148,13 @@ QFuture<bool> GeneralPaneModel::restartForLanguage() {
         return finished(false);
     Outcome outcome;
     SettingsStore& settings = m_services.settings;
-    settings.isProtected().then(this, [this, outcome, &settings](bool isProtected) {
+    continueOn(settings.isProtected(), this, [this, outcome, &settings](bool isProtected) {
         if (isProtected) {
             alertProtected();
             outcome.finish(false);
             return;
         }
-        settings.flush().then(this, [this, outcome](const SettingsStore::SaveResult& saved) {
+        continueOn(settings.flush(), this, [this, outcome](const SettingsStore::SaveResult& saved) {
             if (!saved) {
                 alertNotSaved(saved.error().description());
                 outcome.finish(false);
@@ -271,7 +272,7 @@ QFuture<std::optional<QString>> GeneralPaneModel::exportTo(const QString& path,
             return std::nullopt;
         });
     }
-    return written.then(this, [this](const std::optional<QString>& error) {
+    return continueOn(written, this, [this](const std::optional<QString>& error) {
         if (error)
             alertNotSaved(*error);
         return error;
@@ -305,11 +306,11 @@ QFuture<bool> GeneralPaneModel::importFile(const QString& path) {
     Outcome outcome;
     const QString home = m_services.home;
     const QString name = QFileInfo(path).fileName();
-    QtConcurrent::run([path, home] {
-        return readImport(path, home);
-    }).then(this, [this, outcome, name](const ImportRead& read) {
-        confirmImport(read, name).then(this, [outcome](bool replaced) { outcome.finish(replaced); });
-    });
+    continueOn(QtConcurrent::run([path, home] { return readImport(path, home); }), this,
+               [this, outcome, name](const ImportRead& read) {
+                   continueOn(confirmImport(read, name), this,
+                              [outcome](bool replaced) { outcome.finish(replaced); });
+               });
     return outcome.future();
 }
 
@@ -380,31 +381,33 @@ QFuture<bool> GeneralPaneModel::replaceAndRestart(const SettingsDocument& docume
                                                   std::function<void()> afterSaving) {
     Outcome outcome;
     SettingsStore& settings = m_services.settings;
-    settings.isProtected().then(this, [this, outcome, &settings, document, usage,
-                                       afterSaving = std::move(afterSaving)](bool isProtected) {
-        if (isProtected) {
-            alertProtected();
-            outcome.finish(false);
-            return;
-        }
-        const SettingsDocument kept = settings.document();
-        settings.replaceAll(document);
-        settings.flush().then(this, [this, outcome, &settings, kept, usage,
-                                     afterSaving](const SettingsStore::SaveResult& saved) {
-            if (!saved) {
-                settings.replaceAll(kept);
-                alertNotSaved(saved.error().description());
+    continueOn(
+        settings.isProtected(), this,
+        [this, outcome, &settings, document, usage, afterSaving = std::move(afterSaving)](bool isProtected) {
+            if (isProtected) {
+                alertProtected();
                 outcome.finish(false);
                 return;
             }
-            recordUsage(usage);
-            if (afterSaving)
-                afterSaving();
-            if (m_services.relaunch)
-                m_services.relaunch(false);
-            outcome.finish(true);
+            const SettingsDocument kept = settings.document();
+            settings.replaceAll(document);
+            continueOn(
+                settings.flush(), this,
+                [this, outcome, &settings, kept, usage, afterSaving](const SettingsStore::SaveResult& saved) {
+                    if (!saved) {
+                        settings.replaceAll(kept);
+                        alertNotSaved(saved.error().description());
+                        outcome.finish(false);
+                        return;
+                    }
+                    recordUsage(usage);
+                    if (afterSaving)
+                        afterSaving();
+                    if (m_services.relaunch)
+                        m_services.relaunch(false);
+                    outcome.finish(true);
+                });
         });
-    });
     return outcome.future();
 }
 

@@ -1,5 +1,6 @@
 #include "core/Settings/SettingsStore.h"
 
+#include "core/Continuation.h"
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 
@@ -158,14 +159,14 @@ void SettingsStore::runNextSave() {
         m_writing = true;
         const quint64 revision = m_revision;
         const SettingsDocument::Values keptAside = m_keptAside;
-        m_file->save(document(), keptAside)
-            .then(this, [this, request, revision, keptAside](const SaveResult& result) {
-                m_writing = false;
-                finishSave(revision, keptAside, result);
-                request->addResult(result);
-                request->finish();
-                runNextSave();
-            });
+        continueOn(m_file->save(document(), keptAside), this,
+                   [this, request, revision, keptAside](const SaveResult& result) {
+                       m_writing = false;
+                       finishSave(revision, keptAside, result);
+                       request->addResult(result);
+                       request->finish();
+                       runNextSave();
+                   });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/CalendarStore/EdsCalendarSource.h"
 
+#include "core/Continuation.h"
 #include "core/Log.h"
 #include "platform/CalendarStore/EdsStore.h"
 #include "platform/CalendarStore/ICalMapping.h"
@@ -176,15 +177,15 @@ QList<CalendarInfo> EdsCalendarSource::infos(bool tasks) const {
 }
 
 QFuture<QList<CalendarInfo>> EdsCalendarSource::calendars() {
-    return whenOpen().then(this, [this](CalendarAccess) { return infos(false); });
+    return continueOn(whenOpen(), this, [this](CalendarAccess) { return infos(false); });
 }
 
 QFuture<QList<CalendarInfo>> EdsCalendarSource::reminderLists() {
-    return whenOpen().then(this, [this](CalendarAccess) { return infos(true); });
+    return continueOn(whenOpen(), this, [this](CalendarAccess) { return infos(true); });
 }
 
 QFuture<std::optional<QString>> EdsCalendarSource::defaultReminderList() {
-    return whenOpen().then(this, [this](CalendarAccess access) -> std::optional<QString> {
+    return continueOn(whenOpen(), this, [this](CalendarAccess access) -> std::optional<QString> {
         const QString uid = access == CalendarAccess::fullAccess ? m_store->defaultTaskList() : QString();
         if (uid.isEmpty())
             return std::nullopt;
@@ -194,7 +195,7 @@ QFuture<std::optional<QString>> EdsCalendarSource::defaultReminderList() {
 
 QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, const QDateTime& to) {
     auto promise = started<QList<CalendarEvent>>();
-    whenOpen().then(this, [this, promise, from, to](CalendarAccess access) {
+    continueOn(whenOpen(), this, [this, promise, from, to](CalendarAccess access) {
         const QList<EdsStore::Book> books = m_store->books(EdsStore::Kind::events);
         if (access != CalendarAccess::fullAccess || books.isEmpty() || !from.isValid() || !to.isValid()) {
             fulfil(*promise, {});
@@ -209,12 +210,13 @@ QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, c
             gathering->books.append({book, texts});
             if (--gathering->pending > 0)
                 return;
-            QtConcurrent::run([books = gathering->books, from, to] {
-                QList<CalendarEvent> out;
-                for (const auto& [book, texts] : books)
-                    out += ICalMapping::events(texts, book, from, to);
-                return out;
-            }).then(this, [promise](QList<CalendarEvent> out) { fulfil(*promise, std::move(out)); });
+            continueOn(QtConcurrent::run([books = gathering->books, from, to] {
+                           QList<CalendarEvent> out;
+                           for (const auto& [book, texts] : books)
+                               out += ICalMapping::events(texts, book, from, to);
+                           return out;
+                       }),
+                       this, [promise](QList<CalendarEvent> out) { fulfil(*promise, std::move(out)); });
         };
         for (const EdsStore::Book& b : books) {
             const ICalMapping::Book book = mappingBook(b.uid);
@@ -243,7 +245,7 @@ QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, c
 
 QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& from, const QDateTime& to) {
     auto promise = started<QList<CalendarReminder>>();
-    whenOpen().then(this, [this, promise, from, to](CalendarAccess access) {
+    continueOn(whenOpen(), this, [this, promise, from, to](CalendarAccess access) {
         const QList<EdsStore::Book> books = m_store->books(EdsStore::Kind::tasks);
         if (access != CalendarAccess::fullAccess || books.isEmpty() || !from.isValid() || !to.isValid()) {
             fulfil(*promise, {});
@@ -260,17 +262,18 @@ QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& f
                     gathering->books.append({book, texts});
                     if (--gathering->pending > 0)
                         return;
-                    QtConcurrent::run([books = gathering->books, from, to] {
-                        QList<CalendarReminder> open;
-                        QList<CalendarReminder> done;
-                        for (const auto& [book, texts] : books) {
-                            for (const CalendarReminder& r : ICalMapping::reminders(texts, book, from, to))
-                                (r.isCompleted ? done : open).append(r);
-                        }
-                        return open + done;
-                    }).then(this, [promise](QList<CalendarReminder> out) {
-                        fulfil(*promise, std::move(out));
-                    });
+                    continueOn(QtConcurrent::run([books = gathering->books, from, to] {
+                                   QList<CalendarReminder> open;
+                                   QList<CalendarReminder> done;
+                                   for (const auto& [book, texts] : books) {
+                                       for (const CalendarReminder& r :
+                                            ICalMapping::reminders(texts, book, from, to))
+                                           (r.isCompleted ? done : open).append(r);
+                                   }
+                                   return open + done;
+                               }),
+                               this,
+                               [promise](QList<CalendarReminder> out) { fulfil(*promise, std::move(out)); });
                 });
         }
     });
