@@ -2756,6 +2756,16 @@ Button: removes the list of clips</extracomment>
         <source>Save</source>
         <translation>Sichern</translation>
     </message>
+    <message>
+        <source>The clipboard history could not be read.</source>
+        <extracomment>Clipboard column: the stored history was damaged (for example cut short by a full disk)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was set aside as “%1” and a new history begun. Click to dismiss.</source>
+        <extracomment>%1 is a file name in the Clipboard folder of the data folder</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brindlet::ClipboardPane</name>

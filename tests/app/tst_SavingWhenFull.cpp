@@ -118,8 +118,8 @@ private slots:
         const QString path = volume.filePath(target);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QVERIFY(writeFile(path, "older"));
-        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
         QVERIFY(volume.fill());
+        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
 
         QVERIFY2(writer(volume.path()), "the writer reported success");
         QCOMPARE(readFile(path), QByteArray("older"));

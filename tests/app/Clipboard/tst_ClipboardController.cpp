@@ -59,7 +59,7 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("cut short") << QByteArray(
-            R"({"clips":[{"id":"0F8A2C11-5D3E-4A9B-8C7D-112233445566","te)");
+            "{\"clips\":[{\"id\":\"0F8A2C11-5D3E-4A9B-8C7D-112233445566\",\"te");
     }
     void aDamagedHistoryIsSetAsideAndSaid() {
         QFETCH(QByteArray, stored);
