@@ -107,6 +107,8 @@ private slots:
         KeychainSignIns signIns(store, service);
         QVERIFY(awaited(
             signIns.keep({QStringLiteral("n"), QStringLiteral("p")}, area(QStringLiteral("b.example")))));
+        // The keep answers once the sign-in is written; its index follows.
+        awaited(signIns.settled());
         store.setFailure(SecretStore::Error::unavailable);
         QTest::ignoreMessage(QtWarningMsg, "A remembered sign-in could not be written: keyring unavailable");
         QVERIFY(!awaited(
