@@ -156,7 +156,8 @@ private slots:
         QFETCH(QByteArray, status);
         QFETCH(bool, refused);
         const LoopbackSite site([status](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
-            reply(LoopbackSite::page("<html><head><title>site's own " + status + "</title></head></html>", status));
+            reply(LoopbackSite::page("<html><head><title>site's own " + status + "</title></head></html>",
+                                     status));
         });
         QString address = site.address();
         if (refused) {
@@ -169,8 +170,8 @@ private slots:
         pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
         PageView& view = pages.manager.view(entry);
         QSignalSpy ended(&view, &PageView::loadEnded);
-        const auto column =
-            std::make_shared<PageColumnController>(pages.manager, pages.settings, pages.shell, QStringLiteral("c-1"));
+        const auto column = std::make_shared<PageColumnController>(pages.manager, pages.settings, pages.shell,
+                                                                   QStringLiteral("c-1"));
         QWidget window;
         window.resize(400, 300);
         column->view()->setParent(&window);
