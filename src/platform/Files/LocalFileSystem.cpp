@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,21 @@ QByteArray stagingPath(const QByteArray& destination, const char* purpose) {
            QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
 }
 
+// Writes all `size` bytes: at `offset` when given, else at the file's position.
+std::error_code putAll(int to, const char* data, ssize_t size, std::optional<off_t> offset) {
+    for (ssize_t done = 0; done < size;) {
+        const ssize_t put = offset ? ::pwrite(to, data + done, size_t(size - done), *offset + done)
+                                   : ::write(to, data + done, size_t(size - done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        done += put;
+    }
+    return {};
+}
+
 std::error_code readWriteLoop(int from, int to) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -90,15 +106,8 @@ std::error_code readWriteLoop(int from, int to) {
         }
         if (got == 0)
             return {};
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer.data() + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return lastError();
-            }
-            done += put;
-        }
+        if (const std::error_code error = putAll(to, buffer.data(), got, std::nullopt))
+            return error;
     }
 }
 
@@ -134,15 +143,8 @@ std::error_code copyExtent(int from, int to, off_t start, off_t end, bool& kerne
         }
         if (got == 0)
             return {};
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(to, buffer.data() + done, size_t(got - done), position + done);
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return lastError();
-            }
-            done += put;
-        }
+        if (const std::error_code error = putAll(to, buffer.data(), got, position))
+            return error;
         position += got;
     }
     return {};
