@@ -76,6 +76,14 @@
         <extracomment>Event alert or early reminder: none</extracomment>
         <translation>Keine</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Days Before (%1)</source>
+        <extracomment>All-day event alert: days before, at a time (2 Days Before (09:00))</extracomment>
+        <translation>
+            <numerusform>%n Tag vorher (%1)</numerusform>
+            <numerusform>%n Tage vorher (%1)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>AppController</name>
@@ -184,10 +192,6 @@
     <message>
         <source>All day</source>
         <translation>Ganzer Tag</translation>
-    </message>
-    <message>
-        <source>1 hour before</source>
-        <translation>1 Stunde vorher</translation>
     </message>
     <message numerus="yes">
         <source>%n hours before</source>
@@ -5089,10 +5093,6 @@ A name in quotes, as the language writes them</extracomment>
     <message>
         <source>Titles only</source>
         <translation>Nur Titel</translation>
-    </message>
-    <message>
-        <source>1 line</source>
-        <translation>1 Zeile</translation>
     </message>
     <message numerus="yes">
         <source>%n lines</source>

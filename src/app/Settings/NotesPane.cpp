@@ -24,9 +24,6 @@ constexpr int webAppGripHeight = 34;
 QString previewTitle(qint64 lines) {
     if (lines == 0)
         return NotesPane::tr("Titles only");
-    // English has no catalogue of its own to pick the singular.
-    if (lines == 1)
-        return NotesPane::tr("1 line");
     return NotesPane::tr("%n lines", nullptr, int(lines));
 }
 

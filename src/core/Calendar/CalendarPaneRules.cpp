@@ -15,10 +15,7 @@ QString leadTitle(qint64 minutes) {
         return QCoreApplication::translate("CalendarPane", "All day");
     // A division among translate()'s arguments stalls lupdate.
     const int hours = int(minutes / 60);
-    // English has no catalogue of its own to pick the singular.
-    if (hours == 1)
-        return QCoreApplication::translate("CalendarPane", "1 hour before");
-    if (hours > 1)
+    if (hours >= 1)
         return QCoreApplication::translate("CalendarPane", "%n hours before", nullptr, hours);
     return QCoreApplication::translate("CalendarPane", "%n minutes before", nullptr, int(minutes));
 }

@@ -94,8 +94,9 @@ std::unique_ptr<QTranslator> AppLanguage::translator(const QString& code) const 
     if (!match || match->compare(code, Qt::CaseInsensitive) != 0)
         return nullptr;
     auto translator = std::make_unique<QTranslator>();
-    if (code.compare(sourceLanguage, Qt::CaseInsensitive) != 0 &&
-        !translator->load(qmName(*match), m_translations))
+    // The source language's catalogue only adds singular forms, so English works without it.
+    if (!translator->load(qmName(*match), m_translations) &&
+        match->compare(sourceLanguage, Qt::CaseInsensitive) != 0)
         return nullptr;
     return translator;
 }
