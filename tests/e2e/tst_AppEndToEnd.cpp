@@ -1,5 +1,6 @@
 #include "LoopbackSite.h"
 #include "Reach.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
@@ -1856,6 +1857,133 @@ private slots:
 
     // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
     // does not write it again.
+    // On a data folder that fills up, the clipboard history, the settings and an open note keep
+    // their last good versions, and each view says what it could not save. A kill then loses only
+    // what could not be written; once there is room, the rest reaches the disk with no further edit.
+    void aFullDiskEmptiesNothing() {
+        QTemporaryDir home;
+        const QString dataHome = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QVERIFY(QDir().mkpath(dataHome));
+        brindlet::test::TemporaryVolume volume(dataHome, 4 << 20);
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("clipboard"), QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+        const auto holds = [](const QString& file, const QByteArray& text) {
+            return brindlet::test::readFile(file).contains(text);
+        };
+        const auto activeProfile = [&] {
+            return settings(path).value(QStringLiteral("profiles.active")).toString();
+        };
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const QStringList options{QStringLiteral("--remote-control")};
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        app.start(options, variables, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 30000);
+
+        // Typed into the open note until the words land: the page takes keys once it shows the note.
+        const auto typeInto = [&](const char* text, const std::function<bool()>& landed) {
+            QElapsedTimer sinceTyped;
+            return QTest::qWaitFor(
+                [&] {
+                    if (landed())
+                        return true;
+                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                        return false;
+                    sinceTyped.start();
+                    click(display.get(), QPoint(editor->center().x(), editor->top() + 20));
+                    // At the end of the line, so earlier words stay whole.
+                    const KeyCode end = XKeysymToKeycode(display.get(), XK_End);
+                    XTestFakeKeyEvent(display.get(), end, True, CurrentTime);
+                    XTestFakeKeyEvent(display.get(), end, False, CurrentTime);
+                    type(display.get(), text);
+                    return false;
+                },
+                30000);
+        };
+        const QString notes = dataHome;
+        QVERIFY(typeInto("zqbefore", [&] { return !noteHolding(notes, "zqbefore").isEmpty(); }));
+        const QString note = noteHolding(notes, "zqbefore");
+        {
+            const XclipCopy copy("zqclip kept");
+            QTRY_VERIFY_WITH_TIMEOUT(holds(history, "zqclip kept"), 20000);
+        }
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(activeProfile(), QStringLiteral("work"), 20000);
+        const QByteArray noteBefore = brindlet::test::readFile(note);
+        const QByteArray historyBefore = brindlet::test::readFile(history);
+        const QByteArray settingsBefore = brindlet::test::readFile(path);
+
+        QVERIFY(volume.fill());
+        {
+            const XclipCopy copy("zqclip while full");
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 3, "clipboard.saveWarning"), 20000);
+        }
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Home")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(typeInto("zqfull", [&] { return widgetRect(*channel, 4, "notes.status").has_value(); }));
+        QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 5, "general.tryAgain"), 20000);
+        QCOMPARE(brindlet::test::readFile(note), noteBefore);
+        QCOMPARE(brindlet::test::readFile(history), historyBefore);
+        QCOMPARE(brindlet::test::readFile(path), settingsBefore);
+
+        // Room again: Try Again in the window and a click on the column's warning save at once;
+        // the note's next try needs no further edit.
+        QVERIFY(volume.makeRoom());
+        click(display.get(), *widgetCentre(*channel, 6, "general.tryAgain"));
+        QTRY_COMPARE_WITH_TIMEOUT(activeProfile(), QStringLiteral("home"), 20000);
+        QVERIFY(ask(*channel, 7, "panel.open").ok);
+        std::optional<QPoint> warning;
+        QTRY_VERIFY_WITH_TIMEOUT((warning = widgetCentre(*channel, 8, "clipboard.saveWarning")), 20000);
+        click(display.get(), *warning);
+        QTRY_VERIFY_WITH_TIMEOUT(holds(history, "zqclip while full"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(holds(note, "zqfull"), 70000);
+
+        // Full again, then killed: the next start finds every file whole.
+        QVERIFY(volume.fill());
+        {
+            const XclipCopy copy("zqclip lost");
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 9, "clipboard.saveWarning"), 20000);
+        }
+        app.process().kill();
+        QVERIFY(app.process().waitForFinished(20000));
+        QVERIFY(volume.makeRoom());
+        AppProcess again(home.path());
+        again.start(options, variables, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(holds(history, "zqclip kept") && holds(history, "zqclip while full"));
+        // The note may have taken a new name from its first line.
+        QVERIFY2(!noteHolding(notes, "zqfull").isEmpty(), qPrintable(notesUnder(notes).join(u'\n')));
+        QVERIFY(holds(noteHolding(notes, "zqfull"), "zqbefore"));
+        QCOMPARE(activeProfile(), QStringLiteral("home"));
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(20000));
+        QVERIFY(holds(history, "zqclip while full"));
+    }
+
     void writesTheWelcomeNoteOnce() {
         QTemporaryDir home;
         const auto welcomeNotes = [&home] {

@@ -187,6 +187,7 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
                        m_diskModified = saved->modified;
                        m_diskSize = saved->size;
                        m_saveFailure.reset();
+                       m_retryDelay = firstRetryDelay;
                        if (saved->conflictCopy && onMessage)
                            //: Notes: the note’s file changed in another app or on another computer; its other
                            //: version was kept as a note with this name
@@ -211,6 +212,7 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
                    m_diskSize = text.toUtf8().size();
                    m_createdThisVisit = true;
                    m_saveFailure.reset();
+                   m_retryDelay = firstRetryDelay;
                    finished();
                });
 }
@@ -219,6 +221,16 @@ void OpenNote::failed(const NoteFileError& error) {
     m_saveFailure = error.description();
     if (onMessage)
         onMessage(*m_saveFailure, true);
+    // A full disk may get room again with no further edit to set off a save.
+    if (m_savePending || m_isDiscarded)
+        return;
+    const double wait = m_retryDelay;
+    m_retryDelay = std::min(m_retryDelay * 2, longestRetryDelay);
+    m_savePending = true;
+    m_saveTimer = m_clock.schedule(wait, false, 0, [this] {
+        m_savePending = false;
+        save();
+    });
 }
 
 QString OpenNote::checkpointName() const {

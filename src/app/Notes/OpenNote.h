@@ -33,6 +33,9 @@ public:
     static constexpr double saveDelay = 0.8;
     static constexpr double checkpointDelay = 0.4;
     static constexpr double checkpointLimit = 2.0;
+    // A failed save is tried again after these waits, doubling, as the other stores do.
+    static constexpr double firstRetryDelay = 15;
+    static constexpr double longestRetryDelay = 300;
     static constexpr qint64 largeSize = 300'000;
 
     OpenNote(NotesLibrary& library, Clock& clock, std::optional<QString> path,
@@ -110,6 +113,7 @@ private:
     std::optional<QString> m_folder;
     TimerHandle m_saveTimer;
     bool m_savePending = false;
+    double m_retryDelay = firstRetryDelay;
     QFuture<void> m_saveChain;
     TimerHandle m_checkpointTimer;
     std::optional<double> m_firstUnkeptEdit;

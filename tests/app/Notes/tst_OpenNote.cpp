@@ -269,9 +269,10 @@ private slots:
         QCOMPARE(editor.text, QStringLiteral("typed while full"));
         QVERIFY(note->hasUnsavedText());
 
+        // Room again: a later try writes the text with no further edit.
         QVERIFY(volume.makeRoom());
-        QVERIFY(await(note->flush()));
-        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("typed while full"));
+        m_clock.advance(OpenNote::longestRetryDelay);
+        QTRY_COMPARE(readFile(m_fixture->note("a.md")), QByteArray("typed while full"));
         QVERIFY(!note->saveFailure());
         QTRY_VERIFY(checkpoints().isEmpty());
     }
