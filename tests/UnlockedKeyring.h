@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <optional>
 
 namespace brindlet::test {
@@ -20,12 +21,27 @@ inline std::optional<QString> startUnlockedKeyring(const QTemporaryDir& home) {
         return QStringLiteral("gnome-keyring-daemon is not installed (scripts/install-deps)");
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return QStringLiteral("no private session bus");
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    const auto owned = [&name] {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        return bus && bus->isServiceRegistered(name).value();
+    };
+    // One keyring at a time: the one an earlier call started ends first. Left running, it would
+    // keep the name on the bus while its files are gone, and answer with a prompt nobody sees.
+    static uint started = 0;
+    if (started != 0) {
+        ::kill(pid_t(started), SIGTERM);
+        started = 0;
+        if (!QTest::qWaitFor([&] { return !owned(); }, 10000))
+            return QStringLiteral("the earlier keyring did not leave the session bus");
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(QLatin1String(folder), home.filePath(QLatin1String(folder)));
     QProcess keyring;
     keyring.setProcessEnvironment(environment);
     keyring.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+                           QStringLiteral("--control-directory"), home.filePath(QStringLiteral("control")),
                            QStringLiteral("--daemonize")});
     if (!keyring.waitForStarted())
         return QStringLiteral("gnome-keyring-daemon did not start");
@@ -35,12 +51,9 @@ inline std::optional<QString> startUnlockedKeyring(const QTemporaryDir& home) {
         return QStringLiteral("gnome-keyring-daemon did not unlock a keyring");
     // Owned, not merely activatable: a request before the unlocked daemon has the name would
     // start a locked one that waits for a password prompt nobody answers.
-    const auto owned = [] {
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
-    };
     if (!QTest::qWaitFor(owned, 10000))
         return QStringLiteral("the keyring did not appear on the session bus");
+    started = QDBusConnection::sessionBus().interface()->servicePid(name).value();
     return std::nullopt;
 }
 

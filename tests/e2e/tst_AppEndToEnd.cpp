@@ -4,7 +4,6 @@
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
-#include "platform/Keychain/SecretStore.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
 #include "remote/RemoteResponse.h"
@@ -461,14 +460,16 @@ private:
 };
 
 // An HTTP Basic sign-in site, realm "Staff", that lets in ann with palekettle42; `seen` lists who
-// each request came as ("" for none). Its refusal carries a page.
+// each request came as ("" for none). Its refusal carries a page, or nothing when `emptyRefusal`.
 class BasicSignInSite {
 public:
+    explicit BasicSignInSite(bool emptyRefusal) : m_emptyRefusal(emptyRefusal) {}
     QString address() const { return m_site.address(); }
 
     QStringList seen;
 
 private:
+    bool m_emptyRefusal;
     LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
         if (!request.head.startsWith("GET / "))
             return;
@@ -479,8 +480,9 @@ private:
         if (who == "ann:palekettle42")
             reply(LoopbackSite::page("<html><body style='margin:0'><h1>Welcome, ann</h1></body></html>"));
         else
-            reply(LoopbackSite::page("<html><body>Not signed in</body></html>", "401 Unauthorized",
-                                     "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
+            reply(
+                LoopbackSite::page(m_emptyRefusal ? QByteArray() : "<html><body>Not signed in</body></html>",
+                                   "401 Unauthorized", "WWW-Authenticate: Basic realm=\"Staff\"\r\n"));
     }};
 };
 
@@ -1185,10 +1187,16 @@ private slots:
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
     }
 
+    void aRememberedSignInAnswersAfterARestart_data() {
+        QTest::addColumn<bool>("emptyRefusal");
+        QTest::newRow("refusal with a page") << false;
+        QTest::newRow("refusal without a body") << true;
+    }
     // A server's sign-in typed into the form over its page with Remember is kept in the desktop's
     // keyring (a gnome-keyring of the test's own); after a restart the keyring answers the server
     // and no form shows.
     void aRememberedSignInAnswersAfterARestart() {
+        QFETCH(bool, emptyRefusal);
         QTemporaryDir keyringHome;
         const std::optional<QString> problem = brindlet::test::startUnlockedKeyring(keyringHome);
         BRINDLET_REQUIRE(!problem, qPrintable(problem.value_or(QString())));
@@ -1196,7 +1204,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
-        BasicSignInSite site;
+        BasicSignInSite site(emptyRefusal);
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         showOnePage(values, QStringLiteral("Staff"), site.address());
@@ -1244,15 +1252,15 @@ private slots:
         QVERIFY(clickOn("page.signIn.remember"));
         QVERIFY(clickOn("page.signIn.button"));
         QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 20000);
-        // Kept once the signed-in page arrives, as the keyring's own client sees; quitting waits for
-        // a pending write only a second.
-        const std::unique_ptr<brindlet::SecretStore> secrets = brindlet::SecretStore::desktop();
-        QVERIFY(secrets);
-        const auto kept = [&secrets] {
-            QFuture<brindlet::SecretStore::Read> index = secrets->read(
-                QStringLiteral("app.brindlet.Brindlet.test.page-sign-ins"), QStringLiteral("index"));
-            return QTest::qWaitFor([&index] { return index.isFinished(); }, 10000) &&
-                   index.result().has_value() && !index.result()->isEmpty();
+        // Kept once the signed-in page arrives, as another client of the keyring sees (a new one each
+        // time, as each row has a keyring of its own); quitting waits for a pending write only a second.
+        const auto kept = [] {
+            QProcess search;
+            search.start(QStandardPaths::findExecutable(QStringLiteral("secret-tool")),
+                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("server"),
+                          QStringLiteral("app.brindlet.Brindlet.test.page-sign-ins")});
+            return search.waitForFinished(10000) && search.exitCode() == 0 &&
+                   (search.readAllStandardOutput() + search.readAllStandardError()).contains("= index");
         };
         QTRY_VERIFY_WITH_TIMEOUT(kept(), 20000);
         app.terminate();
