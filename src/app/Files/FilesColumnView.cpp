@@ -270,13 +270,14 @@ bool FilesColumnView::eventFilter(QObject* watched, QEvent* event) {
     if (isView && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
         QApplication::focusWidget() == watched) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (type == QEvent::KeyPress && m_usedShortcutKey == key->key()) {
-            m_usedShortcutKey = 0;
-            return true;
-        }
-        // A key the column uses is taken before the application's shortcuts see it.
-        if (onKey && onKey(*key)) {
-            m_usedShortcutKey = type == QEvent::ShortcutOverride ? key->key() : 0;
+        // A key the column uses is claimed before the application's shortcuts see it, and acted
+        // on when it is pressed: what the action focuses must not receive that same press.
+        if (type == QEvent::ShortcutOverride) {
+            if (claimsKey && claimsKey(*key)) {
+                event->accept();
+                return true;
+            }
+        } else if (onKey && onKey(*key)) {
             event->accept();
             return true;
         }

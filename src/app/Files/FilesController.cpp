@@ -152,6 +152,7 @@ void FilesController::connectView(FilesColumnView* view) {
             m_services.dragOutEnded();
     });
     view->onKey = [self](const QKeyEvent& event) { return self && self->handleKey(event); };
+    view->claimsKey = [self](const QKeyEvent& event) { return self && self->claimsKey(event); };
     view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
         return self ? self->contextMenu(background) : nullptr;
     };
