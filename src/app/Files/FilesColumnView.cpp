@@ -158,7 +158,6 @@ void FilesColumnView::focusItemView() {
 void FilesColumnView::showEmpty(const QString& message, bool noMatches) {
     m_stateView->showEmpty(message, noMatches);
     m_stateView->show();
-    m_stateView->raise();
     relayout();
 }
 
@@ -169,7 +168,6 @@ void FilesColumnView::hideState() {
 void FilesColumnView::showMissing(const QString& path) {
     m_stateView->showMissing(path, removeTitle ? removeTitle() : tr("Remove Tab"));
     m_stateView->show();
-    m_stateView->raise();
     relayout();
 }
 
@@ -188,8 +186,9 @@ void FilesColumnView::showStatus(const QString& text, bool isError, bool busy) {
         return;
     }
     m_statusLine->configure(text, isError, busy);
+    // The stacking is fixed at creation (state view, bars, status line) with a conflict prompt
+    // in front: its buttons stay reachable while the status shows.
     m_statusLine->show();
-    m_statusLine->raise();
     relayout();
     if (isError) {
         QPointer<FilesColumnView> self(this);
