@@ -536,8 +536,18 @@ void FilesController::reload(const QString& folder, int generation, std::functio
                 load();
                 return;
             }
-            if (m_surface)
-                m_surface->showMissing(folder);
+            // The items kept are the root's own only when they were listed from it: after a tab
+            // switch they are the previous tab's.
+            if (m_appliedFolder != folder) {
+                m_items.clear();
+                ++m_itemsVersion;
+                applyItems();
+            }
+            if (!m_surface)
+                return;
+            m_surface->showMissing(folder);
+            if (result.error().problem == FolderReader::Problem::unreadable)
+                m_surface->showStatus(result.error().text, true, false);
         });
 }
 
