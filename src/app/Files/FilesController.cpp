@@ -108,9 +108,13 @@ void FilesController::connectView(FilesColumnView* view) {
             qOverload<>(&FilesController::locateMissingFolder));
     connect(view, &FilesColumnView::removeRequested, this, [this] {
         const QString tab = selectedTabId();
-        if (tab == shelfId)
-            m_services.settings->set(Setting::shelfLocation(), FolderLocation::standard());
-        else
+        if (tab == shelfId) {
+            // The standard folder gone: the setting stays as it is, so nothing else loads it again.
+            if (m_services.settings->value(Setting::shelfLocation()) == FolderLocation::standard())
+                shelfMoved();
+            else
+                m_services.settings->set(Setting::shelfLocation(), FolderLocation::standard());
+        } else
             removeFolderTab(tab);
     });
     connect(view, &FilesColumnView::selectionChangedByUser, this, &FilesController::selectionChanged);
