@@ -7,6 +7,7 @@
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
+#include "app/Files/FilesSearchBar.h"
 #include "app/Files/FilesStateView.h"
 #include "app/Files/FilesStatusLine.h"
 #include "app/Files/FolderLister.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -302,6 +304,56 @@ private slots:
         const QString last = column.controller->visibleItems().last().path;
         QVERIFY(last != alpha);
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
+    }
+
+    // Keys typed into either view with an item selected, and what the column does with them.
+    void keysReachTheColumn_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QList<KeySym>>("chord");
+        QTest::addColumn<QString>("effect");
+        for (const bool list : {false, true}) {
+            const char* view = list ? "list" : "icons";
+            QTest::addRow("%s: Ctrl+F searches", view)
+                << list << QList<KeySym>{XK_Control_L, XK_f} << "search";
+            QTest::addRow("%s: Space previews", view) << list << QList<KeySym>{XK_space} << "preview";
+            QTest::addRow("%s: Ctrl+Down opens", view)
+                << list << QList<KeySym>{XK_Control_L, XK_Down} << "open";
+            QTest::addRow("%s: Home goes to the first", view) << list << QList<KeySym>{XK_Home} << "first";
+        }
+        QTest::newRow("icons: Ctrl+2 lists") << false << QList<KeySym>{XK_Control_L, XK_2} << "list";
+        QTest::newRow("list: Ctrl+1 shows icons") << true << QList<KeySym>{XK_Control_L, XK_1} << "icons";
+    }
+    void keysReachTheColumn() {
+        QFETCH(bool, list);
+        QFETCH(QList<KeySym>, chord);
+        QFETCH(QString, effect);
+        Column column;
+        if (list)
+            column.controller->setViewMode(FilesViewMode::list);
+        QVERIFY(column.activate());
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(keys.isOpen(), "needs an X11 display for XTest");
+        const QString notes = column.path(QStringLiteral("notes.txt"));
+        // Selected by the column (rows that follow each other would click twice in one place).
+        column.controller->select({notes});
+        QTRY_COMPARE(column.view->iconView()->selectedPaths() + column.view->listView()->selectedPaths(),
+                     QSet<QString>{notes});
+        keys.chord(chord);
+        if (effect == u"search") {
+            QTRY_VERIFY(column.controller->isSearching());
+            QTRY_VERIFY(column.view->searchBar()->field()->hasFocus());
+        } else if (effect == u"preview") {
+            QTRY_COMPARE(column.controller->lastOpened(),
+                         (QStringList{QStringLiteral("Quick Look"), QStringLiteral("notes.txt")}));
+        } else if (effect == u"open") {
+            QTRY_COMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("notes.txt")});
+        } else if (effect == u"first") {
+            QTRY_COMPARE(column.controller->selection(),
+                         QSet<QString>{column.controller->visibleItems().first().path});
+        } else {
+            const FilesViewMode mode = effect == u"list" ? FilesViewMode::list : FilesViewMode::icons;
+            QTRY_COMPARE(column.view->mode(), mode);
+        }
     }
 
     void dragsMoveIntoFoldersOnly_data() {
