@@ -158,7 +158,6 @@ void FilesColumnView::focusItemView() {
 void FilesColumnView::showEmpty(const QString& message, bool noMatches) {
     m_stateView->showEmpty(message, noMatches);
     m_stateView->show();
-    m_stateView->raise();
     relayout();
 }
 
@@ -169,7 +168,6 @@ void FilesColumnView::hideState() {
 void FilesColumnView::showMissing(const QString& path) {
     m_stateView->showMissing(path, removeTitle ? removeTitle() : tr("Remove Tab"));
     m_stateView->show();
-    m_stateView->raise();
     relayout();
 }
 
@@ -188,8 +186,9 @@ void FilesColumnView::showStatus(const QString& text, bool isError, bool busy) {
         return;
     }
     m_statusLine->configure(text, isError, busy);
+    // The stacking is fixed at creation (state view, bars, status line) with a conflict prompt
+    // in front: its buttons stay reachable while the status shows.
     m_statusLine->show();
-    m_statusLine->raise();
     relayout();
     if (isError) {
         QPointer<FilesColumnView> self(this);
@@ -270,13 +269,14 @@ bool FilesColumnView::eventFilter(QObject* watched, QEvent* event) {
     if (isView && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
         QApplication::focusWidget() == watched) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (type == QEvent::KeyPress && m_usedShortcutKey == key->key()) {
-            m_usedShortcutKey = 0;
-            return true;
-        }
-        // A key the column uses is taken before the application's shortcuts see it.
-        if (onKey && onKey(*key)) {
-            m_usedShortcutKey = type == QEvent::ShortcutOverride ? key->key() : 0;
+        // A key the column uses is claimed before the application's shortcuts see it, and acted
+        // on when it is pressed: what the action focuses must not receive that same press.
+        if (type == QEvent::ShortcutOverride) {
+            if (claimsKey && claimsKey(*key)) {
+                event->accept();
+                return true;
+            }
+        } else if (onKey && onKey(*key)) {
             event->accept();
             return true;
         }

@@ -64,6 +64,8 @@ public:
 
     // Keys pressed in the item views: true when the files column used them.
     std::function<bool(const QKeyEvent&)> onKey;
+    // Whether the files column would use the key: it is then kept from the application's shortcuts.
+    std::function<bool(const QKeyEvent&)> claimsKey;
     // The context menu of the item views: the selection's, or the folder's for the background.
     std::function<std::unique_ptr<QMenu>(bool background)> onContextMenu;
     // Drags over the column: `into` is the folder item under the pointer, or none for the folder
@@ -147,7 +149,6 @@ private:
     TimerHandle m_springTimer;
     int m_springTicks = 0;
     SpringBlink m_blink;
-    int m_usedShortcutKey = 0; // the key press that follows a used shortcut override is eaten
 };
 
 } // namespace brindlet

@@ -108,9 +108,13 @@ void FilesController::connectView(FilesColumnView* view) {
             qOverload<>(&FilesController::locateMissingFolder));
     connect(view, &FilesColumnView::removeRequested, this, [this] {
         const QString tab = selectedTabId();
-        if (tab == shelfId)
-            m_services.settings->set(Setting::shelfLocation(), FolderLocation::standard());
-        else
+        if (tab == shelfId) {
+            // The standard folder gone: the setting stays as it is, so nothing else loads it again.
+            if (m_services.settings->value(Setting::shelfLocation()) == FolderLocation::standard())
+                shelfMoved();
+            else
+                m_services.settings->set(Setting::shelfLocation(), FolderLocation::standard());
+        } else
             removeFolderTab(tab);
     });
     connect(view, &FilesColumnView::selectionChangedByUser, this, &FilesController::selectionChanged);
@@ -152,6 +156,7 @@ void FilesController::connectView(FilesColumnView* view) {
             m_services.dragOutEnded();
     });
     view->onKey = [self](const QKeyEvent& event) { return self && self->handleKey(event); };
+    view->claimsKey = [self](const QKeyEvent& event) { return self && self->claimsKey(event); };
     view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
         return self ? self->contextMenu(background) : nullptr;
     };
@@ -535,8 +540,18 @@ void FilesController::reload(const QString& folder, int generation, std::functio
                 load();
                 return;
             }
-            if (m_surface)
-                m_surface->showMissing(folder);
+            // The items kept are the root's own only when they were listed from it: after a tab
+            // switch they are the previous tab's.
+            if (m_appliedFolder != folder) {
+                m_items.clear();
+                ++m_itemsVersion;
+                applyItems();
+            }
+            if (!m_surface)
+                return;
+            m_surface->showMissing(folder);
+            if (result.error().problem == FolderReader::Problem::unreadable)
+                m_surface->showStatus(result.error().text, true, false);
         });
 }
 

@@ -261,6 +261,8 @@ public:
 
     // Keys, menu validation and menus.
     bool handleKey(const QKeyEvent& event);
+    // Whether the column uses the key; nothing is done yet.
+    bool claimsKey(const QKeyEvent& event) const;
     bool validate(Command command) const;
     std::unique_ptr<QMenu> contextMenu(const QList<FileItem>& items);
     // The context menu of the item views: the selection, or the folder for the background.
@@ -344,6 +346,7 @@ private:
     // A drop into the column ends its drag where the files landed.
     void dragDropped();
     void beginRenameOfSelection();
+    std::function<bool()> keyAction(const QKeyEvent& event) const;
     std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
     dropDecision(const DraggingInfo& info, const std::optional<QString>& into);
     // The dragged files with their links resolved and their volumes: read once per drag, since a

@@ -24,38 +24,55 @@ void FilesController::beginRenameOfSelection() {
 }
 
 bool FilesController::handleKey(const QKeyEvent& event) {
+    const std::function<bool()> action = keyAction(event);
+    return action && action();
+}
+
+bool FilesController::claimsKey(const QKeyEvent& event) const {
+    return bool(keyAction(event));
+}
+
+// What a key would do, without doing it yet: the column claims the key before the application's
+// shortcuts see it and acts on its press, so that what the action focuses does not get that press.
+std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
+    auto* self = const_cast<FilesController*>(this);
+    const auto run = [self](void (FilesController::*member)()) -> std::function<bool()> {
+        return [self, member] {
+            (self->*member)();
+            return true;
+        };
+    };
     const KeyPress press = KeyEvents::press(event);
     const auto matches = [&](const char16_t* id) { return Shortcuts::matches(id, press); };
     // The changeable shortcuts first: a key the user gave one of them is theirs.
     if (matches(u"files.rename")) {
         if (selectedItems().size() != 1)
-            return false;
-        beginRenameOfSelection();
-        return true;
+            return {};
+        return run(&FilesController::beginRenameOfSelection);
     }
-    if (matches(u"files.quickLook")) {
-        toggleQuickLook();
-        return true;
-    }
-    if (matches(u"files.open")) {
-        open(selectedItems());
-        return true;
-    }
+    if (matches(u"files.quickLook"))
+        return run(&FilesController::toggleQuickLook);
+    if (matches(u"files.open"))
+        return [self] {
+            self->open(self->selectedItems());
+            return true;
+        };
     const std::pair<const char16_t*, std::function<void()>> changeable[] = {
-        {u"files.up", [this] { goUp(); }},
-        {u"files.trash", [this] { moveToTrash(selectedItems()); }},
-        {u"files.newFolder", [this] { newFolder(); }},
-        {u"files.icons", [this] { setViewMode(FilesViewMode::icons); }},
-        {u"files.list", [this] { setViewMode(FilesViewMode::list); }},
-        {u"files.bigger", [this] { changeIconSize(1); }},
-        {u"files.smaller", [this] { changeIconSize(-1); }},
-        {u"files.search", [this] { enterSearch(); }},
+        {u"files.up", [self] { self->goUp(); }},
+        {u"files.trash", [self] { self->moveToTrash(self->selectedItems()); }},
+        {u"files.newFolder", [self] { self->newFolder(); }},
+        {u"files.icons", [self] { self->setViewMode(FilesViewMode::icons); }},
+        {u"files.list", [self] { self->setViewMode(FilesViewMode::list); }},
+        {u"files.bigger", [self] { self->changeIconSize(1); }},
+        {u"files.smaller", [self] { self->changeIconSize(-1); }},
+        {u"files.search", [self] { self->enterSearch(); }},
     };
     for (const auto& [id, action] : changeable) {
-        if (matches(id)) {
-            action();
-            return true;
-        }
+        if (matches(id))
+            return [action] {
+                action();
+                return true;
+            };
     }
 
     const Qt::KeyboardModifiers modifiers = KeyPress::shortcutModifiers(press.modifiers);
@@ -64,43 +81,40 @@ bool FilesController::handleKey(const QKeyEvent& event) {
     const bool ctrl = modifiers == Qt::ControlModifier;
     const bool shiftCtrl = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     if (press.key == Qt::Key_Escape && none) {
-        if (QuickLook::isShowing()) {
-            QuickLook::close();
-            return true;
-        }
+        if (QuickLook::isShowing())
+            return [] {
+                QuickLook::close();
+                return true;
+            };
         if (!m_isSearching)
-            return false;
-        exitSearch();
-        return true;
+            return {};
+        return run(&FilesController::exitSearch);
     }
     // Alt as well: the arrows with Alt open and close in place like the plain ones.
     if ((press.key == Qt::Key_Right || press.key == Qt::Key_Left) && (none || modifiers == Qt::AltModifier))
-        return openOrCloseInPlace(press.key == Qt::Key_Right);
-    if (press.key == Qt::Key_Down && ctrl) {
-        open(selectedItems());
-        return true;
-    }
-    if ((text == u"+" && ctrl) || (text == u"=" && shiftCtrl)) {
-        changeIconSize(1);
-        return true;
-    }
-    if (text == u"c" && ctrl) {
-        copyToPasteboard(selectedItems());
-        return true;
-    }
-    if (text == u"v" && ctrl) {
-        pasteFiles();
-        return true;
-    }
-    if (text == u"z" && ctrl) {
-        undo();
-        return true;
-    }
-    if (text == u"z" && shiftCtrl) {
-        redo();
-        return true;
-    }
-    return false;
+        return [self, open = press.key == Qt::Key_Right] { return self->openOrCloseInPlace(open); };
+    if (press.key == Qt::Key_Down && ctrl)
+        return [self] {
+            self->open(self->selectedItems());
+            return true;
+        };
+    if ((text == u"+" && ctrl) || (text == u"=" && shiftCtrl))
+        return [self] {
+            self->changeIconSize(1);
+            return true;
+        };
+    if (text == u"c" && ctrl)
+        return [self] {
+            self->copyToPasteboard(self->selectedItems());
+            return true;
+        };
+    if (text == u"v" && ctrl)
+        return run(&FilesController::pasteFiles);
+    if (text == u"z" && ctrl)
+        return run(&FilesController::undo);
+    if (text == u"z" && shiftCtrl)
+        return run(&FilesController::redo);
+    return {};
 }
 
 bool FilesController::validate(Command command) const {

@@ -72,9 +72,14 @@ public:
             painter->setPen(option.palette.color(QPalette::Text));
         }
         painter->setFont(m_view.font());
-        const QString text =
-            painter->fontMetrics().elidedText(item->displayName, Qt::ElideMiddle, name.width() * 2 - 8);
-        painter->drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+        const int lineHeight = painter->fontMetrics().lineSpacing();
+        const QStringList lines =
+            FilesIconView::nameLines(item->displayName, m_view.font(), m_view.nameWidth(index));
+        painter->setClipRect(name.adjusted(-3, -1, 3, 1));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter->drawText(
+                QRect(name.x() - 3, name.y() + int(i) * lineHeight, name.width() + 6, lineHeight),
+                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
         painter->restore();
     }
 
@@ -134,18 +139,51 @@ QRectF FilesIconView::drawnImageRect(const QSizeF& image, const QRectF& bounds) 
                   size.width(), size.height());
 }
 
+int FilesIconView::nameWidth(const QModelIndex& index) const {
+    return visualRect(index).width() - 8;
+}
+
 QRect FilesIconView::nameRect(const QModelIndex& index) const {
     const QRect cell = visualRect(index);
-    const int widest = cell.width() - 8;
-    const int tallest = R(30 * Theme::textScale());
+    const int widest = nameWidth(index);
     const FileItem* item = m_model->item(index.row());
     const QFontMetrics metrics(font());
-    const QRect needed =
-        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWrapAnywhere | Qt::AlignHCenter,
-                             item ? item->displayName : QString());
-    const int h = std::min(needed.height(), tallest);
-    const int w = std::min(needed.width() + 2, widest);
+    int needed = 0;
+    const QStringList lines = nameLines(item ? item->displayName : QString(), font(), widest);
+    for (const QString& line : lines)
+        needed = std::max(needed, metrics.horizontalAdvance(line));
+    // Two whole lines of the font in use, even where they need more than the 30 points set aside.
+    const int tallest = std::max(R(30 * Theme::textScale()), 2 * metrics.lineSpacing());
+    const int h = std::min(int(lines.size()) * metrics.lineSpacing(), tallest);
+    const int w = std::min(needed + 2, widest);
     return QRect(cell.x() + R((cell.width() - w) / 2.0), cell.y() + 4 + R(m_iconSize) + 6, w, h);
+}
+
+QStringList FilesIconView::nameLines(const QString& name, const QFont& font, int width) {
+    if (name.isEmpty() || width <= 0)
+        return {name};
+    QTextLayout layout(name, font);
+    QTextOption option;
+    // A word longer than the width still breaks inside.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<std::pair<int, int>> ranges;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ranges.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    // The spaces a line breaks at are not drawn; a name's own leading spaces are.
+    const auto broken = [&](qsizetype i) {
+        QString line = name.mid(ranges[i].first, ranges[i].second);
+        while (i + 1 < ranges.size() && line.endsWith(u' '))
+            line.chop(1);
+        return line;
+    };
+    if (ranges.size() <= 2)
+        return ranges.size() == 1 ? QStringList{broken(0)} : QStringList{broken(0), broken(1)};
+    return {broken(0), QFontMetrics(font).elidedText(name.mid(ranges[1].first), Qt::ElideRight, width)};
 }
 
 void FilesIconView::showItems(const QList<FileItem>& items, const QSet<QString>& selection, double iconSize) {
@@ -165,8 +203,12 @@ void FilesIconView::setSelection(const QSet<QString>& selection) {
     m_applyingSelection = true;
     const QItemSelection wanted = m_model->rowsOf(selection, 0);
     selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
-    if (!wanted.isEmpty())
+    if (!wanted.isEmpty()) {
+        // The keys move on from the selection, not from the first item, after a reload.
+        if (!selectionModel()->isSelected(currentIndex()))
+            selectionModel()->setCurrentIndex(wanted.indexes().first(), QItemSelectionModel::NoUpdate);
         scrollTo(wanted.indexes().first());
+    }
     m_applyingSelection = false;
 }
 
@@ -199,7 +241,8 @@ void FilesIconView::openPendingRename() {
     const QModelIndex index = m_model->index(row, 0);
     scrollTo(index);
     const QRect nameFrame = nameRect(index);
-    const int height = fontMetrics().height() + 6;
+    // Over both lines of a long name, so that no part of the old one shows below the field.
+    const int height = std::max(fontMetrics().height() + 6, nameFrame.height() + 4);
     auto* editor = new RenameEditor(
         name.value_or(item.name),
         QRect(nameFrame.x() - 3, nameFrame.y() - 2, std::max(nameFrame.width() + 6, 40), height), viewport());

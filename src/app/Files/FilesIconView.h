@@ -36,6 +36,11 @@ public:
     std::optional<QRect> iconRect(const QString& path) const;
     // The frame of an item's name within the item's rectangle.
     QRect nameRect(const QModelIndex& index) const;
+    // A name as drawn under its icon: wrapped at words, at most two lines, the last one ending in
+    // an ellipsis when the rest does not fit.
+    static QStringList nameLines(const QString& name, const QFont& font, int width);
+    // The widest a name's line may be.
+    int nameWidth(const QModelIndex& index) const;
 
     std::function<void()> onDragBegan;
     std::function<void()> onDragEnded;

@@ -203,4 +203,12 @@ QMimeData* FilesItemModel::mimeData(const QModelIndexList& indexes) const {
     return data;
 }
 
+Qt::DropActions FilesItemModel::supportedDragActions() const {
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+bool FilesItemModel::removeRows(int, int, const QModelIndex&) {
+    return false;
+}
+
 } // namespace brindlet

@@ -56,6 +56,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    // Items dragged out may be copied, moved or linked: the place they land decides.
+    Qt::DropActions supportedDragActions() const override;
+    // A drop that moves the files takes them from the disk; the rows follow the folder's listing.
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
     void rowChanged(const QString& path);

@@ -231,8 +231,12 @@ void FilesListView::setSelection(const QSet<QString>& selection) {
     m_applyingSelection = true;
     const QItemSelection wanted = m_model->rowsOf(selection, FilesItemModel::columns - 1);
     selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
-    if (!wanted.isEmpty())
+    if (!wanted.isEmpty()) {
+        // The keys move on from the selection, not from the first item, after a reload.
+        if (!selectionModel()->isSelected(currentIndex()))
+            selectionModel()->setCurrentIndex(wanted.indexes().first(), QItemSelectionModel::NoUpdate);
         scrollTo(wanted.indexes().first());
+    }
     m_applyingSelection = false;
 }
 

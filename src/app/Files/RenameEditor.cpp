@@ -3,6 +3,7 @@
 #include "app/Look/Theme.h"
 #include "core/Files/FileNames.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -76,6 +77,14 @@ void RenameEditor::finish(bool commit, bool byReturn) {
     const QString typed = text();
     const auto commitHandler = onCommit;
     const auto endHandler = onEnd;
+    // Return and Escape hand the keyboard back to the items; a click elsewhere keeps its target.
+    if (hasFocus() && m_host && m_host->window()->isVisible()) {
+        QWidget* back = m_host;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(m_host->parentWidget());
+            area && area->viewport() == m_host)
+            back = area;
+        back->setFocus(Qt::OtherFocusReason);
+    }
     hide();
     if (m_covered)
         m_covered->show();

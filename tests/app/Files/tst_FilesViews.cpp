@@ -511,6 +511,58 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("untitled folder"));
         QCOMPARE(editor->objectName(), QStringLiteral("files.rename"));
     }
+
+    // The width is the widest line's text; the lines are what shows under the icon.
+    void iconNamesWrapAtWords_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("widest");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "a.txt"
+                              << "a.txt" << QStringList{QStringLiteral("a.txt")};
+        QTest::newRow("between words")
+            << "Quarterly summary.pdf"
+            << "summary.pdf" << QStringList{QStringLiteral("Quarterly"), QStringLiteral("summary.pdf")};
+        QTest::newRow("inside a word too long")
+            << "abcdefghijklmnop"
+            << "abcdefghij" << QStringList{QStringLiteral("abcdefghij"), QStringLiteral("klmnop")};
+    }
+    void iconNamesWrapAtWords() {
+        QFETCH(QString, name);
+        QFETCH(QString, widest);
+        const QFont font;
+        const int width = QFontMetrics(font).horizontalAdvance(widest) + 1;
+        QTEST(FilesIconView::nameLines(name, font, width), "lines");
+    }
+
+    void longIconNamesShowTwoWholeLines() {
+        ThumbnailCache thumbnails;
+        FilesIconView view(thumbnails);
+        view.resize(300, 300);
+        view.show();
+        const QString name = QStringLiteral("word word word word word word word word word word.txt");
+        view.showItems({file(name)}, {}, 64);
+        const QModelIndex index = view.itemModel().index(0, 0);
+        const QFontMetrics metrics(view.font());
+        const QStringList lines = FilesIconView::nameLines(name, view.font(), view.nameWidth(index));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].endsWith(u'…'));
+        QVERIFY(metrics.horizontalAdvance(lines[1]) <= view.nameWidth(index));
+        // Both lines whole, inside the item.
+        const QRect frame = view.nameRect(index);
+        QCOMPARE(frame.height(), 2 * metrics.lineSpacing());
+        QVERIFY(view.visualRect(index).contains(frame));
+
+        view.beginRename(QStringLiteral("/f/") + name, std::nullopt);
+        auto* editor = view.findChild<RenameEditor*>();
+        QVERIFY(editor);
+        QVERIFY(editor->geometry().contains(frame));
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&image);
+        image.save(brindlet::test::artifactsPath(QStringLiteral("files-icon-two-lines-rename.png")));
+        delete editor;
+        view.viewport()->render(&image);
+        image.save(brindlet::test::artifactsPath(QStringLiteral("files-icon-two-lines.png")));
+    }
 };
 
 BRINDLET_TEST(TestFilesViews)

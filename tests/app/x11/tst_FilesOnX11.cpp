@@ -1,29 +1,49 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "app/Files/ConflictPromptView.h"
 #include "app/Files/FileWorker.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
+#include "app/Files/FilesIconView.h"
+#include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
+#include "app/Files/FilesSearchBar.h"
 #include "app/Files/FilesStateView.h"
+#include "app/Files/FilesStatusLine.h"
 #include "app/Files/FolderLister.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
+#include "core/Files/FolderLocation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Timers/MainClock.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Files/FileItemReader.h"
+#include "platform/Files/FolderReader.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/LocalVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtConcurrent>
+#include <cerrno>
+
+// X11 last: its macros clash with names in the headers above.
+#include "XDropTarget.h"
+#include "XTestKeyboard.h"
+#include "XTestPointer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -34,10 +54,11 @@ using namespace brindlet::test;
 
 namespace {
 
-// The files column over a real shelf folder, in a window of its own.
+// The files column over a real shelf folder, in a window of its own; on the test's clock unless
+// it is given the real one.
 struct Column {
-    Column()
-        : settings(SettingsDocument(), nullptr, clock),
+    explicit Column(Clock* realClock = nullptr)
+        : clock(realClock ? *realClock : manualClock), settings(SettingsDocument(), nullptr, clock),
           worker(std::make_shared<LocalFileSystem>(),
                  std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                  std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp")))) {
@@ -55,7 +76,13 @@ struct Column {
         services.worker = &worker;
         services.dataFolder = root.filePath(QStringLiteral("data"));
         services.testMode = true;
-        services.list = [](const QString& path) { return FolderLister::list(path); };
+        // A refused folder fails as one without read permission would (the tests may run as root).
+        services.list = [this](const QString& path) {
+            if (refused.contains(path))
+                return FolderLister::list(
+                    path, std::make_shared<FaultyFolderReader>(FaultyFolderReader::Step::open, EACCES));
+            return FolderLister::list(path);
+        };
         services.readItem = [](const QString& path) {
             return QtConcurrent::run([path] { return FileItemReader::read(path); });
         };
@@ -67,6 +94,14 @@ struct Column {
             auto watcher = std::make_unique<FolderWatcher>(events, path, std::move(action));
             watcher->start();
             return watcher;
+        };
+        auto volumes = std::make_shared<LocalVolumeFacts>();
+        services.volume = [volumes](const QString& path) { return volumes->device(path); };
+        services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
+        services.pastedFiles = [this] { return QtFuture::makeReadyFuture(pasted); };
+        services.dropHover = [this](const std::optional<QString>& label, bool) {
+            if (label)
+                dropLabels.append(*label);
         };
         controller =
             std::make_unique<FilesController>(std::move(services), std::make_unique<ThumbnailCache>());
@@ -90,14 +125,90 @@ struct Column {
             .save(artifactsPath(name));
     }
 
+    // The column in front with the keyboard, its items listed.
+    bool activate() {
+        view->activateWindow();
+        return QTest::qWaitForWindowActive(view) &&
+               QTest::qWaitFor([this] { return controller->visibleItems().size() == 4; });
+    }
+    QString path(const QString& name) const { return shelf() + u'/' + name; }
+    // The centre of an item's icon on the screen.
+    QPoint iconCentre(const QString& name) const {
+        const auto box = view->iconOnScreen(path(name));
+        return box ? box->center() : QPoint();
+    }
+    // The shelf's names, sorted.
+    QStringList names() const { return QDir(shelf()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
     QTemporaryDir root;
-    ManualClock clock;
+    ManualClock manualClock;
+    Clock& clock;
     SettingsStore settings;
     InotifyFolderEvents events;
     FileWorker worker;
     std::unique_ptr<FilesController> controller;
     FilesColumnView* view = nullptr; // the controller's
+    QSet<QString> refused;
+    QStringList pasted;
+    QStringList dropLabels;
 };
+
+void click(XTestPointer& mouse, const QPoint& at) {
+    mouse.moveTo(at);
+    mouse.button(true);
+    mouse.button(false);
+}
+
+// Counts the pointer's moves that reach a widget.
+struct MoveCounter : QObject {
+    int moves = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove)
+            ++moves;
+        return false;
+    }
+};
+
+// Presses on `from`, drags to `to` in steps and lets go, as a hand would; true once the drag ended.
+bool drag(Column& column, XTestPointer& mouse, const QPoint& from, const QPoint& to) {
+    bool ended = false;
+    const QMetaObject::Connection began =
+        QObject::connect(column.view, &FilesColumnView::dragOutBegan, column.view, [&] {
+            // The drag runs a loop of its own from here: the hand moves on from inside it.
+            QTimer::singleShot(0, column.view, [&] {
+                const QPoint start = from + QPoint(24, 0);
+                for (int i = 1; i <= 8; ++i)
+                    mouse.moveTo(start + (to - start) * i / 8);
+                mouse.button(false);
+            });
+        });
+    const QMetaObject::Connection over =
+        QObject::connect(column.view, &FilesColumnView::dragOutEnded, column.view, [&] { ended = true; });
+    MoveCounter counter;
+    auto* items = static_cast<QAbstractScrollArea*>(column.view->itemViewInUse());
+    items->viewport()->installEventFilter(&counter);
+    mouse.moveTo(from);
+    mouse.button(true);
+    // The press selects the item under it before the drag starts from it.
+    bool pressed = QTest::qWaitFor([&] { return column.controller->selection().size() == 1; });
+    // One move at a time: the view takes the first as the start of a drag, a later one as far enough.
+    for (int i = 1; i <= 4 && pressed; ++i) {
+        const int seen = counter.moves;
+        mouse.moveTo(from + QPoint(6 * i, 0));
+        pressed = QTest::qWaitFor([&] { return counter.moves > seen || ended; });
+    }
+    const bool done = pressed && QTest::qWaitFor([&] { return ended; });
+    QObject::disconnect(began);
+    QObject::disconnect(over);
+    if (!done)
+        mouse.button(false);
+    return done;
+}
+
+QString contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 void type(Display* display, KeySym symbol) {
     const KeyCode code = XKeysymToKeycode(display, symbol);
@@ -151,6 +262,235 @@ private slots:
         QVERIFY(!QFileInfo::exists(column.shelf() + QStringLiteral("/Report.pdf")));
         QTRY_COMPARE(column.controller->selection(),
                      QSet<QString>{column.shelf() + QStringLiteral("/summary.pdf")});
+    }
+
+    void returnRenamesTheSelectedItem_data() {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("icons") << false;
+        QTest::newRow("list") << true;
+    }
+    void returnRenamesTheSelectedItem() {
+        QFETCH(bool, list);
+        Column column;
+        if (list)
+            column.controller->setViewMode(FilesViewMode::list);
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        const QString notes = column.path(QStringLiteral("notes.txt"));
+        const QString alpha = column.path(QStringLiteral("alpha.txt"));
+        QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
+        click(mouse, column.iconCentre(QStringLiteral("notes.txt")));
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{notes});
+
+        keys.chord({XK_Return});
+        QPointer<RenameEditor> editor;
+        QTRY_VERIFY((editor = column.view->findChild<RenameEditor*>()) && editor->isVisible() &&
+                    editor->hasFocus());
+        QCOMPARE(editor->text(), QStringLiteral("notes.txt"));
+        // The editor stays open: what is typed goes into it, over the selected base name.
+        for (KeySym symbol : {XK_a, XK_l, XK_p, XK_h, XK_a})
+            keys.chord({symbol});
+        QTRY_COMPARE(editor->text(), QStringLiteral("alpha.txt"));
+        keys.chord({XK_Return});
+        QTRY_VERIFY(QFileInfo::exists(alpha));
+        QVERIFY(!QFileInfo::exists(notes));
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{alpha});
+
+        // The keyboard is back with the items.
+        keys.chord({XK_End});
+
+        const QString last = column.controller->visibleItems().last().path;
+        QVERIFY(last != alpha);
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
+    }
+
+    // Keys typed into either view with an item selected, and what the column does with them.
+    void keysReachTheColumn_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QList<KeySym>>("chord");
+        QTest::addColumn<QString>("effect");
+        for (const bool list : {false, true}) {
+            const char* view = list ? "list" : "icons";
+            QTest::addRow("%s: Ctrl+F searches", view)
+                << list << QList<KeySym>{XK_Control_L, XK_f} << "search";
+            QTest::addRow("%s: Space previews", view) << list << QList<KeySym>{XK_space} << "preview";
+            QTest::addRow("%s: Ctrl+Down opens", view)
+                << list << QList<KeySym>{XK_Control_L, XK_Down} << "open";
+            QTest::addRow("%s: Home goes to the first", view) << list << QList<KeySym>{XK_Home} << "first";
+        }
+        QTest::newRow("icons: Ctrl+2 lists") << false << QList<KeySym>{XK_Control_L, XK_2} << "list";
+        QTest::newRow("list: Ctrl+1 shows icons") << true << QList<KeySym>{XK_Control_L, XK_1} << "icons";
+    }
+    void keysReachTheColumn() {
+        QFETCH(bool, list);
+        QFETCH(QList<KeySym>, chord);
+        QFETCH(QString, effect);
+        Column column;
+        if (list)
+            column.controller->setViewMode(FilesViewMode::list);
+        QVERIFY(column.activate());
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(keys.isOpen(), "needs an X11 display for XTest");
+        const QString notes = column.path(QStringLiteral("notes.txt"));
+        // Selected by the column (rows that follow each other would click twice in one place).
+        column.controller->select({notes});
+        QTRY_COMPARE(column.view->iconView()->selectedPaths() + column.view->listView()->selectedPaths(),
+                     QSet<QString>{notes});
+        keys.chord(chord);
+        if (effect == u"search") {
+            QTRY_VERIFY(column.controller->isSearching());
+            QTRY_VERIFY(column.view->searchBar()->field()->hasFocus());
+        } else if (effect == u"preview") {
+            QTRY_COMPARE(column.controller->lastOpened(),
+                         (QStringList{QStringLiteral("Quick Look"), QStringLiteral("notes.txt")}));
+        } else if (effect == u"open") {
+            QTRY_COMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("notes.txt")});
+        } else if (effect == u"first") {
+            QTRY_COMPARE(column.controller->selection(),
+                         QSet<QString>{column.controller->visibleItems().first().path});
+        } else {
+            const FilesViewMode mode = effect == u"list" ? FilesViewMode::list : FilesViewMode::icons;
+            QTRY_COMPARE(column.view->mode(), mode);
+        }
+    }
+
+    void dragsMoveIntoFoldersOnly_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("ontoFolder");
+        QTest::newRow("onto a folder, icons") << false << true;
+        QTest::newRow("onto a folder, list") << true << true;
+        QTest::newRow("own background, icons") << false << false;
+        QTest::newRow("own background, list") << true << false;
+    }
+    void dragsMoveIntoFoldersOnly() {
+        QFETCH(bool, list);
+        QFETCH(bool, ontoFolder);
+        Column column;
+        // Wide enough for one row of icons: straight down from an item is background only.
+        column.view->resize(600, 420);
+        if (list)
+            column.controller->setViewMode(FilesViewMode::list);
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        BRINDLET_REQUIRE(mouse.isOpen(), "needs an X11 display for XTest");
+        const QStringList before = column.names();
+        QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
+        const QPoint from = column.iconCentre(QStringLiteral("notes.txt"));
+        const QWidget* items = column.view->itemViewInUse();
+        const QPoint to = ontoFolder
+                              ? column.iconCentre(QStringLiteral("Projects"))
+                              : QPoint(from.x(), items->mapToGlobal(QPoint(0, items->height() - 12)).y());
+        QVERIFY(!to.isNull());
+
+        std::optional<QString> lastLabel;
+        column.controller->setServices([&](FilesController::Services& s) {
+            s.dropHover = [&](const std::optional<QString>& label, bool) { lastLabel = label; };
+        });
+        QVERIFY(drag(column, mouse, from, to));
+
+        if (ontoFolder) {
+            QCOMPARE(lastLabel, std::optional(QStringLiteral("Move to Projects")));
+            QTRY_VERIFY(QFileInfo::exists(column.path(QStringLiteral("Projects/notes.txt"))));
+            QVERIFY(!QFileInfo::exists(column.path(QStringLiteral("notes.txt"))));
+            return;
+        }
+        // Whatever a drop started is done once later work on the same worker is.
+        const QFuture<FileWorker::PathOrError> later = column.worker.temporaryFolder();
+        QTRY_VERIFY(later.isFinished());
+        QCOMPARE(lastLabel, std::nullopt);
+        QCOMPARE(column.names(), before);
+    }
+
+    void anotherApplicationIsOfferedEveryAction() {
+        Column column;
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        BRINDLET_REQUIRE(mouse.isOpen(), "needs an X11 display for XTest");
+        const QRect frame(column.view->mapToGlobal(QPoint(0, 0)), column.view->size());
+        XDropTarget target(QRect(frame.right() + 40, frame.top(), 200, 200));
+        BRINDLET_REQUIRE(target.isOpen(), "needs an X11 display for a second client");
+        const QStringList before = column.names();
+        QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] { target.poll(); });
+        answering.start(5);
+        QVERIFY(drag(column, mouse, column.iconCentre(QStringLiteral("notes.txt")),
+                     QPoint(frame.right() + 140, frame.top() + 100)));
+        answering.stop();
+        target.poll();
+        QStringList offered = target.offered();
+        offered.sort();
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Copy"), QStringLiteral("Link"), QStringLiteral("Move")}));
+        QCOMPARE(column.names(), before);
+    }
+
+    void replaceIsClickableWhileTheStatusShows() {
+        Column column(&MainClock::shared());
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        QTemporaryDir outside;
+        QFile source(outside.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("new notes");
+        source.close();
+        column.pasted = {source.fileName()};
+
+        keys.chord({XK_Control_L, XK_v});
+        QTRY_VERIFY(column.view->conflictView() && column.view->conflictView()->isVisible());
+        // The copy's status line comes 0.3 s after the copy began, on the real clock.
+        QTRY_VERIFY(column.view->statusLine()->isVisible());
+        QVERIFY(column.shot(QStringLiteral("files-conflict-with-status.png")));
+        auto* replace =
+            column.view->conflictView()->findChild<QPushButton*>(QStringLiteral("conflict.replace"));
+        QVERIFY(replace);
+        click(mouse, replace->mapToGlobal(replace->rect().center()));
+        QTRY_COMPARE(contents(column.path(QStringLiteral("notes.txt"))), QStringLiteral("new notes"));
+        QTRY_VERIFY(!column.view->conflictView());
+    }
+
+    void anUnreadableTabShowsWhy() {
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTRY_COMPARE(column.view->iconView()->itemModel().rowCount(), 4);
+        QTemporaryDir tab;
+        QFile(tab.filePath(QStringLiteral("secret.txt"))).open(QIODevice::WriteOnly);
+        column.refused.insert(tab.path());
+        column.controller->addFolderTab(tab.path());
+        QTRY_COMPARE(column.controller->rootPath(), std::optional(tab.path()));
+        QTRY_COMPARE(column.view->statusLine()->label()->text(), QStringLiteral("Permission denied"));
+        QVERIFY(column.view->statusLine()->isVisible());
+        QVERIFY(column.view->statusLine()->isError());
+        // None of the shelf's items stay on show for the tab.
+        QVERIFY(column.controller->visibleItems().isEmpty());
+        QCOMPARE(column.view->iconView()->itemModel().rowCount(), 0);
+        QVERIFY(column.shot(QStringLiteral("files-unreadable-tab.png")));
+    }
+
+    void useStandardFolderBringsTheShelfBack() {
+        Column column;
+        // Stored as standard already, as once the user chose it: choosing it again changes nothing.
+        column.settings.set(Setting::shelfLocation(), FolderLocation::standard());
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        BRINDLET_REQUIRE(mouse.isOpen(), "needs an X11 display for XTest");
+        QVERIFY(QDir(column.shelf()).removeRecursively());
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
+        QVERIFY(column.view->stateView()->isVisible());
+        QVERIFY(!QFileInfo::exists(column.shelf()));
+        QPushButton* standard = column.view->stateView()->removeButton();
+        QCOMPARE(standard->text(), QStringLiteral("Use Standard Folder"));
+        QTRY_VERIFY(standard->isVisible());
+        click(mouse, standard->mapToGlobal(standard->rect().center()));
+        QTRY_VERIFY(QFileInfo(column.shelf()).isDir());
+        // The new shelf is empty: it says so instead of the folder being missing.
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Drop files here"));
+        QCOMPARE(column.controller->rootPath(), std::optional(column.shelf()));
+        QVERIFY(column.shot(QStringLiteral("files-standard-shelf-again.png")));
     }
 };
 
