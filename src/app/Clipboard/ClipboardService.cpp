@@ -192,18 +192,18 @@ void ClipboardService::start() {
                            m_monitor.start();
                            notify();
                        });
-    await<std::optional<QString>>(m_store->takeSetAsideName(), this,
-                                  [this](std::optional<std::optional<QString>> name) {
-                                      if (!name || !*name)
-                                          return;
-                                      m_setAsideName = *name;
-                                      notify();
-                                  });
+    await<std::optional<ClipStore::SetAside>>(
+        m_store->takeSetAside(), this, [this](std::optional<std::optional<ClipStore::SetAside>> setAside) {
+            if (!setAside || !*setAside)
+                return;
+            m_setAside = *setAside;
+            notify();
+        });
 }
 
 void ClipboardService::forgetSetAside() {
-    if (m_setAsideName) {
-        m_setAsideName.reset();
+    if (m_setAside) {
+        m_setAside.reset();
         notify();
     }
 }

@@ -80,7 +80,7 @@ public:
     std::optional<QString> saveProblem() const { return m_saveProblem; }
     bool keptInMemoryOnly() const { return m_keptInMemoryOnly; }
     // Where the stored history went when it could not be read at start, until the user has seen it.
-    std::optional<QString> setAsideName() const { return m_setAsideName; }
+    const std::optional<ClipStore::SetAside>& setAside() const { return m_setAside; }
     void forgetSetAside();
 
     void setPaused(bool paused);
@@ -159,7 +159,7 @@ private:
     bool m_retryWaiting = false;
     bool m_keptInMemoryOnly = false;
     std::optional<QString> m_saveProblem;
-    std::optional<QString> m_setAsideName;
+    std::optional<ClipStore::SetAside> m_setAside;
     QHash<QString, QMap<QString, QByteArray>> m_memoryAttachments;
     bool m_saveScheduled = false;
     TimerHandle m_saveTimer;
