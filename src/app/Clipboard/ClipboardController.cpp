@@ -322,11 +322,11 @@ void ClipboardController::showSetAside(const ClipStore::SetAside& setAside) {
         recovered = tr("No clips could be recovered from it.");
     } else if (count == 1) {
         //: Clipboard column: the stored history was damaged, and one clip was read back from it
-        title = tr("The clipboard history was damaged; 1 clip came back.");
+        title = tr("History damaged: 1 clip recovered");
         recovered = tr("1 clip was recovered from it.");
     } else {
         //: Clipboard column: the stored history was damaged, and %n clips were read back from it
-        title = tr("The clipboard history was damaged; %n clips came back.", nullptr, count);
+        title = tr("History damaged: %n clips recovered", nullptr, count);
         recovered = tr("%n clips were recovered from it.", nullptr, count);
     }
     m_view->showSaveWarning(

@@ -75,9 +75,8 @@ private slots:
             makeClip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000002"_s, u"cut clip"_s, ClipKind::text, 120);
         const ClipHistory history({cut, kept}, 100, false);
         const QByteArray whole = *HistoryDocument::encoded(history.json());
-        QTest::newRow("ours, cut mid-clip")
-            << whole.left(whole.indexOf("cut clip"))
-            << u"The clipboard history was damaged; 1 clip came back."_s << QStringList{kept.id};
+        QTest::newRow("ours, cut mid-clip") << whole.left(whole.indexOf("cut clip"))
+                                            << u"History damaged: 1 clip recovered"_s << QStringList{kept.id};
     }
     void aDamagedHistoryIsSetAsideAndSaid() {
         QFETCH(QByteArray, stored);
@@ -96,6 +95,11 @@ private slots:
         QTRY_VERIFY(warning->isVisibleTo(f.controller->columnView()));
         QCOMPARE(warning->text(), title);
         QVERIFY(warning->toolTip().contains(setAside));
+        if (!favorites.isEmpty()) {
+            f.controller->columnView()->resize(320, 300);
+            QVERIFY(
+                f.controller->columnView()->grab().save(artifactsPath(u"clipboard-recovered-notice.png"_s)));
+        }
         QVERIFY(warning->toolTip().contains(favorites.isEmpty() ? u"No clips"_s : u"1 clip was recovered"_s));
 
         warning->click();
