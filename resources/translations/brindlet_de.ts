@@ -2766,9 +2766,37 @@ Button: removes the list of clips</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>It was set aside as “%1” and a new history begun. Click to dismiss.</source>
-        <extracomment>%1 is a file name in the Clipboard folder of the data folder</extracomment>
+        <source>No clips could be recovered from it.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 clip was recovered from it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n clips were recovered from it.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It was set aside as “%1”. %2 Click to dismiss.</source>
+        <extracomment>%1 is a file name in the Clipboard folder of the data folder; %2 says how many clips came back</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History damaged: 1 clip recovered</source>
+        <extracomment>Clipboard column: the stored history was damaged, and one clip was read back from it</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>History damaged: %n clips recovered</source>
+        <extracomment>Clipboard column: the stored history was damaged, and %n clips were read back from it</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -16,10 +16,12 @@
 #include <QCursor>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
@@ -55,10 +57,11 @@ QString firstCharacters(const QString& text, qsizetype count) {
     return position < 0 ? text : text.left(position);
 }
 
+// The row wraps and cuts the text itself (fittedText), so the label only draws its lines.
 QLabel* makeTextLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(systemFont(12));
-    label->setWordWrap(true);
+    label->setWordWrap(false);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setObjectName(QStringLiteral("clipboard.clip.text"));
@@ -72,6 +75,11 @@ QLabel* makeLineLabel(QWidget* parent, double pointSize, QFont::Weight weight) {
     truncateOnOneLine(label);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// The height of `lines` lines of text, at least one line of 15.
+double textHeightFor(int lines, const QFont& font) {
+    return std::max(15.0, lines * std::ceil(QFontMetricsF(font).lineSpacing()));
 }
 
 void setTextColor(QLabel* label, const QColor& color) {
@@ -141,7 +149,7 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
 
     // The preview is made once: it walks the clip's text.
     const QString preview = clip.isConcealed ? QString() : clip.preview();
-    m_textLabel->setText(shownText(clip, preview));
+    m_text = shownText(clip, preview);
     QColor textColor = palette().color(QPalette::WindowText);
     if (clip.isConcealed)
         textColor = Theme::color(ThemePalette::quietText(), this);
@@ -385,9 +393,15 @@ void ClipRowView::layoutRow() {
         button->setGeometry(int(edge - w), int(rounded((H - hint.height()) / 2)), int(w), hint.height());
         edge = edge - w + 4;
     }
-    const double textHeight = std::clamp(measured, 15.0, 15.0 * std::max(m_maximumLines, 1));
+    const double textHeight = measured;
     if ((m_hovered || m_showsActions) && !m_actionButtons.isEmpty())
         textWidth = std::max(0.0, edge - 6 - textX);
+    // A narrower text keeps the lines measured at the full width, cut sooner.
+    const QString shown = int(textWidth) == m_measured->width
+                              ? m_measured->fitted
+                              : fittedText(m_text, m_textLabel->font(), textWidth, m_measured->shown).text;
+    if (m_textLabel->text() != shown)
+        m_textLabel->setText(shown);
     const double block = nameBlock + lineHeight + 2 + textHeight;
     const double top = rounded((H - block) / 2);
     const QRect textFrame{int(textX), int(top), int(textWidth), int(textHeight)};
@@ -405,18 +419,68 @@ void ClipRowView::layoutRow() {
     m_copiedLabel->setGeometry(int(W - 34 - copiedWidth), 4, copiedWidth, int(rounded(14 * s)));
 }
 
-// The label's height for its text at a width; laying out the text is the dearest part of a row,
-// and a row is laid out several times for one clip.
+// The height of the text at a width; laying out the text is the dearest part of a row, and a row
+// is laid out several times for one clip.
 double ClipRowView::measuredTextHeight(int width) {
-    const QString& text = m_textLabel->text();
-    if (text.isEmpty())
-        return 15;
-    if (m_measured && m_measured->width == width && m_measured->lines == m_maximumLines &&
-        m_measured->font == m_textLabel->font() && m_measured->text == text)
-        return m_measured->height;
-    const double height = m_textLabel->heightForWidth(width);
-    m_measured = Measured{text, width, m_maximumLines, m_textLabel->font(), height};
-    return height;
+    const QFont font = m_textLabel->font();
+    if (!m_measured || m_measured->width != width || m_measured->lines != m_maximumLines ||
+        m_measured->font != font || m_measured->text != m_text) {
+        FittedText fitted = fittedText(m_text, font, width, std::max(m_maximumLines, 1));
+        m_measured = Measured{m_text,
+                              width,
+                              m_maximumLines,
+                              font,
+                              textHeightFor(fitted.lines, font),
+                              std::max(fitted.lines, 1),
+                              std::move(fitted.text)};
+    }
+    return m_measured->height;
+}
+
+ClipRowView::FittedText ClipRowView::fittedText(const QString& text, const QFont& font, double width,
+                                                int maximumLines) {
+    if (text.isEmpty() || maximumLines <= 0)
+        return {};
+    const double lineWidth = std::max(width, 1.0);
+    const QString laidOut = QString(text).replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    qsizetype lastStart = 0;
+    bool cut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        if (lines.size() == maximumLines) {
+            cut = true;
+            break;
+        }
+        lastStart = line.textStart();
+        lines.append(laidOut.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    const auto trimmedEnd = [](QString line) {
+        while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
+            line.chop(1);
+        return line;
+    };
+    for (QString& line : lines)
+        line = trimmedEnd(line);
+    if (cut) {
+        // The last line runs on into what did not fit and is cut at its tail; when the rest would
+        // fit whole (it was on lines of its own), the cut still shows.
+        const QFontMetricsF metrics(font);
+        const QString rest = laidOut.mid(lastStart).replace(QChar::LineSeparator, u' ');
+        QString last = metrics.elidedText(rest, Qt::ElideRight, lineWidth);
+        if (!last.endsWith(QChar(0x2026)))
+            last = metrics.elidedText(lines.last() + QChar(0x2026), Qt::ElideRight, lineWidth);
+        if (!last.endsWith(QChar(0x2026)))
+            last = QString(QChar(0x2026));
+        lines.last() = last;
+    }
+    return {lines.join(u'\n'), int(lines.size())};
 }
 
 void ClipRowView::enterEvent(QEnterEvent*) {
@@ -455,19 +519,14 @@ QString ClipRowView::shownText(const Clip& clip, const QString& preview) {
 }
 
 double ClipRowView::heightFor(const Clip& clip, double width, int maximumLines) {
-    static QLabel* measuring = nullptr;
-    if (!measuring) {
-        measuring = new QLabel;
-        measuring->setWordWrap(true);
-        measuring->setTextFormat(Qt::PlainText);
-    }
     const double s = Theme::textScale();
-    measuring->setFont(systemFont(12));
-    measuring->setText(shownText(clip));
+    const QFont font = systemFont(12);
     const double textX = width >= wideWidth ? 56 : 14;
     const double textWidth = std::max(0.0, width - textX - 32);
-    const double measured = measuring->heightForWidth(int(textWidth));
-    const double textHeight = maximumLines <= 0 ? 0 : std::clamp(measured, 15.0, 15.0 * maximumLines);
+    const double textHeight =
+        maximumLines <= 0
+            ? 0
+            : textHeightFor(fittedText(shownText(clip), font, textWidth, maximumLines).lines, font);
     const double lineHeight = rounded(13 * s);
     const double nameHeight = clip.name ? lineHeight : 0;
     return std::max(rounded(44 * s), std::ceil(textHeight + 2 + lineHeight + nameHeight + 16));

@@ -70,6 +70,13 @@ public:
     static QString accessibilityLabel(const Clip& clip);
     // The row's text for a clip: its preview's start, or the concealed placeholder.
     static QString shownText(const Clip& clip);
+    // Text as the row shows it in at most `maximumLines` lines of a width: wrapped at words (else
+    // anywhere), the last line cut at its tail with "…" when more follows.
+    struct FittedText {
+        QString text; // the lines, joined by line feeds
+        int lines = 0;
+    };
+    static FittedText fittedText(const QString& text, const QFont& font, double width, int maximumLines);
 
 signals:
     void clicked(const QString& id);
@@ -103,6 +110,8 @@ private:
         int lines = 0;
         QFont font;
         double height = 0;
+        int shown = 1;  // lines the height holds
+        QString fitted; // the text cut to them
     };
 
     int m_maximumLines = 2;
@@ -112,6 +121,7 @@ private:
     std::optional<int> m_focusedAction;
     bool m_takesPresses = false;
     std::optional<QString> m_clipID;
+    QString m_text; // the row's whole text, before it is fitted to the lines
     QWidget* m_content;
     RedactionBars* m_bars;
     FillView* m_pictureCover;

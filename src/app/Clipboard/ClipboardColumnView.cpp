@@ -111,7 +111,7 @@ void ClipboardColumnView::retrySave() {
         return;
     ClipboardService& service = m_controller->service();
     // The notice of a set-aside history only asks to be seen.
-    if (!service.saveProblem() && !service.keptInMemoryOnly() && service.setAsideName())
+    if (!service.saveProblem() && !service.keptInMemoryOnly() && service.setAside())
         service.forgetSetAside();
     else
         service.persist();

@@ -29,6 +29,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <limits>
 
 namespace brindlet {
 namespace {
@@ -299,12 +301,8 @@ void ClipboardController::show(const QList<Clip>& clips) {
             tr("The clipboard history is kept in memory only."),
             tr("Its file is damaged and could not be set aside, so it is not written over. "
                "What you copy now is gone when Brindlet quits."));
-    } else if (const auto setAside = m_service.setAsideName()) {
-        m_view->showSaveWarning(
-            //: Clipboard column: the stored history was damaged (for example cut short by a full disk)
-            tr("The clipboard history could not be read."),
-            //: %1 is a file name in the Clipboard folder of the data folder
-            tr("It was set aside as “%1” and a new history begun. Click to dismiss.").arg(*setAside));
+    } else if (const auto& setAside = m_service.setAside()) {
+        showSetAside(*setAside);
     } else {
         m_view->hideSaveWarning();
     }
@@ -312,6 +310,29 @@ void ClipboardController::show(const QList<Clip>& clips) {
     m_view->showDetail(m_showsDetail ? current : std::nullopt, m_service);
     m_view->layoutNow();
     headerChanged();
+}
+
+void ClipboardController::showSetAside(const ClipStore::SetAside& setAside) {
+    const int count = int(std::min<qsizetype>(setAside.recovered, std::numeric_limits<int>::max()));
+    QString title;
+    QString recovered;
+    if (count == 0) {
+        //: Clipboard column: the stored history was damaged (for example cut short by a full disk)
+        title = tr("The clipboard history could not be read.");
+        recovered = tr("No clips could be recovered from it.");
+    } else if (count == 1) {
+        //: Clipboard column: the stored history was damaged, and one clip was read back from it
+        title = tr("History damaged: 1 clip recovered");
+        recovered = tr("1 clip was recovered from it.");
+    } else {
+        //: Clipboard column: the stored history was damaged, and %n clips were read back from it
+        title = tr("History damaged: %n clips recovered", nullptr, count);
+        recovered = tr("%n clips were recovered from it.", nullptr, count);
+    }
+    m_view->showSaveWarning(
+        title,
+        //: %1 is a file name in the Clipboard folder of the data folder; %2 says how many clips came back
+        tr("It was set aside as “%1”. %2 Click to dismiss.").arg(setAside.name, recovered));
 }
 
 std::optional<QString> ClipboardController::emptyMessage(bool isEmpty) const {

@@ -3,6 +3,7 @@
 #include "app/Clipboard/ClipRowAction.h"
 #include "app/Columns/ColumnContent.h"
 #include "core/Clipboard/Clip.h"
+#include "core/Clipboard/ClipStore.h"
 #include "core/Settings/SettingsObservation.h"
 
 #include <QFuture>
@@ -83,6 +84,7 @@ public:
     // Whether a search is running on another thread.
     bool isSearching() const { return m_runningSearch.has_value(); }
     // The state text for an empty (or not) list; nothing: none.
+    void showSetAside(const ClipStore::SetAside& setAside);
     std::optional<QString> emptyMessage(bool isEmpty) const;
 
     // Clip actions. `form`: nothing (as copied), "plain", or a colour format's name.

@@ -11,6 +11,7 @@
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Apps/FrontApplication.h"
 #include "platform/Apps/InMemoryFrontApplication.h"
+#include "platform/Language/AppLanguage.h"
 #include "platform/Pasteboard/InMemoryPasteboard.h"
 
 namespace brindlet {
@@ -33,8 +34,15 @@ std::unique_ptr<FrontApplication> makeFront(const LaunchOptions& options) {
 std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pasteboard& pasteboard,
                                               FrontApplication& front) {
     const ClipboardService::Services services{
-        context.trace,  context.settings,           context.clock,           pasteboard, &front,
-        &context.shell, ApplicationIndex::shared(), context.options.testMode};
+        context.trace,
+        context.settings,
+        context.clock,
+        pasteboard,
+        &front,
+        &context.shell,
+        ApplicationIndex::shared(),
+        context.options.testMode,
+        std::make_shared<const AppLanguage>(AppLanguage::preferencesFolder(context.build.bundleIdentifier))};
     return std::make_unique<ClipboardService>(
         services, std::make_unique<ClipStore>(context.dataRoot.path() + QStringLiteral("/Clipboard")));
 }

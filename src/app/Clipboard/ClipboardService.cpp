@@ -8,20 +8,27 @@
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Text/KeyCombo.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Apps/FrontApplication.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QKeySequence>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QUrl>
 #include <QUuid>
 #include <QtConcurrent>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace brindlet {
 
@@ -124,8 +131,9 @@ ClipboardService::ClipboardService(const Services& services, std::unique_ptr<Cli
                                    RetryDelays delays)
     : m_trace(services.trace), m_settings(services.settings), m_clock(services.clock),
       m_front(services.front), m_shell(services.shell), m_apps(services.apps), m_testMode(services.testMode),
-      m_store(std::move(store)), m_monitor(services.pasteboard, services.clock, services.apps),
-      m_delays(delays), m_retryDelay(delays.first), m_images(fullCacheCost), m_rowImages(rowCacheCost) {
+      m_language(services.language), m_store(std::move(store)),
+      m_monitor(services.pasteboard, services.clock, services.apps), m_delays(delays),
+      m_retryDelay(delays.first), m_images(fullCacheCost), m_rowImages(rowCacheCost) {
     m_trace.note(QStringLiteral("clipboard.make"));
 }
 
@@ -185,6 +193,7 @@ void ClipboardService::start() {
                            discard(replaced);
                            m_loaded = true;
                            addSampleFavoriteIfNeeded();
+                           translateSampleFavoriteIfNeeded();
                            // The first search then finds every clip folded already.
                            QThreadPool::globalInstance()->start(
                                [history = m_history] { history.prepareSearch(); });
@@ -192,18 +201,18 @@ void ClipboardService::start() {
                            m_monitor.start();
                            notify();
                        });
-    await<std::optional<QString>>(m_store->takeSetAsideName(), this,
-                                  [this](std::optional<std::optional<QString>> name) {
-                                      if (!name || !*name)
-                                          return;
-                                      m_setAsideName = *name;
-                                      notify();
-                                  });
+    await<std::optional<ClipStore::SetAside>>(
+        m_store->takeSetAside(), this, [this](std::optional<std::optional<ClipStore::SetAside>> setAside) {
+            if (!setAside || !*setAside)
+                return;
+            m_setAside = *setAside;
+            notify();
+        });
 }
 
 void ClipboardService::forgetSetAside() {
-    if (m_setAsideName) {
-        m_setAsideName.reset();
+    if (m_setAside) {
+        m_setAside.reset();
         notify();
     }
 }
@@ -636,29 +645,111 @@ void ClipboardService::addFavorite(const QString& text, const std::optional<QStr
     notify();
 }
 
-QString ClipboardService::sampleFavoriteText() {
+namespace {
+
+//: The name of the sample favorite made on first launch
+const char* const sampleName = QT_TRANSLATE_NOOP("ClipboardService", "Your favorites");
+//: The sample favorite made on first launch; the value is the history window’s shortcut, such as
+//: Ctrl+Alt+V
+const char* const sampleWithKey = QT_TRANSLATE_NOOP(
+    "ClipboardService", "Star a clip to keep it here: favorites stay when the history is cleared. "
+                        "Click one to copy it, or pick it with %1. Right-click to name or delete one.");
+//: The sample favorite made on first launch, when the history window has no shortcut
+const char* const sampleWithoutKey = QT_TRANSLATE_NOOP(
+    "ClipboardService", "Star a clip to keep it here: favorites stay when the history is cleared. "
+                        "Click one to copy it, or pick it in the history window. Right-click to name "
+                        "or delete one.");
+
+// The sample's text through a lookup of its source texts, with the shortcut as `symbol` writes it.
+QString sampleText(const std::function<QString(const char*)>& translate,
+                   const std::function<QString(const ShortcutKey&)>& symbol) {
     if (const auto key = Shortcuts::currentKey(u"global.historyWindow"))
-        //: The sample favorite made on first launch; the value is the history window’s shortcut, such as
-        //: Ctrl+Alt+V
-        return QCoreApplication::translate(
-                   "ClipboardService",
-                   "Star a clip to keep it here: favorites stay when the history is cleared. "
-                   "Click one to copy it, or pick it with %1. Right-click to name or delete one.")
-            .arg(key->symbol());
-    //: The sample favorite made on first launch, when the history window has no shortcut
-    return QCoreApplication::translate(
-        "ClipboardService", "Star a clip to keep it here: favorites stay when the history is cleared. "
-                            "Click one to copy it, or pick it in the history window. Right-click to name "
-                            "or delete one.");
+        return translate(sampleWithKey).arg(symbol(*key));
+    return translate(sampleWithoutKey);
+}
+
+// The shortcut as a language's Qt translation writes it ("Strg+Alt+V"); Qt's own words without one.
+QString symbolIn(const ShortcutKey& key, const QTranslator* qt) {
+    const auto combination = KeyCombo(key).keyCombination();
+    if (!combination)
+        return key.symbol();
+    QStringList words = QKeySequence(*combination).toString(QKeySequence::PortableText).split(u'+');
+    for (QString& word : words) {
+        const QString translated = qt ? qt->translate("QShortcut", word.toUtf8().constData()) : QString();
+        if (!translated.isEmpty())
+            word = translated;
+    }
+    return words.join(u'+');
+}
+
+QString translated(const char* source) {
+    return QCoreApplication::translate("ClipboardService", source);
+}
+
+} // namespace
+
+QString ClipboardService::sampleFavoriteText() {
+    return sampleText(translated, [](const ShortcutKey& key) { return key.symbol(); });
+}
+
+QList<ClipboardService::SampleVersion> ClipboardService::sampleFavoriteVersions(const AppLanguage& language) {
+    QList<SampleVersion> versions;
+    for (const QString& code : language.localizations()) {
+        const std::unique_ptr<QTranslator> translator = language.translator(code);
+        if (!translator)
+            continue;
+        const auto translate = [&translator](const char* source) {
+            const QString text = translator->translate("ClipboardService", source);
+            return text.isEmpty() ? QString::fromUtf8(source) : text;
+        };
+        QTranslator qt;
+        const bool hasQt = qt.load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        const auto symbol = [&](const ShortcutKey& key) { return symbolIn(key, hasQt ? &qt : nullptr); };
+        versions.append({translate(sampleName), sampleText(translate, symbol)});
+        if (code.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0) {
+            const auto british = [](QString text) {
+                return text.replace(QLatin1String("favorites"), QLatin1String("favourites"));
+            };
+            versions.append({british(translate(sampleName)), british(sampleText(translate, symbol))});
+        }
+    }
+    return versions;
 }
 
 void ClipboardService::addSampleFavoriteIfNeeded() {
     if (m_testMode || m_settings.value(Setting::clipboardSampleCreated()))
         return;
     m_settings.set(Setting::clipboardSampleCreated(), true);
-    //: The name of the sample favorite made on first launch
-    addFavorite(sampleFavoriteText(), QCoreApplication::translate("ClipboardService", "Your favorites"),
-                ClipList::favoritesID);
+    if (m_language)
+        m_settings.set(Setting::clipboardSampleLanguage(), m_language->current());
+    addFavorite(sampleFavoriteText(), translated(sampleName), ClipList::favoritesID);
+}
+
+// Rewrites the sample in the language now in effect, unless the user made it their own.
+void ClipboardService::translateSampleFavoriteIfNeeded() {
+    if (!m_language || !m_settings.value(Setting::clipboardSampleCreated()))
+        return;
+    const QString current = m_language->current();
+    if (m_settings.value(Setting::clipboardSampleLanguage()) == current)
+        return;
+    m_settings.set(Setting::clipboardSampleLanguage(), current);
+    const SampleVersion now{translated(sampleName), sampleFavoriteText()};
+    QList<SampleVersion> old = sampleFavoriteVersions(*m_language);
+    old.removeAll(now);
+    for (const Clip& clip : m_history.clips()) {
+        if (!clip.isHandmade || !clip.name)
+            continue;
+        const SampleVersion held{*clip.name, clip.text};
+        if (!old.contains(held))
+            continue;
+        const QString id = clip.id;
+        discard(
+            m_history.edit(id, now.text, ClipboardReader::hash(QStringLiteral("text"), now.text.toUtf8())));
+        m_history.rename(id, now.name);
+        scheduleSave();
+        return;
+    }
 }
 
 // Pictures

@@ -20,6 +20,7 @@
 
 namespace brindlet {
 
+class AppLanguage;
 class AppShell;
 class ApplicationIndex;
 class Clock;
@@ -46,6 +47,8 @@ public:
         AppShell* shell = nullptr;                    // the usage log; none in tests
         std::shared_ptr<const ApplicationIndex> apps; // names the source of a copy
         bool testMode = false;
+        // The languages the sample favourite may be written in; none leaves it as written.
+        std::shared_ptr<const AppLanguage> language = nullptr;
     };
     // Seconds before the first retry of a failed save, and the longest wait between retries.
     struct RetryDelays {
@@ -80,7 +83,7 @@ public:
     std::optional<QString> saveProblem() const { return m_saveProblem; }
     bool keptInMemoryOnly() const { return m_keptInMemoryOnly; }
     // Where the stored history went when it could not be read at start, until the user has seen it.
-    std::optional<QString> setAsideName() const { return m_setAsideName; }
+    const std::optional<ClipStore::SetAside>& setAside() const { return m_setAside; }
     void forgetSetAside();
 
     void setPaused(bool paused);
@@ -117,6 +120,14 @@ public:
 
     // The text of the sample favourite with the history window's current shortcut.
     static QString sampleFavoriteText();
+    struct SampleVersion {
+        QString name;
+        QString text;
+        friend bool operator==(const SampleVersion&, const SampleVersion&) = default;
+    };
+    // The names and texts a sample favourite may hold: one per language the application has, and
+    // the English one spelt "favourites".
+    static QList<SampleVersion> sampleFavoriteVersions(const AppLanguage& language);
 
 signals:
     // The history or the service's state changed.
@@ -130,6 +141,7 @@ private:
     void add(const ClipCapture& capture);
     void forgetConcealed(const QString& id);
     void addSampleFavoriteIfNeeded();
+    void translateSampleFavoriteIfNeeded();
     void removeOrphans(const QDateTime& cutOff);
     void runSave(const std::shared_ptr<QPromise<SaveResult>>& promise);
     void scheduleRetry();
@@ -148,6 +160,7 @@ private:
     AppShell* m_shell;
     std::shared_ptr<const ApplicationIndex> m_apps;
     bool m_testMode;
+    std::shared_ptr<const AppLanguage> m_language;
     std::shared_ptr<ClipStore> m_store;
     ClipboardMonitor m_monitor;
     ClipHistory m_history;
@@ -159,7 +172,7 @@ private:
     bool m_retryWaiting = false;
     bool m_keptInMemoryOnly = false;
     std::optional<QString> m_saveProblem;
-    std::optional<QString> m_setAsideName;
+    std::optional<ClipStore::SetAside> m_setAside;
     QHash<QString, QMap<QString, QByteArray>> m_memoryAttachments;
     bool m_saveScheduled = false;
     TimerHandle m_saveTimer;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 
 namespace brindlet {
 namespace {
@@ -54,6 +55,9 @@ NewFavoriteForm::NewFavoriteForm(QWidget* parent) : QWidget(parent, Qt::Popup) {
     m_cancel->setGeometry(fromBottom(120, 10, 76, 26));
     connect(m_add, &QPushButton::clicked, this, &NewFavoriteForm::addClicked);
     connect(m_cancel, &QPushButton::clicked, this, &NewFavoriteForm::cancelClicked);
+    // Return reaches the focused field first: the text area would type a line break with it.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_textView, m_nameField, m_add, m_cancel})
+        field->installEventFilter(this);
 }
 
 void NewFavoriteForm::setTitle(const QString& title) {
@@ -98,13 +102,32 @@ void NewFavoriteForm::finish(const Result& result) {
         onDone(result);
 }
 
+bool NewFavoriteForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (watched == m_textView && modifiers == Qt::ShiftModifier) {
+        m_textView->textCursor().insertText(QStringLiteral("\n"));
+        m_textView->ensureCursorVisible();
+        return true;
+    }
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        addClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void NewFavoriteForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cancelClicked();
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier && !m_textView->hasFocus()) {
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
         addClicked();
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/Clipboard/ClipStore.h"
 
+#include "core/Clipboard/HistoryDocument.h"
 #include "core/Log.h"
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
@@ -69,8 +70,8 @@ QFuture<ClipHistory> ClipStore::load(qint64 limit, bool keepsRepeats) {
     return m_worker.run([this, limit, keepsRepeats] { return loadNow(limit, keepsRepeats); });
 }
 
-QFuture<std::optional<QString>> ClipStore::takeSetAsideName() {
-    return m_worker.run([this] { return std::exchange(m_setAsideName, std::nullopt); });
+QFuture<std::optional<ClipStore::SetAside>> ClipStore::takeSetAside() {
+    return m_worker.run([this] { return std::exchange(m_setAside, std::nullopt); });
 }
 
 QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
@@ -105,26 +106,37 @@ ClipHistory ClipStore::loadNow(qint64 limit, bool keepsRepeats) {
         return ClipHistory({}, limit, keepsRepeats);
     const auto bytes = RegularFile::read(document, documentLimit);
     if (!bytes || bytes->size() > documentLimit)
-        return setAside(limit, keepsRepeats);
-    const auto json = JSONValue::decode(*bytes);
-    if (!json)
-        return setAside(limit, keepsRepeats);
-    if (auto history = ClipHistory::fromJson(*json, limit, keepsRepeats))
-        return std::move(*history);
-    return setAside(limit, keepsRepeats);
+        return setAside(std::nullopt, limit, keepsRepeats);
+    if (const auto json = JSONValue::decode(*bytes)) {
+        if (auto history = ClipHistory::fromJson(*json, limit, keepsRepeats))
+            return std::move(*history);
+    }
+    return setAside(HistoryDocument::recovered(*bytes, limit, keepsRepeats), limit, keepsRepeats);
 }
 
-ClipHistory ClipStore::setAside(qint64 limit, bool keepsRepeats) {
+ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 limit, bool keepsRepeats) {
+    const bool namesOurFormat = recovered.has_value();
+    ClipHistory history = recovered ? std::move(*recovered) : ClipHistory({}, limit, keepsRepeats);
     const QString target = path(setAsideName(m_now()));
     if (const auto error = moveWithoutReplacing(path(indexName), target)) {
+        // What came back still serves this run, from memory only.
         m_writable = false;
         qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
-    } else {
-        m_setAsideName = QFileInfo(target).fileName();
-        qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
-                  qUtf8Printable(*m_setAsideName));
+        return history;
     }
-    return ClipHistory({}, limit, keepsRepeats);
+    m_setAside = SetAside{QFileInfo(target).fileName(), history.clips().size()};
+    qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
+              qUtf8Printable(m_setAside->name));
+    if (namesOurFormat) {
+        // The damaged file stays set aside as it was; what it still held starts a new document.
+        if (const auto saved = saveNow(history.json(), {}, {}); !saved)
+            qCWarning(Log::app(), "The clips recovered from the clipboard history could not be saved: %s",
+                      qUtf8Printable(saved.error().description()));
+        else
+            qCInfo(Log::app(), "%lld clips recovered from the set-aside clipboard history",
+                   qlonglong(m_setAside->recovered));
+    }
+    return history;
 }
 
 ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& document,
@@ -137,7 +149,7 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
         if (auto written = writeNow(it.value(), it.key()); !written)
             return std::unexpected(written.error());
     }
-    const auto bytes = document.encoded(JSONValue::Layout::Compact);
+    const auto bytes = HistoryDocument::encoded(document);
     if (!bytes)
         return std::unexpected(
             Failure{Failure::Kind::Encoding, indexName, JSONValue::description(bytes.error())});

@@ -45,9 +45,17 @@ public:
 
     const QString& folder() const { return m_folder; }
 
+    // What the load made of a damaged document: the name it was set aside under, and how many
+    // clips came back from it into the new history.
+    struct SetAside {
+        QString name;
+        qsizetype recovered = 0;
+        friend bool operator==(const SetAside&, const SetAside&) = default;
+    };
+
     QFuture<ClipHistory> load(qint64 limit, bool keepsRepeats);
-    // The name a damaged document was set aside under by the load, answered once.
-    QFuture<std::optional<QString>> takeSetAsideName();
+    // Answered once.
+    QFuture<std::optional<SetAside>> takeSetAside();
     // Writes the attachments, then the document, then removes the names no longer used.
     QFuture<Result<SaveOutcome>> save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
                                       const QSet<QString>& removing);
@@ -61,7 +69,7 @@ public:
 
 private:
     ClipHistory loadNow(qint64 limit, bool keepsRepeats);
-    ClipHistory setAside(qint64 limit, bool keepsRepeats);
+    ClipHistory setAside(std::optional<ClipHistory> recovered, qint64 limit, bool keepsRepeats);
     Result<SaveOutcome> saveNow(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
                                 const QSet<QString>& removing);
     Result<void> writeNow(const QByteArray& bytes, const QString& name);
@@ -72,9 +80,9 @@ private:
 
     const QString m_folder;
     const Now m_now;
-    bool m_writable = true;                // touched only on the worker
-    std::optional<QString> m_setAsideName; // touched only on the worker
-    SerialWorker m_worker;                 // last: stops before the rest goes
+    bool m_writable = true;             // touched only on the worker
+    std::optional<SetAside> m_setAside; // touched only on the worker
+    SerialWorker m_worker;              // last: stops before the rest goes
 };
 
 } // namespace brindlet

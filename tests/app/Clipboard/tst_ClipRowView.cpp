@@ -6,11 +6,15 @@
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/RedactionBars.h"
 #include "app/Look/FillView.h"
+#include "app/Look/Theme.h"
 #include "core/Notes/NoteText.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QToolButton>
+#include <cmath>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -62,6 +66,63 @@ private slots:
         QVERIFY(row.actionButtons().at(0)->isVisibleTo(&row));
         row.setHovered(false);
         QVERIFY(!row.actionButtons().at(0)->isVisibleTo(&row));
+    }
+
+    // A long text shows as many whole lines as the row allows, the last cut with "…", and no ink
+    // of a further line below them, in the column (2 lines) and the history window (5), at any
+    // text scale.
+    void longTextEndsOnItsLastLine_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("column") << 2 << 1.0;
+        QTest::newRow("column, larger text") << 2 << 1.5;
+        QTest::newRow("window") << 5 << 1.0;
+        QTest::newRow("window, larger text") << 5 << 1.5;
+    }
+    void longTextEndsOnItsLastLine() {
+        QFETCH(int, lines);
+        QFETCH(double, scale);
+        const double scaleBefore = Theme::textScale();
+        Theme::setTextScale(scale);
+        const auto restore = qScopeGuard([scaleBefore] { Theme::setTextScale(scaleBefore); });
+        ClipFixture f;
+        QString text;
+        for (int i = 1; i <= 40; ++i)
+            text += u"word%1 "_s.arg(i);
+        const Clip clip = makeClip(u"a"_s, text);
+        ClipRowView row;
+        row.setMaximumLines(lines);
+        row.configure(clip, false, *f.service, QDateTime::currentDateTimeUtc());
+        const int width = 300;
+        const int height =
+            lines == 2 ? int(ClipListView::rowHeight(clip)) : int(ClipRowView::heightFor(clip, width, lines));
+        row.resize(width, height);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+        const QLabel* label = row.textLabel();
+        QVERIFY(label->text().endsWith(u"…"_s));
+        QCOMPARE(int(label->text().count(u'\n')), lines - 1);
+        const int lineSpacing = int(std::ceil(QFontMetricsF(label->font()).lineSpacing()));
+        const int textBottom = label->y() + lines * lineSpacing;
+        QVERIFY2(label->height() >= lines * lineSpacing, "the allowed lines show whole");
+        QVERIFY(row.detailLabel()->y() >= textBottom);
+
+        const QImage image = row.grab().toImage();
+        QVERIFY(image.save(test::artifactsPath(u"clip-row-%1-lines-%2.png"_s.arg(lines).arg(scale))));
+        const qreal ratio = image.devicePixelRatio();
+        // Between the kind symbol and the text: the row's own ground.
+        const QRgb background = image.pixel(int((label->x() - 2) * ratio), int(textBottom * ratio));
+        int ink = 0;
+        for (int y = int(textBottom * ratio); y < int(row.detailLabel()->y() * ratio); ++y)
+            for (int x = int(label->x() * ratio); x < int((label->x() + label->width()) * ratio); ++x)
+                ink += image.pixel(x, y) != background;
+        QCOMPARE(ink, 0);
+        int written = 0;
+        for (int y = int(label->y() * ratio); y < int(textBottom * ratio); ++y)
+            for (int x = int(label->x() * ratio); x < int((label->x() + label->width()) * ratio); ++x)
+                written += image.pixel(x, y) != background;
+        QVERIFY(written > 0);
     }
 
     void heightsOfRows() {

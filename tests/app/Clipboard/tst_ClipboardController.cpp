@@ -5,11 +5,14 @@
 #include "app/Clipboard/ClipDetailView.h"
 #include "app/Clipboard/ClipListView.h"
 #include "app/Clipboard/ClipboardColumnView.h"
+#include "core/Clipboard/HistoryDocument.h"
 #include "core/Settings/Setting.h"
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/Pasteboard/WriteOnlyPasteboard.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -54,31 +57,66 @@ class TestClipboardController : public QObject {
 
 private slots:
     // A history found emptied or cut short (a machine that stopped while its disk was full) is set
-    // aside whole, and the column says where until the notice is clicked.
+    // aside whole; what still reads whole in a document of ours comes back, and the column says how
+    // much and where the rest went until the notice is clicked. The next start has nothing to say.
     void aDamagedHistoryIsSetAsideAndSaid_data() {
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("favorites");
+        QTest::newRow("empty") << QByteArray() << u"The clipboard history could not be read."_s
+                               << QStringList();
         QTest::newRow("cut short") << QByteArray(
-            "{\"clips\":[{\"id\":\"0F8A2C11-5D3E-4A9B-8C7D-112233445566\",\"te");
+                                          "{\"clips\":[{\"id\":\"0F8A2C11-5D3E-4A9B-8C7D-112233445566\",\"te")
+                                   << u"The clipboard history could not be read."_s << QStringList();
+        Clip kept = makeClip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000001"_s, u"kept clip"_s, ClipKind::text, 60);
+        kept.favorited = kept.used;
+        // Older, so it comes after the favourite in the document.
+        const Clip cut =
+            makeClip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000002"_s, u"cut clip"_s, ClipKind::text, 120);
+        const ClipHistory history({cut, kept}, 100, false);
+        const QByteArray whole = *HistoryDocument::encoded(history.json());
+        QTest::newRow("ours, cut mid-clip") << whole.left(whole.indexOf("cut clip"))
+                                            << u"History damaged: 1 clip recovered"_s << QStringList{kept.id};
     }
     void aDamagedHistoryIsSetAsideAndSaid() {
         QFETCH(QByteArray, stored);
+        QFETCH(QString, title);
+        QFETCH(QStringList, favorites);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as history\\.damaged-"));
         ClipFixture f([&](const QString& folder) { QVERIFY(writeFile(folder + "/history.json", stored)); });
-        QTRY_VERIFY(f.service->setAsideName());
-        const QString setAside = *f.service->setAsideName();
+        QTRY_VERIFY(f.service->setAside());
+        const QString setAside = f.service->setAside()->name;
         QCOMPARE(readFile(f.dir.filePath(setAside)), stored);
+        f.controller->selectTab(u"favorites"_s);
+        QTRY_COMPARE(ids(f.controller->columnView()->listView()->clips()), favorites);
 
         auto* warning = f.controller->columnView()->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
         QVERIFY(warning);
         QTRY_VERIFY(warning->isVisibleTo(f.controller->columnView()));
-        QCOMPARE(warning->text(), u"The clipboard history could not be read."_s);
+        QCOMPARE(warning->text(), title);
         QVERIFY(warning->toolTip().contains(setAside));
+        if (!favorites.isEmpty()) {
+            f.controller->columnView()->resize(320, 300);
+            QVERIFY(
+                f.controller->columnView()->grab().save(artifactsPath(u"clipboard-recovered-notice.png"_s)));
+        }
+        QVERIFY(warning->toolTip().contains(favorites.isEmpty() ? u"No clips"_s : u"1 clip was recovered"_s));
 
         warning->click();
         QTRY_VERIFY(!warning->isVisibleTo(f.controller->columnView()));
-        QVERIFY(!f.service->setAsideName());
+        QVERIFY(!f.service->setAside());
         QVERIFY(!f.service->saveProblem());
+
+        ClipFixture next([&](const QString& folder) {
+            for (const QString& name : QDir(f.dir.path()).entryList(QDir::Files))
+                QVERIFY(QFile::copy(f.dir.filePath(name), folder + u'/' + name));
+        });
+        next.controller->selectTab(u"favorites"_s);
+        QTRY_COMPARE(ids(next.controller->columnView()->listView()->clips()), favorites);
+        QVERIFY(!next.service->setAside());
+        auto* nextWarning =
+            next.controller->columnView()->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
+        QVERIFY(!nextWarning->isVisibleTo(next.controller->columnView()));
     }
 
     void tabsNameTheListsAndAStaleChoiceReadsAsHistory() {

@@ -4,8 +4,10 @@
 #include "app/Environment/ServiceTrace.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Text/Shortcuts.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Apps/InMemoryFrontApplication.h"
+#include "platform/Language/AppLanguage.h"
 #include "platform/Pasteboard/InMemoryPasteboard.h"
 
 #include <QBuffer>
@@ -37,9 +39,15 @@ struct Fixture {
     InMemoryFrontApplication front;
     std::unique_ptr<ClipboardService> service;
 
-    explicit Fixture(bool testMode = true) {
+    explicit Fixture(bool testMode = true, std::shared_ptr<const AppLanguage> language = nullptr) {
+        make(testMode, std::move(language));
+    }
+    // A service anew over the same store and settings, as at the next start.
+    void make(bool testMode, std::shared_ptr<const AppLanguage> language) {
+        service.reset();
         service = std::make_unique<ClipboardService>(
-            ClipboardService::Services{trace, settings, clock, pasteboard, &front, nullptr, {}, testMode},
+            ClipboardService::Services{
+                trace, settings, clock, pasteboard, &front, nullptr, {}, testMode, std::move(language)},
             std::make_unique<ClipStore>(folder(), [] { return damagedAt; }));
     }
     QString folder() const { return dir.path() + u"/Clipboard"_s; }
@@ -380,6 +388,76 @@ private slots:
         QCOMPARE(favorites.first().name, std::optional(u"Your favorites"_s));
         QCOMPARE(favorites.first().text, ClipboardService::sampleFavoriteText());
         QVERIFY(f.settings.value(Setting::clipboardSampleCreated()));
+    }
+
+    // Made in English, the sample comes back in German at a start in German, unless the user made it
+    // their own; the British spelling counts as English; a start in the same language writes nothing.
+    void theSampleFavouriteFollowsTheLanguage_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("untouched") << QString() << u"de"_s << true;
+        QTest::newRow("renamed") << u"rename"_s << u"de"_s << false;
+        QTest::newRow("edited") << u"edit"_s << u"de"_s << false;
+        QTest::newRow("another shortcut") << u"shortcut"_s << u"de"_s << false;
+        QTest::newRow("favourites") << u"british"_s << u"de"_s << true;
+        QTest::newRow("same language") << QString() << u"en"_s << false;
+    }
+    void theSampleFavouriteFollowsTheLanguage() {
+        QFETCH(QString, change);
+        QFETCH(QString, then);
+        QFETCH(bool, rewritten);
+        const auto resetKeys = qScopeGuard([] { Shortcuts::setOverrides({}); });
+        QTemporaryDir preferences;
+        Fixture f;
+        {
+            auto english = std::make_shared<AppLanguage>(preferences.path());
+            QVERIFY(english->setChosen(u"en"_s));
+            english->install();
+            if (change == u"shortcut")
+                Shortcuts::setOverrides(ShortcutOverrides({{"global.historyWindow", "shift+command+v"}}));
+            f.make(false, english);
+            QVERIFY(f.start());
+        }
+        QCOMPARE(f.settings.value(Setting::clipboardSampleLanguage()), u"en"_s);
+        QCOMPARE(f.service->history().favorites().size(), 1);
+        const QString id = f.service->history().favorites().first().id;
+        const auto british = [](QString text) { return text.replace(u"favorites"_s, u"favourites"_s); };
+        const Clip made = *f.service->history().clip(id);
+        if (change == u"rename")
+            f.service->history().rename(id, u"Mine"_s);
+        else if (change == u"edit")
+            f.service->history().edit(id, u"my own words"_s, u"mine"_s);
+        else if (change == u"british") {
+            f.service->history().rename(id, british(*made.name));
+            f.service->history().edit(id, british(made.text), u"british"_s);
+        }
+        Shortcuts::setOverrides({});
+        f.service->notify();
+        QVERIFY(f.saved());
+        const QByteArray marker = change == u"rename"    ? "Mine"
+                                  : change == u"edit"    ? "my own words"
+                                  : change == u"british" ? "Your favourites"
+                                                         : "Your favorites";
+        QTRY_VERIFY(f.document().contains(marker));
+        const Clip before = *f.service->history().clip(id);
+
+        auto later = std::make_shared<AppLanguage>(preferences.path());
+        QVERIFY(later->setChosen(then));
+        later->install();
+        f.make(false, later);
+        QVERIFY(f.start());
+        QCOMPARE(f.settings.value(Setting::clipboardSampleLanguage()), then);
+        const Clip after = *f.service->history().clip(id);
+        if (!rewritten) {
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(after.name, std::optional(u"Ihre Favoriten"_s));
+        QCOMPARE(after.text, ClipboardService::sampleFavoriteText());
+        QVERIFY(after.text.startsWith(u"Markieren"_s));
+        QVERIFY(f.saved());
+        QTRY_VERIFY(f.document().contains("Ihre Favoriten"));
     }
 };
 

@@ -1,8 +1,12 @@
+#include "../Clipboard/ClipFixture.h"
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "XTestKeyboard.h"
 
+#include "app/Clipboard/ClipboardColumnView.h"
 #include "app/Clipboard/ClipboardMonitor.h"
 #include "app/Clipboard/ClipboardService.h"
+#include "app/Clipboard/NewFavoriteForm.h"
 #include "app/Environment/ServiceTrace.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
@@ -11,6 +15,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -21,7 +28,10 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
+#include <X11/keysym.h>
+
 using namespace brindlet;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,6 +80,31 @@ QStringList capturedTexts(const QSignalSpy& spy) {
     return texts;
 }
 
+// Types lower-case letters and spaces.
+void type(test::XTestKeyboard& keys, const QString& text) {
+    for (const QChar c : text)
+        keys.chord({c == u' ' ? KeySym(XK_space) : KeySym(XK_a + (c.unicode() - u'a'))});
+}
+
+// The new-favourite form the column's "+" opened, once its text area has the keyboard.
+NewFavoriteForm* openForm(test::ClipFixture& f) {
+    for (const HeaderButton& button : f.controller->buttons()) {
+        if (button.id == u"clipboard.newFavorite")
+            std::get<HeaderButton::Action>(button.kind).run(f.controller->columnView());
+    }
+    auto* form = f.controller->columnView()->findChild<NewFavoriteForm*>();
+    if (!form || !QTest::qWaitFor([form] { return form->isVisible() && form->textView()->hasFocus(); }))
+        return nullptr;
+    return form;
+}
+
+QStringList favoriteTexts(const ClipHistory& history) {
+    QStringList texts;
+    for (const Clip& clip : history.favorites())
+        texts << clip.text + u'|' + clip.name.value_or(QString());
+    return texts;
+}
+
 } // namespace
 
 class TestClipboardOnX11 : public QObject {
@@ -84,6 +119,49 @@ private slots:
         BRINDLET_REQUIRE(m_pasteboard, "the X server has no XFixes");
     }
     void cleanup() { m_pasteboard.reset(); }
+
+    // Keys as the user types them into the form the column opened: Shift+Return is a line break in
+    // the text, Return adds from the text and Enter from the name field, Escape cancels.
+    void theNewFavoriteFormTakesReturnFromAnyField() {
+        test::ClipFixture f;
+        f.controller->selectTab(u"favorites"_s);
+        QWidget* column = f.controller->columnView();
+        column->resize(320, 480);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column));
+        test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+
+        QPointer<NewFavoriteForm> form = openForm(f);
+        QVERIFY(form);
+        type(keys, u"first"_s);
+        keys.chord({XK_Shift_L, XK_Return});
+        type(keys, u"second"_s);
+        QTRY_COMPARE(form->textView()->toPlainText(), u"first\nsecond"_s);
+        QVERIFY(form->isVisible());
+        QVERIFY(column->grab().save(test::artifactsPath(u"new-favorite-form-column.png"_s)));
+        QVERIFY(form->grab().save(test::artifactsPath(u"new-favorite-form.png"_s)));
+        keys.chord({XK_Return});
+        QTRY_COMPARE(favoriteTexts(f.service->history()), QStringList{u"first\nsecond|"_s});
+        QTRY_VERIFY(!form);
+
+        form = openForm(f);
+        QVERIFY(form);
+        type(keys, u"third"_s);
+        keys.chord({XK_Tab});
+        QTRY_VERIFY(form->nameField()->hasFocus());
+        type(keys, u"named"_s);
+        keys.chord({XK_KP_Enter});
+        QTRY_COMPARE(favoriteTexts(f.service->history()),
+                     (QStringList{u"first\nsecond|"_s, u"third|named"_s}));
+
+        form = openForm(f);
+        QVERIFY(form);
+        type(keys, u"gone"_s);
+        keys.chord({XK_Escape});
+        QTRY_VERIFY(!form);
+        QCOMPARE(favoriteTexts(f.service->history()).size(), 2);
+    }
 
     void anotherClientsCopyIsCaptured() {
         BRINDLET_REQUIRE(!xclip().isEmpty(), "needs xclip");

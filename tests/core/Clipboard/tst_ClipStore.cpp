@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "core/Clipboard/ClipStore.h"
+#include "core/Clipboard/HistoryDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,40 @@ ClipHistory oneClip() {
     clip.text = u"hello"_s;
     clip.contentHash = u"h"_s;
     return ClipHistory({clip}, 10, false);
+}
+
+Clip textClip(const QString& id, const QString& text, int minutes) {
+    Clip clip;
+    clip.id = id;
+    clip.created = clip.used = stamp.addSecs(-60 * minutes);
+    clip.text = text;
+    clip.contentHash = text;
+    return clip;
+}
+
+const QString workList = u"5A3E2B1C-0D9F-4E8A-B7C6-D5E4F3A2B1C0"_s;
+
+// Newest first: a plain clip, a favourite, and a clip kept in the list "Work".
+ClipHistory threeClips() {
+    Clip favorite = textClip(u"B0000000-0000-4000-8000-000000000002"_s, u"kept"_s, 2);
+    favorite.favorited = stamp.addSecs(-60);
+    Clip listed = textClip(u"C0000000-0000-4000-8000-000000000003"_s, u"listed"_s, 3);
+    listed.favorited = stamp.addSecs(-30);
+    listed.list = workList;
+    return ClipHistory({textClip(u"A0000000-0000-4000-8000-000000000001"_s, u"plain"_s, 1), favorite, listed},
+                       10, false, {ClipList::favorites, ClipList{workList, u"Work"_s}});
+}
+
+QStringList ids(const QList<Clip>& clips) {
+    QStringList ids;
+    for (const Clip& clip : clips)
+        ids.append(clip.id);
+    return ids;
+}
+
+QByteArray cutBefore(const QByteArray& bytes, const char* marker, int keep) {
+    const qsizetype at = bytes.indexOf(marker);
+    return at < 0 ? QByteArray() : bytes.left(at + keep);
 }
 
 } // namespace
@@ -140,6 +175,79 @@ private slots:
         QCOMPARE(test::readFile(path(u"history.json"_s)), QByteArray("damaged"));
         QCOMPARE(test::readFile(path(u"history.damaged-2026-03-15T09-05-07Z.json"_s)), QByteArray("earlier"));
         QCOMPARE(names().size(), 3);
+    }
+
+    // From a damaged document of ours, the clips and lists that read whole come back and start a
+    // new document; the damaged bytes are set aside as they were. A kept clip whose list was lost
+    // stays a favourite. With the set-aside name taken, what came back lives in memory only.
+    void damagedDocumentGivesBackWhatReadsWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("clips");
+        QTest::addColumn<QStringList>("favorites");
+        QTest::addColumn<int>("lists");
+        const ClipHistory history = threeClips();
+        const QByteArray written = *HistoryDocument::encoded(history.json());
+        const QByteArray sorted = *history.json().encoded();
+        const QString a = history.clips().at(0).id, b = history.clips().at(1).id,
+                      c = history.clips().at(2).id;
+        QTest::newRow("cut mid-clip")
+            << cutBefore(written, "\"listed\"", 4) << false << QStringList{a, b} << QStringList{b} << 2;
+        QTest::newRow("cut mid-clip, name taken")
+            << cutBefore(written, "\"listed\"", 4) << true << QStringList{a, b} << QStringList{b} << 2;
+        QTest::newRow("sorted members, cut in the lists")
+            << cutBefore(sorted, "\"Work\"", 3) << false << QStringList{a, b, c} << QStringList{b, c} << 1;
+        QByteArray badBytes = written;
+        badBytes.replace("\"kept\"", "\"k\xFF\xFEt\"");
+        QTest::newRow("bad bytes in one clip")
+            << badBytes << false << QStringList{a, c} << QStringList{} << 2;
+        QTest::newRow("zero bytes") << QByteArray("") << false << QStringList{} << QStringList{} << 1;
+        QTest::newRow("random bytes") << QByteArray("{\x8f\x01[\"\xc3q\x00\x7f]}\"zz", 14) << false
+                                      << QStringList{} << QStringList{} << 1;
+        QTest::newRow("another format") << cutBefore(written, "\"listed\"", 4)
+                                               .replace(ClipHistory::documentFormat.toUtf8(), "other.format")
+                                        << false << QStringList{} << QStringList{} << 1;
+    }
+    void damagedDocumentGivesBackWhatReadsWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, clips);
+        QFETCH(QStringList, favorites);
+        QFETCH(int, lists);
+        const QString aside = path(ClipStore::setAsideName(stamp));
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(test::writeFile(path(u"history.json"_s), bytes));
+        if (taken) {
+            QVERIFY(test::writeFile(aside, "earlier"));
+            QTest::ignoreMessage(
+                QtCriticalMsg, "The clipboard history could not be read or set aside; it is not saved over");
+        }
+        const ClipHistory loaded = load();
+        QCOMPARE(ids(loaded.clips()), clips);
+        QCOMPARE(ids(loaded.favorites()), favorites);
+        QCOMPARE(int(loaded.lists().size()), lists);
+        const auto setAside = m_store->takeSetAside().result();
+        if (taken) {
+            QVERIFY(!setAside);
+            QCOMPARE(test::readFile(path(u"history.json"_s)), bytes);
+            QCOMPARE(test::readFile(aside), QByteArray("earlier"));
+            QCOMPARE(save(loaded), ClipStore::SaveOutcome::notWritable);
+            return;
+        }
+        QVERIFY(setAside);
+        QCOMPARE(setAside->name, QFileInfo(aside).fileName());
+        QCOMPARE(setAside->recovered, clips.size());
+        QCOMPARE(test::readFile(aside), bytes);
+        if (clips.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(path(u"history.json"_s)));
+            return;
+        }
+        const auto document = JSONValue::decode(test::readFile(path(u"history.json"_s)));
+        QVERIFY(document);
+        const auto rewritten = ClipHistory::fromJson(*document, 10, false);
+        QVERIFY(rewritten);
+        QCOMPARE(*rewritten, loaded);
+        QCOMPARE(mode(path(u"history.json"_s)), 0600);
     }
 
     void invalidAttachmentNames_data() {
