@@ -303,6 +303,21 @@ std::optional<int> CalendarColumnView::formMaxHeight() const {
                          QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), width() >= wideFrom);
 }
 
+QPoint CalendarColumnView::formPosition(const QRect& room, const QRect& cell, const QSize& form, bool wide) {
+    QPoint at = wide ? QPoint(cell.left() - form.width(), cell.center().y() - form.height() / 2)
+                     : QPoint(cell.center().x() - form.width() / 2, cell.bottom() + 1);
+    if (room.isEmpty())
+        return at;
+    // No room on the preferred side: the other side, so that the form never covers its day.
+    if (wide && at.x() < room.left() && cell.right() + 1 + form.width() <= room.right() + 1)
+        at.setX(cell.right() + 1);
+    if (!wide && at.y() + form.height() > room.bottom() + 1 && cell.top() - form.height() >= room.top())
+        at.setY(cell.top() - form.height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - form.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - form.height())));
+    return at;
+}
+
 void CalendarColumnView::presentForm() {
     const auto limit = formMaxHeight();
     const int height = std::min(m_formView->fittingHeight(), limit.value_or(INT_MAX));
@@ -313,15 +328,9 @@ void CalendarColumnView::presentForm() {
     const bool wide = width() >= wideFrom;
     QWidget* anchor = formAnchor();
     const QRect cell(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QPoint at = wide ? QPoint(cell.left() - EventFormView::formWidth, cell.center().y() - height / 2)
-                     : QPoint(cell.center().x() - EventFormView::formWidth / 2, cell.bottom() + 1);
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(),
-                           std::max(room.left(), room.right() + 1 - EventFormView::formWidth)));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
-    }
-    m_formWindow->move(at);
+    const QScreen* screen = anchor->screen();
+    m_formWindow->move(formPosition(screen ? screen->availableGeometry() : QRect(), cell,
+                                    QSize(EventFormView::formWidth, height), wide));
     m_formWindow->show();
     m_formWindow->raise();
     m_formWindow->activateWindow();

@@ -81,6 +81,9 @@ public:
     // or below the day (narrow), less 30 and never below 220; none without a screen.
     std::optional<int> formMaxHeight() const;
     static int formMaxHeight(const QRect& available, const QRect& anchor, bool wide);
+    // Where the form goes: left of the cell in a wide column, under it in a narrow one, on the
+    // other side when the screen has no room there; always on the screen.
+    static QPoint formPosition(const QRect& room, const QRect& cell, const QSize& form, bool wide);
     bool showsForm() const;
     EventFormView* formView() const { return m_formView; }
     QWidget* formWindow() const { return m_formWindow; }

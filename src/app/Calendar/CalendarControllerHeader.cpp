@@ -15,6 +15,15 @@
 
 namespace brindlet {
 
+namespace {
+
+// A name a calendar or the user gave: an ampersand is text, not a mnemonic.
+QString literal(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
 bool CalendarController::filterIsOn() const {
     if (openSet())
         return false;
@@ -93,7 +102,7 @@ std::unique_ptr<QMenu> CalendarController::filterMenu() {
     const auto shows = showsCalendar();
     if (set) {
         //: Calendar column: first line of the calendars menu while a set is open
-        menu->addAction(tr("Shown in “%1”").arg(set->name))->setEnabled(false);
+        menu->addAction(tr("Shown in “%1”").arg(literal(set->name)))->setEnabled(false);
     }
     QStringList accounts;
     for (const CalendarInfo& info : m_service.calendars())
@@ -106,12 +115,12 @@ std::unique_ptr<QMenu> CalendarController::filterMenu() {
     for (const QString& account : accounts) {
         if (!menu->actions().isEmpty())
             menu->addSeparator();
-        menu->addAction(account)->setEnabled(false);
+        menu->addAction(literal(account))->setEnabled(false);
         for (const CalendarInfo& info : sorted) {
             if (info.account != account)
                 continue;
             auto* item = new ClosureMenuItem(
-                info.title,
+                literal(info.title),
                 [self, id = info.id] {
                     if (!self)
                         return;

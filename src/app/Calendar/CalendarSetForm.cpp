@@ -80,7 +80,8 @@ CalendarSetForm::CalendarSetForm(QList<CalendarInfo> calendars, QSet<QString> ti
             header->setGeometry(2, y + 4, rowWidth, 15);
             y += rowHeight;
         }
-        auto* box = new QCheckBox(info.title, content);
+        // An ampersand in the name is text, not a mnemonic.
+        auto* box = new QCheckBox(QString(info.title).replace(u'&', QStringLiteral("&&")), content);
         box->setIcon(CalendarColors::swatch(CalendarColors::color(info.color)));
         box->setAccessibleName(info.title);
         box->setChecked(m_ticked.contains(info.id));

@@ -40,8 +40,11 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     m_newButton->setIcon(Theme::symbol(QStringLiteral("plus"), 12, QFont::DemiBold));
     m_newButton->setFont(Theme::font(13));
     m_newButton->setObjectName(QStringLiteral("calendar.newEvent"));
-    // Making events comes with the event form.
-    m_newButton->setEnabled(false);
+    // A new event on the day shown; without a controller the button does nothing.
+    connect(m_newButton, &QPushButton::clicked, this, [this] {
+        if (m_controller && m_shownDay)
+            m_controller->newEvent(*m_shownDay);
+    });
     //: Calendar: a day without events
     m_emptyLabel->setText(tr("No events"));
     m_emptyLabel->setFont(Theme::font(11));

@@ -89,7 +89,8 @@ struct Gathering {
 } // namespace
 
 EdsCalendarSource::EdsCalendarSource(QObject* parent)
-    : QObject(parent), m_store(new EdsStore(this)), m_zone(QTimeZone::systemTimeZone()) {
+    : QObject(parent), m_store(new EdsStore(this)),
+      m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
     connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
     open();
 }
@@ -161,7 +162,42 @@ ICalMapping::Book EdsCalendarSource::mappingBook(const QString& uid) const {
         b.writable = book->writable;
         b.address = book->address;
     }
+    b.identities = m_store->identities();
+    b.definedZones = m_definedZones.value(uid);
     return b;
+}
+
+QStringList EdsCalendarSource::withDefinitions(const QString& bookUid, const QStringList& components) const {
+    const QHash<QString, QString> defined = m_definedZones.value(bookUid);
+    QStringList out;
+    for (const QString& tzid : ICalMapping::unknownZones(components)) {
+        if (defined.contains(tzid))
+            out.append(defined.value(tzid));
+    }
+    return out + components;
+}
+
+void EdsCalendarSource::withZones(const QString& bookUid, const QStringList& texts,
+                                  std::function<void()> then) {
+    const QHash<QString, QString> known = m_definedZones.value(bookUid);
+    QStringList missing;
+    for (const QString& tzid : ICalMapping::unknownZones(texts)) {
+        if (!known.contains(tzid))
+            missing.append(tzid);
+    }
+    if (missing.isEmpty()) {
+        then();
+        return;
+    }
+    auto pending = std::make_shared<qsizetype>(missing.size());
+    for (const QString& tzid : missing) {
+        m_store->timezone(bookUid, tzid, [this, bookUid, tzid, pending, then](QString text) {
+            if (!text.isEmpty())
+                m_definedZones[bookUid].insert(tzid, text);
+            if (--*pending == 0)
+                then();
+        });
+    }
 }
 
 QList<CalendarInfo> EdsCalendarSource::infos(bool tasks) const {
@@ -223,19 +259,23 @@ QFuture<QList<CalendarEvent>> EdsCalendarSource::events(const QDateTime& from, c
             m_store->objects(b.uid, query, [this, book, gathered](QStringList texts) {
                 // The range leaves out occurrences of a series moved elsewhere; they are asked for
                 // by the series' UIDs.
+                const auto mapped = [this, gathered](const QString& uid, const QStringList& texts) {
+                    withZones(uid, texts,
+                              [this, gathered, uid, texts] { gathered(mappingBook(uid), texts); });
+                };
                 const QStringList series = ICalMapping::seriesUids(texts);
                 if (series.isEmpty()) {
-                    gathered(book, texts);
+                    mapped(book.uid, texts);
                     return;
                 }
-                m_store->objects(book.uid, uidQuery(series), [book, gathered, texts](QStringList all) {
+                m_store->objects(book.uid, uidQuery(series), [book, mapped, texts](QStringList all) {
                     QSet<QString> seen(texts.cbegin(), texts.cend());
                     QStringList merged = texts;
                     for (const QString& t : all) {
                         if (!seen.contains(t))
                             merged.append(t);
                     }
-                    gathered(book, merged);
+                    mapped(book.uid, merged);
                 });
             });
         }
@@ -305,16 +345,27 @@ void EdsCalendarSource::runNextWrite() {
     });
 }
 
-void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
+void EdsCalendarSource::addZones(const QString& book, QStringList zones,
+                                 std::function<void(std::optional<QString>)> done) {
+    if (zones.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    const QString zone = zones.takeFirst();
+    m_store->addTimezone(book, zone, [=, this](std::optional<QString> error) {
+        if (error)
+            done(error);
+        else
+            addZones(book, zones, done);
+    });
+}
+
+void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& text,
+                                         const QStringList& occurrences, const QString& fromBook,
                                          const QString& uid, const QString& recurrenceId, int reach,
                                          Finish finish) {
-    m_store->create(toBook, text, [=, this](std::expected<QString, QString> created) {
-        if (!created) {
-            finish(std::unexpected(CalendarError{created.error()}));
-            return;
-        }
-        const QString newUid = *created;
-        m_store->remove(fromBook, uid, recurrenceId, Reach(reach), [=, this](std::optional<QString> error) {
+    const auto removeOld = [=, this](const QString& newUid) {
+        const auto removed = [=, this](std::optional<QString> error) {
             if (!error) {
                 finish({});
                 return;
@@ -324,8 +375,26 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                     qCWarning(Log::calendar) << "moved copy not taken back:" << *undoError;
                 finish(std::unexpected(CalendarError{*error}));
             });
+        };
+        m_store->remove(fromBook, uid, recurrenceId, Reach(reach), removed);
+    };
+    if (occurrences.isEmpty()) {
+        m_store->create(toBook, text, [=](std::expected<QString, QString> created) {
+            if (created)
+                removeOld(*created);
+            else
+                finish(std::unexpected(CalendarError{created.error()}));
         });
-    });
+        return;
+    }
+    // A series with moved occurrences goes in one write.
+    m_store->receive(toBook, withDefinitions(fromBook, QStringList{text} + occurrences),
+                     [=](std::optional<QString> error) {
+                         if (error)
+                             finish(std::unexpected(CalendarError{*error}));
+                         else
+                             removeOld(ICalMapping::uidOf(text));
+                     });
 }
 
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
@@ -359,12 +428,13 @@ void EdsCalendarSource::withStored(
     }
     const auto [book, uid] = *ids;
     m_store->objectsForUid(
-        book, uid, [finish, then = std::move(then), book, uid](std::expected<QStringList, QString> texts) {
+        book, uid,
+        [this, finish, then = std::move(then), book, uid](std::expected<QStringList, QString> texts) {
             if (!texts) {
                 finish(std::unexpected(CalendarError{texts.error()}));
                 return;
             }
-            then(book, uid, *texts);
+            withZones(book, *texts, [then, book, uid, texts = *texts] { then(book, uid, texts); });
         });
 }
 
@@ -388,8 +458,32 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
             const bool whole = !item.repeats || (span == EditSpan::futureEvents && item.isFirst);
             const bool moves = draft.calendarID != fromBook;
             if (whole && !moves) {
-                m_store->modify(fromBook, ICalMapping::changedEvent(item.master, draft, editing, book, now),
-                                Reach::all, [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                // A series moved in time takes its excluded dates and moved occurrences along.
+                const QString series =
+                    item.repeats
+                        ? ICalMapping::seriesFrom(item.master, std::nullopt, editing.start, draft.start, book)
+                        : item.master;
+                const bool textChanges = draft.title != editing.title ||
+                                         draft.text.location != editing.location ||
+                                         draft.text.url != editing.url || draft.text.notes != editing.notes;
+                QStringList moved;
+                bool changes = false;
+                if (item.repeats) {
+                    for (const ICalMapping::Moved& o : ICalMapping::movedOccurrences(stored, book)) {
+                        moved.append(ICalMapping::withChangedText(
+                            ICalMapping::occurrenceOf(o.component, item.master, uid, editing.start,
+                                                      draft.start, book),
+                            draft, editing));
+                        changes = changes || textChanges ||
+                                  ICalMapping::movedOccurrences({moved.last()}, book).value(0).at != o.at;
+                    }
+                }
+                const QString changed = ICalMapping::changedEvent(series, draft, editing, book, now);
+                const auto done = [finish](std::optional<QString> e) { finish(resultOf(e)); };
+                if (changes)
+                    m_store->receive(fromBook, withDefinitions(fromBook, QStringList{changed} + moved), done);
+                else
+                    m_store->modify(fromBook, changed, Reach::all, done);
                 return;
             }
             if (span == EditSpan::thisEvent && !whole && !moves) {
@@ -401,20 +495,50 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
             }
             // The rest becomes an item of its own, then leaves the old one: moving to another
             // calendar, or changing this and the following occurrences.
+            const QString copyUid = moves ? uid : newUid();
+            // The zones stay as the calendar the event comes from defines them.
+            ICalMapping::Book target = mappingBook(draft.calendarID);
+            target.definedZones = book.definedZones;
             EventDraft copyDraft = draft;
             QString base = item.master;
+            QStringList follow;
             if (span == EditSpan::thisEvent && !whole) {
                 copyDraft.repeatRule = RepeatRule::never;
                 base = item.instance.isEmpty() ? item.master : item.instance;
+            } else if (item.repeats) {
+                // The series' own part: what it counts, its dates and its moved occurrences.
+                const std::optional<QDateTime> split =
+                    whole ? std::nullopt : std::optional(item.recurrenceAt);
+                base = ICalMapping::seriesFrom(item.master, split, editing.start, draft.start, book);
+                for (const ICalMapping::Moved& o : ICalMapping::movedOccurrences(stored, book)) {
+                    if (split && o.at < *split)
+                        continue;
+                    follow.append(ICalMapping::withChangedText(
+                        ICalMapping::occurrenceOf(o.component, item.master, copyUid, editing.start,
+                                                  draft.start, target),
+                        draft, editing));
+                }
             }
-            const QString text =
-                ICalMapping::changedEvent(ICalMapping::withNewUid(base, moves ? uid : newUid()), copyDraft,
-                                          editing, mappingBook(draft.calendarID), now);
+            const QString text = ICalMapping::changedEvent(ICalMapping::withNewUid(base, copyUid), copyDraft,
+                                                           editing, target, now);
             const Reach reach = whole                         ? Reach::all
                                 : span == EditSpan::thisEvent ? Reach::thisOne
                                                               : Reach::thisAndFuture;
-            createThenRemove(draft.calendarID, text, fromBook, uid, whole ? QString() : item.recurrenceId,
-                             int(reach), finish);
+            const QString recurrenceId = whole ? QString() : item.recurrenceId;
+            // Zones the event's calendar defines go with it to the other calendar first.
+            QStringList zones;
+            for (const QString& tzid : ICalMapping::unknownZones(QStringList{text} + follow)) {
+                if (moves && book.definedZones.contains(tzid))
+                    zones.append(book.definedZones.value(tzid));
+            }
+            addZones(draft.calendarID, zones, [=, this](std::optional<QString> error) {
+                if (error) {
+                    finish(std::unexpected(CalendarError{*error}));
+                    return;
+                }
+                createThenRemove(draft.calendarID, text, follow, fromBook, uid, recurrenceId, int(reach),
+                                 finish);
+            });
         });
 }
 
@@ -480,7 +604,7 @@ void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const Calendar
                                        [finish](std::optional<QString> e) { finish(resultOf(e)); });
                        return;
                    }
-                   createThenRemove(draft.listID, text, fromBook, uid, {}, int(Reach::all), finish);
+                   createThenRemove(draft.listID, text, {}, fromBook, uid, {}, int(Reach::all), finish);
                });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Calendar/CalendarSource.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPromise>
 #include <QTimeZone>
@@ -55,6 +56,12 @@ private:
     void open();
     QFuture<CalendarAccess> whenOpen();
     ICalMapping::Book mappingBook(const QString& uid) const;
+    // Learns the calendar's definitions of the zones the texts name by names of their own, then
+    // goes on; mappingBook() hands them to the mapping.
+    void withZones(const QString& bookUid, const QStringList& texts, std::function<void()> then);
+    // The components after the calendar's definitions of the zones they name by names of their own,
+    // for writes that carry their zones.
+    QStringList withDefinitions(const QString& bookUid, const QStringList& components) const;
     QList<CalendarInfo> infos(bool tasks) const;
     QFuture<CalendarResult> enqueue(Write write);
     void runNextWrite();
@@ -66,10 +73,13 @@ private:
     void writeEvent(const EventDraft& draft, const CalendarEvent& editing, EditSpan span, Finish finish);
     void removeEvent(const CalendarEvent& event, EditSpan span, Finish finish);
     void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
-    // Creates the text in one calendar, then removes the old item; a refused removal takes the
-    // new copy away again, so nothing is left half-moved.
-    void createThenRemove(const QString& toBook, const QString& text, const QString& fromBook,
-                          const QString& uid, const QString& recurrenceId, int reach, Finish finish);
+    // Creates the text in one calendar with the moved occurrences that follow it, then removes the
+    // old item; a refused step takes the new copy away again, so nothing is left half-moved.
+    void createThenRemove(const QString& toBook, const QString& text, const QStringList& occurrences,
+                          const QString& fromBook, const QString& uid, const QString& recurrenceId, int reach,
+                          Finish finish);
+    // Gives the calendar the zone definitions (VTIMEZONE texts) one after another.
+    void addZones(const QString& book, QStringList zones, std::function<void(std::optional<QString>)> done);
 
     EdsStore* m_store;
     CalendarAccess m_access = CalendarAccess::notDetermined;
@@ -78,6 +88,7 @@ private:
     std::deque<std::pair<Write, std::shared_ptr<QPromise<CalendarResult>>>> m_writes;
     bool m_writing = false;
     QTimeZone m_zone;
+    QHash<QString, QHash<QString, QString>> m_definedZones; // by calendar, then TZID
 };
 
 } // namespace brindlet

@@ -330,6 +330,16 @@ void EdsStore::open(Done done) {
                 call->done(message.isEmpty() ? QStringLiteral("no calendar registry") : message);
                 return;
             }
+            // Without the store's services on the bus the registry still comes up, empty: one that
+            // answers holds at least its built-in calendars.
+            GList* all = e_source_registry_list_sources(registry, nullptr);
+            const bool answers = all != nullptr;
+            g_list_free_full(all, g_object_unref);
+            if (!answers) {
+                g_object_unref(registry);
+                call->done(QStringLiteral("no calendar registry on the session bus"));
+                return;
+            }
             EdsStore* store = call->store;
             Private* d = store->d.get();
             d->registry = registry;
@@ -380,6 +390,29 @@ QString EdsStore::defaultTaskList() const {
     const QString uid = QString::fromUtf8(e_source_get_uid(source));
     g_object_unref(source);
     return d->clients.contains(uid) ? uid : QString();
+}
+
+QStringList EdsStore::identities() const {
+    QStringList out;
+    if (!d->registry)
+        return out;
+    GList* sources = e_source_registry_list_enabled(d->registry, E_SOURCE_EXTENSION_MAIL_IDENTITY);
+    for (GList* s = sources; s; s = s->next) {
+        auto* identity = E_SOURCE_MAIL_IDENTITY(
+            e_source_get_extension(E_SOURCE(s->data), E_SOURCE_EXTENSION_MAIL_IDENTITY));
+        if (const gchar* address = e_source_mail_identity_get_address(identity); address && *address)
+            out.append(QString::fromUtf8(address));
+        if (GHashTable* aliases = e_source_mail_identity_get_aliases_as_hash_table(identity)) {
+            GHashTableIter it;
+            gpointer key = nullptr;
+            g_hash_table_iter_init(&it, aliases);
+            while (g_hash_table_iter_next(&it, &key, nullptr))
+                out.append(QString::fromUtf8(static_cast<const gchar*>(key)));
+            g_hash_table_unref(aliases);
+        }
+    }
+    g_list_free_full(sources, g_object_unref);
+    return out;
 }
 
 void EdsStore::objects(const QString& bookUid, const QString& query, std::function<void(QStringList)> done) {
@@ -447,6 +480,35 @@ void EdsStore::objectsForUid(const QString& bookUid, const QString& uid,
         new Call<Done>{this, std::move(done)});
 }
 
+void EdsStore::timezone(const QString& bookUid, const QString& tzid, std::function<void(QString)> done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done({});
+        return;
+    }
+    using Done = std::function<void(QString)>;
+    e_cal_client_get_timezone(
+        client, tzid.toUtf8().constData(), d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            ICalTimezone* zone = nullptr; // the client's own
+            GError* error = nullptr;
+            QString text;
+            if (e_cal_client_get_timezone_finish(E_CAL_CLIENT(object), result, &zone, &error) && zone) {
+                if (ICalComponent* component = i_cal_timezone_get_component(zone)) {
+                    gchar* s = i_cal_component_as_ical_string(component);
+                    text = QString::fromUtf8(s);
+                    g_free(s);
+                    g_object_unref(component);
+                }
+            }
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(text);
+        },
+        new Call<Done>{this, std::move(done)});
+}
+
 namespace {
 
 // A component the store takes, or nothing when the text does not parse.
@@ -465,6 +527,79 @@ QString notReadable() {
 }
 
 } // namespace
+
+void EdsStore::receive(const QString& bookUid, const QStringList& components, Done done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(notCalendar());
+        return;
+    }
+    ICalComponent* calendar = i_cal_component_new_vcalendar();
+    i_cal_component_take_property(calendar, i_cal_property_new_version("2.0"));
+    i_cal_component_take_property(calendar, i_cal_property_new_method(I_CAL_METHOD_PUBLISH));
+    for (const QString& text : components) {
+        ICalComponent* component = componentOf(text);
+        if (!component) {
+            g_object_unref(calendar);
+            done(notReadable());
+            return;
+        }
+        i_cal_component_take_component(calendar, component);
+    }
+    e_cal_client_receive_objects(
+        client, calendar, E_CAL_OPERATION_FLAG_NONE, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GError* error = nullptr;
+            const bool ok = e_cal_client_receive_objects_finish(E_CAL_CLIENT(object), result, &error);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(ok ? std::nullopt : std::optional(message));
+        },
+        new Call<Done>{this, std::move(done)});
+    g_object_unref(calendar);
+}
+
+void EdsStore::addTimezone(const QString& bookUid, const QString& vtimezone, Done done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(notCalendar());
+        return;
+    }
+    ICalComponent* component = i_cal_component_new_from_string(vtimezone.toUtf8().constData());
+    ICalTimezone* zone = component ? i_cal_timezone_new() : nullptr;
+    if (!zone || !i_cal_timezone_set_component(zone, component)) {
+        if (zone)
+            g_object_unref(zone);
+        if (component)
+            g_object_unref(component);
+        done(notReadable());
+        return;
+    }
+    struct Adding {
+        QPointer<EdsStore> store;
+        Done done;
+        ICalTimezone* zone; // held until the call ends
+        ICalComponent* component;
+        ~Adding() {
+            g_object_unref(zone);
+            g_object_unref(component);
+        }
+    };
+    e_cal_client_add_timezone(
+        client, zone, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Adding> call(static_cast<Adding*>(data));
+            GError* error = nullptr;
+            const bool ok = e_cal_client_add_timezone_finish(E_CAL_CLIENT(object), result, &error);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(ok ? std::nullopt : std::optional(message));
+        },
+        new Adding{this, std::move(done), zone, component});
+}
 
 void EdsStore::create(const QString& bookUid, const QString& component,
                       std::function<void(std::expected<QString, QString>)> done) {

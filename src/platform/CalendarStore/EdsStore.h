@@ -47,6 +47,8 @@ public:
     QList<Book> books(Kind kind) const;
     std::optional<Book> book(const QString& uid) const;
     QString defaultTaskList() const;
+    // The user's addresses of the mail identities in the registry, aliases too.
+    QStringList identities() const;
 
     // The components matching an expression of the store's query language; errors are logged and
     // answer no components.
@@ -54,6 +56,14 @@ public:
     // The item of a UID with its moved occurrences; an empty list when it is gone.
     void objectsForUid(const QString& bookUid, const QString& uid,
                        std::function<void(std::expected<QStringList, QString>)> done);
+    // The VTIMEZONE text the calendar holds for a TZID; empty when it holds none.
+    void timezone(const QString& bookUid, const QString& tzid, std::function<void(QString)> done);
+    // Writes the components of one item (a series and its moved occurrences) in one go, in place
+    // of what the calendar holds of that item; writing moved occurrences one by one would make
+    // the store exclude their dates from the series.
+    void receive(const QString& bookUid, const QStringList& components, Done done);
+    // Gives the calendar a zone's definition (a VTIMEZONE) that its items may name.
+    void addTimezone(const QString& bookUid, const QString& vtimezone, Done done);
     void create(const QString& bookUid, const QString& component,
                 std::function<void(std::expected<QString, QString>)> done);
     void modify(const QString& bookUid, const QString& component, Reach reach, Done done);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -86,18 +87,51 @@ QString tzidOf(icalproperty* p) {
     return tz ? str(icalparameter_get_tzid(tz)) : QString();
 }
 
-// Stores often prefix the Olson name with their own path.
+bool isUtcZone(const QTimeZone& zone) {
+    static const QList<QByteArray> names{"UTC", "Etc/UTC", "Etc/GMT", "GMT", "Etc/Universal", "Etc/Zulu"};
+    return names.contains(zone.id());
+}
+
+// A zone by a name other programs know too. Stores often prefix the Olson name with their own
+// path ("/mozilla.org/20050126_1/Asia/Tokyo"); Windows programs write Windows names. Strings Qt
+// reads as rules ("CET-1CEST,M3.5.0,M10.5.0/3") name no zone: other programs read them as floating.
+std::optional<QTimeZone> knownZone(const QString& tzid) {
+    if (tzid.isEmpty())
+        return std::nullopt;
+    const auto named = [](const QString& name) -> std::optional<QTimeZone> {
+        const QByteArray id = name.toUtf8();
+        if (id.isEmpty())
+            return std::nullopt;
+        // Olson names and their old aliases ("US/Eastern"); never rules.
+        const bool listed = QTimeZone::isTimeZoneIdAvailable(id);
+        if (!listed && (!id.contains('/') || id.contains(',') || id.startsWith('/')))
+            return std::nullopt;
+        const QTimeZone zone(id);
+        return zone.isValid() ? std::optional(zone) : std::nullopt;
+    };
+    if (const auto zone = named(tzid))
+        return zone;
+    if (tzid.startsWith(QLatin1Char('/'))) {
+        for (qsizetype slash = tzid.indexOf(QLatin1Char('/'), 1); slash > 0;
+             slash = tzid.indexOf(QLatin1Char('/'), slash + 1)) {
+            if (const auto zone = named(tzid.mid(slash + 1)))
+                return zone;
+        }
+    }
+    return std::nullopt;
+}
+
+QTimeZone windowsZone(const QString& tzid) {
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid.toUtf8());
+    return iana.isEmpty() ? QTimeZone() : QTimeZone(iana);
+}
+
 QTimeZone zoneNamed(const QString& tzid, const QTimeZone& fallback) {
     if (tzid.isEmpty())
         return fallback;
-    QString name = tzid;
-    const int olson = name.indexOf(QLatin1String("/Olson_"));
-    if (name.startsWith(QLatin1Char('/'))) {
-        const int slash = name.indexOf(QLatin1Char('/'), olson >= 0 ? olson + 1 : 1);
-        name = name.mid(slash + 1);
-    }
-    QTimeZone zone(name.toUtf8());
-    if (zone.isValid())
+    if (const auto zone = knownZone(tzid))
+        return *zone;
+    if (const QTimeZone zone = windowsZone(tzid); zone.isValid())
         return zone;
     qCInfo(Log::calendar) << "unknown time zone" << tzid << "read as" << fallback.id();
     return fallback;
@@ -108,6 +142,44 @@ QTimeZone zoneOf(icalproperty* p, const icaltimetype& t, const QTimeZone& fallba
     if (icaltime_is_utc(t))
         return QTimeZone::utc();
     return zoneNamed(tzidOf(p), fallback);
+}
+
+// Where a wall clock lives; UTC is kept apart because it needs no zone rules at all.
+struct Where {
+    bool utc = false;
+    bool zulu = false; // written with "Z" rather than a zone name
+    QTimeZone zone;    // unused when utc or defined
+    // A zone known only by the definition the store holds for its name; owned by the read.
+    icaltimezone* defined = nullptr;
+    QByteArray tzid; // the name written for the zone; empty for UTC written with "Z"
+};
+
+Where whereOf(const QTimeZone& zone) {
+    const bool utc = zone == QTimeZone::utc() || isUtcZone(zone);
+    return Where{utc, utc, zone, nullptr, utc ? QByteArray() : zone.id()};
+}
+
+// Made once: QTimeZone::utc() looks the zone up by name each time.
+const QTimeZone& utcZone() {
+    static const QTimeZone zone(0);
+    return zone;
+}
+
+QDateTime at(const ICalNode::Time& t, const Where& where) {
+    const QTime time = t.isDate ? QTime(0, 0) : t.time;
+    if (where.utc)
+        return QDateTime(t.date, time, Qt::UTC);
+    if (where.defined) {
+        icaltimetype w = icaltime_null_time();
+        w.year = t.date.year();
+        w.month = t.date.month();
+        w.day = t.date.day();
+        w.hour = time.hour();
+        w.minute = time.minute();
+        w.second = time.second();
+        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(w, where.defined)), Qt::UTC);
+    }
+    return QDateTime(t.date, time, where.zone);
 }
 
 QDateTime toDateTime(const icaltimetype& t, const QTimeZone& zone) {
@@ -132,19 +204,30 @@ icaltimetype wallClock(const QDateTime& moment, const QTimeZone& zone, bool isDa
     return t;
 }
 
-// A time property in the zone: UTC as "Z", any other zone by its TZID, a date as a date.
-void setTime(icalcomponent* c, icalproperty_kind kind, const QDateTime& moment, const QTimeZone& zone,
+icaltimetype wallClock(const QDateTime& moment, const Where& where, bool isDate) {
+    if (where.defined && !where.utc) {
+        icaltimetype t =
+            icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), isDate ? 1 : 0, where.defined);
+        t.zone = nullptr;
+        return t;
+    }
+    return wallClock(moment, where.utc ? utcZone() : where.zone, isDate);
+}
+
+// A time property where the wall clock lives: UTC as "Z", any other zone by its TZID, a date as
+// a date.
+void setTime(icalcomponent* c, icalproperty_kind kind, const QDateTime& moment, const Where& where,
              bool isDate) {
     removeAll(c, kind);
-    icaltimetype t = wallClock(moment, zone, isDate);
-    const bool utc = !isDate && zone == QTimeZone::utc();
+    icaltimetype t = wallClock(moment, where, isDate);
+    const bool utc = !isDate && where.utc && where.tzid.isEmpty();
     if (utc)
         t = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
     icalproperty* p = icalproperty_new(kind);
     icalvalue* v = isDate ? icalvalue_new_date(t) : icalvalue_new_datetime(t);
     icalproperty_set_value(p, v);
     if (!isDate && !utc)
-        icalproperty_add_parameter(p, icalparameter_new_tzid(zone.id().constData()));
+        icalproperty_add_parameter(p, icalparameter_new_tzid(where.tzid.constData()));
     icalcomponent_add_property(c, p);
 }
 
@@ -384,7 +467,13 @@ QString bareAddress(const QString& address) {
 }
 
 bool isUser(const QString& address, const Book& book) {
-    return !book.address.isEmpty() && bareAddress(address) == bareAddress(book.address);
+    const QString bare = bareAddress(address);
+    if (bare.isEmpty())
+        return false;
+    if (!book.address.isEmpty() && bare == bareAddress(book.address))
+        return true;
+    return std::any_of(book.identities.cbegin(), book.identities.cend(),
+                       [&](const QString& identity) { return bare == bareAddress(identity); });
 }
 
 struct Participation {
@@ -394,58 +483,80 @@ struct Participation {
 
 // --- events, read with the light reader ---
 
-// Where a wall clock lives; UTC is kept apart because it needs no zone rules at all.
-struct Where {
-    bool utc = false;
-    bool zulu = false; // written with "Z" rather than a zone name
-    QTimeZone zone;    // unused when utc
-};
-
-// Made once: QTimeZone::utc() looks the zone up by name each time.
-const QTimeZone& utcZone() {
-    static const QTimeZone zone(0);
-    return zone;
-}
-
-QDateTime at(const ICalNode::Time& t, const Where& where) {
-    const QTime time = t.isDate ? QTime(0, 0) : t.time;
-    if (where.utc)
-        return QDateTime(t.date, time, Qt::UTC);
-    return QDateTime(t.date, time, where.zone);
-}
-
-bool isUtcZone(const QTimeZone& zone) {
-    static const QList<QByteArray> names{"UTC", "Etc/UTC", "Etc/GMT", "GMT", "Etc/Universal", "Etc/Zulu"};
-    return names.contains(zone.id());
-}
-
 // Time zones by TZID, looked up once per read.
 class Zones {
 public:
-    explicit Zones(const Book& book) : m_book{isUtcZone(book.zone), false, book.zone} {}
+    explicit Zones(const Book& book)
+        : m_book{isUtcZone(book.zone), false, book.zone, nullptr, book.zone.id()},
+          m_definitions(book.definedZones) {}
+    Zones(const Zones&) = delete;
+    Zones& operator=(const Zones&) = delete;
+    ~Zones() {
+        for (icaltimezone* zone : m_defined)
+            icaltimezone_free(zone, 1);
+    }
 
     const Where& book() const { return m_book; }
 
     Where of(const ICalNode::Property& p, const ICalNode::Time& t) {
         if (t.isUtc)
-            return Where{true, true, {}};
+            return Where{true, true, {}, nullptr, {}};
         if (t.isDate)
             return m_book;
-        const QByteArray tzid = p.param("TZID");
+        return named(p.param("TZID"));
+    }
+
+    // A zone by its TZID: a name others know, else the definition the store holds for it.
+    Where named(const QByteArray& tzid) {
         if (tzid.isEmpty())
             return m_book;
         const auto it = m_named.constFind(tzid);
         if (it != m_named.cend())
             return *it;
-        const QTimeZone zone = zoneNamed(QString::fromUtf8(tzid), m_book.zone);
-        const Where where{isUtcZone(zone), false, zone};
+        const QString name = QString::fromUtf8(tzid);
+        Where where;
+        if (const auto zone = knownZone(name)) {
+            where = Where{isUtcZone(*zone), false, *zone, nullptr, tzid};
+        } else if (icaltimezone* defined = definition(name)) {
+            where = Where{false, false, {}, defined, tzid};
+        } else {
+            const QTimeZone zone = zoneNamed(name, m_book.zone);
+            where = Where{isUtcZone(zone), false, zone, nullptr, tzid};
+        }
         m_named.insert(tzid, where);
         return where;
     }
 
 private:
+    icaltimezone* definition(const QString& tzid) {
+        const auto text = m_definitions.constFind(tzid);
+        if (text == m_definitions.cend())
+            return nullptr;
+        icalcomponent* root = icalparser_parse_string(text->toUtf8().constData());
+        icalcomponent* vtimezone = root;
+        if (root && icalcomponent_isa(root) != ICAL_VTIMEZONE_COMPONENT) {
+            vtimezone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT);
+            if (vtimezone)
+                icalcomponent_remove_component(root, vtimezone);
+            icalcomponent_free(root);
+        }
+        icalerror_clear_errno();
+        if (!vtimezone)
+            return nullptr;
+        icaltimezone* zone = icaltimezone_new();
+        if (!icaltimezone_set_component(zone, vtimezone)) {
+            icaltimezone_free(zone, 1);
+            icalcomponent_free(vtimezone);
+            return nullptr;
+        }
+        m_defined.push_back(zone);
+        return zone;
+    }
+
     Where m_book;
+    QHash<QString, QString> m_definitions;
     QHash<QByteArray, Where> m_named;
+    std::vector<icaltimezone*> m_defined;
 };
 
 struct Timing {
@@ -530,7 +641,8 @@ RuleFacts ruleFacts(const ICalNode& c) {
     const ICalNode::Property* p = c.first("RRULE");
     if (!p) {
         for (const ICalNode::Property& x : c.properties) {
-            if (x.name == "X-LIC-ERROR" && x.value.contains("RRULE")) {
+            // A rule libical could not read, or extra dates alone: repeating by no rule the menu has.
+            if ((x.name == "X-LIC-ERROR" && x.value.contains("RRULE")) || x.name == "RDATE") {
                 facts.choice = std::nullopt;
                 facts.repeats = true;
             }
@@ -619,10 +731,6 @@ QDateTime fromWall(const icaltimetype& w, const Where& where) {
     return at(t, where);
 }
 
-icaltimetype wallClock(const QDateTime& moment, const Where& where, bool isDate) {
-    return wallClock(moment, where.utc ? utcZone() : where.zone, isDate);
-}
-
 bool hasNo(const short* values) {
     return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
@@ -683,10 +791,11 @@ void expand(const ICalNode& c, const Book& book, Zones& zones, const Timing& t, 
     const qint64 duration = t.start.secsTo(t.end);
     const CalendarEvent base = record(c, book, t, rule);
     const QSet<qint64> exceptions = exceptionsOf(c, zones);
+    QSet<qint64> extra; // the extra dates' starts, each once even where the rule has it too
     auto add = [&](const QDateTime& start) {
         const QDateTime end = start.addSecs(duration);
         if (!overlaps(start, end, from, to) || exceptions.contains(start.toSecsSinceEpoch()) ||
-            replaced.contains(start.toSecsSinceEpoch()))
+            replaced.contains(start.toSecsSinceEpoch()) || extra.contains(start.toSecsSinceEpoch()))
             return false;
         CalendarEvent e = base;
         e.start = start;
@@ -694,6 +803,41 @@ void expand(const ICalNode& c, const Book& book, Zones& zones, const Timing& t, 
         out.append(std::move(e));
         return true;
     };
+    // Extra dates: a start, or a period with its own end.
+    for (const ICalNode::Property& p : c.properties) {
+        if (p.name != "RDATE")
+            continue;
+        for (const QByteArray& value : p.value.split(',')) {
+            const qsizetype slash = value.indexOf('/');
+            const auto x = ICalNode::parseTime(slash < 0 ? value : value.left(slash));
+            if (!x)
+                continue;
+            const QDateTime start = at(*x, zones.of(p, *x));
+            const QByteArray rest = slash < 0 ? QByteArray() : value.mid(slash + 1);
+            std::optional<QDateTime> end;
+            if (!rest.isEmpty()) {
+                if (const auto e = ICalNode::parseTime(rest)) {
+                    end = at(*e, zones.of(p, *e));
+                } else {
+                    const icaldurationtype d = icaldurationtype_from_string(rest.trimmed().constData());
+                    icalerror_clear_errno();
+                    if (!icaldurationtype_is_bad_duration(d))
+                        end = start.addSecs(icaldurationtype_as_int(d));
+                }
+            }
+            if (!start.isValid() || start == t.start || extra.contains(start.toSecsSinceEpoch()))
+                continue;
+            extra.insert(start.toSecsSinceEpoch());
+            const QDateTime last = end && *end >= start ? *end : start.addSecs(duration);
+            if (overlaps(start, last, from, to) && !exceptions.contains(start.toSecsSinceEpoch()) &&
+                !replaced.contains(start.toSecsSinceEpoch())) {
+                CalendarEvent e = base;
+                e.start = start;
+                e.end = last;
+                out.append(std::move(e));
+            }
+        }
+    }
     if (!rule.rule) {
         add(t.start);
         return;
@@ -701,9 +845,10 @@ void expand(const ICalNode& c, const Book& book, Zones& zones, const Timing& t, 
     icalrecurrencetype r = *rule.rule;
     std::optional<QDateTime> until;
     if (!icaltime_is_null_time(r.until)) {
-        until = r.until.is_date
-                    ? fromWall(r.until, t.where).addDays(1).addSecs(-1)
-                    : fromWall(r.until, icaltime_is_utc(r.until) ? Where{true, true, {}} : t.where);
+        until =
+            r.until.is_date
+                ? fromWall(r.until, t.where).addDays(1).addSecs(-1)
+                : fromWall(r.until, icaltime_is_utc(r.until) ? Where{true, true, {}, nullptr, {}} : t.where);
         r.until = icaltime_null_time();
     }
     const QDateTime walkFrom = from.addSecs(-duration);
@@ -725,11 +870,12 @@ void expand(const ICalNode& c, const Book& book, Zones& zones, const Timing& t, 
     const QDate firstDay(t.wall.year, t.wall.month, t.wall.day);
     const QTime clock = t.isAllDay ? QTime(0, 0) : QTime(t.wall.hour, t.wall.minute, t.wall.second);
     const auto atDay = [&](const QDate& day) {
-        return t.where.utc ? QDateTime(day, clock, Qt::UTC) : QDateTime(day, clock, t.where.zone);
+        return at(ICalNode::Time{day, clock, false, false}, t.where);
     };
     if (const auto walk = plainWalk(r, t)) {
         // Jump to about the range; counted rules start from their first occurrence.
-        const QDate near = walkFrom.toTimeZone(t.where.utc ? utcZone() : t.where.zone).date().addDays(-1);
+        const icaltimetype nearWall = wallClock(walkFrom, t.where, false);
+        const QDate near = QDate(nearWall.year, nearWall.month, nearWall.day).addDays(-1);
         const bool jump = r.count == 0 && near > firstDay;
         if (walk->unitMonths == 0) {
             qint64 n = jump ? firstDay.daysTo(near) / walk->unitDays : 0;
@@ -795,20 +941,24 @@ QString recurrenceIdText(const QDateTime& moment, const Timing& t) {
     return QString::fromUtf8(icaltime_as_ical_string(w));
 }
 
-void applyEventFields(icalcomponent* c, const EventDraft& draft, const QTimeZone& zone) {
+// The draft's fields; the times only when asked, in the event's zone (dates in the book's).
+void applyEventFields(icalcomponent* c, const EventDraft& draft, const Where& where, const QTimeZone& days,
+                      bool times) {
     icalcomponent_set_summary(c, draft.title.toUtf8().constData());
-    const QTimeZone z = draft.isAllDay ? zone : zone;
-    setTime(c, ICAL_DTSTART_PROPERTY, draft.start, z, draft.isAllDay);
-    removeAll(c, ICAL_DURATION_PROPERTY);
-    if (draft.isAllDay) {
-        // The end is exclusive: the day after the last day.
-        const QDate startDay = draft.start.toTimeZone(zone).date();
-        QDate endDay = draft.end.addSecs(-1).toTimeZone(zone).date().addDays(1);
-        if (endDay <= startDay)
-            endDay = startDay.addDays(1);
-        setTime(c, ICAL_DTEND_PROPERTY, QDateTime(endDay, QTime(0, 0), zone), zone, true);
-    } else {
-        setTime(c, ICAL_DTEND_PROPERTY, std::max(draft.end, draft.start), z, false);
+    if (times) {
+        const Where dayWhere = whereOf(days);
+        setTime(c, ICAL_DTSTART_PROPERTY, draft.start, draft.isAllDay ? dayWhere : where, draft.isAllDay);
+        removeAll(c, ICAL_DURATION_PROPERTY);
+        if (draft.isAllDay) {
+            // The end is exclusive: the day after the last day.
+            const QDate startDay = draft.start.toTimeZone(days).date();
+            QDate endDay = draft.end.addSecs(-1).toTimeZone(days).date().addDays(1);
+            if (endDay <= startDay)
+                endDay = startDay.addDays(1);
+            setTime(c, ICAL_DTEND_PROPERTY, QDateTime(endDay, QTime(0, 0), days), dayWhere, true);
+        } else {
+            setTime(c, ICAL_DTEND_PROPERTY, std::max(draft.end, draft.start), where, false);
+        }
     }
     setText(c, ICAL_LOCATION_PROPERTY, draft.text.location);
     setUrl(c, draft.text.url);
@@ -837,14 +987,6 @@ void applyAlert(icalcomponent* c, const EventDraft& draft, const std::optional<C
     if (draft.alert)
         order.insert(at, newAlarm(draft.alert, std::nullopt));
     writeAlarms(c, order);
-}
-
-QTimeZone eventZone(icalcomponent* c, const Book& book) {
-    icalproperty* p = first(c, ICAL_DTSTART_PROPERTY);
-    if (!p)
-        return book.zone;
-    const icaltimetype s = icalproperty_get_dtstart(p);
-    return s.is_date ? book.zone : zoneOf(p, s, book.zone);
 }
 
 // --- reminders ---
@@ -958,10 +1100,69 @@ QList<CalendarEvent> events(const QStringList& components, const Book& book, con
     return eventsOf(eventItems(components), book, zones, from.toUTC(), to.toUTC(), limits);
 }
 
+QStringList unknownZones(const QStringList& components) {
+    QSet<QString> seen;
+    QStringList out;
+    for (const QString& text : components) {
+        for (qsizetype at = text.indexOf(QLatin1String(";TZID=")); at >= 0;
+             at = text.indexOf(QLatin1String(";TZID="), at + 1)) {
+            qsizetype begin = at + 6;
+            qsizetype end = -1;
+            if (begin < text.size() && text.at(begin) == QLatin1Char('"')) {
+                ++begin;
+                end = text.indexOf(QLatin1Char('"'), begin);
+            } else {
+                const qsizetype colon = text.indexOf(QLatin1Char(':'), begin);
+                const qsizetype semicolon = text.indexOf(QLatin1Char(';'), begin);
+                end = semicolon >= 0 && (colon < 0 || semicolon < colon) ? semicolon : colon;
+            }
+            if (end < 0)
+                break;
+            const QString tzid = text.mid(begin, end - begin);
+            if (seen.contains(tzid))
+                continue;
+            seen.insert(tzid);
+            if (!knownZone(tzid))
+                out.append(tzid);
+        }
+    }
+    return out;
+}
+
+QTimeZone namedLike(const QTimeZone& zone) {
+    if (!zone.isValid() || knownZone(QString::fromUtf8(zone.id())))
+        return zone;
+    // Compared at now and around every change of the coming years.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<QDateTime> moments{now};
+    for (const QTimeZone::OffsetData& change : zone.transitions(now, now.addYears(3))) {
+        moments.append(change.atUtc.addSecs(-1));
+        moments.append(change.atUtc);
+    }
+    const auto same = [&](const QTimeZone& other) {
+        return std::all_of(moments.cbegin(), moments.cend(), [&](const QDateTime& moment) {
+            return other.offsetFromUtc(moment) == zone.offsetFromUtc(moment);
+        });
+    };
+    QList<QByteArray> candidates = QTimeZone::availableTimeZoneIds(QLocale::system().territory());
+    candidates += QTimeZone::availableTimeZoneIds();
+    for (const QByteArray& id : candidates) {
+        if (!id.contains('/') || id.startsWith("Etc/"))
+            continue;
+        const QTimeZone other(id);
+        if (other.isValid() && same(other)) {
+            qCInfo(Log::calendar) << "new events name the zone" << zone.id() << "as" << id;
+            return other;
+        }
+    }
+    qCInfo(Log::calendar) << "no named zone like" << zone.id() << "; new events are written in UTC";
+    return QTimeZone::utc();
+}
+
 QStringList seriesUids(const QStringList& components) {
     QStringList out;
     for (const QString& text : components) {
-        if (!text.contains(QLatin1String("\nRRULE")))
+        if (!text.contains(QLatin1String("\nRRULE")) && !text.contains(QLatin1String("\nRDATE")))
             continue;
         const qsizetype at = text.indexOf(QLatin1String("\nUID:"));
         if (at < 0)
@@ -1078,11 +1279,13 @@ std::expected<std::optional<Found>, CalendarError> find(const QStringList& compo
             const auto own = timing(items[it.value()], zones);
             if (own && std::abs(own->start.msecsTo(occurrence.start)) < 1000) {
                 found.instance = textOfItem(it.value());
-                found.recurrenceId = recurrenceIdText(QDateTime::fromSecsSinceEpoch(it.key(), Qt::UTC), *t);
+                found.recurrenceAt = QDateTime::fromSecsSinceEpoch(it.key(), Qt::UTC);
+                found.recurrenceId = recurrenceIdText(found.recurrenceAt, *t);
                 found.isFirst = it.key() == t->start.toSecsSinceEpoch();
                 return found;
             }
         }
+        found.recurrenceAt = e.start;
         found.recurrenceId = recurrenceIdText(e.start, *t);
         found.isFirst = std::abs(e.start.msecsTo(t->start)) < 1000;
         return found;
@@ -1090,13 +1293,178 @@ std::expected<std::optional<Found>, CalendarError> find(const QStringList& compo
     if (!master)
         return std::unexpected(CalendarError{gone()});
     if (std::abs(t->start.msecsTo(occurrence.start)) < 1000) {
-        if (found.repeats)
+        if (found.repeats) {
+            found.recurrenceAt = t->start;
             found.recurrenceId = recurrenceIdText(t->start, *t);
+        }
         return found;
     }
     if (!occurrence.isRepeating && !found.repeats)
         return found;
     return std::unexpected(CalendarError{gone()});
+}
+
+namespace {
+
+// How far the wall clock of a series' zone moves when its start moves: whole days for dates.
+qint64 wallShift(const QDateTime& from, const QDateTime& to, const Timing& t) {
+    const auto wallSeconds = [&](const QDateTime& moment) {
+        const icaltimetype w = wallClock(moment, t.where, false);
+        return QDateTime(QDate(w.year, w.month, w.day), QTime(w.hour, w.minute, w.second), Qt::UTC)
+            .toSecsSinceEpoch();
+    };
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    const qint64 shift = wallSeconds(to) - wallSeconds(from);
+    return t.isAllDay ? shift / 86400 * 86400 : shift;
+}
+
+icaltimetype shifted(icaltimetype t, qint64 seconds) {
+    if (seconds == 0)
+        return t;
+    if (t.is_date) {
+        icaltime_adjust(&t, int(seconds / 86400), 0, 0, 0);
+        return t;
+    }
+    icaltime_adjust(&t, 0, 0, 0, int(seconds));
+    return t;
+}
+
+// The moment a date value of the component names, read as the light reader reads it.
+QDateTime momentOf(icalproperty* p, const icaltimetype& t, Zones& zones) {
+    ICalNode::Time time;
+    time.date = QDate(t.year, t.month, t.day);
+    time.time = QTime(t.hour, t.minute, t.second);
+    time.isDate = t.is_date;
+    time.isUtc = icaltime_is_utc(t);
+    if (time.isUtc)
+        return at(time, Where{true, true, {}, nullptr, {}});
+    if (time.isDate)
+        return at(time, zones.book());
+    return at(time, zones.named(tzidOf(p).toUtf8()));
+}
+
+// The rule's occurrences that start before the moment, counted from the series' start.
+int occurrencesBefore(const icalrecurrencetype& rule, const Timing& t, const QDateTime& moment) {
+    icalrecurrencetype r = rule;
+    r.count = 0;
+    icalrecur_iterator* it = icalrecur_iterator_new(r, t.wall);
+    if (!it) {
+        icalerror_clear_errno();
+        return 0;
+    }
+    int n = 0;
+    for (int steps = 0; steps < 100000; ++steps) {
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next) || fromWall(next, t.where) >= moment)
+            break;
+        ++n;
+    }
+    icalrecur_iterator_free(it);
+    return n;
+}
+
+} // namespace
+
+QString seriesFrom(const QString& component, const std::optional<QDateTime>& split,
+                   const QDateTime& movedFrom, const QDateTime& movedTo, const Book& book) {
+    const Component c = parse(component);
+    const auto item = ICalNode::parseItem(component.toUtf8());
+    Zones zones(book);
+    const auto t = item ? timing(*item, zones) : std::nullopt;
+    if (!c || !t)
+        return component;
+    const qint64 shift = wallShift(movedFrom, movedTo, *t);
+    for (icalproperty* p = first(c.get(), ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(c.get(), ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype r = icalproperty_get_rrule(p);
+        const bool counted = split && r.count > 0;
+        const bool ends = !icaltime_is_null_time(r.until) && shift != 0;
+        if (counted)
+            r.count = std::max(1, r.count - occurrencesBefore(r, *t, *split));
+        if (ends)
+            r.until = shifted(r.until, shift);
+        if (counted || ends)
+            icalproperty_set_rrule(p, r);
+    }
+    QList<icalproperty*> gone;
+    for (const icalproperty_kind kind : {ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
+        for (icalproperty* p = first(c.get(), kind); p; p = icalcomponent_get_next_property(c.get(), kind)) {
+            if (kind == ICAL_RDATE_PROPERTY) {
+                icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+                const bool period = icaltime_is_null_time(value.time);
+                const icaltimetype start = period ? value.period.start : value.time;
+                if (split && momentOf(p, start, zones) < *split) {
+                    gone.append(p);
+                } else if (shift != 0) {
+                    if (period) {
+                        value.period.start = shifted(value.period.start, shift);
+                        if (!icaltime_is_null_time(value.period.end))
+                            value.period.end = shifted(value.period.end, shift);
+                    } else {
+                        value.time = shifted(value.time, shift);
+                    }
+                    icalproperty_set_rdate(p, value);
+                }
+            } else {
+                const icaltimetype value = icalproperty_get_exdate(p);
+                if (split && momentOf(p, value, zones) < *split)
+                    gone.append(p);
+                else if (shift != 0)
+                    icalproperty_set_exdate(p, shifted(value, shift));
+            }
+        }
+    }
+    for (icalproperty* p : gone) {
+        icalcomponent_remove_property(c.get(), p);
+        icalproperty_free(p);
+    }
+    return text(c.get());
+}
+
+QList<Moved> movedOccurrences(const QStringList& components, const Book& book) {
+    Zones zones(book);
+    QList<Moved> out;
+    for (const QString& text : components) {
+        const auto item = ICalNode::parseItem(text.toUtf8());
+        if (!item || item->kind != "VEVENT")
+            continue;
+        const auto rid = recurrenceIdOf(*item, zones);
+        const ICalNode::Property* p = item->first("RECURRENCE-ID");
+        if (rid && p)
+            out.append({*rid, QString::fromUtf8(p->value.trimmed()), text});
+    }
+    return out;
+}
+
+QString occurrenceOf(const QString& instance, const QString& series, const QString& uid,
+                     const QDateTime& movedFrom, const QDateTime& movedTo, const Book& book) {
+    const Component c = parse(instance);
+    if (!c)
+        return {};
+    icalcomponent_set_uid(c.get(), uid.toUtf8().constData());
+    Zones zones(book);
+    const auto item = ICalNode::parseItem(series.toUtf8());
+    const auto t = item ? timing(*item, zones) : std::nullopt;
+    const qint64 shift = t ? wallShift(movedFrom, movedTo, *t) : 0;
+    if (icalproperty* p = first(c.get(), ICAL_RECURRENCEID_PROPERTY); p && shift != 0)
+        icalproperty_set_recurrenceid(p, shifted(icalproperty_get_recurrenceid(p), shift));
+    return text(c.get());
+}
+
+QString withChangedText(const QString& instance, const EventDraft& draft, const CalendarEvent& editing) {
+    const Component c = parse(instance);
+    if (!c)
+        return instance;
+    if (draft.title != editing.title)
+        icalcomponent_set_summary(c.get(), draft.title.toUtf8().constData());
+    if (draft.text.location != editing.location)
+        setText(c.get(), ICAL_LOCATION_PROPERTY, draft.text.location);
+    if (draft.text.url != editing.url)
+        setUrl(c.get(), draft.text.url);
+    if (draft.text.notes != editing.notes)
+        setText(c.get(), ICAL_DESCRIPTION_PROPERTY, draft.text.notes);
+    return text(c.get());
 }
 
 QString uidOf(const QString& component) {
@@ -1120,7 +1488,7 @@ QString newEvent(const EventDraft& draft, const QString& uid, const Book& book, 
         icaltime_from_timet_with_zone(now.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
     icalcomponent_add_property(c.get(), icalproperty_new_created(created));
     stamp(c.get(), now);
-    applyEventFields(c.get(), draft, book.zone);
+    applyEventFields(c.get(), draft, whereOf(book.zone), book.zone, true);
     writeRule(c.get(), draft.repeatRule);
     applyAlert(c.get(), draft, std::nullopt);
     return text(c.get());
@@ -1132,13 +1500,17 @@ QString changedEvent(const QString& component, const EventDraft& draft,
     const Component c = parse(component);
     if (!c)
         return {};
-    const QTimeZone zone = eventZone(c.get(), book);
-    // The start's zone is read before the fields change, for the occurrence's own id.
+    // The times as stored are read before the fields change: a time the draft keeps stays as
+    // written, in its own zone, and a changed one is written in that zone too.
     Zones zones(book);
     const auto item = ICalNode::parseItem(component.toUtf8());
     const std::optional<Timing> before = item ? timing(*item, zones) : std::nullopt;
+    const bool sameTimes = before && before->isAllDay == draft.isAllDay &&
+                           std::abs(before->start.msecsTo(draft.start)) < 1000 &&
+                           std::abs(before->end.msecsTo(draft.end)) < 1000;
+    const Where where = before && !before->isAllDay ? before->where : whereOf(book.zone);
     stamp(c.get(), now);
-    applyEventFields(c.get(), draft, zone);
+    applyEventFields(c.get(), draft, where, book.zone, !sameTimes);
     if (!recurrenceId.isEmpty()) {
         removeAll(c.get(), ICAL_RRULE_PROPERTY);
         removeAll(c.get(), ICAL_RDATE_PROPERTY);
@@ -1147,8 +1519,8 @@ QString changedEvent(const QString& component, const EventDraft& draft,
         removeAll(c.get(), ICAL_RECURRENCEID_PROPERTY);
         const QByteArray rid = recurrenceId.toUtf8();
         icalproperty* p = icalproperty_new_recurrenceid(icaltime_from_string(rid.constData()));
-        if (before && !before->isAllDay && !before->where.zulu)
-            icalproperty_add_parameter(p, icalparameter_new_tzid(before->where.zone.id().constData()));
+        if (before && !before->isAllDay && !before->where.zulu && !before->where.tzid.isEmpty())
+            icalproperty_add_parameter(p, icalparameter_new_tzid(before->where.tzid.constData()));
         icalcomponent_add_property(c.get(), p);
     } else {
         const std::optional<RepeatRule> was = editing ? editing->repeatRule : std::nullopt;
@@ -1173,7 +1545,7 @@ void applyReminder(icalcomponent* c, const ReminderDraft& draft,
     if (dueChanged) {
         removeAll(c, ICAL_DUE_PROPERTY);
         if (draft.due)
-            setTime(c, ICAL_DUE_PROPERTY, *draft.due, book.zone, !draft.hasTime);
+            setTime(c, ICAL_DUE_PROPERTY, *draft.due, whereOf(book.zone), !draft.hasTime);
     }
     if (dueChanged || earlyChanged) {
         const std::optional<QDateTime> oldDue = isNew ? std::nullopt : editing->due;

@@ -7,9 +7,10 @@ namespace {
 // The properties the calendar records are made of; the rest is skipped unread.
 bool isKept(QByteArrayView name) {
     static constexpr QByteArrayView kept[] = {
-        "BEGIN",     "END",      "UID",     "SUMMARY",       "DTSTART",  "DTEND",     "DURATION",
-        "DUE",       "RRULE",    "EXDATE",  "RECURRENCE-ID", "LOCATION", "URL",       "DESCRIPTION",
-        "ORGANIZER", "ATTENDEE", "TRIGGER", "X-LIC-ERROR",   "STATUS",   "COMPLETED", "PRIORITY"};
+        "BEGIN",       "END",    "UID",         "SUMMARY",   "DTSTART",  "DTEND",
+        "DURATION",    "DUE",    "RRULE",       "EXDATE",    "RDATE",    "RECURRENCE-ID",
+        "LOCATION",    "URL",    "DESCRIPTION", "ORGANIZER", "ATTENDEE", "TRIGGER",
+        "X-LIC-ERROR", "STATUS", "COMPLETED",   "PRIORITY"};
     for (QByteArrayView k : kept) {
         if (k.size() == name.size() && QtPrivate::compareStrings(k, name, Qt::CaseInsensitive) == 0)
             return true;

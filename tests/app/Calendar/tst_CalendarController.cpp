@@ -426,6 +426,58 @@ private slots:
         QVERIFY(!form.newEventsPopUp()->isEnabled());
     }
 
+    // "New Event" in the day list opens the form on the day the list shows: in the column beside
+    // the month and in the day popover of a low column.
+    void newEventInTheDayList() {
+        CalendarColumnFixture f;
+        f.make();
+        QWidget* view = f.controller->view();
+        view->resize(760, 420);
+        view->show();
+        f.controller->show();
+        CalendarColumnView* column = f.controller->columnView();
+        const QDateTime day = utcCalendar().addDays(utcCalendar().startOfDay(f.now()), 2);
+        f.controller->select(day);
+        QVERIFY(column->dayView()->isVisible());
+        QVERIFY(column->dayView()->newButton()->isEnabled());
+        column->dayView()->newButton()->click();
+        QVERIFY(column->showsForm());
+        QCOMPARE(column->formView()->startTime()->currentText(), EventFormTimes::timeText(ClockTime{9, 0}));
+        QTest::keyClick(column->formView()->titleField(), Qt::Key_Escape);
+        QVERIFY(!column->showsForm());
+
+        view->resize(300, 250);
+        const QDateTime next = day.addDays(1);
+        f.controller->select(next);
+        column->dayClicked(next);
+        QVERIFY(column->dayPopover());
+        column->dayPopoverList()->newButton()->click();
+        QVERIFY(column->showsForm());
+        QTest::keyClicks(column->formView()->titleField(), QStringLiteral("From the popover"));
+        column->formView()->save();
+        QTRY_COMPARE(f.controller->events(next).size(), 1);
+        QCOMPARE(f.controller->events(next).first().start, next.addSecs(9 * 3600));
+    }
+
+    // An ampersand in a calendar's name is shown, not taken for a mnemonic.
+    void ampersandsInNames() {
+        const QList<CalendarInfo> list{{"b", "Birthdays & Anniversaries", {}, "Tom & Jerry", true}};
+        CalendarSetForm form(list, {}, std::nullopt, std::nullopt);
+        QAction shown;
+        shown.setText(form.box("b")->text());
+        QCOMPARE(shown.iconText(), QStringLiteral("Birthdays & Anniversaries"));
+        form.show();
+        QVERIFY(form.grab().save(artifactsPath(QStringLiteral("calendar-set-form-ampersand.png"))));
+
+        // The calendars menu names an open set as it was typed.
+        CalendarColumnFixture f;
+        f.make();
+        f.settings.set(Setting::calendarSets(), QList<CalendarSet>{f.set("cs-a", "Tom & Jerry", {"work"})});
+        f.settings.set(Setting::calendarSet(), QStringLiteral("cs-a"));
+        const auto menu = f.controller->filterMenu();
+        QCOMPARE(menu->actions().first()->iconText(), QStringLiteral("Shown in “Tom & Jerry”"));
+    }
+
     void search() {
         CalendarColumnFixture f;
         const QDateTime now = f.now();

@@ -350,6 +350,32 @@ private slots:
         QCOMPARE(CalendarColumnView::formMaxHeight(available, anchor, wide), limit);
     }
 
+    // The form sits beside or under its day and never over it, on the screen.
+    void theFormLeavesItsDayVisible_data() {
+        QTest::addColumn<QRect>("cell");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QPoint>("at");
+        const QSize form(EventFormView::formWidth, 300);
+        QTest::newRow("wide, room on the left")
+            << QRect(900, 300, 50, 40) << true << QPoint(900 - form.width(), 169);
+        QTest::newRow("wide, at the screen's left edge") << QRect(10, 300, 50, 40) << true << QPoint(60, 169);
+        QTest::newRow("narrow, room below")
+            << QRect(900, 200, 50, 40) << false << QPoint(924 - form.width() / 2, 240);
+        QTest::newRow("narrow, at the screen's bottom")
+            << QRect(900, 900, 50, 40) << false << QPoint(924 - form.width() / 2, 600);
+    }
+    void theFormLeavesItsDayVisible() {
+        QFETCH(QRect, cell);
+        QFETCH(bool, wide);
+        QFETCH(QPoint, at);
+        const QRect screen(0, 0, 1920, 1000);
+        const QSize form(EventFormView::formWidth, 300);
+        const QPoint placed = CalendarColumnView::formPosition(screen, cell, form, wide);
+        QCOMPARE(placed, at);
+        QVERIFY(!QRect(placed, form).intersects(cell));
+        QVERIFY(screen.contains(QRect(placed, form)));
+    }
+
     // Relative words for near days, the year only outside the current one.
     void dayButtonWords() {
         DayButton button;

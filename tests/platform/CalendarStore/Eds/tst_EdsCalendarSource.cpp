@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "SecondClient.h"
+#include "core/Calendar/EventEditing.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 
 #include <QDBusConnection>
@@ -35,6 +37,13 @@ QString startPrivateStore(const QString& root) {
     work.write("[Data Source]\nDisplayName=Work\nEnabled=true\nParent=local-stub\n\n"
                "[Calendar]\nBackendName=local\nColor=#3366cc\nSelected=true\n");
     work.close();
+    // The user's mail identity, with an alias.
+    QFile identity(root + "/config/evolution/sources/identity.source");
+    if (!identity.open(QIODevice::WriteOnly))
+        return "cannot write the identity source";
+    identity.write("[Data Source]\nDisplayName=Me\nEnabled=true\n\n"
+                   "[Mail Identity]\nAddress=me@example.com\nAliases=Me Too <me.too@example.com>\nName=Me\n");
+    identity.close();
     if (!QDBusConnection::sessionBus().isConnected())
         return "no session bus: the test runs under dbus-run-session";
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -68,6 +77,112 @@ QList<CalendarEvent> titled(const QList<CalendarEvent>& events, const QString& t
 }
 
 const QString personal = "system-calendar";
+
+// Items as other programs write them, each in a VCALENDAR of its own.
+QString calendarOf(const QString& body) {
+    return "BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\nVERSION:2.0\nMETHOD:PUBLISH\n" + body +
+           "END:VCALENDAR\n";
+}
+
+// Outlook names the zone after Windows and defines it in the file.
+const char* easternZone = "BEGIN:VTIMEZONE\nTZID:Eastern Standard Time\n"
+                          "BEGIN:STANDARD\nDTSTART:16011104T020000\nRRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\n"
+                          "TZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nEND:STANDARD\n"
+                          "BEGIN:DAYLIGHT\nDTSTART:16010311T020000\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\n"
+                          "TZOFFSETFROM:-0500\nTZOFFSETTO:-0400\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+// Thunderbird prefixes the Olson name with its own path.
+const char* mozillaZone = "BEGIN:VTIMEZONE\nTZID:/mozilla.org/20050126_1/Europe/London\n"
+                          "BEGIN:STANDARD\nDTSTART:19701025T020000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\n"
+                          "TZOFFSETFROM:+0100\nTZOFFSETTO:+0000\nEND:STANDARD\n"
+                          "BEGIN:DAYLIGHT\nDTSTART:19700329T010000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\n"
+                          "TZOFFSETFROM:+0000\nTZOFFSETTO:+0100\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+// A zone of its own making, like no real one: summer time from the second Sunday of March.
+const char* customZone = "BEGIN:VTIMEZONE\nTZID:Customized Time Zone\n"
+                         "BEGIN:STANDARD\nDTSTART:16011028T030000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\n"
+                         "TZOFFSETFROM:+0630\nTZOFFSETTO:+0530\nEND:STANDARD\n"
+                         "BEGIN:DAYLIGHT\nDTSTART:16010311T020000\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\n"
+                         "TZOFFSETFROM:+0530\nTZOFFSETTO:+0630\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+// What every fixture's event carries besides its times, which every save must keep.
+const char* extras = "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.com\n"
+                     "X-MICROSOFT-CDO-BUSYSTATUS:BUSY\n"
+                     "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER:-PT15M\nEND:VALARM\n";
+
+QString veventOf(const QString& uid, const QString& body) {
+    return "BEGIN:VEVENT\nUID:" + uid + "\nSUMMARY:" + uid + "\nDTSTAMP:20300101T000000Z\n" + body + extras +
+           "END:VEVENT\n";
+}
+
+// The property lines of that name in stored components, unfolded.
+QStringList linesOf(const QStringList& components, const QString& name) {
+    QStringList out;
+    for (QString c : components) {
+        c.replace("\r\n ", "").replace("\r\n", "\n");
+        for (const QString& line : c.split('\n')) {
+            if (line.startsWith(name + ":") || line.startsWith(name + ";"))
+                out.append(line);
+        }
+    }
+    return out;
+}
+
+// Occurrences as "start/end" in UTC, the form both readers are compared in.
+QStringList spans(const QList<test::SecondClient::Instance>& instances) {
+    QStringList out;
+    for (const auto& i : instances)
+        out.append(QDateTime::fromSecsSinceEpoch(i.start, Qt::UTC).toString(Qt::ISODate) + "/" +
+                   QDateTime::fromSecsSinceEpoch(i.end, Qt::UTC).toString(Qt::ISODate));
+    return out;
+}
+
+QStringList spans(const QList<CalendarEvent>& events, const QString& uid) {
+    QList<test::SecondClient::Instance> instances;
+    for (const CalendarEvent& e : events) {
+        if (e.eventID == personal + "/" + uid)
+            instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch()});
+    }
+    std::sort(instances.begin(), instances.end(),
+              [](const auto& a, const auto& b) { return a.start < b.start; });
+    return spans(instances);
+}
+
+// Occurrences of the titles as "title start/end", in order of time.
+QStringList titledSpans(QList<test::SecondClient::Instance> instances, const QStringList& titles) {
+    std::sort(instances.begin(), instances.end(), [](const auto& a, const auto& b) {
+        return a.start != b.start ? a.start < b.start : a.summary < b.summary;
+    });
+    QStringList out;
+    for (const auto& i : instances) {
+        if (titles.contains(i.summary))
+            out.append(i.summary + " " + spans({i}).value(0));
+    }
+    return out;
+}
+
+QStringList titledSpans(const QList<CalendarEvent>& events, const QStringList& titles) {
+    QList<test::SecondClient::Instance> instances;
+    for (const CalendarEvent& e : events)
+        instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch()});
+    return titledSpans(instances, titles);
+}
+
+// The machine's zone for the sources made while it lives.
+class MachineZone {
+public:
+    explicit MachineZone(const QByteArray& zone)
+        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+    }
+    ~MachineZone() {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
 const QString tasks = "system-task-list";
 
 } // namespace
@@ -279,6 +394,270 @@ private slots:
         QVERIFY(await(other.saveEvent(draft, std::nullopt, EditSpan::thisEvent)).has_value());
         QTRY_VERIFY_WITH_TIMEOUT(m_changes > changesBefore, 30000);
         QCOMPARE(titled(events(), "Elsewhere").size(), 1);
+    }
+
+    // Items other programs wrote, in zones they name their own way, read as the store expands them.
+    void readingAgreesWithTheStore_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("zone");
+        const QString windows = QString(easternZone) +
+                                veventOf("windows", "DTSTART;TZID=Eastern Standard Time:20300304T100000\n"
+                                                    "DTEND;TZID=Eastern Standard Time:20300304T110000\n"
+                                                    "RRULE:FREQ=WEEKLY;COUNT=6\n") +
+                                "BEGIN:VEVENT\nUID:windows\nSUMMARY:windows\nDTSTAMP:20300101T000000Z\n"
+                                "RECURRENCE-ID;TZID=Eastern Standard Time:20300318T100000\n"
+                                "DTSTART;TZID=Eastern Standard Time:20300318T140000\n"
+                                "DTEND;TZID=Eastern Standard Time:20300318T150000\nEND:VEVENT\n";
+        const QString mozilla =
+            QString(mozillaZone) +
+            veventOf("mozilla", "DTSTART;TZID=/mozilla.org/20050126_1/Europe/London:20300318T100000\n"
+                                "DTEND;TZID=/mozilla.org/20050126_1/Europe/London:20300318T103000\n"
+                                "RRULE:FREQ=WEEKLY;COUNT=4\n");
+        const QString custom =
+            QString(customZone) + veventOf("custom", "DTSTART;TZID=Customized Time Zone:20300305T090000\n"
+                                                     "DTEND;TZID=Customized Time Zone:20300305T100000\n"
+                                                     "RRULE:FREQ=DAILY;COUNT=10\n");
+        const QString floating = veventOf(
+            "floating", "DTSTART:20300325T100000\nDTEND:20300325T110000\nRRULE:FREQ=DAILY;COUNT=10\n");
+        for (const QByteArray zone : {"Europe/Berlin", "Asia/Tokyo"}) {
+            QTest::addRow("Windows zone, %s", zone.constData()) << calendarOf(windows) << zone;
+            QTest::addRow("Mozilla zone, %s", zone.constData()) << calendarOf(mozilla) << zone;
+            QTest::addRow("own zone, %s", zone.constData()) << calendarOf(custom) << zone;
+            QTest::addRow("floating, %s", zone.constData()) << calendarOf(floating) << zone;
+        }
+    }
+
+    void readingAgreesWithTheStore() {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, zone);
+        const QString uid = fixture.section("\nUID:", 1, 1).section('\n', 0, 0);
+        const MachineZone machine(zone);
+        test::SecondClient other(personal);
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        QVERIFY2(other.import(fixture), qPrintable(other.error()));
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime from = at("2030-03-01T00:00:00Z");
+        const QDateTime to = at("2030-05-01T00:00:00Z");
+        const QStringList theirs = spans(other.instances(uid, from, to, zone));
+        QVERIFY(!theirs.isEmpty());
+        QCOMPARE(spans(await(source.events(from, to)), uid), theirs);
+        QVERIFY2(other.remove(uid), qPrintable(other.error()));
+    }
+
+    // Saves of drafts made from the event as read: a time the draft keeps stays as written, a
+    // changed one is written in the event's own zone, and the store reads what the app shows.
+    void savesKeepTheEventsZone_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<qint64>("shift"); // seconds the edit moves the event; 0 renames it
+        const QString windows =
+            QString(easternZone) + veventOf("windows", "DTSTART;TZID=Eastern Standard Time:20300304T100000\n"
+                                                       "DTEND;TZID=Eastern Standard Time:20300304T110000\n");
+        const QString mozilla =
+            QString(mozillaZone) +
+            veventOf("mozilla", "DTSTART;TZID=/mozilla.org/20050126_1/Europe/London:20300318T100000\n"
+                                "DURATION:PT30M\n");
+        const QString floating = veventOf("floating", "DTSTART:20300325T100000\nDTEND:20300325T110000\n");
+        QTest::newRow("Windows zone, renamed") << calendarOf(windows) << qint64(0);
+        QTest::newRow("Windows zone, an hour later") << calendarOf(windows) << qint64(3600);
+        QTest::newRow("Mozilla zone, renamed") << calendarOf(mozilla) << qint64(0);
+        QTest::newRow("Mozilla zone, a day later") << calendarOf(mozilla) << qint64(86400);
+        QTest::newRow("floating, renamed") << calendarOf(floating) << qint64(0);
+    }
+
+    void savesKeepTheEventsZone() {
+        QFETCH(QString, fixture);
+        QFETCH(qint64, shift);
+        const QString uid = fixture.section("\nUID:", 1, 1).section('\n', 0, 0);
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        QVERIFY2(other.import(fixture), qPrintable(other.error()));
+        const QStringList before = other.raw(uid);
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime from = at("2030-03-01T00:00:00Z");
+        const QDateTime to = at("2030-05-01T00:00:00Z");
+        QList<CalendarEvent> read = await(source.events(from, to));
+        const auto event =
+            std::find_if(read.cbegin(), read.cend(), [&](const auto& e) { return e.title == uid; });
+        QVERIFY(event != read.cend());
+        EventDraft draft = EventEditing::draftOf(*event);
+        draft.title = "Renamed";
+        draft.start = draft.start.addSecs(shift);
+        draft.end = draft.end.addSecs(shift);
+        QVERIFY(await(source.saveEvent(draft, *event, EditSpan::thisEvent)).has_value());
+
+        const QStringList after = other.raw(uid);
+        QCOMPARE(linesOf(after, "SUMMARY"), QStringList{"SUMMARY:Renamed"});
+        if (shift == 0) {
+            QCOMPARE(linesOf(after, "DTSTART"), linesOf(before, "DTSTART"));
+            QCOMPARE(linesOf(after, "DTEND"), linesOf(before, "DTEND"));
+            QCOMPARE(linesOf(after, "DURATION"), linesOf(before, "DURATION"));
+        } else {
+            const QString zone = linesOf(before, "DTSTART").value(0).section(':', 0, 0);
+            QCOMPARE(linesOf(after, "DTSTART").value(0).section(':', 0, 0), zone);
+        }
+        for (const char* kept : {"ATTENDEE", "X-MICROSOFT-CDO-BUSYSTATUS", "TRIGGER"})
+            QCOMPARE(linesOf(after, kept), linesOf(before, kept));
+        const QStringList theirs = spans(other.instances(uid, from, to, "Europe/Berlin"));
+        QCOMPARE(theirs.size(), 1);
+        QCOMPARE(theirs[0], QDateTime(draft.start).toUTC().toString(Qt::ISODate) + "/" +
+                                QDateTime(draft.end).toUTC().toString(Qt::ISODate));
+        QCOMPARE(spans(await(source.events(from, to)), uid), theirs);
+        QVERIFY2(other.remove(uid), qPrintable(other.error()));
+    }
+
+    // Series edits made from an occurrence as read: each occurrence stays once, where the edit
+    // puts it, in the store and in the app; the series' end, extra and excluded dates and moved
+    // occurrences stay with the part they belong to.
+    void seriesEditsKeepTheRest_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("from");      // the edited occurrence, counted from 0
+        QTest::addColumn<qint64>("shift");  // seconds the edit moves it
+        QTest::addColumn<QString>("moved"); // the start of the moved occurrence, which keeps its time
+        QTest::addColumn<QString>("to");    // the calendar the edit puts the part in
+        const QString berlinDay =
+            "DTSTART;TZID=Europe/Berlin:20300107T100000\nDTEND;TZID=Europe/Berlin:20300107T110000\n";
+        QTest::newRow("counted, from the fourth")
+            << calendarOf(veventOf("counted", berlinDay + "RRULE:FREQ=WEEKLY;COUNT=8\n")) << 3 << qint64(0)
+            << QString() << personal;
+        QTest::newRow("extra and excluded dates, from the fourth")
+            << calendarOf(veventOf("dates", berlinDay + "RRULE:FREQ=WEEKLY;UNTIL=20300226T000000Z\n"
+                                                        "RDATE;TZID=Europe/Berlin:20300109T100000\n"
+                                                        "RDATE;TZID=Europe/Berlin:20300213T100000\n"
+                                                        "EXDATE;TZID=Europe/Berlin:20300114T100000\n"
+                                                        "EXDATE;TZID=Europe/Berlin:20300211T100000\n"))
+            << 3 << qint64(0) << QString() << personal;
+        const QString instance = "BEGIN:VEVENT\nUID:whole\nSUMMARY:whole\nDTSTAMP:20300101T000000Z\n"
+                                 "RECURRENCE-ID;TZID=Europe/Berlin:20300123T100000\n"
+                                 "DTSTART;TZID=Europe/Berlin:20300123T150000\n"
+                                 "DTEND;TZID=Europe/Berlin:20300123T160000\nEND:VEVENT\n";
+        const QString whole = calendarOf(veventOf("whole", "DTSTART;TZID=Europe/Berlin:20300109T100000\n"
+                                                           "DTEND;TZID=Europe/Berlin:20300109T110000\n"
+                                                           "RRULE:FREQ=WEEKLY;COUNT=6\n"
+                                                           "EXDATE;TZID=Europe/Berlin:20300130T100000\n") +
+                                         instance);
+        QTest::newRow("whole series an hour later")
+            << whole << 0 << qint64(3600) << "2030-01-23T14:00:00Z" << personal;
+        QTest::newRow("whole series to another calendar") << whole << 0 << qint64(0) << "2030-01-23T14:00:00Z"
+                                                          << "work";
+    }
+
+    void seriesEditsKeepTheRest() {
+        QFETCH(QString, fixture);
+        QFETCH(int, from);
+        QFETCH(qint64, shift);
+        QFETCH(QString, moved);
+        QFETCH(QString, to);
+        const QString uid = fixture.section("\nUID:", 1, 1).section('\n', 0, 0);
+        const QString renamedTitle = uid + " renamed";
+        const QStringList titles{uid, renamedTitle};
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        QVERIFY2(other.import(fixture), qPrintable(other.error()));
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime rangeFrom = at("2030-01-01T00:00:00Z");
+        const QDateTime rangeTo = at("2030-06-01T00:00:00Z");
+        const auto before = other.instances(uid, rangeFrom, rangeTo, "Europe/Berlin");
+        QCOMPARE(titledSpans(await(source.events(rangeFrom, rangeTo)), titles), titledSpans(before, titles));
+
+        QList<CalendarEvent> read = titled(await(source.events(rangeFrom, rangeTo)), uid);
+        QVERIFY(from < read.size());
+        const CalendarEvent edited = read[from];
+        EventDraft draft = EventEditing::draftOf(edited);
+        draft.title = renamedTitle;
+        draft.start = draft.start.addSecs(shift);
+        draft.end = draft.end.addSecs(shift);
+        draft.calendarID = to;
+        QVERIFY(await(source.saveEvent(draft, edited, EditSpan::futureEvents)).has_value());
+
+        // What the edit should leave: the occurrences from the edited one on renamed and moved
+        // along, except the one moved on its own, which keeps its time.
+        QList<test::SecondClient::Instance> expected;
+        for (auto i : before) {
+            if (i.start >= edited.start.toSecsSinceEpoch()) {
+                i.summary = renamedTitle;
+                if (QDateTime::fromSecsSinceEpoch(i.start, Qt::UTC).toString(Qt::ISODate) != moved) {
+                    i.start += shift;
+                    i.end += shift;
+                }
+            }
+            expected.append(i);
+        }
+        test::SecondClient target(to);
+        QVERIFY2(target.error().isEmpty(), qPrintable(target.error()));
+        auto after = other.instances({}, rangeFrom, rangeTo, "Europe/Berlin");
+        if (to != personal)
+            after += target.instances({}, rangeFrom, rangeTo, "Europe/Berlin");
+        const QStringList theirs = titledSpans(after, titles);
+        QCOMPARE(theirs, titledSpans(expected, titles));
+        QCOMPARE(titledSpans(await(source.events(rangeFrom, rangeTo)), titles), theirs);
+
+        const QList<CalendarEvent> renamed = titled(await(source.events(rangeFrom, rangeTo)), renamedTitle);
+        QVERIFY(!renamed.isEmpty());
+        const QStringList raw = target.raw(renamed[0].eventID.section('/', 1));
+        for (const char* kept : {"ATTENDEE", "X-MICROSOFT-CDO-BUSYSTATUS"})
+            QVERIFY2(!linesOf(raw, kept).isEmpty(), kept);
+        for (const CalendarEvent& e : titled(await(source.events(rangeFrom, rangeTo)), uid) + renamed)
+            (e.calendarID == personal ? other : target).remove(e.eventID.section('/', 1));
+    }
+
+    // Meetings the user organizes under a mail identity are the user's own, in calendars that
+    // have no address of their own too; others' are invitations.
+    void ownMeetings_data() {
+        QTest::addColumn<QString>("organizer");
+        QTest::addColumn<bool>("invitation");
+        QTest::newRow("the identity's address") << "mailto:ME@example.com" << false;
+        QTest::newRow("an alias") << "mailto:me.too@example.com" << false;
+        QTest::newRow("someone else") << "mailto:boss@example.com" << true;
+    }
+
+    void ownMeetings() {
+        QFETCH(QString, organizer);
+        QFETCH(bool, invitation);
+        test::SecondClient other(personal);
+        QVERIFY2(other.import(calendarOf(
+                     veventOf("meeting", "ORGANIZER;CN=Organizer:" + organizer +
+                                             "\n"
+                                             "DTSTART:20300211T090000Z\nDTEND:20300211T100000Z\n"))),
+                 qPrintable(other.error()));
+        const QList<CalendarEvent> read = titled(events(), "meeting");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].isInvitation, invitation);
+        QCOMPARE(read[0].isReadOnly, invitation);
+        QVERIFY2(other.remove("meeting"), qPrintable(other.error()));
+    }
+
+    // A machine zone given as rules has no name other programs know: new events name one that
+    // keeps the same times.
+    void newEventsNameAZoneOthersKnow() {
+        const MachineZone machine("CET-1CEST,M3.5.0,M10.5.0/3");
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const EventDraft draft{"Rules zone",
+                               at("2030-04-01T08:00:00Z"),
+                               at("2030-04-01T09:00:00Z"),
+                               false,
+                               RepeatRule::weekly,
+                               personal,
+                               {},
+                               std::nullopt};
+        QVERIFY(await(source.saveEvent(draft, std::nullopt, EditSpan::thisEvent)).has_value());
+        const QList<CalendarEvent> read =
+            titled(await(source.events(m_from, at("2030-05-01T00:00:00Z"))), "Rules zone");
+        QVERIFY(!read.isEmpty());
+        QCOMPARE(read[0].start, draft.start);
+        const QString uid = read[0].eventID.section('/', 1);
+        test::SecondClient other(personal);
+        const QString start = linesOf(other.raw(uid), "DTSTART").value(0);
+        const QByteArray tzid = start.section("TZID=", 1).section(':', 0, 0).toUtf8();
+        QVERIFY2(QTimeZone::isTimeZoneIdAvailable(tzid), qPrintable(start));
+        // Read with UTC for floating times, the store still finds 10:00 and 11:00 in Berlin.
+        const QStringList theirs = spans(other.instances(uid, draft.start, draft.start.addDays(8), "UTC"));
+        QCOMPARE(theirs, (QStringList{"2030-04-01T08:00:00Z/2030-04-01T09:00:00Z",
+                                      "2030-04-08T08:00:00Z/2030-04-08T09:00:00Z"}));
+        QVERIFY2(other.remove(uid), qPrintable(other.error()));
     }
 
     void cleanupTestCase() { m_source.reset(); }
