@@ -1438,6 +1438,125 @@ private slots:
         QVERIFY2(!filesHolding(notes, "zqterm").isEmpty(), qPrintable(app.errors()));
     }
 
+    // Steady typing, never pausing long enough for a save, is checkpointed; after a SIGKILL the next
+    // start keeps the text in "Unsaved Notes" and says so in a notice that lies above the panel
+    // opened after it.
+    void aKilledAppTellsOfTheTypedTextAboveThePanel() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        const QString data = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+
+        {
+            AppProcess app(home.path());
+            app.start({QStringLiteral("--remote-control")}, variables, false);
+            std::unique_ptr<brindlet::LineChannel> channel;
+            QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)),
+                                     20000);
+            QVERIFY(channel->setReadTimeout(10));
+            QVERIFY(ask(*channel, 1, "panel.open").ok);
+            std::optional<QRect> editor;
+            QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 20000);
+            // Until the page shows the note, keys go nowhere: a first word is given until it is saved.
+            QElapsedTimer sinceTyped;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (!noteHolding(data, "zqfirst").isEmpty())
+                        return true;
+                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 2000)
+                        return false;
+                    sinceTyped.start();
+                    click(display.get(), QPoint(editor->center().x(), editor->top() + 20));
+                    type(display.get(), "zqfirst ");
+                    return false;
+                },
+                30000));
+            // Keys 0.25 s apart, as a steady typist gives them, until a checkpoint holds them.
+            QByteArray typed;
+            const auto checkpointed = [&] {
+                return typed.size() > 2 &&
+                       fileHolding(data, typed).contains(QLatin1String("Note Checkpoints"));
+            };
+            const QByteArray keys("zqsteadytypingthatgoesonandonwithoutanypause");
+            for (qsizetype key = 0; key < keys.size() && !checkpointed(); ++key) {
+                const char letter[2] = {keys[key], 0};
+                type(display.get(), letter);
+                typed += letter;
+                QTest::qWait(250);
+            }
+            QVERIFY2(checkpointed(), typed.constData());
+            QVERIFY(noteHolding(data, typed).isEmpty());
+            app.process().kill();
+            QVERIFY(app.process().waitForFinished(20000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, variables, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        std::optional<QRect> notice;
+        std::optional<QRect> panel;
+        QTRY_VERIFY_WITH_TIMEOUT((notice = widgetRect(*channel, 2, "dialog.alert")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, 3, "panel.body")), 30000);
+        QVERIFY(!fileHolding(data, QByteArray("zqfirst")).isEmpty());
+        const QRect both = notice->intersected(*panel);
+        QVERIFY2(!both.isEmpty(), "the notice and the panel do not overlap");
+        // The window on top where both lie is the notice's.
+        const auto topmost = [&](const QPoint& at) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            QRect found;
+            if (!XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children,
+                            &count))
+                return found;
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (!XGetWindowAttributes(display.get(), children[i], &attributes) ||
+                    attributes.map_state != IsViewable)
+                    continue;
+                int x = 0;
+                int y = 0;
+                Window child = 0;
+                XTranslateCoordinates(display.get(), children[i], root, 0, 0, &x, &y, &child);
+                const QRect rect(x, y, attributes.width, attributes.height);
+                if (rect.contains(at))
+                    found = rect; // later children lie higher
+            }
+            if (children)
+                XFree(children);
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(topmost(both.center()).contains(*notice), 10000);
+        const QImage shot = settledShot(display.get(), notice->united(*panel));
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("notes-rescued-notice.png"))));
+        XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), True, CurrentTime);
+        XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, 4, "dialog.alert"), 10000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
     // Without the test mode, the history window's shortcut opens it over the focused field of
     // another application; Down and Return paste the older of two copies into that field.
     void historyWindowPastesIntoTheFocusedField() {

@@ -216,6 +216,9 @@ const styledPlugin = ViewPlugin.fromClass(
 const styledExtensions = [syntaxHighlighting(highlight), styledPlugin];
 const plainExtensions = [EditorView.editorAttributes.of({ class: "brin-plain" })];
 const styleSlot = new Compartment();
+// The host's light or dark look; the page cannot see it through prefers-color-scheme.
+const lookSlot = new Compartment();
+let dark = false;
 
 // ---- tasks, links, positions ----
 
@@ -523,6 +526,7 @@ function newState(text, selection) {
       EditorState.phrases.of(phrases()),
       EditorView.contentAttributes.of({ "aria-label": word("note", "Note"), lang: word("language", "en") }),
       styleSlot.of(styledMode ? styledExtensions : plainExtensions),
+      lookSlot.of(EditorView.darkTheme.of(dark)),
       foundField,
       movedField,
       reporter,
@@ -610,6 +614,11 @@ window.brin = {
   focus() { view.focus(); },
   setAccent(color) {
     if (typeof color === "string" && /^#[0-9a-f]{6}$/.test(color)) document.documentElement.style.setProperty("--accent", color);
+  },
+  setDark(on) {
+    dark = on === true;
+    document.documentElement.dataset.look = dark ? "dark" : "light";
+    view.dispatch({ effects: lookSlot.reconfigure(EditorView.darkTheme.of(dark)) });
   },
   setCopyMarkdown(on) { copyMarkdown = on === true; },
   setStyled(styled) {

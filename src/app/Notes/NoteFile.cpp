@@ -20,6 +20,8 @@ namespace brindlet::NoteFile {
 namespace {
 
 constexpr qsizetype nameBytes = 256;
+// Looks at a note that another program keeps replacing before a save gives up.
+constexpr int swapAttempts = 20;
 constexpr qsizetype spareBytes = 3;
 
 QString folderOf(const QString& path) {
@@ -180,30 +182,53 @@ std::expected<Saved, NoteFileError> save(const QString& text, const QString& pat
     const QString folder = folderOf(path);
 
     std::optional<QString> conflictCopy;
-    std::optional<NoteFileError> failure;
-    const auto disk = readContents(path, std::nullopt);
-    if (disk && disk->text != base && disk->text != text) {
-        const auto copied = keepConflictCopy(*disk, copyName, folder);
-        if (copied)
-            conflictCopy = *copied;
-        else
-            failure = copied.error();
-    } else if (!disk) {
-        failure = disk.error();
-    }
-    if (failure) {
-        if (failure->kind == NoteFileError::Kind::tooLarge) {
-            const auto copied = copyTooLarge(path, copyName, folder);
-            if (!copied)
-                return std::unexpected(copied.error());
-            conflictCopy = *copied;
-        } else if (!failure->isMissing()) {
-            return std::unexpected(*failure);
+    // Another program may replace the note at any moment: a version it wrote after the look below
+    // comes back from the swap and is kept too; where nothing can be swapped, a note that changed
+    // since the look is looked at again.
+    for (int attempt = 0; attempt < swapAttempts; ++attempt) {
+        const std::optional<WholeFile::Identity> seen = WholeFile::identity(path);
+        std::optional<NoteFileError> failure;
+        const auto disk = readContents(path, std::nullopt);
+        if (disk && disk->text != base && disk->text != text) {
+            const auto copied = keepConflictCopy(*disk, copyName, folder);
+            if (copied)
+                conflictCopy = *copied;
+            else
+                failure = copied.error();
+        } else if (!disk) {
+            failure = disk.error();
         }
+        if (failure) {
+            if (failure->kind == NoteFileError::Kind::tooLarge) {
+                const auto copied = copyTooLarge(path, copyName, folder);
+                if (!copied)
+                    return std::unexpected(copied.error());
+                conflictCopy = *copied;
+            } else if (!failure->isMissing()) {
+                return std::unexpected(*failure);
+            }
+        }
+        const auto swapped = WholeFile::swap(path, bytes, seen);
+        if (!swapped && swapped.error().value() == EAGAIN)
+            continue;
+        if (!swapped)
+            return std::unexpected(NoteFileError::unwritable(WholeFile::description(swapped.error())));
+        if (*swapped) {
+            const QString displaced = **swapped;
+            // The very file looked at above was seen, even when it was too large to read.
+            const bool looked = seen && WholeFile::identity(displaced) == seen;
+            const auto replaced = readContents(displaced, std::nullopt);
+            const bool unseen = !looked && (!replaced || (replaced->text != base && replaced->text != text &&
+                                                          (!disk || replaced->text != disk->text)));
+            if (!unseen)
+                QFile::remove(displaced);
+            else if (const auto kept = moveUnique(displaced, copyName, folder))
+                conflictCopy = fileNameOf(*kept);
+        }
+        return Saved{modifiedOrNow(path), qint64(bytes.size()), conflictCopy, written, breaks};
     }
-    if (const auto error = writeAtomically(path, bytes))
-        return std::unexpected(*error);
-    return Saved{modifiedOrNow(path), qint64(bytes.size()), conflictCopy, written, breaks};
+    return std::unexpected(NoteFileError::unwritable(
+        QCoreApplication::translate("NoteFile", "The note kept changing while it was saved.")));
 }
 
 std::expected<QDateTime, NoteFileError> write(const QString& text, const QString& path,

@@ -187,6 +187,8 @@ void NotesController::installViewCallbacks() {
     list.onDelete = [this](const QString& name) { confirmDelete(name); };
     list.onUndo = [this] { undo(); };
     list.onRedo = [this] { redo(); };
+    list.canUndo = [this] { return !m_undoStack.isEmpty() && m_busyCount == 0; };
+    list.canRedo = [this] { return !m_redoStack.isEmpty() && m_busyCount == 0; };
     list.menuFor = [this](const QString& name) { return menu(name, true); };
     list.clock = &m_services.clock;
     list.onReorder = [this](const QStringList& order) { m_library->orderFavorites(order); };

@@ -292,6 +292,8 @@ private:
     bool m_showsListAlone = false;
     bool m_isSearching = false;
     QString m_searchText;
+    // The query of the rows shown, empty for the plain list.
+    QString m_rowsQuery;
     std::vector<SettingsObservation> m_observations;
     QFuture<void> m_leaving;
     QHash<OpenNote*, std::shared_ptr<OpenNote>> m_pendingNotes;

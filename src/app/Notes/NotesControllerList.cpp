@@ -98,7 +98,10 @@ NoteListEntry NotesController::cachedEntry(const NoteSummary& summary, bool favo
 }
 
 void NotesController::showRows(const QList<NoteListEntry>& entries, bool searching, int previewLines) {
-    listView().show(entries, openName(), previewLines);
+    // The rows of another query are a new result set; a relisting under the same query is not.
+    const bool newQuery = searching && m_searchText != m_rowsQuery;
+    m_rowsQuery = searching ? m_searchText : QString();
+    listView().show(entries, openName(), previewLines, newQuery);
     if (!searching)
         m_columnView->newNoteBar().setCount(int(entries.size()));
     const int message = ++m_loadingMessage;

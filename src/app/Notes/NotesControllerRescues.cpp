@@ -81,12 +81,17 @@ void NotesController::tellAbout(const QString& folder, const QStringList& names,
                         ? tr("1 note could not be saved last time")
                         : tr("%n notes could not be saved last time", nullptr, int(names.size()));
     alert.informativeText =
-        names.size() <= 5
-            //: Notes: where the text of notes not saved last time was kept (their file names, in quotes)
-            ? tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1.").arg(list)
-            //: Notes: where the text of notes not saved last time was kept (the first few file names, in
-            //: quotes)
-            : tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.").arg(list);
+        names.size() == 1
+            //: Notes: where the text of the one note not saved last time was kept (its file name, in quotes)
+            ? tr("So nothing was lost, its text is kept in Brindlet’s own folder: %1.").arg(list)
+            : names.size() <= 5
+                  //: Notes: where the text of notes not saved last time was kept (their file names, in
+                  //: quotes)
+                  ? tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1.").arg(list)
+                  //: Notes: where the text of notes not saved last time was kept (the first few file names,
+                  //: in quotes)
+                  : tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.")
+                        .arg(list);
     alert.buttons = {tr("Show in File Manager"), tr("Later")};
     const int answer = runModal([&] { return m_services.dialogs.run(alert); });
     QPointer<NotesController> self(this);

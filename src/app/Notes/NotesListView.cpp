@@ -76,13 +76,14 @@ QWidget* NotesListView::groupLine() const {
 }
 
 void NotesListView::show(const QList<NoteListEntry>& entries, const std::optional<QString>& selected,
-                         int previewLines) {
+                         int previewLines, bool fromTop) {
     // Rows rebuilt while a favourite is dragged wait for its landing.
     if (m_draggedFavorite) {
-        m_pendingShow = PendingShow{entries, selected, previewLines};
+        m_pendingShow = PendingShow{entries, selected, previewLines, fromTop};
         return;
     }
-    if (entries != m_model->entries() || previewLines != m_delegate->previewLines) {
+    const bool newRows = entries != m_model->entries() || previewLines != m_delegate->previewLines;
+    if (newRows) {
         m_delegate->previewLines = previewLines;
         m_applyingSelection = true;
         m_model->reset(entries);
@@ -91,6 +92,12 @@ void NotesListView::show(const QList<NoteListEntry>& entries, const std::optiona
         ++m_reloads;
     }
     placeLine();
+    // The best matches come first: new results are read from the top, whichever note is open.
+    if (newRows && fromTop) {
+        select(selected, false);
+        scrollToTop();
+        return;
+    }
     select(selected);
 }
 
@@ -106,13 +113,17 @@ void NotesListView::reload() {
 }
 
 void NotesListView::select(const std::optional<QString>& name) {
+    select(name, true);
+}
+
+void NotesListView::select(const std::optional<QString>& name, bool scroll) {
     m_applyingSelection = true;
     const int row = name ? m_model->row(*name) : -1;
     if (row >= 0) {
         const QModelIndex index = m_model->index(row);
         if (!selectionModel()->isRowSelected(row, {}) || selectionModel()->selectedRows().size() != 1)
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        if (m_selectedName != name)
+        if (scroll && m_selectedName != name)
             scrollTo(index);
         m_selectedName = name;
     } else {
@@ -234,15 +245,14 @@ void NotesListView::keyPressEvent(QKeyEvent* event) {
             onDelete(*selected);
         return;
     }
+    // Windows without the Edit menu's keys still undo from the list.
     if (event->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
-        if (onUndo)
-            onUndo();
+        undo();
         return;
     }
     if ((event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
         (event->key() == Qt::Key_Y && mods == Qt::ControlModifier)) {
-        if (onRedo)
-            onRedo();
+        redo();
         return;
     }
     if (onShortcut && onShortcut(event))
@@ -250,6 +260,24 @@ void NotesListView::keyPressEvent(QKeyEvent* event) {
     m_keyMoving = true;
     QListView::keyPressEvent(event);
     m_keyMoving = false;
+}
+
+bool NotesListView::validateCommand(const QByteArray& slot) const {
+    if (slot == "undo")
+        return canUndo && canUndo();
+    if (slot == "redo")
+        return canRedo && canRedo();
+    return true;
+}
+
+void NotesListView::undo() {
+    if (onUndo)
+        onUndo();
+}
+
+void NotesListView::redo() {
+    if (onRedo)
+        onRedo();
 }
 
 void NotesListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

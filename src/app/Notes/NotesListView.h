@@ -49,7 +49,10 @@ public:
     ~NotesListView() override;
 
     // Shows the rows and selects `selected`; equal rows with an equal line count reload nothing.
-    void show(const QList<NoteListEntry>& entries, const std::optional<QString>& selected, int previewLines);
+    // New rows `fromTop` (the results of a new search) start at the top, with `selected` selected
+    // wherever it is.
+    void show(const QList<NoteListEntry>& entries, const std::optional<QString>& selected, int previewLines,
+              bool fromTop = false);
     // Selects the row of that note alone (scrolling to it unless it was selected already), or
     // clears the selection.
     void select(const std::optional<QString>& name);
@@ -81,6 +84,9 @@ public:
     std::function<void(const QString& name)> onDelete;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
+    // Whether there is a change of note files to undo or redo now.
+    std::function<bool()> canUndo;
+    std::function<bool()> canRedo;
     // The list's own keys for note commands (new note, plain Markdown); true when taken.
     std::function<bool(QKeyEvent*)> onShortcut;
     std::function<std::unique_ptr<QMenu>(const QString& name)> menuFor;
@@ -99,6 +105,14 @@ public:
     // A drag of a note out of the list began, and ended (dropped, cancelled or refused).
     std::function<void()> onDragOutBegan;
     std::function<void()> onDragOutEnded;
+
+    // Edit › Undo and Redo only while there is a change to undo or redo.
+    Q_INVOKABLE bool validateCommand(const QByteArray& slot) const;
+
+public slots:
+    // The Edit menu's Undo and Redo, while the list has the keyboard.
+    void undo();
+    void redo();
 
 signals:
     // A row was pulled out of the list: a drag of its note begins (none in headless runs).
@@ -136,9 +150,11 @@ private:
         QList<NoteListEntry> entries;
         std::optional<QString> selected;
         int previewLines = 0;
+        bool fromTop = false;
     };
 
     void placeLine();
+    void select(const std::optional<QString>& name, bool scroll);
     std::optional<QString> selectedRowName() const;
     bool reorderFavorite(int row, const QPointF& position);
     void track(bool fromEvent);

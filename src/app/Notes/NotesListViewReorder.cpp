@@ -310,7 +310,7 @@ void NotesListView::finishLanding() {
     placeLine();
     if (m_pendingShow) {
         const PendingShow pending = *std::exchange(m_pendingShow, std::nullopt);
-        show(pending.entries, pending.selected, pending.previewLines);
+        show(pending.entries, pending.selected, pending.previewLines, pending.fromTop);
     }
 }
 

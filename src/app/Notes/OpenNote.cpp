@@ -21,9 +21,19 @@ bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-// Text from the editor may carry CR LF; inside, every text has LF breaks only.
+// Text from the editor may carry CR LF; inside, every text has LF breaks only. A lone surrogate
+// (the page's strings may hold one) becomes U+FFFD here, as every encoder would write it, so that
+// the saved text equals the file read back and no save sees a change elsewhere.
 QString withLineFeeds(const QString& text) {
-    return LineBreaks::normalizing(text).text;
+    QString fixed = LineBreaks::normalizing(text).text;
+    for (qsizetype i = 0; i < fixed.size(); ++i) {
+        const QChar c = fixed[i];
+        if (c.isHighSurrogate() && i + 1 < fixed.size() && fixed[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            fixed[i] = QChar::ReplacementCharacter;
+    }
+    return fixed;
 }
 
 template <typename T> QFuture<T> ready(T value) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,11 +68,21 @@ void syncFolder(const QByteArray& target) {
         ::fsync(descriptor.get());
 }
 
-} // namespace
+bool lacksExchange(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
 
-std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
-                                           std::optional<mode_t> permissions) {
-    const QByteArray target = QFile::encodeName(finalPath(path));
+std::optional<Identity> identityOf(const QByteArray& target) {
+    struct stat status {};
+    if (::stat(target.constData(), &status) != 0)
+        return std::nullopt;
+    return Identity{status.st_dev, status.st_ino, status.st_size,
+                    qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// The new contents in a synced temporary file beside the target, with the target's permissions.
+std::expected<QByteArray, std::error_code> staged(const QByteArray& target, const QByteArray& bytes,
+                                                  std::optional<mode_t> permissions) {
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
@@ -105,10 +116,64 @@ std::expected<void, std::error_code> write(const QString& path, const QByteArray
         return fail();
     if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close())
         return fail();
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return fail();
+    return temporary;
+}
+
+} // namespace
+
+std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
+                                           std::optional<mode_t> permissions) {
+    const QByteArray target = QFile::encodeName(finalPath(path));
+    const auto temporary = staged(target, bytes, permissions);
+    if (!temporary)
+        return std::unexpected(temporary.error());
+    if (::rename(temporary->constData(), target.constData()) != 0) {
+        const std::error_code error = lastError();
+        ::unlink(temporary->constData());
+        return std::unexpected(error);
+    }
     syncFolder(target);
     return {};
+}
+
+std::optional<Identity> identity(const QString& path) {
+    return identityOf(QFile::encodeName(finalPath(path)));
+}
+
+std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
+                                                            const std::optional<Identity>& seen) {
+    const QByteArray target = QFile::encodeName(finalPath(path));
+    const auto temporary = staged(target, bytes, std::nullopt);
+    if (!temporary)
+        return std::unexpected(temporary.error());
+    const auto fail = [&temporary](int error) {
+        ::unlink(temporary->constData());
+        return std::unexpected(std::error_code(error, std::generic_category()));
+    };
+    if (::renameat2(AT_FDCWD, temporary->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        syncFolder(target);
+        return QFile::decodeName(*temporary);
+    }
+    const int refused = errno;
+    if (refused == ENOENT) {
+        // Nothing to swap with: the new file goes in only while the name stays free.
+        if (::renameat2(AT_FDCWD, temporary->constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+            0) {
+            syncFolder(target);
+            return std::nullopt;
+        }
+        const int error = errno;
+        return fail(error == EEXIST ? EAGAIN : error);
+    }
+    if (!lacksExchange(refused))
+        return fail(refused);
+    // No exchange here: the narrowest window left is a look just before the rename.
+    if (identityOf(target) != seen)
+        return fail(EAGAIN);
+    if (::rename(temporary->constData(), target.constData()) != 0)
+        return fail(errno);
+    syncFolder(target);
+    return std::nullopt;
 }
 
 QString description(const std::error_code& error) {

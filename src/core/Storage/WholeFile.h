@@ -21,6 +21,27 @@ namespace WholeFile {
 std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
                                            std::optional<mode_t> permissions = std::nullopt);
 
+// Which file a path names (links followed) and how it looked: another program's rename or
+// rewrite changes it.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNanoseconds = 0;
+
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
+// None when the file is missing or cannot be looked at.
+std::optional<Identity> identity(const QString& path);
+
+// Replaces the file as write() does, but never a version the caller has not looked at. Where the
+// file system can, the new file is swapped in (renameat2 RENAME_EXCHANGE) and the version it
+// displaced is left at the answered path, for the caller to read and then keep or remove. Where
+// it cannot, the file is replaced only while it is still `seen` (none: still missing), else
+// nothing changes and the answer is EAGAIN: the caller looks again. No path is answered then.
+std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
+                                                            const std::optional<Identity>& seen);
+
 // The system's sentence for an error of write(), as file errors are shown elsewhere.
 QString description(const std::error_code& error);
 

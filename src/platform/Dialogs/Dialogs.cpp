@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <vector>
@@ -77,18 +79,49 @@ std::unique_ptr<Dialogs> Dialogs::make(const LaunchOptions& options) {
 }
 
 // Stay-on-top windows (the panel, floating columns) would hide a modal dialog.
+class Dialogs::LoweredWindows::Watch : public QObject {
+public:
+    explicit Watch(LoweredWindows& owner) : m_owner(owner) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Before the window is mapped: it comes up in the normal layer.
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            if (window->isTopLevel() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+                m_owner.lower(window);
+                // Once it is mapped, the dialog goes back over it.
+                QTimer::singleShot(0, this, [] {
+                    if (QWindow* modal = QGuiApplication::modalWindow())
+                        modal->raise();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LoweredWindows& m_owner;
+};
+
 Dialogs::LoweredWindows::LoweredWindows() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->flags().testFlag(Qt::WindowStaysOnTopHint))
-            m_windows.emplace_back(window);
+            lower(window);
     }
-    for (const QPointer<QWindow>& window : m_windows) {
-        window->setFlag(Qt::WindowStaysOnTopHint, false);
+    for (const QPointer<QWindow>& window : m_windows)
         window->raise();
-    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        m_watch = std::make_unique<Watch>(*this);
+}
+
+void Dialogs::LoweredWindows::lower(QWindow* window) {
+    m_windows.emplace_back(window);
+    window->setFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 Dialogs::LoweredWindows::~LoweredWindows() {
+    m_watch.reset();
     for (const QPointer<QWindow>& window : m_windows) {
         if (window)
             window->setFlag(Qt::WindowStaysOnTopHint, true);

@@ -82,7 +82,13 @@ private:
         LoweredWindows& operator=(const LoweredWindows&) = delete;
 
     private:
+        class Watch;
+        void lower(QWindow* window);
+
         std::vector<QPointer<QWindow>> m_windows;
+        // Lowers the stay-on-top windows that show while the dialog runs (the panel opening under
+        // a notice made at its first showing) and raises the dialog over them.
+        std::unique_ptr<Watch> m_watch;
     };
 
     DialogRecord m_record;

@@ -162,6 +162,14 @@ void MarkdownWebView::showPointer(const QString& name) {
         target->setCursor(shape);
 }
 
+bool MarkdownWebView::validateCommand(const QByteArray& slot) const {
+    if (slot == "undo")
+        return m_editor && m_editor->canUndo();
+    if (slot == "redo")
+        return m_editor && m_editor->canRedo();
+    return true;
+}
+
 void MarkdownWebView::undo() {
     if (m_editor)
         m_editor->call(QStringLiteral("brin.undo()"));
@@ -175,6 +183,11 @@ void MarkdownWebView::redo() {
 void MarkdownWebView::selectAll() {
     if (m_editor)
         m_editor->call(QStringLiteral("brin.selectAll()"));
+}
+
+void MarkdownWebView::showFind() {
+    if (m_editor)
+        m_editor->find(QStringLiteral("show"));
 }
 
 void MarkdownWebView::contextMenuEvent(QContextMenuEvent* event) {

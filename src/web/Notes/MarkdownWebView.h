@@ -20,9 +20,15 @@ public:
     // Sets the pointer shape the page named for the point under the pointer.
     void showPointer(const QString& name);
 
+    // Undo and Redo as the page last told its history; Find and Select All always.
+    Q_INVOKABLE bool validateCommand(const QByteArray& slot) const;
+
+public slots:
+    // The Edit menu's commands, taken into the page: it keeps its own undo history and find bar.
     void undo();
     void redo();
     void selectAll();
+    void showFind();
 
 protected:
     bool event(QEvent* event) override;

@@ -87,11 +87,12 @@ private slots:
         rig.editor->highlight({{0, 2}});
         QVERIFY(rig.page->calls.isEmpty());
         rig.page->post({{QStringLiteral("type"), QStringLiteral("ready")}});
-        QCOMPARE(rig.page->scripts(), (QStringList{QStringLiteral("brin.setAccent(color)"),
-                                                   QStringLiteral("brin.setCopyMarkdown(on)"),
-                                                   QStringLiteral("brin.setKeyboard(on)"), loadScript,
-                                                   QStringLiteral("brin.highlight(ranges)")}));
-        QCOMPARE(rig.page->calls[3].arguments.value(QStringLiteral("text")).toString(),
+        QCOMPARE(
+            rig.page->scripts(),
+            (QStringList{QStringLiteral("brin.setAccent(color)"), QStringLiteral("brin.setDark(on)"),
+                         QStringLiteral("brin.setCopyMarkdown(on)"), QStringLiteral("brin.setKeyboard(on)"),
+                         loadScript, QStringLiteral("brin.highlight(ranges)")}));
+        QCOMPARE(rig.page->calls[4].arguments.value(QStringLiteral("text")).toString(),
                  QStringLiteral("Hello"));
     }
 

@@ -206,6 +206,8 @@ private slots:
         QTest::addColumn<QStringList>("opened");
         const QString opening =
             QStringLiteral("So nothing was lost, their text is kept in Brindlet’s own folder: ");
+        const QString one =
+            QStringLiteral("So nothing was lost, its text is kept in Brindlet’s own folder: ");
         const int later = Dialogs::secondButton;
         const int show = Dialogs::firstButton;
         QTest::newRow("two, sorted, later")
@@ -218,14 +220,14 @@ private slots:
                                    << QString() << QString() << QStringList();
         QTest::newRow("touched after the marker")
             << QStringList{"old.md@-3", "edited.md@-1"} << QString("-2") << QStringList() << later
-            << "1 note could not be saved last time" << opening + "“edited.md”." << QStringList();
+            << "1 note could not be saved last time" << one + "“edited.md”." << QStringList();
         QTest::newRow("show") << QStringList{"a.md@-1"} << QString() << QStringList() << show
-                              << "1 note could not be saved last time" << opening + "“a.md”."
+                              << "1 note could not be saved last time" << one + "“a.md”."
                               << QStringList{"finder: Unsaved Notes"};
         // The leftover's date says nothing: the marker is ahead of the clock.
         QTest::newRow("a leftover moved at this start")
             << QStringList() << QString("48") << QStringList{"lost.md@-30"} << later
-            << "1 note could not be saved last time" << opening + "“lost.md”." << QStringList();
+            << "1 note could not be saved last time" << one + "“lost.md”." << QStringList();
     }
     void rescuedNotesAreToldOnceAtStart() {
         QFETCH(QStringList, files);

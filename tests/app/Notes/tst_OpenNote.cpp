@@ -148,6 +148,47 @@ private slots:
         QCOMPARE(readFile(m_fixture->note("w.md")), QByteArray("a\r\nb\r\nc\r\n"));
     }
 
+    // A lone surrogate has no bytes of its own: it is saved as U+FFFD, and the next save finds the
+    // file as it left it.
+    void loneSurrogatesAreSavedAsReplacementCharacters_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        const QString high = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+        const QString low = QChar(0xDC00) + QStringLiteral("b");
+        QTest::newRow("live text, high") << "live" << high;
+        QTest::newRow("live text, low first") << "live" << low;
+        QTest::newRow("confirming, high last") << "confirming" << QStringLiteral("ab") + QChar(0xD800);
+        QTest::newRow("left") << "left" << high;
+    }
+    void loneSurrogatesAreSavedAsReplacementCharacters() {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        auto note = open("s.md", "ab");
+        Editor editor;
+        editor.attach(*note);
+        for (const QString& typed : {text, text + QStringLiteral("!")}) {
+            if (how == "live") {
+                editor.text = typed;
+                note->save();
+                QVERIFY(await(note->flush()));
+            } else if (how == "confirming") {
+                QVERIFY(await(note->flush(typed)));
+            } else {
+                note->left(typed);
+                note->save();
+                QVERIFY(await(note->flush()));
+            }
+        }
+        QString expected = text + QStringLiteral("!");
+        for (QChar& c : expected)
+            if (c.isSurrogate())
+                c = QChar::ReplacementCharacter;
+        QCOMPARE(readFile(m_fixture->note("s.md")), expected.toUtf8());
+        QCOMPARE(QDir(m_fixture->notes()).entryList({QStringLiteral("*.md")}, QDir::Files),
+                 QStringList{"s.md"});
+        QVERIFY(editor.errors.isEmpty());
+    }
+
     void saveWhileMovingLandsUnderTheNewName() {
         auto note = open("old.md", "one");
         Editor editor;

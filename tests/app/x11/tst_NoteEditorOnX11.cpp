@@ -1,20 +1,34 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "app/Look/AppLook.h"
+#include "app/Look/LookProvider.h"
+#include "app/Look/Theme.h"
 #include "app/Notes/Editor/NoteEditor.h"
-#include "app/x11/XTestPointer.h"
+#include "core/LaunchOptions.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
 #include "web/Notes/EngineEditorPage.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWidget>
+#include <cmath>
 #include <csignal>
 #include <memory>
+
+// Xlib's macros (Bool, None) last, after every header that uses those names.
+#include "app/x11/XTestPointer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -63,6 +77,48 @@ QJsonValue ask(NoteEditor& editor, const QString& script, const QJsonObject& arg
     if (!QTest::qWaitFor([&] { return answer->has_value(); }, 15000))
         return QJsonValue(QStringLiteral("no answer"));
     return **answer;
+}
+
+// A CSS colour as the page computes it ("rgb(r, g, b)" or "rgba(r, g, b, a)").
+QColor cssColour(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^rgba?\\(([\\d.]+), ([\\d.]+), ([\\d.]+)(?:, ([\\d.]+))?\\)$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    const double alpha = match.captured(4).isEmpty() ? 1.0 : match.captured(4).toDouble();
+    return QColor::fromRgbF(float(match.captured(1).toDouble() / 255),
+                            float(match.captured(2).toDouble() / 255),
+                            float(match.captured(3).toDouble() / 255), float(alpha));
+}
+
+double luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// The contrast of an element's text on the backgrounds it lies on (the page's own layers, root
+// first, over what the host draws under the page); 0 when the page gave no colours.
+double contrast(const QJsonValue& element, const QColor& backdrop) {
+    const QColor text = cssColour(element[QLatin1String("color")].toString());
+    if (!text.isValid())
+        return 0;
+    QColor under = backdrop;
+    for (const QJsonValue& layer : element[QLatin1String("layers")].toArray()) {
+        const QColor over = cssColour(layer.toString());
+        if (!over.isValid())
+            return 0;
+        const double a = over.alphaF();
+        under = QColor::fromRgbF(float(over.redF() * a + under.redF() * (1 - a)),
+                                 float(over.greenF() * a + under.greenF() * (1 - a)),
+                                 float(over.blueF() * a + under.blueF() * (1 - a)));
+    }
+    const double a = luminance(text) + 0.05;
+    const double b = luminance(under) + 0.05;
+    return std::max(a, b) / std::min(a, b);
 }
 
 std::optional<QString> pageText(NoteEditor& editor) {
@@ -246,6 +302,85 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pageText(*m_editor),
                                   std::optional<QString>(QStringLiteral("survives\na crash")), 15000);
         QCOMPARE(m_editor->lineBreak(), QStringLiteral("\r\n"));
+    }
+
+    // The page takes the application's light or dark look when it starts and whenever the look
+    // changes: the note's text, marked words and the find bar stay readable on what lies under
+    // them, and the find bar speaks in the desktop's font.
+    void followsTheApplicationsLook_data() {
+        QTest::addColumn<bool>("darkAtStart");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << true;
+        QTest::newRow("light, then dark") << false << true;
+        QTest::newRow("dark, then light") << true << false;
+    }
+    void followsTheApplicationsLook() {
+        QFETCH(bool, darkAtStart);
+        QFETCH(bool, dark);
+        SettingsStore settings{SettingsDocument(), nullptr};
+        auto provider = std::make_unique<LookProvider>(LookProvider::Values{false, false, darkAtStart});
+        LookProvider* desktop = provider.get();
+        AppLook look(settings, LaunchOptions{}, std::move(provider));
+        look.applyTheme();
+        const auto lightAgain = qScopeGuard([desktop] { desktop->setValues({}); });
+
+        // The page lies over the column's background, as in the panel.
+        QWidget host;
+        host.setAutoFillBackground(true);
+        NoteEditor editor(m_clock, [](NoteEditor& e) -> EditorPage* { return new EngineEditorPage(e); });
+        editor.makePage();
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(editor.page()->widget());
+        const auto paintHost = [&host] {
+            QPalette palette = host.palette();
+            palette.setColor(QPalette::Window, Theme::columnBackground(nullptr));
+            host.setPalette(palette);
+        };
+        paintHost();
+        host.resize(520, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isReady(), 30000);
+        const QString text = QStringLiteral("# Look\n\nPlain words and a **bold** one.\n");
+        editor.load(text, false, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(editor), std::optional<QString>(text), 15000);
+        editor.highlight({TextRange{14, 5}});
+        editor.find(QStringLiteral("show"));
+        if (dark != darkAtStart)
+            desktop->setValues({false, false, dark});
+        paintHost();
+        QCOMPARE(Theme::appearance(nullptr).dark, dark);
+
+        const QColor backdrop = Theme::columnBackground(nullptr);
+        const QString read = QStringLiteral(
+            "const layers = (el) => { const out = []; for (let e = el; e; e = e.parentElement)"
+            "  out.unshift(getComputedStyle(e).backgroundColor); return out; };"
+            "const pick = (selector) => { const el = document.querySelector(selector);"
+            "  return el ? { color: getComputedStyle(el).color, layers: layers(el) } : null; };"
+            "const field = document.querySelector('.cm-search input');"
+            "return { text: pick('.cm-line'), found: pick('.brin-found'), panel: pick('.cm-panels'),"
+            "  field: pick('.cm-search input'), font: field ? getComputedStyle(field).fontFamily : '' }");
+        QJsonObject colours;
+        const auto readable = [&] {
+            colours = ask(editor, read).toObject();
+            for (const char* part : {"text", "found", "panel", "field"})
+                if (contrast(colours.value(QLatin1String(part)), backdrop) < 4.5)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(readable(), QJsonDocument(colours).toJson().constData(), 15000);
+        QVERIFY2(colours.value(QLatin1String("font")).toString().startsWith(QLatin1String("system-ui")),
+                 qPrintable(colours.value(QLatin1String("font")).toString()));
+        QCOMPARE(ask(editor, QStringLiteral("await new Promise(r => requestAnimationFrame(() => "
+                                            "requestAnimationFrame(r))); return 1")),
+                 QJsonValue(1));
+        const QString name = QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(QRegularExpression(QStringLiteral("[^a-z]+")), QStringLiteral("-"));
+        QVERIFY(host.screen()
+                    ->grabWindow(host.winId())
+                    .save(test::artifactsPath(QStringLiteral("note-editor-look-%1.png").arg(name))));
     }
 
     void aStyledNoteForTheEye() {

@@ -3,6 +3,8 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Files/FilesSearchBar.h"
+#include "app/Menu/MainMenu.h"
 #include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesColumnView.h"
@@ -19,10 +21,14 @@
 #include "platform/Files/SystemTrash.h"
 #include "web/Notes/EngineEditorPage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonValue>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +46,15 @@ namespace {
 bool setModified(const QString& path, const QDateTime& when) {
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+// Waits for the answer of one page call that reads the page's state.
+QJsonValue ask(NoteEditor& editor, const QString& script) {
+    auto answer = std::make_shared<std::optional<QJsonValue>>();
+    editor.call(script, {}, [answer](const QJsonValue& value) { *answer = value; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 15000))
+        return QJsonValue(QStringLiteral("no answer"));
+    return **answer;
 }
 
 } // namespace
@@ -114,6 +129,180 @@ private slots:
                     .save(artifactsPath(QStringLiteral("notes-column.png"))));
         QFuture<SaveResult> flushed = controller.flush();
         QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
+    }
+
+    // The Edit menu's keys, given to the window as the application gives them: in the list they
+    // undo and redo the deletion of a note; with the caret in the note they undo its typing and
+    // open its find bar.
+    void editKeysReachTheListAndTheNote() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        XTestPointer pointer;
+        XTestKeyboard keyboard;
+        BRINDLET_REQUIRE(pointer.isOpen() && keyboard.isOpen(), "needs XTest on the display");
+        QTemporaryDir root;
+        const QString notes = root.filePath(QStringLiteral("data/Notes"));
+        const QString trashed = root.filePath(QStringLiteral("trash/files/Older.md"));
+        QVERIFY(QDir().mkpath(notes));
+        QVERIFY(writeFile(notes + QStringLiteral("/Older.md"), "# Older\nold text"));
+        QVERIFY(writeFile(notes + QStringLiteral("/Shopping.md"), "# Shopping\nmilk and more milk"));
+        QVERIFY(setModified(notes + QStringLiteral("/Older.md"), QDateTime::currentDateTime().addDays(-2)));
+        MainClock clock;
+        ServiceTrace trace;
+        SettingsStore settings{SettingsDocument(), nullptr};
+        settings.set(Setting::notesSampleCreated(), true);
+        ScriptedDialogs dialogs({Dialogs::firstButton});
+        NotesController::Services services{
+            trace,   settings, clock,
+            dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
+        NotesController controller(services, root.filePath(QStringLiteral("data")),
+                                   QStringLiteral("app.brindlet.test"));
+        QWidget* view = controller.view();
+        MainMenu menu(MainMenuHooks{}, DistributionChannel::direct);
+        menu.addTo(view->window());
+        view->resize(760, 520);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isReady(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(),
+                                  QStringLiteral("# Shopping\nmilk and more milk"), 15000);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+
+        // A click selects the older note and leaves the keys with the list; Delete asks, then trashes.
+        NotesListView& list = controller.listView();
+        const auto rowNames = [&list] {
+            QStringList names;
+            for (const NoteListEntry& entry : list.entries())
+                names.append(entry.name);
+            return names;
+        };
+        pointer.moveTo(list.viewport()->mapToGlobal(list.visualRect(list.model()->index(1, 0)).center()));
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_VERIFY_WITH_TIMEOUT(list.hasFocus(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(list.selectedName(), std::optional<QString>(QStringLiteral("Older.md")),
+                                  15000);
+        keyboard.chord({XK_Delete});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(trashed), 15000);
+        QCOMPARE(dialogs.alerts.size(), 1);
+        QVERIFY(!QFileInfo::exists(notes + QStringLiteral("/Older.md")));
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringList{QStringLiteral("Shopping.md")}, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(list.hasFocus(), 15000);
+
+        keyboard.chord({XK_Control_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(notes + QStringLiteral("/Older.md")), 15000);
+        QVERIFY(!QFileInfo::exists(trashed));
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Shopping.md", "Older.md"}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.busyCount(), 0, 15000);
+        keyboard.chord({XK_Control_L, XK_Shift_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(trashed), 15000);
+        QVERIFY(!QFileInfo::exists(notes + QStringLiteral("/Older.md")));
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringList{QStringLiteral("Shopping.md")}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.busyCount(), 0, 15000);
+
+        // With the caret in the note, Ctrl+Z is the note's own: typing goes, no file moves back.
+        const QRect page(controller.editorView().mapToGlobal(QPoint()), controller.editorView().size());
+        pointer.moveTo(page.topLeft() + QPoint(page.width() / 2, 60));
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isFocused(), 15000);
+        keyboard.chord({XK_Control_L, XK_End});
+        for (KeySym key : {XK_space, XK_q, XK_x})
+            keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(),
+                                  QStringLiteral("# Shopping\nmilk and more milk qx"), 15000);
+        keyboard.chord({XK_Control_L, XK_z});
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(),
+                                  QStringLiteral("# Shopping\nmilk and more milk"), 15000);
+        QVERIFY(QFileInfo::exists(trashed));
+        QVERIFY(!QFileInfo::exists(notes + QStringLiteral("/Older.md")));
+
+        // Ctrl+F opens the page's find bar; a word typed there is marked; Escape closes it.
+        keyboard.chord({XK_Control_L, XK_f});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ask(controller.editor(), QStringLiteral("return !!document.querySelector('.cm-search')")),
+            QJsonValue(true), 15000);
+        for (KeySym key : {XK_m, XK_i, XK_l, XK_k})
+            keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ask(controller.editor(),
+                QStringLiteral("return document.querySelectorAll('.cm-searchMatch').length")),
+            QJsonValue(2), 15000);
+        const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        QVERIFY(view->screen()
+                    ->grabWindow(0, corner.x(), corner.y(), view->width(), view->height())
+                    .save(artifactsPath(QStringLiteral("notes-find-bar.png"))));
+        keyboard.chord({XK_Escape});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ask(controller.editor(), QStringLiteral("return !!document.querySelector('.cm-search')")),
+            QJsonValue(false), 15000);
+        QCOMPARE(controller.editor().text(), QStringLiteral("# Shopping\nmilk and more milk"));
+        QFuture<SaveResult> flushed = controller.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
+    }
+
+    // Typed into the search field, a query shows its results from the top, even when the open
+    // note, still selected, lies far down among them.
+    void searchResultsStartAtTheTop() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        XTestKeyboard keyboard;
+        BRINDLET_REQUIRE(keyboard.isOpen(), "needs XTest on the display");
+        QTemporaryDir root;
+        const QString notes = root.filePath(QStringLiteral("data/Notes"));
+        QVERIFY(QDir().mkpath(notes));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 1; i <= 24; ++i) {
+            const QString path = notes + QStringLiteral("/Trip %1.md").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(writeFile(path, QStringLiteral("# Trip %1\nplans for the trip").arg(i).toUtf8()));
+            QVERIFY(setModified(path, now.addSecs(-3600 * (30 - i))));
+        }
+        QVERIFY(writeFile(notes + QStringLiteral("/Recipes.md"), "# Recipes\nsoup"));
+        MainClock clock;
+        ServiceTrace trace;
+        SettingsStore settings{SettingsDocument(), nullptr};
+        settings.set(Setting::notesSampleCreated(), true);
+        ScriptedDialogs dialogs;
+        NotesController::Services services{
+            trace,   settings, clock,
+            dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
+        NotesController controller(services, root.filePath(QStringLiteral("data")),
+                                   QStringLiteral("app.brindlet.test"));
+        QWidget* view = controller.view();
+        view->resize(760, 520);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
+        NotesListView& list = controller.listView();
+        QTRY_COMPARE_WITH_TIMEOUT(list.entries().size(), 25, 15000);
+        // The oldest note is open: the list shows its row at the bottom.
+        controller.open(QStringLiteral("Trip 01.md"), false);
+        QTRY_COMPARE_WITH_TIMEOUT(list.selectedName(), std::optional<QString>(QStringLiteral("Trip 01.md")),
+                                  15000);
+        QTRY_VERIFY_WITH_TIMEOUT(list.verticalScrollBar()->value() > 0, 15000);
+
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        controller.beginSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == controller.columnView().searchBar().field(),
+                                 15000);
+        for (KeySym key : {XK_t, XK_r, XK_i, XK_p})
+            keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(list.entries().size(), 24, 15000);
+        QCOMPARE(list.entries().constFirst().name, QStringLiteral("Trip 24.md"));
+        QCOMPARE(list.verticalScrollBar()->value(), 0);
+        QCOMPARE(list.selectedName(), std::optional<QString>(QStringLiteral("Trip 01.md")));
+        QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list.selectionModel()->selectedRows().constFirst().row(), 23);
+        QCoreApplication::processEvents();
+        const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        QVERIFY(view->screen()
+                    ->grabWindow(0, corner.x(), corner.y(), view->width(), view->height())
+                    .save(artifactsPath(QStringLiteral("notes-search-results.png"))));
     }
 
     // A favourite dragged with the real pointer lifts, slides the others aside and lands in its

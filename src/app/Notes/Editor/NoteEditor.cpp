@@ -1,5 +1,6 @@
 #include "app/Notes/Editor/NoteEditor.h"
 
+#include "app/Look/Theme.h"
 #include "app/Notes/Editor/LinkPopover.h"
 #include "core/Log.h"
 #include "core/Timers/Clock.h"
@@ -76,6 +77,7 @@ NoteEditor::NoteEditor(Clock& clock, PageMaker makePage, QObject* parent)
         return QString::asprintf("#%02x%02x%02x", int(colour.redF() * 255), int(colour.greenF() * 255),
                                  int(colour.blueF() * 255));
     };
+    dark = [] { return Theme::appearance(nullptr).dark; };
     qApp->installEventFilter(this);
 }
 
@@ -620,9 +622,10 @@ void NoteEditor::escape() {
 
 void NoteEditor::accentChanged() {
     const QString colour = accent ? accent() : QString();
-    if (colour.isEmpty())
-        return;
-    call(QStringLiteral("brin.setAccent(color)"), {{QStringLiteral("color"), colour}});
+    if (!colour.isEmpty())
+        call(QStringLiteral("brin.setAccent(color)"), {{QStringLiteral("color"), colour}});
+    // The page cannot see the application's own look: it follows the desktop's otherwise.
+    call(QStringLiteral("brin.setDark(on)"), {{QStringLiteral("on"), dark && dark()}});
 }
 
 } // namespace brindlet

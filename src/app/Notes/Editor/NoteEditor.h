@@ -89,6 +89,7 @@ public:
     void focus();
     void pointerMoved(std::optional<QPointF> point);
     void escape();
+    // Tells the page the accent colour and the light or dark look.
     void accentChanged();
     void reportKeyboard();
 
@@ -149,6 +150,8 @@ public:
     std::function<void()> beep;
     // The accent colour as "#rrggbb"; the desktop's palette unless set.
     std::function<QString()> accent;
+    // Whether the application is in its dark look; read from its palette unless set.
+    std::function<bool()> dark;
     // The page names the pointer shape for the point last asked about.
     std::function<void(const QString&)> onPointerShape;
     // Escape the page did not use goes on to the window.
