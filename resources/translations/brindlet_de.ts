@@ -1720,6 +1720,13 @@
     </message>
 </context>
 <context>
+    <name>WebEngineLoader</name>
+    <message>
+        <source>Web views are off: Brindlet runs as root, where the web engine cannot start its sandbox. Run Brindlet as your own user to see them.</source>
+        <translation>Web-Ansichten sind aus: Brindlet läuft als root, wo die Web-Engine ihre Sandbox nicht starten kann. Starten Sie Brindlet als Ihr eigener Benutzer, um sie zu sehen.</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeNote</name>
     <message>
         <source>Welcome to Notes</source>
@@ -4858,6 +4865,13 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
 </context>
 <context>
+    <name>brindlet::NoteEditorView</name>
+    <message>
+        <source>The note editor cannot be shown: its web module is missing or damaged.</source>
+        <translation>Der Notizeditor kann nicht angezeigt werden: Sein Webmodul fehlt oder ist beschädigt.</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::NoteRowDelegate</name>
     <message>
         <source>Remove from Favorites</source>
@@ -6029,6 +6043,41 @@ A name in quotes, as the language writes them</extracomment>
 </context>
 <context>
     <name>brindlet::ShortcutCatalog</name>
+    <message>
+        <source>Everywhere</source>
+        <extracomment>Settings › Shortcuts: shortcuts that work in every app</extracomment>
+        <translation>Überall</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts</extracomment>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Panel</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts for the panel as a whole</extracomment>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts</extracomment>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts</extracomment>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts</extracomment>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <extracomment>Settings › Shortcuts: a group of shortcuts</extracomment>
+        <translation>Seiten</translation>
+    </message>
     <message>
         <source>Open or Close the Panel</source>
         <translation>Panel öffnen oder schließen</translation>

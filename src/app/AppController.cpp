@@ -225,6 +225,8 @@ void AppController::start() {
     reach.pages = [this] { return &m_pages->manager(); };
     reach.openPanel = [this] { panel().open(PanelOpenReason::menu); };
     reach.relaunch = [this](bool forLanguage) { relauncher().relaunch(forLanguage); };
+    reach.language = m_platform.language;
+    reach.windowManager = m_platform.windowManager.get();
     reach.files = m_files;
     reach.calendar = m_calendar;
     reach.clipboard = m_clipboard;
@@ -402,6 +404,8 @@ void AppController::prewarmSettings() {
 }
 
 bool AppController::webPrewarmWanted() const {
+    if (!WebEngineLoader::unavailableReason().isEmpty())
+        return false;
     const auto notesColumn = m_notes ? m_notes->column() : nullptr;
     return !WebEngineLoader::isLoaded() || (notesColumn && !notesColumn->editorView().hasPage());
 }

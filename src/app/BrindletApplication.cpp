@@ -85,8 +85,8 @@ int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any window or menu exists, so that every text is made in the language.
-    AppLanguage language(AppLanguage::preferencesFolder(build.bundleIdentifier));
-    language.install();
+    auto language = std::make_shared<AppLanguage>(AppLanguage::preferencesFolder(build.bundleIdentifier));
+    language->install();
 
     const LaunchOptions options =
         LaunchOptions::parse(QCoreApplication::arguments(), QCoreApplication::applicationPid())
@@ -98,7 +98,9 @@ int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
                                     .arg(unknown)));
     Dialogs::install(Dialogs::make(options));
 
-    AppDelegate delegate(build, options, std::move(updates), std::move(paste));
+    AppDelegate::Environment environment;
+    environment.platform.language = language;
+    AppDelegate delegate(build, options, std::move(updates), std::move(paste), std::move(environment));
     SignalQuit quitSignals;
     QObject::connect(&quitSignals, &SignalQuit::received, &delegate, &AppDelegate::terminateWithoutAsking);
     quitSignals.install();

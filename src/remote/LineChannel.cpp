@@ -138,7 +138,7 @@ std::expected<std::optional<std::string>, SocketError> LineChannel::fail(SocketE
     return std::unexpected(std::move(error));
 }
 
-std::expected<std::optional<std::string>, SocketError> LineChannel::readLine() {
+std::expected<std::optional<std::string>, SocketError> LineChannel::readLine(bool wait) {
     if (m_closed)
         return std::unexpected(SocketError::of(SocketError::Kind::closed));
     std::size_t searched = 0;
@@ -147,7 +147,7 @@ std::expected<std::optional<std::string>, SocketError> LineChannel::readLine() {
         if (m_buffer.size() > maximumLineLength)
             return fail(SocketError::of(SocketError::Kind::lineTooLong));
         std::array<char, readSize> block;
-        const ssize_t count = ::read(m_fileDescriptor, block.data(), block.size());
+        const ssize_t count = ::recv(m_fileDescriptor, block.data(), block.size(), wait ? 0 : MSG_DONTWAIT);
         if (count > 0) {
             searched = m_buffer.size();
             m_buffer.append(block.data(), std::size_t(count));
@@ -163,7 +163,8 @@ std::expected<std::optional<std::string>, SocketError> LineChannel::readLine() {
         }
         if (errno == EINTR)
             continue;
-        // EAGAIN (11 on Linux, the same as EWOULDBLOCK): the read time-out expired.
+        // EAGAIN (11 on Linux, the same as EWOULDBLOCK): the read time-out expired, or nothing
+        // more has come.
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return std::unexpected(SocketError::of(SocketError::Kind::timedOut));
         return systemError("read");

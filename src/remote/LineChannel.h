@@ -44,8 +44,9 @@ public:
     std::expected<void, SocketError> setWriteTimeout(std::optional<double> seconds);
 
     // The next line without its line feed; nothing at the end of the stream. A time-out keeps
-    // the bytes of a partial line for the next call.
-    std::expected<std::optional<std::string>, SocketError> readLine();
+    // the bytes of a partial line for the next call. Without `wait`, a line not yet whole times
+    // out at once.
+    std::expected<std::optional<std::string>, SocketError> readLine(bool wait = true);
     // Writes the bytes and a line feed.
     std::expected<void, SocketError> writeLine(std::string_view bytes);
     // Ends both directions, from any thread: a blocked read returns.

@@ -3,15 +3,24 @@
 #include "remote/LineChannel.h"
 #include "remote/RemoteEndpoint.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brindlet {
 
+struct RemoteServer::Client {
+    std::unique_ptr<LineChannel> channel;
+    double lastRequest = 0;
+};
+
 RemoteServer::RemoteServer(std::string path, Options options, Handler handler, Problem problem)
-    : m_path(std::move(path)), m_options(options), m_handler(std::move(handler)),
+    : m_path(std::move(path)), m_options(std::move(options)), m_handler(std::move(handler)),
       m_problem(std::move(problem)) {}
 
 RemoteServer::~RemoteServer() {
@@ -28,7 +37,7 @@ std::expected<void, SocketError> RemoteServer::start() {
     const auto listening = LineChannel::listen(m_path);
     if (!listening)
         return std::unexpected(listening.error());
-    if (::pipe2(m_wake, O_CLOEXEC) != 0) {
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         const int number = errno;
         ::close(*listening);
         ::unlink(m_path.c_str());
@@ -43,13 +52,7 @@ void RemoteServer::stop() {
     if (!m_thread.joinable())
         return;
     m_stopping = true;
-    const char wake = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &wake, 1);
-    {
-        const std::lock_guard lock(m_current);
-        if (m_channel)
-            m_channel->shutDown();
-    }
+    wake();
     m_thread.join();
     ::close(m_listening);
     ::close(m_wake[0]);
@@ -58,57 +61,99 @@ void RemoteServer::stop() {
     ::unlink(m_path.c_str());
 }
 
+void RemoteServer::clockMoved() {
+    if (m_thread.joinable())
+        wake();
+}
+
+void RemoteServer::wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &byte, 1);
+}
+
+double RemoteServer::now() const {
+    if (m_options.clock)
+        return m_options.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void RemoteServer::run() {
+    std::vector<Client> clients;
     while (!m_stopping) {
-        pollfd waiting[2] = {{m_listening, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (::poll(waiting, 2, -1) < 0) {
+        // Connections silent for too long go first; the next one to fall silent bounds the wait.
+        const double at = now();
+        std::erase_if(clients,
+                      [&](const Client& client) { return at - client.lastRequest >= m_options.idleSeconds; });
+        int timeout = -1;
+        for (const Client& client : clients) {
+            const double left = client.lastRequest + m_options.idleSeconds - at;
+            const int milliseconds = int(std::min(std::ceil(left * 1000), 86400000.0));
+            timeout = timeout < 0 ? milliseconds : std::min(timeout, milliseconds);
+        }
+        const bool accepting = clients.size() < std::max<std::size_t>(m_options.maximumClients, 1);
+        std::vector<pollfd> waiting{{m_wake[0], POLLIN, 0}, {accepting ? m_listening : -1, POLLIN, 0}};
+        for (const Client& client : clients)
+            waiting.push_back({client.channel->fileDescriptor(), POLLIN, 0});
+        if (::poll(waiting.data(), nfds_t(waiting.size()), timeout) < 0) {
             if (errno == EINTR)
                 continue;
             if (m_problem)
                 m_problem(SocketError::system("poll", errno));
             return;
         }
-        if (m_stopping || (waiting[1].revents & POLLIN))
+        if (m_stopping)
             return;
-        auto channel = LineChannel::accept(m_listening, m_options.user);
-        if (!channel) {
-            if (m_problem)
-                m_problem(channel.error());
-            continue;
+        if (waiting[0].revents & POLLIN) {
+            char drained[64];
+            while (::read(m_wake[0], drained, sizeof drained) > 0) {
+            }
         }
-        {
-            const std::lock_guard lock(m_current);
-            if (m_stopping)
-                return;
-            m_channel = channel->get();
+        // Served in the order polled; a connection closed while serving leaves the list after.
+        std::vector<bool> closing(clients.size(), false);
+        for (std::size_t index = 0; index < clients.size() && !m_stopping; ++index) {
+            if (waiting[index + 2].revents != 0)
+                closing[index] = !serve(clients[index]);
         }
-        serve(**channel);
-        const std::lock_guard lock(m_current);
-        m_channel = nullptr;
+        std::size_t index = 0;
+        std::erase_if(clients, [&](const Client&) { return closing[index++]; });
+        if (accepting && (waiting[1].revents & POLLIN)) {
+            auto channel = LineChannel::accept(m_listening, m_options.user);
+            if (!channel) {
+                if (m_problem)
+                    m_problem(channel.error());
+                continue;
+            }
+            if (!(*channel)->setWriteTimeout(m_options.writeSeconds))
+                continue;
+            clients.push_back({std::move(*channel), now()});
+        }
     }
 }
 
-void RemoteServer::serve(LineChannel& channel) {
-    if (!channel.setReadTimeout(m_options.idleSeconds) || !channel.setWriteTimeout(m_options.writeSeconds))
-        return;
+bool RemoteServer::serve(Client& client) {
+    LineChannel& channel = *client.channel;
     while (!m_stopping) {
-        const auto line = channel.readLine();
+        const auto line = channel.readLine(false);
         if (!line) {
-            if (m_problem && line.error().kind != SocketError::Kind::timedOut)
+            if (line.error().kind == SocketError::Kind::timedOut)
+                return true;
+            if (m_problem)
                 m_problem(line.error());
-            return;
+            return false;
         }
         if (!*line)
-            return;
+            return false;
+        client.lastRequest = now();
         const auto request = RemoteRequest::fromLine(**line);
         const RemoteResponse response =
             request ? m_handler(*request) : RemoteResponse::failure(0, request.error());
         if (const auto written = channel.writeLine(response.line()); !written) {
             if (m_problem)
                 m_problem(written.error());
-            return;
+            return false;
         }
     }
+    return false;
 }
 
 } // namespace brindlet

@@ -5,10 +5,10 @@
 #include "remote/SocketError.h"
 
 #include <atomic>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -17,18 +17,22 @@ namespace brindlet {
 
 class LineChannel;
 
-// Serves remote requests on a thread of its own, one connection at a time: each request line is
-// answered by the handler (called on that thread), a malformed one with an error. A connection
-// that stays silent for `idleSeconds` is closed.
+// Serves remote requests on a thread of its own, to a bounded number of connections at once;
+// further ones wait to be accepted. Each request line is answered by the handler (called on that
+// thread, one request at a time), a malformed one with an error. A connection that sends no whole
+// request for `idleSeconds` is closed, so a half-sent line holds up no one.
 class RemoteServer {
 public:
     using Handler = std::function<RemoteResponse(const RemoteRequest&)>;
     using Problem = std::function<void(const SocketError&)>;
 
     struct Options {
-        uid_t user;              // the one user whose connections are served
-        double idleSeconds = 30; // per connection
-        double writeSeconds = 5; // per answer
+        uid_t user;                     // the one user whose connections are served
+        double idleSeconds = 30;        // per connection
+        double writeSeconds = 5;        // per answer
+        std::size_t maximumClients = 8; // served at once
+        // Seconds of a monotonic clock for the idle time-outs; none: the steady clock.
+        std::function<double()> clock = {};
     };
 
     RemoteServer(std::string path, Options options, Handler handler, Problem problem = {});
@@ -40,12 +44,19 @@ public:
     // Prepares the folder of the path, listens and starts the thread.
     std::expected<void, SocketError> start();
     void stop();
+    // The clock was set on: the idle time-outs are looked at again now.
+    void clockMoved();
 
     const std::string& path() const { return m_path; }
 
 private:
+    struct Client;
+
     void run();
-    void serve(LineChannel& channel);
+    double now() const;
+    void wake();
+    // Answers the whole lines that have come; false once the connection is to be closed.
+    bool serve(Client& client);
 
     const std::string m_path;
     const Options m_options;
@@ -54,8 +65,6 @@ private:
     int m_listening = -1;
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stopping = false;
-    std::mutex m_current;
-    LineChannel* m_channel = nullptr;
     std::thread m_thread;
 };
 

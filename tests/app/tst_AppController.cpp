@@ -10,7 +10,9 @@
 #include "app/Pages/PageColumnController.h"
 #include "app/Panel/PanelController.h"
 #include "app/Scripting/RemoteCommands.h"
+#include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsModule.h"
+#include "app/Settings/SettingsWindowController.h"
 #include "app/StatusItem/StatusItemController.h"
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/JSONValue.h"
@@ -29,6 +31,8 @@
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/GlobalHotKey.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/Language/AppLanguage.h"
+#include "platform/Language/InMemoryProcessLauncher.h"
 #include "platform/Pasteboard/InMemoryPasteboard.h"
 
 #include <QAbstractButton>
@@ -36,9 +40,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -54,6 +60,7 @@ struct Harness {
     ManualClock clock;
     std::shared_ptr<InMemoryHotKeyService> hotKeys = std::make_shared<InMemoryHotKeyService>();
     std::shared_ptr<InMemoryHandOff> handOff = std::make_shared<InMemoryHandOff>();
+    std::shared_ptr<InMemoryProcessLauncher> launcher = std::make_shared<InMemoryProcessLauncher>();
     std::unique_ptr<AppController> app;
 
     explicit Harness(bool testMode, std::shared_ptr<SettingsFile> file = {},
@@ -71,6 +78,7 @@ struct Harness {
         platform.clock = &clock;
         platform.hotKeys = hotKeys;
         platform.handOff = handOff;
+        platform.launcher = launcher;
         platform.focus = std::make_shared<InMemoryDesktopFocus>();
         platform.events = std::make_shared<InMemoryDesktopEvents>();
         // Never the user's own calendars, also outside the test mode.
@@ -511,6 +519,40 @@ private slots:
             after = after.toInt() > before.toInt() ? QStringLiteral("again") : QStringLiteral("not again");
         QCOMPARE(after, expected);
         harness.app->settings().setRawValue(std::nullopt, Setting::theme().name());
+    }
+
+    // The language the start installed is the one in effect: choosing another in the settings says
+    // it needs a restart, and Restart Now starts the new copy.
+    void aNewLanguageAsksForARestart() {
+        const QString preferences =
+            AppLanguage::preferencesFolder(QString::fromLatin1(BuildInfo::testBundleIdentifier));
+        const auto forget = qScopeGuard([&] { QDir(preferences).removeRecursively(); });
+        QVERIFY(AppLanguage(preferences).setChosen(QStringLiteral("en")));
+        Harness harness(false);
+        harness.app->start();
+        harness.app->showSettings(QStringLiteral("general"), {});
+        QWidget* window = harness.app->settingsWindow()->window()->window();
+        QVERIFY(window);
+        auto* menu = window->findChild<SettingsMenuButton*>(QStringLiteral("general.language"));
+        QVERIFY(menu);
+        const qsizetype deutsch = menu->titles().indexOf(QStringLiteral("Deutsch"));
+        QVERIFY(deutsch > 0);
+        emit menu->chosen(int(deutsch));
+
+        const auto shownLabel = [window](const QString& text) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisible() && label->text() == text)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(shownLabel(QStringLiteral("Brindlet speaks Deutsch after a restart.")));
+        QAbstractButton* restart = nullptr;
+        QTRY_VERIFY((restart = window->findChild<QAbstractButton*>(QStringLiteral("general.restart"))) &&
+                    restart->isVisible());
+        QCOMPARE(restart->text(), QStringLiteral("Restart Now"));
+        restart->click();
+        QTRY_COMPARE(harness.launcher->starts.size(), 1);
+        QCOMPARE(AppLanguage(preferences).chosen(), std::optional<QString>(QStringLiteral("de")));
     }
 
     // With a usage log (the dev flavour outside the test mode), every change names its setting.

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 // Xlib's macros (Bool, None) last, after every header that uses those names.
@@ -88,8 +89,13 @@ public:
     void start(const QStringList& extra = {}, const QList<std::pair<QString, QString>>& variables = {},
                bool testMode = true) {
         QProcessEnvironment env = environment(m_home);
-        for (const auto& [name, value] : variables)
-            env.insert(name, value);
+        // A null value takes the variable away.
+        for (const auto& [name, value] : variables) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral(BRINDLET_TEST_APP),
@@ -594,6 +600,39 @@ Window rootWindowProperty(Display* display, const char* name) {
         XFree(data);
     }
     return window;
+}
+
+// A window's one CARDINAL property (_NET_WM_DESKTOP, _NET_CURRENT_DESKTOP); nothing when unset.
+std::optional<unsigned long> cardinal(Display* display, Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (window &&
+        XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &remaining, &data) == Success &&
+        data) {
+        if (items == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return value;
+}
+
+// Asks the window manager to show another desktop, as a pager does.
+void switchDesktop(Display* display, unsigned long desktop) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display);
+    event.xclient.message_type = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(desktop);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
 }
 
 // A client window's _NET_WM_NAME.
@@ -1557,6 +1596,83 @@ private slots:
         QVERIFY(app.process().waitForFinished(20000));
     }
 
+    // As root, without the switch that turns the web engine's sandbox off, no web view is made: a new
+    // note and a page column say why in their place and in the log, and the rest keeps answering.
+    void asRootWebViewsSayWhyTheyAreOff() {
+        if (::geteuid() != 0)
+            QSKIP("only root's web views need the sandbox switch");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showOnePage(values, QStringLiteral("Offline"), QStringLiteral("https://example.invalid/"));
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("notes"), QStringLiteral("page:c-offline")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QString()},
+                   {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString()},
+                   {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                  false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
+
+        QCOMPARE(call(QStringLiteral("NewNote"), {QStringLiteral("zqroot")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 3, "notes.editorUnavailable")), 20000);
+        std::optional<QRect> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = widgetRect(*channel, 4, "page.unavailable")), 20000);
+        QCOMPARE(ask(*channel, 5, "ping").result, brindlet::JSONValue("pong"));
+        QCOMPARE(app.process().state(), QProcess::Running);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("No web views: running as root")),
+                                 10000);
+        QCOMPARE(webEngineProcesses(app.process().processId()), QList<qint64>());
+        QVERIFY(!mapped(app.process().processId()).webEngine);
+        // The note itself is kept.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !noteHolding(home.filePath(QStringLiteral("XDG_DATA_HOME")), "zqroot").isEmpty(), 20000);
+
+        // The reasons are drawn: their places are not one flat colour.
+        const QRect screen(0, 0, DisplayWidth(display.get(), DefaultScreen(display.get())),
+                           DisplayHeight(display.get(), DefaultScreen(display.get())));
+        editor = *editor & screen;
+        page = *page & screen;
+        for (const QRect& rect : {*editor, *page}) {
+            const QImage shot = screenshot(display.get(), rect);
+            QVERIFY2(!shot.isNull(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(rect.x())
+                                                    .arg(rect.y())
+                                                    .arg(rect.width())
+                                                    .arg(rect.height())));
+            const QRgb first = shot.pixel(0, 0);
+            bool drawn = false;
+            for (int y = 0; y < shot.height() && !drawn; ++y)
+                for (int x = 0; x < shot.width() && !drawn; ++x)
+                    drawn = shot.pixel(x, y) != first;
+            QVERIFY(drawn);
+        }
+        QVERIFY(screenshot(display.get(), editor->united(*page))
+                    .save(brindlet::test::artifactsPath(QStringLiteral("web-views-off-as-root.png"))));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitCode(), 0);
+    }
+
     // Without the test mode, the history window's shortcut opens it over the focused field of
     // another application; Down and Return paste the older of two copies into that field.
     void historyWindowPastesIntoTheFocusedField() {
@@ -1741,6 +1857,74 @@ private slots:
         click(display.get(), *dragSwitch);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
                                   QJsonValue(false), 10000);
+    }
+
+    // Left open on the first desktop, the settings window comes to the desktop the user is on when
+    // the gear asks for it again, and has the keyboard there.
+    void theSettingsWindowComesToTheCurrentDesktop() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        const Window root = DefaultRootWindow(display.get());
+        QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
+                                 10000);
+        const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        std::int64_t id = 1;
+        const auto openSettingsByTheGear = [&] {
+            const brindlet::RemoteResponse opened = ask(*channel, id++, "panel.open");
+            QVERIFY2(opened.ok, opened.error.value_or("").c_str());
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                      10000);
+            std::optional<QPoint> gear;
+            QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(*channel, id++, "sidebar.settings")), 10000);
+            click(display.get(), *gear);
+        };
+        const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+
+        openSettingsByTheGear();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(windowName(display.get(), activeWindow()),
+                                  QStringLiteral("Brindlet Settings"), 10000);
+        const Window settingsWindow = activeWindow();
+        QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0));
+
+        switchDesktop(display.get(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                                  std::optional<unsigned long>(3), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != settingsWindow, 10000);
+        openSettingsByTheGear();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"),
+                                  std::optional<unsigned long>(3), 10000);
+        QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"), std::optional<unsigned long>(3));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("settings-on-current-desktop.png"))));
     }
 
     // On the X screen, a file dragged out of another application's window onto the Files column

@@ -18,6 +18,7 @@
 #include "platform/HotKeys/HotKeyService.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
 #include "platform/Idle/IdleSource.h"
+#include "platform/Language/AppLanguage.h"
 #include "platform/Language/SystemProcessLauncher.h"
 #include "platform/Memory/MemoryPressure.h"
 #include "platform/Power/InMemorySleepMonitor.h"
@@ -61,6 +62,10 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
         else
             loginItems = std::make_shared<AutostartLoginItem>(
                 build.bundleIdentifier, QStringList{QCoreApplication::applicationFilePath()});
+    }
+    if (!language) {
+        language = std::make_shared<AppLanguage>(AppLanguage::preferencesFolder(build.bundleIdentifier));
+        language->install();
     }
     if (!forgetPageSignIns)
         forgetPageSignIns = &PagesModule::forgetSignIns;

@@ -7,6 +7,7 @@ class QString;
 
 namespace brindlet {
 
+class AppLanguage;
 class CalendarSource;
 class Clock;
 class DesktopEvents;
@@ -43,6 +44,8 @@ struct AppPlatform {
     std::function<std::unique_ptr<SleepMonitor>()> makeSleepMonitor;
     // Forgets the page sign-ins kept under a keychain service (a new-user start).
     std::function<void(const QString& service)> forgetPageSignIns;
+    // The language installed at start: the one the process speaks until it restarts.
+    std::shared_ptr<AppLanguage> language;
 
     void complete(const BuildInfo& build, const LaunchOptions& options);
 };

@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -32,6 +34,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace brindlet {
 
@@ -78,7 +81,8 @@ ChoiceCardsRow* cardsRow(SettingsStore& store, const SettingKey<T>& key, const Q
     return row;
 }
 
-// A slider with its value beside it, 160 and 52 wide.
+// A slider 160 wide with its value beside it, in monospaced digits and wide enough for the
+// widest value at the text size in use, so that the slider does not move as the value changes.
 QWidget* sliderRow(SettingsStore& store, const SettingKey<qint64>& key, const QString& title, double lower,
                    double upper, double step, const QString& unit, bool oneElement) {
     auto* group = new QWidget;
@@ -91,11 +95,14 @@ QWidget* sliderRow(SettingsStore& store, const SettingKey<qint64>& key, const QS
     SettingBinding::bind(slider, store, key);
     auto* value = new QLabel(group);
     value->setObjectName(QStringLiteral("value.") + key.name());
-    QFont digits = settingsFont(13);
-    digits.setStyleHint(QFont::Monospace);
-    digits.setFamily(QStringLiteral("monospace"));
+    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    digits.setPointSizeF(settingsFont(13).pointSizeF());
     value->setFont(digits);
-    value->setFixedWidth(52);
+    const QFontMetrics metrics(digits);
+    int widest = 0;
+    for (const double end : {lower, upper})
+        widest = std::max(widest, metrics.horizontalAdvance(unit.arg(qint64(end))));
+    value->setFixedWidth(widest + 2 * value->margin() + 2);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     new Follower(value, store, {key.erased()},
                  [value, &store, key, unit] { value->setText(unit.arg(store.value(key))); });

@@ -96,7 +96,8 @@ LayoutMode ProfilesPaneModel::layout(const Profile& profile) const {
 }
 
 std::optional<int> ProfilesPaneModel::number(const Profile& profile) const {
-    return ProfileTexts::number(profile.id, profiles());
+    // The keys count the profiles the sidebar offers, so hidden ones have no number.
+    return ProfileTexts::number(profile.id, m_manager.shown(m_manager.screenWidth()));
 }
 
 void ProfilesPaneModel::move(int from, int to) {

@@ -57,7 +57,8 @@ SettingsWindowController& SettingsModule::makeWindow() {
         };
         m_window = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
-                                               m_context.displays, m_context.options.testMode},
+                                               m_context.displays, m_context.options.testMode,
+                                               m_reach.windowManager},
             SettingsPaneList::make(views));
         m_shortcuts->setWindow(m_window->window());
         m_window->onClose = [this] { m_shortcuts->stopRecording(); };
@@ -75,8 +76,7 @@ void SettingsModule::makeGeneralModel() {
     services.settingsProblem = reach.settingsProblem;
     services.testMode = context.options.testMode;
     services.loginItem = reach.loginItem ? reach.loginItem() : nullptr;
-    services.language =
-        std::make_shared<AppLanguage>(AppLanguage::preferencesFolder(context.build.bundleIdentifier));
+    services.language = reach.language;
     services.usage = [&shell = context.shell](const QString& event, const UsageLog::Fields& fields) {
         shell.usage(event, fields);
     };

@@ -12,6 +12,7 @@
 
 namespace brindlet {
 
+class AppLanguage;
 class CalendarModule;
 class CalendarPaneModel;
 class ClipboardModule;
@@ -30,6 +31,7 @@ class ProfilesPaneModel;
 class SettingsWindowController;
 class ShortcutsPaneModel;
 class Updates;
+class WindowManager;
 
 // The settings window, made when first shown or prewarmed and kept.
 class SettingsModule : public AppModule {
@@ -45,6 +47,9 @@ public:
         std::function<PageManager*()> pages;
         std::function<void()> openPanel;
         std::function<void(bool forLanguage)> relaunch;
+        // The language installed at start.
+        std::shared_ptr<AppLanguage> language;
+        WindowManager* windowManager = nullptr;
         FilesModule* files = nullptr;
         CalendarModule* calendar = nullptr;
         ClipboardModule* clipboard = nullptr;

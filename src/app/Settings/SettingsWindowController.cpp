@@ -1,4 +1,5 @@
 #include "app/Settings/SettingsWindowController.h"
+#include "platform/Desktop/WindowManager.h"
 
 #include "app/Environment/ServiceTrace.h"
 #include "app/Settings/SettingsRootView.h"
@@ -131,6 +132,11 @@ void SettingsWindowController::show(bool activate) {
     m_services.trace.note(QStringLiteral("settingsWindow.show"));
     if (!activate)
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Shown on another desktop or minimised, the window would stay out of the user's sight.
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    if (m_services.windowManager)
+        m_services.windowManager->moveToCurrentDesktop(m_window->winId());
     m_window->show();
     m_window->raise();
     if (!activate)

@@ -18,6 +18,7 @@ class ServiceTrace;
 class SettingsNavigation;
 class SettingsRootView;
 class SettingsStore;
+class WindowManager;
 
 // The settings window: one top-level window, made once, whose content is the sidebar and the
 // selected pane. Closing only hides it; a change of text size or contrast rebuilds its content
@@ -32,6 +33,8 @@ public:
         const BuildInfo& build;
         Displays& displays;
         bool testMode = false;
+        // Brings the window to the desktop the user is on; none leaves it where it is.
+        WindowManager* windowManager = nullptr;
     };
 
     SettingsWindowController(Services services, QList<SettingsPane> panes);

@@ -1,6 +1,7 @@
 #include "app/Web/LazyWebPages.h"
 
 #include "app/Pages/PageView.h"
+#include "app/Web/UnavailableWebPages.h"
 #include "app/Web/WebEngine.h"
 #include "app/Web/WebEngineLoader.h"
 #include "platform/Web/WebStoreFolders.h"
@@ -17,6 +18,11 @@ LazyWebPages::~LazyWebPages() = default;
 WebPages& LazyWebPages::pages() {
     if (!m_pages) {
         WebEngine* engine = WebEngineLoader::engine();
+        if (!engine && !WebEngineLoader::unavailableReason().isEmpty()) {
+            m_pages =
+                std::make_unique<UnavailableWebPages>(WebEngineLoader::unavailableReason(), m_dataFolder);
+            return *m_pages;
+        }
         // Without its web module the installation is broken: no page could ever show.
         if (!engine)
             qFatal("Brindlet cannot show web pages: its web module is missing or damaged (%s)",

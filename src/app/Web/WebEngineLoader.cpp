@@ -8,6 +8,8 @@
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QThread>
+#include <unistd.h>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 // QtGui's own setter of the context that every later context shares with (exported for the web
@@ -55,7 +57,23 @@ void makeShareContext() {
     qAddPostRoutine(deleteShareContext);
 }
 
+// The engine's sandbox cannot start for root, and the engine then ends the whole process. Only the
+// user may turn the sandbox off, with the switches Qt documents for it.
+bool sandboxRefusesUs() {
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
+    return !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(u' ').contains(u"--no-sandbox");
+}
+
 } // namespace
+
+QString WebEngineLoader::unavailableReason() {
+    if (!sandboxRefusesUs())
+        return {};
+    return QCoreApplication::translate(
+        "WebEngineLoader", "Web views are off: Brindlet runs as root, where the web engine cannot start "
+                           "its sandbox. Run Brindlet as your own user to see them.");
+}
 
 QString WebEngineLoader::modulePath() {
     return brindlet::modulePath(QStringLiteral(BRINDLET_WEB_MODULE_NAME));
@@ -69,6 +87,13 @@ WebEngine* WebEngineLoader::engine() {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     if (loaded || loader)
         return loaded;
+    static bool refusalLogged = false;
+    if (sandboxRefusesUs()) {
+        if (!std::exchange(refusalLogged, true))
+            qCCritical(Log::app()) << "No web views: running as root, where the web engine's sandbox "
+                                      "cannot start (QTWEBENGINE_DISABLE_SANDBOX is not set)";
+        return nullptr;
+    }
     makeShareContext();
     loader = new QPluginLoader(modulePath());
     // A missing symbol fails the load with its name rather than the process later; the engine is

@@ -10,13 +10,13 @@ namespace {
 
 constexpr const char* context = "brindlet::ShortcutCatalog";
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QCoreApplication::translate(context, text);
 }
 
 ShortcutDefinition row(const char* id, const char* title, ShortcutScope scope,
                        std::optional<ShortcutKey> standard, bool fixed = false) {
-    return ShortcutDefinition{QString::fromLatin1(id), tr(title), scope, std::move(standard), fixed};
+    return ShortcutDefinition{QString::fromLatin1(id), translated(title), scope, std::move(standard), fixed};
 }
 
 QList<ShortcutGroup> build() {
@@ -24,7 +24,7 @@ QList<ShortcutGroup> build() {
     QList<ShortcutGroup> list;
 
     //: Settings › Shortcuts: shortcuts that work in every app
-    list.append({tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Everywhere")),
+    list.append({translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Everywhere")),
                  {
                      row("global.togglePanel",
                          QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Open or Close the Panel"), global,
@@ -36,7 +36,7 @@ QList<ShortcutGroup> build() {
 
     //: Settings › Shortcuts: a group of shortcuts
     list.append(
-        {tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Profiles")),
+        {translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Profiles")),
          {
              row("profiles.next", QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Next Profile"), panel,
                  k(QStringLiteral("tab"), u"⌃")),
@@ -49,7 +49,7 @@ QList<ShortcutGroup> build() {
 
     //: Settings › Shortcuts: a group of shortcuts for the panel as a whole
     list.append(
-        {tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Panel")),
+        {translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Panel")),
          {
              //: Shortcut: the keyboard goes to the next column in the panel
              row("panel.nextColumn", QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Next Column"), panel,
@@ -60,7 +60,7 @@ QList<ShortcutGroup> build() {
          }});
 
     //: Settings › Shortcuts: a group of shortcuts
-    list.append({tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Files")),
+    list.append({translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Files")),
                  {
                      //: Shortcut in Files: previews the selected file, as in the file manager
                      row("files.quickLook", QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Quick Look"),
@@ -95,7 +95,7 @@ QList<ShortcutGroup> build() {
 
     ShortcutGroup notesGroup;
     //: Settings › Shortcuts: a group of shortcuts
-    notesGroup.title = tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Notes"));
+    notesGroup.title = translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Notes"));
     for (NoteCommand command : NoteCommands::allCases()) {
         notesGroup.rows.append(ShortcutDefinition{NoteCommands::shortcutId(command),
                                                   NoteCommands::title(command), ShortcutScope::notes,
@@ -105,7 +105,7 @@ QList<ShortcutGroup> build() {
 
     //: Settings › Shortcuts: a group of shortcuts
     list.append(
-        {tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Calendar")),
+        {translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Calendar")),
          {
              row("calendar.newEvent", QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "New Event"), calendar,
                  k(QStringLiteral("n"), u"⌘")),
@@ -122,7 +122,7 @@ QList<ShortcutGroup> build() {
          }});
 
     //: Settings › Shortcuts: a group of shortcuts
-    list.append({tr(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Pages")),
+    list.append({translated(QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Pages")),
                  {
                      //: Shortcut in a page column: loads the page again
                      row("pages.reload", QT_TRANSLATE_NOOP("brindlet::ShortcutCatalog", "Reload"), pages,

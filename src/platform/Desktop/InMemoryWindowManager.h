@@ -7,7 +7,8 @@
 namespace brindlet {
 
 // The window manager of tests: what the windows asked is written down ("prepare sticky <id>",
-// "request sticky <id>", "stack <id> below <id>"); the test says whether it composites.
+// "request sticky <id>", "current desktop <id>", "stack <id> below <id>"); the test says whether it
+// composites.
 class InMemoryWindowManager : public WindowManager {
 public:
     bool composites = true;
@@ -15,6 +16,9 @@ public:
 
     void prepareSticky(quint64 window) override { calls << QStringLiteral("prepare sticky %1").arg(window); }
     void requestSticky(quint64 window) override { calls << QStringLiteral("request sticky %1").arg(window); }
+    void moveToCurrentDesktop(quint64 window) override {
+        calls << QStringLiteral("current desktop %1").arg(window);
+    }
     void stackBelow(quint64 window, quint64 sibling) override {
         calls << QStringLiteral("stack %1 below %2").arg(window).arg(sibling);
     }

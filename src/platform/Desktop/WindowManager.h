@@ -18,6 +18,8 @@ public:
     // After a window is shown: the same asked of the window manager, which owns the states of a
     // managed window.
     virtual void requestSticky(quint64 window) = 0;
+    // Puts an ordinary window on the desktop the user is on now, whether it is shown or about to be.
+    virtual void moveToCurrentDesktop(quint64 window) = 0;
     // Stacks `window` directly below `sibling`.
     virtual void stackBelow(quint64 window, quint64 sibling) = 0;
     // Translucent windows blend with what is below them: true unless the X server runs without

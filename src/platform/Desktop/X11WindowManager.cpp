@@ -92,6 +92,25 @@ void X11WindowManager::requestSticky(quint64 window) {
     xcb_flush(c);
 }
 
+void X11WindowManager::moveToCurrentDesktop(quint64 window) {
+    xcb_connection_t* c = m_connection;
+    if (!c || window == 0)
+        return;
+    Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!current || current->format != 32 || xcb_get_property_value_length(current.get()) < 4)
+        return;
+    const quint32 desktop = *static_cast<const quint32*>(xcb_get_property_value(current.get()));
+    const auto id = xcb_window_t(window);
+    const xcb_atom_t desktopAtom = atom(c, "_NET_WM_DESKTOP");
+    // The window manager reads the property when it maps the window; a mapped one moves on the
+    // request.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktopAtom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    sendToRoot(c, id, desktopAtom, {desktop, sourceApplication, 0, 0, 0});
+    xcb_flush(c);
+}
+
 void X11WindowManager::stackBelow(quint64 window, quint64 sibling) {
     xcb_connection_t* c = m_connection;
     if (!c || window == 0 || sibling == 0)

@@ -14,6 +14,7 @@ public:
 
     void prepareSticky(quint64 window) override;
     void requestSticky(quint64 window) override;
+    void moveToCurrentDesktop(quint64 window) override;
     void stackBelow(quint64 window, quint64 sibling) override;
     bool blendsTranslucency() const override;
 

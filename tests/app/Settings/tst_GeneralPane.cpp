@@ -17,6 +17,7 @@
 #include "core/Settings/SettingsFile.h"
 #include "core/Settings/SettingsNavigation.h"
 #include "core/Settings/SettingsStore.h"
+#include "core/Settings/TextSize.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/Displays/Displays.h"
@@ -24,7 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -356,6 +360,46 @@ private slots:
         QVERIFY(!restart.result());
         QCOMPARE(f.relaunches, QList<bool>{true});
         QCOMPARE(f.lastMessage(), QStringLiteral("The settings could not be saved."));
+    }
+
+    // A slider's value shows whole at every text size, at both ends of its range.
+    void sliderValuesShowWhole_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        for (const TextSize size : {TextSize::standard, TextSize::large, TextSize::larger}) {
+            const QByteArray name = QByteArray(SettingEnumCases<TextSize>::cases[int(size)].second);
+            QTest::newRow(name + " narrowest width")
+                << int(size) << "columns.minimumWidth" << 120 << "120 px";
+            QTest::newRow(name + " widest width") << int(size) << "columns.minimumWidth" << 240 << "240 px";
+            QTest::newRow(name + " faintest") << int(size) << "floating.fade.opacity" << 10 << "10 %";
+            QTest::newRow(name + " strongest") << int(size) << "floating.fade.opacity" << 90 << "90 %";
+        }
+    }
+    void sliderValuesShowWhole() {
+        QFETCH(int, size);
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        const double before = Theme::textScale();
+        const auto restore = qScopeGuard([before] { Theme::setTextScale(before); });
+        Theme::setTextScale(scale(TextSize(size)));
+        Fixture f({{key, value}, {"columns.keepMinimumWidth", true}, {"floating.fade", true}});
+        SettingsNavigation navigation(QStringLiteral("general"));
+        navigation.setAdvancedOpen({QStringLiteral("general")});
+        ShortcutsPaneModel shortcut(*f.store, nullptr, {});
+        GeneralPane pane(navigation, *f.model, &shortcut);
+        pane.resize(900, 1400);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        auto* label = pane.findChild<QLabel*>(QStringLiteral("value.") + key);
+        QVERIFY(label);
+        QCOMPARE(label->text(), shown);
+        QVERIFY(QFontInfo(label->font()).fixedPitch());
+        const int drawn = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        QVERIFY2(drawn <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 drawn in %2").arg(drawn).arg(label->contentsRect().width())));
     }
 
     // The pane's rows follow the settings; the delay menu keeps a delay it does not offer.

@@ -20,6 +20,7 @@
 #include "platform/Headless/Headless.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -42,9 +43,10 @@ struct Fixture {
     ProfileManager manager{host};
     ProfilesPaneModel model{manager, host};
 
-    explicit Fixture(const QStringList& ids = {QStringLiteral("pr-a"), QStringLiteral("pr-b")}) {
+    explicit Fixture(const QStringList& ids = {QStringLiteral("pr-a"), QStringLiteral("pr-b")},
+                     double screenWidth = 1512) {
         DisplayInfo screen;
-        screen.frame = QRectF(0, 0, 1512, 982);
+        screen.frame = QRectF(0, 0, screenWidth, 982);
         host.screens = {screen};
         host.panelOn = screen;
         host.allColumns = {{ColumnID::files, QStringLiteral("Files")},
@@ -269,12 +271,59 @@ private slots:
         QVERIFY(!pane.row(f.ids().last())->tagTexts().join(u' ').contains(QStringLiteral("Meta+")));
     }
 
+    // The keys count the profiles the sidebar offers: a tag's number is the one whose key picks the
+    // profile, and a profile the screen hides has none.
+    void tagsNumberTheProfilesShown_data() {
+        QTest::addColumn<bool>("onlyFitting");
+        QTest::addColumn<QStringList>("numbers"); // of Default, Narrow, Wide; "-" for none
+        QTest::newRow("only those that fit") << true << QStringList{"1", "-", "2"};
+        QTest::newRow("all of them") << false << QStringList{"1", "2", "3"};
+    }
+    void tagsNumberTheProfilesShown() {
+        QFETCH(bool, onlyFitting);
+        QFETCH(QStringList, numbers);
+        Fixture f({QStringLiteral("pr-narrow"), QStringLiteral("pr-wide")}, 1920);
+        f.manager.update(QStringLiteral("pr-narrow"), [](Profile& p) { p.screens = ScreenRule::upTo(1500); });
+        f.manager.update(QStringLiteral("pr-wide"), [](Profile& p) { p.screens = ScreenRule::from(1800); });
+        f.host.store.set(Setting::profilesOnlyFitting(), onlyFitting);
+        SettingsNavigation navigation(QStringLiteral("profiles"));
+        ProfilesPane pane(f.model, &navigation);
+        const QStringList ids{Profiles::defaultID, QStringLiteral("pr-narrow"), QStringLiteral("pr-wide")};
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QString& id = ids[i];
+            QTRY_VERIFY(pane.row(id));
+            QStringList keyTags;
+            for (const QString& tag : pane.row(id)->tagTexts())
+                if (tag.startsWith(QStringLiteral("Meta+")))
+                    keyTags.append(tag);
+            pane.toggle(id);
+            QTRY_VERIFY(pane.row(id)->isExpanded());
+            QStringList details;
+            for (const QLabel* label : pane.row(id)->findChildren<QLabel*>())
+                if (label->text().contains(QStringLiteral("goes through the profiles")))
+                    details.append(label->text());
+            QCOMPARE(details.size(), 1);
+            if (numbers[i] == u"-") {
+                QCOMPARE(keyTags, QStringList());
+                QVERIFY2(!details.first().contains(QStringLiteral("picks this one")),
+                         qPrintable(details.first()));
+                continue;
+            }
+            QCOMPARE(keyTags, QStringList{QStringLiteral("Meta+") + numbers[i]});
+            QVERIFY2(details.first().endsWith(QStringLiteral("Meta+%1 picks this one.").arg(numbers[i])),
+                     qPrintable(details.first()));
+            // The key with that number picks this very profile.
+            f.manager.select(numbers[i].toInt());
+            QCOMPARE(f.host.store.value(Setting::activeProfile()), id);
+        }
+    }
+
     // build/artifacts/settings-profiles.png: the second profile open, in use, with its tags.
     void thePaneOnScreen() {
         Fixture f;
         f.manager.update(QStringLiteral("pr-a"), [](Profile& p) {
             p.name = QStringLiteral("Work");
-            p.screens = ScreenRule::from(1800);
+            p.screens = ScreenRule::from(1400);
             p.scrollKey = EdgeModifier::option;
         });
         f.manager.setOwn(ProfileArea::files, true, QStringLiteral("pr-a"));
@@ -302,7 +351,7 @@ private slots:
                  QStringLiteral("Work, in use; ") + f.model.columnNames(row->profile()) +
                      QStringLiteral(
                          "; Meta+2; opens when scrolling down with Alt; separate Files; for screens from "
-                         "1800 points"));
+                         "1400 points"));
         // Rows made while the window shows appear once their queued show and layout have run.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

@@ -74,7 +74,22 @@ void NoteEditorView::makePage() {
         page->lower();
         page->show();
         layOut();
+        return;
     }
+    QString reason = WebEngineLoader::unavailableReason();
+    if (reason.isEmpty())
+        reason = tr("The note editor cannot be shown: its web module is missing or damaged.");
+    if (!m_unavailable) {
+        m_unavailable = new QLabel(this);
+        m_unavailable->setObjectName(QStringLiteral("notes.editorUnavailable"));
+        m_unavailable->setWordWrap(true);
+        m_unavailable->setAlignment(Qt::AlignCenter);
+        m_unavailable->setForegroundRole(QPalette::PlaceholderText);
+        m_unavailable->setMargin(20);
+    }
+    m_unavailable->setText(reason);
+    m_unavailable->show();
+    layOut();
 }
 
 void NoteEditorView::setShowsFormattingBar(bool shows) {
@@ -94,6 +109,8 @@ void NoteEditorView::layOut() {
         m_bar->setGeometry(0, 0, width(), barHeight);
     if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr)
         page->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    if (m_unavailable)
+        m_unavailable->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
     if (!m_status->isHidden()) {
         const int h = m_status->fittingHeight(width() - 16);
         m_status->setGeometry(8, height() - h - 8, width() - 16, h);

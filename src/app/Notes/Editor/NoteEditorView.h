@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+class QLabel;
+
 namespace brindlet {
 
 class Clock;
@@ -49,6 +51,8 @@ private:
     NoteEditor* m_editor = nullptr;
     FormattingBar* m_bar = nullptr;
     FilesStatusLine* m_status = nullptr;
+    // Says why no page could be made, in the page's place.
+    QLabel* m_unavailable = nullptr;
     bool m_showsBar = true;
     TimerHandle m_statusTimer;
     TimerHandle m_formattingTimer;
