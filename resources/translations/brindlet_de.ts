@@ -5457,6 +5457,11 @@ A name in quotes, as the language writes them</extracomment>
         <source>Sign Out</source>
         <translation>Abmelden</translation>
     </message>
+    <message>
+        <source>The request timed out.</source>
+        <extracomment>Shown under &quot;This page could not load.&quot; when the site did not answer in time.</extracomment>
+        <translation>Zeitüberschreitung bei der Anfrage.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::PagePopups</name>

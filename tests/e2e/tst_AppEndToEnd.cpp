@@ -208,6 +208,24 @@ void showOnePage(QJsonObject& values, const QString& name, const QString& addres
     values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("page:c-") + key});
 }
 
+// The panel shows one page column for each page, side by side.
+void showPages(QJsonObject& values, const QList<std::pair<QString, QString>>& pages) {
+    QJsonArray columns;
+    QJsonArray visible;
+    for (const auto& [name, address] : pages) {
+        const QString key = name.toLower();
+        const QJsonObject page{{QStringLiteral("id"), QStringLiteral("p-") + key},
+                               {QStringLiteral("address"), address},
+                               {QStringLiteral("name"), name}};
+        columns.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("c-") + key},
+                                   {QStringLiteral("pages"), QJsonArray{page}},
+                                   {QStringLiteral("selected"), QStringLiteral("p-") + key}});
+        visible.append(QStringLiteral("page:c-") + key);
+    }
+    values.insert(QStringLiteral("pages.columns"), columns);
+    values.insert(QStringLiteral("columns.visible"), visible);
+}
+
 // One request over the remote-control channel and its answer; an error answer when none came.
 brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, const char* command,
                              const brindlet::JSONValue& args = nullptr) {
@@ -438,7 +456,9 @@ using brindlet::test::LoopbackSite;
 // session cookie for a day. It notes every request's first line and cookie.
 class SignInSite {
 public:
-    QString address() const { return m_site.address(); }
+    QString address(const QString& host = QStringLiteral("127.0.0.1")) const {
+        return m_site.address({}, host);
+    }
     bool saw(const QString& text) const {
         return std::any_of(requests.begin(), requests.end(),
                            [&](const QString& line) { return line.contains(text); });
@@ -462,6 +482,28 @@ private:
                    "height:100%;font-size:40px'></form></body></html>";
         }
         reply(LoopbackSite::page(page, "200 OK", extra));
+    }};
+};
+
+// A site that keeps a preference in a cookie from the first visit on; `requests` lists each
+// request line with the cookie it came with.
+class PreferenceSite {
+public:
+    QString address() const { return m_site.address({}, QStringLiteral("localhost")); }
+    bool saw(const QString& text) const {
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const QString& line) { return line.contains(text); });
+    }
+
+    QStringList requests;
+
+private:
+    LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        const QByteArray cookie = request.header("cookie");
+        requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
+        reply(LoopbackSite::page(
+            "<html><body><h1>Preferences</h1></body></html>", "200 OK",
+            cookie.contains("pref=") ? QByteArray() : "Set-Cookie: pref=dark; Path=/; Max-Age=86400\r\n"));
     }};
 };
 
@@ -671,6 +713,25 @@ int viewableOfWidth(Display* display, Window window, int width) {
         if (attributes.width == width)
             ++found;
         found += viewableOfWidth(display, children[i], width);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The mapped top-level windows (a menu that pops up adds one).
+int viewableWindows(Display* display) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            ++found;
     }
     if (children)
         XFree(children);
@@ -1159,31 +1220,51 @@ private slots:
     }
 
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new
-    // start, because the page's cookies reach the disk before the application ends.
+    // start, because the page's cookies reach the disk before the application ends. Signing out
+    // from the sidebar's menu then removes the cookies of that earlier run too, for good, while
+    // another site of the same store keeps its own.
     void aPageKeepsItsSignInAcrossARestart() {
         QTemporaryDir home;
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
         SignInSite site;
+        PreferenceSite other;
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        showOnePage(values, QStringLiteral("Site"), site.address());
+        showPages(values,
+                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
+        // Tall enough for the sidebar to show a button for each page.
+        values.insert(QStringLiteral("panel.height"), 900);
         QVERIFY(writeSettings(path, values));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::int64_t id = 1;
+        const auto openPanel = [&](AppProcess& app) {
+            app.start({QStringLiteral("--remote-control")}, engine, false);
+            std::unique_ptr<brindlet::LineChannel> channel;
+            const bool opened = QTest::qWaitFor(
+                [&] {
+                    if (!channel && (channel = brindlet::LineChannel::connect(socket).value_or(nullptr)))
+                        channel->setReadTimeout(10);
+                    return channel && ask(*channel, id++, "panel.open").ok;
+                },
+                20000);
+            return opened ? std::move(channel) : std::unique_ptr<brindlet::LineChannel>();
+        };
 
         AppProcess app(home.path());
-        app.start({}, engine, false);
-        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
+        QVERIFY2(channel, qPrintable(app.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
-        QRect panel;
-        QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
-        // The form fills the page: a click anywhere in the column reaches its field. Until the page
-        // shows it, the click and the keys go nowhere, so they are tried again now and then.
-        const QPoint inPage = panel.center();
+        QTRY_VERIFY_WITH_TIMEOUT(other.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
+        // The form fills the page: a click anywhere in it reaches its field. Until the page shows
+        // it, the click and the keys go nowhere, so they are tried again now and then.
+        std::optional<QPoint> inPage;
+        QTRY_VERIFY_WITH_TIMEOUT((inPage = widgetCentre(*channel, id++, "page.web.p-site")), 20000);
         QElapsedTimer sinceTyped;
         const auto signIn = [&] {
             if (site.saw(QStringLiteral("POST /login")))
@@ -1191,10 +1272,7 @@ private slots:
             if (sinceTyped.isValid() && sinceTyped.elapsed() < 1000)
                 return false;
             sinceTyped.start();
-            XTestFakeMotionEvent(display.get(), 0, inPage.x(), inPage.y(), CurrentTime);
-            XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
-            XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
-            XSync(display.get(), False);
+            click(display.get(), *inPage);
             type(display.get(), "ada\n");
             return false;
         };
@@ -1205,11 +1283,17 @@ private slots:
         QCOMPARE(app.process().exitCode(), 0);
 
         site.requests.clear();
+        other.requests.clear();
         AppProcess again(home.path());
-        again.start({}, engine, false);
-        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        const auto printLog = qScopeGuard([&again] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << again.errors();
+        });
+        channel = openPanel(again);
+        QVERIFY2(channel, qPrintable(again.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 [session=ada]")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(other.saw(QStringLiteral("GET / HTTP/1.1 [pref=dark]")), 30000);
+        QRect panel;
         QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
         // Taken once the panel looks the same for half a second: the page has painted.
         QImage shot;
@@ -1224,6 +1308,49 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
+
+        // The page's sidebar menu, its fourth item "Sign Out of 127.0.0.1…", and the question's
+        // default button, Sign Out.
+        std::optional<QPoint> button;
+        QTRY_VERIFY_WITH_TIMEOUT((button = widgetCentre(*channel, id++, "sidebar.page:c-site")), 10000);
+        const int windows = viewableWindows(display.get());
+        XTestFakeMotionEvent(display.get(), 0, button->x(), button->y(), CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_VERIFY_WITH_TIMEOUT(viewableWindows(display.get()) > windows, 10000);
+        const KeyCode down = XKeysymToKeycode(display.get(), XK_Down);
+        for (int item = 0; item < 4; ++item) {
+            XTestFakeKeyEvent(display.get(), down, True, CurrentTime);
+            XTestFakeKeyEvent(display.get(), down, False, CurrentTime);
+        }
+        XSync(display.get(), False);
+        type(display.get(), "\n");
+        std::optional<QRect> question;
+        QTRY_VERIFY_WITH_TIMEOUT((question = widgetRect(*channel, id++, "dialog.alert")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *question), 10000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("page-sign-out-question.png"))));
+        site.requests.clear();
+        type(display.get(), "\n");
+        // The page starts again without its sign-in.
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
+        QCOMPARE(again.process().exitCode(), 0);
+
+        // And stays signed out after the next start; the other site still has its cookie.
+        site.requests.clear();
+        other.requests.clear();
+        AppProcess third(home.path());
+        channel = openPanel(third);
+        QVERIFY2(channel, qPrintable(third.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(other.saw(QStringLiteral("GET / HTTP/1.1")), 30000);
+        QCOMPARE(site.requests.first(), QStringLiteral("GET / HTTP/1.1 []"));
+        QCOMPARE(other.requests.first(), QStringLiteral("GET / HTTP/1.1 [pref=dark]"));
+        third.terminate();
+        QVERIFY(third.process().waitForFinished(30000));
     }
 
     void aRememberedSignInAnswersAfterARestart_data() {

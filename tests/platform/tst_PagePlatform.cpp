@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/sysinfo.h>
 
 using namespace brindlet;
 
@@ -40,6 +41,13 @@ private slots:
                                         "MemFree:  1000 kB\nMemTotal:       " + memTotal + " kB\n");
         QCOMPARE(PageRules::automaticLimit(PhysicalMemory::total(meminfo)), limit);
         QCOMPARE(PhysicalMemory::total(folder.filePath(QStringLiteral("missing"))), quint64(0));
+    }
+
+    // The kernel's own file, which reports a size of 0 and still has lines.
+    void machineMemoryFromProc() {
+        struct sysinfo info {};
+        QCOMPARE(sysinfo(&info), 0);
+        QCOMPARE(PhysicalMemory::total(), quint64(info.totalram) * info.mem_unit);
     }
 
     void schemeHandlerOfTheFirstListThatNamesOne() {

@@ -119,7 +119,17 @@ std::unique_ptr<PageView> PageManager::makeView(const PageEntry& page) {
         loadFinished(*raw, ok, code, message);
     });
     connect(raw, &PageView::crashed, this, [this, raw] { processCrashed(*raw); });
-    connect(raw, &QObject::destroyed, this, [this, raw] { m_crashes.remove(raw); });
+    connect(raw, &PageView::loadStarted, this, [this, raw] {
+        m_gaveUp.remove(raw);
+        watchLoadTime(*raw);
+    });
+    // The first response arrived: the page is no longer waiting for an answer.
+    connect(raw, &PageView::committed, this, [this, raw] { m_loadTimeouts.erase(raw); });
+    connect(raw, &QObject::destroyed, this, [this, raw] {
+        m_crashes.remove(raw);
+        m_gaveUp.remove(raw);
+        m_loadTimeouts.erase(raw);
+    });
     if (!m_services.shell.panelShown() && m_services.settings.value(Setting::pagesPauseMediaOnClose()))
         view->setMediaSuspended(true);
     return view;
@@ -166,6 +176,8 @@ void PageManager::discard(std::unique_ptr<PageView> view) {
     view->onFinishedLoading = {};
     disconnect(view.get(), nullptr, this, nullptr);
     m_crashes.remove(view.get());
+    m_gaveUp.remove(view.get());
+    m_loadTimeouts.erase(view.get());
     if (QWidget* widget = view->widget())
         widget->hide();
     // The engine may still be inside a call of this view.

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <map>
@@ -186,6 +187,7 @@ public:
 
     // PageViewDelegate
     bool decideNavigation(PageView& view, const NavigationRequest& request) override;
+    void responseNotShown(PageView& view, const QUrl& url) override;
     void scriptAlert(PageView& view, const QUrl& frame, const QString& message) override;
     bool scriptConfirm(PageView& view, const QUrl& frame, const QString& message) override;
     ServerSignIns::Answer signInRequested(PageView& view, const ServerSignIns::Challenge& challenge) override;
@@ -195,6 +197,10 @@ public:
 
     static inline const QString stoppedWorking =
         QStringLiteral("This page stopped working. Reload to try again.");
+    // Seconds a load waits for its answer.
+    static constexpr double loadTimeout = 60;
+    // The error code of a load that waited too long for its answer.
+    static constexpr int timedOutCode = -1001;
 
 signals:
     // Something about the page changed: its view was made or torn down, it loaded, its title,
@@ -222,6 +228,8 @@ private:
 
     void loadFinished(PageView& view, bool ok, int errorCode, const QString& message);
     void processCrashed(PageView& view);
+    void watchLoadTime(PageView& view);
+    void loadTimedOut(PageView& view);
 
     QList<PageColumn> columns() const;
     // Writes the list and answers whether the store now holds it whole.
@@ -258,6 +266,10 @@ private:
     QStringList m_openedElsewhere;
     // Recent renderer crashes, per view object; they go with it.
     QHash<const PageView*, QList<double>> m_crashes;
+    // Views that gave up after their crashes, until their next load starts.
+    QSet<const PageView*> m_gaveUp;
+    // The time-out of each view's load that waits for its answer.
+    std::map<const PageView*, TimerHandle> m_loadTimeouts;
     // Store removals waiting for their views to let go.
     std::map<QUuid, TimerHandle> m_removals;
     // Pages still to load in quiet moments after start, first first.

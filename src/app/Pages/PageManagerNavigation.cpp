@@ -4,6 +4,7 @@
 #include "app/Pages/PageIcons.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PageView.h"
+#include "app/Pages/SignInForm.h"
 #include "core/Pages/PageRules.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
@@ -20,6 +21,9 @@ namespace brindlet {
 namespace {
 
 constexpr double userActionWindow = 1.5; // seconds since the last input
+// A file the user asked for may take a while to be answered: it goes to the browser this long
+// after the click.
+constexpr double downloadWindow = 15;
 constexpr double crashWindow = 60;
 constexpr int crashesBeforeGivingUp = 3;
 constexpr qsizetype longestMessage = 1000;
@@ -106,12 +110,22 @@ bool PageManager::decideNavigation(PageView& view, const NavigationRequest& requ
     return false;
 }
 
+void PageManager::responseNotShown(PageView& view, const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return;
+    if (m_services.clock.now() - view.lastInput() < downloadWindow)
+        openElsewhere(url);
+}
+
 void PageManager::loadFinished(PageView& view, bool ok, int errorCode, const QString& message) {
+    m_loadTimeouts.erase(&view);
     if (ok) {
         if (const std::optional<double> y = std::exchange(view.pendingScroll, std::nullopt))
             view.runScript(QStringLiteral("window.scrollTo(0, ") + scrollOffset(*y) + u')');
         view.lastError.reset();
-    } else if (errorCode != PageView::cancelledCode) {
+    } else if (errorCode != PageView::cancelledCode && !m_gaveUp.contains(&view)) {
+        // After the last crash the load that died with it ends too; the reason stays why it died.
         view.lastError = message;
     }
     if (view.onFinishedLoading)
@@ -139,8 +153,28 @@ void PageManager::processCrashed(PageView& view) {
             view.load(address);
         return;
     }
+    m_loadTimeouts.erase(&view);
+    m_gaveUp.insert(&view);
     view.lastError = tr("This page stopped working. Reload to try again.");
     notify(view.pageID);
+}
+
+void PageManager::watchLoadTime(PageView& view) {
+    PageView* watched = &view;
+    m_loadTimeouts[watched] =
+        m_services.clock.schedule(loadTimeout, false, 0, [this, watched] { loadTimedOut(*watched); });
+}
+
+void PageManager::loadTimedOut(PageView& view) {
+    // A server's sign-in request waits on the user at the form, not on the server.
+    if (view.signIn.form && view.signIn.form->asksInThisLoad) {
+        watchLoadTime(view);
+        return;
+    }
+    m_loadTimeouts.erase(&view);
+    view.stop();
+    //: Shown under "This page could not load." when the site did not answer in time.
+    loadFinished(view, false, timedOutCode, tr("The request timed out."));
 }
 
 void PageManager::scriptAlert(PageView& view, const QUrl& frame, const QString& message) {

@@ -75,6 +75,7 @@ void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {
     const QString site = PageRules::registrableDomain(*host);
     const std::optional<QUuid> store = sharedStore(currentOwner());
     QList<QUrl> origins;
+    QStringList ids;
     for (const PageEntry& other : allPages()) {
         if (other.ownSignIn)
             continue;
@@ -85,9 +86,17 @@ void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {
             origins.append(live->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
         if (const auto url = other.url())
             origins.append(url->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+        ids.append(other.id);
         letGo(other.id);
     }
-    forgetShared(site, store, origins, finish);
+    // A column shows its page again at once, and that load may still carry the cookies being
+    // removed: once they are gone, the pages start once more.
+    forgetShared(site, store, origins, [self, ids, finish] {
+        if (self)
+            for (const QString& id : ids)
+                self->letGo(id);
+        finish();
+    });
 }
 
 void PageManager::forgetShared(const QString& site, const std::optional<QUuid>& store,

@@ -20,6 +20,12 @@ public:
     virtual bool decideNavigation(PageView& view, const NavigationRequest& request) = 0;
     virtual void scriptAlert(PageView& view, const QUrl& frame, const QString& message) = 0;
     virtual bool scriptConfirm(PageView& view, const QUrl& frame, const QString& message) = 0;
+    // The page was answered with something it cannot show (a file to download); the engine saves
+    // nothing itself.
+    virtual void responseNotShown(PageView& view, const QUrl& url) {
+        Q_UNUSED(view);
+        Q_UNUSED(url);
+    }
     // A web server asks the page for a sign-in.
     virtual ServerSignIns::Answer signInRequested(PageView& view, const ServerSignIns::Challenge& challenge) {
         Q_UNUSED(view);

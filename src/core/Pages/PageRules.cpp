@@ -66,6 +66,14 @@ bool isPlainHost(const QString& host) {
     return std::all_of(host.begin(), host.end(), [](QChar c) { return c == u'.' || isASCIIDigit(c); });
 }
 
+// An IPv6 address (it has colons) or an IPv4 one (digits and dots).
+bool isIPAddress(const QString& host) {
+    if (host.contains(u':'))
+        return true;
+    return std::any_of(host.begin(), host.end(), [](QChar c) { return isASCIIDigit(c); }) &&
+           std::all_of(host.begin(), host.end(), [](QChar c) { return c == u'.' || isASCIIDigit(c); });
+}
+
 } // namespace
 
 std::optional<QUrl> normalizedURL(const QString& typed) {
@@ -94,6 +102,9 @@ std::optional<QUrl> normalizedURL(const QString& typed) {
 }
 
 QString registrableDomain(const QString& host) {
+    // An IP address is a site of its own: its last numbers name no domain.
+    if (isIPAddress(host))
+        return host.toLower();
     const QStringList labels = host.toLower().split(u'.', Qt::SkipEmptyParts);
     if (labels.size() < 3)
         return labels.join(u'.');

@@ -1,5 +1,12 @@
 #include "platform/Keychain/KeyringSecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QPointer>
 #include <QPromise>
 #include <qt6keychain/keychain.h>
@@ -7,6 +14,70 @@
 namespace brindlet {
 
 namespace {
+
+const QString secretsService = QStringLiteral("org.freedesktop.secrets");
+const QString itemInterface = QStringLiteral("org.freedesktop.Secret.Item");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Calls `then` with the reply once it arrives, on the main thread.
+void whenAnswered(const QDBusMessage& call, std::function<void(const QDBusMessage&)> then) {
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [then = std::move(then)](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         then(answered->reply());
+                     });
+}
+
+// The Secret Service item that qtkeychain keeps for the service and account, found by the
+// attributes it gives its items; none on another keyring (KWallet) or when there is none.
+void findItem(const QString& service, const QString& account,
+              std::function<void(std::optional<QDBusObjectPath>)> then) {
+    static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(registered);
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        secretsService, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    const QMap<QString, QString> attributes{{QStringLiteral("server"), service},
+                                            {QStringLiteral("user"), account}};
+    search << QVariant::fromValue(attributes);
+    whenAnswered(search, [then = std::move(then)](const QDBusMessage& reply) {
+        const QList<QVariant> arguments = reply.arguments();
+        if (reply.type() != QDBusMessage::ReplyMessage || arguments.isEmpty())
+            return then(std::nullopt);
+        const auto unlocked = qdbus_cast<QList<QDBusObjectPath>>(arguments.first());
+        then(unlocked.isEmpty() ? std::nullopt : std::optional(unlocked.first()));
+    });
+}
+
+void labelOf(const QString& service, const QString& account,
+             std::function<void(std::optional<QString>)> then) {
+    findItem(service, account, [then = std::move(then)](std::optional<QDBusObjectPath> item) {
+        if (!item)
+            return then(std::nullopt);
+        QDBusMessage get = QDBusMessage::createMethodCall(secretsService, item->path(), propertiesInterface,
+                                                          QStringLiteral("Get"));
+        get << itemInterface << QStringLiteral("Label");
+        whenAnswered(get, [then](const QDBusMessage& reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                return then(std::nullopt);
+            then(qdbus_cast<QDBusVariant>(reply.arguments().first()).variant().toString());
+        });
+    });
+}
+
+void setLabel(const QString& service, const QString& account, const QString& label,
+              std::function<void()> then) {
+    findItem(service, account, [label, then = std::move(then)](std::optional<QDBusObjectPath> item) {
+        if (!item)
+            return then();
+        QDBusMessage set = QDBusMessage::createMethodCall(secretsService, item->path(), propertiesInterface,
+                                                          QStringLiteral("Set"));
+        set << itemInterface << QStringLiteral("Label") << QVariant::fromValue(QDBusVariant(label));
+        // The label only helps people who look into the keyring: the secret is kept either way.
+        whenAnswered(set, [then](const QDBusMessage&) { then(); });
+    });
+}
 
 SecretStore::Error errorOf(QKeychain::Error error) {
     switch (error) {
@@ -87,15 +158,26 @@ QFuture<SecretStore::Read> KeyringSecretStore::read(const QString& service, cons
 
 QFuture<SecretStore::Done> KeyringSecretStore::write(const QString& service, const QString& account,
                                                      const QByteArray& data, const QString& label) {
-    // qtkeychain names the items itself.
-    Q_UNUSED(label);
     auto promise = std::make_shared<QPromise<Done>>();
     promise->start();
-    enqueue([promise, service, account, data](std::function<void()> next) {
-        auto* job = makeJob<QKeychain::WritePasswordJob>(service, account);
-        job->setBinaryData(data);
-        QObject::connect(job, &QKeychain::Job::finished, job, finishDone(promise, std::move(next)));
-        job->start();
+    enqueue([promise, service, account, data, label](std::function<void()> next) {
+        // qtkeychain names every item after the service, also one it replaces: the label the item
+        // had is read first and given back after the write.
+        labelOf(service, account, [=](std::optional<QString> before) {
+            auto* job = makeJob<QKeychain::WritePasswordJob>(service, account);
+            job->setBinaryData(data);
+            QObject::connect(job, &QKeychain::Job::finished, job, [=](QKeychain::Job* finished) {
+                if (finished->error() != QKeychain::NoError || label.isEmpty())
+                    return finishDone(promise, next)(finished);
+                const bool named = before && !before->isEmpty() && *before != service;
+                setLabel(service, account, named ? *before : label, [promise, next] {
+                    promise->addResult(Done());
+                    promise->finish();
+                    next();
+                });
+            });
+            job->start();
+        });
     });
     return promise->future();
 }

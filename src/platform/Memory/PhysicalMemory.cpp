@@ -8,8 +8,8 @@ quint64 PhysicalMemory::total(const QString& meminfo) {
     QFile file(meminfo);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+    // A /proc file has the size 0, so atEnd() holds before the first line: read until none comes.
+    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
         if (!line.startsWith("MemTotal:"))
             continue;
         // "MemTotal:       16316412 kB"

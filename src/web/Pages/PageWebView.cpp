@@ -77,8 +77,10 @@ PageWebView::PageWebView(QWebEngineProfile* profile, const Clock& clock, QWidget
     : InputAwareWebView(clock, parent) {
     auto* page = new PageWebPage(profile, this);
     QWebEngineSettings* settings = page->settings();
-    // Every window request reaches the owner, which decides by the user's last input.
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // Off, the engine refuses a script's window without a user gesture before the script gets
+    // one, so window.open answers null; with a gesture the request reaches the owner, which
+    // decides by the user's last input and closes a refused window at once.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Links to other apps reach the page manager's decision, which refuses every one of them and

@@ -3,9 +3,11 @@
 #include "app/Pages/PageViewDelegate.h"
 
 #include <QAuthenticator>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <limits>
 
 namespace brindlet {
@@ -85,6 +87,15 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
         }
         }
     });
+    // The engine offers a response it cannot show as a download of the profile.
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* download) {
+                if (!m_view || download->page() != m_view->page())
+                    return;
+                download->cancel();
+                if (!download->isSavePageDownload() && delegate())
+                    delegate()->responseNotShown(*this, download->url());
+            });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)

@@ -2,6 +2,7 @@
 
 #include "core/Pages/PageRules.h"
 #include "platform/Web/WebStoreFolders.h"
+#include "web/Web/CookieIdentifiers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,22 +83,37 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
     entry.profile = profile;
+    // The engine tells of the cookies a run sets and removes, not of those already on disk.
+    entry.cookies = std::make_shared<CookieIdentifiers>(storagePath(store));
     QWebEngineCookieStore* cookies = profile->cookieStore();
     connect(cookies, &QWebEngineCookieStore::cookieAdded, this, [this, name](const QNetworkCookie& cookie) {
-        if (m_open.contains(name))
-            m_open[name].cookies.append(cookie);
+        if (!m_open.contains(name))
+            return;
+        m_open[name].cookies->added(cookie);
+        saveCookiesSoon(name);
     });
     connect(cookies, &QWebEngineCookieStore::cookieRemoved, this, [this, name](const QNetworkCookie& cookie) {
-        if (m_open.contains(name))
-            m_open[name].cookies.removeIf(
-                [&](const QNetworkCookie& kept) { return kept.hasSameIdentifier(cookie); });
+        if (!m_open.contains(name))
+            return;
+        m_open[name].cookies->removed(cookie);
+        saveCookiesSoon(name);
     });
     cookies->loadAllCookies();
     return entry;
 }
 
+void WebStores::saveCookiesSoon(const QString& name) {
+    const std::weak_ptr<CookieIdentifiers> cookies = m_open.value(name).cookies;
+    QTimer::singleShot(0, this, [cookies] {
+        if (const auto list = cookies.lock())
+            list->save();
+    });
+}
+
 void WebStores::close(const QString& name) {
     const Open entry = m_open.take(name);
+    if (entry.cookies)
+        entry.cookies->save();
     delete entry.profile;
 }
 
@@ -130,6 +146,8 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
     }
     Open& entry = open(store);
     entry.profile->cookieStore()->deleteAllCookies();
+    entry.cookies->clear();
+    entry.cookies->save();
     entry.profile->clearHttpCache();
     // Views let go of just now are deleted on the next turn of the event loop.
     QTimer::singleShot(0, this, [this, store, done = std::move(done)] {
@@ -152,13 +170,25 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
     }
     Open& entry = open(store);
     QWebEngineCookieStore* cookies = entry.profile->cookieStore();
-    for (const QNetworkCookie& cookie : entry.cookies) {
-        QString domain = cookie.domain();
-        while (domain.startsWith(u'.'))
-            domain.remove(0, 1);
-        if (PageRules::registrableDomain(domain) == site)
-            cookies->deleteCookie(cookie);
+    const QList<QNetworkCookie> known = entry.cookies->cookies();
+    for (const QNetworkCookie& cookie : known) {
+        QString host = cookie.domain();
+        while (host.startsWith(u'.'))
+            host.remove(0, 1);
+        if (PageRules::registrableDomain(host) != site)
+            continue;
+        // The engine deletes the cookie of that name that it would send to the address, also from
+        // disk; the scheme decides whether a secure one would be sent.
+        for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
+            QUrl address;
+            address.setScheme(scheme);
+            address.setHost(host);
+            address.setPath(cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path());
+            cookies->deleteCookie(cookie, address);
+        }
+        entry.cookies->removed(cookie);
     }
+    entry.cookies->save();
     entry.profile->clearHttpCache();
     clearOrigins(store, origins, std::move(done));
 }

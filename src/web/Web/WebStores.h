@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
+#include <memory>
 #include <optional>
 
 class QWebEngineProfile;
@@ -17,6 +18,8 @@ namespace brindlet {
 // identifier in upper case, kept in the data folder's Web/<id> with its cache in the cache
 // folder's Web/<id>. The default store is the profile "Default", shared with the notes web area.
 // A profile opens with the first view that needs it. Main thread only.
+class CookieIdentifiers;
+
 class WebStores final : public QObject, public WebStoreData {
     Q_OBJECT
 
@@ -48,11 +51,14 @@ private:
     struct Open {
         QWebEngineProfile* profile = nullptr;
         int users = 0;
-        QList<QNetworkCookie> cookies;
+        // What cookies the store holds, of this run and of earlier ones.
+        std::shared_ptr<CookieIdentifiers> cookies;
     };
 
     Open& open(const std::optional<QUuid>& store);
     void close(const QString& name);
+    // Writes the store's cookie list soon, once for a burst of changes.
+    void saveCookiesSoon(const QString& name);
     bool exists(const std::optional<QUuid>& store) const;
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 

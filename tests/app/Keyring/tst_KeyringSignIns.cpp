@@ -4,7 +4,13 @@
 #include "app/Pages/KeychainSignIns.h"
 #include "platform/Keychain/SecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +30,42 @@ template <typename T> T awaited(QFuture<T> future) {
 
 SignInArea area(const QString& server) {
     return SignInArea::make(std::nullopt, server, 80, QStringLiteral("http"), QStringLiteral("Staff"));
+}
+
+// The label of an area's item, as the keyring's own client reads it; none without an item.
+std::optional<QString> labelOf(const SignInArea& area) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("server"), service,
+                                               QStringLiteral("user"), area.key()});
+    if (!tool.waitForFinished(20000))
+        return std::nullopt;
+    for (const QString& line : QString::fromUtf8(tool.readAll()).split(u'\n'))
+        if (line.startsWith(QLatin1String("label = ")))
+            return line.mid(8);
+    return std::nullopt;
+}
+
+// Renames an area's item as a keyring manager does, through the Secret Service.
+bool rename(const SignInArea& area, const QString& label) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(
+        QMap<QString, QString>{{QStringLiteral("server"), service}, {QStringLiteral("user"), area.key()}});
+    const QDBusMessage found = QDBusConnection::sessionBus().call(search);
+    const auto items = found.arguments().isEmpty()
+                           ? QList<QDBusObjectPath>()
+                           : qdbus_cast<QList<QDBusObjectPath>>(found.arguments().first());
+    if (items.size() != 1)
+        return false;
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), items.first().path(),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set << QStringLiteral("org.freedesktop.Secret.Item") << QStringLiteral("Label")
+        << QVariant::fromValue(QDBusVariant(label));
+    return QDBusConnection::sessionBus().call(set).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -68,6 +110,26 @@ private slots:
 
         awaited(again.forget([](const SignInArea&) { return true; }));
         QVERIFY(!awaited(again.signIn(first)));
+    }
+
+    // An item is named after its site when it is added; replacing its sign-in keeps the name it
+    // has, also one the user gave it.
+    void itemsAreNamedAfterTheirSite() {
+        KeychainSignIns signIns(*m_store, service);
+        const SignInArea named = area(QStringLiteral("intranet.example.org"));
+        const std::optional<QString> site = QStringLiteral("Brindlet: ") + named.site();
+        QVERIFY(awaited(signIns.keep({QStringLiteral("ann"), QStringLiteral("first")}, named)));
+        QCOMPARE(labelOf(named), site);
+        QVERIFY(awaited(signIns.keep({QStringLiteral("ann"), QStringLiteral("second")}, named)));
+        QCOMPARE(labelOf(named), site);
+
+        QVERIFY(rename(named, QStringLiteral("Work intranet")));
+        QCOMPARE(labelOf(named), std::optional(QStringLiteral("Work intranet")));
+        QVERIFY(awaited(signIns.keep({QStringLiteral("ann"), QStringLiteral("third")}, named)));
+        QCOMPARE(labelOf(named), std::optional(QStringLiteral("Work intranet")));
+        QCOMPARE(awaited(signIns.signIn(named)),
+                 std::optional(SavedSignIn{QStringLiteral("ann"), QStringLiteral("third")}));
+        awaited(signIns.forget([](const SignInArea&) { return true; }));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageManager.h"
+#include "app/Pages/SignInForm.h"
 #include "app/Pages/TestPages.h"
 #include "core/Profiles/Profiles.h"
 #include "core/Settings/Setting.h"
@@ -226,6 +227,71 @@ private slots:
         QCOMPARE(asked, target.startsWith(u"slack"));
     }
 
+    // A response the page cannot show goes to the browser only when the user clicked recently.
+    void responsesNotShown_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<double>("sinceInput");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("clicked just now") << "https://example.com/report.pdf" << 1.0 << true;
+        QTest::newRow("clicked 14 s ago") << "http://example.com/report.pdf" << 14.0 << true;
+        QTest::newRow("clicked 15 s ago") << "https://example.com/report.pdf" << 15.0 << false;
+        QTest::newRow("never clicked") << "https://example.com/report.pdf" << qInf() << false;
+        QTest::newRow("made in the page") << "blob:https://example.com/1d2e" << 1.0 << false;
+        QTest::newRow("data") << "data:application/pdf,x" << 1.0 << false;
+    }
+    void responsesNotShown() {
+        QFETCH(QString, url);
+        QFETCH(double, sinceInput);
+        QFETCH(bool, opened);
+        Pages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));
+        pages.setColumns({{entry}});
+        FakePageView& view = pages.view(entry);
+        view.input = pages.clock.now() - sinceInput;
+        pages.manager.responseNotShown(view, QUrl(url));
+        QCOMPARE(pages.handOff.opened(),
+                 opened ? QStringList{QStringLiteral("open: ") + url} : QStringList());
+    }
+
+    // A load that has no answer after a minute ends with a reason, unless it waits on the user at
+    // the sign-in form.
+    void loadWaitsAMinuteForItsAnswer() {
+        Pages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), QStringLiteral("example.com"));
+        pages.setColumns({{entry}});
+        FakePageView& view = pages.view(entry);
+        int finished = 0;
+        view.onFinishedLoading = [&finished] { ++finished; };
+        const QString timedOut = PageManager::tr("The request timed out.");
+
+        emit view.loadStarted();
+        pages.clock.advance(PageManager::loadTimeout - 1);
+        QVERIFY(!view.asked.contains(u"stop"_s));
+        pages.clock.advance(1);
+        QCOMPARE(view.asked.count(u"stop"_s), 1);
+        QCOMPARE(view.lastError, timedOut);
+        QCOMPARE(finished, 1);
+
+        // An answer that arrived ends the wait.
+        emit view.loadStarted();
+        emit view.committed();
+        pages.clock.advance(2 * PageManager::loadTimeout);
+        QCOMPARE(view.asked.count(u"stop"_s), 1);
+
+        view.lastError.reset();
+        emit view.loadStarted();
+        auto* form = new SignInForm(&view.view);
+        form->asksInThisLoad = true;
+        view.signIn.form = form;
+        pages.clock.advance(3 * PageManager::loadTimeout);
+        QCOMPARE(view.asked.count(u"stop"_s), 1);
+        QVERIFY(!view.lastError);
+        delete form;
+        pages.clock.advance(PageManager::loadTimeout);
+        QCOMPARE(view.asked.count(u"stop"_s), 2);
+        QCOMPARE(view.lastError, timedOut);
+    }
+
     void windowRequests_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("sized");
@@ -311,6 +377,13 @@ private slots:
         emit view.crashed();
         QCOMPARE(view.lastError, PageManager::tr("This page stopped working. Reload to try again."));
         QCOMPARE(view.asked.size(), 3);
+        // The load that died with the renderer reports its end without a reason.
+        emit view.loadEnded(false, -2, QString());
+        QCOMPARE(view.lastError, PageManager::tr("This page stopped working. Reload to try again."));
+        // Until the user loads the page again.
+        emit view.loadStarted();
+        emit view.loadEnded(false, -105, QStringLiteral("The server cannot be found."));
+        QCOMPARE(view.lastError, QStringLiteral("The server cannot be found."));
 
         // The count belongs to the view: the next view of the page starts afresh.
         pages.manager.release(entry.id, false);

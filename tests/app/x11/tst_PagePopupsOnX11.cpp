@@ -29,8 +29,8 @@ using namespace brindlet::test;
 namespace {
 
 // A loopback site: "/" opens a sign-in window on every click, "/unasked" tries to open one
-// without a click, "/login" is the window's page, with a frame that tells whether it can reach
-// the window channel.
+// without a click and shows what it got, "/login" is the window's page, with a frame that tells whether it
+// can reach the window channel.
 LoopbackSite popupSite() {
     return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
         const QByteArray path = request.path();
@@ -46,7 +46,8 @@ LoopbackSite popupSite() {
                    "'reached' : 'apart', '*');</script></body></html>";
         else if (path == "/unasked")
             page = "<html><head><title>opener</title></head><body><script>"
-                   "window.open('/login'); document.title = 'tried';</script></body></html>";
+                   "var w = window.open('/login');"
+                   "document.title = 'tried: ' + (w === null ? 'null' : 'a window');</script></body></html>";
         else
             page = "<html><head><title>opener</title></head>"
                    "<body style='margin:0;height:100vh;background:#2a6'><script>var n = 0;"
@@ -113,7 +114,8 @@ private slots:
         LivePopups pages;
         WebPageView& unasked =
             pages.show(site.address(QStringLiteral("unasked"), QStringLiteral("localhost")));
-        QTRY_COMPARE_WITH_TIMEOUT(unasked.title(), QStringLiteral("tried"), 20000);
+        // Refused before the script gets a window: window.open answers null.
+        QTRY_COMPARE_WITH_TIMEOUT(unasked.title(), QStringLiteral("tried: null"), 20000);
         QVERIFY(pages.popups.popups().isEmpty());
 
         unasked.widget()->hide();

@@ -14,6 +14,7 @@
 #include "web/Pages/WebPageView.h"
 #include "web/Web/WebStores.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -21,8 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
+#include <csignal>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -71,6 +74,24 @@ struct LivePages : LivePageManager {
         finished.wait(20000);
         return page.title();
     }
+};
+
+// A page column's view over the page manager, in a window of its own.
+struct ShownColumn {
+    ShownColumn(LivePages& pages, const QString& columnID)
+        : controller(
+              std::make_shared<PageColumnController>(pages.manager, pages.settings, pages.shell, columnID)) {
+        window.resize(400, 300);
+        controller->view()->setParent(&window);
+        controller->view()->resize(400, 300);
+        window.show();
+    }
+    const QLabel* error() const {
+        return controller->view()->findChild<QLabel*>(QStringLiteral("page.error"));
+    }
+
+    std::shared_ptr<PageColumnController> controller;
+    QWidget window;
 };
 
 } // namespace
@@ -185,6 +206,120 @@ private slots:
         QCOMPARE(view.widget()->isVisible(), !refused);
         if (!refused)
             QCOMPARE(view.title(), QStringLiteral("site's own ") + QString::fromLatin1(status));
+    }
+
+    // A file the user clicked goes to the browser; one a script asks for long after the last
+    // click goes nowhere. The engine saves neither.
+    void fileLinksGoToTheBrowserAfterAClick() {
+        int fileRequests = 0;
+        const LoopbackSite site([&fileRequests](const LoopbackSite::Request& request,
+                                                const LoopbackSite::Reply& reply) {
+            if (request.path() == "/report.pdf") {
+                ++fileRequests;
+                reply("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n"
+                      "Content-Disposition: attachment; filename=report.pdf\r\n"
+                      "Connection: close\r\nContent-Length: 8\r\n\r\n%PDF-1.4");
+                return;
+            }
+            reply(LoopbackSite::page("<html><head><title>files</title></head><body style='margin:0'>"
+                                     "<a href='/report.pdf' style='display:block;height:100vh'"
+                                     " onmousedown='document.title = \"pressed\"'>report</a></body></html>"));
+        });
+        LivePages pages;
+        pages.clock.advance(100);
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        QWebEnginePage& loaded = pages.load(entry);
+        QWidget* view = pages.manager.liveView(entry.id)->widget();
+        view->resize(400, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY(view->focusProxy());
+        // Clicked until the page felt a press: one click, one file.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (loaded.title() != u"pressed")
+                    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+                return loaded.title() == u"pressed";
+            }(),
+            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            pages.handOff.opened(),
+            QStringList{QStringLiteral("open: ") + site.address() + QStringLiteral("report.pdf")}, 20000);
+        QCOMPARE(fileRequests, 1);
+
+        pages.clock.advance(15);
+        QSignalSpy offered(loaded.profile(), &QWebEngineProfile::downloadRequested);
+        loaded.runJavaScript(QStringLiteral("location.href = '/report.pdf'"));
+        QVERIFY(offered.wait(20000));
+        QCoreApplication::processEvents();
+        QCOMPARE(fileRequests, 2);
+        QCOMPARE(pages.handOff.opened().size(), 1);
+        // Nothing reached the disk: no file in the store's folders, none in the download folder.
+        QDirIterator files(pages.data.path(), {QStringLiteral("report*")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY(!files.hasNext());
+        QCOMPARE(loaded.url(), QUrl(site.address()));
+    }
+
+    // A server that never answers: after a minute the load ends with a reason.
+    void aLoadWithoutAnswerTimesOut() {
+        bool asked = false;
+        const LoopbackSite site(
+            [&asked](const LoopbackSite::Request&, const LoopbackSite::Reply&) { asked = true; });
+        LivePages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        PageView& view = pages.manager.view(entry);
+        ShownColumn column(pages, QStringLiteral("c-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
+        pages.clock.advance(PageManager::loadTimeout - 1);
+        QVERIFY(view.isLoading());
+        QVERIFY(!view.lastError);
+        pages.clock.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isLoading(), 20000);
+        QCOMPARE(view.lastError, std::optional(QStringLiteral("The request timed out.")));
+        QTRY_VERIFY(column.error()->isVisible());
+        QVERIFY(column.error()->text().contains(QStringLiteral("timed out")));
+        QVERIFY(QTest::qWaitForWindowExposed(&column.window));
+        QVERIFY(column.window.grab().save(artifactsPath(QStringLiteral("page-timed-out.png"))));
+    }
+
+    // Three renderer crashes during loads: the page gives up and says so, whatever the engine
+    // reports of the load that died with the renderer.
+    void rendererThatKeepsCrashingGivesUp() {
+        int pageRequests = 0;
+        const LoopbackSite site(
+            [&pageRequests](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+                // The picture never comes, so the page is still loading when its renderer goes.
+                if (request.path() != "/")
+                    return;
+                ++pageRequests;
+                reply(LoopbackSite::page("<html><body><img src='/slow'></body></html>"));
+            });
+        LivePages pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        auto& view = static_cast<WebPageView&>(pages.manager.view(entry));
+        ShownColumn column(pages, QStringLiteral("c-1"));
+        QWebEnginePage* engine = view.webView()->page();
+        qint64 killed = 0;
+        for (int crash = 1; crash <= 3; ++crash) {
+            QTRY_VERIFY_WITH_TIMEOUT(pageRequests == crash && view.isLoading() &&
+                                         engine->renderProcessPid() > 0 &&
+                                         engine->renderProcessPid() != killed,
+                                     20000);
+            killed = engine->renderProcessPid();
+            QSignalSpy crashed(&view, &PageView::crashed);
+            QSignalSpy ended(&view, &PageView::loadEnded);
+            QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
+            QVERIFY(crashed.wait(20000));
+            if (crash == 3)
+                QVERIFY(ended.count() > 0 || ended.wait(20000));
+        }
+        QCOMPARE(view.lastError, std::optional(PageManager::stoppedWorking));
+        QTRY_VERIFY(column.error()->isVisible());
+        QVERIFY(column.error()->text().endsWith(PageManager::stoppedWorking));
     }
 
     void clicksReachTheHandOff_data() {

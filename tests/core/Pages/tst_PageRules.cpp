@@ -121,6 +121,31 @@ private slots:
         QCOMPARE(PageRules::automaticLimit(gibibytes << 30), limit);
     }
 
+    void registrableDomain_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("site");
+        QTest::newRow("subdomain") << "Mail.Example.com"
+                                   << "example.com";
+        QTest::newRow("common second level") << "www.shop.co.uk"
+                                             << "shop.co.uk";
+        // Addresses are sites of their own, never the last numbers that other hosts share.
+        QTest::newRow("IPv4 loopback") << "127.0.0.1"
+                                       << "127.0.0.1";
+        QTest::newRow("IPv4 private") << "192.168.0.1"
+                                      << "192.168.0.1";
+        QTest::newRow("IPv6") << "FE80::1"
+                              << "fe80::1";
+        QTest::newRow("IPv6 with IPv4 tail") << "::ffff:10.0.0.1"
+                                             << "::ffff:10.0.0.1";
+        QTest::newRow("only dots") << "..."
+                                   << "";
+    }
+    void registrableDomain() {
+        QFETCH(QString, host);
+        QFETCH(QString, site);
+        QCOMPARE(PageRules::registrableDomain(host), site);
+    }
+
     void sameSiteAndWindows() {
         QVERIFY(PageRules::isSameSite(QUrl(QStringLiteral("https://a.example.com")),
                                       QUrl(QStringLiteral("https://b.example.com"))));
