@@ -991,6 +991,10 @@
         <extracomment>Notes: the name of the copy kept of a note’s other version, after the note’s own name</extracomment>
         <translation>%1 (anderswo geändert)</translation>
     </message>
+    <message>
+        <source>The note kept changing while it was saved.</source>
+        <translation>Die Notiz hat sich beim Speichern immer wieder geändert.</translation>
+    </message>
 </context>
 <context>
     <name>NoteFileError</name>
@@ -2770,39 +2774,30 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>The clipboard history could not be read.</source>
         <extracomment>Clipboard column: the stored history was damaged (for example cut short by a full disk)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Der Verlauf der Zwischenablage konnte nicht gelesen werden.</translation>
     </message>
     <message>
         <source>No clips could be recovered from it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1 clip was recovered from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Daraus konnten keine Clips wiederhergestellt werden.</translation>
     </message>
     <message numerus="yes">
         <source>%n clips were recovered from it.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Clip wurde daraus wiederhergestellt.</numerusform>
+            <numerusform>%n Clips wurden daraus wiederhergestellt.</numerusform>
         </translation>
     </message>
     <message>
         <source>It was set aside as “%1”. %2 Click to dismiss.</source>
         <extracomment>%1 is a file name in the Clipboard folder of the data folder; %2 says how many clips came back</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>History damaged: 1 clip recovered</source>
-        <extracomment>Clipboard column: the stored history was damaged, and one clip was read back from it</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Er wurde als „%1“ beiseitegelegt. %2 Zum Schließen klicken.</translation>
     </message>
     <message numerus="yes">
         <source>History damaged: %n clips recovered</source>
         <extracomment>Clipboard column: the stored history was damaged, and %n clips were read back from it</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Verlauf beschädigt: %n Clip wiederhergestellt</numerusform>
+            <numerusform>Verlauf beschädigt: %n Clips wiederhergestellt</numerusform>
         </translation>
     </message>
 </context>
@@ -5121,6 +5116,11 @@ A name in quotes, as the language writes them</extracomment>
     <message>
         <source>1 note could not be saved last time</source>
         <translation>1 Notiz konnte beim letzten Mal nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>So nothing was lost, its text is kept in Brindlet’s own folder: %1.</source>
+        <extracomment>Notes: where the text of the one note not saved last time was kept (its file name, in quotes)</extracomment>
+        <translation>Damit nichts verloren ging, wird ihr Text in Brindlets eigenem Ordner aufbewahrt: %1.</translation>
     </message>
 </context>
 <context>

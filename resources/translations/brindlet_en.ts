@@ -99,6 +99,24 @@
     </message>
 </context>
 <context>
+    <name>brindlet::ClipboardController</name>
+    <message numerus="yes">
+        <source>History damaged: %n clips recovered</source>
+        <extracomment>Clipboard column: the stored history was damaged, and %n clips were read back from it</extracomment>
+        <translation>
+            <numerusform>History damaged: %n clip recovered</numerusform>
+            <numerusform>History damaged: %n clips recovered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n clips were recovered from it.</source>
+        <translation>
+            <numerusform>%n clip was recovered from it.</numerusform>
+            <numerusform>%n clips were recovered from it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>brindlet::NotesController</name>
     <message numerus="yes">
         <source>%n notes could not be saved last time</source>
