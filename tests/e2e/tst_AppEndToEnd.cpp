@@ -1860,6 +1860,97 @@ private slots:
                                   10000);
     }
 
+    // The first opening after start, by the shortcut through X, over more clips than fit: the list
+    // starts at its top with the newest clip selected and wholly in view, and Return pastes it.
+    void historyWindowOpensAtTheTopTheFirstTime() {
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        QVERIFY(writeSettings(path, values));
+        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+        const auto historyHolds = [&](const QByteArray& text) {
+            QFile file(history);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        };
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const auto printLog = qScopeGuard([&app] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors();
+        });
+        // Short and long texts, one line and several, more than the list shows at once.
+        const QList<QByteArray> texts{
+            "a short one",
+            "three lines\nof a shopping list\nand the end",
+            "a long line that runs on and on past the width of the window, so that it wraps onto the "
+            "next line and maybe the one after that as well, with more words still to come",
+            "ok",
+            "one\ntwo\nthree\nfour\nfive\nsix\nseven",
+            "https://example.org/a/rather/long/address?with=a&query=string",
+            "two lines\nthis is the second",
+            "x",
+            "a paragraph of some length that the row cuts at its last allowed line with an ellipsis "
+            "rather than letting it run on below into the detail line, which nobody wants to see",
+            "the newest copy"};
+        for (const QByteArray& text : texts) {
+            const XclipCopy copy(text);
+            QTRY_VERIFY_WITH_TIMEOUT(historyHolds(QJsonDocument(QJsonArray{QString::fromUtf8(text)})
+                                                      .toJson(QJsonDocument::Compact)
+                                                      .mid(2)
+                                                      .chopped(2)),
+                                     20000);
+        }
+
+        QLineEdit field;
+        field.setWindowTitle(QStringLiteral("Paste target"));
+        field.resize(400, 40);
+        field.show();
+        field.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
+
+        const std::string socket =
+            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+        std::unique_ptr<brindlet::LineChannel> channel;
+        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
+        QVERIFY(channel->setReadTimeout(10));
+        std::int64_t asked = 0;
+
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Alt_L, XK_v});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW")),
+            QStringLiteral("Clipboard History"), 10000);
+        std::optional<QRect> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(*channel, ++asked, "historyWindow")), 10000);
+        const QImage shot = settledShot(display.get(), *window);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("history-window-first-open.png"))));
+        const std::optional<QRect> list = widgetRect(*channel, ++asked, "historyWindow.list");
+        QVERIFY(list);
+        // The rows are made in order, so the first one named is the row at the top.
+        const std::optional<QRect> top = widgetRect(*channel, ++asked, "clipRow");
+        QVERIFY(top);
+        QCOMPARE(top->top(), list->top());
+        QVERIFY2(top->bottom() <= list->bottom(),
+                 qPrintable(QStringLiteral("%1 %2").arg(top->bottom()).arg(list->bottom())));
+        keys.chord({XK_Return});
+        QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("the newest copy"), 10000);
+    }
+
     // Without the test mode, under a window manager: Super+2 in the open panel switches to the
     // second profile and the panel shows its columns; with the panel closed, a wheel step at the
     // top edge with Alt held alone opens it with the profile that has Alt as its scroll key.

@@ -51,6 +51,13 @@ int HistoryClipList::rowWidth() const {
     return std::max(width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width(), 0);
 }
 
+// The height the viewport has once laid out. The scroll area lays its viewport out only when it
+// gets its resize event, which a list that was never shown has not had yet: read before the
+// window's first showing, the viewport's own height is a default that has nothing to do with it.
+int HistoryClipList::visibleHeight() const {
+    return std::max(contentsRect().height(), 0);
+}
+
 void HistoryClipList::relayout() {
     const int width = rowWidth();
     m_tops.resize(m_clips.size() + 1);
@@ -63,8 +70,8 @@ void HistoryClipList::relayout() {
     // Heights of clips long gone; far more than a history holds.
     if (m_heights.size() > 100'000)
         m_heights.clear();
-    verticalScrollBar()->setRange(0, std::max(y - viewport()->height(), 0));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(y - visibleHeight(), 0));
+    verticalScrollBar()->setPageStep(visibleHeight());
     verticalScrollBar()->setSingleStep(20);
     placeRows();
 }
@@ -102,8 +109,8 @@ void HistoryClipList::select(qsizetype row) {
         const int offset = scrollOffset();
         if (top < offset)
             verticalScrollBar()->setValue(top);
-        else if (bottom > offset + viewport()->height())
-            verticalScrollBar()->setValue(bottom - viewport()->height());
+        else if (bottom > offset + visibleHeight())
+            verticalScrollBar()->setValue(bottom - visibleHeight());
     }
     placeRows();
     if (changed)
@@ -159,7 +166,7 @@ ClipTableRowView* HistoryClipList::makeRow() {
 
 void HistoryClipList::placeRows() {
     const int offset = scrollOffset();
-    const int visible = viewport()->height();
+    const int visible = visibleHeight();
     // The first row whose bottom lies below the top of the view, and the end of those in view.
     const qsizetype first = std::max<qsizetype>(
         std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1, 0);

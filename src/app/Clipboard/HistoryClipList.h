@@ -40,6 +40,8 @@ public:
     int scrollOffset() const;
     void setScrollOffset(int offset);
     int contentHeight() const;
+    // The height of the list's view.
+    int visibleHeight() const;
     int rowTop(qsizetype row) const;
     int rowHeight(qsizetype row) const;
     // The rows in view, top first.

@@ -268,7 +268,7 @@ void HistoryWindowController::switchList(const std::optional<QString>& listID) {
         const auto found = std::find_if(clips.begin(), clips.end(),
                                         [&](const Clip& clip) { return clip.id == *place->clip; });
         if (found != clips.end()) {
-            const int most = std::max(m_list->contentHeight() - m_list->viewport()->height(), 0);
+            const int most = std::max(m_list->contentHeight() - m_list->visibleHeight(), 0);
             m_list->setScrollOffset(std::clamp(place->offset, 0, most));
             select(found - clips.begin());
             return;
