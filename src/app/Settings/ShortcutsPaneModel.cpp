@@ -32,6 +32,7 @@ ShortcutsPaneModel::~ShortcutsPaneModel() {
     Q_ASSERT(isMainThread());
     if (m_monitoring && qApp)
         qApp->removeEventFilter(this);
+    holdKeyboard(false);
 }
 
 ShortcutDefinition ShortcutsPaneModel::panelShortcut() {
@@ -96,10 +97,12 @@ void ShortcutsPaneModel::startRecording(const ShortcutDefinition& definition) {
     // Ahead of every window's shortcuts, so that Ctrl+W and Ctrl+Q can be typed.
     qApp->installEventFilter(this);
     m_monitoring = true;
+    holdKeyboard(true);
     emit changed();
 }
 
 void ShortcutsPaneModel::stopRecording() {
+    holdKeyboard(false);
     if (m_monitoring) {
         qApp->removeEventFilter(this);
         m_monitoring = false;
@@ -115,7 +118,31 @@ bool ShortcutsPaneModel::inWindow(QObject* watched) const {
     return watched->isWindowType() && watched == m_window->windowHandle();
 }
 
+void ShortcutsPaneModel::holdKeyboard(bool hold) {
+    if (hold == m_holdsKeyboard)
+        return;
+    QWindow* window = m_window ? m_window->windowHandle() : nullptr;
+    if (hold) {
+        if (!window || !m_window->isActiveWindow())
+            return;
+        // Refused while another client holds the whole keyboard; tried again when the window is
+        // activated next.
+        if (!window->setKeyboardGrabEnabled(true))
+            return;
+    } else if (window) {
+        window->setKeyboardGrabEnabled(false);
+    }
+    m_holdsKeyboard = hold;
+}
+
 bool ShortcutsPaneModel::eventFilter(QObject* watched, QEvent* event) {
+    // The keyboard goes back when the window loses the focus, and comes again with it.
+    if (m_recording && m_window && watched == m_window) {
+        if (event->type() == QEvent::WindowDeactivate)
+            holdKeyboard(false);
+        else if (event->type() == QEvent::WindowActivate)
+            holdKeyboard(true);
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     if (!m_recording || !inWindow(watched))

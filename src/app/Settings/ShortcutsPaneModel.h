@@ -23,7 +23,8 @@ class SettingsStore;
 // "shortcuts.keys"; turns the panel shortcut off and on, remembering its keys in
 // "shortcuts.panelWhenOff". One per settings window, shared by the Shortcuts pane and the General
 // pane. While recording it watches the application's key presses, and takes only those meant for
-// the settings window, before any shortcut of that window sees them. It tells of every change of
+// the settings window, before any shortcut of that window sees them; while that window is active it
+// holds the whole keyboard, so keys grabbed by others reach it too. It tells of every change of
 // `recording`, `problems` or the stored keys through changed(). Main thread only.
 class ShortcutsPaneModel : public PanelShortcutRows {
     Q_OBJECT
@@ -78,6 +79,9 @@ private:
     void setProblems(const QMap<QString, QString>& problems);
     bool removeProblem(const QString& id);
     bool inWindow(QObject* watched) const;
+    // While recording in the active window every key comes to it, also those that another client
+    // or this application has grabbed for itself.
+    void holdKeyboard(bool hold);
     // Why the display refuses to grab a global key for us; none when it grabs it.
     std::optional<QString> grabProblem(const ShortcutKey& key) const;
 
@@ -88,6 +92,7 @@ private:
     std::optional<QString> m_recording;
     QMap<QString, QString> m_problems;
     bool m_monitoring = false;
+    bool m_holdsKeyboard = false;
     SettingsObservation m_observation;
 };
 
