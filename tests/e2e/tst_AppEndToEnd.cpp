@@ -179,6 +179,11 @@ QString settingsPath(const QString& home) {
                            : QString();
 }
 
+// The clipboard history of the data folder whose settings file is at `settings`.
+QString historyPath(const QString& settings) {
+    return QFileInfo(settings).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+}
+
 QJsonObject settings(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -236,6 +241,30 @@ brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, co
     if (!line || !*line)
         return RemoteResponse::failure(id, line ? "closed" : line.error().description());
     return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
+}
+
+// The application's remote-control channel, once its socket answers; none when it never does.
+std::unique_ptr<brindlet::LineChannel> remoteChannel(const QString& home) {
+    const std::string socket =
+        (home + QStringLiteral("/XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+    std::unique_ptr<brindlet::LineChannel> channel;
+    QTest::qWaitFor([&] { return bool(channel = brindlet::LineChannel::connect(socket).value_or(nullptr)); },
+                    20000);
+    if (channel && !channel->setReadTimeout(10))
+        channel.reset();
+    return channel;
+}
+
+// Starts the application with its remote control and opens its panel; the channel once the panel
+// opened, none when it never did. Requests are numbered from `id` on.
+std::unique_ptr<brindlet::LineChannel> openedPanel(AppProcess& app, const QString& home,
+                                                   const QList<std::pair<QString, QString>>& variables,
+                                                   std::int64_t& id) {
+    app.start({QStringLiteral("--remote-control")}, variables, false);
+    std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home);
+    if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000))
+        return nullptr;
+    return channel;
 }
 
 // The place of a visible widget of the application, in the X server's coordinates.
@@ -945,11 +974,8 @@ private slots:
         QTemporaryDir home;
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")});
-        const std::string path =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(path).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        const std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
 
         QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
         const brindlet::RemoteResponse opened = ask(*channel, 2, "panel.open");
@@ -974,10 +1000,8 @@ private slots:
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         QVERIFY(writeSettings(path, values));
-        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
-        const auto historyHolds = [&](const QByteArray& text) {
-            QFile file(history);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
+            return brindlet::test::readFile(history).contains(text);
         };
 
         AppProcess app(home.path());
@@ -1166,11 +1190,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << narrow.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t asked = 0;
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT((marks = colourMarks(rootImage(display.get()), colour), marks.dot), 20000);
@@ -1240,21 +1261,8 @@ private slots:
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
         std::int64_t id = 1;
-        const auto openPanel = [&](AppProcess& app) {
-            app.start({QStringLiteral("--remote-control")}, engine, false);
-            std::unique_ptr<brindlet::LineChannel> channel;
-            const bool opened = QTest::qWaitFor(
-                [&] {
-                    if (!channel && (channel = brindlet::LineChannel::connect(socket).value_or(nullptr)))
-                        channel->setReadTimeout(10);
-                    return channel && ask(*channel, id++, "panel.open").ok;
-                },
-                20000);
-            return opened ? std::move(channel) : std::unique_ptr<brindlet::LineChannel>();
-        };
+        const auto openPanel = [&](AppProcess& app) { return openedPanel(app, home.path(), engine, id); };
 
         AppProcess app(home.path());
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
@@ -1380,21 +1388,8 @@ private slots:
             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
         std::int64_t id = 1;
-        const auto openPanel = [&](AppProcess& app) {
-            app.start({QStringLiteral("--remote-control")}, engine, false);
-            std::unique_ptr<brindlet::LineChannel> channel;
-            const bool opened = QTest::qWaitFor(
-                [&] {
-                    if (!channel && (channel = brindlet::LineChannel::connect(socket).value_or(nullptr)))
-                        channel->setReadTimeout(10);
-                    return channel && ask(*channel, id++, "panel.open").ok;
-                },
-                20000);
-            return opened ? std::move(channel) : std::unique_ptr<brindlet::LineChannel>();
-        };
+        const auto openPanel = [&](AppProcess& app) { return openedPanel(app, home.path(), engine, id); };
 
         AppProcess app(home.path());
         const auto printLog = qScopeGuard([&app] {
@@ -1471,11 +1466,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
         QVERIFY(published());
         const qint64 pid = app.process().processId();
@@ -1618,18 +1610,14 @@ private slots:
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
         const QString data = home.filePath(QStringLiteral("XDG_DATA_HOME"));
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
         const QList<std::pair<QString, QString>> variables{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
 
         {
             AppProcess app(home.path());
             app.start({QStringLiteral("--remote-control")}, variables, false);
-            std::unique_ptr<brindlet::LineChannel> channel;
-            QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)),
-                                     20000);
-            QVERIFY(channel->setReadTimeout(10));
+            const std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+            QVERIFY2(channel, "the remote-control socket did not answer");
             QVERIFY(ask(*channel, 1, "panel.open").ok);
             std::optional<QRect> editor;
             QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 20000);
@@ -1673,9 +1661,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         std::optional<QRect> notice;
         std::optional<QRect> panel;
@@ -1750,11 +1737,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
 
         QCOMPARE(call(QStringLiteral("NewNote"), {QStringLiteral("zqroot")}).type(),
@@ -1818,10 +1802,8 @@ private slots:
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         QVERIFY(writeSettings(path, values));
-        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
-        const auto historyHolds = [&](const QByteArray& text) {
-            QFile file(history);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
+            return brindlet::test::readFile(history).contains(text);
         };
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
@@ -1878,10 +1860,8 @@ private slots:
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         QVERIFY(writeSettings(path, values));
-        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
-        const auto historyHolds = [&](const QByteArray& text) {
-            QFile file(history);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
+            return brindlet::test::readFile(history).contains(text);
         };
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")},
@@ -1921,11 +1901,8 @@ private slots:
         field.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
 
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t asked = 0;
 
         brindlet::test::XTestKeyboard keys;
@@ -2049,11 +2026,8 @@ private slots:
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         const brindlet::RemoteResponse opened = ask(*channel, 1, "panel.open");
         QVERIFY2(opened.ok, opened.error.value_or("").c_str());
         QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
@@ -2105,11 +2079,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
         const auto openSettingsByTheGear = [&] {
             const brindlet::RemoteResponse opened = ask(*channel, id++, "panel.open");
@@ -2170,11 +2141,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
         std::int64_t id = 3;
@@ -2287,11 +2255,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
         std::int64_t id = 3;
@@ -2402,7 +2367,7 @@ private slots:
         values.insert(QStringLiteral("columns.visible"),
                       QJsonArray{QStringLiteral("clipboard"), QStringLiteral("notes")});
         QVERIFY(writeSettings(path, values));
-        const QString history = QFileInfo(path).dir().filePath(QStringLiteral("../Clipboard/history.json"));
+        const QString history = historyPath(path);
         const auto holds = [](const QString& file, const QByteArray& text) {
             return brindlet::test::readFile(file).contains(text);
         };
@@ -2422,11 +2387,8 @@ private slots:
             if (QTest::currentTestFailed())
                 qWarning().noquote() << app.errors();
         });
-        const std::string socket =
-            home.filePath(QStringLiteral("XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
-        std::unique_ptr<brindlet::LineChannel> channel;
-        QTRY_VERIFY_WITH_TIMEOUT((channel = brindlet::LineChannel::connect(socket).value_or(nullptr)), 20000);
-        QVERIFY(channel->setReadTimeout(10));
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         std::optional<QRect> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 30000);
