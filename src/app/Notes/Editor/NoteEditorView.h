@@ -44,9 +44,11 @@ protected:
 private:
     void layOut();
     void makePage();
+    void hideStatus();
 
     Clock& m_clock;
     NoteEditor* m_editor = nullptr;
+    QWidget* m_pageClip = nullptr;
     FormattingBar* m_bar = nullptr;
     FilesStatusLine* m_status = nullptr;
     bool m_showsBar = true;
