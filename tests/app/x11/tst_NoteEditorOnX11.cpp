@@ -1,9 +1,11 @@
 #include "Reach.h"
 #include "TestRegistry.h"
+#include "app/Files/FilesStatusLine.h"
 #include "app/Look/AppLook.h"
 #include "app/Look/LookProvider.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/Editor/NoteEditor.h"
+#include "app/Notes/Editor/NoteEditorView.h"
 #include "core/LaunchOptions.h"
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -381,6 +384,89 @@ private slots:
         QVERIFY(host.screen()
                     ->grabWindow(host.winId())
                     .save(test::artifactsPath(QStringLiteral("note-editor-look-%1.png").arg(name))));
+    }
+
+    // The status card floats over the page's bottom and hides the note's text under it: beside
+    // its words the card shows only its own colour, in the light look and the dark one.
+    void theStatusCardHidesTheTextUnderIt_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theStatusCardHidesTheTextUnderIt() {
+        QFETCH(bool, dark);
+        SettingsStore settings{SettingsDocument(), nullptr};
+        auto provider = std::make_unique<LookProvider>(LookProvider::Values{false, false, dark});
+        LookProvider* desktop = provider.get();
+        AppLook look(settings, LaunchOptions{}, std::move(provider));
+        look.applyTheme();
+        const auto lightAgain = qScopeGuard([desktop] { desktop->setValues({}); });
+
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Theme::columnBackground(nullptr));
+        host.setPalette(palette);
+        auto* view = new NoteEditorView(
+            m_clock, [](NoteEditor& e) -> EditorPage* { return new EngineEditorPage(e); }, &host);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        host.resize(520, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY_WITH_TIMEOUT(view->editor().isReady(), 30000);
+        QString text;
+        for (int line = 0; line < 40; ++line)
+            text += QString(60, QLatin1Char('W')) + QLatin1Char('\n');
+        view->editor().load(text, false, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(view->editor()), std::optional<QString>(text), 15000);
+        const QString message = QStringLiteral("Saved.");
+        view->showStatus(message, false);
+        QCOMPARE(ask(view->editor(), QStringLiteral("await new Promise(r => requestAnimationFrame(() => "
+                                                    "requestAnimationFrame(r))); return 1")),
+                 QJsonValue(1));
+
+        // What the card shows where its words are not: its fill over the column's background.
+        const FilesStatusLine& card = view->statusLine();
+        QVERIFY(card.isVisible());
+        const QColor fill =
+            dark ? QColor::fromRgbF(0.18f, 0.18f, 0.18f, 0.95f) : QColor::fromRgbF(1, 1, 1, 0.95f);
+        const QColor ground = Theme::columnBackground(nullptr);
+        const QColor expected = QColor::fromRgbF(fill.redF() * 0.95f + ground.redF() * 0.05f,
+                                                 fill.greenF() * 0.95f + ground.greenF() * 0.05f,
+                                                 fill.blueF() * 0.95f + ground.blueF() * 0.05f);
+        const int wordsEnd = card.label()->x() + card.label()->fontMetrics().horizontalAdvance(message) + 4;
+        const QRect blank = QRect(card.mapTo(&host, QPoint(wordsEnd, 3)),
+                                  card.mapTo(&host, QPoint(card.width() - 4, card.height() - 4)));
+        QImage shot;
+        int stray = -1;
+        // Kept whatever the outcome, to be looked at.
+        const auto keepShot = qScopeGuard([&] {
+            shot.save(test::artifactsPath(QStringLiteral("notes-status-line-%1.png")
+                                              .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        });
+        const auto covered = [&] {
+            shot = host.screen()->grabWindow(host.winId()).toImage();
+            stray = 0;
+            for (int y = blank.top(); y <= blank.bottom(); ++y)
+                for (int x = blank.left(); x <= blank.right(); ++x) {
+                    const QColor seen = shot.pixelColor(x, y);
+                    if (std::abs(seen.red() - expected.red()) > 6 ||
+                        std::abs(seen.green() - expected.green()) > 6 ||
+                        std::abs(seen.blue() - expected.blue()) > 6)
+                        ++stray;
+                }
+            return stray == 0;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            covered(), qPrintable(QStringLiteral("%1 pixels of the card show through").arg(stray)), 5000);
+        const QImage withCard = shot;
+
+        // Once the message goes, the page's text shows there again.
+        view->showStatus(QString(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!covered(), 5000);
+        shot = withCard;
     }
 
     void aStyledNoteForTheEye() {

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace brindlet {
@@ -18,6 +19,9 @@ NoteEditorView::NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWi
     : QWidget(parent), m_clock(clock) {
     setObjectName(QStringLiteral("notes.editorView"));
     m_editor = new NoteEditor(clock, std::move(makePage), this);
+    // A page without a background of its own is drawn over every sibling widget, so a card
+    // laid over it cannot hide it: the page is clipped to end where the status line begins.
+    m_pageClip = new QWidget(this);
     m_bar = new FormattingBar(this);
     m_status = new FilesStatusLine(this);
     m_status->hide();
@@ -70,8 +74,7 @@ void NoteEditorView::makePage() {
         return;
     m_editor->makePage();
     if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr) {
-        page->setParent(this);
-        page->lower();
+        page->setParent(m_pageClip);
         page->show();
         layOut();
         return;
@@ -107,15 +110,19 @@ void NoteEditorView::layOut() {
     m_bar->setVisible(m_showsBar);
     if (m_showsBar)
         m_bar->setGeometry(0, 0, width(), barHeight);
-    if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr)
-        page->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    const int pageHeight = std::max(0, height() - barHeight);
+    int shownHeight = pageHeight;
     if (m_unavailable)
-        m_unavailable->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+        m_unavailable->setGeometry(0, barHeight, width(), pageHeight);
     if (!m_status->isHidden()) {
         const int h = m_status->fittingHeight(width() - 16);
         m_status->setGeometry(8, height() - h - 8, width() - 16, h);
         m_status->raise();
+        shownHeight = std::clamp(height() - h - 8 - barHeight, 0, pageHeight);
     }
+    m_pageClip->setGeometry(0, barHeight, width(), shownHeight);
+    if (QWidget* page = m_editor->page() ? m_editor->page()->widget() : nullptr)
+        page->setGeometry(0, 0, width(), pageHeight);
     if (size() != m_lastSize) {
         m_lastSize = size();
         m_editor->call(QStringLiteral("brin.measure()"));
@@ -125,7 +132,7 @@ void NoteEditorView::layOut() {
 void NoteEditorView::showStatus(const QString& text, bool isError) {
     m_statusTimer.stop();
     if (text.isEmpty()) {
-        m_status->hide();
+        hideStatus();
         return;
     }
     m_status->configure(text, isError, false);
@@ -136,8 +143,13 @@ void NoteEditorView::showStatus(const QString& text, bool isError) {
     QPointer<NoteEditorView> self(this);
     m_statusTimer = m_clock.schedule(6.0, false, 0, [self] {
         if (self)
-            self->m_status->hide();
+            self->hideStatus();
     });
+}
+
+void NoteEditorView::hideStatus() {
+    m_status->hide();
+    layOut();
 }
 
 void NoteEditorView::selectionChanged() {

@@ -46,9 +46,11 @@ protected:
 private:
     void layOut();
     void makePage();
+    void hideStatus();
 
     Clock& m_clock;
     NoteEditor* m_editor = nullptr;
+    QWidget* m_pageClip = nullptr;
     FormattingBar* m_bar = nullptr;
     FilesStatusLine* m_status = nullptr;
     // Says why no page could be made, in the page's place.
