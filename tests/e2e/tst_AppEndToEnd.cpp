@@ -248,11 +248,9 @@ std::unique_ptr<brindlet::LineChannel> remoteChannel(const QString& home) {
     const std::string socket =
         (home + QStringLiteral("/XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
     std::unique_ptr<brindlet::LineChannel> channel;
-    QTest::qWaitFor([&] { return bool(channel = brindlet::LineChannel::connect(socket).value_or(nullptr)); },
-                    20000);
-    if (channel && !channel->setReadTimeout(10))
-        channel.reset();
-    return channel;
+    const bool connected = QTest::qWaitFor(
+        [&] { return bool(channel = brindlet::LineChannel::connect(socket).value_or(nullptr)); }, 20000);
+    return connected && channel->setReadTimeout(10) ? std::move(channel) : nullptr;
 }
 
 // Starts the application with its remote control and opens its panel; the channel once the panel
