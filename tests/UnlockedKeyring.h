@@ -26,12 +26,11 @@ inline std::optional<QString> startUnlockedKeyring(const QTemporaryDir& home) {
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
         return bus && bus->isServiceRegistered(name).value();
     };
-    // One keyring at a time: the one an earlier call started ends first. Left running, it would
-    // keep the name on the bus while its files are gone, and answer with a prompt nobody sees.
-    static uint started = 0;
-    if (started != 0) {
-        ::kill(pid_t(started), SIGTERM);
-        started = 0;
+    // One keyring at a time: whatever holds the name on this private bus ends first, an earlier
+    // call's keyring or a locked one the bus started for an earlier request. Left running, it would
+    // keep the name and answer with a prompt nobody sees.
+    if (owned()) {
+        ::kill(pid_t(QDBusConnection::sessionBus().interface()->servicePid(name).value()), SIGTERM);
         if (!QTest::qWaitFor([&] { return !owned(); }, 10000))
             return QStringLiteral("the earlier keyring did not leave the session bus");
     }
@@ -53,7 +52,6 @@ inline std::optional<QString> startUnlockedKeyring(const QTemporaryDir& home) {
     // start a locked one that waits for a password prompt nobody answers.
     if (!QTest::qWaitFor(owned, 10000))
         return QStringLiteral("the keyring did not appear on the session bus");
-    started = QDBusConnection::sessionBus().interface()->servicePid(name).value();
     return std::nullopt;
 }
 

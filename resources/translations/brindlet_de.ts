@@ -223,6 +223,10 @@
         <source>Allowed</source>
         <translation>Erlaubt</translation>
     </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 Stunde vorher</translation>
+    </message>
 </context>
 <context>
     <name>ClipStore</name>
@@ -2799,6 +2803,15 @@ Button: removes the list of clips</extracomment>
             <numerusform>Verlauf beschädigt: %n Clip wiederhergestellt</numerusform>
             <numerusform>Verlauf beschädigt: %n Clips wiederhergestellt</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>History damaged: 1 clip recovered</source>
+        <extracomment>Clipboard column: the stored history was damaged, and one clip was read back from it</extracomment>
+        <translation>Verlauf beschädigt: 1 Clip wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>1 clip was recovered from it.</source>
+        <translation>1 Clip wurde daraus wiederhergestellt.</translation>
     </message>
 </context>
 <context>

@@ -2097,7 +2097,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(windowName(display.get(), activeWindow()),
                                   QStringLiteral("Brindlet Settings"), 10000);
         const Window settingsWindow = activeWindow();
-        QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0));
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"),
+                                  std::optional<unsigned long>(0), 10000);
 
         switchDesktop(display.get(), 3);
         QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),

@@ -320,6 +320,11 @@ void ClipboardController::showSetAside(const ClipStore::SetAside& setAside) {
         //: Clipboard column: the stored history was damaged (for example cut short by a full disk)
         title = tr("The clipboard history could not be read.");
         recovered = tr("No clips could be recovered from it.");
+    } else if (count == 1) {
+        // The singular holds also where no catalogue is installed.
+        //: Clipboard column: the stored history was damaged, and one clip was read back from it
+        title = tr("History damaged: 1 clip recovered");
+        recovered = tr("1 clip was recovered from it.");
     } else {
         //: Clipboard column: the stored history was damaged, and %n clips were read back from it
         title = tr("History damaged: %n clips recovered", nullptr, count);

@@ -15,7 +15,10 @@ QString leadTitle(qint64 minutes) {
         return QCoreApplication::translate("CalendarPane", "All day");
     // A division among translate()'s arguments stalls lupdate.
     const int hours = int(minutes / 60);
-    if (hours >= 1)
+    // The singular holds also where no catalogue is installed.
+    if (hours == 1)
+        return QCoreApplication::translate("CalendarPane", "1 hour before");
+    if (hours > 1)
         return QCoreApplication::translate("CalendarPane", "%n hours before", nullptr, hours);
     return QCoreApplication::translate("CalendarPane", "%n minutes before", nullptr, int(minutes));
 }
