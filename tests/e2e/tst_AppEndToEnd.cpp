@@ -807,9 +807,20 @@ private:
     QProcess m_process;
 };
 
-// A window manager has taken the screen.
+// A window manager has taken the screen. Its check window must still be there: one that ended
+// leaves the property behind on the root window.
 bool managed(Display* display) {
-    return rootWindowProperty(display, "_NET_SUPPORTING_WM_CHECK") != 0;
+    const Window check = rootWindowProperty(display, "_NET_SUPPORTING_WM_CHECK");
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (check == 0 || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    const bool alive = std::find(children, children + count, check) != children + count;
+    if (children)
+        XFree(children);
+    return alive;
 }
 
 // Whether the picture holds the colour as a calendar shows it: a bar at least 20 pixels tall (an
@@ -1911,11 +1922,12 @@ private slots:
             QStringLiteral("Clipboard History"), 10000);
         std::optional<QRect> window;
         QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(*channel, ++asked, "historyWindow")), 10000);
-        const QImage shot = settledShot(display.get(), *window);
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("history-window-first-open.png"))));
         const std::optional<QRect> list = widgetRect(*channel, ++asked, "historyWindow.list");
         QVERIFY(list);
+        // Settled where the rows lie; the search field's caret blinks on.
+        QVERIFY(!settledShot(display.get(), *list).isNull());
+        QVERIFY(screenshot(display.get(), *window)
+                    .save(brindlet::test::artifactsPath(QStringLiteral("history-window-first-open.png"))));
         // The rows are made in order, so the first one named is the row at the top.
         const std::optional<QRect> top = widgetRect(*channel, ++asked, "clipRow");
         QVERIFY(top);
@@ -2069,6 +2081,10 @@ private slots:
         const Window root = DefaultRootWindow(display.get());
         QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
                                  10000);
+        // Openbox keeps the desktop an earlier test left on the X server.
+        switchDesktop(display.get(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                                  std::optional<unsigned long>(0), 10000);
         const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
 
         AppProcess app(home.path());
