@@ -1675,11 +1675,14 @@ private slots:
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         std::optional<QRect> notice;
         std::optional<QRect> panel;
-        QTRY_VERIFY_WITH_TIMEOUT((notice = widgetRect(*channel, 2, "dialog.alert")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, 3, "panel.body")), 30000);
+        QRect both;
+        std::int64_t id = 2;
+        // Once both have come to rest: the panel drops down and the notice is placed after it shows.
+        QTRY_VERIFY2_WITH_TIMEOUT((notice = widgetRect(*channel, id++, "dialog.alert")) &&
+                                      (panel = widgetRect(*channel, id++, "panel.body")) &&
+                                      !(both = notice->intersected(*panel)).isEmpty(),
+                                  "the notice and the panel do not overlap", 30000);
         QVERIFY(!fileHolding(data, QByteArray("zqfirst")).isEmpty());
-        const QRect both = notice->intersected(*panel);
-        QVERIFY2(!both.isEmpty(), "the notice and the panel do not overlap");
         // The window on top where both lie is the notice's.
         const auto topmost = [&](const QPoint& at) {
             Window root = 0;
@@ -1714,7 +1717,7 @@ private slots:
         XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), True, CurrentTime);
         XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), False, CurrentTime);
         XSync(display.get(), False);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, 4, "dialog.alert"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(20000));
     }
@@ -2081,10 +2084,11 @@ private slots:
         const Window root = DefaultRootWindow(display.get());
         QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
                                  10000);
-        // Openbox keeps the desktop an earlier test left on the X server.
-        switchDesktop(display.get(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
-                                  std::optional<unsigned long>(0), 10000);
+        // Openbox keeps the desktop an earlier test left on the X server. It hears requests only
+        // once it has started, so the request stands until it answers.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (switchDesktop(display.get(), 0), cardinal(display.get(), root, "_NET_CURRENT_DESKTOP") == 0ul),
+            20000);
         const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
 
         AppProcess app(home.path());
