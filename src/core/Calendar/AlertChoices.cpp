@@ -22,8 +22,7 @@ QString allDayTitle(double offset, const std::function<QString(ClockTime)>& cloc
         //: All-day event alert: a week before, at a time (1 Week Before (09:00))
         return QCoreApplication::translate("AlertChoices", "1 Week Before (%1)").arg(text);
     //: All-day event alert: days before, at a time (2 Days Before (09:00))
-    return QCoreApplication::translate("AlertChoices", "%n Days Before (%1)", nullptr, int(days))
-        .arg(text);
+    return QCoreApplication::translate("AlertChoices", "%n Days Before (%1)", nullptr, int(days)).arg(text);
 }
 
 QString timedTitle(double offset) {
