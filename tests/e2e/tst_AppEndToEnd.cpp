@@ -120,6 +120,14 @@ private:
     QString m_output;
 };
 
+// Prints the application's log when the test has failed by the time the guard goes.
+auto logOnFailure(AppProcess& app) {
+    return qScopeGuard([&app] {
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << app.errors();
+    });
+}
+
 // Copies the text with xclip on the CLIPBOARD selection; it serves it until killed.
 class XclipCopy {
 public:
@@ -884,6 +892,16 @@ class TestAppEndToEnd : public QObject {
         return path;
     }
 
+    // As seed, with the first start's question answered.
+    static QString seedPastWelcome(const QString& home) {
+        const QString path = seed(home);
+        if (path.isEmpty())
+            return {};
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        return writeSettings(path, values) ? path : QString();
+    }
+
 private slots:
     void init() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
@@ -1054,11 +1072,8 @@ private slots:
     // hands the call link to the desktop.
     void joinsTheNextMeetingOfTheCalendarStore() {
         QTemporaryDir home;
-        const QString path = seed(home.path());
+        const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        QVERIFY(writeSettings(path, values));
 
         // The store runs on this test's private bus, with its own folders (PrivateSession.sh).
         const QString link = QStringLiteral("https://example.zoom.us/j/815?pwd=hush");
@@ -1165,10 +1180,7 @@ private slots:
         QVERIFY(display);
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
         const auto panels = [&] {
@@ -1401,10 +1413,7 @@ private slots:
         const auto openPanel = [&](AppProcess& app) { return openedPanel(app, home.path(), engine, id); };
 
         AppProcess app(home.path());
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
         std::optional<QPoint> name;
@@ -1471,10 +1480,7 @@ private slots:
                   {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
                    {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
                   false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
@@ -1666,10 +1672,7 @@ private slots:
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, variables, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
@@ -1725,8 +1728,7 @@ private slots:
     // As root, without the switch that turns the web engine's sandbox off, no web view is made: a new
     // note and a page column say why in their place and in the log, and the rest keeps answering.
     void asRootWebViewsSayWhyTheyAreOff() {
-        if (::geteuid() != 0)
-            QSKIP("only root's web views need the sandbox switch");
+        BRINDLET_REQUIRE(::geteuid() == 0, "needs root: only root's web views need the sandbox switch");
         QTemporaryDir home;
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
@@ -1745,10 +1747,7 @@ private slots:
                    {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString()},
                    {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
                   false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
@@ -1809,21 +1808,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
-        const QString path = seed(home.path());
+        const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        QVERIFY(writeSettings(path, values));
         const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
             return brindlet::test::readFile(history).contains(text);
         };
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         {
             const XclipCopy copy("the older copy");
             QTRY_VERIFY_WITH_TIMEOUT(historyHolds("the older copy"), 20000);
@@ -1867,11 +1860,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
-        const QString path = seed(home.path());
+        const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        QVERIFY(writeSettings(path, values));
         const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
             return brindlet::test::readFile(history).contains(text);
         };
@@ -1879,10 +1869,7 @@ private slots:
         app.start({QStringLiteral("--remote-control")},
                   {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         // Short and long texts, one line and several, more than the list shows at once.
         const QList<QByteArray> texts{
             "a short one",
@@ -1977,10 +1964,7 @@ private slots:
 
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
         const auto panels = [&] {
@@ -2025,11 +2009,8 @@ private slots:
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
         QTemporaryDir home;
-        const QString path = seed(home.path());
+        const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        QVERIFY(writeSettings(path, values));
 
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -2070,11 +2051,8 @@ private slots:
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
         QTemporaryDir home;
-        const QString path = seed(home.path());
+        const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        QVERIFY(writeSettings(path, values));
 
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -2093,10 +2071,7 @@ private slots:
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
@@ -2156,10 +2131,7 @@ private slots:
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")},
                   {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
@@ -2270,10 +2242,7 @@ private slots:
         // On the X screen (the test mode's virtual display lies where no pointer reaches).
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
@@ -2402,10 +2371,7 @@ private slots:
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
         app.start(options, variables, false);
-        const auto printLog = qScopeGuard([&app] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors();
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
