@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include <memory>
 
 namespace brindlet::test {
@@ -42,6 +43,16 @@ struct CalendarColumnFixture : CalendarFixture {
         // The first load ends with the neighbouring months.
         if (!QTest::qWaitFor([this] { return controller->neighborEvents().size() == 2; }, 5000))
             qWarning("the first month did not load");
+    }
+
+    // Made and on screen, wide enough to show the day list beside the month.
+    QWidget* makeShown() {
+        make();
+        QWidget* view = controller->view();
+        view->resize(760, 420);
+        view->show();
+        controller->show();
+        return view;
     }
 
     void addEvent(const QString& id, const QDateTime& start, const QDateTime& end,

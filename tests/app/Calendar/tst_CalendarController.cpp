@@ -430,11 +430,7 @@ private slots:
     // the month and in the day popover of a low column.
     void newEventInTheDayList() {
         CalendarColumnFixture f;
-        f.make();
-        QWidget* view = f.controller->view();
-        view->resize(760, 420);
-        view->show();
-        f.controller->show();
+        QWidget* view = f.makeShown();
         CalendarColumnView* column = f.controller->columnView();
         const QDateTime day = utcCalendar().addDays(utcCalendar().startOfDay(f.now()), 2);
         f.controller->select(day);
@@ -531,11 +527,7 @@ private slots:
                    today.addDays(2).addSecs(11 * 3600));
         f.addEvent(QStringLiteral("Dinner"), today.addDays(4).addSecs(19 * 3600),
                    today.addDays(4).addSecs(21 * 3600), QStringLiteral("home"));
-        f.make();
-        QWidget* view = f.controller->view();
-        view->resize(760, 420);
-        view->show();
-        f.controller->show();
+        QWidget* view = f.makeShown();
         QVERIFY(view->grab().save(artifactsPath(QStringLiteral("calendar-month.png"))));
 
         view->resize(300, 250);
@@ -558,11 +550,7 @@ private slots:
     // often Save is pressed, and close the form. Return in the month opens it again, Escape closes.
     void theFormMakesEvents() {
         CalendarColumnFixture f;
-        f.make();
-        QWidget* view = f.controller->view();
-        view->resize(760, 420);
-        view->show();
-        f.controller->show();
+        f.makeShown();
         CalendarColumnView* column = f.controller->columnView();
         const QDateTime day = utcCalendar().addDays(utcCalendar().startOfDay(f.now()), 2);
         f.controller->newEvent(day);
@@ -642,11 +630,7 @@ private slots:
         f.addEvent(QStringLiteral("Holiday"), today.addSecs(9 * 3600), today.addSecs(10 * 3600),
                    QStringLiteral("holidays"));
         f.addEvent(QStringLiteral("Review"), today.addSecs(11 * 3600), today.addSecs(12 * 3600));
-        f.make();
-        QWidget* view = f.controller->view();
-        view->resize(760, 420);
-        view->show();
-        f.controller->show();
+        f.makeShown();
         EventFormView* form = f.controller->columnView()->formView();
         const QList<CalendarEvent> events = f.controller->events(today);
         QCOMPARE(titles(events), (QStringList{QStringLiteral("Holiday"), QStringLiteral("Review")}));
