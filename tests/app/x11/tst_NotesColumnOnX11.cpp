@@ -59,6 +59,27 @@ QJsonValue ask(NoteEditor& editor, const QString& script) {
 
 } // namespace
 
+// The notes column over the folder `root`/data, with the real editor page and Trash, shown.
+struct LiveNotes {
+    explicit LiveNotes(const QTemporaryDir& root) {
+        settings.set(Setting::notesSampleCreated(), true);
+        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
+        controller = std::make_unique<NotesController>(services, root.filePath(QStringLiteral("data")),
+                                                       QStringLiteral("app.brindlet.test"));
+        controller->view()->resize(760, 520);
+        controller->view()->show();
+    }
+
+    MainClock clock;
+    ServiceTrace trace;
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ScriptedDialogs dialogs;
+    NotesController::Services services{
+        trace,   settings, clock,
+        dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
+    std::unique_ptr<NotesController> controller;
+};
+
 class TestNotesColumnOnX11 : public QObject {
     Q_OBJECT
 
@@ -76,20 +97,9 @@ private slots:
         QVERIFY(writeFile(notes + QStringLiteral("/Plans.md"), "# Plans\nA trip to the sea"));
         QVERIFY(
             setModified(notes + QStringLiteral("/Groceries.md"), QDateTime::currentDateTime().addDays(-2)));
-        MainClock clock;
-        ServiceTrace trace;
-        SettingsStore settings{SettingsDocument(), nullptr};
-        settings.set(Setting::notesSampleCreated(), true);
-        ScriptedDialogs dialogs;
-        NotesController::Services services{
-            trace,   settings, clock,
-            dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
-        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
-        NotesController controller(services, root.filePath(QStringLiteral("data")),
-                                   QStringLiteral("app.brindlet.test"));
+        LiveNotes live(root);
+        NotesController& controller = *live.controller;
         QWidget* view = controller.view();
-        view->resize(760, 520);
-        view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         // Wide enough: the newest note opens beside the list.
         QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
@@ -261,20 +271,9 @@ private slots:
             QVERIFY(setModified(path, now.addSecs(-3600 * (30 - i))));
         }
         QVERIFY(writeFile(notes + QStringLiteral("/Recipes.md"), "# Recipes\nsoup"));
-        MainClock clock;
-        ServiceTrace trace;
-        SettingsStore settings{SettingsDocument(), nullptr};
-        settings.set(Setting::notesSampleCreated(), true);
-        ScriptedDialogs dialogs;
-        NotesController::Services services{
-            trace,   settings, clock,
-            dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
-        services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
-        NotesController controller(services, root.filePath(QStringLiteral("data")),
-                                   QStringLiteral("app.brindlet.test"));
+        LiveNotes live(root);
+        NotesController& controller = *live.controller;
         QWidget* view = controller.view();
-        view->resize(760, 520);
-        view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
         NotesListView& list = controller.listView();
