@@ -105,7 +105,4 @@ inline bool runPython(const QString& script, const QString& path, QByteArray* ou
     return python.exitCode() == 0;
 }
 
-#define BRINDLET_NEEDS_MOUNT(volume)                                                                         \
-    BRINDLET_REQUIRE((volume).isMounted(), "a tmpfs cannot be mounted (not root?)")
-
 } // namespace brindlet::test

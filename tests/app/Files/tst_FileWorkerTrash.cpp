@@ -109,7 +109,7 @@ private slots:
         BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty(),
                          "trash-cli is not installed");
         if (volume != QLatin1String("home"))
-            BRINDLET_NEEDS_MOUNT(volume == QLatin1String("volume") ? m_plain : m_shared);
+            BRINDLET_NEEDS_VOLUME(volume == QLatin1String("volume") ? m_plain : m_shared);
         QTemporaryDir place(volumePath(volume) + QStringLiteral("/items-XXXXXX"));
         const QString item = place.filePath(name);
         if (folder) {
@@ -167,7 +167,7 @@ private slots:
         QTemporaryDir data;
         TemporaryVolume volume({}, TemporaryVolume::largeVolume);
         if (!home)
-            BRINDLET_NEEDS_MOUNT(volume);
+            BRINDLET_NEEDS_VOLUME(volume);
         // A file stands where the Trash would be made.
         const QString blocked = home ? data.filePath(QStringLiteral("Trash"))
                                      : volume.filePath(QStringLiteral(".Trash-") + user());

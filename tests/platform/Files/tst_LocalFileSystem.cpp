@@ -91,7 +91,7 @@ private slots:
         QTemporaryDir dir;
         TemporaryVolume volume({}, TemporaryVolume::largeVolume);
         if (otherVolume)
-            BRINDLET_NEEDS_MOUNT(volume);
+            BRINDLET_NEEDS_VOLUME(volume);
         const QString target = otherVolume ? volume.path() : dir.path();
         // Holes at both ends and between the two runs of data.
         const QString source = dir.filePath(QStringLiteral("disk.img"));
