@@ -1,5 +1,7 @@
-// A keystroke in the history window's search over 10,000 clips: the search, the list's new
-// heights and the rows in view, until the window has painted. Run with QT_QPA_PLATFORM=offscreen.
+// The history window over 10,000 clips: its first opening in this process, from the shortcut to the
+// first painted frame (prepared at idle as the application does; with --cold, not), and a keystroke
+// in its search: the search, the list's new heights and the rows in view, until the window has
+// painted. Run with QT_QPA_PLATFORM=offscreen, or on an X server.
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryClipList.h"
 #include "app/Clipboard/HistoryPanel.h"
@@ -35,6 +37,20 @@ double cpuMs() {
 const char* words[] = {"meeting", "invoice",  "password", "https://example.org/page",
                        "notes",   "deploy",   "review",   "lunch",
                        "#ff5733", "quarterly"};
+
+// Sees the window's first paint through; the frame is painted when the event is handled.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(bool& painted) : m_painted(painted) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    bool& m_painted;
+};
 
 } // namespace
 
@@ -75,10 +91,25 @@ int main(int argc, char** argv) {
     InMemoryPasteDriver paste;
     HistoryWindowController window(
         {trace, settings, clock, *displays, hotKeys, focus, nullptr, &paste, nullptr, true, {}}, service);
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--cold"))) {
+        // The idle moment after start.
+        clock.advance(HistoryWindowController::prepareDelay);
+        QCoreApplication::processEvents();
+    }
+    const qsizetype measuredBefore = window.list().measuredCount();
+    bool painted = false;
+    PaintWatch watch(painted);
+    window.window().installEventFilter(&watch);
+    QElapsedTimer opening;
+    opening.start();
     window.show(false, false);
-    QCoreApplication::processEvents();
-    std::printf("clips: %lld; heights measured at opening: %lld\n", qint64(window.list().clips().size()),
-                qint64(window.list().measuredCount()));
+    while (!painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double openingMs = double(opening.nsecsElapsed()) / 1e6;
+    window.window().removeEventFilter(&watch);
+    std::printf("clips: %lld; first opening to painted frame: %.1f ms; heights measured at opening: %lld\n",
+                qint64(window.list().clips().size()), openingMs,
+                qint64(window.list().measuredCount() - measuredBefore));
 
     const QString typed = QStringLiteral("invoice clip");
     QList<double> wall;

@@ -14,8 +14,15 @@ StatusNotifierWatcher, bench_tray_watcher), and two seconds later its resident m
 whether QtWebEngine or a GL driver is mapped. Each program runs once unmeasured first, so that
 both start with their settings in place (Brindlet's welcome is then marked as shown). With
 --clips N, both then hold N text clips of about 1 kB each, and keep as many. Medians at the end.
+
+With --memory (and --clips N), one run side by side instead of the rounds: each program's resident
+memory (VmRSS) and PSS with an empty history, then with the N clips after the load, after a search
+(Brindlet: its history window through its shortcut, typed into through XTest; CopyQ: its filter)
+and after a copy that was saved, and the peak (VmHWM, reset before the copy) across that save. The
+increments are over the empty-history figures.
 Never run as a test: the figures depend on the machine.
 """
+import ctypes
 import argparse
 import json
 import os
@@ -170,6 +177,164 @@ def memory(pid):
     return figures
 
 
+def status_field(pid, name):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(name + ":"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def pss(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Pss:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def settle(pid, quiet=1.0, timeout=60):
+    """Waits until the process has used no processor time for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last = cpu_ticks(pid)
+    still_since = time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = cpu_ticks(pid)
+        if now != last:
+            last = now
+            still_since = time.monotonic()
+        elif time.monotonic() - still_since >= quiet:
+            return
+
+
+class Keys:
+    """Key presses through XTest, as a user's."""
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(None)
+
+    def code(self, name):
+        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+
+    def chord(self, *names):
+        for name in names:
+            self.xtst.XTestFakeKeyEvent(self.display, self.code(name), 1, 0)
+        for name in reversed(names):
+            self.xtst.XTestFakeKeyEvent(self.display, self.code(name), 0, 0)
+        self.x11.XFlush(self.display)
+        time.sleep(0.05)
+
+    def type(self, text):
+        for character in text:
+            self.chord("space" if character == " " else character)
+            time.sleep(0.1)
+
+
+def newest_change(folder):
+    newest = 0
+    for root, _, files in os.walk(folder):
+        for name in files:
+            try:
+                newest = max(newest, os.stat(os.path.join(root, name)).st_mtime_ns)
+            except OSError:
+                pass
+    return newest
+
+
+def copy_with_xclip(text):
+    """Owns the clipboard until the next owner takes it; answers the xclip process."""
+    process = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process.stdin.write(text.encode())
+    process.stdin.close()
+    return process
+
+
+def measure_memory(name, command, env, store_folder, search, keys):
+    figures = {}
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(2)
+    settle(process.pid)
+    figures["load"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
+    if search:
+        search(env, keys)
+        settle(process.pid)
+        figures["search"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
+    if store_folder:
+        # Resets VmHWM to the resident size now, so that it tells the peak of the save.
+        with open(f"/proc/{process.pid}/clear_refs", "w") as clear:
+            clear.write("5")
+        before = newest_change(store_folder)
+        owner = copy_with_xclip(f"a copy made to be saved {time.time()}")
+        deadline = time.monotonic() + 30
+        while newest_change(store_folder) == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+        settle(process.pid)
+        figures["saved"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
+        figures["hwm"] = status_field(process.pid, "VmHWM")
+        owner.kill()
+        owner.wait()
+    stop(process)
+    return figures
+
+
+def brindlet_search(env, keys):
+    keys.chord("Control_L", "Alt_L", "v")
+    time.sleep(1)
+    keys.type("invoice quick")
+    time.sleep(0.5)
+    keys.chord("Escape")
+
+
+def copyq_search(env, keys):
+    subprocess.run(["copyq", "show"], env=env, check=False, stdout=subprocess.DEVNULL)
+    subprocess.run(["copyq", "filter", "invoice quick"], env=env, check=False, stdout=subprocess.DEVNULL)
+    time.sleep(1)
+    subprocess.run(["copyq", "hide"], env=env, check=False, stdout=subprocess.DEVNULL)
+
+
+def memory_run(program, ours_env, peer_env, clips):
+    keys = Keys()
+    ours_store = None
+    for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
+        if ".brindlet-store" in files:
+            ours_store = os.path.join(root, "Clipboard")
+    peer_store = os.path.join(peer_env["XDG_CONFIG_HOME"], "copyq")
+    empty = {"Brindlet": measure_memory("Brindlet", [program], ours_env, None, None, keys),
+             "CopyQ": measure_memory("CopyQ", ["copyq"], peer_env, None, None, keys)}
+    texts = clip_texts(clips)
+    seed_brindlet(ours_env, texts)
+    seed_copyq(peer_env, texts)
+    full = {"Brindlet": measure_memory("Brindlet", [program], ours_env, ours_store, brindlet_search, keys),
+            "CopyQ": measure_memory("CopyQ", ["copyq"], peer_env, peer_store, copyq_search, keys)}
+    print(f"\nmemory with {clips} clips (MiB; RSS / PSS; increment over the empty history)")
+    for name in ("Brindlet", "CopyQ"):
+        base_rss, base_pss = empty[name]["load"]
+        print(f"{name}: empty {base_rss:.1f} / {base_pss:.1f}")
+        for stage in ("load", "search", "saved"):
+            rss, pss_ = full[name][stage]
+            print(f"  {stage:7} {rss:7.1f} / {pss_:7.1f}   +{rss - base_rss:.1f} / +{pss_ - base_pss:.1f}")
+        print(f"  peak across the save (VmHWM) {full[name]['hwm']:.1f}")
+    ours = full["Brindlet"]["load"]
+    peer = full["CopyQ"]["load"]
+    print(f"PSS ratio after load {ours[1] / peer[1]:.2f}; history increment ratio "
+          f"{(ours[0] - empty['Brindlet']['load'][0]) / max(peer[0] - empty['CopyQ']['load'][0], 0.1):.2f}")
+
+
 def stop(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -205,6 +370,7 @@ def main():
     parser.add_argument("--build", action="append")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--clips", type=int, default=0)
+    parser.add_argument("--memory", action="store_true")
     arguments = parser.parse_args()
     builds = arguments.build or ["build"]
     programs = {("Brindlet" if len(builds) == 1 else f"Brindlet {build}"):
@@ -245,6 +411,11 @@ def main():
                 with open(path, "w") as file:
                     json.dump(document, file)
         run(["copyq"], peer_env, socket_listens, tray)
+        if arguments.memory:
+            memory_run(next(iter(programs.values())), ours_env, peer_env, arguments.clips or 10000)
+            watcher.terminate()
+            monitor.terminate()
+            return 0
         if arguments.clips:
             texts = clip_texts(arguments.clips)
             seed_brindlet(ours_env, texts)

@@ -532,6 +532,30 @@ double ClipRowView::heightFor(const Clip& clip, double width, int maximumLines) 
     return std::max(rounded(44 * s), std::ceil(textHeight + 2 + lineHeight + nameHeight + 16));
 }
 
+ClipRowView::HeightEstimate::HeightEstimate(double width, int maximumLines)
+    : m_maximumLines(maximumLines), m_lineHeight(rounded(13 * Theme::textScale())),
+      m_smallest(rounded(44 * Theme::textScale())) {
+    const QFontMetricsF metrics(systemFont(12));
+    m_textWidth = std::max(1.0, width - (width >= wideWidth ? 56 : 14) - 32);
+    m_characterWidth = std::max(1.0, metrics.averageCharWidth());
+    m_lineSpacing = std::ceil(metrics.lineSpacing());
+}
+
+double ClipRowView::HeightEstimate::operator()(const Clip& clip) const {
+    double textHeight = 0;
+    if (m_maximumLines > 0) {
+        // The preview runs the text's lines together, so its length alone tells the lines it fills;
+        // wrapping at words leaves some room at each line's end.
+        const qsizetype characters =
+            clip.isConcealed ? 1 : std::min<qsizetype>(clip.text.size(), shownTextLimit);
+        const int lines = std::clamp(
+            int(std::ceil(double(characters) * m_characterWidth * 1.1 / m_textWidth)), 1, m_maximumLines);
+        textHeight = std::max(15.0, lines * m_lineSpacing);
+    }
+    const double nameHeight = clip.name ? m_lineHeight : 0;
+    return std::max(m_smallest, std::ceil(textHeight + 2 + m_lineHeight + nameHeight + 16));
+}
+
 QString ClipRowView::relativeDate(const QDateTime& date, const QDateTime& now) {
     const qint64 seconds = date.secsTo(now);
     if (seconds < 60)

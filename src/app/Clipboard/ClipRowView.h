@@ -65,6 +65,21 @@ public:
 
     // The height a row needs for a clip at a width (the history window; the column's rows are fixed).
     static double heightFor(const Clip& clip, double width, int maximumLines);
+    // A row's height judged from the length of its clip's text alone, without laying it out: for
+    // rows not in view yet, whose exact height is measured when they come into view.
+    class HeightEstimate {
+    public:
+        HeightEstimate(double width, int maximumLines);
+        double operator()(const Clip& clip) const;
+
+    private:
+        int m_maximumLines;
+        double m_textWidth;
+        double m_characterWidth;
+        double m_lineSpacing;
+        double m_lineHeight;
+        double m_smallest;
+    };
     // "Just now", "12 min ago", else the friendly date.
     static QString relativeDate(const QDateTime& date, const QDateTime& now);
     static QString accessibilityLabel(const Clip& clip);

@@ -192,15 +192,20 @@ void ClipboardService::start() {
                                    replaced.append(clip);
                            discard(replaced);
                            m_loaded = true;
+                           m_keptInMemoryOnly = !m_store->isWritable();
                            addSampleFavoriteIfNeeded();
                            translateSampleFavoriteIfNeeded();
+                           // Copies made while the history loaded join it, in the order they came.
+                           for (const ClipCapture& capture : std::exchange(m_capturedBeforeLoad, {}))
+                               add(capture);
                            // The first search then finds every clip folded already.
                            QThreadPool::globalInstance()->start(
                                [history = m_history] { history.prepareSearch(); });
                            removeOrphans(cutOff);
-                           m_monitor.start();
                            notify();
                        });
+    // Watching from the start: a copy made while a long history loads is not missed.
+    m_monitor.start();
     await<std::optional<ClipStore::SetAside>>(
         m_store->takeSetAside(), this, [this](std::optional<std::optional<ClipStore::SetAside>> setAside) {
             if (!setAside || !*setAside)
@@ -235,6 +240,10 @@ void ClipboardService::receive(const ClipboardMonitor::Outcome& outcome) {
         return;
     }
     const ClipCapture& capture = *outcome.capture;
+    if (!m_loaded) {
+        m_capturedBeforeLoad.append(capture);
+        return;
+    }
     if ((m_saveProblem || m_keptInMemoryOnly) && !capture.isConcealed && !capture.attachments.isEmpty()) {
         qint64 total = pendingBytes();
         for (const ClipCapture::Attachment& attachment : capture.attachments)
@@ -426,7 +435,7 @@ void ClipboardService::runSave(const std::shared_ptr<QPromise<SaveResult>>& prom
     const QSet<QString> removing = m_pendingRemovals;
     using StoreResult = ClipStore::Result<ClipStore::SaveOutcome>;
     await<StoreResult>(
-        m_store->save(m_history.json(), attachments, removing), this,
+        m_store->save(m_history, attachments, removing), this,
         [this, attachments, removing, finish](std::optional<StoreResult> result) {
             if (!result || !*result) {
                 const ClipStore::Failure failure =

@@ -173,6 +173,7 @@ private:
     bool m_keptInMemoryOnly = false;
     std::optional<QString> m_saveProblem;
     std::optional<ClipStore::SetAside> m_setAside;
+    QList<ClipCapture> m_capturedBeforeLoad;
     QHash<QString, QMap<QString, QByteArray>> m_memoryAttachments;
     bool m_saveScheduled = false;
     TimerHandle m_saveTimer;

@@ -4,6 +4,7 @@
 #include "app/Clipboard/ClipTableRowView.h"
 
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -23,17 +24,54 @@ HistoryClipList::HistoryClipList(QWidget* parent) : QAbstractScrollArea(parent) 
     m_tops = {0};
 }
 
-int HistoryClipList::measure(const Clip& clip, int width) {
+std::optional<int> HistoryClipList::knownHeight(const Clip& clip, int width) const {
     // The content hash changes with the text, so the text itself need not be read.
-    const bool named = clip.name.has_value();
-    auto found = m_heights.find(clip.id);
-    if (found != m_heights.end() && found->width == width && found->named == named &&
+    const auto found = m_heights.constFind(clip.id);
+    if (found != m_heights.cend() && found->width == width && found->named == clip.name.has_value() &&
         found->concealed == clip.isConcealed && found->contentHash == clip.contentHash)
         return found->height;
+    return std::nullopt;
+}
+
+int HistoryClipList::measure(const Clip& clip, int width) {
+    if (const auto known = knownHeight(clip, width))
+        return *known;
     ++m_measured;
     const int height = int(std::ceil(ClipRowView::heightFor(clip, width, maximumLines)));
-    m_heights.insert(clip.id, Measure{clip.contentHash, named, clip.isConcealed, width, height});
+    m_heights.insert(clip.id,
+                     Measure{clip.contentHash, clip.name.has_value(), clip.isConcealed, width, height});
     return height;
+}
+
+bool HistoryClipList::measureRows(qsizetype first, qsizetype end) {
+    const int width = rowWidth();
+    bool changed = false;
+    qsizetype from = end;
+    for (qsizetype row = std::max<qsizetype>(first, 0); row < std::min(end, m_clips.size()); ++row) {
+        if (m_exact.at(row))
+            continue;
+        m_exact[row] = true;
+        const int height = measure(m_clips.at(row), width);
+        if (height != m_rowHeights.at(row)) {
+            m_rowHeights[row] = height;
+            from = std::min(from, row);
+            changed = true;
+        }
+    }
+    if (changed)
+        setTops(from);
+    return changed;
+}
+
+void HistoryClipList::setTops(qsizetype from) {
+    m_tops.resize(m_clips.size() + 1);
+    int y = m_tops.value(from);
+    for (qsizetype i = from; i < m_clips.size(); ++i) {
+        m_tops[i] = y;
+        y += m_rowHeights.at(i) + rowSpacing;
+    }
+    m_tops[m_clips.size()] = y;
+    verticalScrollBar()->setRange(0, std::max(y - visibleHeight(), 0));
 }
 
 void HistoryClipList::setClips(QList<Clip> clips) {
@@ -60,17 +98,20 @@ int HistoryClipList::visibleHeight() const {
 
 void HistoryClipList::relayout() {
     const int width = rowWidth();
-    m_tops.resize(m_clips.size() + 1);
-    int y = 0;
+    const ClipRowView::HeightEstimate estimate(width, maximumLines);
+    m_rowHeights.resize(m_clips.size());
+    m_exact.resize(m_clips.size());
     for (qsizetype i = 0; i < m_clips.size(); ++i) {
-        m_tops[i] = y;
-        y += measure(m_clips.at(i), width) + rowSpacing;
+        const Clip& clip = m_clips.at(i);
+        const auto known = knownHeight(clip, width);
+        m_exact[i] = known.has_value();
+        m_rowHeights[i] = known ? *known : int(std::ceil(estimate(clip)));
     }
-    m_tops[m_clips.size()] = y;
     // Heights of clips long gone; far more than a history holds.
     if (m_heights.size() > 100'000)
         m_heights.clear();
-    verticalScrollBar()->setRange(0, std::max(y - visibleHeight(), 0));
+    m_tops = {0};
+    setTops(0);
     verticalScrollBar()->setPageStep(visibleHeight());
     verticalScrollBar()->setSingleStep(20);
     placeRows();
@@ -104,13 +145,20 @@ void HistoryClipList::select(qsizetype row) {
     const bool changed = chosen != m_selected;
     m_selected = chosen;
     if (chosen >= 0) {
-        const int top = rowTop(chosen);
-        const int bottom = top + rowHeight(chosen);
+        measureRows(chosen, chosen + 1);
         const int offset = scrollOffset();
-        if (top < offset)
-            verticalScrollBar()->setValue(top);
-        else if (bottom > offset + visibleHeight())
-            verticalScrollBar()->setValue(bottom - visibleHeight());
+        if (rowTop(chosen) < offset) {
+            verticalScrollBar()->setValue(rowTop(chosen));
+        } else if (rowTop(chosen) + rowHeight(chosen) > offset + visibleHeight()) {
+            // Shown at the bottom: the rows above it that come into view are measured first, so that
+            // their heights do not push it out of view again.
+            qsizetype first = chosen;
+            while (first > 0 && rowTop(chosen) + rowHeight(chosen) - rowTop(first) < visibleHeight()) {
+                --first;
+                measureRows(first, chosen);
+            }
+            verticalScrollBar()->setValue(rowTop(chosen) + rowHeight(chosen) - visibleHeight());
+        }
     }
     placeRows();
     if (changed)
@@ -165,14 +213,24 @@ ClipTableRowView* HistoryClipList::makeRow() {
 }
 
 void HistoryClipList::placeRows() {
-    const int offset = scrollOffset();
+    // A scroll range that shrinks as rows are measured moves the scroll bar, which places rows.
+    if (m_placing)
+        return;
+    const QScopedValueRollback placing(m_placing, true);
     const int visible = visibleHeight();
-    // The first row whose bottom lies below the top of the view, and the end of those in view.
-    const qsizetype first = std::max<qsizetype>(
-        std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1, 0);
-    qsizetype end = first;
-    while (end < m_clips.size() && m_tops.at(end) < offset + visible)
-        ++end;
+    int offset = 0;
+    qsizetype first = 0;
+    qsizetype end = 0;
+    // The rows coming into view are measured; their heights may bring more rows into view.
+    do {
+        offset = scrollOffset();
+        // The first row whose bottom lies below the top of the view, and the end of those in view.
+        first = std::max<qsizetype>(
+            std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1, 0);
+        end = first;
+        while (end < m_clips.size() && m_tops.at(end) < offset + visible)
+            ++end;
+    } while (measureRows(first, end));
     // Widgets keep their row where they can, so a scroll or a new selection shows only the rows
     // that came into view anew.
     QList<qsizetype> free;

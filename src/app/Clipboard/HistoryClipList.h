@@ -14,8 +14,8 @@ class ClipRowView;
 class ClipTableRowView;
 
 // The history window's list of clips, in the clipboard column's rows. Only the rows in view have
-// widgets, reused as the list scrolls; each clip's height is measured once per width and content
-// and then kept.
+// widgets, reused as the list scrolls. A row's height is estimated until the row comes into view,
+// when it is measured once per width and content and then kept; the scroll range follows.
 class HistoryClipList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -71,12 +71,19 @@ private:
     };
     int rowWidth() const;
     int measure(const Clip& clip, int width);
+    std::optional<int> knownHeight(const Clip& clip, int width) const;
+    // Measures the rows of [first, end) that were only estimated; answers whether a height changed.
+    bool measureRows(qsizetype first, qsizetype end);
+    void setTops(qsizetype from);
     void relayout();
     void placeRows();
     ClipTableRowView* makeRow();
 
     QList<Clip> m_clips;
     QList<int> m_tops; // m_clips.size() + 1 entries: each row's top and the end
+    QList<int> m_rowHeights;
+    QList<bool> m_exact; // whether a row's height was measured, not estimated
+    bool m_placing = false;
     QHash<QString, Measure> m_heights;
     QList<ClipTableRowView*> m_pool;
     // The row each pooled widget shows, -1 for none; in step with m_pool.

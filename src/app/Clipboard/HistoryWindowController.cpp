@@ -104,9 +104,26 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
                 self->registerHotKey();
         });
     registerHotKey();
+    m_prepareTimer = m_services.clock.schedule(prepareDelay, false, 0.5, [self] {
+        if (self)
+            self->prepare();
+    });
 }
 
 HistoryWindowController::~HistoryWindowController() = default;
+
+void HistoryWindowController::prepare() {
+    if (m_prepared || m_panel->isVisible())
+        return;
+    m_prepared = true;
+    m_search->setClearButtonEnabled(true);
+    reload();
+    placeWindow();
+    m_list->select(m_list->clips().isEmpty() ? -1 : 0);
+    m_panel->winId();
+    // Painted once off screen: the style, the fonts and the rows' widgets are then ready.
+    m_panel->grab();
+}
 
 // MARK: shortcut and opening
 
@@ -134,6 +151,8 @@ void HistoryWindowController::registerHotKey() {
 }
 
 void HistoryWindowController::show(bool favorites, std::optional<bool> keysHeld, quint32 userTime) {
+    m_prepared = true;
+    m_prepareTimer.stop();
     m_listID = favorites ? std::optional<QString>(ClipList::favoritesID) : std::nullopt;
     m_places.clear();
     // Given at the first showing: its icon loads the icon theme, which the start need not wait for.

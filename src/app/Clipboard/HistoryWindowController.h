@@ -61,10 +61,15 @@ public:
     static constexpr double pasteDelay = 0.06;
     static constexpr double letGoInterval = 0.05;
     static constexpr double handBackWait = 0.5;
+    // After the window is made: it is then made ready to show, while nobody waits for it.
+    static constexpr double prepareDelay = 2;
 
     HistoryWindowController(const Services& services, ClipboardService& service);
     ~HistoryWindowController() override;
 
+    // Does ahead what a window's first showing costs (its native window, style, fonts, icons and
+    // rows), so that the first press of the shortcut shows it as fast as later ones. Once.
+    void prepare();
     // Replaces the window's global hot key with the current key of its shortcut.
     void registerHotKey();
     // `keysHeld` says whether the shortcut's keys are still held; read from the keyboard when not
@@ -153,6 +158,8 @@ private:
     KeyHolder m_pasteTarget;
     QString m_shortcutLetter = QStringLiteral("v");
     bool m_shortcutHoldsAlt = false;
+    TimerHandle m_prepareTimer;
+    bool m_prepared = false;
     TimerHandle m_letGoTimer;
     TimerHandle m_pasteTimer;
     quint64 m_pasteGeneration = 0;

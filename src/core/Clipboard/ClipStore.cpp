@@ -81,6 +81,14 @@ ClipStore::save(const JSONValue& document, const QMap<QString, QByteArray>& atta
         [this, document, attachments, removing] { return saveNow(document, attachments, removing); });
 }
 
+QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
+ClipStore::save(ClipHistory history, const QMap<QString, QByteArray>& attachments,
+                const QSet<QString>& removing) {
+    return m_worker.run([this, history = std::move(history), attachments, removing] {
+        return saveNow(history.json(), attachments, removing);
+    });
+}
+
 QFuture<std::optional<QByteArray>> ClipStore::read(const QString& name) {
     return m_worker.run([this, name]() -> std::optional<QByteArray> {
         if (name.contains(u'/'))

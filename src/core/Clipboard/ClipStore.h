@@ -44,6 +44,8 @@ public:
     ClipStore& operator=(const ClipStore&) = delete;
 
     const QString& folder() const { return m_folder; }
+    // False once a damaged document could be neither read nor set aside: nothing is saved then.
+    bool isWritable() const { return m_writable; }
 
     // What the load made of a damaged document: the name it was set aside under, and how many
     // clips came back from it into the new history.
@@ -58,6 +60,10 @@ public:
     QFuture<std::optional<SetAside>> takeSetAside();
     // Writes the attachments, then the document, then removes the names no longer used.
     QFuture<Result<SaveOutcome>> save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
+                                      const QSet<QString>& removing);
+    // The same with the history's document made on the store's thread: for a long history that
+    // takes longer than a frame.
+    QFuture<Result<SaveOutcome>> save(ClipHistory history, const QMap<QString, QByteArray>& attachments,
                                       const QSet<QString>& removing);
     QFuture<std::optional<QByteArray>> read(const QString& name);
     // Removes attachment files older than madeBefore that nothing keeps, unless a set-aside
@@ -80,9 +86,9 @@ private:
 
     const QString m_folder;
     const Now m_now;
-    bool m_writable = true;             // touched only on the worker
-    std::optional<SetAside> m_setAside; // touched only on the worker
-    SerialWorker m_worker;              // last: stops before the rest goes
+    std::atomic<bool> m_writable = true; // written only on the worker
+    std::optional<SetAside> m_setAside;  // touched only on the worker
+    SerialWorker m_worker;               // last: stops before the rest goes
 };
 
 } // namespace brindlet

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Environment/ServiceTrace.h"
+#include "core/Clipboard/HistoryDocument.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,12 +47,15 @@ struct Fixture {
         make(testMode, std::move(language));
     }
     // A service anew over the same store and settings, as at the next start.
-    void make(bool testMode, std::shared_ptr<const AppLanguage> language) {
+    // `now` stamps the name a damaged document is set aside under.
+    void make(
+        bool testMode, std::shared_ptr<const AppLanguage> language,
+        ClipStore::Now now = [] { return damagedAt; }) {
         service.reset();
         service = std::make_unique<ClipboardService>(
             ClipboardService::Services{
                 trace, settings, clock, pasteboard, &front, nullptr, {}, testMode, std::move(language)},
-            std::make_unique<ClipStore>(folder(), [] { return damagedAt; }));
+            std::make_unique<ClipStore>(folder(), std::move(now)));
     }
     QString folder() const { return dir.path() + u"/Clipboard"_s; }
     QString path(const QString& name) const { return folder() + u'/' + name; }
@@ -169,6 +176,8 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg,
                              "The clipboard history could not be read or set aside; it is not saved over");
         QVERIFY(f.start());
+        // Said from the load on, not only once a save was refused.
+        QVERIFY(f.service->keptInMemoryOnly());
         QVERIFY(f.copyText(u"in memory"_s));
         const QFuture<SaveResult> saved = f.service->persist();
         QTRY_VERIFY(saved.isFinished());
@@ -177,6 +186,51 @@ private slots:
         QVERIFY(!f.service->saveProblem());
         QCOMPARE(f.document(), QByteArray("damaged"));
         QCOMPARE(f.top().text, u"in memory"_s);
+    }
+
+    // Copies made while a long history loads join it once it is in, after the stored clips and in
+    // the order they were made. The load is held where it stamps the damaged document's new name.
+    void copiesMadeWhileTheHistoryLoadsJoinIt() {
+        Fixture f;
+        const auto clip = [](const QString& id, const QString& text, int secondsAgo) {
+            Clip made;
+            made.id = id;
+            made.created = made.used = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+            made.text = text;
+            made.contentHash = id;
+            made.byteCount = text.toUtf8().size();
+            return made;
+        };
+        const ClipHistory stored({clip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000001"_s, u"stored"_s, 60),
+                                  clip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000002"_s, u"cut clip"_s, 120)},
+                                 100, false);
+        const QByteArray whole = *HistoryDocument::encoded(stored.json());
+        QVERIFY(QDir().mkpath(f.folder()));
+        QVERIFY(test::writeFile(f.path(u"history.json"_s), whole.left(whole.indexOf("cut clip"))));
+        QSemaphore stamping;
+        f.make(true, nullptr, [&stamping] {
+            stamping.acquire();
+            return damagedAt;
+        });
+        // Let go however the test ends, before the service waits for its store.
+        const auto letGo = qScopeGuard([&stamping] { stamping.release(); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as history\\.damaged-"));
+        QSignalSpy captured(&f.service->monitor(), &ClipboardMonitor::outcome);
+        f.service->start();
+        f.pasteboard.write({{u"text/plain"_s, "first while loading"}});
+        QTRY_COMPARE(captured.size(), 1);
+        f.pasteboard.write({{u"text/plain"_s, "second while loading"}});
+        QTRY_COMPARE(captured.size(), 2);
+        QVERIFY(!f.service->isLoaded());
+        stamping.release();
+        QTRY_VERIFY(f.service->isLoaded());
+        QStringList texts;
+        for (const Clip& kept : f.service->history().clips())
+            texts.append(kept.text);
+        QCOMPARE(texts, (QStringList{u"second while loading"_s, u"first while loading"_s, u"stored"_s}));
+        f.clock.advance(ClipboardService::saveDelay);
+        QTRY_VERIFY(f.document().contains("first while loading"));
+        QVERIFY(f.document().contains("second while loading"));
     }
 
     // While saving fails, a picture that would make more than 64 MiB wait in memory is refused;

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -457,6 +458,47 @@ private slots:
         QCOMPARE(!footer.toolTip().isEmpty(), tooltip);
     }
 
+    // A long history opens without laying out every row: rows are measured as they come into view,
+    // the list's extent follows what they need, and a row chosen out of view is shown whole at the
+    // bottom with the rows above it at their measured heights.
+    void rowsAreMeasuredAsTheyComeIntoView() {
+        Fixture f;
+        for (int i = 0; i < 150; ++i) {
+            if (i % 3 == 0)
+                f.add(u"clip %1"_s.arg(i));
+            else if (i % 3 == 1)
+                f.add(u"%1 a paragraph long enough to wrap across several lines of the window, so that its "
+                      "row is taller than a short clip's, and it goes on a little further still"_s.arg(i));
+            else
+                f.add(u"%1\ntwo\nthree\nfour\nfive\nsix"_s.arg(i));
+        }
+        f.window->show(false, false);
+        HistoryClipList& list = f.window->list();
+        QVERIFY(list.measuredCount() <= list.shownRows().size());
+        QCOMPARE(list.scrollOffset(), 0);
+        QCOMPARE(list.selectedRow(), 0);
+        const auto needsItsHeight = [&] {
+            for (ClipRowView* row : list.shownRows()) {
+                const Clip clip = *f.service->history().clip(*row->clipID());
+                const int height = int(std::ceil(ClipRowView::heightFor(clip, row->width(), 5)));
+                if (row->height() != height)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(needsItsHeight());
+
+        f.press(Qt::Key_Up);
+        const qsizetype last = list.clips().size() - 1;
+        QCOMPARE(list.selectedRow(), last);
+        QCOMPARE(list.rowTop(last) + list.rowHeight(last) - list.scrollOffset(), list.visibleHeight());
+        QCOMPARE(list.verticalScrollBar()->maximum(), list.contentHeight() - list.visibleHeight());
+        ClipRowView* bottom = list.shownRows().constLast();
+        QCOMPARE(*bottom->clipID(), list.clips().at(last).id);
+        QCOMPARE(bottom->mapTo(list.viewport(), QPoint(0, bottom->height())).y(), list.visibleHeight());
+        QVERIFY(needsItsHeight());
+    }
+
     // Only the rows in view are made and measured once; the picture a reviewer looks at.
     void rowsAndScreenshot() {
         Fixture f;
@@ -470,6 +512,9 @@ private slots:
         f.add(u"#FF5733"_s, ClipKind::color);
         f.window->show(false, false);
         QVERIFY(f.window->list().shownRows().size() < 20);
+        f.press(Qt::Key_C, {}, u"c"_s);
+        f.press(Qt::Key_Backspace);
+        // Rows seen before are not measured again.
         const qsizetype measured = f.window->list().measuredCount();
         f.press(Qt::Key_C, {}, u"c"_s);
         f.press(Qt::Key_Backspace);
