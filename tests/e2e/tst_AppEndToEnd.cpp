@@ -926,7 +926,10 @@ QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QI
                               .arg(what)
                               .arg(number(entry, "needed"))
                               .arg(number(entry, "height")));
-        const double contrast = standOut(shot, rect.translated(-view.topLeft()));
+        // Partly scrolled away, the text may lie in the part not shown.
+        const bool whole =
+            entry[QStringLiteral("whole")].and_then(&brindlet::JSONValue::boolValue).value_or(false);
+        const double contrast = whole ? standOut(shot, rect.translated(-view.topLeft())) : 3;
         if (contrast < 3)
             faults.append(QStringLiteral("%1 stands out %2:1").arg(what).arg(contrast, 0, 'f', 2));
     }

@@ -5,6 +5,7 @@
 #include "app/Calendar/EventRowView.h"
 #include "app/Calendar/NowLineView.h"
 #include "app/Calendar/ReminderRowView.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/DayListRules.h"
@@ -12,6 +13,7 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +26,21 @@ namespace {
 constexpr int headerHeight = 34;
 
 } // namespace
+
+// The band under the day's title takes the column's colour anew with every change of the look.
+void DayEventsView::fillHeader() {
+    if (m_inPopover)
+        return;
+    QPalette background = m_header->palette();
+    background.setColor(QPalette::Window, Theme::columnBackground(this));
+    m_header->setPalette(background);
+}
+
+void DayEventsView::changeEvent(QEvent* event) {
+    SlimScrollView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        fillHeader();
+}
 
 DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     : SlimScrollView(parent), m_inPopover(inPopover), m_stack(new QWidget), m_header(new QWidget),
@@ -48,7 +65,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     //: Calendar: a day without events
     m_emptyLabel->setText(tr("No events"));
     m_emptyLabel->setFont(Theme::font(11));
-    CalendarColors::setTextColor(m_emptyLabel, Theme::color(ThemePalette::quietText(), this));
+    TextTint::apply(m_emptyLabel, ThemePalette::quietText());
     m_nowLine->hide();
     if (inPopover) {
         m_header->setParent(m_stack);
@@ -56,9 +73,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
         // The title stays put while the rows scroll beneath it.
         m_header->setParent(this);
         m_header->setAutoFillBackground(true);
-        QPalette background = m_header->palette();
-        background.setColor(QPalette::Window, Theme::columnBackground(this));
-        m_header->setPalette(background);
+        fillHeader();
     }
     m_header->show();
 }

@@ -141,6 +141,7 @@ JSONValue RemoteCommands::visibleTexts() {
                 {QStringLiteral("rect"),
                  JSONValue::rect(QRectF(widget->mapToGlobal(shown.topLeft()), shown.size()))},
                 {QStringLiteral("height"), double(widget->height())},
+                {QStringLiteral("whole"), shown == widget->rect()},
                 {QStringLiteral("needed"), double(needed)}};
             texts.append(entry);
         }
