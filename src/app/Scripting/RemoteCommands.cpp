@@ -8,6 +8,7 @@
 #include "platform/Dialogs/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -135,12 +136,22 @@ JSONValue RemoteCommands::visibleTexts() {
             else if (qobject_cast<QLabel*>(widget))
                 needed = int(text.count(QLatin1Char('\n'))) * metrics.lineSpacing() + metrics.ascent() +
                          margins.top() + margins.bottom();
+            // The part its parents leave it: a row lower than its lines cuts them; scrolling may.
+            QRect kept = widget->rect();
+            for (QWidget* child = widget; !child->isWindow() && child->parentWidget();
+                 child = child->parentWidget()) {
+                QWidget* parent = child->parentWidget();
+                auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+                if (area && area->viewport() == parent)
+                    break;
+                kept &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
+            }
             JSONValue::Object entry{
                 {QStringLiteral("text"), text},
                 {QStringLiteral("name"), widget->objectName()},
                 {QStringLiteral("rect"),
                  JSONValue::rect(QRectF(widget->mapToGlobal(shown.topLeft()), shown.size()))},
-                {QStringLiteral("height"), double(widget->height())},
+                {QStringLiteral("height"), double(kept.height())},
                 {QStringLiteral("whole"), shown == widget->rect()},
                 {QStringLiteral("needed"), double(needed)}};
             texts.append(entry);
