@@ -2601,9 +2601,21 @@ private slots:
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
                                const QRect& area) {
-            const QImage shot = settledShot(display.get(), area);
-            if (shot.isNull()) {
-                faults.append(view + QStringLiteral(" never settled"));
+            // Still for 300 ms: a text field's caret blinks every 500.
+            QImage shot;
+            QElapsedTimer unchanged;
+            const bool settled = QTest::qWaitFor(
+                [&] {
+                    const QImage now = screenshot(display.get(), area);
+                    if (now != shot || !unchanged.isValid()) {
+                        shot = now;
+                        unchanged.start();
+                    }
+                    return unchanged.elapsed() >= 300;
+                },
+                10000);
+            if (!settled) {
+                faults.append(QStringLiteral("%1 %2 never settled").arg(view, look));
                 return;
             }
             shot.save(brindlet::test::artifactsPath(QStringLiteral("look-%1-%2.png").arg(view, look)));

@@ -18,12 +18,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace brindlet {
 
 namespace {
 
-constexpr int headerHeight = 34;
+// The title's band grows with the text size, so that the title keeps its whole line.
+int headerHeight() {
+    return int(std::lround(34 * Theme::textScale()));
+}
 
 } // namespace
 
@@ -186,7 +190,7 @@ int DayEventsView::fittingHeight(int width) const {
     Q_UNUSED(width);
     if (m_rows.isEmpty())
         return 62;
-    int height = headerHeight;
+    int height = headerHeight();
     for (const DayRowView* row : m_rows)
         height += row->preferredHeight() + 2;
     return height + 8;
@@ -199,17 +203,18 @@ void DayEventsView::resizeEvent(QResizeEvent* event) {
 
 void DayEventsView::place() {
     const int width = viewport()->width();
-    m_header->setGeometry(0, 0, width, headerHeight);
+    m_header->setGeometry(0, 0, width, headerHeight());
     const QSize button(m_newButton->sizeHint().width(), std::min(m_newButton->sizeHint().height(), 28));
     const bool buttonShows = m_inPopover || width - 28 - button.width() >= 72;
     m_newButton->setVisible(buttonShows);
-    m_newButton->setGeometry(width - 10 - button.width(), (headerHeight - button.height()) / 2,
+    m_newButton->setGeometry(width - 10 - button.width(), (headerHeight() - button.height()) / 2,
                              button.width(), button.height());
     const int right = buttonShows ? m_newButton->x() : width - 10;
-    m_dayLabel->setGeometry(12, 8, std::max(0, right - 18), 17);
+    const int titleHeight = int(std::lround(17 * Theme::textScale()));
+    m_dayLabel->setGeometry(12, (headerHeight() - titleHeight) / 2, std::max(0, right - 18), titleHeight);
 
     const int rowWidth = std::max(width - 12, 0);
-    int y = headerHeight;
+    int y = headerHeight();
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         if (m_nowIndex && *m_nowIndex == index) {
             m_nowLine->setGeometry(6, y - 1, rowWidth, 8);

@@ -229,10 +229,13 @@ void MonthView::layoutAll() {
     for (QLabel* label : m_weekdayLabels)
         widest = std::max(widest, label->sizeHint().width());
     const double minimumLabel = std::max(widest + 1, 16);
-    const bool weekdaysShow = height >= header + 14 && columns.cellWidth >= minimumLabel;
+    // As high as their row: their font grows with the text size.
+    const int weekdayHeight = MonthLayout::weekdayRowHeight(s);
+    const bool weekdaysShow = height >= header + weekdayHeight && columns.cellWidth >= minimumLabel;
     for (int index = 0; index < m_weekdayLabels.size(); ++index) {
         m_weekdayLabels[index]->setGeometry(
-            QRectF(columns.firstDayX() + index * columns.cellWidth, header, columns.cellWidth, 14).toRect());
+            QRectF(columns.firstDayX() + index * columns.cellWidth, header, columns.cellWidth, weekdayHeight)
+                .toRect());
         m_weekdayLabels[index]->setVisible(weekdaysShow);
     }
     const int weeks = m_grid ? int(m_grid->weeks.size()) : 6;
