@@ -84,6 +84,9 @@ double textHeightFor(int lines, const QFont& font) {
 }
 
 void setTextColor(QLabel* label, const QColor& color) {
+    // Rows are filled again and again; an unchanged colour costs nothing then.
+    if (label->palette().color(QPalette::WindowText) == color)
+        return;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
