@@ -2653,11 +2653,38 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(
                 ask(channel, id++, "panel.state").result == brindlet::JSONValue("closed"), 10000);
             QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+            // A pane is shown once its header tells of it: the General form, then a summary
+            // other than the pane's before. A click that only raised the window is made again.
+            const auto summary = [&] {
+                const brindlet::RemoteResponse answer = ask(channel, id++, "ui.texts");
+                for (const brindlet::JSONValue& entry :
+                     answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                    if (entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue) ==
+                        QStringLiteral("settings.header.summary"))
+                        return entry[QStringLiteral("text")]
+                            .and_then(&brindlet::JSONValue::stringValue)
+                            .value_or(QString());
+                return QString();
+            };
+            QString before;
             for (const char* pane : {"general", "profiles", "shortcuts"}) {
                 const QByteArray name = QByteArray("settings.pane.") + pane;
-                std::optional<QPoint> row;
-                QTRY_VERIFY_WITH_TIMEOUT((row = widgetCentre(channel, id++, name.constData())), 10000);
-                click(display.get(), *row);
+                const bool general = qstrcmp(pane, "general") == 0;
+                QElapsedTimer sinceClick;
+                const auto shown = [&] {
+                    if (general ? bool(widgetRect(channel, id++, "settings.form.general"))
+                                : !summary().isEmpty() && summary() != before)
+                        return true;
+                    if (sinceClick.isValid() && sinceClick.elapsed() < 1500)
+                        return false;
+                    if (const std::optional<QPoint> row = widgetCentre(channel, id++, name.constData())) {
+                        click(display.get(), *row);
+                        sinceClick.start();
+                    }
+                    return false;
+                };
+                QVERIFY(QTest::qWaitFor(shown, 20000));
+                before = summary();
                 std::optional<QRect> window;
                 QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(channel, id++, "settings")), 10000);
                 shoot(channel, QStringLiteral("settings-") + QString::fromLatin1(pane), look, *window);
