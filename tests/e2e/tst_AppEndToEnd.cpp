@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
+#include "core/Look/Contrast.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
@@ -869,6 +870,70 @@ ColourMarks colourMarks(const QImage& image, const QColor& colour) {
         }
     }
     return marks;
+}
+
+// How far the colour that stands out most in the area is from its ground (the colour most of the
+// area shows), as a contrast ratio.
+double standOut(const QImage& shot, const QRect& area) {
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shot.pixel(x, y) & 0xffffff];
+    if (counts.isEmpty())
+        return 1;
+    QRgb ground = counts.cbegin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    const auto rgb = [](QRgb pixel) {
+        return brindlet::Contrast::RGB::fromBytes(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, brindlet::Contrast::ratio(rgb(ground), rgb(it.key())));
+    return best;
+}
+
+// What is wrong with the texts the application shows inside `view` (X server coordinates) in the
+// shot of that view: a text under 3:1 against its ground, or a widget lower than its lines.
+QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QImage& shot,
+                       const QRect& view) {
+    QStringList faults;
+    const brindlet::RemoteResponse answer = ask(channel, id, "ui.texts");
+    if (!answer.ok)
+        return {QStringLiteral("ui.texts: ") + QString::fromStdString(answer.error.value_or(""))};
+    for (const brindlet::JSONValue& entry :
+         answer.result.arrayValue().value_or(brindlet::JSONValue::Array{})) {
+        const auto number = [&](const brindlet::JSONValue& value, const char* key) {
+            const auto found = value[QString::fromLatin1(key)];
+            return found ? found->doubleValue().value_or(0) : 0.0;
+        };
+        const brindlet::JSONValue rectValue = entry[QStringLiteral("rect")].value_or(nullptr);
+        const QRect rect = QRectF(number(rectValue, "x"), number(rectValue, "y"), number(rectValue, "w"),
+                                  number(rectValue, "h"))
+                               .toRect();
+        if (!view.contains(rect.center()))
+            continue;
+        const QString text =
+            entry[QStringLiteral("text")].and_then(&brindlet::JSONValue::stringValue).value_or(QString());
+        const QString name =
+            entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue).value_or(QString());
+        const QString what = QStringLiteral("\"%1\" (%2)")
+                                 .arg(text.left(40).replace(QLatin1Char('\n'), QLatin1Char('|')), name);
+        if (number(entry, "needed") > number(entry, "height"))
+            faults.append(QStringLiteral("%1 needs %2 px, has %3")
+                              .arg(what)
+                              .arg(number(entry, "needed"))
+                              .arg(number(entry, "height")));
+        // Partly scrolled away, the text may lie in the part not shown.
+        const bool whole =
+            entry[QStringLiteral("whole")].and_then(&brindlet::JSONValue::boolValue).value_or(false);
+        const double contrast = whole ? standOut(shot, rect.translated(-view.topLeft())) : 3;
+        if (contrast < 3)
+            faults.append(QStringLiteral("%1 stands out %2:1").arg(what).arg(contrast, 0, 'f', 2));
+    }
+    return faults;
 }
 
 } // namespace
@@ -2491,6 +2556,243 @@ private slots:
         again.terminate();
         QVERIFY(again.process().waitForFinished(20000));
         QVERIFY(welcomeNotes().isEmpty());
+    }
+    // Every view in light and dark, at Standard and Larger, as a user sees it on the X server:
+    // three looks by live switches of the General pane's settings, the fourth after a restart.
+    // Each text reaches 3:1 against its ground and has the height its lines need.
+    void everyViewIsReadableInEveryLook() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QDir data(QFileInfo(path).dir().filePath(QStringLiteral("..")));
+        QVERIFY(writeFile(data.filePath(QStringLiteral("Files/README.md")), "# Read me\n"));
+        QVERIFY(writeFile(data.filePath(QStringLiteral("Notes/Trip.md")),
+                          "# Trip to the coast\n\nPack the **tent**, the stove and a map.\n"));
+
+        const brindlet::test::LoopbackSite site([](const brindlet::test::LoopbackSite::Request&,
+                                                   const brindlet::test::LoopbackSite::Reply& reply) {
+            reply(brindlet::test::LoopbackSite::page(
+                "<html><body><h1>Harbour times</h1><p>The ferry leaves at noon.</p></body></html>"));
+        });
+        QJsonObject values = settings(path);
+        showPages(values, {{QStringLiteral("Harbour"), site.address()}});
+        QJsonArray visible{QStringLiteral("clipboard"), QStringLiteral("notes"), QStringLiteral("files"),
+                           QStringLiteral("calendar")};
+        visible.append(values.value(QStringLiteral("columns.visible")).toArray().first());
+        values.insert(QStringLiteral("columns.visible"), visible);
+        values.insert(QStringLiteral("look.theme"), QStringLiteral("light"));
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("clipboard.hideClips"), false);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+
+        QStringList faults;
+        std::int64_t id = 1;
+        const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
+                               const QRect& area) {
+            // Still for 300 ms: a text field's caret blinks every 500.
+            QImage shot;
+            QElapsedTimer unchanged;
+            const bool settled = QTest::qWaitFor(
+                [&] {
+                    const QImage now = screenshot(display.get(), area);
+                    if (now != shot || !unchanged.isValid()) {
+                        shot = now;
+                        unchanged.start();
+                    }
+                    return unchanged.elapsed() >= 300;
+                },
+                10000);
+            if (!settled) {
+                faults.append(QStringLiteral("%1 %2 never settled").arg(view, look));
+                return;
+            }
+            shot.save(brindlet::test::artifactsPath(QStringLiteral("look-%1-%2.png").arg(view, look)));
+            for (const QString& fault : textFaults(channel, id++, shot, area))
+                faults.append(QStringLiteral("%1 %2: %3").arg(view, look, fault));
+        };
+        const auto openByWheel = [&](brindlet::LineChannel& channel) {
+            return QTest::qWaitFor(
+                [&] {
+                    if (ask(channel, id++, "panel.state").result == brindlet::JSONValue("open"))
+                        return true;
+                    XTestFakeMotionEvent(display.get(), 0, width / 2, 0, CurrentTime);
+                    XTestFakeButtonEvent(display.get(), 5, True, CurrentTime);
+                    XTestFakeButtonEvent(display.get(), 5, False, CurrentTime);
+                    XSync(display.get(), False);
+                    return QTest::qWaitFor(
+                        [&] {
+                            return ask(channel, id++, "panel.state").result == brindlet::JSONValue("open");
+                        },
+                        3000);
+                },
+                20000);
+        };
+        const auto shootAll = [&](brindlet::LineChannel& channel, const QString& look) {
+            QVERIFY(openByWheel(channel));
+            if (!widgetRect(channel, id++, "clipboard.clip.text"))
+                faults.append(look + QStringLiteral(": no clip shows"));
+            for (const char* column : {"clipboard", "notes", "files", "calendar", "page:c-harbour"}) {
+                const QByteArray name = QByteArray("column.") + column;
+                std::optional<QRect> rect;
+                QTRY_VERIFY_WITH_TIMEOUT((rect = widgetRect(channel, id++, name.constData())), 20000);
+                shoot(channel, QString::fromLatin1(column).section(u':', 0, 0), look, *rect);
+            }
+            QVERIFY(ask(channel, id++, "panel.close").ok);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                ask(channel, id++, "panel.state").result == brindlet::JSONValue("closed"), 10000);
+            QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+            // A pane is shown once its header tells of it: the General form, then a summary
+            // other than the pane's before. A click that only raised the window is made again.
+            const auto summary = [&] {
+                const brindlet::RemoteResponse answer = ask(channel, id++, "ui.texts");
+                for (const brindlet::JSONValue& entry :
+                     answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                    if (entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue) ==
+                        QStringLiteral("settings.header.summary"))
+                        return entry[QStringLiteral("text")]
+                            .and_then(&brindlet::JSONValue::stringValue)
+                            .value_or(QString());
+                return QString();
+            };
+            QString before;
+            for (const char* pane : {"general", "profiles", "shortcuts"}) {
+                const QByteArray name = QByteArray("settings.pane.") + pane;
+                const bool general = qstrcmp(pane, "general") == 0;
+                QElapsedTimer sinceClick;
+                const auto shown = [&] {
+                    if (general ? bool(widgetRect(channel, id++, "settings.form.general"))
+                                : !summary().isEmpty() && summary() != before)
+                        return true;
+                    if (sinceClick.isValid() && sinceClick.elapsed() < 1500)
+                        return false;
+                    if (const std::optional<QPoint> row = widgetCentre(channel, id++, name.constData())) {
+                        click(display.get(), *row);
+                        sinceClick.start();
+                    }
+                    return false;
+                };
+                QVERIFY(QTest::qWaitFor(shown, 20000));
+                before = summary();
+                std::optional<QRect> window;
+                QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(channel, id++, "settings")), 10000);
+                shoot(channel, QStringLiteral("settings-") + QString::fromLatin1(pane), look, *window);
+            }
+            keys.chord({XK_Alt_L, XK_F4});
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "settings"), 10000);
+            QCOMPARE(call(QStringLiteral("OpenHistory")).type(), QDBusMessage::ReplyMessage);
+            std::optional<QRect> history;
+            QTRY_VERIFY_WITH_TIMEOUT((history = widgetRect(channel, id++, "historyWindow")), 10000);
+            shoot(channel, QStringLiteral("history"), look, *history);
+            keys.chord({XK_Escape});
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "historyWindow"), 10000);
+        };
+        const auto set = [&](brindlet::LineChannel& channel, const char* name, const char* value) {
+            const brindlet::RemoteResponse answer =
+                ask(channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{QStringLiteral("name"), QString::fromLatin1(name)},
+                                                {QStringLiteral("value"), QString::fromLatin1(value)}});
+            return answer.ok;
+        };
+
+        {
+            brindlet::EdsCalendarSource store;
+            QVERIFY2(awaited(store.requestAccess()) == brindlet::CalendarAccess::fullAccess,
+                     "Evolution Data Server did not answer on the session bus");
+            // Later today, so that it shows a time line and never as past.
+            QDateTime soon = QDateTime::currentDateTime().addSecs(3600);
+            if (soon.date() != QDate::currentDate())
+                soon = QDateTime::currentDateTime().addSecs(120);
+            const brindlet::EventDraft party{QStringLiteral("Grandmother's ninetieth birthday party"),
+                                             soon,
+                                             soon.addSecs(3600),
+                                             false,
+                                             std::nullopt,
+                                             QStringLiteral("system-calendar"),
+                                             {},
+                                             std::nullopt};
+            const auto saved = awaited(store.saveEvent(party, std::nullopt, brindlet::EditSpan::thisEvent));
+            QVERIFY2(saved && saved->has_value(), "the store did not keep the fixture event");
+        }
+
+        AppProcess app(home.path());
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")},
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+        app.start({QStringLiteral("--remote-control")}, variables, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        {
+            const XclipCopy favourite("Flat 4, 12 Harbour Road");
+            QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(historyPath(path)).contains("Harbour Road"),
+                                     20000);
+        }
+        {
+            const XclipCopy long_(
+                QByteArray("The minutes of the harbour committee, read out in full: ").repeated(12));
+            QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(historyPath(path)).contains("committee"),
+                                     20000);
+        }
+        // The first clip becomes a favourite the way the store keeps one.
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        {
+            QFile file(historyPath(path));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QJsonObject history = QJsonDocument::fromJson(file.readAll()).object();
+            file.close();
+            QJsonArray clips = history.value(QStringLiteral("clips")).toArray();
+            for (qsizetype i = 0; i < clips.size(); ++i) {
+                QJsonObject clip = clips[i].toObject();
+                if (clip.value(QStringLiteral("text")).toString().contains(QStringLiteral("Harbour Road")))
+                    clip.insert(QStringLiteral("favorited"),
+                                double(QDateTime::currentMSecsSinceEpoch()) / 1000);
+                clips[i] = clip;
+            }
+            history.insert(QStringLiteral("clips"), clips);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QJsonDocument(history).toJson());
+        }
+
+        AppProcess live(home.path());
+        live.start({QStringLiteral("--remote-control")}, variables, false);
+        const auto printLiveLog = logOnFailure(live);
+        channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        shootAll(*channel, QStringLiteral("light-standard"));
+        QVERIFY(set(*channel, "look.theme", "dark"));
+        shootAll(*channel, QStringLiteral("dark-standard"));
+        QVERIFY(set(*channel, "look.theme", "light"));
+        QVERIFY(set(*channel, "look.textSize", "larger"));
+        shootAll(*channel, QStringLiteral("light-larger"));
+        QVERIFY(set(*channel, "look.theme", "dark"));
+        live.terminate();
+        QVERIFY(live.process().waitForFinished(30000));
+        QCOMPARE(settings(path).value(QStringLiteral("look.theme")).toString(), QStringLiteral("dark"));
+
+        AppProcess restarted(home.path());
+        restarted.start({QStringLiteral("--remote-control")}, variables, false);
+        const auto printRestartedLog = logOnFailure(restarted);
+        channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        shootAll(*channel, QStringLiteral("dark-larger"));
+        QFile list(brindlet::test::artifactsPath(QStringLiteral("look-faults.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write(faults.join(QLatin1Char('\n')).toUtf8());
+        list.close();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

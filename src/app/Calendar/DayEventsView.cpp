@@ -5,6 +5,7 @@
 #include "app/Calendar/EventRowView.h"
 #include "app/Calendar/NowLineView.h"
 #include "app/Calendar/ReminderRowView.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/DayListRules.h"
@@ -12,18 +13,38 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace brindlet {
 
 namespace {
 
-constexpr int headerHeight = 34;
+// The title's band grows with the text size, so that the title keeps its whole line.
+int headerHeight() {
+    return int(std::lround(34 * Theme::textScale()));
+}
 
 } // namespace
+
+// The band under the day's title takes the column's colour anew with every change of the look.
+void DayEventsView::fillHeader() {
+    if (m_inPopover)
+        return;
+    QPalette background = m_header->palette();
+    background.setColor(QPalette::Window, Theme::columnBackground(this));
+    m_header->setPalette(background);
+}
+
+void DayEventsView::changeEvent(QEvent* event) {
+    SlimScrollView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        fillHeader();
+}
 
 DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     : SlimScrollView(parent), m_inPopover(inPopover), m_stack(new QWidget), m_header(new QWidget),
@@ -48,7 +69,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     //: Calendar: a day without events
     m_emptyLabel->setText(tr("No events"));
     m_emptyLabel->setFont(Theme::font(11));
-    CalendarColors::setTextColor(m_emptyLabel, Theme::color(ThemePalette::quietText(), this));
+    TextTint::apply(m_emptyLabel, ThemePalette::quietText());
     m_nowLine->hide();
     if (inPopover) {
         m_header->setParent(m_stack);
@@ -56,9 +77,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
         // The title stays put while the rows scroll beneath it.
         m_header->setParent(this);
         m_header->setAutoFillBackground(true);
-        QPalette background = m_header->palette();
-        background.setColor(QPalette::Window, Theme::columnBackground(this));
-        m_header->setPalette(background);
+        fillHeader();
     }
     m_header->show();
 }
@@ -171,7 +190,7 @@ int DayEventsView::fittingHeight(int width) const {
     Q_UNUSED(width);
     if (m_rows.isEmpty())
         return 62;
-    int height = headerHeight;
+    int height = headerHeight();
     for (const DayRowView* row : m_rows)
         height += row->preferredHeight() + 2;
     return height + 8;
@@ -184,17 +203,18 @@ void DayEventsView::resizeEvent(QResizeEvent* event) {
 
 void DayEventsView::place() {
     const int width = viewport()->width();
-    m_header->setGeometry(0, 0, width, headerHeight);
+    m_header->setGeometry(0, 0, width, headerHeight());
     const QSize button(m_newButton->sizeHint().width(), std::min(m_newButton->sizeHint().height(), 28));
     const bool buttonShows = m_inPopover || width - 28 - button.width() >= 72;
     m_newButton->setVisible(buttonShows);
-    m_newButton->setGeometry(width - 10 - button.width(), (headerHeight - button.height()) / 2,
+    m_newButton->setGeometry(width - 10 - button.width(), (headerHeight() - button.height()) / 2,
                              button.width(), button.height());
     const int right = buttonShows ? m_newButton->x() : width - 10;
-    m_dayLabel->setGeometry(12, 8, std::max(0, right - 18), 17);
+    const int titleHeight = int(std::lround(17 * Theme::textScale()));
+    m_dayLabel->setGeometry(12, (headerHeight() - titleHeight) / 2, std::max(0, right - 18), titleHeight);
 
     const int rowWidth = std::max(width - 12, 0);
-    int y = headerHeight;
+    int y = headerHeight();
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         if (m_nowIndex && *m_nowIndex == index) {
             m_nowLine->setGeometry(6, y - 1, rowWidth, 8);

@@ -43,9 +43,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void place();
+    void fillHeader();
 
     const bool m_inPopover;
     CalendarColumnActions* m_controller = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Calendar/EventRowView.h"
 
 #include "app/Calendar/CalendarColors.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/EventDragPayload.h"
@@ -22,14 +23,13 @@ EventRowView::EventRowView(QWidget* parent)
     : DayRowView(parent), m_time(new QLabel(this)), m_title(new QLabel(this)), m_place(new QLabel(this)),
       m_join(new QPushButton(this)) {
     setObjectName(QStringLiteral("calendar.event"));
-    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
     QFont digits = Theme::font(11);
     digits.setStyleHint(QFont::Monospace);
     m_time->setFont(digits);
-    CalendarColors::setTextColor(m_time, quiet);
+    TextTint::apply(m_time, ThemePalette::quietText());
     m_title->setFont(Theme::font(12, QFont::Medium));
     m_place->setFont(Theme::font(10.5));
-    CalendarColors::setTextColor(m_place, quiet);
+    TextTint::apply(m_place, ThemePalette::quietText());
     //: Button: joins an online meeting
     m_join->setText(tr("Join"));
     m_join->setObjectName(QStringLiteral("calendar.event.join"));
@@ -68,8 +68,6 @@ void EventRowView::configure(const CalendarEvent& event, const QColor& color, co
     m_barColor = color;
     if (past || event.isDeclined)
         m_barColor.setAlphaF(0.35f);
-    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
-
     if (!timeFormat)
         timeFormat = DateFormatters::shortTime();
     const auto time = [&timeFormat](const QDateTime& moment) { return timeFormat->format(moment); };
@@ -85,8 +83,10 @@ void EventRowView::configure(const CalendarEvent& event, const QColor& color, co
     }
     //: Calendar: the name of an event without a title
     m_title->setText(event.title.isEmpty() ? tr("New Event") : event.title);
-    CalendarColors::setTextColor(m_title,
-                                 past || event.isDeclined ? quiet : palette().color(QPalette::WindowText));
+    if (past || event.isDeclined)
+        TextTint::apply(m_title, ThemePalette::quietText());
+    else
+        TextTint::clear(m_title);
 
     const auto link = event.callLink();
     m_hasCallLink = link.has_value();

@@ -7,6 +7,7 @@
 #include "app/Calendar/MonthPickerView.h"
 #include "app/Calendar/MonthSlideView.h"
 #include "app/Calendar/MonthTitleButton.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
@@ -68,7 +69,6 @@ MonthView::MonthView(QWidget* parent)
         else
             showMonthPicker();
     };
-    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
     const QLocale locale;
     const Qt::DayOfWeek first = locale.firstDayOfWeek();
     for (int index = 0; index < 7; ++index) {
@@ -76,7 +76,7 @@ MonthView::MonthView(QWidget* parent)
         auto* label = new QLabel(locale.standaloneDayName(weekday, QLocale::NarrowFormat), this);
         label->setFont(Theme::font(10, QFont::Medium));
         label->setAlignment(Qt::AlignCenter);
-        CalendarColors::setTextColor(label, quiet);
+        TextTint::apply(label, ThemePalette::quietText());
         m_weekdayLabels.append(label);
     }
 }
@@ -112,12 +112,11 @@ void MonthView::fill(const MonthGrid& grid, const QDateTime& selected, const QLi
         const int weekday = (int(calendar.firstWeekday()) - 1 + index) % 7 + 1;
         m_weekdayLabels[index]->setText(locale.standaloneDayName(weekday, QLocale::NarrowFormat));
     }
-    const QColor quiet = Theme::color(ThemePalette::quietText(), this);
     while (m_weekLabels.size() < grid.weeks.size()) {
         auto* label = new QLabel(this);
         label->setFont(Theme::font(9));
         label->setAlignment(Qt::AlignCenter);
-        CalendarColors::setTextColor(label, quiet);
+        TextTint::apply(label, ThemePalette::quietText());
         m_weekLabels.append(label);
     }
     QPointer<MonthView> self(this);
@@ -230,10 +229,13 @@ void MonthView::layoutAll() {
     for (QLabel* label : m_weekdayLabels)
         widest = std::max(widest, label->sizeHint().width());
     const double minimumLabel = std::max(widest + 1, 16);
-    const bool weekdaysShow = height >= header + 14 && columns.cellWidth >= minimumLabel;
+    // As high as their row: their font grows with the text size.
+    const int weekdayHeight = MonthLayout::weekdayRowHeight(s);
+    const bool weekdaysShow = height >= header + weekdayHeight && columns.cellWidth >= minimumLabel;
     for (int index = 0; index < m_weekdayLabels.size(); ++index) {
         m_weekdayLabels[index]->setGeometry(
-            QRectF(columns.firstDayX() + index * columns.cellWidth, header, columns.cellWidth, 14).toRect());
+            QRectF(columns.firstDayX() + index * columns.cellWidth, header, columns.cellWidth, weekdayHeight)
+                .toRect());
         m_weekdayLabels[index]->setVisible(weekdaysShow);
     }
     const int weeks = m_grid ? int(m_grid->weeks.size()) : 6;

@@ -92,6 +92,16 @@ void ClipListView::apply(const QList<Clip>& clips, const std::optional<QString>&
     layoutRows();
 }
 
+void ClipListView::makeAnew() {
+    // After the rows' fonts have been scaled: each row is placed and laid out again.
+    QTimer::singleShot(0, this, [this] {
+        computeTops();
+        for (ClipTableRowView* view : std::as_const(m_pool))
+            view->setProperty("row", -1);
+        layoutRows();
+    });
+}
+
 void ClipListView::computeTops() {
     m_tops.resize(m_clips.size() + 1);
     double top = 0;

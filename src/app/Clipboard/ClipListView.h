@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Look/MadeAnewAtTextSize.h"
 #include "app/Look/SlimScrollView.h"
 #include "core/Clipboard/Clip.h"
 
@@ -23,7 +24,7 @@ class ClipboardController;
 // is followed by press, move and release handlers: a short press is a click, a move lifts the row
 // for reordering where the list may be reordered, and a move out of the list (or any move where it
 // may not) drags the clip out to the column's tabs.
-class ClipListView : public SlimScrollView {
+class ClipListView : public SlimScrollView, public MadeAnewAtTextSize {
     Q_OBJECT
 
 public:
@@ -32,6 +33,9 @@ public:
 
     explicit ClipListView(QWidget* parent = nullptr);
     ~ClipListView() override;
+
+    // Rows are round(52 × s) high: the places of the rows change with the text size.
+    void makeAnew() override;
 
     void setController(ClipboardController* controller);
     ClipboardController* controller() const { return m_controller; }

@@ -14,6 +14,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -83,6 +84,9 @@ double textHeightFor(int lines, const QFont& font) {
 }
 
 void setTextColor(QLabel* label, const QColor& color) {
+    // Rows are filled again and again; an unchanged colour costs nothing then.
+    if (label->palette().color(QPalette::WindowText) == color)
+        return;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -114,10 +118,8 @@ ClipRowView::ClipRowView(QWidget* parent) : QWidget(parent) {
     m_bars = new RedactionBars(m_content);
     m_bars->hide();
     m_detailLabel = makeLineLabel(m_content, 10, QFont::Normal);
-    setTextColor(m_detailLabel, Theme::color(ThemePalette::quietText(), this));
     m_nameTag = makeLineLabel(m_content, 10, QFont::DemiBold);
     m_nameTag->setObjectName(QStringLiteral("clipboard.clip.name"));
-    setTextColor(m_nameTag, palette().color(QPalette::Highlight));
     m_starButton = new QToolButton(this);
     m_starButton->setAutoRaise(true);
     m_starButton->setFocusPolicy(Qt::NoFocus);
@@ -129,8 +131,27 @@ ClipRowView::ClipRowView(QWidget* parent) : QWidget(parent) {
     //: Shown a moment on a clip that went back onto the clipboard
     m_copiedLabel = new QLabel(tr("Copied"), this);
     m_copiedLabel->setFont(systemFont(11, QFont::DemiBold));
-    setTextColor(m_copiedLabel, palette().color(QPalette::Highlight));
     m_copiedLabel->hide();
+    applyColors();
+}
+
+// Resolved again at every change of the look: a colour taken once would stay light or dark.
+void ClipRowView::applyColors() {
+    QColor textColor = palette().color(QPalette::WindowText);
+    if (m_isConcealed)
+        textColor = Theme::color(ThemePalette::quietText(), this);
+    else if (m_kind == ClipKind::link)
+        textColor = palette().color(QPalette::Link);
+    setTextColor(m_textLabel, textColor);
+    setTextColor(m_detailLabel, Theme::color(ThemePalette::quietText(), this));
+    setTextColor(m_nameTag, palette().color(QPalette::Highlight));
+    setTextColor(m_copiedLabel, palette().color(QPalette::Highlight));
+}
+
+void ClipRowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
 }
 
 void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& service, const QDateTime& now) {
@@ -150,12 +171,7 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
     // The preview is made once: it walks the clip's text.
     const QString preview = clip.isConcealed ? QString() : clip.preview();
     m_text = shownText(clip, preview);
-    QColor textColor = palette().color(QPalette::WindowText);
-    if (clip.isConcealed)
-        textColor = Theme::color(ThemePalette::quietText(), this);
-    else if (clip.kind == ClipKind::link)
-        textColor = palette().color(QPalette::Link);
-    setTextColor(m_textLabel, textColor);
+    applyColors();
 
     QStringList detail;
     if (clip.sourceName)

@@ -108,8 +108,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyState();
+    void applyColors();
     void makeActionButtons();
     void layoutRow();
     void showThumbnail(const Clip& clip, ClipboardService& service);

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -186,6 +187,15 @@ QList<ClipRowView*> HistoryClipList::shownRows() const {
 void HistoryClipList::refreshRows() {
     m_shown.fill(-1);
     placeRows();
+}
+
+void HistoryClipList::makeAnew() {
+    m_heights.clear();
+    // After the rows' fonts have been scaled: each row lays its lines out again.
+    QTimer::singleShot(0, this, [this] {
+        m_shown.fill(-1);
+        relayout();
+    });
 }
 
 void HistoryClipList::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Clipboard/Clip.h"
 
 #include <QAbstractScrollArea>
@@ -16,7 +17,7 @@ class ClipTableRowView;
 // The history window's list of clips, in the clipboard column's rows. Only the rows in view have
 // widgets, reused as the list scrolls. A row's height is estimated until the row comes into view,
 // when it is measured once per width and content and then kept; the scroll range follows.
-class HistoryClipList : public QAbstractScrollArea {
+class HistoryClipList : public QAbstractScrollArea, public MadeAnewAtTextSize {
     Q_OBJECT
 
 public:
@@ -48,6 +49,8 @@ public:
     QList<ClipRowView*> shownRows() const;
     // Shows every row in view anew (after a change their clips do not tell of, such as a setting).
     void refreshRows();
+    // The heights kept were measured at the old text size.
+    void makeAnew() override;
     // How many heights were measured since the list was made.
     qsizetype measuredCount() const { return m_measured; }
 

@@ -7,7 +7,11 @@
 #include "core/Settings/SettingsStore.h"
 #include "platform/Dialogs/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 
 namespace brindlet {
@@ -54,8 +58,12 @@ RemoteResponse RemoteCommands::answer(const RemoteRequest& request) {
         return setting(request);
     if (command == "dialogs.record")
         return RemoteResponse::success(request.id, dialogRecord());
+    if (command == "settings.set")
+        return setSetting(request);
     if (command == "ui.rect")
         return widgetRect(request);
+    if (command == "ui.texts")
+        return RemoteResponse::success(request.id, visibleTexts());
     return RemoteResponse::failure(request.id, "unknown command");
 }
 
@@ -83,6 +91,73 @@ RemoteResponse RemoteCommands::setting(const RemoteRequest& request) {
                                        stored && key.accepts(*stored) ? *stored : key.defaultJSON());
     }
     return RemoteResponse::failure(request.id, "unknown setting: " + name->toStdString());
+}
+
+// Written as a settings pane writes it: only a value the key accepts.
+RemoteResponse RemoteCommands::setSetting(const RemoteRequest& request) {
+    const std::optional<QString> name = nameArgument(request);
+    const auto value = request.args[QStringLiteral("value")];
+    if (!name || !value)
+        return RemoteResponse::failure(request.id, "settings.set needs a name and a value");
+    for (const AnySettingKey& key : Setting::all()) {
+        if (key.name() != *name)
+            continue;
+        if (!key.accepts(*value))
+            return RemoteResponse::failure(request.id, "refused value for " + name->toStdString());
+        m_app.settings().setRawValue(*value, key.name());
+        return RemoteResponse::success(request.id);
+    }
+    return RemoteResponse::failure(request.id, "unknown setting: " + name->toStdString());
+}
+
+// Every text on screen in a label or a button: where it shows (X server coordinates, the part
+// not clipped away), its widget's height and the height its lines need.
+JSONValue RemoteCommands::visibleTexts() {
+    JSONValue::Array texts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowOpacity() < 1)
+            continue;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (text.trimmed().isEmpty() || !widget->isVisible() || shown.isEmpty())
+                continue;
+            // A line fits once its glyphs above the baseline do; only the last line's
+            // descent may be clipped.
+            const QMargins margins = widget->contentsMargins();
+            const QFontMetrics metrics(widget->font());
+            int needed = metrics.ascent();
+            if (auto* label = qobject_cast<QLabel*>(widget); label && label->wordWrap())
+                needed = label->heightForWidth(label->width()) - metrics.descent();
+            else if (qobject_cast<QLabel*>(widget))
+                needed = int(text.count(QLatin1Char('\n'))) * metrics.lineSpacing() + metrics.ascent() +
+                         margins.top() + margins.bottom();
+            // The part its parents leave it: a row lower than its lines cuts them; scrolling may.
+            QRect kept = widget->rect();
+            for (QWidget* child = widget; !child->isWindow() && child->parentWidget();
+                 child = child->parentWidget()) {
+                QWidget* parent = child->parentWidget();
+                auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+                if (area && area->viewport() == parent)
+                    break;
+                kept &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
+            }
+            JSONValue::Object entry{
+                {QStringLiteral("text"), text},
+                {QStringLiteral("name"), widget->objectName()},
+                {QStringLiteral("rect"),
+                 JSONValue::rect(QRectF(widget->mapToGlobal(shown.topLeft()), shown.size()))},
+                {QStringLiteral("height"), double(kept.height())},
+                {QStringLiteral("whole"), shown == widget->rect()},
+                {QStringLiteral("needed"), double(needed)}};
+            texts.append(entry);
+        }
+    }
+    return texts;
 }
 
 JSONValue RemoteCommands::dialogRecord() {

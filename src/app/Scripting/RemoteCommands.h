@@ -19,7 +19,9 @@ private:
     JSONValue panelColumns();
     RemoteResponse setting(const RemoteRequest& request);
     JSONValue dialogRecord();
+    RemoteResponse setSetting(const RemoteRequest& request);
     RemoteResponse widgetRect(const RemoteRequest& request);
+    JSONValue visibleTexts();
 
     AppController& m_app;
 };

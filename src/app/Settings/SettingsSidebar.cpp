@@ -1,5 +1,6 @@
 #include "app/Settings/SettingsSidebar.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsSidebarRow.h"
@@ -24,9 +25,7 @@ const QSet<QString> keyboardPanes{QStringLiteral("shortcuts")};
 QLabel* quiet(const QString& text, double points, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(settingsFont(points, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-    label->setPalette(palette);
+    TextTint::apply(label, SettingsLook::detail());
     return label;
 }
 
