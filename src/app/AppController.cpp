@@ -214,7 +214,7 @@ void AppController::start() {
     m_calendar = add<CalendarModule>(m_platform);
     m_calendar->setClipboard(&m_clipboard->service().monitor());
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_clipboard, m_pages);
+    m_notes = add<NotesModule>(m_platform.language, m_clipboard, m_pages);
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
