@@ -1,6 +1,7 @@
 #include "app/Settings/ClipboardPane.h"
 
 #include "app/Look/Theme.h"
+#include "app/Look/WrappingRow.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ClipboardPaneModel.h"
 #include "app/Settings/SettingBinding.h"
@@ -34,11 +35,10 @@ QWidget* menuRow(SettingsStore& settings, const SettingKey<qint64>& key, const Q
 
 QWidget* buttonLine(const QList<QWidget*>& buttons) {
     auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Buttons that do not fit on one line go onto the next.
+    auto* layout = new WrappingRow(line);
     for (QWidget* button : buttons)
         layout->addWidget(button);
-    layout->addStretch(1);
     return line;
 }
 

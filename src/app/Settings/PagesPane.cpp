@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Look/TruncateOnOneLine.h"
+#include "app/Settings/AddRowButton.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/PageColumnsList.h"
 #include "app/Settings/PagesPaneModel.h"
@@ -77,14 +78,9 @@ QList<SettingsSection> PagesPane::sections() {
         rows.append(m_list);
     }
     if (!m_adding) {
-        auto* add = new QToolButton;
+        auto* add = new AddRowButton(tr("Add Page"), tr("a web address as a tool"));
         add->setObjectName(QStringLiteral("pages.addRow"));
-        add->setAutoRaise(true);
-        add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        add->setIcon(Theme::symbol(QStringLiteral("plus"), 16, QFont::Normal, {},
-                                   Theme::chosenStrong(ColourWash::none, add)));
-        add->setText(tr("Add Page") + QStringLiteral("   ") + tr("a web address as a tool"));
-        connect(add, &QToolButton::clicked, this, [this] { setAdding(true); });
+        connect(add, &QPushButton::clicked, this, [this] { setAdding(true); });
         rows.append(add);
         m_address = nullptr;
         m_name = nullptr;

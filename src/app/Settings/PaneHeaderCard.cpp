@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsTile.h"
 #include "core/Look/SettingsLook.h"
 
@@ -33,9 +34,7 @@ PaneHeaderCard::PaneHeaderCard(const SettingsPane& pane, QWidget* parent)
     summary->setObjectName(QStringLiteral("settings.header.summary"));
     summary->setFont(settingsFont(12));
     summary->setWordWrap(true);
-    QPalette quiet = summary->palette();
-    quiet.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), this));
-    summary->setPalette(quiet);
+    SettingsForm::tint(summary, SettingsLook::detail());
     texts->addWidget(summary);
     row->addLayout(texts, 1);
     setMinimumHeight(tile + 28);

@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsForm.h"
 #include "core/Look/SettingsLook.h"
 
 #include <QLabel>
@@ -21,9 +22,7 @@ SettingLabel::SettingLabel(const QString& title, const QString& detail, QWidget*
         m_detail = new QLabel(detail, this);
         m_detail->setFont(settingsFont(11));
         m_detail->setWordWrap(true);
-        QPalette palette = m_detail->palette();
-        palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), this));
-        m_detail->setPalette(palette);
+        SettingsForm::tint(m_detail, SettingsLook::detail());
         layout->addWidget(m_detail);
     }
     setAccessibleName(detail.isEmpty() ? title : title + QStringLiteral(", ") + detail);

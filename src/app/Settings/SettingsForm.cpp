@@ -4,6 +4,7 @@
 #include "app/Settings/GroupDivider.h"
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsRowLayout.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/SettingsNavigation.h"
 
@@ -51,10 +52,47 @@ QLabel* SettingsForm::detailLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+namespace {
+
+// Keeps a label's text colour resolved for the appearance it is drawn in, also after a live switch
+// between light and dark: a colour fixed once would stay the old appearance's.
+class TintKeeper final : public QObject {
+public:
+    TintKeeper(AdaptiveColor color, QLabel* label) : QObject(label), m_color(color) {
+        setObjectName(QStringLiteral("settings.tint"));
+        label->installEventFilter(this);
+    }
+
+    void setColor(const AdaptiveColor& color) { m_color = color; }
+
+    void apply(QLabel* label) const {
+        const QColor wanted = Theme::color(m_color, label);
+        if (label->palette().color(QPalette::WindowText) == wanted)
+            return;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, wanted);
+        label->setPalette(palette);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            apply(static_cast<QLabel*>(watched));
+        return false;
+    }
+
+private:
+    AdaptiveColor m_color;
+};
+
+} // namespace
+
 void SettingsForm::tint(QLabel* label, const AdaptiveColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(color, label));
-    label->setPalette(palette);
+    auto* keeper = label->findChild<TintKeeper*>(QStringLiteral("settings.tint"), Qt::FindDirectChildrenOnly);
+    if (keeper)
+        keeper->setColor(color);
+    else
+        keeper = new TintKeeper(color, label);
+    keeper->apply(label);
 }
 
 void SettingsForm::rebuildLater() {
@@ -190,16 +228,10 @@ QWidget* SettingsForm::advancedArea(const QList<SettingsSection>& sections, QWid
 
 QWidget* SettingsForm::row(QWidget* label, QWidget* control) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    label->setParent(row);
-    layout->addWidget(label, 1);
-    layout->addSpacing(12);
-    if (control) {
-        control->setParent(row);
-        layout->addWidget(control, 0, Qt::AlignVCenter);
-    }
+    auto* layout = new SettingsRowLayout(row);
+    layout->setLabel(label);
+    if (control)
+        layout->setControl(control);
     return row;
 }
 

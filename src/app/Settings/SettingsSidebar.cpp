@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsSidebarRow.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/SettingsNavigation.h"
@@ -24,9 +25,7 @@ const QSet<QString> keyboardPanes{QStringLiteral("shortcuts")};
 QLabel* quiet(const QString& text, double points, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(settingsFont(points, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(SettingsLook::detail(), label));
-    label->setPalette(palette);
+    SettingsForm::tint(label, SettingsLook::detail());
     return label;
 }
 
