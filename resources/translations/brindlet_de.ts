@@ -420,7 +420,7 @@
     <message>
         <source>Type a time like 10:30</source>
         <extracomment>Event form: a time field holds no time it understands</extracomment>
-        <translation>Gib eine Zeit wie 10:30 ein</translation>
+        <translation>Geben Sie eine Zeit wie 10:30 ein</translation>
     </message>
     <message>
         <source>1 day</source>
@@ -594,7 +594,7 @@
     </message>
     <message>
         <source>Your settings could not be read, so Brindlet started with standard settings. The old file was kept next to the new one.</source>
-        <translation>Deine Einstellungen konnten nicht gelesen werden, daher ist Brindlet mit den Standardeinstellungen gestartet. Die alte Datei liegt neben der neuen.</translation>
+        <translation>Ihre Einstellungen konnten nicht gelesen werden, daher ist Brindlet mit den Standardeinstellungen gestartet. Die alte Datei liegt neben der neuen.</translation>
     </message>
     <message>
         <source>The settings could not be saved.</source>
@@ -614,7 +614,7 @@
     </message>
     <message>
         <source>Its menu has Settings, Send Feedback and Quit. Without it, start Brindlet again to get here.</source>
-        <translation>Sein Menü enthält Einstellungen, Feedback senden und Beenden. Ohne es startest du Brindlet erneut, um hierher zu kommen.</translation>
+        <translation>Sein Menü enthält Einstellungen, Feedback senden und Beenden. Ohne es starten Sie Brindlet erneut, um hierher zu kommen.</translation>
     </message>
     <message>
         <source>Updates</source>
@@ -662,7 +662,7 @@
     </message>
     <message>
         <source>Every option back to how Brindlet starts. Your pages and folder tabs stay.</source>
-        <translation>Alle Optionen wie beim ersten Start. Deine Seiten und Ordner-Tabs bleiben.</translation>
+        <translation>Alle Optionen wie beim ersten Start. Ihre Seiten und Ordner-Tabs bleiben.</translation>
     </message>
     <message>
         <source>Reset everything</source>
@@ -670,7 +670,7 @@
     </message>
     <message>
         <source>As Brindlet starts: your pages, folder tabs and profiles go too. Notes, files and the clipboard history stay.</source>
-        <translation>Wie beim ersten Start: Auch deine Seiten, Ordner-Tabs und Profile werden entfernt. Notizen, Dateien und der Zwischenablageverlauf bleiben.</translation>
+        <translation>Wie beim ersten Start: Auch Ihre Seiten, Ordner-Tabs und Profile werden entfernt. Notizen, Dateien und der Zwischenablageverlauf bleiben.</translation>
     </message>
     <message>
         <source>Welcome to</source>
@@ -678,7 +678,7 @@
     </message>
     <message>
         <source>Your panel lives hidden under the top edge of the screen. Scroll down at the top edge to open it; scroll up, move the pointer away or press Esc to close it.</source>
-        <translation>Dein Panel wartet verborgen am oberen Bildschirmrand. Scrolle am oberen Rand nach unten, um es zu öffnen; scrolle nach oben, bewege den Zeiger weg oder drücke Esc, um es zu schließen.</translation>
+        <translation>Ihr Panel wartet verborgen am oberen Bildschirmrand. Scrollen Sie am oberen Rand nach unten, um es zu öffnen; scrollen Sie nach oben, bewegen Sie den Zeiger weg oder drücken Sie Esc, um es zu schließen.</translation>
     </message>
     <message>
         <source>Open the Panel</source>
@@ -778,7 +778,7 @@
     </message>
     <message>
         <source>Free: drag a tool by its header next to, above or below another.</source>
-        <translation>Frei: Ziehe ein Werkzeug an seiner Kopfzeile neben, über oder unter ein anderes.</translation>
+        <translation>Frei: Ziehen Sie ein Werkzeug an seiner Kopfzeile neben, über oder unter ein anderes.</translation>
     </message>
     <message>
         <source>Free</source>
@@ -1063,7 +1063,7 @@
     <message>
         <source>“%1” is not moved to the Trash: its text could not be checked. Try again in a moment.</source>
         <extracomment>Notes: a note (its file name) was not deleted because the editor did not answer</extracomment>
-        <translation>„%1“ wird nicht in den Papierkorb gelegt: Ihr Text konnte nicht geprüft werden. Versuche es gleich noch einmal.</translation>
+        <translation>„%1“ wird nicht in den Papierkorb gelegt: Ihr Text konnte nicht geprüft werden. Versuchen Sie es gleich noch einmal.</translation>
     </message>
     <message>
         <source>“%1” is not moved to the Trash: its last changes could not be saved.</source>
@@ -1217,14 +1217,14 @@
         <translation>Jeder Bildschirm</translation>
     </message>
     <message>
-        <source>Screens from %1 pt Wide</source>
-        <extracomment>A width in points</extracomment>
-        <translation>Bildschirme ab %1 pt Breite</translation>
+        <source>Screens from %1 px Wide</source>
+        <extracomment>A width in pixels</extracomment>
+        <translation>Bildschirme ab %1 px Breite</translation>
     </message>
     <message>
-        <source>Screens up to %1 pt Wide</source>
-        <extracomment>A width in points</extracomment>
-        <translation>Bildschirme bis %1 pt Breite</translation>
+        <source>Screens up to %1 px Wide</source>
+        <extracomment>A width in pixels</extracomment>
+        <translation>Bildschirme bis %1 px Breite</translation>
     </message>
     <message>
         <source>Include in %1</source>
@@ -1247,19 +1247,19 @@
 <context>
     <name>ProfileTexts</name>
     <message>
-        <source>≥ %1 pt</source>
-        <extracomment>A profile&apos;s tag: for screens this many points wide or wider</extracomment>
-        <translation>≥ %1 pt</translation>
+        <source>≥ %1 px</source>
+        <extracomment>A profile&apos;s tag: for screens this many pixels wide or wider</extracomment>
+        <translation>≥ %1 px</translation>
     </message>
     <message>
-        <source>≤ %1 pt</source>
-        <extracomment>A profile&apos;s tag: for screens up to this many points wide</extracomment>
-        <translation>≤ %1 pt</translation>
+        <source>≤ %1 px</source>
+        <extracomment>A profile&apos;s tag: for screens up to this many pixels wide</extracomment>
+        <translation>≤ %1 px</translation>
     </message>
     <message>
-        <source>Super</source>
-        <extracomment>The Super (Windows logo) key</extracomment>
-        <translation>Super</translation>
+        <source>Meta</source>
+        <extracomment>The Meta (Super, Windows logo) key, named as in the shortcuts</extracomment>
+        <translation>Meta</translation>
     </message>
     <message>
         <source>Alt</source>
@@ -1331,12 +1331,12 @@
         <translation>eigene %1</translation>
     </message>
     <message>
-        <source>for screens from %1 points</source>
-        <translation>für Bildschirme ab %1 Punkt</translation>
+        <source>for screens from %1 pixels</source>
+        <translation>für Bildschirme ab %1 Pixel</translation>
     </message>
     <message>
-        <source>for screens up to %1 points</source>
-        <translation>für Bildschirme bis %1 Punkt</translation>
+        <source>for screens up to %1 pixels</source>
+        <translation>für Bildschirme bis %1 Pixel</translation>
     </message>
     <message>
         <source>Files settings</source>
@@ -1964,22 +1964,22 @@
     <message>
         <source>Your calendars, here</source>
         <extracomment>Calendar column while the calendar store is first reached: its title</extracomment>
-        <translation>Deine Kalender, hier</translation>
+        <translation>Ihre Kalender, hier</translation>
     </message>
     <message>
         <source>Brindlet can show your calendars here and the next meeting beside its icon in the tray.</source>
         <extracomment>Calendar column while the calendar store is first reached</extracomment>
-        <translation>Brindlet kann hier deine Kalender zeigen und das nächste Meeting neben seinem Symbol im Systembereich.</translation>
+        <translation>Brindlet kann hier Ihre Kalender zeigen und das nächste Meeting neben seinem Symbol im Systembereich.</translation>
     </message>
     <message>
         <source>No access to your calendars</source>
         <extracomment>Calendar column when the calendars cannot be read: its title</extracomment>
-        <translation>Kein Zugriff auf deine Kalender</translation>
+        <translation>Kein Zugriff auf Ihre Kalender</translation>
     </message>
     <message>
         <source>Brindlet reads your calendars through Evolution Data Server, which is not running or not installed.</source>
         <extracomment>Calendar column when the calendars cannot be read</extracomment>
-        <translation>Brindlet liest deine Kalender über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
+        <translation>Brindlet liest Ihre Kalender über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
     </message>
     <message>
         <source>Try Again</source>
@@ -2056,7 +2056,7 @@
     </message>
     <message>
         <source>The calendars you haven&apos;t hidden</source>
-        <translation>Die Kalender, die du nicht ausgeblendet hast</translation>
+        <translation>Die Kalender, die Sie nicht ausgeblendet haben</translation>
     </message>
     <message>
         <source>No calendars</source>
@@ -2100,7 +2100,7 @@
     <message>
         <source>Your calendars and their events stay as they are.</source>
         <extracomment>Calendar column: explanation under the question before a calendar set is deleted</extracomment>
-        <translation>Deine Kalender und ihre Termine bleiben, wie sie sind.</translation>
+        <translation>Ihre Kalender und ihre Termine bleiben, wie sie sind.</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -3336,7 +3336,7 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Brindlet adds reminders to your task lists, and shows them on their day here.</source>
         <extracomment>Reminder form before access to reminders is given</extracomment>
-        <translation>Brindlet fügt Erinnerungen zu deinen Aufgabenlisten hinzu und zeigt sie hier an ihrem Tag.</translation>
+        <translation>Brindlet fügt Erinnerungen zu Ihren Aufgabenlisten hinzu und zeigt sie hier an ihrem Tag.</translation>
     </message>
     <message>
         <source>Allow Access</source>
@@ -3346,7 +3346,7 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>No access to your task lists. Brindlet reads them through Evolution Data Server, which is not running or not installed.</source>
         <extracomment>Reminder form when the task lists cannot be read</extracomment>
-        <translation>Kein Zugriff auf deine Aufgabenlisten. Brindlet liest sie über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
+        <translation>Kein Zugriff auf Ihre Aufgabenlisten. Brindlet liest sie über Evolution Data Server, der nicht läuft oder nicht installiert ist.</translation>
     </message>
     <message>
         <source>Try Again</source>
@@ -3356,7 +3356,7 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Type the time like 10:30, 1030 or 9 am.</source>
         <extracomment>Reminder form: error on Save; the examples are what the time field understands (24-hour times, English am and pm)</extracomment>
-        <translation>Gib die Uhrzeit wie 10:30, 1030 oder 9 am ein.</translation>
+        <translation>Geben Sie die Uhrzeit wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
     <message>
         <source>There is no list to add reminders to.</source>
@@ -3366,7 +3366,7 @@ Button: removes the list of clips</extracomment>
     <message>
         <source>Type the times like 10:30, 1030 or 9 am.</source>
         <extracomment>Event form: error on Save; the examples are what the time fields understand (24-hour times, English am and pm)</extracomment>
-        <translation>Gib die Uhrzeiten wie 10:30, 1030 oder 9 am ein.</translation>
+        <translation>Geben Sie die Uhrzeiten wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
 </context>
 <context>
@@ -3603,7 +3603,7 @@ Files: the first tab, of Brindlet’s own folder or the one chosen in Settings</
     </message>
     <message>
         <source>Choose a folder to show as a tab in Files.</source>
-        <translation>Wähle einen Ordner, der als Tab in „Dateien“ erscheinen soll.</translation>
+        <translation>Wählen Sie einen Ordner, der als Tab in „Dateien“ erscheinen soll.</translation>
     </message>
     <message>
         <source>“%1” could not be added.</source>
@@ -3983,7 +3983,7 @@ Menu item: opens the selected items</extracomment>
     </message>
     <message>
         <source>Choose where this folder is now.</source>
-        <translation>Wähle, wo dieser Ordner jetzt ist.</translation>
+        <translation>Wählen Sie, wo dieser Ordner jetzt ist.</translation>
     </message>
     <message>
         <source>Remove Tab</source>
@@ -4091,7 +4091,7 @@ Menu item: opens the selected items</extracomment>
     </message>
     <message>
         <source>Choose a file made with Export Settings.</source>
-        <translation>Wähle eine Datei, die mit „Einstellungen exportieren“ erstellt wurde.</translation>
+        <translation>Wählen Sie eine Datei, die mit „Einstellungen exportieren“ erstellt wurde.</translation>
     </message>
     <message>
         <source>Replace all settings with the ones in %1?</source>
@@ -4099,7 +4099,7 @@ Menu item: opens the selected items</extracomment>
     </message>
     <message>
         <source>Brindlet restarts to use them. Your clipboard history and sign-ins stay as they are.</source>
-        <translation>Brindlet startet neu, um sie zu verwenden. Dein Zwischenablageverlauf und deine Anmeldungen bleiben, wie sie sind.</translation>
+        <translation>Brindlet startet neu, um sie zu verwenden. Ihr Zwischenablageverlauf und Ihre Anmeldungen bleiben, wie sie sind.</translation>
     </message>
     <message>
         <source>Replace and Restart</source>
@@ -4119,11 +4119,11 @@ Menu item: opens the selected items</extracomment>
     </message>
     <message>
         <source>Brindlet goes back to how it starts: your pages and folder tabs go, and so do profiles, shortcuts, the look and every option. The pages&apos; sign-ins go with them. Your notes, files and clipboard history stay. Brindlet restarts.</source>
-        <translation>Brindlet wird wie beim ersten Start: Deine Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Deine Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
+        <translation>Brindlet wird wie beim ersten Start: Ihre Seiten und Ordner-Tabs werden entfernt, ebenso Profile, Kurzbefehle, das Aussehen und alle Optionen. Die Anmeldungen der Seiten gehen mit. Ihre Notizen, Dateien und der Zwischenablageverlauf bleiben. Brindlet startet neu.</translation>
     </message>
     <message>
         <source>Every option goes back to how Brindlet starts: profiles, the panel&apos;s arrangement, shortcuts and the look. Your pages and folder tabs stay, and so do your notes, files and clipboard history. Profiles other than Default go, with their own sign-ins. Brindlet restarts.</source>
-        <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Deine Seiten und Ordner-Tabs bleiben, ebenso deine Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
+        <translation>Alle Optionen werden wie beim ersten Start: Profile, die Anordnung des Panels, Kurzbefehle und das Aussehen. Ihre Seiten und Ordner-Tabs bleiben, ebenso Ihre Notizen, Dateien und der Zwischenablageverlauf. Profile außer „Standard“ werden entfernt, mit ihren eigenen Anmeldungen. Brindlet startet neu.</translation>
     </message>
     <message>
         <source>Reset and Restart</source>
@@ -4970,7 +4970,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Its text could not be kept anywhere else, so it is on the clipboard: paste it somewhere safe.</source>
-        <translation>Ihr Text konnte nirgends sonst aufbewahrt werden und liegt deshalb in der Zwischenablage: Füge ihn an einem sicheren Ort ein.</translation>
+        <translation>Ihr Text konnte nirgends sonst aufbewahrt werden und liegt deshalb in der Zwischenablage: Fügen Sie ihn an einem sicheren Ort ein.</translation>
     </message>
     <message>
         <source>“%1” could not be read.</source>
@@ -5054,7 +5054,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Choose a folder to show as a tab in Notes.</source>
-        <translation>Wähle einen Ordner, der in Notizen als Tab erscheint.</translation>
+        <translation>Wählen Sie einen Ordner, der in Notizen als Tab erscheint.</translation>
     </message>
     <message>
         <source>Use for Notes</source>
@@ -5062,7 +5062,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Choose the folder with your notes.</source>
-        <translation>Wähle den Ordner mit deinen Notizen.</translation>
+        <translation>Wählen Sie den Ordner mit Ihren Notizen.</translation>
     </message>
     <message>
         <source>Move into Notes</source>
@@ -5268,12 +5268,12 @@ A name in quotes, as the language writes them</extracomment>
     <name>brindlet::NotesWebArea</name>
     <message>
         <source>Enter the web address of your notes app in Settings → Notes.</source>
-        <translation>Gib die Webadresse deiner Notizen-App unter Einstellungen → Notizen ein.</translation>
+        <translation>Geben Sie die Webadresse Ihrer Notizen-App unter Einstellungen → Notizen ein.</translation>
     </message>
     <message>
         <source>The notes app stopped working. Choose its tab again to load it.</source>
         <extracomment>Notes: a notes web app in a tab of the Notes column stopped working</extracomment>
-        <translation>Die Notizen-App funktioniert nicht mehr. Wähle ihren Tab erneut, um sie zu laden.</translation>
+        <translation>Die Notizen-App funktioniert nicht mehr. Wählen Sie ihren Tab erneut, um sie zu laden.</translation>
     </message>
 </context>
 <context>
@@ -5702,12 +5702,12 @@ A name in quotes, as the language writes them</extracomment>
         <translation>Jeder Bildschirm</translation>
     </message>
     <message>
-        <source>Screens from %1 pt wide</source>
-        <translation>Bildschirme ab %1 pt Breite</translation>
+        <source>Screens from %1 px wide</source>
+        <translation>Bildschirme ab %1 px Breite</translation>
     </message>
     <message>
-        <source>Screens up to %1 pt wide</source>
-        <translation>Bildschirme bis %1 pt Breite</translation>
+        <source>Screens up to %1 px wide</source>
+        <translation>Bildschirme bis %1 px Breite</translation>
     </message>
     <message>
         <source>Add</source>
@@ -5781,7 +5781,7 @@ A name in quotes, as the language writes them</extracomment>
     </message>
     <message>
         <source>Any screen</source>
-        <extracomment>Settings › Profiles: &quot;From&quot; means screens from this width in points up; &quot;Up to&quot; screens up to it</extracomment>
+        <extracomment>Settings › Profiles: &quot;From&quot; means screens from this width in pixels up; &quot;Up to&quot; screens up to it</extracomment>
         <translation>Jeder Bildschirm</translation>
     </message>
     <message>
@@ -5794,12 +5794,12 @@ A name in quotes, as the language writes them</extracomment>
     </message>
     <message>
         <source>Width</source>
-        <extracomment>Settings › Profiles: a screen width in points</extracomment>
+        <extracomment>Settings › Profiles: a screen width in pixels</extracomment>
         <translation>Breite</translation>
     </message>
     <message>
-        <source>This screen is %1 pt wide.</source>
-        <translation>Dieser Bildschirm ist %1 pt breit.</translation>
+        <source>This screen is %1 px wide.</source>
+        <translation>Dieser Bildschirm ist %1 px breit.</translation>
     </message>
     <message>
         <source>Part of %1</source>
@@ -5879,8 +5879,8 @@ A name in quotes, as the language writes them</extracomment>
         <translation>Bildschirme</translation>
     </message>
     <message>
-        <source>The panel uses the profile that fits the screen it opens on. This screen is %1 pt wide.</source>
-        <translation>Das Panel nimmt das Profil, das zum Bildschirm passt, auf dem es sich öffnet. Dieser Bildschirm ist %1 pt breit.</translation>
+        <source>The panel uses the profile that fits the screen it opens on. This screen is %1 px wide.</source>
+        <translation>Das Panel nimmt das Profil, das zum Bildschirm passt, auf dem es sich öffnet. Dieser Bildschirm ist %1 px breit.</translation>
     </message>
     <message>
         <source>Others stay out of the sidebar, menus, %1 and Meta+1–9.</source>

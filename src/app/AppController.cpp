@@ -11,6 +11,7 @@
 #include "app/Columns/PlaceholderContent.h"
 #include "app/Columns/PlaceholderView.h"
 #include "app/Feedback/FeedbackModule.h"
+#include "app/Feedback/HangWatchdog.h"
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Feedback/Updates.h"
 #include "app/Files/FilesController.h"
@@ -43,6 +44,7 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
+#include "core/Timers/MainClock.h"
 #include "platform/Crash/CrashHandler.h"
 #include "platform/Crash/CrashReportFolders.h"
 #include "platform/Desktop/DesktopEvents.h"
@@ -59,6 +61,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
@@ -197,6 +200,14 @@ void AppController::start() {
     m_feedback = add<FeedbackModule>(m_makeUpdateDriver);
     loginItem();
     startCrashReports(m_buildInfo, m_dataRoot, testMode());
+    if (!testMode()) {
+        m_watchClock = std::make_unique<MainClock>();
+        m_watchdog = std::make_unique<HangWatchdog>(
+            *m_watchClock,
+            HangWatchdog::Setup{CrashReportFolders::payloadFolder(m_dataRoot), m_buildInfo.version,
+                                m_buildInfo.build, m_buildInfo.bundleIdentifier});
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppController::updateWatchdog);
+    }
     m_files = add<FilesModule>();
 
     connect(&panel(), &PanelController::stateChanged, this,
@@ -214,7 +225,7 @@ void AppController::start() {
     m_calendar = add<CalendarModule>(m_platform);
     m_calendar->setClipboard(&m_clipboard->service().monitor());
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_clipboard, m_pages);
+    m_notes = add<NotesModule>(m_platform.language, m_clipboard, m_pages);
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
@@ -321,6 +332,13 @@ void AppController::panelStateChanged(int rawState) {
     memory().panelStateChanged(state == State::closed);
     if (state == State::closed || state == State::open)
         loginItem().refresh();
+    updateWatchdog();
+}
+
+// The watch wakes only while someone may be waiting on the application.
+void AppController::updateWatchdog() {
+    if (m_watchdog)
+        m_watchdog->setActive(panelShown() || QGuiApplication::applicationState() == Qt::ApplicationActive);
 }
 
 // MARK: services made on first use

@@ -38,6 +38,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -553,6 +554,30 @@ private slots:
         restart->click();
         QTRY_COMPARE(harness.launcher->starts.size(), 1);
         QCOMPARE(AppLanguage(preferences).chosen(), std::optional<QString>(QStringLiteral("de")));
+    }
+
+    // A language chosen for after a restart is not the one notes are written in: the welcome note
+    // of a column made later is in the language the process speaks.
+    void theWelcomeNoteIsInTheLanguageInEffect() {
+        const QString preferences =
+            AppLanguage::preferencesFolder(QString::fromLatin1(BuildInfo::testBundleIdentifier));
+        const auto forget = qScopeGuard([&] { QDir(preferences).removeRecursively(); });
+        QVERIFY(AppLanguage(preferences).setChosen(QStringLiteral("en")));
+        Harness harness(false);
+        harness.app->start();
+        QVERIFY(AppLanguage(preferences).setChosen(QStringLiteral("de")));
+        QVERIFY(harness.app->columnContent(ColumnID::notes));
+
+        const auto notesOnDisk = [&] {
+            QStringList names;
+            QDirIterator files(harness.folder.path(), {QStringLiteral("*.md")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext())
+                names << files.nextFileInfo().fileName();
+            return names;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!notesOnDisk().isEmpty(), 10000);
+        QCOMPARE(notesOnDisk(), QStringList{QStringLiteral("Welcome to Notes.md")});
     }
 
     // With a usage log (the dev flavour outside the test mode), every change names its setting.

@@ -23,7 +23,6 @@
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 #include "platform/Headless/Headless.h"
-#include "platform/Language/AppLanguage.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -37,22 +36,20 @@
 namespace brindlet {
 
 NotesController::NotesController(Services services, const QString& dataFolder,
-                                 const QString& bundleIdentifier)
+                                 std::shared_ptr<const AppLanguage> language)
     : m_services(std::move(services)), m_dataFolder(dataFolder),
       m_events(std::make_unique<InotifyFolderEvents>()) {
     m_services.trace.note(QStringLiteral("notes.make"));
     auto* editorView = new NoteEditorView(m_services.clock,
                                           m_services.page ? m_services.page : NoteEditorView::enginePage());
     m_columnView = new NotesColumnView(editorView);
-    const auto language =
-        std::make_shared<const AppLanguage>(AppLanguage::preferencesFolder(bundleIdentifier));
     NotesLibrary::Services library{m_services.settings,
                                    dataFolder,
                                    *m_events,
                                    std::make_shared<LocalFileSystem>(),
                                    m_services.trash ? m_services.trash : std::make_shared<SystemTrash>(),
                                    std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath()),
-                                   NoteLanguages::of(language)};
+                                   NoteLanguages::of(std::move(language))};
     if (m_services.readFile)
         library.reader = [readFile = m_services.readFile](const QString& path, qint64 limit) {
             return readFile(path, limit);

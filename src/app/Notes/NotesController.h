@@ -28,6 +28,7 @@ class QMimeData;
 
 namespace brindlet {
 
+class AppLanguage;
 class Clock;
 class Dialogs;
 class FolderEvents;
@@ -102,7 +103,10 @@ public:
     static constexpr int undoDepth = 100;
     static constexpr double loadingMessageDelay = 0.3;
 
-    NotesController(Services services, const QString& dataFolder, const QString& bundleIdentifier);
+    // `language` is the one installed at start: the welcome note is written in the language the
+    // application speaks, not in one chosen for after a restart.
+    NotesController(Services services, const QString& dataFolder,
+                    std::shared_ptr<const AppLanguage> language);
     ~NotesController() override;
 
     // ColumnContent.

@@ -20,11 +20,12 @@
 
 namespace brindlet {
 
-NotesModule::NotesModule(const AppContext& context, ClipboardModule* clipboard, PagesModule* pages)
+NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
+                         ClipboardModule* clipboard, PagesModule* pages)
     : m_context(context), m_clipboard(clipboard), m_pages(pages), m_trace(context.trace),
       m_settings(context.settings), m_clock(context.clock), m_dialogs(context.dialogs),
       m_testMode(context.options.testMode), m_dataFolder(context.dataRoot.path()),
-      m_bundleIdentifier(context.build.bundleIdentifier) {
+      m_language(std::move(language)) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -90,7 +91,7 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
                                                   {QStringLiteral("http"), QStringLiteral("https")});
         };
     }
-    auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_bundleIdentifier);
+    auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_language);
     m_column = notes;
     return notes;
 }

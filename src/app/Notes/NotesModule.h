@@ -8,6 +8,7 @@
 
 namespace brindlet {
 
+class AppLanguage;
 class ClipboardModule;
 class NotesController;
 class PagesModule;
@@ -19,8 +20,9 @@ class NotesModule : public AppModule {
 public:
     // Copies from the notes go through the clipboard history's monitor when there is one; the
     // notes web apps use the page columns' web engine, sign-ins and app-link question.
-    NotesModule(const AppContext& context, ClipboardModule* clipboard = nullptr,
-                PagesModule* pages = nullptr);
+    // `language` is the one installed at start.
+    NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
+                ClipboardModule* clipboard = nullptr, PagesModule* pages = nullptr);
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
@@ -37,7 +39,7 @@ private:
     Dialogs& m_dialogs;
     bool m_testMode;
     QString m_dataFolder;
-    QString m_bundleIdentifier;
+    std::shared_ptr<const AppLanguage> m_language;
     std::weak_ptr<NotesController> m_column;
 };
 

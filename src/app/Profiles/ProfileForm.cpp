@@ -34,8 +34,8 @@ ProfileForm::ProfileForm(QList<std::pair<ColumnID, QString>> columns, QSet<Colum
     m_screensPopUp = new QComboBox(this);
     m_screensPopUp->setObjectName(QStringLiteral("profileForm.screens"));
     m_screensPopUp->addItem(tr("Any screen"));
-    m_screensPopUp->addItem(tr("Screens from %1 pt wide").arg(screenWidth));
-    m_screensPopUp->addItem(tr("Screens up to %1 pt wide").arg(screenWidth));
+    m_screensPopUp->addItem(tr("Screens from %1 px wide").arg(screenWidth));
+    m_screensPopUp->addItem(tr("Screens up to %1 px wide").arg(screenWidth));
     m_screensPopUp->setCurrentIndex(0);
     m_screensPopUp->setGeometry(11, 66, 258, 24);
 

@@ -49,14 +49,14 @@ std::unique_ptr<QMenu> ProfileMenu::make(ProfileManager& manager, ProfileHost& h
         item(*screens, tr("Any Screen"),
              [id](ProfileManager& m) { m.update(id, [](Profile& p) { p.screens = ScreenRule::any(); }); }),
         profile.screens.kind == Kind::any);
-    //: A width in points
-    checked(item(*screens, tr("Screens from %1 pt Wide").arg(width),
+    //: A width in pixels
+    checked(item(*screens, tr("Screens from %1 px Wide").arg(width),
                  [id, width](ProfileManager& m) {
                      m.update(id, [width](Profile& p) { p.screens = ScreenRule::from(width); });
                  }),
             profile.screens.kind == Kind::from);
-    //: A width in points
-    checked(item(*screens, tr("Screens up to %1 pt Wide").arg(width),
+    //: A width in pixels
+    checked(item(*screens, tr("Screens up to %1 px Wide").arg(width),
                  [id, width](ProfileManager& m) {
                      m.update(id, [width](Profile& p) { p.screens = ScreenRule::upTo(width); });
                  }),

@@ -1,5 +1,6 @@
 #include "app/Settings/CalendarPane.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/CalendarPaneModel.h"
@@ -169,7 +170,7 @@ void CalendarPane::showAccess() {
         return;
     const bool allowed = m_model.access() == CalendarAccess::fullAccess;
     m_accessText->setText(m_model.accessText());
-    SettingsForm::tint(m_accessText, allowed ? SettingsLook::detail() : SettingsLook::warning());
+    TextTint::apply(m_accessText, allowed ? SettingsLook::detail() : SettingsLook::warning());
     m_allow->setVisible(!allowed);
 }
 

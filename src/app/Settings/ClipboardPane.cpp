@@ -1,6 +1,8 @@
 #include "app/Settings/ClipboardPane.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
+#include "app/Look/WrappingRow.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ClipboardPaneModel.h"
 #include "app/Settings/SettingBinding.h"
@@ -34,11 +36,10 @@ QWidget* menuRow(SettingsStore& settings, const SettingKey<qint64>& key, const Q
 
 QWidget* buttonLine(const QList<QWidget*>& buttons) {
     auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Buttons that do not fit on one line go onto the next.
+    auto* layout = new WrappingRow(line);
     for (QWidget* button : buttons)
         layout->addWidget(button);
-    layout->addStretch(1);
     return line;
 }
 
@@ -183,7 +184,7 @@ QWidget* ClipboardPane::sensitiveRow(const QString& id, const QString& name, con
     auto* title = new QLabel(name, row);
     title->setFont(settingsFont(13));
     if (!found)
-        SettingsForm::tint(title, SettingsLook::detail());
+        TextTint::apply(title, SettingsLook::detail());
     line->addWidget(title);
     if (!found)
         line->addWidget(SettingsForm::detailLabel(tr("Not on this computer"), row));
@@ -201,7 +202,7 @@ void ClipboardPane::showPermissions() {
     if (!m_pasteStatus)
         return;
     m_pasteStatus->setText(m_model.pasteAllowed() ? tr("Allowed") : tr("Needs X11"));
-    SettingsForm::tint(m_pasteStatus, SettingsLook::detail());
+    TextTint::apply(m_pasteStatus, SettingsLook::detail());
 }
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #include "app/Settings/FolderRows.h"
 
 #include "app/Look/TruncateOnOneLine.h"
+#include "app/Look/WrappingRow.h"
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"
@@ -20,23 +21,24 @@ FolderRows FolderRows::make(const QString& label, const QString& tool) {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     truncateOnOneLine(value, Qt::ElideMiddle);
     rows.value = value;
-    rows.folder = SettingsForm::row(new SettingLabel(label), value);
-    // The path takes the room the label leaves.
-    auto* line = static_cast<QHBoxLayout*>(rows.folder->layout());
-    line->setStretch(0, 0);
-    line->setStretch(2, 1);
+    // The path takes the room the label leaves, cut in the middle when it needs more.
+    rows.folder = new QWidget;
+    auto* line = new QHBoxLayout(rows.folder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(22);
+    line->addWidget(new SettingLabel(label));
+    line->addWidget(value, 1);
 
     rows.buttons = new QWidget;
-    line = new QHBoxLayout(rows.buttons);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Long button texts go onto a second line rather than widening the form.
+    auto* buttons = new WrappingRow(rows.buttons);
     rows.choose = new SettingsButton(QCoreApplication::translate("FolderRows", "Choose…"));
     rows.reveal = new SettingsButton(QCoreApplication::translate("FolderRows", "Show in File Manager"));
     rows.useStandard = new SettingsButton(QCoreApplication::translate("FolderRows", "Use Standard"));
     rows.useStandard->setObjectName(tool + QStringLiteral(".useStandard"));
-    line->addWidget(rows.choose);
-    line->addWidget(rows.reveal);
-    line->addWidget(rows.useStandard);
-    line->addStretch(1);
+    buttons->addWidget(rows.choose);
+    buttons->addWidget(rows.reveal);
+    buttons->addWidget(rows.useStandard);
     return rows;
 }
 

@@ -1,7 +1,9 @@
 #include "app/Settings/PagesPane.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Look/TruncateOnOneLine.h"
+#include "app/Settings/AddRowButton.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/PageColumnsList.h"
 #include "app/Settings/PagesPaneModel.h"
@@ -77,14 +79,9 @@ QList<SettingsSection> PagesPane::sections() {
         rows.append(m_list);
     }
     if (!m_adding) {
-        auto* add = new QToolButton;
+        auto* add = new AddRowButton(tr("Add Page"), tr("a web address as a tool"));
         add->setObjectName(QStringLiteral("pages.addRow"));
-        add->setAutoRaise(true);
-        add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        add->setIcon(Theme::symbol(QStringLiteral("plus"), 16, QFont::Normal, {},
-                                   Theme::chosenStrong(ColourWash::none, add)));
-        add->setText(tr("Add Page") + QStringLiteral("   ") + tr("a web address as a tool"));
-        connect(add, &QToolButton::clicked, this, [this] { setAdding(true); });
+        connect(add, &QPushButton::clicked, this, [this] { setAdding(true); });
         rows.append(add);
         m_address = nullptr;
         m_name = nullptr;
@@ -114,7 +111,7 @@ QList<SettingsSection> PagesPane::sections() {
         line->setContentsMargins(0, 0, 0, 0);
         m_problem = SettingsForm::detailLabel({}, buttons);
         m_problem->setObjectName(QStringLiteral("pages.problem"));
-        SettingsForm::tint(m_problem, SettingsLook::problem());
+        TextTint::apply(m_problem, SettingsLook::problem());
         line->addWidget(m_problem, 1);
         auto* cancel = new SettingsButton(tr("Cancel"), SettingsButton::Kind::plain, buttons);
         connect(cancel, &QPushButton::clicked, this, [this] {
@@ -230,7 +227,7 @@ QWidget* PagesPane::allowedAppRow(const QString& id, const QString& name, const 
     auto* title = new QLabel(name, row);
     title->setFont(settingsFont(13));
     if (!found)
-        SettingsForm::tint(title, SettingsLook::detail());
+        TextTint::apply(title, SettingsLook::detail());
     top->addWidget(title);
     if (!found)
         top->addWidget(SettingsForm::detailLabel(tr("Not on this computer"), row));

@@ -1,6 +1,8 @@
 #include "app/Settings/ProfileRow.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
+#include "app/Look/TruncateOnOneLine.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Settings/GroupDivider.h"
 #include "app/Settings/PanelPicture.h"
@@ -117,24 +119,19 @@ QLabel* textLabel(const QString& text, double points, QWidget* parent, bool deta
     auto* label = new QLabel(text, parent);
     label->setFont(settingsFont(points, weight));
     if (detail)
-        SettingsForm::tint(label, SettingsLook::detail());
+        TextTint::apply(label, SettingsLook::detail());
     return label;
 }
 
 // A label, a space of at least 12 and the controls, centred.
 QWidget* inlineLine(SettingLabel* label, const QList<QWidget*>& controls) {
-    auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
+    auto* group = new QWidget;
+    auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    label->setParent(line);
-    layout->addWidget(label, 1);
-    layout->addSpacing(12);
-    for (QWidget* control : controls) {
-        control->setParent(line);
+    for (QWidget* control : controls)
         layout->addWidget(control, 0, Qt::AlignVCenter);
-    }
-    return line;
+    return SettingsForm::row(label, group);
 }
 
 QLineEdit* field(const QString& title, const QString& text) {
@@ -225,6 +222,8 @@ QWidget* ProfileRow::makeHeader(bool dark) {
     texts->addLayout(title);
     QLabel* columns = textLabel(m_model.columnNames(m_profile), 11, button, true);
     columns->setObjectName(part(QStringLiteral("columns")));
+    // Its whole text is in the row's spoken label.
+    truncateOnOneLine(columns);
     texts->addWidget(columns);
     const QStringList tags = tagTexts();
     if (!tags.isEmpty()) {
@@ -294,7 +293,7 @@ QWidget* ProfileRow::makeSettings() {
     //: Settings › Profiles: the screens a profile is for
     const QString screensTitle = tr("Screens");
     auto* kinds = new SettingsMenuButton(
-        //: Settings › Profiles: "From" means screens from this width in points up; "Up to" screens up to it
+        //: Settings › Profiles: "From" means screens from this width in pixels up; "Up to" screens up to it
         {tr("Any screen"), tr("From"), tr("Up to")}, screensTitle);
     kinds->setObjectName(part(QStringLiteral("screens")));
     const int kind = m_profile.screens.kind == ScreenRule::Kind::from   ? 1
@@ -304,17 +303,17 @@ QWidget* ProfileRow::makeSettings() {
     connect(kinds, &SettingsMenuButton::chosen, this, [this](int chosen) { changeScreens(chosen); });
     QList<QWidget*> screenControls{kinds};
     if (kind != 0) {
-        //: Settings › Profiles: a screen width in points
+        //: Settings › Profiles: a screen width in pixels
         QLineEdit* width = field(tr("Width"), m_edits.width);
         width->setObjectName(part(QStringLiteral("width")));
         width->setFixedWidth(64);
         connect(width, &QLineEdit::textEdited, this, [this](const QString& text) { m_edits.width = text; });
         connect(width, &QLineEdit::returnPressed, this, [this, kind] { changeScreens(kind); });
         screenControls.append(width);
-        screenControls.append(textLabel(QStringLiteral("pt"), 13, nullptr, true));
+        screenControls.append(textLabel(QStringLiteral("px"), 13, nullptr, true));
     }
     stack->addWidget(inlineLine(
-        new SettingLabel(screensTitle, tr("This screen is %1 pt wide.").arg(screenWidth)), screenControls));
+        new SettingLabel(screensTitle, tr("This screen is %1 px wide.").arg(screenWidth)), screenControls));
 
     const QString next = m_model.nextProfileText();
     //: Settings › Profiles: the switch that includes a profile in Next Profile; the keys or the name

@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Profiles/ProfileManager.h"
+#include "app/Settings/AddRowButton.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ProfilesPaneModel.h"
 #include "app/Settings/ReorderableRows.h"
@@ -21,48 +22,6 @@
 #include <algorithm>
 
 namespace brindlet {
-
-namespace {
-
-// "Add Profile": a plain row of a symbol and two texts, the whole rectangle taking the click.
-class AddButton final : public SettingsButton {
-public:
-    explicit AddButton(QWidget* parent) : SettingsButton(QString(), Kind::plain, parent) {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        //: Settings › Profiles: adds a profile
-        m_title = ProfilesPane::tr("Add Profile");
-        //: Settings › Profiles: after "Add Profile": the new profile takes the panel's arrangement
-        m_detail = ProfilesPane::tr("as the panel is now");
-        setAccessibleName(m_title + QStringLiteral(", ") + m_detail);
-    }
-
-    QSize sizeHint() const override { return {200, std::max(28, QFontMetrics(font()).height() + 8)}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!isEnabled())
-            painter.setOpacity(0.45);
-        const QIcon plus = Theme::symbol(QStringLiteral("plus.circle.fill"), 16, QFont::Normal, {},
-                                         palette().color(QPalette::Highlight));
-        const int side = int(Theme::symbolSide(16 * Theme::textScale()));
-        plus.paint(&painter, QRect(0, (height() - side) / 2, side, side));
-        int x = side + 8;
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_title);
-        x += fontMetrics().horizontalAdvance(m_title) + 8;
-        painter.setPen(Theme::color(SettingsLook::detail(), this));
-        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_detail);
-    }
-
-private:
-    QString m_title;
-    QString m_detail;
-};
-
-} // namespace
 
 ProfilesPane::ProfilesPane(ProfilesPaneModel& model, SettingsNavigation* navigation, QWidget* parent)
     : SettingsForm(navigation, parent), m_model(model), m_navigation(navigation) {
@@ -113,7 +72,7 @@ QList<SettingsSection> ProfilesPane::screensSection() {
          tr("Screens"),
          {SettingsForm::row(byWidth->accessibleName(),
                             tr("The panel uses the profile that fits the screen it opens on. This screen is "
-                               "%1 pt wide.")
+                               "%1 px wide.")
                                 .arg(m_model.screenWidth()),
                             byWidth),
           SettingsForm::row(
@@ -127,7 +86,11 @@ QList<SettingsSection> ProfilesPane::screensSection() {
 }
 
 QWidget* ProfilesPane::makeAddButton() {
-    auto* add = new AddButton(nullptr);
+    auto* add = new AddRowButton(
+        //: Settings › Profiles: adds a profile
+        tr("Add Profile"),
+        //: Settings › Profiles: after "Add Profile": the new profile takes the panel's arrangement
+        tr("as the panel is now"));
     add->setObjectName(QStringLiteral("profiles.add"));
     connect(add, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> id = m_model.addProfile())

@@ -29,6 +29,14 @@ QSize SettingsButton::sizeHint() const {
             std::max(m_small ? 20 : 24, metrics.height() + 6)};
 }
 
+QSize SettingsButton::minimumSizeHint() const {
+    // Where the whole title does not fit, the button narrows and cuts it rather than leave the window.
+    const QSize whole = sizeHint();
+    const int shortest = whole.width() - fontMetrics().horizontalAdvance(text()) +
+                         fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM…"));
+    return {std::min(whole.width(), shortest), whole.height()};
+}
+
 void SettingsButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -17,7 +17,7 @@ public:
     Kind kind() const { return m_kind; }
     void setSmall(bool small);
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,11 @@
 #include "app/Settings/SettingsForm.h"
 
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/GroupDivider.h"
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsRowLayout.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/SettingsNavigation.h"
 
@@ -47,14 +49,8 @@ QLabel* SettingsForm::detailLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(settingsFont(11));
     label->setWordWrap(true);
-    tint(label, SettingsLook::detail());
+    TextTint::apply(label, SettingsLook::detail());
     return label;
-}
-
-void SettingsForm::tint(QLabel* label, const AdaptiveColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(color, label));
-    label->setPalette(palette);
 }
 
 void SettingsForm::rebuildLater() {
@@ -190,16 +186,10 @@ QWidget* SettingsForm::advancedArea(const QList<SettingsSection>& sections, QWid
 
 QWidget* SettingsForm::row(QWidget* label, QWidget* control) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    label->setParent(row);
-    layout->addWidget(label, 1);
-    layout->addSpacing(12);
-    if (control) {
-        control->setParent(row);
-        layout->addWidget(control, 0, Qt::AlignVCenter);
-    }
+    auto* layout = new SettingsRowLayout(row);
+    layout->setLabel(label);
+    if (control)
+        layout->setControl(control);
     return row;
 }
 

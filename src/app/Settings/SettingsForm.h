@@ -41,7 +41,8 @@ public:
     // Lays out what the builder makes, now and again whenever a pane's Advanced area opens or
     // closes, keeping the scroll place.
     void setBuilder(std::function<QList<SettingsSection>()> builder);
-    // A labelled row: the label, a space of at least 12 and the control.
+    // A labelled row: the label and, at its trailing side, the control; the control goes under the
+    // label when the two do not fit side by side.
     static QWidget* row(QWidget* label, QWidget* control);
     // A row of a label made from a title and a detail.
     static QWidget* row(const QString& title, const QString& detail, QWidget* control);
@@ -53,7 +54,6 @@ public:
     void rebuildLater();
     // A small text in the detail colour: footers, notes beside controls.
     static QLabel* detailLabel(const QString& text, QWidget* parent = nullptr);
-    static void tint(QLabel* label, const AdaptiveColor& color);
 
     // The cards and the Advanced area, in order: for tests.
     QList<QWidget*> blocks() const;

@@ -4,6 +4,7 @@
 #include "app/Settings/PaneHeaderCard.h"
 #include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsSidebar.h"
+#include "app/Settings/SettingsSidebarRow.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Settings/SettingsFormRules.h"
 #include "core/Settings/SettingsNavigation.h"
@@ -12,11 +13,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace brindlet {
 
 namespace {
+
+constexpr int sidebarInset = 10; // the sidebar's side margins around its rows
 
 // The one-point line between the sidebar and the pane.
 class Divider final : public QWidget {
@@ -60,7 +64,12 @@ QWidget* SettingsRootView::paneContent() const {
 void SettingsRootView::makeSidebar() {
     const bool compact = SettingsFormRules::compactSidebar(width());
     auto* sidebar = new SettingsSidebar(m_navigation, m_panes, m_version, compact, this);
-    sidebar->setFixedWidth(compact ? 60 : 208);
+    // Wider than 208 only when a title would be cut at a large text size or in a long language.
+    int wanted = 208;
+    if (!compact)
+        for (const SettingsSidebarRow* row : sidebar->rows())
+            wanted = std::max(wanted, row->sizeHint().width() + 2 * sidebarInset);
+    sidebar->setFixedWidth(compact ? 60 : wanted);
     if (m_sidebar) {
         m_row->replaceWidget(m_sidebar, sidebar);
         delete m_sidebar;

@@ -4,6 +4,7 @@
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"
+#include "app/Settings/SettingsForm.h"
 #include "app/Settings/ShortcutsPaneModel.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/Setting.h"
@@ -67,9 +68,11 @@ ShortcutRow::ShortcutRow(ShortcutsPaneModel& model, SettingsStore& settings, Sho
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
-    auto* line = new QHBoxLayout;
+    // The keys go under the title when the two do not fit side by side.
+    auto* controls = new QWidget(this);
+    auto* line = new QHBoxLayout(controls);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(new SettingLabel(m_title, {}, this), 1);
 
     m_reset = new QToolButton(this);
     m_reset->setObjectName(objectName() + QStringLiteral(".reset"));
@@ -100,7 +103,7 @@ ShortcutRow::ShortcutRow(ShortcutsPaneModel& model, SettingsStore& settings, Sho
             m_model.startRecording(m_definition);
     });
     line->addWidget(m_key, 0, Qt::AlignVCenter);
-    stack->addLayout(line);
+    stack->addWidget(SettingsForm::row(new SettingLabel(m_title, {}), controls));
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(objectName() + QStringLiteral(".problem"));

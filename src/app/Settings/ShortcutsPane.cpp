@@ -110,17 +110,13 @@ QList<SettingsSection> ShortcutsPane::sections() {
         nothing->setFont(settingsFont(13));
         out.append({{}, {nothing}, {}, std::nullopt, nullptr});
     }
-    auto* footer = new QWidget;
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(0, 0, 0, 0);
-    //: Settings › Shortcuts: the hint under the list
-    line->addWidget(
-        detailLabel(tr("Click a key to change it; Backspace turns it off, Esc keeps it."), footer), 1);
     //: Settings › Shortcuts: gives every shortcut its standard keys
-    auto* restore = new SettingsButton(tr("Restore Standard Shortcuts"), SettingsButton::Kind::plain, footer);
+    auto* restore = new SettingsButton(tr("Restore Standard Shortcuts"), SettingsButton::Kind::plain);
     restore->setObjectName(QStringLiteral("shortcuts.restore"));
     connect(restore, &QPushButton::clicked, this, [this] { m_model.restoreStandard(); });
-    line->addWidget(restore, 0, Qt::AlignVCenter);
+    //: Settings › Shortcuts: the hint under the list
+    QWidget* footer = SettingsForm::row(
+        detailLabel(tr("Click a key to change it; Backspace turns it off, Esc keeps it.")), restore);
     out.append({{}, {footer}, {}, std::nullopt, nullptr});
     return out;
 }

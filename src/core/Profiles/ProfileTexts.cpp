@@ -10,11 +10,11 @@ namespace brindlet {
 std::optional<QString> ProfileTexts::screensText(const ScreenRule& rule) {
     switch (rule.kind) {
     case ScreenRule::Kind::from:
-        //: A profile's tag: for screens this many points wide or wider
-        return tr("≥ %1 pt").arg(rule.width);
+        //: A profile's tag: for screens this many pixels wide or wider
+        return tr("≥ %1 px").arg(rule.width);
     case ScreenRule::Kind::upTo:
-        //: A profile's tag: for screens up to this many points wide
-        return tr("≤ %1 pt").arg(rule.width);
+        //: A profile's tag: for screens up to this many pixels wide
+        return tr("≤ %1 px").arg(rule.width);
     case ScreenRule::Kind::any:
         break;
     }
@@ -24,8 +24,8 @@ std::optional<QString> ProfileTexts::screensText(const ScreenRule& rule) {
 QString ProfileTexts::scrollKeyName(EdgeModifier key) {
     switch (key) {
     case EdgeModifier::control:
-        //: The Super (Windows logo) key
-        return tr("Super");
+        //: The Meta (Super, Windows logo) key, named as in the shortcuts
+        return tr("Meta");
     case EdgeModifier::option:
         return tr("Alt");
     case EdgeModifier::command:
@@ -104,9 +104,9 @@ QString ProfileTexts::accessibilityText(const Profile& profile, bool active, con
         //: Spoken: the areas whose settings the profile keeps for itself
         parts.append(tr("separate %1").arg(*own));
     if (profile.screens.kind == ScreenRule::Kind::from)
-        parts.append(tr("for screens from %1 points").arg(profile.screens.width));
+        parts.append(tr("for screens from %1 pixels").arg(profile.screens.width));
     else if (profile.screens.kind == ScreenRule::Kind::upTo)
-        parts.append(tr("for screens up to %1 points").arg(profile.screens.width));
+        parts.append(tr("for screens up to %1 pixels").arg(profile.screens.width));
     return parts.join(QStringLiteral("; "));
 }
 

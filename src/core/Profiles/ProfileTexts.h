@@ -16,9 +16,9 @@ class ProfileTexts {
     Q_DECLARE_TR_FUNCTIONS(ProfileTexts)
 
 public:
-    // "≥ 1512 pt", "≤ 1512 pt"; none for any screen.
+    // "≥ 1512 px", "≤ 1512 px"; none for any screen.
     static std::optional<QString> screensText(const ScreenRule& rule);
-    // "Super", "Alt", "Ctrl", "Shift".
+    // "Meta", "Alt", "Ctrl", "Shift".
     static QString scrollKeyName(EdgeModifier key);
     // "opens when scrolling down with Alt".
     static QString scrollKeyText(EdgeModifier key);

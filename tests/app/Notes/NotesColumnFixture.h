@@ -19,6 +19,7 @@
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/Files/InMemoryVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,10 @@ struct NotesColumn {
             webPages.append(view.get());
             return view;
         };
-        controller = std::make_unique<NotesController>(services, data(), QStringLiteral("app.brindlet.test"));
+        controller = std::make_unique<NotesController>(
+            services, data(),
+            std::make_shared<const AppLanguage>(
+                AppLanguage::preferencesFolder(QStringLiteral("app.brindlet.test"))));
     }
     void startShown(int width = 700, int height = 500) {
         start();

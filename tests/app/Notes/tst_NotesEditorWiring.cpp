@@ -8,6 +8,7 @@
 #include "app/Notes/OpenNote.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
+#include "platform/Language/AppLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +41,10 @@ struct Column {
         settings.set(Setting::notesSampleCreated(), true);
         NotesController::Services services{
             trace, settings, clock, dialogs, true, [this](NoteEditor&) { return page = new FakePage; }};
-        controller = std::make_unique<NotesController>(services, root.filePath(QStringLiteral("data")),
-                                                       QStringLiteral("app.brindlet.test"));
+        controller = std::make_unique<NotesController>(
+            services, root.filePath(QStringLiteral("data")),
+            std::make_shared<const AppLanguage>(
+                AppLanguage::preferencesFolder(QStringLiteral("app.brindlet.test"))));
     }
     NoteEditor& editor() { return controller->editorView().editor(); }
     void type(qsizetype at, const QString& text) {

@@ -89,7 +89,7 @@ private slots:
                  QStringLiteral("menu: Rename…, Screens, Include in Meta+Tab, Delete Profile"));
         QCOMPARE(checks(*menu), (QList<bool>{false, false, false, false}));
         QCOMPARE(titles(screensMenu(*menu)),
-                 (QStringList{"Any Screen", "Screens from 1440 pt Wide", "Screens up to 1440 pt Wide"}));
+                 (QStringList{"Any Screen", "Screens from 1440 px Wide", "Screens up to 1440 px Wide"}));
         // Marked by the kind of rule alone; choosing stores the width named.
         QCOMPARE(checks(screensMenu(*menu)), (QList<bool>{false, true, false}));
         screensMenu(*menu).actions().at(1)->trigger();
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(answers.at(0)->screens, ScreenRule::upTo(1512));
         QCOMPARE(answers.at(0)->columns,
                  (QList<ColumnID>{ColumnID(QStringLiteral("c0")), ColumnID(QStringLiteral("c2"))}));
-        QCOMPARE(form.screensPopUp()->itemText(1), QStringLiteral("Screens from 1512 pt wide"));
+        QCOMPARE(form.screensPopUp()->itemText(1), QStringLiteral("Screens from 1512 px wide"));
         QVERIFY(form.grab().save(test::artifactsPath(QStringLiteral("profile-form.png"))));
 
         QTest::keyClick(form.nameField(), Qt::Key_Escape);
@@ -203,7 +203,7 @@ private slots:
         auto* form = qobject_cast<ProfileForm*>(manager.addForm());
         QVERIFY(form);
         QCOMPARE(form->boxes().size(), 4);
-        QCOMPARE(form->screensPopUp()->itemText(2), QStringLiteral("Screens up to 1512 pt wide"));
+        QCOMPARE(form->screensPopUp()->itemText(2), QStringLiteral("Screens up to 1512 px wide"));
         form->nameField()->setText(QStringLiteral("Desk"));
         form->addClicked();
         QCOMPARE(manager.active().name, QStringLiteral("Desk"));

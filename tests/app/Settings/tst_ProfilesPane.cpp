@@ -351,7 +351,7 @@ private slots:
                  QStringLiteral("Work, in use; ") + f.model.columnNames(row->profile()) +
                      QStringLiteral(
                          "; Meta+2; opens when scrolling down with Alt; separate Files; for screens from "
-                         "1400 points"));
+                         "1400 pixels"));
         // Rows made while the window shows appear once their queued show and layout have run.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

@@ -31,11 +31,13 @@
 #include "platform/Displays/Displays.h"
 #include "platform/Headless/Headless.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -168,6 +170,32 @@ private slots:
         QCOMPARE(sidebar->rows().first()->size(), QSize(40, 32));
         QCOMPARE(sidebar->rows().first()->toolTip(), QStringLiteral("General"));
         QVERIFY(sidebar->rows()[4]->isSelected());
+    }
+
+    // A live switch to dark: the quiet texts of the sidebar (group titles, version line) and of the
+    // pane's header read light on the dark window, as they do when the window is made dark.
+    void quietTextsFollowALiveSwitchToDark() {
+        Window w;
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+        const QPalette light = QApplication::palette();
+        const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        dark.setColor(QPalette::Base, QColor(0x28, 0x28, 0x28));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+
+        QList<QLabel*> quiet = w.controller.rootView()->sidebar()->findChildren<QLabel*>();
+        quiet.append(w.controller.rootView()->findChild<QLabel*>(QStringLiteral("settings.header.summary")));
+        QVERIFY(quiet.size() >= 4);
+        for (const QLabel* label : quiet)
+            if (!label->text().isEmpty())
+                QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 128,
+                         qPrintable(label->text()));
+        QVERIFY(w.controller.window()->grab().save(
+            test::artifactsPath(QStringLiteral("settings-dark-live.png"))));
     }
 
     void closingCountsTheWelcomeAsShown() {

@@ -19,6 +19,7 @@
 #include "core/Timers/MainClock.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 #include "platform/Files/SystemTrash.h"
+#include "platform/Language/AppLanguage.h"
 #include "web/Notes/EngineEditorPage.h"
 
 #include <QApplication>
@@ -64,8 +65,10 @@ struct LiveNotes {
     explicit LiveNotes(const QTemporaryDir& root) {
         settings.set(Setting::notesSampleCreated(), true);
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
-        controller = std::make_unique<NotesController>(services, root.filePath(QStringLiteral("data")),
-                                                       QStringLiteral("app.brindlet.test"));
+        controller = std::make_unique<NotesController>(
+            services, root.filePath(QStringLiteral("data")),
+            std::make_shared<const AppLanguage>(
+                AppLanguage::preferencesFolder(QStringLiteral("app.brindlet.test"))));
         controller->view()->resize(760, 520);
         controller->view()->show();
     }
@@ -167,7 +170,8 @@ private slots:
             dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         NotesController controller(services, root.filePath(QStringLiteral("data")),
-                                   QStringLiteral("app.brindlet.test"));
+                                   std::make_shared<const AppLanguage>(
+                                       AppLanguage::preferencesFolder(QStringLiteral("app.brindlet.test"))));
         QWidget* view = controller.view();
         MainMenu menu(MainMenuHooks{}, DistributionChannel::direct);
         menu.addTo(view->window());
@@ -335,7 +339,8 @@ private slots:
         };
         services.dragOutEnded = [&] { ++ended; };
         NotesController controller(services, root.filePath(QStringLiteral("data")),
-                                   QStringLiteral("app.brindlet.test"));
+                                   std::make_shared<const AppLanguage>(
+                                       AppLanguage::preferencesFolder(QStringLiteral("app.brindlet.test"))));
         QWidget* view = controller.view();
         view->resize(760, 520);
         view->show();

@@ -40,13 +40,13 @@ private slots:
         QCOMPARE(
             ProfileTexts::accessibilityText(work(), true, QStringLiteral("Files, Notes"), 2),
             QStringLiteral("Work, in use; Files, Notes; Meta+2; opens when scrolling down with Alt; separate "
-                           "Files; for screens from 1800 points"));
+                           "Files; for screens from 1800 pixels"));
         Profile plain = work();
         plain.scrollKey.reset();
         plain.own.clear();
         plain.screens = ScreenRule::upTo(1440);
         QCOMPARE(ProfileTexts::accessibilityText(plain, false, QStringLiteral("Calendar"), std::nullopt),
-                 QStringLiteral("Work; Calendar; for screens up to 1440 points"));
+                 QStringLiteral("Work; Calendar; for screens up to 1440 pixels"));
     }
 
     void tagsInTheirOrder_data() {
@@ -54,14 +54,14 @@ private slots:
         QTest::addColumn<std::optional<int>>("number");
         QTest::addColumn<QStringList>("tags");
         QTest::newRow("everything") << work() << std::optional<int>(2)
-                                    << QStringList{"Meta+2", "Alt scroll", "≥ 1800 pt", "Separate: Files"};
+                                    << QStringList{"Meta+2", "Alt scroll", "≥ 1800 px", "Separate: Files"};
         Profile owning = work();
         owning.own = {ProfileArea::pages, ProfileArea::files};
         owning.scrollKey = EdgeModifier::control;
         owning.screens = ScreenRule::upTo(1512);
-        QTest::newRow("areas in their order, Super")
+        QTest::newRow("areas in their order, Meta")
             << owning << std::optional<int>()
-            << QStringList{"Super scroll", "≤ 1512 pt", "Separate: Files, Pages"};
+            << QStringList{"Meta scroll", "≤ 1512 px", "Separate: Files, Pages"};
         QTest::newRow("nothing to tell")
             << Profiles::standardDefault() << std::optional<int>() << QStringList{};
     }

@@ -1,0 +1,104 @@
+#include "app/Feedback/HangWatchdog.h"
+
+#include "core/JSONValue.h"
+#include "core/Storage/DataRoot.h"
+#include "core/Timers/Clock.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+namespace brindlet {
+
+HangWatchdog::HangWatchdog(Clock& clock, Setup setup, bool ownThread)
+    : m_clock(clock), m_setup(std::move(setup)) {
+    if (!ownThread)
+        return;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("hang watchdog"));
+    m_timer = new QTimer;
+    m_timer->setInterval(wakeMilliseconds);
+    m_timer->moveToThread(m_thread);
+    connect(
+        m_timer, &QTimer::timeout, m_timer, [this] { beat(); }, Qt::DirectConnection);
+    connect(m_thread, &QThread::finished, m_timer, &QObject::deleteLater);
+    m_thread->start(QThread::LowPriority);
+}
+
+HangWatchdog::~HangWatchdog() {
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_timer, &QTimer::stop, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void HangWatchdog::setActive(bool active) {
+    if (m_active == active)
+        return;
+    m_active = active;
+    if (m_timer)
+        QMetaObject::invokeMethod(m_timer, active ? qOverload<>(&QTimer::start) : &QTimer::stop,
+                                  Qt::BlockingQueuedConnection);
+}
+
+bool HangWatchdog::isWaking() const {
+    if (!m_timer)
+        return false;
+    bool running = false;
+    QMetaObject::invokeMethod(
+        m_timer, [this, &running] { running = m_timer->isActive(); }, Qt::BlockingQueuedConnection);
+    return running;
+}
+
+void HangWatchdog::beat() {
+    if (m_outstanding.exchange(true))
+        return;
+    const double sent = m_clock.now();
+    QMetaObject::invokeMethod(
+        this, [this, sent] { answered(sent); }, Qt::QueuedConnection);
+}
+
+void HangWatchdog::answered(double sent) {
+    m_outstanding = false;
+    const double late = m_clock.now() - sent;
+    if (late <= thresholdSeconds)
+        return;
+    if (!DataRoot::makePrivateFolder(m_setup.folder))
+        return;
+    const QString path =
+        QDir(m_setup.folder)
+            .filePath(QStringLiteral("hang-%1.json")
+                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    const QByteArray text = payload(m_setup, late);
+    QSaveFile file(path);
+    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
+        !file.commit())
+        return;
+    emit hangRecorded(path);
+}
+
+QByteArray HangWatchdog::payload(const Setup& setup, double seconds) {
+    // The main thread's frames would need a signal sent to it while it hangs; without them the
+    // report still tells when, how long and in which build.
+    JSONValue::Object meta{
+        {QStringLiteral("appBuildVersion"), JSONValue(setup.build)},
+        {QStringLiteral("appVersion"), JSONValue(setup.version)},
+        {QStringLiteral("bundleIdentifier"), JSONValue(setup.bundleIdentifier)},
+        {QStringLiteral("hangDuration"), JSONValue(QStringLiteral("%1 sec").arg(seconds, 0, 'f', 1))},
+    };
+    JSONValue::Object hang{
+        {QStringLiteral("callStackTree"),
+         JSONValue(JSONValue::Object{{QStringLiteral("callStacks"), JSONValue(JSONValue::Array{})}})},
+        {QStringLiteral("diagnosticMetaData"), JSONValue(meta)},
+    };
+    const JSONValue root(
+        JSONValue::Object{{QStringLiteral("hangDiagnostics"), JSONValue(JSONValue::Array{JSONValue(hang)})}});
+    return root.encoded().value_or(QByteArray());
+}
+
+} // namespace brindlet

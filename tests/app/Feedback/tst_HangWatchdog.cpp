@@ -1,0 +1,69 @@
+#include "TestRegistry.h"
+#include "app/Feedback/HangWatchdog.h"
+#include "core/Feedback/CrashReport.h"
+#include "core/Timers/MainClock.h"
+#include "core/Timers/ManualClock.h"
+#include "platform/Crash/CrashReportFolders.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindlet;
+
+class TestHangWatchdog : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The main thread here stalls by not running its event loop while the test's clock moves on:
+    // a heartbeat answered in time leaves nothing, one answered past the threshold one payload,
+    // which the feedback summary counts as one hang.
+    void aLateHeartbeatIsAHang() {
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("Diagnostics"));
+        const QString identifier = QStringLiteral("app.brindlet.Brindlet");
+        ManualClock clock;
+        HangWatchdog watchdog(
+            clock, {folder, QStringLiteral("1.2"), QStringLiteral("2026.1101.0"), identifier}, false);
+        QSignalSpy recorded(&watchdog, &HangWatchdog::hangRecorded);
+
+        watchdog.beat();
+        clock.advance(HangWatchdog::thresholdSeconds - 0.5);
+        QCoreApplication::processEvents();
+        QVERIFY(recorded.isEmpty());
+
+        watchdog.beat();
+        clock.advance(2);
+        // Still unanswered: the next wake-up sends no second heartbeat.
+        watchdog.beat();
+        clock.advance(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+
+        const QList<CrashReport> reports =
+            CrashReportFolders::read({folder, std::nullopt, identifier, CrashReportFolders::appName(),
+                                      QDateTime::currentDateTimeUtc()});
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().kind, CrashReport::Kind::hang);
+        QCOMPARE(reports.first().exception, QStringLiteral("3.0 sec"));
+        QCOMPARE(CrashReport::summary(reports, 0), QStringLiteral("1 hang"));
+    }
+
+    // The watch thread wakes only while the application is active.
+    void wakesOnlyWhileActive() {
+        MainClock clock;
+        HangWatchdog watchdog(clock, {QDir::tempPath(), {}, {}, {}});
+        QVERIFY(!watchdog.isWaking());
+        watchdog.setActive(true);
+        QVERIFY(watchdog.isWaking());
+        watchdog.setActive(false);
+        QVERIFY(!watchdog.isWaking());
+    }
+};
+
+BRINDLET_TEST(TestHangWatchdog)
+#include "tst_HangWatchdog.moc"
