@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
 #include "core/Look/Contrast.h"
+#include "platform/CalendarStore/Eds/SecondClient.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 #include "remote/LineChannel.h"
 #include "remote/RemoteRequest.h"
@@ -35,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -266,8 +268,8 @@ std::unique_ptr<brindlet::LineChannel> remoteChannel(const QString& home) {
 // opened, none when it never did. Requests are numbered from `id` on.
 std::unique_ptr<brindlet::LineChannel> openedPanel(AppProcess& app, const QString& home,
                                                    const QList<std::pair<QString, QString>>& variables,
-                                                   std::int64_t& id) {
-    app.start({QStringLiteral("--remote-control")}, variables, false);
+                                                   std::int64_t& id, const QStringList& extra = {}) {
+    app.start(QStringList{QStringLiteral("--remote-control")} + extra, variables, false);
     std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home);
     if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000))
         return nullptr;
@@ -934,6 +936,31 @@ QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QI
             faults.append(QStringLiteral("%1 stands out %2:1").arg(what).arg(contrast, 0, 'f', 2));
     }
     return faults;
+
+// Today's red circle in the month, in root coordinates; empty while it does not show.
+QRect todaysCircle(const QImage& image, const QRect& month) {
+    QRect found;
+    const QRect area = month & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - 255) <= 3 && std::abs(qGreen(pixel) - 59) <= 3 &&
+                std::abs(qBlue(pixel) - 48) <= 3)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found;
+}
+
+// A double click as the user makes it; the pointer comes from elsewhere so that the first press
+// never pairs with a click made there before.
+void doubleClick(Display* display, const QPoint& at) {
+    XTestFakeMotionEvent(display, 0, at.x() - 9, at.y() - 9, CurrentTime);
+    XTestFakeMotionEvent(display, 0, at.x(), at.y(), CurrentTime);
+    for (int press = 0; press < 2; ++press) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XSync(display, False);
 }
 
 } // namespace
@@ -1322,8 +1349,222 @@ private slots:
                                [](const brindlet::CalendarEvent& event) { return event.title == u"lunch"; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(stored(), 30000);
+
+        // "New Event" under the day's events starts an event there.
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, ++asked, "calendar.formWindow"), 20000);
+        click(display.get(), marks.dotAt);
+        std::optional<QPoint> newEvent;
+        QTRY_VERIFY_WITH_TIMEOUT((newEvent = widgetCentre(*channel, ++asked, "calendar.newEvent")), 20000);
+        click(display.get(), *newEvent);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, ++asked, "calendar.formWindow"), 20000);
         narrow.terminate();
         QVERIFY(narrow.process().waitForFinished(30000));
+    }
+
+    // The calendar libraries without their services (the distribution ships them apart): the
+    // column shows its access view with "Try Again" rather than an empty month.
+    void withoutTheCalendarServicesTheColumnSaysSo() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
+        QVERIFY(writeSettings(path, values));
+        // A session bus of its own that activates nothing.
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=" BRINDLET_SOURCE_DIR
+                                  "/tests/platform/CalendarStore/NoEds/session-without-services.conf"),
+                   QStringLiteral("--print-address=1"), QStringLiteral("--nofork")});
+        const auto endBus = qScopeGuard([&bus] {
+            bus.kill();
+            bus.waitForFinished(5000);
+        });
+        QVERIFY(bus.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 10000);
+        const QString address = QString::fromLocal8Bit(bus.readLine()).trimmed();
+        QVERIFY(!address.isEmpty());
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 0;
+        for (const char* appearance : {"light", "dark"}) {
+            AppProcess app(home.path());
+            const auto printLog = logOnFailure(app);
+            const std::unique_ptr<brindlet::LineChannel> channel =
+                openedPanel(app, home.path(),
+                            {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address},
+                             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                            id, {QStringLiteral("--appearance"), QString::fromLatin1(appearance)});
+            QVERIFY2(channel, "the panel did not open");
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                      20000);
+            std::optional<QRect> access;
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.access.button") &&
+                                         (access = widgetRect(*channel, id++, "calendar.access")),
+                                     20000);
+            QVERIFY(!widgetRect(*channel, id++, "calendar.month"));
+            const QString name =
+                QStringLiteral("calendar-no-access%1.png")
+                    .arg(qstrcmp(appearance, "dark") == 0 ? QStringLiteral("-dark") : QString());
+            QVERIFY(settledShot(display.get(),
+                                access->adjusted(-60, -60, 60, 60) & rootImage(display.get()).rect())
+                        .save(brindlet::test::artifactsPath(name)));
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(30000));
+        }
+    }
+
+    // Events another program wrote, edited through the column: a new title keeps the event's own
+    // zone and times; a change from an occurrence on keeps a counted series' count; the form sits
+    // beside its day, never over it, also with the column at the screen's left edge.
+    void columnEditsKeepWhatAnotherProgramWrote() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
+        QVERIFY(writeSettings(path, values));
+
+        // Today in the application's zone holds only the events written here.
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
+        const QDateTime dayStart(today, QTime(0, 0), berlin);
+        brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        for (const auto& i : other.instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+            other.remove(i.uid);
+        const auto vcalendar = [](const QString& body) {
+            return QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\nVERSION:2.0\n") +
+                   body + QStringLiteral("END:VCALENDAR\n");
+        };
+        const auto vevent = [](const char* uid, const QString& times) {
+            return QStringLiteral("BEGIN:VEVENT\nUID:%1\nSUMMARY:%1\nDTSTAMP:20260101T000000Z\n")
+                       .arg(QString::fromLatin1(uid)) +
+                   times + QStringLiteral("END:VEVENT\n");
+        };
+        const auto lines = [&other](const char* uid, const QString& name) {
+            QStringList out;
+            for (QString component : other.raw(QString::fromLatin1(uid))) {
+                component.replace(QStringLiteral("\r\n "), QString()).replace(QStringLiteral("\r\n"), "\n");
+                for (const QString& line : component.split(u'\n'))
+                    if (line.startsWith(name + u':') || line.startsWith(name + u';'))
+                        out.append(line);
+            }
+            return out;
+        };
+        // As Outlook writes it: the zone named after Windows and defined beside the event.
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        const QString easternZone = QStringLiteral(
+            "BEGIN:VTIMEZONE\nTZID:Eastern Standard Time\nBEGIN:STANDARD\nDTSTART:16011104T020000\n"
+            "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\nTZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nEND:STANDARD\n"
+            "BEGIN:DAYLIGHT\nDTSTART:16010311T020000\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\n"
+            "TZOFFSETFROM:-0500\nTZOFFSETTO:-0400\nEND:DAYLIGHT\nEND:VTIMEZONE\n");
+        QVERIFY2(other.import(vcalendar(
+                     easternZone +
+                     vevent("windows", QStringLiteral("DTSTART;TZID=Eastern Standard Time:%1T100000\n"
+                                                      "DTEND;TZID=Eastern Standard Time:%1T110000\n")
+                                           .arg(day)))),
+                 qPrintable(other.error()));
+        const QStringList starts = lines("windows", QStringLiteral("DTSTART"));
+        const QStringList ends = lines("windows", QStringLiteral("DTEND"));
+        QCOMPARE(starts.size(), 1);
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::int64_t id = 0;
+        // Opens the first event of today's list in the form and gives it a new title.
+        const auto retitle = [&](brindlet::LineChannel& channel, const char* title) {
+            std::optional<QRect> row;
+            std::optional<QRect> form;
+            return QTest::qWaitFor([&] { return bool(row = widgetRect(channel, id++, "calendar.event")); },
+                                   20000) &&
+                   (doubleClick(display.get(), row->center()),
+                    QTest::qWaitFor(
+                        [&] {
+                            return (form = widgetRect(channel, id++, "calendar.formWindow")) &&
+                                   focusedAt(display.get(), *form);
+                        },
+                        20000)) &&
+                   (keys.chord({XK_Control_L, XK_a}), type(display.get(), title), true);
+        };
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> month;
+        QTRY_VERIFY_WITH_TIMEOUT((month = widgetRect(*channel, id++, "calendar.month")), 20000);
+        // The month fills once the store has answered.
+        QRect circle;
+        QTRY_VERIFY_WITH_TIMEOUT(!(circle = todaysCircle(rootImage(display.get()), *month)).isEmpty(), 20000);
+        QVERIFY(retitle(*channel, "renamed"));
+        // The form points at today's cell from beside it: at the left edge, from its right.
+        const std::optional<QRect> form = widgetRect(*channel, id++, "calendar.formWindow");
+        QVERIFY(form);
+        QVERIFY2(!form->intersects(circle),
+                 qPrintable(QStringLiteral("the form at %1,%2 covers today at %3,%4")
+                                .arg(form->x())
+                                .arg(form->y())
+                                .arg(circle.x())
+                                .arg(circle.y())));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("calendar-form-left-edge.png"))));
+        type(display.get(), "\n");
+        QTRY_COMPARE_WITH_TIMEOUT(lines("windows", QStringLiteral("SUMMARY")),
+                                  QStringList{QStringLiteral("SUMMARY:renamed")}, 30000);
+        QCOMPARE(lines("windows", QStringLiteral("DTSTART")), starts);
+        QCOMPARE(lines("windows", QStringLiteral("DTEND")), ends);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+
+        // Weekly, eight times, today the fourth: renamed from today on through the question.
+        QVERIFY2(other.remove(QStringLiteral("windows")), qPrintable(other.error()));
+        const QString first = today.addDays(-21).toString(QStringLiteral("yyyyMMdd"));
+        QVERIFY2(
+            other.import(vcalendar(vevent("series", QStringLiteral("DTSTART;TZID=Europe/Berlin:%1T180000\n"
+                                                                   "DTEND;TZID=Europe/Berlin:%1T190000\n"
+                                                                   "RRULE:FREQ=WEEKLY;COUNT=8\n")
+                                                        .arg(first)))),
+            qPrintable(other.error()));
+        const auto counted = [&] {
+            QHash<QString, int> titles;
+            for (const auto& i :
+                 other.instances({}, dayStart.addDays(-22), dayStart.addDays(60), "Europe/Berlin"))
+                ++titles[i.summary];
+            return QStringLiteral("%1 series, %2 later")
+                .arg(titles.value("series"))
+                .arg(titles.value("later"));
+        };
+        QCOMPARE(counted(), QStringLiteral("8 series, 0 later"));
+        AppProcess again(home.path());
+        const auto printAgainLog = logOnFailure(again);
+        channel = openedPanel(again, home.path(), variables, id);
+        QVERIFY2(channel, "the panel did not open");
+        QVERIFY(retitle(*channel, "later\n"));
+        std::optional<QPoint> future;
+        QTRY_VERIFY_WITH_TIMEOUT((future = widgetCentre(*channel, id++, "dialog.button2")), 20000);
+        click(display.get(), *future);
+        QTRY_COMPARE_WITH_TIMEOUT(counted(), QStringLiteral("3 series, 5 later"), 30000);
+
+        // "New Event" under today's events starts an event there.
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        std::optional<QPoint> newEvent;
+        QTRY_VERIFY_WITH_TIMEOUT((newEvent = widgetCentre(*channel, id++, "calendar.newEvent")), 20000);
+        click(display.get(), *newEvent);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
+        for (const auto& i :
+             other.instances({}, dayStart.addDays(-22), dayStart.addDays(60), "Europe/Berlin"))
+            other.remove(i.uid);
     }
 
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new

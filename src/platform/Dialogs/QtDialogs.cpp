@@ -90,8 +90,11 @@ QList<QAbstractButton*> QtDialogs::fill(QMessageBox& box, const Alert& alert) {
     const QStringList titles = buttonTitles(alert);
     QList<QAbstractButton*> buttons;
     // QMessageBox's roles are QDialogButtonBox's, value for value.
-    for (qsizetype i = 0; i < titles.size(); ++i)
+    for (qsizetype i = 0; i < titles.size(); ++i) {
         buttons.append(box.addButton(titles[i], QMessageBox::ButtonRole(role(titles, i))));
+        // Named by place, as the answer counts them: found by the remote control whatever the layout.
+        buttons.last()->setObjectName(QStringLiteral("dialog.button%1").arg(i + 1));
+    }
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     box.setEscapeButton(buttons[escapeIndex(titles)]);
     if (alert.checkboxTitle) {

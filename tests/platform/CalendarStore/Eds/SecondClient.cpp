@@ -128,9 +128,10 @@ QList<SecondClient::Instance> SecondClient::instances(const QString& uid, const 
         [](ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
            GError**) -> gboolean {
             auto* g = static_cast<Gathering*>(data);
-            if (g->uid.isEmpty() || QString::fromUtf8(i_cal_component_get_uid(component)) == g->uid)
+            const QString uid = QString::fromUtf8(i_cal_component_get_uid(component));
+            if (g->uid.isEmpty() || uid == g->uid)
                 g->out.append(Instance{QString::fromUtf8(i_cal_component_get_summary(component)),
-                                       secondsOf(start, g->zone), secondsOf(end, g->zone)});
+                                       secondsOf(start, g->zone), secondsOf(end, g->zone), uid});
             return TRUE;
         },
         &gathering);

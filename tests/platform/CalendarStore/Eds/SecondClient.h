@@ -31,6 +31,7 @@ public:
         QString summary;
         qint64 start = 0; // seconds since the epoch
         qint64 end = 0;
+        QString uid;
         bool operator==(const Instance&) const = default;
     };
     // The store's own expansion of the UID's occurrences in [from, to), of every item for an empty

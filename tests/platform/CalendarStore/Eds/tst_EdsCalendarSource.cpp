@@ -138,7 +138,7 @@ QStringList spans(const QList<CalendarEvent>& events, const QString& uid) {
     QList<test::SecondClient::Instance> instances;
     for (const CalendarEvent& e : events) {
         if (e.eventID == personal + "/" + uid)
-            instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch()});
+            instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch(), {}});
     }
     std::sort(instances.begin(), instances.end(),
               [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -161,7 +161,7 @@ QStringList titledSpans(QList<test::SecondClient::Instance> instances, const QSt
 QStringList titledSpans(const QList<CalendarEvent>& events, const QStringList& titles) {
     QList<test::SecondClient::Instance> instances;
     for (const CalendarEvent& e : events)
-        instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch()});
+        instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch(), {}});
     return titledSpans(instances, titles);
 }
 
