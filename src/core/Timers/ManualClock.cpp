@@ -14,7 +14,7 @@ struct ManualClock::State {
         std::function<void()> fire;
     };
     double now;
-    // The wall time at `now` == wallAt.
+    // The wall time at `now` == wallAt; unset: the real time, moved along by advance().
     QDateTime wall;
     double wallAt = 0;
     std::uint64_t nextId = 0;
@@ -23,7 +23,6 @@ struct ManualClock::State {
 
 ManualClock::ManualClock(double start) : m_state(std::make_shared<State>()) {
     m_state->now = start;
-    m_state->wall = QDateTime::currentDateTimeUtc();
     m_state->wallAt = start;
 }
 
@@ -34,7 +33,8 @@ double ManualClock::now() const {
 }
 
 QDateTime ManualClock::wallTime() const {
-    return m_state->wall.addMSecs(qint64((m_state->now - m_state->wallAt) * 1000.0 + 0.5));
+    const QDateTime base = m_state->wall.isValid() ? m_state->wall : QDateTime::currentDateTimeUtc();
+    return base.addMSecs(qint64((m_state->now - m_state->wallAt) * 1000.0 + 0.5));
 }
 
 void ManualClock::setWallTime(const QDateTime& time) {

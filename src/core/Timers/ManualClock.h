@@ -14,7 +14,7 @@ public:
     ~ManualClock() override;
 
     double now() const override;
-    // The time of the start, then moved along by advance().
+    // The real time (or the one set), moved along by advance().
     QDateTime wallTime() const override;
     void setWallTime(const QDateTime& time);
     TimerHandle schedule(double seconds, bool repeats, double tolerance, std::function<void()> fire) override;
