@@ -4,8 +4,10 @@
 #include "app/Clipboard/ClipTableRowView.h"
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardController.h"
+#include "app/Clipboard/ClipboardService.h"
 #include "app/Look/Theme.h"
 #include "core/Text/Reordering.h"
+#include "core/Timers/MinuteTick.h"
 #include "platform/Headless/Headless.h"
 
 #include <QApplication>
@@ -58,6 +60,38 @@ ClipListView::~ClipListView() {
 
 void ClipListView::setController(ClipboardController* controller) {
     m_controller = controller;
+    m_dates.reset();
+    if (controller) {
+        m_dates = std::make_unique<MinuteTick>(controller->service().clock(), [this] { refreshDates(); });
+        m_dates->setActive(isVisible());
+    }
+}
+
+void ClipListView::showEvent(QShowEvent* event) {
+    SlimScrollView::showEvent(event);
+    if (m_dates)
+        m_dates->setActive(true);
+}
+
+void ClipListView::hideEvent(QHideEvent* event) {
+    SlimScrollView::hideEvent(event);
+    if (m_dates)
+        m_dates->setActive(false);
+}
+
+bool ClipListView::keepsDatesCurrent() const {
+    return m_dates && m_dates->isActive();
+}
+
+void ClipListView::refreshDates() {
+    if (!m_controller)
+        return;
+    const QDateTime now = m_controller->now();
+    for (ClipTableRowView* view : std::as_const(m_pool)) {
+        const int row = view->property("row").toInt();
+        if (row >= 0 && row < m_clips.size())
+            view->row()->refreshDate(m_clips.at(row), now);
+    }
 }
 
 double ClipListView::rowHeight(const Clip& clip) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,6 +19,7 @@ namespace brindlet {
 class ClipTableRowView;
 class ClipTableView;
 class ClipboardController;
+class MinuteTick;
 
 // The scrolling list of clips in the clipboard column. It keeps row widgets only for the rows in
 // sight (fixed heights, no text measuring) and reuses them as the list scrolls. A press on a row
@@ -47,6 +49,10 @@ public:
     bool reorders() const { return m_reorders; }
     // How often the rows were rebuilt for new contents (a show that changed nothing leaves them).
     int reloads() const { return m_reloads; }
+    // Dates the rows in sight anew; runs when the list comes into sight and at each minute while
+    // it stays there.
+    void refreshDates();
+    bool keepsDatesCurrent() const;
 
     double scrollOffset() const;
     void setScrollOffset(double offset);
@@ -84,6 +90,8 @@ signals:
     void draggedOut(const QString& id);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -132,6 +140,7 @@ private:
     bool m_hides = true;
     bool m_reorders = false;
     int m_reloads = 0;
+    std::unique_ptr<MinuteTick> m_dates;
     std::optional<int> m_selected;
     QList<ClipTableRowView*> m_pool;
     std::optional<Press> m_press;

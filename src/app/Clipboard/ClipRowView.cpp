@@ -173,13 +173,7 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
     m_text = shownText(clip, preview);
     applyColors();
 
-    QStringList detail;
-    if (clip.sourceName)
-        detail.append(*clip.sourceName);
-    detail.append(relativeDate(clip.used, now));
-    if (clip.kind == ClipKind::image && !clip.isConcealed && clip.imageSize)
-        detail.append(QStringLiteral("%1 × %2").arg(clip.imageSize->width).arg(clip.imageSize->height));
-    m_detailLabel->setText(detail.join(QStringLiteral(" · ")));
+    m_detailLabel->setText(detailText(clip, now));
 
     m_nameTag->setText(clip.name.value_or(QString()));
     m_nameTag->setVisible(clip.name.has_value());
@@ -199,6 +193,24 @@ void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& serv
     setAccessibleName(accessibilityLabel(clip, preview));
     applyState();
     layoutRow();
+}
+
+QString ClipRowView::detailText(const Clip& clip, const QDateTime& now) {
+    QStringList detail;
+    if (clip.sourceName)
+        detail.append(*clip.sourceName);
+    detail.append(relativeDate(clip.used, now));
+    if (clip.kind == ClipKind::image && !clip.isConcealed && clip.imageSize)
+        detail.append(QStringLiteral("%1 × %2").arg(clip.imageSize->width).arg(clip.imageSize->height));
+    return detail.join(QStringLiteral(" · "));
+}
+
+void ClipRowView::refreshDate(const Clip& clip, const QDateTime& now) {
+    if (clip.id != m_clipID)
+        return;
+    const QString text = detailText(clip, now);
+    if (text != m_detailLabel->text())
+        m_detailLabel->setText(text);
 }
 
 // Rows show the same few kind symbols over and over: each is drawn once per tint and text scale.

@@ -31,6 +31,8 @@ public:
 
     // Shows a clip; `now` dates its detail line.
     void configure(const Clip& clip, bool hides, ClipboardService& service, const QDateTime& now);
+    // Dates the detail line of the clip shown anew, leaving the rest of the row as it is.
+    void refreshDate(const Clip& clip, const QDateTime& now);
     // Shows "Copied" for 1.2 s.
     void flash();
 
@@ -82,6 +84,7 @@ public:
     };
     // "Just now", "12 min ago", else the friendly date.
     static QString relativeDate(const QDateTime& date, const QDateTime& now);
+    static QString detailText(const Clip& clip, const QDateTime& now);
     static QString accessibilityLabel(const Clip& clip);
     // The row's text for a clip: its preview's start, or the concealed placeholder.
     static QString shownText(const Clip& clip);

@@ -102,7 +102,7 @@ QWidget* ClipboardController::view() {
 }
 
 QDateTime ClipboardController::now() const {
-    return QDateTime::currentDateTimeUtc();
+    return m_service.now();
 }
 
 QString ClipboardController::title() const {

@@ -43,7 +43,7 @@ QFuture<void> ClipboardMonitor::checkNow() {
 
 QFuture<void> ClipboardMonitor::look() {
     const double now = m_clock.now();
-    const QDateTime date = QDateTime::currentDateTimeUtc();
+    const QDateTime date = m_clock.wallTime();
     return continueOn(m_worker.run([this, now, date] { return lookOnWorker(now, date); }), this,
                       [this](const LookResult& result) { finishLook(result); });
 }

@@ -846,7 +846,7 @@ void ClipboardService::usage(const QString& event, const QMap<QString, QString>&
 }
 
 QDateTime ClipboardService::now() const {
-    return QDateTime::currentDateTimeUtc();
+    return m_clock.wallTime();
 }
 
 } // namespace brindlet

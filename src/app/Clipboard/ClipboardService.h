@@ -75,6 +75,9 @@ public:
 
     void start();
     bool isLoaded() const { return m_loaded; }
+    // The clock of the clips' dates, and its date and time now.
+    Clock& clock() const { return m_clock; }
+    QDateTime now() const;
     bool isPaused() const { return m_paused; }
     // Whether copies of other applications can be kept here at all.
     bool canWatch() const { return m_monitor.canWatch(); }
@@ -151,7 +154,6 @@ private:
     }
     std::optional<QString> sourceName(const ClipCapture& capture) const;
     void usage(const QString& event, const QMap<QString, QString>& fields = {});
-    QDateTime now() const;
 
     ServiceTrace& m_trace;
     SettingsStore& m_settings;

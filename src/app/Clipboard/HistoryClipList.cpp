@@ -2,6 +2,8 @@
 
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipTableRowView.h"
+#include "core/Timers/Clock.h"
+#include "core/Timers/MinuteTick.h"
 
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -196,6 +198,39 @@ void HistoryClipList::makeAnew() {
         m_shown.fill(-1);
         relayout();
     });
+}
+
+HistoryClipList::~HistoryClipList() = default;
+
+void HistoryClipList::keepDatesCurrent(Clock& clock) {
+    m_clock = &clock;
+    m_dates = std::make_unique<MinuteTick>(clock, [this] { refreshDates(); });
+    m_dates->setActive(isVisible());
+}
+
+bool HistoryClipList::keepsDatesCurrent() const {
+    return m_dates && m_dates->isActive();
+}
+
+void HistoryClipList::refreshDates() {
+    const QDateTime now = m_clock->wallTime();
+    for (qsizetype i = 0; i < m_pool.size(); ++i) {
+        const qsizetype row = m_shown.at(i);
+        if (row >= 0 && row < m_clips.size())
+            m_pool.at(i)->row()->refreshDate(m_clips.at(row), now);
+    }
+}
+
+void HistoryClipList::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (m_dates)
+        m_dates->setActive(true);
+}
+
+void HistoryClipList::hideEvent(QHideEvent* event) {
+    QAbstractScrollArea::hideEvent(event);
+    if (m_dates)
+        m_dates->setActive(false);
 }
 
 void HistoryClipList::resizeEvent(QResizeEvent* event) {

@@ -7,11 +7,14 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brindlet {
 
 class ClipRowView;
+class Clock;
+class MinuteTick;
 class ClipTableRowView;
 
 // The history window's list of clips, in the clipboard column's rows. Only the rows in view have
@@ -25,9 +28,14 @@ public:
     static constexpr int maximumLines = 5;
 
     explicit HistoryClipList(QWidget* parent = nullptr);
+    ~HistoryClipList() override;
 
     // Called for a row each time it is given a clip to show.
     std::function<void(ClipRowView& row, const Clip& clip)> configureRow;
+    // Dates the rows in view anew on `clock`'s minutes while the list is in sight, and as it
+    // comes into sight.
+    void keepDatesCurrent(Clock& clock);
+    bool keepsDatesCurrent() const;
 
     void setClips(QList<Clip> clips);
     const QList<Clip>& clips() const { return m_clips; }
@@ -62,6 +70,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -82,7 +92,11 @@ private:
     void placeRows();
     ClipTableRowView* makeRow();
 
+    void refreshDates();
+
     QList<Clip> m_clips;
+    Clock* m_clock = nullptr;
+    std::unique_ptr<MinuteTick> m_dates;
     QList<int> m_tops; // m_clips.size() + 1 entries: each row's top and the end
     QList<int> m_rowHeights;
     QList<bool> m_exact; // whether a row's height was measured, not estimated

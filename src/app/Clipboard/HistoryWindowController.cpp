@@ -89,6 +89,7 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_list->configureRow = [this](ClipRowView& row, const Clip& clip) { configureRow(row, clip); };
+    m_list->keepDatesCurrent(m_service.clock());
     connect(m_list, &HistoryClipList::selectionChanged, this, &HistoryWindowController::selectionChanged);
     connect(m_list, &HistoryClipList::rowClicked, this, &HistoryWindowController::rowClicked);
     connect(m_list, &HistoryClipList::actionClicked, this, &HistoryWindowController::actionClicked);
@@ -360,7 +361,7 @@ void HistoryWindowController::showActions() {
 
 // The window always shows what clips hold, whatever the column's choice to hide them.
 void HistoryWindowController::configureRow(ClipRowView& row, const Clip& clip) {
-    row.configure(clip, false, m_service, QDateTime::currentDateTimeUtc());
+    row.configure(clip, false, m_service, m_service.now());
     row.setHoverActions(pasteActions(clip));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Timers/TimerHandle.h"
 
+#include <QDateTime>
 #include <functional>
 
 namespace brindlet {
@@ -14,6 +15,9 @@ public:
 
     // Seconds on a monotonic scale; only differences mean anything.
     virtual double now() const = 0;
+
+    // The date and time now (UTC), for texts relative to it; it moves with now().
+    virtual QDateTime wallTime() const { return QDateTime::currentDateTimeUtc(); }
 
     // Runs `fire` on the main thread after `seconds` (and every `seconds` when `repeats`).
     // A tolerance above zero lets the timer fire late by up to that much, to save wake-ups.

@@ -14,18 +14,32 @@ struct ManualClock::State {
         std::function<void()> fire;
     };
     double now;
+    // The wall time at `now` == wallAt; unset: the real time, moved along by advance().
+    QDateTime wall;
+    double wallAt = 0;
     std::uint64_t nextId = 0;
     std::map<std::uint64_t, Entry> timers; // by id, so equal due times fire in scheduling order
 };
 
 ManualClock::ManualClock(double start) : m_state(std::make_shared<State>()) {
     m_state->now = start;
+    m_state->wallAt = start;
 }
 
 ManualClock::~ManualClock() = default;
 
 double ManualClock::now() const {
     return m_state->now;
+}
+
+QDateTime ManualClock::wallTime() const {
+    const QDateTime base = m_state->wall.isValid() ? m_state->wall : QDateTime::currentDateTimeUtc();
+    return base.addMSecs(qint64((m_state->now - m_state->wallAt) * 1000.0 + 0.5));
+}
+
+void ManualClock::setWallTime(const QDateTime& time) {
+    m_state->wall = time.toUTC();
+    m_state->wallAt = m_state->now;
 }
 
 TimerHandle ManualClock::schedule(double seconds, bool repeats, double, std::function<void()> fire) {

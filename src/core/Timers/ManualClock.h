@@ -14,6 +14,9 @@ public:
     ~ManualClock() override;
 
     double now() const override;
+    // The real time (or the one set), moved along by advance().
+    QDateTime wallTime() const override;
+    void setWallTime(const QDateTime& time);
     TimerHandle schedule(double seconds, bool repeats, double tolerance, std::function<void()> fire) override;
 
     // Moves the time forward, firing every timer that falls due on the way.

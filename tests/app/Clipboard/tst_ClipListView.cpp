@@ -13,8 +13,10 @@
 #include "platform/Headless/Headless.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -57,6 +59,41 @@ class TestClipListView : public QObject {
 
 private slots:
     void initTestCase() { Headless::setOn(true); }
+
+    // The ages move on in place while the column shows, on the turn of each minute; a hidden column
+    // schedules nothing, and shows the right age at once when it comes back.
+    void agesStayCurrentWhileShown() {
+        ClipFixture f;
+        const QDateTime copied(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+        f.clock.setWallTime(copied.addMSecs(-500));
+        Clip clip = makeClip(u"a"_s, u"fresh"_s);
+        clip.created = clip.used = copied;
+        f.settings.set(Setting::clipboardHideClips(), false);
+        f.add({clip});
+        ClipboardColumnView* view = f.controller->columnView();
+        view->resize(300, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        ClipRowView* row = f.controller->columnView()->listView()->visibleRows().value(0)->row();
+        QCOMPARE(row->detailLabel()->text(), u"Just now"_s);
+        row->setHovered(true);
+        const int reloads = f.controller->columnView()->listView()->reloads();
+
+        f.clock.advance(60);
+        QCOMPARE(row->detailLabel()->text(), u"Just now"_s);
+        f.clock.advance(1);
+        QCOMPARE(row->detailLabel()->text(), u"1 min ago"_s);
+        QVERIFY(row->isHovered());
+        QCOMPARE(f.controller->columnView()->listView()->reloads(), reloads);
+
+        const int shown = f.clock.pendingTimers();
+        view->hide();
+        QCOMPARE(f.clock.pendingTimers(), shown - 1);
+        f.clock.advance(240);
+        QCOMPARE(row->detailLabel()->text(), u"1 min ago"_s);
+        view->show();
+        QCOMPARE(row->detailLabel()->text(), u"5 min ago"_s);
+    }
 
     void onlyRowsInSightAreMadeAndAShowChangingNothingKeepsThem() {
         Favourites f;

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 using namespace brindlet;
@@ -75,7 +76,7 @@ struct Fixture {
         clip.text = text;
         clip.isConcealed = concealed;
         clip.contentHash = u"hash-%1"_s.arg(made);
-        clip.created = QDateTime::currentDateTimeUtc().addSecs(made);
+        clip.created = clock.wallTime().addSecs(made);
         clip.used = clip.created;
         if (kind == ClipKind::color)
             clip.color = ColorText::components(text);
@@ -162,6 +163,38 @@ private slots:
         f.window->show(false, false);
         QVERIFY(!f.window->listID());
         QCOMPARE(f.selectedText(), u"third"_s);
+    }
+
+    // The ages move on in place while the window shows, at the turn of each minute, and the
+    // hovered, selected row stays so; a closed window schedules nothing, and shows the right age
+    // at once when it opens again.
+    void agesStayCurrentWhileShown() {
+        Fixture f;
+        // Made a second later: at 10:00:00.
+        f.clock.setWallTime(QDateTime(QDate(2026, 3, 2), QTime(9, 59, 59), Qt::UTC));
+        f.add(u"fresh"_s);
+        f.window->show(false, false);
+        ClipRowView* row = f.window->list().shownRows().value(0);
+        QVERIFY(row);
+        QCOMPARE(row->detailLabel()->text(), u"Just now"_s);
+        row->setHovered(true);
+        QCOMPARE(f.window->list().selectedRow(), 0);
+
+        f.clock.advance(60.5);
+        QCOMPARE(row->detailLabel()->text(), u"Just now"_s);
+        f.clock.advance(1);
+        QCOMPARE(row->detailLabel()->text(), u"1 min ago"_s);
+        QCOMPARE(f.window->list().shownRows().value(0), row);
+        QVERIFY(row->isHovered());
+        QCOMPARE(f.window->list().selectedRow(), 0);
+
+        const int shown = f.clock.pendingTimers();
+        f.press(Qt::Key_Escape);
+        QVERIFY(!f.window->window().isVisible());
+        QCOMPARE(f.clock.pendingTimers(), shown - 1);
+        f.clock.advance(240);
+        f.window->show(false, false);
+        QCOMPARE(f.window->list().shownRows().value(0)->detailLabel()->text(), u"5 min ago"_s);
     }
 
     // Escape first clears the search, then closes the window and gives the keyboard back to the
