@@ -936,6 +936,7 @@ QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QI
             faults.append(QStringLiteral("%1 stands out %2:1").arg(what).arg(contrast, 0, 'f', 2));
     }
     return faults;
+}
 
 // Today's red circle in the month, in root coordinates; empty while it does not show.
 QRect todaysCircle(const QImage& image, const QRect& month) {
