@@ -86,6 +86,53 @@
     </message>
 </context>
 <context>
+    <name>AlertingHandOff</name>
+    <message numerus="yes">
+        <source>“%1” and %n more could not be opened.</source>
+        <extracomment>Alert title when nothing opened the items handed to other applications</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” could not be opened.</source>
+        <extracomment>Alert title when nothing opened an address or a file
+----------
+Alert title when a chosen application did not start</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The application “%1” could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No application is set up to open files of the type “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser is set up to open web links.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mail application is set up to open mail links.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No application is set up to open “%1:” links.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The application is missing or could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No application could be opened.</source>
+        <extracomment>Alert title when no application is installed for a kind of file (e.g. calendar files)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AppController</name>
     <message>
         <source>A save was stopped before it ended: %1</source>

@@ -61,6 +61,17 @@
     </message>
 </context>
 <context>
+    <name>AlertingHandOff</name>
+    <message numerus="yes">
+        <source>“%1” and %n more could not be opened.</source>
+        <extracomment>Alert title when nothing opened the items handed to other applications</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CalendarPane</name>
     <message numerus="yes">
         <source>%n hours before</source>

@@ -10,6 +10,7 @@
 #include "app/Columns/ColumnsController.h"
 #include "app/Columns/PlaceholderContent.h"
 #include "app/Columns/PlaceholderView.h"
+#include "app/Environment/AlertingHandOff.h"
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Feedback/HangWatchdog.h"
 #include "app/Feedback/UpdateDriver.h"
@@ -122,6 +123,8 @@ AppController::AppController(BuildInfo buildInfo, LaunchOptions options, DataRoo
       m_platform(std::move(platform)) {
     Q_ASSERT(m_settings);
     m_platform.complete(m_buildInfo, m_options);
+    m_platform.handOff = std::make_shared<AlertingHandOff>(
+        std::move(m_platform.handOff), [this](const Alert& alert) { tellNothingOpened(alert); });
 }
 
 PanelShell& AppController::shell() {
@@ -583,6 +586,22 @@ void AppController::dropHover(const ColumnID& id, const std::optional<QString>& 
 void AppController::dropEnded() {
     if (m_shell && m_shell->columnsReady())
         m_shell->columns().dropEnded();
+}
+
+void AppController::tellNothingOpened(const Alert& alert) {
+    // Once the caller is done; the panel stays while the alert shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this, alert] {
+            PanelHoldTracker* holds = panelHolds();
+            if (holds)
+                holds->begin(PanelHolds::modal);
+            Alert shown = alert;
+            dialogs().run(shown);
+            if ((holds = panelHolds()))
+                holds->end(PanelHolds::modal);
+        },
+        Qt::QueuedConnection);
 }
 
 PanelHoldTracker* AppController::panelHolds() {

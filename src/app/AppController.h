@@ -39,6 +39,7 @@ class Displays;
 class EdgeSensor;
 class FloatingController;
 class FrontHandOff;
+struct Alert;
 class GlobalHotKey;
 class HotKeyService;
 class LoginItemController;
@@ -185,6 +186,8 @@ signals:
     void quitRequested();
 
 private:
+    // Tells the user that a hand-off opened nothing.
+    void tellNothingOpened(const Alert& alert);
     AppContext context();
     // Makes a tool's module, keeps it and starts it.
     template <typename Module, typename... Arguments> Module* add(Arguments&&... arguments);

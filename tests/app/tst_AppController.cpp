@@ -1,13 +1,20 @@
 #include "TestRegistry.h"
 
 #include "app/AppController.h"
+#include "app/Calendar/CalendarModule.h"
+#include "app/Calendar/CalendarService.h"
+#include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardModule.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Feedback/FeedbackLink.h"
 #include "app/Feedback/FeedbackModule.h"
+#include "app/Files/FilesController.h"
 #include "app/Look/Theme.h"
+#include "app/Notes/NotesController.h"
 #include "app/Pages/PageColumnController.h"
+#include "app/Pages/PageManager.h"
+#include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelController.h"
 #include "app/Scripting/RemoteCommands.h"
 #include "app/Settings/SettingsMenuButton.h"
@@ -451,6 +458,58 @@ private slots:
         QVERIFY(QFile::exists(where.filePath(QStringLiteral("settings.json"))));
         QVERIFY(inOrder(harness.app->trace().lines(), {"notes.checkpoint", "notes.flush"}));
         QVERIFY(harness.app->notesCheckpoint());
+    }
+
+    // Every tool that hands something to another application, on a desktop that has none for
+    // it: an alert says what could not be opened, and the panel stays open.
+    void aHandOffThatOpensNothingSaysSo_data() {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("page link") << "page"
+                                   << "alert: “https://example.org/a” could not be opened.";
+        QTest::newRow("note link") << "note"
+                                   << "alert: “https://example.org/n” could not be opened.";
+        QTest::newRow("clip link") << "clip"
+                                   << "alert: “https://example.org/c” could not be opened.";
+        QTest::newRow("files open") << "open"
+                                    << "alert: “a.txt” could not be opened.";
+        QTest::newRow("files open with") << "openWith"
+                                         << "alert: “a.txt” could not be opened.";
+        QTest::newRow("join") << "join"
+                              << "alert: “https://example.zoom.us/j/1” could not be opened.";
+        QTest::newRow("open in calendar") << "calendar"
+                                          << "alert: No application could be opened.";
+    }
+    void aHandOffThatOpensNothingSaysSo() {
+        QFETCH(QString, caller);
+        QFETCH(QString, alert);
+        Harness harness(false);
+        harness.handOff->setAnswer(InMemoryHandOff::Answer::fails);
+        harness.app->start();
+        harness.openPanel();
+        const QUrl file = QUrl::fromLocalFile(harness.folder.filePath(QStringLiteral("a.txt")));
+        const auto column = [&](const ColumnID& id) { return harness.app->columnContent(id).get(); };
+        const auto files = [&] { return dynamic_cast<FilesController*>(column(ColumnID::files)); };
+        if (caller == u"page")
+            harness.app->pages()->manager().openElsewhere(QUrl(QStringLiteral("https://example.org/a")));
+        else if (caller == u"note")
+            dynamic_cast<NotesController*>(column(ColumnID::notes))
+                ->openLink(QStringLiteral("https://example.org/n"));
+        else if (caller == u"clip")
+            dynamic_cast<ClipboardController*>(column(ColumnID::clipboard))
+                ->openLink(QStringLiteral("https://example.org/c"));
+        else if (caller == u"open")
+            files()->openInOtherApp({file});
+        else if (caller == u"openWith")
+            files()->openInOtherApp({file}, QStringLiteral("/x/ed.desktop"));
+        else if (caller == u"join")
+            harness.app->calendar()->service().join(
+                QUrl(QStringLiteral("https://example.zoom.us/j/1?pwd=hush")));
+        else
+            harness.app->calendar()->service().openInCalendarApp(std::nullopt, QDateTime::currentDateTime());
+        QTRY_VERIFY2(Dialogs::current().recorded().contains(alert),
+                     qPrintable(Dialogs::current().recorded().join(u'\n')));
+        QCOMPARE(harness.app->panel().state(), PanelController::State::open);
     }
 
     // Each observed setting reaches what it steers while the application runs.

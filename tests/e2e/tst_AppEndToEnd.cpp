@@ -1689,6 +1689,63 @@ private slots:
         QVERIFY(third.process().waitForFinished(30000));
     }
 
+    // On a desktop with no application for web links (the test's own, empty XDG folders), a page's
+    // link to another site opens nothing: an alert says so and the panel stays open.
+    void aLinkNothingOpensSaysSoAndThePanelStays() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString noApplications = home.filePath(QStringLiteral("XDG_DATA_DIRS"));
+        QVERIFY(QDir().mkpath(noApplications));
+        // The desktop's settings schemas and file types stay; only its applications are gone.
+        for (const char* kept : {"glib-2.0", "mime"})
+            QFile::link(QStringLiteral("/usr/share/") + QLatin1String(kept),
+                        noApplications + QLatin1Char('/') + QLatin1String(kept));
+        QString elsewhere;
+        const LoopbackSite site([&elsewhere](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
+            reply(LoopbackSite::page("<html><body style='margin:0'><a href='" + elsewhere.toUtf8() +
+                                     "' style='display:block;height:100vh;background:#2a6'>away</a>"
+                                     "</body></html>"));
+        });
+        elsewhere = site.address(QStringLiteral("away"), QStringLiteral("localhost"));
+        QJsonObject values = settings(path);
+        showOnePage(values, QStringLiteral("Site"), site.address({}, QStringLiteral("127.0.0.1")));
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel =
+            openedPanel(app, home.path(),
+                        {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+                         {QStringLiteral("XDG_DATA_DIRS"), noApplications}},
+                        id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        std::optional<QRect> page;
+        // Once the panel has slid down into sight.
+        QTRY_VERIFY_WITH_TIMEOUT((page = widgetRect(*channel, id++, "page.web.p-site")) && page->top() >= 0,
+                                 20000);
+        // Until the page shows its link a click goes nowhere: it is clicked now and then.
+        QElapsedTimer sinceClick;
+        const auto alerted = [&] {
+            if (widgetRect(*channel, id++, "dialog.alert"))
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() >= 1000) {
+                sinceClick.start();
+                click(display.get(), page->center());
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(alerted(), 30000);
+        QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("hand-off-nothing-opened.png"))));
+        type(display.get(), "\n");
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+        QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
+    }
+
     void aRememberedSignInAnswersAfterARestart_data() {
         QTest::addColumn<bool>("emptyRefusal");
         QTest::newRow("refusal with a page") << false;

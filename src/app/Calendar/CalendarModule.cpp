@@ -31,16 +31,13 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
         shell.usage(event, fields);
     };
     // A call link can carry its passcode: it goes to the hand-off and never to a log.
-    callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.open(urls); };
+    callbacks.openURLs = [&handOff = context.handOff](const QList<QUrl>& urls) { return handOff.open(urls); };
     callbacks.openApplication = [&handOff = context.handOff](const QString& desktopID) {
-        const auto index = ApplicationIndex::shared();
-        const auto entry = desktopID.isEmpty() ? index->defaultFor(QStringLiteral("text/calendar"))
-                                               : index->entry(desktopID);
-        if (!entry) {
-            qCInfo(Log::calendar()) << "no installed calendar application to open";
-            return;
-        }
-        handOff.openApplication(entry->path);
+        if (desktopID.isEmpty())
+            return handOff.openApplicationFor(QStringLiteral("text/calendar"));
+        const auto entry = ApplicationIndex::shared()->entry(desktopID);
+        // A chosen application that is gone is named by its id.
+        return handOff.openApplication(entry ? entry->path : desktopID);
     };
     callbacks.stepAside = [&shell] { shell.closePanel(PanelCloseReason::stepAside); };
     return callbacks;

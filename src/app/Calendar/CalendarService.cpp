@@ -210,14 +210,12 @@ std::optional<QString> CalendarService::chosenApplication(const QString& stored)
     return stored;
 }
 
-void CalendarService::openChosenApplication() {
+bool CalendarService::openChosenApplication() {
     const QString stored = m_settings.value(Setting::calendarOpenWith());
-    if (const auto application = chosenApplication(stored)) {
-        if (m_callbacks.openApplication)
-            m_callbacks.openApplication(*application);
-    } else {
-        qCWarning(Log::calendar()) << "calendar.openWith is no desktop-entry id; nothing opened";
-    }
+    if (const auto application = chosenApplication(stored))
+        return !m_callbacks.openApplication || m_callbacks.openApplication(*application);
+    qCWarning(Log::calendar()) << "calendar.openWith is no desktop-entry id; nothing opened";
+    return true;
 }
 
 void CalendarService::openInCalendarApp(const std::optional<CalendarEvent>& event, const QDateTime&) {
@@ -225,8 +223,8 @@ void CalendarService::openInCalendarApp(const std::optional<CalendarEvent>& even
         m_opened.append(event ? event->title : QStringLiteral("day"));
         return;
     }
-    openChosenApplication();
-    if (m_callbacks.stepAside)
+    // When nothing opened, the hand-off tells the user and the calendar stays in sight.
+    if (openChosenApplication() && m_callbacks.stepAside)
         m_callbacks.stepAside();
 }
 
@@ -236,18 +234,19 @@ void CalendarService::openForInvitees(const CalendarEvent& event) {
         m_opened.append(QStringLiteral("invitees: ") + event.title);
         return;
     }
-    openChosenApplication();
-    if (m_callbacks.stepAside)
+    // When nothing opened, the hand-off tells the user and the calendar stays in sight.
+    if (openChosenApplication() && m_callbacks.stepAside)
         m_callbacks.stepAside();
 }
 
 void CalendarService::join(const QUrl& callLink) {
     record(QStringLiteral("calendar.join"));
+    bool opened = true;
     if (m_testMode)
         m_opened.append(QStringLiteral("join: ") + callLink.toString(QUrl::FullyEncoded));
     else if (m_callbacks.openURLs)
-        m_callbacks.openURLs({callLink});
-    if (m_callbacks.stepAside)
+        opened = m_callbacks.openURLs({callLink});
+    if (opened && m_callbacks.stepAside)
         m_callbacks.stepAside();
 }
 

@@ -25,10 +25,11 @@ class CalendarService : public QObject {
 public:
     struct Callbacks {
         std::function<void(const QString& event, const UsageLog::Fields& fields)> recordUsage;
-        std::function<void(const QList<QUrl>&)> openURLs;
+        // Each answers whether anything opened.
+        std::function<bool(const QList<QUrl>&)> openURLs;
         // Starts the installed application of a desktop-entry id; "" is the default application
         // for calendars.
-        std::function<void(const QString& desktopID)> openApplication;
+        std::function<bool(const QString& desktopID)> openApplication;
         std::function<void()> stepAside;
     };
 
@@ -88,7 +89,7 @@ private:
     void finishRefresh(const std::shared_ptr<Loading>& loading);
     QFuture<CalendarResult> recordOnSuccess(QFuture<CalendarResult> write, QString event, bool refreshes);
     void record(const QString& event, const UsageLog::Fields& fields = {});
-    void openChosenApplication();
+    bool openChosenApplication();
 
     CalendarSource& m_source;
     SettingsStore& m_settings;

@@ -576,9 +576,9 @@ void ClipboardController::openLink(const QString& text) {
     // An edited link clip may hold any address: only web and mail links leave the application.
     if (!ClipboardReader::isLink(text))
         return;
-    if (!m_testMode && m_handOff)
-        m_handOff->open({QUrl(text, QUrl::StrictMode)});
-    closePanel();
+    // When nothing opened, the hand-off tells the user and the clip stays in sight.
+    if (m_testMode || !m_handOff || m_handOff->open({QUrl(text, QUrl::StrictMode)}))
+        closePanel();
 }
 
 void ClipboardController::closePanel() {

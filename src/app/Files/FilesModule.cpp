@@ -136,8 +136,7 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     };
     FrontHandOff* handOff = &context.handOff;
     services.open = [handOff, shell](const QList<QUrl>& urls, const QString& application) {
-        handOff->open(urls, application);
-        if (shell->panelShown())
+        if (handOff->open(urls, application) && shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
     services.dragOutBegan = [shell] { shell->dragOutBegan(); };

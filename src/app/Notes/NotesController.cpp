@@ -295,13 +295,15 @@ void NotesController::hideStatus() {
 }
 
 void NotesController::outside(const QUrl& url) {
+    bool opened = true;
     if (m_services.testMode)
         m_lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
     else if (m_services.openOutside)
-        m_services.openOutside(url);
+        opened = m_services.openOutside(url);
     else
-        QDesktopServices::openUrl(url);
-    if (m_services.stepAside)
+        opened = QDesktopServices::openUrl(url);
+    // When nothing opened, the hand-off tells the user and the note stays in sight.
+    if (opened && m_services.stepAside)
         m_services.stepAside();
 }
 

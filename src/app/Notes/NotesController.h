@@ -64,9 +64,10 @@ public:
         std::function<void(const QString& event, const UsageLog::Fields&)> usage = {};
         // Holds the panel open while a dialog of the column runs (true), and lets it go.
         std::function<void(bool)> holdModal = {};
-        // Shows files in the file manager; opens addresses and files in other applications.
+        // Shows files in the file manager; opens addresses and files in other applications,
+        // answering whether anything opened.
         std::function<void(const QList<QUrl>&)> reveal = {};
-        std::function<void(const QUrl&)> openOutside = {};
+        std::function<bool(const QUrl&)> openOutside = {};
         // Closes the panel, when it is not closed, as another application takes over.
         std::function<void()> stepAside = {};
         // Puts text on the clipboard without it entering the clipboard history.

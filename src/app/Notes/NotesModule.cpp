@@ -58,7 +58,7 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     };
     FrontHandOff* handOff = &m_context.handOff;
     services.reveal = [handOff](const QList<QUrl>& files) { handOff->reveal(files); };
-    services.openOutside = [handOff](const QUrl& url) { handOff->open({url}); };
+    services.openOutside = [handOff](const QUrl& url) { return handOff->open({url}); };
     services.stepAside = [shell] {
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);

@@ -136,10 +136,8 @@ public:
     // The page's own stores for every owner; the caller lets go of its view first.
     void removeOwnStore(const QString& pageID);
 
-    // Hands an address to the desktop's app for it and steps the panel aside.
+    // Hands an address to the desktop's app for it and steps the panel aside once it opened.
     void openElsewhere(const QUrl& url);
-    // In the test mode, what would have been handed out.
-    const QStringList& openedElsewhere() const { return m_openedElsewhere; }
 
     // Asks whether a page may open another app's link: the target, the page's address and whether
     // "always allow" may be offered. Without one, such links are refused.
@@ -263,7 +261,6 @@ private:
     std::optional<QString> m_loadedSession;
     QHash<QString, RememberedMap> m_rememberedInSessions;
     std::vector<SettingsObservation> m_observations;
-    QStringList m_openedElsewhere;
     // Recent renderer crashes, per view object; they go with it.
     QHash<const PageView*, QList<double>> m_crashes;
     // Views that gave up after their crashes, until their next load starts.

@@ -59,11 +59,8 @@ bool PageManager::isOnScreen(const PageView& view) const {
 }
 
 void PageManager::openElsewhere(const QUrl& url) {
-    if (m_services.testMode)
-        m_openedElsewhere.append(url.toString(QUrl::FullyEncoded));
-    else
-        m_services.handOff.open({url});
-    if (m_services.shell.panelShown())
+    // When nothing opened, the hand-off tells the user and the page stays in sight.
+    if (m_services.handOff.open({url}) && m_services.shell.panelShown())
         m_services.shell.closePanel(PanelCloseReason::stepAside);
 }
 

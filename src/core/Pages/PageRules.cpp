@@ -115,6 +115,9 @@ QString registrableDomain(const QString& host) {
 }
 
 QString siteName(const QString& host) {
+    // An address is its own site: named in full, never by its first number.
+    if (isIPAddress(host))
+        return registrableDomain(host);
     const QStringList parts = registrableDomain(host).split(u'.', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};

@@ -68,8 +68,12 @@ struct CalendarFixture {
         made.openURLs = [this](const QList<QUrl>& urls) {
             for (const QUrl& url : urls)
                 opened.append(url.toString());
+            return true;
         };
-        made.openApplication = [this](const QString& id) { applications.append(id); };
+        made.openApplication = [this](const QString& id) {
+            applications.append(id);
+            return true;
+        };
         made.stepAside = [this] { shell.closePanel(PanelCloseReason::stepAside); };
         return made;
     }

@@ -124,26 +124,37 @@ private slots:
     void registrableDomain_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("name");
         QTest::newRow("subdomain") << "Mail.Example.com"
-                                   << "example.com";
+                                   << "example.com"
+                                   << "Example";
         QTest::newRow("common second level") << "www.shop.co.uk"
-                                             << "shop.co.uk";
-        // Addresses are sites of their own, never the last numbers that other hosts share.
+                                             << "shop.co.uk"
+                                             << "Shop";
+        // Addresses are sites of their own, never the last numbers that other hosts share, and
+        // named in full.
         QTest::newRow("IPv4 loopback") << "127.0.0.1"
+                                       << "127.0.0.1"
                                        << "127.0.0.1";
         QTest::newRow("IPv4 private") << "192.168.0.1"
+                                      << "192.168.0.1"
                                       << "192.168.0.1";
         QTest::newRow("IPv6") << "FE80::1"
+                              << "fe80::1"
                               << "fe80::1";
         QTest::newRow("IPv6 with IPv4 tail") << "::ffff:10.0.0.1"
+                                             << "::ffff:10.0.0.1"
                                              << "::ffff:10.0.0.1";
         QTest::newRow("only dots") << "..."
+                                   << ""
                                    << "";
     }
     void registrableDomain() {
         QFETCH(QString, host);
         QFETCH(QString, site);
+        QFETCH(QString, name);
         QCOMPARE(PageRules::registrableDomain(host), site);
+        QCOMPARE(PageRules::siteName(host), name);
     }
 
     void sameSiteAndWindows() {
