@@ -1192,6 +1192,13 @@ private slots:
         opener.close();
         QVERIFY(
             opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        // A browser is installed: the app hands a link over only when something takes its scheme.
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("XDG_DATA_HOME/applications"))));
+        QFile browser(home.filePath(QStringLiteral("XDG_DATA_HOME/applications/stand-in-browser.desktop")));
+        QVERIFY(browser.open(QIODevice::WriteOnly));
+        browser.write("[Desktop Entry]\nType=Application\nName=Stand-in Browser\nExec=true %u\n"
+                      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+        browser.close();
         const auto openedLinks = [&] {
             QFile file(opened);
             return file.open(QIODevice::ReadOnly)
