@@ -90,9 +90,9 @@
     <message numerus="yes">
         <source>“%1” and %n more could not be opened.</source>
         <extracomment>Alert title when nothing opened the items handed to other applications</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>„%1“ und %n weiteres Element konnten nicht geöffnet werden.</numerusform>
+            <numerusform>„%1“ und %n weitere Elemente konnten nicht geöffnet werden.</numerusform>
         </translation>
     </message>
     <message>
@@ -100,36 +100,36 @@
         <extracomment>Alert title when nothing opened an address or a file
 ----------
 Alert title when a chosen application did not start</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>The application “%1” could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Programm „%1“ konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>No application is set up to open files of the type “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für Dateien vom Typ „%1“ ist kein Programm eingerichtet.</translation>
     </message>
     <message>
         <source>No web browser is set up to open web links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Öffnen von Weblinks ist kein Webbrowser eingerichtet.</translation>
     </message>
     <message>
         <source>No mail application is set up to open mail links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Öffnen von E-Mail-Links ist kein E-Mail-Programm eingerichtet.</translation>
     </message>
     <message>
         <source>No application is set up to open “%1:” links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für „%1:“-Links ist kein Programm eingerichtet.</translation>
     </message>
     <message>
         <source>The application is missing or could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Programm fehlt oder konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>No application could be opened.</source>
         <extracomment>Alert title when no application is installed for a kind of file (e.g. calendar files)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Es konnte kein Programm geöffnet werden.</translation>
     </message>
 </context>
 <context>
