@@ -2,11 +2,11 @@
 
 #include "core/JSONValue.h"
 #include "core/Storage/DataRoot.h"
+#include "core/Storage/WholeFile.h"
 #include "core/Timers/Clock.h"
 
 #include <QDir>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -75,9 +75,7 @@ void HangWatchdog::answered(double sent) {
             .filePath(QStringLiteral("hang-%1.json")
                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     const QByteArray text = payload(m_setup, late);
-    QSaveFile file(path);
-    if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
-        !file.commit())
+    if (text.isEmpty() || !WholeFile::write(path, text))
         return;
     emit hangRecorded(path);
 }
