@@ -211,6 +211,13 @@ bool writeSettings(const QString& path, const QJsonObject& values) {
            file.write(QJsonDocument(document).toJson()) > 0;
 }
 
+// The next start shows only these columns.
+bool showOnly(const QString& path, const QJsonArray& columns) {
+    QJsonObject values = settings(path);
+    values.insert(QStringLiteral("columns.visible"), columns);
+    return writeSettings(path, values);
+}
+
 // The panel shows one page column holding one page.
 void showOnePage(QJsonObject& values, const QString& name, const QString& address) {
     const QString key = name.toLower();
@@ -1375,9 +1382,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
-        QVERIFY(writeSettings(path, values));
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
         // A session bus of its own that activates nothing.
         QProcess bus;
         bus.start(QStringLiteral("dbus-daemon"),
@@ -1430,9 +1435,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
-        QVERIFY(writeSettings(path, values));
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
 
         // Today in the application's zone holds only the events written here.
         const QTimeZone berlin("Europe/Berlin");
