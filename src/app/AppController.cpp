@@ -12,7 +12,6 @@
 #include "app/Columns/PlaceholderView.h"
 #include "app/Environment/AlertingHandOff.h"
 #include "app/Feedback/FeedbackModule.h"
-#include "app/Feedback/HangWatchdog.h"
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Feedback/Updates.h"
 #include "app/Files/FilesController.h"
@@ -45,7 +44,6 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
-#include "core/Timers/MainClock.h"
 #include "platform/Crash/CrashHandler.h"
 #include "platform/Crash/CrashReportFolders.h"
 #include "platform/Desktop/DesktopEvents.h"
@@ -62,7 +60,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
@@ -203,14 +200,6 @@ void AppController::start() {
     m_feedback = add<FeedbackModule>(m_makeUpdateDriver);
     loginItem();
     startCrashReports(m_buildInfo, m_dataRoot, testMode());
-    if (!testMode()) {
-        m_watchClock = std::make_unique<MainClock>();
-        m_watchdog = std::make_unique<HangWatchdog>(
-            *m_watchClock,
-            HangWatchdog::Setup{CrashReportFolders::payloadFolder(m_dataRoot), m_buildInfo.version,
-                                m_buildInfo.build, m_buildInfo.bundleIdentifier});
-        connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppController::updateWatchdog);
-    }
     m_files = add<FilesModule>();
 
     connect(&panel(), &PanelController::stateChanged, this,
@@ -335,13 +324,6 @@ void AppController::panelStateChanged(int rawState) {
     memory().panelStateChanged(state == State::closed);
     if (state == State::closed || state == State::open)
         loginItem().refresh();
-    updateWatchdog();
-}
-
-// The watch wakes only while someone may be waiting on the application.
-void AppController::updateWatchdog() {
-    if (m_watchdog)
-        m_watchdog->setActive(panelShown() || QGuiApplication::applicationState() == Qt::ApplicationActive);
 }
 
 // MARK: services made on first use

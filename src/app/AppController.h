@@ -58,8 +58,6 @@ class AppModule;
 class CalendarModule;
 class ClipboardModule;
 class FeedbackModule;
-class HangWatchdog;
-class MainClock;
 class FilesModule;
 class NotesModule;
 class PagesModule;
@@ -201,7 +199,6 @@ private:
     bool webPrewarmWanted() const;
     void prewarmWeb();
     void panelStateChanged(int state);
-    void updateWatchdog();
     void readShortcutOverrides();
     QFuture<SaveResult> settingsFlush();
     QFuture<SaveResult> clipboardFlush();
@@ -222,8 +219,6 @@ private:
     std::unique_ptr<PanelShell> m_shell;
     std::unique_ptr<AppMenus> m_menus;
     // Outside the test mode: hangs of the main thread, measured on a clock of their own.
-    std::unique_ptr<MainClock> m_watchClock;
-    std::unique_ptr<HangWatchdog> m_watchdog;
     std::unique_ptr<UsageLog> m_usageLog;
     std::vector<SettingsObservation> m_observations;
     std::unique_ptr<MemoryTrimmer> m_memory;

@@ -1,16 +1,20 @@
 #include "app/Feedback/FeedbackModule.h"
 
+#include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
 #include "app/Feedback/Diagnostics.h"
 #include "app/Feedback/FeedbackLink.h"
+#include "app/Feedback/HangWatchdog.h"
 #include "app/Feedback/UpdateSource.h"
 #include "app/Feedback/Updates.h"
 #include "app/System/Await.h"
 #include "core/Panel/PanelHoldTracker.h"
+#include "core/Timers/MainClock.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/HandOff/FrontHandOff.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPromise>
 
 namespace brindlet {
@@ -21,7 +25,26 @@ FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver
       m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace, [this] {
           return CrashReportFolders::sourcesFor(m_context.build, m_context.options.testMode,
                                                 m_context.dataRoot, QDateTime::currentDateTimeUtc());
-      })) {}
+      })) {
+    if (!context.options.testMode)
+        watchForHangs();
+}
+
+// The watch wakes only while someone may be waiting on the application.
+void FeedbackModule::watchForHangs() {
+    m_watchClock = std::make_unique<MainClock>();
+    m_watchdog = std::make_unique<HangWatchdog>(
+        *m_watchClock,
+        HangWatchdog::Setup{CrashReportFolders::payloadFolder(m_context.dataRoot), m_context.build.version,
+                            m_context.build.build, m_context.build.bundleIdentifier});
+    const auto update = [this](bool panelShown) {
+        m_watchdog->setActive(panelShown || QGuiApplication::applicationState() == Qt::ApplicationActive);
+    };
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this, update] { update(m_context.shell.panelShown()); });
+    connect(&m_context.events, &AppEvents::panelOpening, this, [update] { update(true); });
+    connect(&m_context.events, &AppEvents::panelClosed, this, [update] { update(false); });
+}
 
 FeedbackModule::~FeedbackModule() = default;
 

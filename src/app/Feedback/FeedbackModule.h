@@ -13,6 +13,8 @@
 namespace brindlet {
 
 class Diagnostics;
+class HangWatchdog;
+class MainClock;
 class Updates;
 
 // Updates and feedback: how this copy updates, this computer's details and crash reports, and
@@ -41,11 +43,14 @@ private:
     // The alert, with the address's details behind "Show Details…"; opens the form as answered.
     void askAndOpen(const std::optional<QUrl>& withDetails);
     void openFeedbackForm(const std::optional<QUrl>& url);
+    void watchForHangs();
 
     const AppContext m_context;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<Diagnostics> m_diagnostics;
     std::optional<QUrl> m_lastFeedbackURL;
+    std::unique_ptr<MainClock> m_watchClock;
+    std::unique_ptr<HangWatchdog> m_watchdog;
 };
 
 } // namespace brindlet
