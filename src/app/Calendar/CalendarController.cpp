@@ -16,17 +16,20 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "core/Timers/MinuteTick.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <utility>
 
 namespace brindlet {
 
 namespace {
 
-constexpr double clockSeconds = 30.0;
-constexpr double clockTolerance = 5.0;
+// At :00 and :30 of the calendar's clock.
+constexpr int clockSeconds = 30;
 
 } // namespace
 
@@ -43,8 +46,11 @@ CalendarController::CalendarController(Services services)
 
     QPointer<CalendarController> self(this);
     m_service.addListener([self] {
-        if (self)
-            self->reload();
+        if (!self)
+            return;
+        self->reload();
+        if (auto event = std::exchange(self->m_editAfterRefresh, std::nullopt))
+            self->edit(*event);
     });
     m_observation = m_settings.observe(QList<AnySettingKey>{Setting::calendarHidden().erased(),
                                                             Setting::calendarSets().erased(),
@@ -56,13 +62,15 @@ CalendarController::CalendarController(Services services)
                                            self->reload();
                                        });
     reload();
-    m_clockTimer = m_clock.schedule(clockSeconds, true, clockTolerance, [self] {
-        if (self)
-            self->tick();
-    });
+    m_clockTick = std::make_unique<MinuteTick>(
+        m_clock, [this] { tick(); }, clockSeconds, [this] { return now(); });
+    m_columnView->installEventFilter(this);
+    m_clockTick->setActive(m_columnView->isVisible());
 }
 
 CalendarController::~CalendarController() {
+    m_columnView->removeEventFilter(this);
+    m_clockTick.reset();
     // A card gives the view back before it goes; the view is ours again.
     delete m_columnView;
 }
@@ -225,6 +233,17 @@ CalendarColumnActions::Neighbor CalendarController::neighbor(int offset) const {
     MonthGrid grid(selected, math);
     const auto known = m_neighborEvents.constFind(grid.month.toMSecsSinceEpoch());
     return Neighbor{std::move(grid), selected, known != m_neighborEvents.cend() ? *known : m_monthEvents};
+}
+
+bool CalendarController::eventFilter(QObject* watched, QEvent* event) {
+    // Nothing ticks while the column is out of sight; shown again, it is current at once.
+    if (watched == m_columnView && m_clockTick) {
+        if (event->type() == QEvent::Show)
+            m_clockTick->setActive(true);
+        else if (event->type() == QEvent::Hide)
+            m_clockTick->setActive(false);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CalendarController::tick() {

@@ -33,6 +33,7 @@ class CalendarColumnView;
 class CalendarService;
 class CalendarSetForm;
 class Clock;
+class MinuteTick;
 class DesktopEvents;
 class Dialogs;
 class SettingsStore;
@@ -199,6 +200,9 @@ signals:
     // A search run was shown.
     void searched();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct SetAnswer;
     void tick();
@@ -232,7 +236,8 @@ private:
     QHash<qint64, QList<CalendarEvent>> m_neighborEvents; // by the grid's month, ms since 1970
     std::optional<SettingsObservation> m_observation;
     quint64 m_loadGeneration = 0;
-    TimerHandle m_clockTimer;
+    // Keeps "Now", "in N min" and today's marks current while the column shows.
+    std::unique_ptr<MinuteTick> m_clockTick;
     bool m_isSearching = false;
     QString m_searchText;
     std::optional<QList<CalendarEvent>> m_searchPool;
@@ -244,6 +249,7 @@ private:
     std::optional<SearchPool> m_searchShown; // the pool's events of the shown calendars
     quint64 m_searchGeneration = 0;
     std::optional<QString> m_pendingSelection;
+    std::optional<CalendarEvent> m_editAfterRefresh;
     QPointer<CalendarSetForm> m_setForm;
     bool m_formSaving = false;
     bool m_formHeld = false; // the form's popover hold on the panel

@@ -83,6 +83,13 @@ void CalendarController::newEvent(const QDateTime& day) {
 void CalendarController::edit(const CalendarEvent& event) {
     if (m_service.access() != CalendarAccess::fullAccess)
         return;
+    // The rows of a first load can come before their calendars are known; the form would take
+    // such an event for one that cannot be changed. It opens once they are.
+    if (m_service.isRefreshing() && !m_service.calendar(event.calendarID)) {
+        m_editAfterRefresh = event;
+        return;
+    }
+    m_editAfterRefresh.reset();
     m_columnView->showForm(EventEditing::draftOf(event), event, m_service.calendars());
 }
 

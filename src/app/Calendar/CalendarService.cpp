@@ -57,6 +57,7 @@ void CalendarService::start() {
 void CalendarService::refresh() {
     auto loading = std::make_shared<Loading>();
     loading->generation = ++m_generation;
+    m_refreshing = true;
     m_access = m_source.access();
     m_reminderAccess = m_source.reminderAccess();
     const auto current = [this, loading] { return loading->generation == m_generation; };
@@ -95,6 +96,7 @@ void CalendarService::finishRefresh(const std::shared_ptr<Loading>& loading) {
                   m_reminderLists = loading->reminderLists;
                   m_defaultReminderList = loading->defaultReminderList;
                   m_soon = events;
+                  m_refreshing = false;
                   // A listener may add another or refresh again.
                   const auto listeners = m_listeners;
                   for (const auto& [id, listener] : listeners)

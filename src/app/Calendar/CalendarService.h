@@ -67,6 +67,8 @@ public:
     void join(const QUrl& callLink);
 
     const QList<CalendarInfo>& calendars() const { return m_calendars; }
+    // A refresh is under way: the calendars it reads are not known yet.
+    bool isRefreshing() const { return m_refreshing; }
     CalendarAccess access() const { return m_access; }
     CalendarAccess reminderAccess() const { return m_reminderAccess; }
     const QList<CalendarInfo>& reminderLists() const { return m_reminderLists; }
@@ -106,6 +108,7 @@ private:
     QList<CalendarEvent> m_soon;
     std::map<QUuid, std::function<void()>> m_listeners;
     quint64 m_generation = 0;
+    bool m_refreshing = false;
     std::vector<std::shared_ptr<QPromise<void>>> m_waiting; // for the refresh under way
     QStringList m_opened;
 };

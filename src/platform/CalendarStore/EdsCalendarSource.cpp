@@ -80,6 +80,33 @@ QString uidQuery(const QStringList& uids) {
     return query + QLatin1Char(')');
 }
 
+// What stays of a series whose occurrences from the split on leave it: the series ending before
+// it and the moved occurrences before it. Removing "this and future" in the store instead leaves
+// the earlier moved occurrences it drops in its time-range answers, and the local calendar's file
+// without the series at all.
+QStringList partBefore(const QStringList& stored, const QString& master, const QDateTime& split,
+                       const ICalMapping::Book& book) {
+    QStringList out{ICalMapping::seriesBefore(master, split, book)};
+    for (const ICalMapping::Moved& o : ICalMapping::movedOccurrences(stored, book)) {
+        if (o.at < split)
+            out.append(o.component);
+    }
+    return out;
+}
+
+// What stays of a series when one of its moved occurrences leaves it: the series with that
+// occurrence excluded and its other moved occurrences. The store's own removal of a moved
+// occurrence leaves it in its time-range answers.
+QStringList withoutMoved(const QStringList& stored, const ICalMapping::Found& item,
+                         const ICalMapping::Book& book) {
+    QStringList out{ICalMapping::withExcluded(item.master, item.instance)};
+    for (const ICalMapping::Moved& o : ICalMapping::movedOccurrences(stored, book)) {
+        if (o.at != item.recurrenceAt)
+            out.append(o.component);
+    }
+    return out;
+}
+
 // The components of every calendar of one kind, gathered on the main thread.
 struct Gathering {
     QList<std::pair<ICalMapping::Book, QStringList>> books;
@@ -363,7 +390,7 @@ void EdsCalendarSource::addZones(const QString& book, QStringList zones,
 void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& text,
                                          const QStringList& occurrences, const QString& fromBook,
                                          const QString& uid, const QString& recurrenceId, int reach,
-                                         Finish finish) {
+                                         const QStringList& kept, Finish finish) {
     const auto removeOld = [=, this](const QString& newUid) {
         const auto removed = [=, this](std::optional<QString> error) {
             if (!error) {
@@ -376,7 +403,7 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                 finish(std::unexpected(CalendarError{*error}));
             });
         };
-        m_store->remove(fromBook, uid, recurrenceId, Reach(reach), removed);
+        removeOrKeep(fromBook, uid, recurrenceId, reach, kept, removed);
     };
     if (occurrences.isEmpty()) {
         m_store->create(toBook, text, [=](std::expected<QString, QString> created) {
@@ -395,6 +422,15 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                          else
                              removeOld(ICalMapping::uidOf(text));
                      });
+}
+
+void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId,
+                                     int reach, const QStringList& kept,
+                                     std::function<void(std::optional<QString>)> done) {
+    if (kept.isEmpty())
+        m_store->remove(book, uid, recurrenceId, Reach(reach), std::move(done));
+    else
+        m_store->receive(book, withDefinitions(book, kept), std::move(done));
 }
 
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
@@ -502,14 +538,19 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
             EventDraft copyDraft = draft;
             QString base = item.master;
             QStringList follow;
+            QStringList kept;
             if (span == EditSpan::thisEvent && !whole) {
                 copyDraft.repeatRule = RepeatRule::never;
                 base = item.instance.isEmpty() ? item.master : item.instance;
+                if (!item.instance.isEmpty())
+                    kept = withoutMoved(stored, item, book);
             } else if (item.repeats) {
                 // The series' own part: what it counts, its dates and its moved occurrences.
                 const std::optional<QDateTime> split =
                     whole ? std::nullopt : std::optional(item.recurrenceAt);
                 base = ICalMapping::seriesFrom(item.master, split, editing.start, draft.start, book);
+                if (split)
+                    kept = partBefore(stored, item.master, *split, book);
                 for (const ICalMapping::Moved& o : ICalMapping::movedOccurrences(stored, book)) {
                     if (split && o.at < *split)
                         continue;
@@ -537,7 +578,7 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
                     return;
                 }
                 createThenRemove(draft.calendarID, text, follow, fromBook, uid, recurrenceId, int(reach),
-                                 finish);
+                                 kept, finish);
             });
         });
 }
@@ -549,7 +590,8 @@ QFuture<CalendarResult> EdsCalendarSource::deleteEvent(const CalendarEvent& even
 void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, Finish finish) {
     withStored(event.eventID, {}, finish,
                [=, this](const QString& bookUid, const QString& uid, const QStringList& stored) {
-                   const auto found = ICalMapping::find(stored, mappingBook(bookUid), event);
+                   const ICalMapping::Book book = mappingBook(bookUid);
+                   const auto found = ICalMapping::find(stored, book, event);
                    if (!found) {
                        finish(std::unexpected(found.error()));
                        return;
@@ -563,8 +605,13 @@ void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, F
                    const Reach reach = whole                         ? Reach::all
                                        : span == EditSpan::thisEvent ? Reach::thisOne
                                                                      : Reach::thisAndFuture;
-                   m_store->remove(bookUid, uid, whole ? QString() : item.recurrenceId, reach,
-                                   [finish](std::optional<QString> e) { finish(resultOf(e)); });
+                   QStringList kept;
+                   if (reach == Reach::thisAndFuture)
+                       kept = partBefore(stored, item.master, item.recurrenceAt, book);
+                   else if (reach == Reach::thisOne && !item.instance.isEmpty())
+                       kept = withoutMoved(stored, item, book);
+                   removeOrKeep(bookUid, uid, whole ? QString() : item.recurrenceId, int(reach), kept,
+                                [finish](std::optional<QString> e) { finish(resultOf(e)); });
                });
 }
 
@@ -604,7 +651,7 @@ void EdsCalendarSource::writeReminder(const ReminderDraft& draft, const Calendar
                                        [finish](std::optional<QString> e) { finish(resultOf(e)); });
                        return;
                    }
-                   createThenRemove(draft.listID, text, {}, fromBook, uid, {}, int(Reach::all), finish);
+                   createThenRemove(draft.listID, text, {}, fromBook, uid, {}, int(Reach::all), {}, finish);
                });
 }
 

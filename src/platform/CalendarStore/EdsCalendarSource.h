@@ -74,10 +74,14 @@ private:
     void removeEvent(const CalendarEvent& event, EditSpan span, Finish finish);
     void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
     // Creates the text in one calendar with the moved occurrences that follow it, then removes the
-    // old item; a refused step takes the new copy away again, so nothing is left half-moved.
+    // old item, or writes `kept` in its place when part of it stays; a refused step takes the new
+    // copy away again, so nothing is left half-moved.
     void createThenRemove(const QString& toBook, const QString& text, const QStringList& occurrences,
                           const QString& fromBook, const QString& uid, const QString& recurrenceId, int reach,
-                          Finish finish);
+                          const QStringList& kept, Finish finish);
+    // Removes an item, or what of it `kept` leaves out: the components in `kept` replace it.
+    void removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId, int reach,
+                      const QStringList& kept, std::function<void(std::optional<QString>)> done);
     // Gives the calendar the zone definitions (VTIMEZONE texts) one after another.
     void addZones(const QString& book, QStringList zones, std::function<void(std::optional<QString>)> done);
 

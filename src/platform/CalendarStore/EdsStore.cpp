@@ -486,15 +486,26 @@ void EdsStore::timezone(const QString& bookUid, const QString& tzid, std::functi
         done({});
         return;
     }
-    using Done = std::function<void(QString)>;
+    struct Asking {
+        QPointer<EdsStore> store;
+        std::function<void(QString)> done;
+        QByteArray tzid;
+    };
+    const QByteArray name = tzid.toUtf8();
     e_cal_client_get_timezone(
-        client, tzid.toUtf8().constData(), d->cancellable,
+        client, name.constData(), d->cancellable,
         [](GObject* object, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            std::unique_ptr<Asking> call(static_cast<Asking*>(data));
             ICalTimezone* zone = nullptr; // the client's own
             GError* error = nullptr;
             QString text;
-            if (e_cal_client_get_timezone_finish(E_CAL_CLIENT(object), result, &zone, &error) && zone) {
+            const bool found = e_cal_client_get_timezone_finish(E_CAL_CLIENT(object), result, &zone, &error);
+            // The calendar factory can answer a name it does not know by rules (a Windows name)
+            // with a zone another item brought in earlier; that answer is no definition of it.
+            const char* answered = found && zone ? i_cal_timezone_get_tzid(zone) : nullptr;
+            if (answered && call->tzid != answered && Private::live(call->store))
+                qCInfo(Log::calendar) << "the calendar answered the zone" << call->tzid << "with" << answered;
+            if (answered && call->tzid == answered) {
                 if (ICalComponent* component = i_cal_timezone_get_component(zone)) {
                     gchar* s = i_cal_component_as_ical_string(component);
                     text = QString::fromUtf8(s);
@@ -506,7 +517,7 @@ void EdsStore::timezone(const QString& bookUid, const QString& tzid, std::functi
             if (Private::live(call->store))
                 call->done(text);
         },
-        new Call<Done>{this, std::move(done)});
+        new Asking{this, std::move(done), name});
 }
 
 namespace {

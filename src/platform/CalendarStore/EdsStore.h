@@ -56,7 +56,8 @@ public:
     // The item of a UID with its moved occurrences; an empty list when it is gone.
     void objectsForUid(const QString& bookUid, const QString& uid,
                        std::function<void(std::expected<QStringList, QString>)> done);
-    // The VTIMEZONE text the calendar holds for a TZID; empty when it holds none.
+    // The VTIMEZONE text the calendar holds for a TZID; empty when it holds none, or answers with a
+    // zone of another name.
     void timezone(const QString& bookUid, const QString& tzid, std::function<void(QString)> done);
     // Writes the components of one item (a series and its moved occurrences) in one go, in place
     // of what the calendar holds of that item; writing moved occurrences one by one would make

@@ -1344,24 +1344,35 @@ QDateTime momentOf(icalproperty* p, const icaltimetype& t, Zones& zones) {
     return at(time, zones.named(tzidOf(p).toUtf8()));
 }
 
-// The rule's occurrences that start before the moment, counted from the series' start.
-int occurrencesBefore(const icalrecurrencetype& rule, const Timing& t, const QDateTime& moment) {
+// The rule's occurrences that start before the moment, counted from the series' start, and the
+// wall clock of the last of them.
+struct Before {
+    int count = 0;
+    icaltimetype last = icaltime_null_time();
+};
+
+Before walkBefore(const icalrecurrencetype& rule, const Timing& t, const QDateTime& moment) {
     icalrecurrencetype r = rule;
     r.count = 0;
     icalrecur_iterator* it = icalrecur_iterator_new(r, t.wall);
     if (!it) {
         icalerror_clear_errno();
-        return 0;
+        return {};
     }
-    int n = 0;
+    Before b;
     for (int steps = 0; steps < 100000; ++steps) {
         const icaltimetype next = icalrecur_iterator_next(it);
         if (icaltime_is_null_time(next) || fromWall(next, t.where) >= moment)
             break;
-        ++n;
+        ++b.count;
+        b.last = next;
     }
     icalrecur_iterator_free(it);
-    return n;
+    return b;
+}
+
+int occurrencesBefore(const icalrecurrencetype& rule, const Timing& t, const QDateTime& moment) {
+    return walkBefore(rule, t, moment).count;
 }
 
 } // namespace
@@ -1419,6 +1430,69 @@ QString seriesFrom(const QString& component, const std::optional<QDateTime>& spl
         icalcomponent_remove_property(c.get(), p);
         icalproperty_free(p);
     }
+    return text(c.get());
+}
+
+QString seriesBefore(const QString& component, const QDateTime& split, const Book& book) {
+    const Component c = parse(component);
+    const auto item = ICalNode::parseItem(component.toUtf8());
+    Zones zones(book);
+    const auto t = item ? timing(*item, zones) : std::nullopt;
+    if (!c || !t)
+        return component;
+    QList<icalproperty*> gone;
+    for (icalproperty* p = first(c.get(), ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(c.get(), ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype r = icalproperty_get_rrule(p);
+        const Before before = walkBefore(r, *t, split);
+        if (before.count == 0) {
+            gone.append(p);
+            continue;
+        }
+        // A counted rule keeps counting; any other ends on its last occurrence before the split,
+        // as a date for all-day series, in UTC for zoned ones and floating for floating ones.
+        if (r.count > 0) {
+            r.count = std::min(r.count, before.count);
+        } else {
+            const bool floating = !t->where.zulu && item->first("DTSTART")->param("TZID").isEmpty();
+            r.until = t->isAllDay || floating
+                          ? before.last
+                          : icaltime_from_timet_with_zone(
+                                time_t(fromWall(before.last, t->where).toSecsSinceEpoch()), 0,
+                                icaltimezone_get_utc_timezone());
+        }
+        icalproperty_set_rrule(p, r);
+    }
+    for (const icalproperty_kind kind : {ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
+        for (icalproperty* p = first(c.get(), kind); p; p = icalcomponent_get_next_property(c.get(), kind)) {
+            icaltimetype value;
+            if (kind == ICAL_RDATE_PROPERTY) {
+                const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+                value = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+            } else {
+                value = icalproperty_get_exdate(p);
+            }
+            if (momentOf(p, value, zones) >= split)
+                gone.append(p);
+        }
+    }
+    for (icalproperty* p : gone) {
+        icalcomponent_remove_property(c.get(), p);
+        icalproperty_free(p);
+    }
+    return text(c.get());
+}
+
+QString withExcluded(const QString& series, const QString& instance) {
+    const Component c = parse(series);
+    const Component moved = parse(instance);
+    icalproperty* id = moved ? first(moved.get(), ICAL_RECURRENCEID_PROPERTY) : nullptr;
+    if (!c || !id)
+        return series;
+    icalproperty* excluded = icalproperty_new_exdate(icalproperty_get_recurrenceid(id));
+    if (icalparameter* tzid = icalproperty_get_first_parameter(id, ICAL_TZID_PARAMETER))
+        icalproperty_add_parameter(excluded, icalparameter_new_clone(tzid));
+    icalcomponent_add_property(c.get(), excluded);
     return text(c.get());
 }
 

@@ -89,6 +89,11 @@ QString changedEvent(const QString& component, const EventDraft& draft,
 // its extra and excluded dates and its rule's end move by as much of its own wall clock.
 QString seriesFrom(const QString& component, const std::optional<QDateTime>& split,
                    const QDateTime& movedFrom, const QDateTime& movedTo, const Book& book);
+// A series' component for its part before the occurrence whose original start is `split`: its
+// rules end with the last occurrence before it, and extra and excluded dates from it on go.
+QString seriesBefore(const QString& component, const QDateTime& split, const Book& book);
+// The series with the occurrence a moved occurrence stands for excluded.
+QString withExcluded(const QString& series, const QString& instance);
 // The moved occurrences among an item's components.
 struct Moved {
     QDateTime at; // the moment its id names

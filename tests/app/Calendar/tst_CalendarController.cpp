@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,7 +86,21 @@ public:
 
     CalendarAccess access() const override { return m_inner.access(); }
     QFuture<CalendarAccess> requestAccess() override { return m_inner.requestAccess(); }
-    QFuture<QList<CalendarInfo>> calendars() override { return m_inner.calendars(); }
+    QFuture<QList<CalendarInfo>> calendars() override {
+        if (!holdCalendars)
+            return m_inner.calendars();
+        heldCalendars = std::make_shared<QPromise<QList<CalendarInfo>>>();
+        return heldCalendars->future();
+    }
+    bool holdCalendars = false;
+    std::shared_ptr<QPromise<QList<CalendarInfo>>> heldCalendars;
+    void releaseCalendars() {
+        const QFuture<QList<CalendarInfo>> inner = m_inner.calendars();
+        waitFor(inner);
+        heldCalendars->start();
+        heldCalendars->addResult(inner.result());
+        heldCalendars->finish();
+    }
     QFuture<QList<CalendarEvent>> events(const QDateTime& from, const QDateTime& to) override {
         if (!gate)
             return m_inner.events(from, to);
@@ -199,21 +214,72 @@ private slots:
         QCOMPARE(f.controller->columnView()->dayView()->selectedID(), std::optional<QString>(key));
     }
 
+    // The column's clock runs only while it shows, at :00 and :30 of the calendar's time (the
+    // fixture starts at 09:50:07), and brings a column shown again up to date at once.
     void clockTickOnlyWhenShownAndToday() {
         CalendarColumnFixture f;
         f.make();
         QWidget* view = f.controller->view();
         f.headerUpdates = 0;
+        const int hidden = f.clock.pendingTimers();
         f.clock.advance(30);
         QCOMPARE(f.headerUpdates, 0); // not on screen
         view->resize(600, 400);
         view->show();
-        f.clock.advance(30);
         QCOMPARE(f.headerUpdates, 1);
+        QCOMPARE(f.clock.pendingTimers(), hidden + 1);
+        f.clock.advance(22.9); // 09:50:59.9
+        QCOMPARE(f.headerUpdates, 1);
+        f.clock.advance(0.2);
+        QCOMPARE(f.headerUpdates, 2);
+        f.clock.advance(30);
+        QCOMPARE(f.headerUpdates, 3);
+        view->hide();
+        QCOMPARE(f.clock.pendingTimers(), hidden);
+        f.clock.advance(90);
+        QCOMPARE(f.headerUpdates, 3);
+        view->show();
+        QCOMPARE(f.headerUpdates, 4);
         f.controller->select(at(2025, 3, 12));
         f.headerUpdates = 0;
         f.clock.advance(30);
         QCOMPARE(f.headerUpdates, 0); // another day
+    }
+
+    // "in N min" and "Now" move on in the rows as they are, hovered and selected rows included;
+    // hidden, the rows wait, and are current again as soon as they show.
+    void relativeTimesStayCurrentInPlace() {
+        CalendarColumnFixture f; // 09:50:07
+        f.addEvent(QStringLiteral("sync"), at(2025, 3, 10, 10, 10), at(2025, 3, 10, 11));
+        QWidget* view = f.makeShown();
+        DayEventsView* list = f.controller->columnView()->dayView();
+        QTRY_COMPARE(list->rows().size(), 1);
+        auto* row = static_cast<EventRowView*>(list->rows().constFirst());
+        const auto relative = [row] { return row->timeLabel()->text().section(QStringLiteral(" · "), 1); };
+        QCOMPARE(relative(), QStringLiteral("in 20 min"));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(row, &enter);
+        list->select(row->selectionID());
+        QVERIFY(row->isHovered());
+
+        f.clock.advance(52.9); // 09:50:59.9
+        QCOMPARE(relative(), QStringLiteral("in 20 min"));
+        f.clock.advance(0.2);
+        QCOMPARE(relative(), QStringLiteral("in 19 min"));
+        QCOMPARE(list->rows(), QList<DayRowView*>{row});
+        QVERIFY(row->isHovered());
+        QVERIFY(row->isSelected());
+
+        const int shown = f.clock.pendingTimers();
+        view->hide();
+        QCOMPARE(f.clock.pendingTimers(), shown - 1);
+        f.clock.advance(300);
+        QCOMPARE(relative(), QStringLiteral("in 19 min"));
+        view->show();
+        QCOMPARE(relative(), QStringLiteral("in 14 min"));
+        f.clock.advance(840); // 10:10:00.1
+        QCOMPARE(relative(), QStringLiteral("Now"));
+        QCOMPARE(list->rows(), QList<DayRowView*>{row});
     }
 
     void newEventCalendarFallsBack() {
@@ -643,6 +709,34 @@ private slots:
         QVERIFY(!form->isReadOnly());
         QVERIFY(!form->saveButton()->isHidden());
         QCOMPARE(form->cancelButton()->text(), QStringLiteral("Cancel"));
+    }
+
+    // Right after a start the rows can come before the calendars they belong to: an event opened
+    // then is not taken for one that cannot be changed.
+    void anEventOpenedBeforeItsCalendarsAreKnownCanBeChanged() {
+        CalendarColumnFixture f;
+        const QDateTime today = utcCalendar().startOfDay(f.now());
+        f.addEvent(QStringLiteral("Review"), today.addSecs(11 * 3600), today.addSecs(12 * 3600));
+        GatedSource gated(f.source);
+        CalendarService service(
+            gated, f.settings, false, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
+        service.start();
+        gated.holdCalendars = true;
+        service.refresh();
+        CalendarController::Services services{service, f.settings, f.shell, f.dialogs, f.clock};
+        services.now = [&f] { return f.now(); };
+        services.calendar = [] { return utcCalendar(); };
+        CalendarController controller(std::move(services));
+        QTRY_COMPARE(titles(controller.events(today)), QStringList{QStringLiteral("Review")});
+        QVERIFY(service.calendars().isEmpty());
+
+        controller.edit(controller.events(today).constFirst());
+        CalendarColumnView* column = controller.columnView();
+        QVERIFY(!column->showsForm() || !column->formView()->isReadOnly());
+        gated.releaseCalendars();
+        QTRY_VERIFY(column->showsForm());
+        QVERIFY(!column->formView()->isReadOnly());
+        QCOMPARE(column->formView()->titleField()->text(), QStringLiteral("Review"));
     }
 
     void messagesStayTheirWholeTime() {

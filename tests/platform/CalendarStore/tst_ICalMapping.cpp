@@ -234,6 +234,52 @@ private slots:
         QVERIFY(!(*found)->isFirst);
     }
 
+    // The part of a series before an occurrence has exactly the series' occurrences before it, and
+    // its end is written as the start is: a date, a UTC time for zoned starts, or floating.
+    void earlierPart_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("zoned, without end") << QString(jan5) + "RRULE:FREQ=WEEKLY\n"
+                                            << "2026-01-19T08:00:00Z"
+                                            << "RRULE:FREQ=WEEKLY;UNTIL=20260112T080000Z";
+        QTest::newRow("counted, with extra and excluded dates")
+            << QString(jan5) + "RRULE:FREQ=WEEKLY;COUNT=4\nRDATE;TZID=Europe/Berlin:20260107T090000\n"
+                               "RDATE;TZID=Europe/Berlin:20260121T090000\n"
+                               "EXDATE;TZID=Europe/Berlin:20260112T090000\n"
+                               "EXDATE;TZID=Europe/Berlin:20260126T090000\n"
+            << "2026-01-19T08:00:00Z"
+            << "RRULE:FREQ=WEEKLY;COUNT=2";
+        QTest::newRow("all day, until a date")
+            << "DTSTART;VALUE=DATE:20260105\nDTEND;VALUE=DATE:20260106\nRRULE:FREQ=DAILY;UNTIL=20260120\n"
+            << "2026-01-09T23:00:00Z"
+            << "RRULE:FREQ=DAILY;UNTIL=20260109\r";
+        QTest::newRow("floating") << "DTSTART:20260105T090000\nDTEND:20260105T100000\nRRULE:FREQ=DAILY\n"
+                                  << "2026-01-08T08:00:00Z"
+                                  << "RRULE:FREQ=DAILY;UNTIL=20260107T090000\r";
+    }
+
+    void earlierPart() {
+        QFETCH(QString, body);
+        QFETCH(QString, split);
+        QFETCH(QString, rule);
+        const QString series = vevent(body);
+        const QString earlier = ICalMapping::seriesBefore(series, utc(split), book());
+        const auto starts = [](const QList<CalendarEvent>& events, const QDateTime& before) {
+            QStringList out;
+            for (const CalendarEvent& e : events) {
+                if (e.start < before)
+                    out.append(e.start.toUTC().toString(Qt::ISODate));
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList expected = starts(read(series), utc(split));
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(starts(read(earlier), utc("2027-01-01T00:00:00Z")), expected);
+        QVERIFY2(earlier.contains(rule), qPrintable(earlier));
+    }
+
     void findRule() {
         const QString series = vevent(QString(jan5) + "RRULE:FREQ=WEEKLY\n");
         CalendarEvent third = read(series).value(2);

@@ -37,6 +37,13 @@ QString startPrivateStore(const QString& root) {
     work.write("[Data Source]\nDisplayName=Work\nEnabled=true\nParent=local-stub\n\n"
                "[Calendar]\nBackendName=local\nColor=#3366cc\nSelected=true\n");
     work.close();
+    // A third, for zones named by another store's path (see zoneCalendar()).
+    QFile travel(root + "/config/evolution/sources/travel.source");
+    if (!travel.open(QIODevice::WriteOnly))
+        return "cannot write the calendar source";
+    travel.write("[Data Source]\nDisplayName=Travel\nEnabled=true\nParent=local-stub\n\n"
+                 "[Calendar]\nBackendName=local\nSelected=true\n");
+    travel.close();
     // The user's mail identity, with an alias.
     QFile identity(root + "/config/evolution/sources/identity.source");
     if (!identity.open(QIODevice::WriteOnly))
@@ -77,6 +84,14 @@ QList<CalendarEvent> titled(const QList<CalendarEvent>& events, const QString& t
 }
 
 const QString personal = "system-calendar";
+
+// The calendar a fixture goes to. Once zones of their own names (a store's path, a made-up name)
+// have been through a calendar, the calendar factory may answer Windows-named zones with one of
+// them, in its own expansion too; such fixtures get a calendar of their own, so that the store's
+// expansion stays a sound reference for the others.
+QString zoneCalendar(const QString& fixture) {
+    return fixture.contains("/mozilla.org/") || fixture.contains("TZID:Customized") ? "travel" : personal;
+}
 
 // Items as other programs write them, each in a VCALENDAR of its own.
 QString calendarOf(const QString& body) {
@@ -125,6 +140,32 @@ QStringList linesOf(const QStringList& components, const QString& name) {
     return out;
 }
 
+// The dates, rules and titles of a UID's components, as the store reads them or as the calendar's
+// file holds them, in one order.
+QStringList datesAndRules(const QStringList& components) {
+    QStringList out;
+    for (const char* name : {"SUMMARY", "DTSTART", "DTEND", "RRULE", "RDATE", "EXDATE", "RECURRENCE-ID"})
+        out += linesOf(components, name);
+    out.sort();
+    return out;
+}
+
+// The components of a UID in a calendar's file, as the store last saved it.
+QStringList saved(const QString& file, const QString& uid) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString all = QString::fromUtf8(f.readAll());
+    all.replace("\r\n ", "").replace("\r\n", "\n");
+    QStringList out;
+    for (const QString& part : all.split("BEGIN:VEVENT\n").mid(1)) {
+        const QString component = part.section("END:VEVENT\n", 0, 0);
+        if (("\n" + component).contains("\nUID:" + uid + "\n"))
+            out.append(component);
+    }
+    return out;
+}
+
 // Occurrences as "start/end" in UTC, the form both readers are compared in.
 QStringList spans(const QList<test::SecondClient::Instance>& instances) {
     QStringList out;
@@ -137,7 +178,7 @@ QStringList spans(const QList<test::SecondClient::Instance>& instances) {
 QStringList spans(const QList<CalendarEvent>& events, const QString& uid) {
     QList<test::SecondClient::Instance> instances;
     for (const CalendarEvent& e : events) {
-        if (e.eventID == personal + "/" + uid)
+        if (e.eventID.section('/', 1) == uid)
             instances.append({e.title, e.start.toSecsSinceEpoch(), e.end.toSecsSinceEpoch(), {}});
     }
     std::sort(instances.begin(), instances.end(),
@@ -432,7 +473,7 @@ private slots:
         QFETCH(QByteArray, zone);
         const QString uid = fixture.section("\nUID:", 1, 1).section('\n', 0, 0);
         const MachineZone machine(zone);
-        test::SecondClient other(personal);
+        test::SecondClient other(zoneCalendar(fixture));
         QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
         QVERIFY2(other.import(fixture), qPrintable(other.error()));
         EdsCalendarSource source;
@@ -470,7 +511,7 @@ private slots:
         QFETCH(qint64, shift);
         const QString uid = fixture.section("\nUID:", 1, 1).section('\n', 0, 0);
         const MachineZone machine("Europe/Berlin");
-        test::SecondClient other(personal);
+        test::SecondClient other(zoneCalendar(fixture));
         QVERIFY2(other.import(fixture), qPrintable(other.error()));
         const QStringList before = other.raw(uid);
         EdsCalendarSource source;
@@ -539,6 +580,30 @@ private slots:
                                          instance);
         QTest::newRow("whole series an hour later")
             << whole << 0 << qint64(3600) << "2030-01-23T14:00:00Z" << personal;
+        // Moved by another program from 14:00 to 16:00; it follows the edit from an earlier
+        // occurrence, once, at its own time.
+        const QString moving =
+            calendarOf(veventOf("moving", "DTSTART;TZID=Europe/Berlin:20300107T140000\n"
+                                          "DTEND;TZID=Europe/Berlin:20300107T150000\n"
+                                          "RRULE:FREQ=WEEKLY;COUNT=8\n") +
+                       "BEGIN:VEVENT\nUID:moving\nSUMMARY:moving\nDTSTAMP:20300101T000000Z\n"
+                       "RECURRENCE-ID;TZID=Europe/Berlin:20300204T140000\n"
+                       "DTSTART;TZID=Europe/Berlin:20300204T160000\n"
+                       "DTEND;TZID=Europe/Berlin:20300204T170000\nEND:VEVENT\n");
+        QTest::newRow("moved occurrence, from the third")
+            << moving << 2 << qint64(0) << "2030-02-04T15:00:00Z" << personal;
+        QTest::newRow("moved occurrence, from the third an hour later")
+            << moving << 2 << qint64(3600) << "2030-02-04T15:00:00Z" << personal;
+        const QString eastern =
+            QString(easternZone) + veventOf("eastern", "DTSTART;TZID=Eastern Standard Time:20300107T100000\n"
+                                                       "DTEND;TZID=Eastern Standard Time:20300107T110000\n"
+                                                       "RRULE:FREQ=WEEKLY;COUNT=8\n");
+        QTest::newRow("Windows zone, from the fourth an hour later")
+            << calendarOf(eastern) << 3 << qint64(3600) << QString() << personal;
+        QTest::newRow("Windows zone, whole series to another calendar")
+            << calendarOf(eastern) << 0 << qint64(0) << QString() << "work";
+        QTest::newRow("Windows zone, from the fourth to another calendar")
+            << calendarOf(eastern) << 3 << qint64(0) << QString() << "work";
         QTest::newRow("whole series to another calendar") << whole << 0 << qint64(0) << "2030-01-23T14:00:00Z"
                                                           << "work";
     }
@@ -594,6 +659,10 @@ private slots:
         QCOMPARE(theirs, titledSpans(expected, titles));
         QCOMPARE(titledSpans(await(source.events(rangeFrom, rangeTo)), titles), theirs);
 
+        // What stays of the item is saved as the store reads it, so it outlives the store's run.
+        const QString file = m_root.path() + "/data/evolution/calendar/system/calendar.ics";
+        QTRY_COMPARE_WITH_TIMEOUT(datesAndRules(saved(file, uid)), datesAndRules(other.raw(uid)), 30000);
+
         const QList<CalendarEvent> renamed = titled(await(source.events(rangeFrom, rangeTo)), renamedTitle);
         QVERIFY(!renamed.isEmpty());
         const QStringList raw = target.raw(renamed[0].eventID.section('/', 1));
@@ -601,6 +670,93 @@ private slots:
             QVERIFY2(!linesOf(raw, kept).isEmpty(), kept);
         for (const CalendarEvent& e : titled(await(source.events(rangeFrom, rangeTo)), uid) + renamed)
             (e.calendarID == personal ? other : target).remove(e.eventID.section('/', 1));
+    }
+
+    // Deleting one occurrence, or all from one on, leaves the others as they were, in the store, in
+    // the app and in the calendar's file, moved or not.
+    void deletingOccurrencesKeepsTheRest_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("future"); // the occurrences after it go too
+        QTest::newRow("counted, from the fourth")
+            << calendarOf(veventOf("gone", "DTSTART;TZID=Europe/Berlin:20300107T100000\n"
+                                           "DTEND;TZID=Europe/Berlin:20300107T110000\n"
+                                           "RRULE:FREQ=WEEKLY;COUNT=8\n"))
+            << 3 << true;
+        const QString instance = "BEGIN:VEVENT\nUID:gone\nSUMMARY:gone\nDTSTAMP:20300101T000000Z\n"
+                                 "RECURRENCE-ID;TZID=Europe/Berlin:%1T140000\n"
+                                 "DTSTART;TZID=Europe/Berlin:%1T160000\n"
+                                 "DTEND;TZID=Europe/Berlin:%1T170000\nEND:VEVENT\n";
+        const QString moved = calendarOf(veventOf("gone", "DTSTART;TZID=Europe/Berlin:20300107T140000\n"
+                                                          "DTEND;TZID=Europe/Berlin:20300107T150000\n"
+                                                          "RRULE:FREQ=WEEKLY\n") +
+                                         instance.arg("20300114") + instance.arg("20300204"));
+        QTest::newRow("moved occurrences before and after, from the third") << moved << 2 << true;
+        QTest::newRow("a moved occurrence alone") << moved << 1 << false;
+    }
+
+    void deletingOccurrencesKeepsTheRest() {
+        QFETCH(QString, fixture);
+        QFETCH(int, from);
+        QFETCH(bool, future);
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        QVERIFY2(other.import(fixture), qPrintable(other.error()));
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime rangeFrom = at("2030-01-01T00:00:00Z");
+        const QDateTime rangeTo = at("2030-06-01T00:00:00Z");
+        const QList<CalendarEvent> read = titled(await(source.events(rangeFrom, rangeTo)), "gone");
+        QVERIFY(from < read.size());
+        const EditSpan span = future ? EditSpan::futureEvents : EditSpan::thisEvent;
+        QVERIFY(await(source.deleteEvent(read[from], span)).has_value());
+
+        QList<CalendarEvent> left = read.mid(0, from);
+        if (!future)
+            left += read.mid(from + 1);
+        const QStringList theirs = spans(other.instances("gone", rangeFrom, rangeTo, "Europe/Berlin"));
+        QCOMPARE(theirs, spans(left, "gone"));
+        QCOMPARE(spans(await(source.events(rangeFrom, rangeTo)), "gone"), theirs);
+        const QString file = m_root.path() + "/data/evolution/calendar/system/calendar.ics";
+        QTRY_COMPARE_WITH_TIMEOUT(datesAndRules(saved(file, "gone")), datesAndRules(other.raw("gone")),
+                                  30000);
+        QVERIFY2(other.remove("gone"), qPrintable(other.error()));
+    }
+
+    // A moved occurrence moved on to another calendar is there once and no longer in its series.
+    void aMovedOccurrenceToAnotherCalendar() {
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        test::SecondClient work("work");
+        QVERIFY2(
+            other.import(calendarOf(
+                veventOf("away", "DTSTART;TZID=Europe/Berlin:20300107T140000\n"
+                                 "DTEND;TZID=Europe/Berlin:20300107T150000\nRRULE:FREQ=WEEKLY;COUNT=4\n") +
+                "BEGIN:VEVENT\nUID:away\nSUMMARY:away\nDTSTAMP:20300101T000000Z\n"
+                "RECURRENCE-ID;TZID=Europe/Berlin:20300114T140000\n"
+                "DTSTART;TZID=Europe/Berlin:20300114T160000\n"
+                "DTEND;TZID=Europe/Berlin:20300114T170000\nEND:VEVENT\n")),
+            qPrintable(other.error()));
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QList<CalendarEvent> read = titled(events(), "away");
+        QCOMPARE(read.size(), 4);
+        EventDraft draft = EventEditing::draftOf(read[1]);
+        draft.calendarID = "work";
+        QVERIFY(await(source.saveEvent(draft, read[1], EditSpan::thisEvent)).has_value());
+
+        QCOMPARE(spans(other.instances("away", m_from, m_to, "Europe/Berlin")),
+                 spans(QList<CalendarEvent>{read[0], read[2], read[3]}, "away"));
+        const auto moved = work.instances({}, m_from, m_to, "Europe/Berlin");
+        QCOMPARE(titledSpans(moved, {"away"}), titledSpans(QList<CalendarEvent>{read[1]}, {"away"}));
+        QCOMPARE(titledSpans(await(source.events(m_from, m_to)), {"away"}),
+                 titledSpans(other.instances({}, m_from, m_to, "Europe/Berlin") + moved, {"away"}));
+        const QString file = m_root.path() + "/data/evolution/calendar/system/calendar.ics";
+        QTRY_COMPARE_WITH_TIMEOUT(datesAndRules(saved(file, "away")), datesAndRules(other.raw("away")),
+                                  30000);
+        QVERIFY2(other.remove("away"), qPrintable(other.error()));
+        for (const auto& i : moved)
+            work.remove(i.uid);
     }
 
     // Meetings the user organizes under a mail identity are the user's own, in calendars that
@@ -658,6 +814,31 @@ private slots:
         QCOMPARE(theirs, (QStringList{"2030-04-01T08:00:00Z/2030-04-01T09:00:00Z",
                                       "2030-04-08T08:00:00Z/2030-04-08T09:00:00Z"}));
         QVERIFY2(other.remove(uid), qPrintable(other.error()));
+    }
+
+    // A zone named after Windows keeps its times after zones of other names have been through the
+    // calendar factory, which may then answer for it with one of them. Last, as the zones the tests
+    // before it bring in are part of what it needs.
+    void aWindowsZoneAfterAnotherZone() {
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other("work");
+        const QString windows = calendarOf(
+            QString(easternZone) + veventOf("east", "DTSTART;TZID=Eastern Standard Time:20300204T100000\n"
+                                                    "DTEND;TZID=Eastern Standard Time:20300204T110000\n"));
+        QVERIFY2(other.import(windows), qPrintable(other.error()));
+        QVERIFY2(other.remove("east"), qPrintable(other.error()));
+        QVERIFY2(
+            other.import(calendarOf(QString(mozillaZone) +
+                                    veventOf("london", "DTSTART;TZID=/mozilla.org/20050126_1/Europe/London:"
+                                                       "20300204T100000\nDURATION:PT1H\n"))),
+            qPrintable(other.error()));
+        QVERIFY2(other.remove("london"), qPrintable(other.error()));
+        QVERIFY2(other.import(windows), qPrintable(other.error()));
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        QCOMPARE(spans(await(source.events(m_from, m_to)), "east"),
+                 QStringList{"2030-02-04T15:00:00Z/2030-02-04T16:00:00Z"});
+        QVERIFY2(other.remove("east"), qPrintable(other.error()));
     }
 
     void cleanupTestCase() { m_source.reset(); }
