@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     }
     // Made at once, newest first: adding clips one by one trims the whole history each time.
     service.history() = ClipHistory(clips, 10'000, false);
-    service.history().prepareSearch();
     ClipboardController controller({service, settings, dialogs, nullptr, nullptr, nullptr, true, {}});
     ClipboardColumnView* view = controller.columnView();
     view->resize(340, 700);

@@ -2,6 +2,7 @@
 // types, printing the times. Targets: the load within 50 ms, each keystroke's search within 16 ms.
 #include "core/Clipboard/ClipHistory.h"
 #include "core/Clipboard/ClipStore.h"
+#include "core/Clipboard/HistoryDocument.h"
 #include "core/Text/SearchQuery.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     {
         ClipStore store(folder.path());
         store.load(10'000, false).waitForFinished();
-        store.save(history.json(), {}, {}).waitForFinished();
+        store.save(history, {}, {}).waitForFinished();
     }
     out << "history.json: " << QFileInfo(folder.filePath(QStringLiteral("history.json"))).size() / 1024
         << " KiB, 10,000 clips\n";
@@ -104,28 +105,15 @@ int main(int argc, char** argv) {
         }();
         QElapsedTimer timer;
         timer.start();
-        const auto json = JSONValue::decode(bytes);
+        HistoryDocument::Contents contents = HistoryDocument::read(bytes);
         const double decoded = timer.nsecsElapsed() / 1e6;
-        const auto read = ClipHistory::fromJson(*json, 10'000, false);
-        out << "  of which decoding " << decoded << " ms, reading " << timer.nsecsElapsed() / 1e6 - decoded
-            << " ms\n";
+        const ClipHistory read(std::move(contents.clips), 10'000, false, std::move(contents.lists));
+        out << "  of which reading the clips " << decoded << " ms, making the history "
+            << timer.nsecsElapsed() / 1e6 - decoded << " ms\n";
     }
     out << "load: median " << median(loads) << " ms (target 50 ms)\n";
 
     const QString typed = QStringLiteral("quick brown straße");
-    {
-        // What the service does on a worker once the history is loaded.
-        const ClipHistory loaded = ClipStore(folder.path()).load(10'000, false).result();
-        QElapsedTimer timer;
-        timer.start();
-        loaded.prepareSearch();
-        out << "preparing the search after the load: " << timer.nsecsElapsed() / 1e6 << " ms (on a worker)\n";
-        timer.restart();
-        const QList<Clip> found = ClipHistory(history).search(SearchQuery(typed.left(1)), std::nullopt);
-        out << "first keystroke without preparing: " << timer.nsecsElapsed() / 1e6 << " ms\n";
-        Q_UNUSED(found);
-    }
-    history.prepareSearch();
     std::vector<double> searches;
     std::vector<double> processor;
     for (qsizetype n = 1; n <= typed.size(); ++n) {
@@ -142,5 +130,16 @@ int main(int argc, char** argv) {
     // On a loaded machine the wall time includes waiting for a processor.
     out << "  processor time per keystroke: median " << median(processor) << " ms, most "
         << *std::ranges::max_element(processor) << " ms\n";
+    // A word no clip holds: every text is searched to its end, and folded where it is not ASCII.
+    std::vector<double> misses;
+    for (const QString& word : {QStringLiteral("quixotic"), QStringLiteral("quixotic caf\u00e9s")}) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<Clip> found = history.search(SearchQuery(word), std::nullopt);
+        misses.push_back(timer.nsecsElapsed() / 1e6);
+        Q_UNUSED(found);
+    }
+    out << "search for words no clip holds: " << misses[0] << " ms, with a non-ASCII word " << misses[1]
+        << " ms\n";
     return 0;
 }

@@ -13,7 +13,8 @@ taken; CopyQ: its server socket listens), its tray item registered (with the sta
 StatusNotifierWatcher, bench_tray_watcher), and two seconds later its resident memory and PSS and
 whether QtWebEngine or a GL driver is mapped. Each program runs once unmeasured first, so that
 both start with their settings in place (Brindlet's welcome is then marked as shown). With
---clips N, both then hold N text clips of about 1 kB each, and keep as many. Medians at the end.
+--clips N, both then hold N text clips of about 1 kB each, and keep as many (Brindlet: the clips
+past its longest history, 5,000, are favourites). Medians at the end.
 
 With --memory (and --clips N), one run side by side instead of the rounds: each program's resident
 memory (VmRSS) and PSS with an empty history, then with the N clips after the load, after a search
@@ -114,6 +115,9 @@ def clip_texts(count):
     return texts
 
 
+HISTORY_LIMIT = 5000  # the largest clipboard.historyLength
+
+
 def seed_brindlet(env, texts):
     for root, _, files in os.walk(env["XDG_DATA_HOME"]):
         if ".brindlet-store" not in files:
@@ -121,7 +125,9 @@ def seed_brindlet(env, texts):
         settings_path = os.path.join(root, "Settings", "settings.json")
         with open(settings_path) as file:
             document = json.load(file)
-        document.setdefault("values", {})["clipboard.historyLength"] = len(texts)
+        # The history keeps at most HISTORY_LIMIT clips besides the kept ones: the older clips are
+        # favourites, so that a copy made later trims none of them away.
+        document.setdefault("values", {})["clipboard.historyLength"] = min(len(texts), HISTORY_LIMIT)
         with open(settings_path, "w") as file:
             json.dump(document, file)
         now = time.time()
@@ -129,9 +135,12 @@ def seed_brindlet(env, texts):
         # Newest first, as the history keeps them.
         for index, text in enumerate(reversed(texts)):
             moment = now - index
-            clips.append({"id": f"C{index:08d}", "kind": "text", "created": moment, "used": moment,
-                          "text": text, "handmade": False, "hash": f"H{index:08d}",
-                          "bytes": len(text.encode()), "attachments": {}})
+            clip = {"id": f"C{index:08d}", "kind": "text", "created": moment, "used": moment,
+                    "text": text, "handmade": False, "hash": f"H{index:08d}",
+                    "bytes": len(text.encode()), "attachments": {}}
+            if index >= HISTORY_LIMIT:
+                clip["favorited"] = moment
+            clips.append(clip)
         os.makedirs(os.path.join(root, "Clipboard"), exist_ok=True)
         with open(os.path.join(root, "Clipboard", "history.json"), "w") as file:
             json.dump({"format": "app.brindlet.clipboard-history", "version": 1, "clips": clips, "lists": []},

@@ -94,7 +94,7 @@ void ClipDetailView::show(ClipboardService& service, const Clip& clip) {
                "minute and a half.");
         m_textView->setPlainText(m_shownText);
     } else if (textual) {
-        m_shownText = length > shownLimit ? firstCharacters(clip.text, shownLimit) : clip.text;
+        m_shownText = length > shownLimit ? firstCharacters(clip.text, shownLimit) : clip.text.toString();
         m_textView->setPlainText(m_shownText);
     }
     m_swatch->fillColor.reset();

@@ -524,8 +524,8 @@ std::unique_ptr<QMenu> ClipboardController::clipMenu(const QString& id) {
                 FileManagerReveal::show(urls);
             c.closePanel();
         });
-    } else if (clip.kind == ClipKind::link && ClipboardReader::isLink(clip.text.trimmed())) {
-        const QString text = clip.text.trimmed();
+    } else if (clip.kind == ClipKind::link && ClipboardReader::isLink(clip.text.toString().trimmed())) {
+        const QString text = clip.text.toString().trimmed();
         add(menu.get(), tr("Open Link"), [text](ClipboardController& c) { c.openLink(text); });
     }
     menu->addSeparator();

@@ -21,7 +21,6 @@
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QThreadPool>
 #include <QTranslator>
 #include <QUrl>
 #include <QUuid>
@@ -198,9 +197,6 @@ void ClipboardService::start() {
                            // Copies made while the history loaded join it, in the order they came.
                            for (const ClipCapture& capture : std::exchange(m_capturedBeforeLoad, {}))
                                add(capture);
-                           // The first search then finds every clip folded already.
-                           QThreadPool::globalInstance()->start(
-                               [history = m_history] { history.prepareSearch(); });
                            removeOrphans(cutOff);
                            notify();
                        });

@@ -49,6 +49,7 @@ bool Clip::isFavorite() const {
 }
 
 QList<QUrl> Clip::fileURLs() const {
+    const QString text = this->text.toString();
     QList<QUrl> urls;
     qsizetype start = 0;
     const auto take = [&](qsizetype end) {
@@ -90,8 +91,7 @@ std::optional<QList<double>> Clip::swatchColor() const {
     if (isConcealed)
         return std::nullopt;
     // Every UTF-16 unit is at least one UTF-8 byte: a long text is no colour without counting.
-    if ((kind == ClipKind::text || kind == ClipKind::richText) && text.size() <= 64 &&
-        ClipHistory::utf8Length(text) <= 64)
+    if ((kind == ClipKind::text || kind == ClipKind::richText) && ClipHistory::utf8Length(text) <= 64)
         return ColorText::components(text);
     if (kind == ClipKind::color && color && color->size() == 4)
         return *color;
@@ -107,7 +107,7 @@ JSONValue Clip::json() const {
         {u"kind"_s, rawValue(kind)},
         {u"created"_s, seconds(created)},
         {u"used"_s, seconds(used)},
-        {u"text"_s, text},
+        {u"text"_s, text.toString()},
         {u"handmade"_s, isHandmade},
         {u"hash"_s, contentHash},
         {u"bytes"_s, double(byteCount)},

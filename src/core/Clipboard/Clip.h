@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clipboard/ClipKind.h"
+#include "core/Clipboard/ClipText.h"
 #include "core/Clipboard/PixelSize.h"
 #include "core/JSONValue.h"
 
@@ -29,7 +30,7 @@ struct Clip {
     ClipKind kind = ClipKind::text;
     QDateTime created;
     QDateTime used;
-    QString text;
+    ClipText text;
     std::optional<QString> sourceBundleID;
     std::optional<QString> sourceName;
     std::optional<QDateTime> favorited;

@@ -1,5 +1,6 @@
 #include "core/Clipboard/ClipHistory.h"
 
+#include "core/Clipboard/ClipMatcher.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Text/SearchQuery.h"
 #include "core/Text/UserCharacters.h"
@@ -7,7 +8,6 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
-#include <QStringMatcher>
 #include <QUuid>
 #include <algorithm>
 #include <vector>
@@ -343,10 +343,7 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     const QList<Clip> candidates = searched(listID);
     if (query.isEmpty())
         return candidates;
-    // One matcher per word for the whole search: each keeps its skip table for every clip.
-    std::vector<QStringMatcher> words;
-    for (const QString& word : query.words())
-        words.emplace_back(word);
+    const ClipMatcher matcher(query, searchedPrefix);
     QList<Clip> matches;
     matches.reserve(candidates.size());
     for (const Clip& clip : candidates) {
@@ -354,19 +351,10 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
             break;
         if (clip.isConcealed)
             continue;
-        const QString folded = m_folded.folded(clip, searchedPrefix);
-        if (std::ranges::all_of(words, [&](const QStringMatcher& word) { return word.indexIn(folded) >= 0; }))
+        if (matcher.matches(clip))
             matches.append(clip);
     }
-    if (!listID)
-        m_folded.prune(m_clips);
     return matches;
-}
-
-void ClipHistory::prepareSearch() const {
-    for (const Clip& clip : m_clips)
-        if (!clip.isConcealed)
-            m_folded.folded(clip, searchedPrefix);
 }
 
 qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stopAbove) const {

@@ -2,7 +2,6 @@
 
 #include "core/Clipboard/Clip.h"
 #include "core/Clipboard/ClipList.h"
-#include "core/Clipboard/FoldedTextCache.h"
 
 #include <QList>
 #include <functional>
@@ -62,9 +61,6 @@ public:
     // Stops counting once past `stopAbove`: callers that only compare it with a limit need no more.
     qint64 searchSize(const std::optional<QString>& listID,
                       qint64 stopAbove = std::numeric_limits<qint64>::max()) const;
-    // Folds the text of every clip ahead of the first search; copies of this history share the
-    // result, so a copy may do it on another thread.
-    void prepareSearch() const;
 
     std::optional<ClipList> addList(const QString& name);
     void renameList(const QString& id, const QString& name);
@@ -76,6 +72,7 @@ public:
     static std::optional<ClipHistory> fromJson(const JSONValue& json, qint64 limit, bool keepsRepeats);
 
     static qint64 utf8Length(const QString& text);
+    static qint64 utf8Length(const ClipText& text) { return text.utf8().size(); }
 
     friend bool operator==(const ClipHistory&, const ClipHistory&) = default;
 
@@ -88,7 +85,6 @@ private:
     QList<ClipList> m_lists;
     qint64 m_limit = 0;
     bool m_keepsRepeats = false;
-    FoldedTextCache m_folded;
 };
 
 QDebug operator<<(QDebug debug, const ClipHistory& history);

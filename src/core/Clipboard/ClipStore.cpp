@@ -77,15 +77,24 @@ QFuture<std::optional<ClipStore::SetAside>> ClipStore::takeSetAside() {
 QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
 ClipStore::save(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
                 const QSet<QString>& removing) {
-    return m_worker.run(
-        [this, document, attachments, removing] { return saveNow(document, attachments, removing); });
+    return m_worker.run([this, document, attachments, removing] {
+        return saveNow(
+            [&document](const auto& put) -> std::expected<bool, JSONValue::WriteError> {
+                const auto bytes = HistoryDocument::encoded(document);
+                if (!bytes)
+                    return std::unexpected(bytes.error());
+                return put(*bytes);
+            },
+            attachments, removing);
+    });
 }
 
 QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
 ClipStore::save(ClipHistory history, const QMap<QString, QByteArray>& attachments,
                 const QSet<QString>& removing) {
     return m_worker.run([this, history = std::move(history), attachments, removing] {
-        return saveNow(history.json(), attachments, removing);
+        return saveNow([&history](const auto& put) { return HistoryDocument::write(history, put); },
+                       attachments, removing);
     });
 }
 
@@ -115,11 +124,13 @@ ClipHistory ClipStore::loadNow(qint64 limit, bool keepsRepeats) {
     const auto bytes = RegularFile::read(document, documentLimit);
     if (!bytes || bytes->size() > documentLimit)
         return setAside(std::nullopt, limit, keepsRepeats);
-    if (const auto json = JSONValue::decode(*bytes)) {
-        if (auto history = ClipHistory::fromJson(*json, limit, keepsRepeats))
-            return std::move(*history);
-    }
-    return setAside(HistoryDocument::recovered(*bytes, limit, keepsRepeats), limit, keepsRepeats);
+    HistoryDocument::Contents contents = HistoryDocument::read(*bytes);
+    std::optional<ClipHistory> history;
+    if (contents.namesFormat)
+        history = ClipHistory(std::move(contents.clips), limit, keepsRepeats, std::move(contents.lists));
+    if (contents.whole)
+        return std::move(*history);
+    return setAside(std::move(history), limit, keepsRepeats);
 }
 
 ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 limit, bool keepsRepeats) {
@@ -137,7 +148,9 @@ ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 lim
               qUtf8Printable(m_setAside->name));
     if (namesOurFormat) {
         // The damaged file stays set aside as it was; what it still held starts a new document.
-        if (const auto saved = saveNow(history.json(), {}, {}); !saved)
+        if (const auto saved =
+                saveNow([&history](const auto& put) { return HistoryDocument::write(history, put); }, {}, {});
+            !saved)
             qCWarning(Log::app(), "The clips recovered from the clipboard history could not be saved: %s",
                       qUtf8Printable(saved.error().description()));
         else
@@ -147,7 +160,7 @@ ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 lim
     return history;
 }
 
-ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& document,
+ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const Document& document,
                                                              const QMap<QString, QByteArray>& attachments,
                                                              const QSet<QString>& removing) {
     if (!m_writable)
@@ -157,11 +170,20 @@ ClipStore::Result<ClipStore::SaveOutcome> ClipStore::saveNow(const JSONValue& do
         if (auto written = writeNow(it.value(), it.key()); !written)
             return std::unexpected(written.error());
     }
-    const auto bytes = HistoryDocument::encoded(document);
-    if (!bytes)
+    std::optional<JSONValue::WriteError> encoding;
+    const auto written = WholeFile::writePieces(
+        path(indexName),
+        [&](const WholeFile::Put& put) {
+            const auto done = document(put);
+            if (!done)
+                encoding = done.error();
+            return done.value_or(false);
+        },
+        ownerOnly);
+    if (encoding)
         return std::unexpected(
-            Failure{Failure::Kind::Encoding, indexName, JSONValue::description(bytes.error())});
-    if (const auto written = WholeFile::write(path(indexName), *bytes, ownerOnly); !written)
+            Failure{Failure::Kind::Encoding, indexName, JSONValue::description(*encoding)});
+    if (!written)
         return std::unexpected(
             Failure{Failure::Kind::Write, indexName, WholeFile::description(written.error())});
     QStringList stale;

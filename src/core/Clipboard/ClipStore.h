@@ -76,7 +76,11 @@ public:
 private:
     ClipHistory loadNow(qint64 limit, bool keepsRepeats);
     ClipHistory setAside(std::optional<ClipHistory> recovered, qint64 limit, bool keepsRepeats);
-    Result<SaveOutcome> saveNow(const JSONValue& document, const QMap<QString, QByteArray>& attachments,
+    // Writes the document through `put` once the attachments are written; answers false when
+    // `put` did.
+    using Document = std::function<std::expected<bool, JSONValue::WriteError>(
+        const std::function<bool(QByteArrayView)>& put)>;
+    Result<SaveOutcome> saveNow(const Document& document, const QMap<QString, QByteArray>& attachments,
                                 const QSet<QString>& removing);
     Result<void> writeNow(const QByteArray& bytes, const QString& name);
     Result<void> removeNow(const QStringList& names);

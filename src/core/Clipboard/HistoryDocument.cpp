@@ -29,6 +29,11 @@ public:
         skipSpace();
         return m_at >= m_bytes.size();
     }
+    // Whether the next character is c, leaving it there.
+    bool next(char c) {
+        skipSpace();
+        return m_at < m_bytes.size() && m_bytes.at(m_at) == c;
+    }
     bool take(char c) {
         skipSpace();
         if (m_at >= m_bytes.size() || m_bytes.at(m_at) != c)
@@ -91,8 +96,9 @@ private:
     qsizetype m_at = 0;
 };
 
-// Hands each element that decodes to `element`; false when the array does not end whole.
-template <typename Element> bool readArray(Reader& reader, Element element) {
+// Hands each element that decodes to `element`; one that does not clears `intact`. False when the
+// array does not end whole.
+template <typename Element> bool readArray(Reader& reader, bool& intact, Element element) {
     if (!reader.take('['))
         return false;
     if (reader.take(']'))
@@ -103,10 +109,16 @@ template <typename Element> bool readArray(Reader& reader, Element element) {
             return false;
         if (const auto value = JSONValue::decode(*text))
             element(*value);
+        else
+            intact = false;
         if (reader.take(','))
             continue;
         return reader.take(']');
     }
+}
+
+QByteArray encodedKey(const QString& key) {
+    return *JSONValue(key).encoded(JSONValue::Layout::Compact) + ':';
 }
 
 } // namespace
@@ -139,43 +151,98 @@ std::expected<QByteArray, JSONValue::WriteError> encoded(const JSONValue& docume
     return bytes;
 }
 
-std::optional<ClipHistory> recovered(const QByteArray& bytes, qint64 limit, bool keepsRepeats) {
+std::expected<bool, JSONValue::WriteError> write(const ClipHistory& history,
+                                                 const std::function<bool(QByteArrayView)>& put) {
+    // The members in the order encoded() gives the history's json().
+    JSONValue::Array lists;
+    for (const ClipList& list : history.lists())
+        lists.append(list.json());
+    const auto listBytes = JSONValue(lists).encoded(JSONValue::Layout::Compact);
+    if (!listBytes)
+        return std::unexpected(listBytes.error());
+    const QByteArray head = '{' + encodedKey(formatKey) +
+                            *JSONValue(ClipHistory::documentFormat).encoded(JSONValue::Layout::Compact) +
+                            ',' + encodedKey(u"version"_s) +
+                            *JSONValue(1).encoded(JSONValue::Layout::Compact) + ',' + encodedKey(listsKey) +
+                            *listBytes + ',' + encodedKey(clipsKey) + '[';
+    if (!put(head))
+        return false;
+    bool first = true;
+    for (const Clip& clip : history.clips()) {
+        if (clip.isConcealed)
+            continue;
+        const auto bytes = clip.json().encoded(JSONValue::Layout::Compact);
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        if (!first && !put(","))
+            return false;
+        first = false;
+        if (!put(*bytes))
+            return false;
+    }
+    return put("]}");
+}
+
+std::expected<QByteArray, JSONValue::WriteError> encoded(const ClipHistory& history) {
+    QByteArray bytes;
+    const auto written = write(history, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    if (!written)
+        return std::unexpected(written.error());
+    return bytes;
+}
+
+Contents read(const QByteArray& bytes) {
+    Contents contents;
     Reader reader(bytes);
     if (!reader.take('{'))
-        return std::nullopt;
-    bool namesFormat = false;
-    QList<Clip> clips;
-    QList<ClipList> lists;
-    bool whole = !reader.take('}');
-    while (whole) {
+        return contents;
+    bool intact = true;
+    bool hasClips = false;
+    bool ended = reader.take('}');
+    while (!ended) {
         const auto keyText = reader.value();
         const auto key =
             keyText ? JSONValue::decode(*keyText).value_or(JSONValue()).stringValue() : std::nullopt;
         if (!key || !reader.take(':'))
             break;
         if (*key == clipsKey) {
-            whole = readArray(reader, [&](const JSONValue& value) {
+            // A repeated member: the last one wins, as in any JSON reader.
+            contents.clips.clear();
+            hasClips = readArray(reader, intact, [&](const JSONValue& value) {
                 if (auto clip = Clip::fromJson(value))
-                    clips.append(std::move(*clip));
+                    contents.clips.append(std::move(*clip));
             });
-        } else if (*key == listsKey) {
-            whole = readArray(reader, [&](const JSONValue& value) {
-                if (auto list = ClipList::fromJson(value))
-                    lists.append(std::move(*list));
-            });
+            if (!hasClips)
+                break;
+        } else if (*key == listsKey && reader.next('[')) {
+            contents.lists.clear();
+            if (!readArray(reader, intact, [&](const JSONValue& value) {
+                    if (auto list = ClipList::fromJson(value))
+                        contents.lists.append(std::move(*list));
+                }))
+                break;
         } else {
             const auto text = reader.value();
-            whole = text.has_value();
-            if (whole && *key == formatKey)
-                namesFormat = JSONValue::decode(*text).value_or(JSONValue()).stringValue() ==
-                              ClipHistory::documentFormat;
+            if (!text)
+                break;
+            const auto value = JSONValue::decode(*text);
+            intact = intact && value.has_value();
+            if (*key == formatKey)
+                contents.namesFormat =
+                    value.value_or(JSONValue()).stringValue() == ClipHistory::documentFormat;
+            else if (*key == listsKey)
+                contents.lists.clear();
         }
-        if (!whole || !reader.take(','))
-            break;
+        if (reader.take(','))
+            continue;
+        ended = reader.take('}');
+        break;
     }
-    if (!namesFormat)
-        return std::nullopt;
-    return ClipHistory(std::move(clips), limit, keepsRepeats, std::move(lists));
+    contents.whole = ended && intact && hasClips && contents.namesFormat && reader.atEnd();
+    return contents;
 }
 
 } // namespace brindlet::HistoryDocument

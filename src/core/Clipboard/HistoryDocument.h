@@ -4,7 +4,9 @@
 #include "core/JSONValue.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -15,9 +17,23 @@ namespace HistoryDocument {
 
 std::expected<QByteArray, JSONValue::WriteError> encoded(const JSONValue& document);
 
-// What a damaged document still holds: the clips and lists that read whole, when the document
-// names our format; nothing otherwise.
-std::optional<ClipHistory> recovered(const QByteArray& bytes, qint64 limit, bool keepsRepeats);
+// The history's document in the same bytes as encoded(history.json()), handed to `put` clip by
+// clip, so that no whole document is built beside the history. Stops when `put` answers false.
+std::expected<bool, JSONValue::WriteError> write(const ClipHistory& history,
+                                                 const std::function<bool(QByteArrayView)>& put);
+std::expected<QByteArray, JSONValue::WriteError> encoded(const ClipHistory& history);
+
+// What a document holds, read member by member and element by element: no whole decoded document
+// sits beside the clips.
+struct Contents {
+    QList<Clip> clips;
+    QList<ClipList> lists;
+    bool namesFormat = false;
+    // Every byte read as one well-formed document of our format, with its clips as an array.
+    bool whole = false;
+};
+// From a damaged document these are what still reads whole.
+Contents read(const QByteArray& bytes);
 
 } // namespace HistoryDocument
 

@@ -43,7 +43,7 @@ QByteArray temporaryName(const QByteArray& target) {
     return name;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, QByteArrayView bytes) {
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
@@ -81,8 +81,9 @@ std::optional<Identity> identityOf(const QByteArray& target) {
 }
 
 // The new contents in a synced temporary file beside the target, with the target's permissions.
-std::expected<QByteArray, std::error_code> staged(const QByteArray& target, const QByteArray& bytes,
-                                                  std::optional<mode_t> permissions) {
+// `body` writes the contents to the descriptor, leaving errno set when it fails.
+std::expected<QByteArray, std::error_code>
+staged(const QByteArray& target, const std::function<bool(int)>& body, std::optional<mode_t> permissions) {
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
@@ -114,17 +115,17 @@ std::expected<QByteArray, std::error_code> staged(const QByteArray& target, cons
                                                    : std::nullopt;
     if (mode && ::fchmod(file.get(), *mode) != 0)
         return fail();
-    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close())
+    if (!body(file.get()) || ::fsync(file.get()) != 0 || !file.close())
         return fail();
     return temporary;
 }
 
 } // namespace
 
-std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
-                                           std::optional<mode_t> permissions) {
+static std::expected<void, std::error_code>
+replaced(const QString& path, const std::function<bool(int)>& body, std::optional<mode_t> permissions) {
     const QByteArray target = QFile::encodeName(finalPath(path));
-    const auto temporary = staged(target, bytes, permissions);
+    const auto temporary = staged(target, body, permissions);
     if (!temporary)
         return std::unexpected(temporary.error());
     if (::rename(temporary->constData(), target.constData()) != 0) {
@@ -136,6 +137,54 @@ std::expected<void, std::error_code> write(const QString& path, const QByteArray
     return {};
 }
 
+std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
+                                           std::optional<mode_t> permissions) {
+    return replaced(
+        path, [&bytes](int fd) { return writeAll(fd, bytes); }, permissions);
+}
+
+std::expected<void, std::error_code> writePieces(const QString& path,
+                                                 const std::function<bool(const Put&)>& produce,
+                                                 std::optional<mode_t> permissions) {
+    return replaced(
+        path,
+        [&produce](int fd) {
+            // Pieces gather into one buffer, so that small ones cost no call each.
+            static constexpr qsizetype bufferSize = 256 * 1024;
+            QByteArray buffer;
+            buffer.reserve(bufferSize);
+            int failure = 0;
+            const auto flush = [&] {
+                if (!writeAll(fd, buffer)) {
+                    failure = errno;
+                    return false;
+                }
+                buffer.resize(0);
+                return true;
+            };
+            const Put put = [&](QByteArrayView piece) {
+                if (failure != 0)
+                    return false;
+                if (buffer.size() + piece.size() > bufferSize && !flush())
+                    return false;
+                if (piece.size() < bufferSize) {
+                    buffer.append(piece);
+                    return true;
+                }
+                if (!writeAll(fd, piece)) {
+                    failure = errno;
+                    return false;
+                }
+                return true;
+            };
+            if (produce(put) && failure == 0 && flush())
+                return true;
+            errno = failure != 0 ? failure : ECANCELED;
+            return false;
+        },
+        permissions);
+}
+
 std::optional<Identity> identity(const QString& path) {
     return identityOf(QFile::encodeName(finalPath(path)));
 }
@@ -143,7 +192,8 @@ std::optional<Identity> identity(const QString& path) {
 std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
                                                             const std::optional<Identity>& seen) {
     const QByteArray target = QFile::encodeName(finalPath(path));
-    const auto temporary = staged(target, bytes, std::nullopt);
+    const auto temporary = staged(
+        target, [&bytes](int fd) { return writeAll(fd, bytes); }, std::nullopt);
     if (!temporary)
         return std::unexpected(temporary.error());
     const auto fail = [&temporary](int error) {

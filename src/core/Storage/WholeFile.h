@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 #include <system_error>
@@ -20,6 +22,14 @@ namespace WholeFile {
 
 std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
                                            std::optional<mode_t> permissions = std::nullopt);
+
+// The same with contents too long to hold twice: `produce` hands them over piece by piece through
+// `put`, which answers false once writing failed. When `produce` answers false the file is left as
+// it was; the error is then the write's, or ECANCELED when `produce` gave up by itself.
+using Put = std::function<bool(QByteArrayView)>;
+std::expected<void, std::error_code> writePieces(const QString& path,
+                                                 const std::function<bool(const Put&)>& produce,
+                                                 std::optional<mode_t> permissions = std::nullopt);
 
 // Which file a path names (links followed) and how it looked: another program's rename or
 // rewrite changes it.

@@ -509,7 +509,7 @@ private slots:
         }
         QCOMPARE(after.name, std::optional(u"Ihre Favoriten"_s));
         QCOMPARE(after.text, ClipboardService::sampleFavoriteText());
-        QVERIFY(after.text.startsWith(u"Markieren"_s));
+        QVERIFY(after.text.toString().startsWith(u"Markieren"_s));
         QVERIFY(f.saved());
         QTRY_VERIFY(f.document().contains("Ihre Favoriten"));
     }

@@ -106,7 +106,7 @@ struct Fixture {
     }
     QString selectedText() const {
         const qsizetype row = window->list().selectedRow();
-        return row < 0 ? QString() : window->list().clips().at(row).text;
+        return row < 0 ? QString() : window->list().clips().at(row).text.toString();
     }
     QString clipboardText() const {
         for (const auto& [type, bytes] : pasteboard.contents())

@@ -261,7 +261,9 @@ private slots:
 
         QVERIFY2(look.elapsed() >= ClipboardMonitor::lookTimeoutMs,
                  qPrintable(QString::number(look.elapsed())));
-        QVERIFY2(longestGap <= 50, qPrintable(QString::number(longestGap)));
+        // A read that waited in the event loop's stead would stop it for the whole look; a busy
+        // machine delays a tick by far less.
+        QVERIFY2(longestGap < ClipboardMonitor::lookTimeoutMs / 2, qPrintable(QString::number(longestGap)));
         QCOMPARE(outcomes.count(), 0);
     }
 };

@@ -184,6 +184,31 @@ private slots:
         clip.text = text;
         QCOMPARE(clip.fileURLs(), urls);
     }
+
+    // Held as UTF-8, the text still counts UTF-16 units and comes back as it went in; its start is
+    // cut between characters, never inside one.
+    void textKeepsItsUnits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("units");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("ASCII") << u"hello"_s << qsizetype(3) << u"hel"_s;
+        QTest::newRow("two-byte characters") << u"\u00e9t\u00e9"_s << qsizetype(2) << u"\u00e9t"_s;
+        QTest::newRow("three-byte characters") << u"\u20ac\u20ac\u20ac"_s << qsizetype(1) << u"\u20ac"_s;
+        QTest::newRow("a pair not cut") << u"a\U0001F600b"_s << qsizetype(2) << u"a"_s;
+        QTest::newRow("a pair whole") << u"a\U0001F600b"_s << qsizetype(3) << u"a\U0001F600"_s;
+        QTest::newRow("shorter than the head") << u"\u00e9"_s << qsizetype(5) << u"\u00e9"_s;
+        QTest::newRow("empty") << QString() << qsizetype(4) << QString();
+    }
+    void textKeepsItsUnits() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, units);
+        QFETCH(QString, head);
+        const ClipText held(text);
+        QCOMPARE(held.toString(), text);
+        QCOMPARE(held.size(), text.size());
+        QCOMPARE(held.utf8(), text.toUtf8());
+        QCOMPARE(QString::fromUtf8(held.head(units)), head);
+    }
 };
 
 BRINDLET_TEST(TestClip)

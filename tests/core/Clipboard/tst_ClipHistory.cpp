@@ -295,6 +295,58 @@ private slots:
         QVERIFY(history.search(SearchQuery(u"apple"_s), std::nullopt, [] { return true; }).isEmpty());
     }
 
+    // Texts are matched as they stand where ASCII allows and folded only where they must be: the
+    // answers are those of the folded name and text start.
+    void searchMatchesFoldedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        const QString before = QString(ClipHistory::searchedPrefix - 3, u'x');
+        const QString longWord = QString(300, u'q') + u"z"_s;
+        QTest::newRow("ASCII, other case") << u"The Quick Fox"_s << QString() << u"quick FOX"_s << true;
+        QTest::newRow("ASCII, absent") << u"The Quick Fox"_s << QString() << u"quack"_s << false;
+        QTest::newRow("ASCII, one word absent") << u"The Quick Fox"_s << QString() << u"fox dog"_s << false;
+        QTest::newRow("sharp s by ss") << u"Stra\u00dfe"_s << QString() << u"STRASSE"_s << true;
+        QTest::newRow("ss by sharp s") << u"Strasse"_s << QString() << u"stra\u00dfe"_s << true;
+        QTest::newRow("accent dropped") << u"Caf\u00e9 au lait"_s << QString() << u"cafe"_s << true;
+        QTest::newRow("combining mark dropped") << u"Cafe\u0301s"_s << QString() << u"cafes"_s << true;
+        QTest::newRow("full width") << u"\uff21\uff22\uff23"_s << QString() << u"abc"_s << true;
+        QTest::newRow("non-ASCII word in ASCII text") << u"cafe"_s << QString() << u"caf\u00e9"_s << true;
+        QTest::newRow("non-ASCII word absent") << u"cafe"_s << QString() << u"na\u00efve"_s << false;
+        QTest::newRow("Greek") << u"\u039b\u038c\u0393\u039f\u03a3"_s << QString()
+                               << u"\u03bb\u03cc\u03b3\u03bf\u03c2"_s << true;
+        QTest::newRow("Greek word in ASCII text")
+            << u"logos"_s << QString() << u"\u03bb\u03cc\u03b3\u03bf\u03c2"_s << false;
+        QTest::newRow("dotted capital I") << u"\u0130stanbul"_s << QString() << u"istanbul"_s << true;
+        QTest::newRow("beside an emoji") << u"\U0001F600Fox\U0001F600"_s << QString() << u"fox"_s << true;
+        QTest::newRow("in the name") << u"body"_s << u"Gro\u00dfe Liste"_s << u"grosse"_s << true;
+        QTest::newRow("one in the name, one in the text") << u"body"_s << u"Name"_s << u"name body"_s << true;
+        QTest::newRow("not across name and text") << u"body"_s << u"Name"_s << u"namebody"_s << false;
+        QTest::newRow("ends at the searched start") << before + u"Fox"_s << QString() << u"fox"_s << true;
+        QTest::newRow("runs past the searched start")
+            << before + u"Foxy"_s << QString() << u"foxy"_s << false;
+        QTest::newRow("past the start, not ASCII")
+            << before + u"xF\u00e9e"_s << QString() << u"fee"_s << false;
+        QTest::newRow("longer than the text") << u"fox"_s << QString() << u"foxes"_s << false;
+        QTest::newRow("long word") << u"a "_s + longWord + u" b"_s << QString() << longWord.toUpper() << true;
+        QTest::newRow("long word, one unit off")
+            << u"a "_s + longWord + u" b"_s << QString() << u"q"_s + longWord << false;
+    }
+    void searchMatchesFoldedText() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        Clip c = clip(u"c"_s, 1, text);
+        if (!name.isEmpty()) {
+            c = kept(c, 1);
+            c.name = name;
+        }
+        const ClipHistory history({c}, 10, false);
+        QCOMPARE(history.search(SearchQuery(query), std::nullopt).size(), found ? 1 : 0);
+    }
+
     void searchSize() {
         Clip big = clip(u"b"_s, 2, QString(300'000, u'x'));
         big.name = u"ab"_s;

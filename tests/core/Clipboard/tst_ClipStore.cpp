@@ -71,6 +71,28 @@ QStringList ids(const QList<Clip>& clips) {
     return ids;
 }
 
+// Every field a clip may carry, texts that need escapes, and a concealed clip the document leaves out.
+ClipHistory everyField() {
+    ClipHistory history = threeClips();
+    Clip rich = textClip(u"D0000000-0000-4000-8000-000000000004"_s,
+                         u"Stra\u00dfe \"caf\u00e9\"\\\n\t\u0001 \U0001F600"_s, 4);
+    rich.kind = ClipKind::color;
+    rich.sourceBundleID = u"org.example.editor"_s;
+    rich.sourceName = u"Editor"_s;
+    rich.favorited = stamp.addSecs(-10);
+    rich.name = u"Na\u00efve"_s;
+    rich.isHandmade = true;
+    rich.attachments = {{u"public.png"_s, u"D0000000-0000-4000-8000-000000000004-png.png"_s}};
+    rich.byteCount = 1234;
+    rich.imageSize = PixelSize{640, 480};
+    rich.color = QList<double>{0.25, 0.5, 1, 0.125};
+    Clip secret = textClip(u"E0000000-0000-4000-8000-000000000005"_s, u"secret"_s, 0);
+    secret.isConcealed = true;
+    history.add(rich);
+    history.add(secret);
+    return history;
+}
+
 QByteArray cutBefore(const QByteArray& bytes, const char* marker, int keep) {
     const qsizetype at = bytes.indexOf(marker);
     return at < 0 ? QByteArray() : bytes.left(at + keep);
@@ -126,8 +148,81 @@ private slots:
         QCOMPARE(m_store->read(u"missing"_s).result(), std::nullopt);
     }
 
+    // The document is written clip by clip in the very bytes of the whole-document writer, and reads
+    // back through the whole-document reader.
+    void writesTheDocumentOfTheWholeHistory() {
+        const ClipHistory history = everyField();
+        const QByteArray whole = *HistoryDocument::encoded(history.json());
+        QCOMPARE(*HistoryDocument::encoded(history), whole);
+        load();
+        QCOMPARE(m_store->save(history, {}, {}).result(), ClipStore::SaveOutcome::saved);
+        QCOMPARE(test::readFile(path(u"history.json"_s)), whole);
+        ClipHistory expected = history;
+        expected.remove(u"E0000000-0000-4000-8000-000000000005"_s);
+        QCOMPARE(ClipHistory::fromJson(*JSONValue::decode(whole), 10, false), expected);
+    }
+
+    // A clip that cannot be written stops the save part way through the document: the document
+    // saved before stays as it was, and nothing half-written is left beside it.
+    void unwritableClipKeepsTheSavedDocument() {
+        load();
+        QCOMPARE(m_store->save(threeClips(), {}, {}).result(), ClipStore::SaveOutcome::saved);
+        const QByteArray saved = test::readFile(path(u"history.json"_s));
+        ClipHistory history = threeClips();
+        Clip broken = textClip(u"F0000000-0000-4000-8000-000000000006"_s, u"broken"_s, 5);
+        broken.color = QList<double>{qQNaN(), 0, 0, 1};
+        history.add(broken);
+        const auto result = m_store->save(history, {}, {}).result();
+        QVERIFY(!result);
+        QCOMPARE(result.error().kind, ClipStore::Failure::Kind::Encoding);
+        QCOMPARE(test::readFile(path(u"history.json"_s)), saved);
+        QCOMPARE(names(), QStringList{u"history.json"_s});
+    }
+
+    // Documents written before, or by hand, read whole and are left as they are.
+    void readsDocumentsWrittenBefore_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("lists");
+        ClipHistory history = everyField();
+        history.remove(u"E0000000-0000-4000-8000-000000000005"_s);
+        const JSONValue document = history.json();
+        QTest::newRow("compact") << *HistoryDocument::encoded(document) << 2;
+        QByteArray pretty = *document.encoded(JSONValue::Layout::Pretty);
+        QTest::newRow("pretty, sorted members") << pretty << 2;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + pretty << 2;
+        QTest::newRow("unknown member")
+            << pretty.replace("{\n  \"clips\"", "{\n  \"more\" : {\"a\": [1, {\"b\": \"]}\"}]},\n  \"clips\"")
+            << 2;
+        QByteArray noLists = *HistoryDocument::encoded(document);
+        const qsizetype listsAt = noLists.indexOf("\"lists\":");
+        noLists.replace(listsAt, noLists.indexOf(']', listsAt) + 1 - listsAt, "\"lists\":null");
+        QTest::newRow("lists not an array") << noLists << 1;
+    }
+    void readsDocumentsWrittenBefore() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, lists);
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(test::writeFile(path(u"history.json"_s), bytes));
+        const ClipHistory loaded = load();
+        QCOMPARE(m_store->takeSetAside().result(), std::nullopt);
+        QCOMPARE(names(), QStringList{u"history.json"_s});
+        QCOMPARE(test::readFile(path(u"history.json"_s)), bytes);
+        ClipHistory expected = everyField();
+        expected.remove(u"E0000000-0000-4000-8000-000000000005"_s);
+        QCOMPARE(int(loaded.lists().size()), lists);
+        if (lists == 2)
+            QCOMPARE(loaded, expected);
+        QCOMPARE(ids(loaded.clips()), ids(expected.clips()));
+        QCOMPARE(loaded.clips().first().text, expected.clips().first().text);
+    }
+
     void damagedDocumentIsSetAside_data() {
         QTest::addColumn<QByteArray>("content");
+        QTest::newRow("clips not an array")
+            << QByteArray("{\"format\":\"app.brindlet.clipboard-history\",\"version\":1,\"clips\":{}}");
+        QTest::newRow("no clips") << QByteArray(
+            "{\"format\":\"app.brindlet.clipboard-history\",\"version\":1}");
+
         QTest::newRow("not json") << QByteArray("{\"format\":");
         QTest::newRow("other format") << QByteArray(R"({"format":"x","clips":[]})");
         QTest::newRow("folder") << QByteArray();
@@ -201,6 +296,12 @@ private slots:
         badBytes.replace("\"kept\"", "\"k\xFF\xFEt\"");
         QTest::newRow("bad bytes in one clip")
             << badBytes << false << QStringList{a, c} << QStringList{} << 2;
+        QTest::newRow("bytes after the document")
+            << written + " x" << false << QStringList{a, b, c} << QStringList{b} << 2;
+        QTest::newRow("a second document")
+            << written + written << false << QStringList{a, b, c} << QStringList{b} << 2;
+        QTest::newRow("trailing comma") << written.left(written.size() - 1) + ",}" << false
+                                        << QStringList{a, b, c} << QStringList{b} << 2;
         QTest::newRow("zero bytes") << QByteArray("") << false << QStringList{} << QStringList{} << 1;
         QTest::newRow("random bytes") << QByteArray("{\x8f\x01[\"\xc3q\x00\x7f]}\"zz", 14) << false
                                       << QStringList{} << QStringList{} << 1;
