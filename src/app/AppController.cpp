@@ -206,7 +206,7 @@ void AppController::start() {
             [this](PanelController::State state) { panelStateChanged(int(state)); });
 
     memory().start();
-    m_pages = add<PagesModule>();
+    m_pages = add<PagesModule>(m_platform.windowManager);
     shell().attachPages(m_pages->manager());
     m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
     m_files->setClipboard(&m_clipboard->service().monitor());

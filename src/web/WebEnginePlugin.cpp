@@ -17,8 +17,10 @@ EditorPage* WebEnginePlugin::makeEditorPage(NoteEditor& editor) {
 
 std::unique_ptr<WebPages> WebEnginePlugin::makePages(const QString& dataFolder, const QString& cacheBase,
                                                      Clock& clock, const TestPages* testPages,
-                                                     const Displays* displays) {
-    return std::make_unique<EngineWebPages>(dataFolder, cacheBase, clock, testPages, displays);
+                                                     const Displays* displays,
+                                                     std::shared_ptr<WindowManager> windowManager) {
+    return std::make_unique<EngineWebPages>(dataFolder, cacheBase, clock, testPages, displays,
+                                            std::move(windowManager));
 }
 
 } // namespace brindlet

@@ -17,7 +17,8 @@ public:
 
     EditorPage* makeEditorPage(NoteEditor& editor) override;
     std::unique_ptr<WebPages> makePages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
-                                        const TestPages* testPages, const Displays* displays) override;
+                                        const TestPages* testPages, const Displays* displays,
+                                        std::shared_ptr<WindowManager> windowManager) override;
 };
 
 } // namespace brindlet

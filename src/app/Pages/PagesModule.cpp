@@ -35,11 +35,11 @@ QString iconFolder(const DataRoot& root) {
 
 } // namespace
 
-PagesModule::PagesModule(const AppContext& context)
+PagesModule::PagesModule(const AppContext& context, std::shared_ptr<WindowManager> windowManager)
     : m_context(context), m_testPages(context.options.testMode ? std::make_unique<TestPages>() : nullptr),
       m_web(std::make_unique<LazyWebPages>(
           context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-          context.clock, m_testPages.get(), &context.displays)),
+          context.clock, m_testPages.get(), &context.displays, std::move(windowManager))),
       m_idle(IdleSource::make(context.clock)),
       // A test copy remembers no sign-in; without a keyring on the session bus none is offered.
       m_secrets(context.options.testMode ? nullptr : SecretStore::desktop()),

@@ -20,6 +20,7 @@ class PageManager;
 class PageViews;
 class SecretStore;
 class TestPages;
+class WindowManager;
 
 // The web page columns: the page manager that hosts their web views, and one column content per
 // entry of "pages.columns".
@@ -27,7 +28,8 @@ class PagesModule : public AppModule {
     Q_OBJECT
 
 public:
-    explicit PagesModule(const AppContext& context);
+    // With `windowManager`, the windows that pages open stay above the window of their opener.
+    explicit PagesModule(const AppContext& context, std::shared_ptr<WindowManager> windowManager = {});
     ~PagesModule() override;
 
     void start() override;

@@ -9,9 +9,9 @@
 namespace brindlet {
 
 LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, Clock& clock, const TestPages* testPages,
-                           const Displays* displays)
+                           const Displays* displays, std::shared_ptr<WindowManager> windowManager)
     : m_dataFolder(std::move(dataFolder)), m_cacheBase(std::move(cacheBase)), m_clock(clock),
-      m_testPages(testPages), m_displays(displays) {}
+      m_testPages(testPages), m_displays(displays), m_windowManager(std::move(windowManager)) {}
 
 LazyWebPages::~LazyWebPages() = default;
 
@@ -27,7 +27,8 @@ WebPages& LazyWebPages::pages() {
         if (!engine)
             qFatal("Brindlet cannot show web pages: its web module is missing or damaged (%s)",
                    qPrintable(WebEngineLoader::modulePath()));
-        m_pages = engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages, m_displays);
+        m_pages =
+            engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages, m_displays, m_windowManager);
     }
     return *m_pages;
 }

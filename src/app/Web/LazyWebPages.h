@@ -9,13 +9,14 @@ namespace brindlet {
 class Clock;
 class Displays;
 class TestPages;
+class WindowManager;
 
 // The pages' views and data stores, made by the web module when first needed: the first page view,
 // or a change to a store's data. Until then the stores are known from their folders alone.
 class LazyWebPages final : public WebPages {
 public:
     LazyWebPages(QString dataFolder, QString cacheBase, Clock& clock, const TestPages* testPages,
-                 const Displays* displays = nullptr);
+                 const Displays* displays = nullptr, std::shared_ptr<WindowManager> windowManager = {});
     ~LazyWebPages() override;
 
     std::unique_ptr<PageView> make(const QString& pageID, const std::optional<QUuid>& store) override;
@@ -33,6 +34,7 @@ private:
     Clock& m_clock;
     const TestPages* m_testPages;
     const Displays* m_displays;
+    std::shared_ptr<WindowManager> m_windowManager;
     std::unique_ptr<WebPages> m_pages;
 };
 

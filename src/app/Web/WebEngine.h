@@ -12,6 +12,7 @@ class EditorPage;
 class NoteEditor;
 class TestPages;
 class WebPages;
+class WindowManager;
 
 // Everything that needs QtWebEngine, made by the web module. The module is loaded on first use, so
 // a copy that never shows a web view never maps the engine nor a GL driver. Main thread only.
@@ -23,10 +24,12 @@ public:
     virtual EditorPage* makeEditorPage(NoteEditor& editor) = 0;
     // Page views in website data stores kept under `dataFolder` (the caches under `cacheBase`, that
     // is $XDG_CACHE_HOME). With `testPages`, every profile serves the test scheme from it. Windows
-    // that pages open are placed on `displays` (none: the real screens).
+    // that pages open are placed on `displays` (none: the real screens) and kept above their
+    // opener's window through `windowManager`.
     virtual std::unique_ptr<WebPages> makePages(const QString& dataFolder, const QString& cacheBase,
                                                 Clock& clock, const TestPages* testPages,
-                                                const Displays* displays) = 0;
+                                                const Displays* displays,
+                                                std::shared_ptr<WindowManager> windowManager) = 0;
 };
 
 } // namespace brindlet

@@ -7,8 +7,8 @@
 namespace brindlet {
 
 // The window manager of tests: what the windows asked is written down ("prepare sticky <id>",
-// "request sticky <id>", "current desktop <id>", "stack <id> below <id>"); the test says whether it
-// composites.
+// "request sticky <id>", "current desktop <id>", "stack <id> below <id>", "keep <id> above <id>");
+// the test says whether it composites.
 class InMemoryWindowManager : public WindowManager {
 public:
     bool composites = true;
@@ -21,6 +21,9 @@ public:
     }
     void stackBelow(quint64 window, quint64 sibling) override {
         calls << QStringLiteral("stack %1 below %2").arg(window).arg(sibling);
+    }
+    void keepAbove(quint64 window, quint64 owner) override {
+        calls << QStringLiteral("keep %1 above %2").arg(window).arg(owner);
     }
     bool blendsTranslucency() const override { return composites; }
 };

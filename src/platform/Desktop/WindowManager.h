@@ -22,6 +22,9 @@ public:
     virtual void moveToCurrentDesktop(quint64 window) = 0;
     // Stacks `window` directly below `sibling`.
     virtual void stackBelow(quint64 window, quint64 sibling) = 0;
+    // Keeps a shown `window` above `owner`, the window it belongs to, also when `owner` is raised
+    // (a click into it): the window manager stacks a window over the one it is transient for.
+    virtual void keepAbove(quint64 window, quint64 owner) = 0;
     // Translucent windows blend with what is below them: true unless the X server runs without
     // a compositing manager.
     virtual bool blendsTranslucency() const = 0;

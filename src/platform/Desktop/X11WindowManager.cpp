@@ -121,6 +121,18 @@ void X11WindowManager::stackBelow(quint64 window, quint64 sibling) {
     xcb_flush(c);
 }
 
+void X11WindowManager::keepAbove(quint64 window, quint64 owner) {
+    xcb_connection_t* c = m_connection;
+    if (!c || window == 0 || owner == 0)
+        return;
+    // Qt names an owner only for dialogs and tool windows, and clears the hint of any other window
+    // it shows: written here, after the window was shown.
+    const auto transientFor = xcb_window_t(owner);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &transientFor);
+    xcb_flush(c);
+}
+
 bool X11WindowManager::blendsTranslucency() const {
     xcb_connection_t* c = m_connection;
     if (!c)

@@ -151,6 +151,13 @@ EngineEditorPage::EngineEditorPage(NoteEditor& editor)
     m_view = new MarkdownWebView(editor);
     m_page->setBackgroundColor(Qt::transparent);
     m_view->setPage(m_page.get());
+    // A new load may start at the engine's own zoom again.
+    connect(m_page.get(), &QWebEnginePage::loadFinished, this, [this] { m_page->setZoomFactor(m_zoom); });
+}
+
+void EngineEditorPage::setZoom(double factor) {
+    m_zoom = factor;
+    m_page->setZoomFactor(factor);
 }
 
 EngineEditorPage::~EngineEditorPage() {

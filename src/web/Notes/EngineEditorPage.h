@@ -33,6 +33,7 @@ public:
     QWidget* widget() override;
     bool hasKeyboard() const override;
     void takeFocus() override;
+    void setZoom(double factor) override;
 
     QWebEnginePage* webPage() const { return m_page.get(); }
 
@@ -48,6 +49,7 @@ private:
     QPointer<MarkdownWebView> m_view;
     QHash<int, Answer> m_pending;
     int m_nextID = 0;
+    double m_zoom = 1;
 };
 
 } // namespace brindlet

@@ -9,10 +9,11 @@
 namespace brindlet {
 
 EngineWebPages::EngineWebPages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
-                               const TestPages* testPages, const Displays* displays)
+                               const TestPages* testPages, const Displays* displays,
+                               std::shared_ptr<WindowManager> windowManager)
     : m_testPages(testPages ? std::make_unique<TestPageScheme>(*testPages) : nullptr),
       m_stores(std::make_unique<WebStores>(dataFolder, cacheBase)),
-      m_popups(std::make_unique<PagePopups>(displays, clock, m_stores.get())),
+      m_popups(std::make_unique<PagePopups>(displays, clock, m_stores.get(), std::move(windowManager))),
       m_views(std::make_unique<EnginePageViews>(*m_stores, clock, m_testPages.get(), m_popups.get())) {}
 
 EngineWebPages::~EngineWebPages() = default;

@@ -13,12 +13,14 @@ class PagePopups;
 class TestPageScheme;
 class TestPages;
 class WebStores;
+class WindowManager;
 
 // The page views of the web engine with the profiles of their stores.
 class EngineWebPages final : public WebPages {
 public:
     EngineWebPages(const QString& dataFolder, const QString& cacheBase, Clock& clock,
-                   const TestPages* testPages, const Displays* displays);
+                   const TestPages* testPages, const Displays* displays,
+                   std::shared_ptr<WindowManager> windowManager);
     ~EngineWebPages() override;
 
     std::unique_ptr<PageView> make(const QString& pageID, const std::optional<QUuid>& store) override;

@@ -4,6 +4,7 @@
 #include "core/Columns/FloatingPlacement.h"
 #include "core/Pages/PopupPlacement.h"
 #include "core/Timers/Clock.h"
+#include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
 #include "web/Pages/PageWindowBridge.h"
 #include "web/Pages/PopupWindow.h"
@@ -12,13 +13,45 @@
 
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWindow>
+#include <functional>
 
 namespace brindlet {
+namespace {
 
-PagePopups::PagePopups(const Displays* displays, Clock& clock, WebStores* stores, QObject* parent)
+// Calls back once a window is on the screen again after each showing, when the window manager
+// has taken it in.
+class ShownAgainWatch final : public QObject {
+public:
+    ShownAgainWatch(QWindow* watched, QObject* parent, std::function<void()> shown)
+        : QObject(parent), m_shown(std::move(shown)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            m_pending = true;
+        else if (event->type() == QEvent::Expose && m_pending &&
+                 static_cast<QWindow*>(watched)->isExposed()) {
+            m_pending = false;
+            m_shown();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+    bool m_pending = false;
+};
+
+} // namespace
+
+PagePopups::PagePopups(const Displays* displays, Clock& clock, WebStores* stores,
+                       std::shared_ptr<WindowManager> windowManager, QObject* parent)
     : QObject(parent), m_ownDisplays(displays ? nullptr : Displays::make(std::nullopt, false)),
       m_displays(displays ? displays : m_ownDisplays.get()), m_clock(clock), m_stores(stores),
-      m_minimum(PopupPlacement::narrowest, 40) {
+      m_windowManager(std::move(windowManager)), m_minimum(PopupPlacement::narrowest, 40) {
     m_bridge = std::make_unique<PageWindowBridge>(PageWindowBridge::Parts{
         .displays = *m_displays,
         .clock = m_clock,
@@ -143,6 +176,23 @@ PopupWindow* PagePopups::make(WebPageView& opener, PageViewDelegate& delegate, c
     if (displays().isVirtual())
         window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
+    // Over the window that shows its opener (the panel among them), also once that one is clicked
+    // and raised.
+    const QPointer<QWidget> owner(opener.widget()->window());
+    const auto keepAbove = [this, guarded, owner] {
+        if (m_windowManager && guarded && guarded->isVisible() && owner && owner->isVisible())
+            m_windowManager->keepAbove(guarded->winId(), owner->winId());
+    };
+    keepAbove();
+    connect(window, &PopupWindow::nativeWindowChanged, this, keepAbove);
+    // A window manager forgets what belonged to a window that was hidden: the panel shown again
+    // would come up over the popup.
+    if (owner && owner->windowHandle())
+        new ShownAgainWatch(owner->windowHandle(), window, [guarded, keepAbove] {
+            keepAbove();
+            if (guarded)
+                guarded->raise();
+        });
     window->raise();
     if (!displays().isVirtual())
         window->activateWindow();

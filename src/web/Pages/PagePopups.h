@@ -24,6 +24,7 @@ class PageWindowBridge;
 class PopupWindow;
 class WebPageView;
 class WebStores;
+class WindowManager;
 
 // The windows that pages open: at most three at a time, each beside the page that opened it,
 // transparent until its page has settled, moved back onto a screen when the screens change. The
@@ -37,8 +38,10 @@ public:
     static constexpr double revealAfterRequest = 0.08;
     static constexpr double revealAfterLoad = 0.12;
 
-    // Without `displays`, the real screens.
-    PagePopups(const Displays* displays, Clock& clock, WebStores* stores, QObject* parent = nullptr);
+    // Without `displays`, the real screens. With `windowManager`, each popup is kept above the
+    // window that shows its opener.
+    PagePopups(const Displays* displays, Clock& clock, WebStores* stores,
+               std::shared_ptr<WindowManager> windowManager = {}, QObject* parent = nullptr);
     ~PagePopups() override;
 
     // Gives the view's page the window bridge and sends its window requests here.
@@ -66,6 +69,7 @@ private:
     const Displays* m_displays;
     Clock& m_clock;
     WebStores* m_stores;
+    std::shared_ptr<WindowManager> m_windowManager;
     QSizeF m_minimum;
     QList<QPointer<PopupWindow>> m_popups;
     std::map<const QObject*, TimerHandle> m_reveals;

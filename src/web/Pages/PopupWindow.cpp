@@ -27,8 +27,15 @@ PopupWindow::~PopupWindow() {
 
 bool PopupWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if (!m_framed && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        frameGeometry() != geometry()) {
+    // A window manager that keeps the asked position moves nothing when it frames the window: the
+    // frame shows up with the first paint after mapping.
+    const QEvent::Type type = event->type();
+    // Queued: Qt shows the new window after telling of it.
+    if (type == QEvent::WinIdChange)
+        QMetaObject::invokeMethod(this, &PopupWindow::nativeWindowChanged, Qt::QueuedConnection);
+    const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+                              type == QEvent::UpdateRequest || type == QEvent::WindowActivate;
+    if (!m_framed && mayHaveFrame && frameGeometry() != geometry()) {
         m_framed = true;
         emit framed();
     }

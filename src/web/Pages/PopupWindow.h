@@ -21,6 +21,9 @@ public:
 signals:
     // The window manager gave the window its frame (the title bar's size is known from now on).
     void framed();
+    // The window has a new native window, shown by now: hints the window manager read from the
+    // old one are gone (the web view's drawing surface makes Qt make the window anew).
+    void nativeWindowChanged();
 
 protected:
     bool event(QEvent* event) override;
