@@ -1,7 +1,7 @@
-// The tool panes of the settings window: selecting each pane (its view made, laid out and painted)
-// in a shown window; one drag step of the Pages pane's list over 64 page columns; and the never-keep
-// list of 20 desktop-entry ids resolved as the Clipboard pane draws it. Run under xvfb-run (or in a
-// session). Argument: rounds (51).
+// The tool panes of the settings window: switching to each pane in a shown window, with its view
+// made anew and with its view kept; one drag step of the Pages pane's list over 64 page columns;
+// and the never-keep list of 20 desktop-entry ids resolved as the Clipboard pane draws it. Run
+// under xvfb-run (or in a session). Argument: rounds (51).
 #include "app/Calendar/CalendarService.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
@@ -18,6 +18,7 @@
 #include "app/Settings/PagesPane.h"
 #include "app/Settings/PagesPaneModel.h"
 #include "app/Settings/SettingsPaneList.h"
+#include "app/Settings/SettingsRootView.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/BuildInfo.h"
 #include "core/Calendar/FakeCalendarSource.h"
@@ -176,20 +177,38 @@ int main(int argc, char** argv) {
 
     const QStringList panes{QStringLiteral("files"), QStringLiteral("notes"), QStringLiteral("clipboard"),
                             QStringLiteral("calendar"), QStringLiteral("pages")};
-    out << "Selecting a pane, view made, laid out and painted (median of " << rounds
-        << ", 12 folder tabs, 64 pages):\n";
+    // From the General pane to `pane`: selected, laid out and painted.
+    const auto switchTo = [&](const QString& pane) {
+        window.select(QStringLiteral("general"));
+        QCoreApplication::processEvents();
+        window.window()->repaint();
+        QElapsedTimer timer;
+        timer.start();
+        window.select(pane);
+        QCoreApplication::processEvents();
+        window.window()->repaint();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    const auto figures = [](std::vector<double> times) {
+        return QStringLiteral("median %1 ms, worst %2 ms")
+            .arg(median(times), 0, 'f', 2)
+            .arg(*std::ranges::max_element(times), 0, 'f', 2);
+    };
+    out << "Switching from General to a pane, laid out and painted (" << rounds
+        << " rounds, 12 folder tabs, 64 pages).\n"
+        << "  made anew: the pane's view made at each switch, as the first visit (and every switch, "
+           "before views were kept) does\n"
+        << "  kept: the view made once and shown again\n";
     for (const QString& pane : panes) {
-        std::vector<double> times;
+        std::vector<double> anew;
         for (int i = 0; i < rounds; ++i) {
-            window.select(QStringLiteral("general"));
-            window.window()->repaint();
-            QElapsedTimer timer;
-            timer.start();
-            window.select(pane);
-            window.window()->repaint();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            window.rootView()->rebuild();
+            anew.push_back(switchTo(pane));
         }
-        out << "  " << pane << ": " << median(times) << " ms\n";
+        std::vector<double> kept;
+        for (int i = 0; i < rounds; ++i)
+            kept.push_back(switchTo(pane));
+        out << "  " << pane << ": made anew " << figures(anew) << "; kept " << figures(kept) << "\n";
     }
 
     PageColumnsList list(pagesModel);

@@ -5,6 +5,7 @@
 #include "core/Settings/SettingsNavigation.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace brindlet {
 
@@ -12,14 +13,23 @@ namespace {
 constexpr int chevronBox = 14;
 } // namespace
 
+bool AdvancedSections::isOpen(const SettingsNavigation* navigation, const QString& pane) {
+    return navigation && navigation->advancedOpen().contains(pane);
+}
+
 bool AdvancedSections::isOpen(const SettingsNavigation* navigation) {
-    return navigation && navigation->advancedOpen().contains(navigation->selected());
+    return navigation && isOpen(navigation, navigation->selected());
 }
 
 QList<SettingsSection> AdvancedSections::sections(SettingsNavigation* navigation,
                                                   const std::function<QList<SettingsSection>()>& content) {
-    QList<SettingsSection> out{{{}, {}, {}, AdvancedPart::bar, new AdvancedSections(navigation)}};
-    if (!isOpen(navigation) || !content)
+    return sections(navigation, navigation ? navigation->selected() : QString(), content);
+}
+
+QList<SettingsSection> AdvancedSections::sections(SettingsNavigation* navigation, const QString& pane,
+                                                  const std::function<QList<SettingsSection>()>& content) {
+    QList<SettingsSection> out{{{}, {}, {}, AdvancedPart::bar, new AdvancedSections(navigation, pane)}};
+    if (!isOpen(navigation, pane) || !content)
         return out;
     for (SettingsSection section : content()) {
         section.advanced = AdvancedPart::section;
@@ -29,20 +39,23 @@ QList<SettingsSection> AdvancedSections::sections(SettingsNavigation* navigation
 }
 
 AdvancedSections::AdvancedSections(SettingsNavigation* navigation, QWidget* parent)
-    : QAbstractButton(parent), m_navigation(navigation) {
+    : AdvancedSections(navigation, navigation ? navigation->selected() : QString(), parent) {}
+
+AdvancedSections::AdvancedSections(SettingsNavigation* navigation, QString pane, QWidget* parent)
+    : QAbstractButton(parent), m_navigation(navigation), m_pane(std::move(pane)) {
     setObjectName(QStringLiteral("settings.advancedBar"));
     //: Settings: the bar that shows a pane's less common options
     setText(tr("Advanced"));
     setFont(settingsFont(13, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleDescription(disclosureValue(isOpen(m_navigation)));
+    setAccessibleDescription(disclosureValue(isOpen(m_navigation, m_pane)));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!m_navigation)
             return;
         QSet<QString> open = m_navigation->advancedOpen();
-        if (!open.remove(m_navigation->selected()))
-            open.insert(m_navigation->selected());
+        if (!open.remove(m_pane))
+            open.insert(m_pane);
         m_navigation->setAdvancedOpen(open);
     });
 }
@@ -55,7 +68,7 @@ void AdvancedSections::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     drawDisclosureChevron(painter, QRectF(22, (height() - chevronBox) / 2.0, chevronBox, chevronBox),
-                          isOpen(m_navigation) ? 1 : 0, this);
+                          isOpen(m_navigation, m_pane) ? 1 : 0, this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect().adjusted(22 + chevronBox + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

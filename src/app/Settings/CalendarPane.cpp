@@ -98,7 +98,7 @@ QList<SettingsSection> CalendarPane::sections() {
          std::nullopt,
          nullptr},
     };
-    all.append(AdvancedSections::sections(navigation(), [this] { return advanced(); }));
+    all.append(AdvancedSections::sections(navigation(), pane(), [this] { return advanced(); }));
     showMenuBarState();
     return all;
 }

@@ -99,7 +99,7 @@ QList<SettingsSection> ClipboardPane::sections() {
                     std::nullopt,
                     nullptr});
     }
-    all.append(AdvancedSections::sections(navigation(), [this] { return advanced(); }));
+    all.append(AdvancedSections::sections(navigation(), pane(), [this] { return advanced(); }));
     return all;
 }
 

@@ -54,7 +54,7 @@ QList<SettingsSection> FilesPane::sections() {
          nullptr},
         {tr("Folder tabs"), {m_tabs, add}, {}, std::nullopt, nullptr},
     };
-    all.append(AdvancedSections::sections(navigation(), [this] {
+    all.append(AdvancedSections::sections(navigation(), pane(), [this] {
         auto* opening =
             new SettingsMenuButton({tr("In the Files tool"), tr("In the file manager")}, tr("Folders open"));
         SettingBinding::bind(opening, m_settings, Setting::filesOpenFolders(),

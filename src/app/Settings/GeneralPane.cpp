@@ -201,7 +201,7 @@ QList<SettingsSection> GeneralPane::sections() {
         list.append({{}, {SettingsForm::row(label, retry)}, {}, std::nullopt, nullptr});
     }
     list << opening() << startup() << appearance() << panel() << updates() << language();
-    list << AdvancedSections::sections(&m_navigation, [this] { return advancedSections(); });
+    list << AdvancedSections::sections(&m_navigation, pane(), [this] { return advancedSections(); });
     list << version();
     return list;
 }

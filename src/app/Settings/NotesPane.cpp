@@ -147,7 +147,7 @@ QList<SettingsSection> NotesPane::sections() {
          std::nullopt,
          nullptr},
     };
-    all.append(AdvancedSections::sections(navigation(), [this] { return advanced(); }));
+    all.append(AdvancedSections::sections(navigation(), pane(), [this] { return advanced(); }));
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Settings/PageColumnsList.h"
 
+#include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "app/Pages/PageIcons.h"
 #include "app/Pages/PageManager.h"
@@ -283,16 +284,30 @@ void PageColumnsList::end() {
     if (!m_drag)
         return;
     const PageListDrag state = m_drag->state;
+    const QStringList dragged = m_drag->rows;
     m_drag.reset();
     m_pressedRow.clear();
     if (mouseGrabber() == this)
         releaseMouse();
+    // The dropped rows settle from where their copy floats to their place.
+    if (m_floating) {
+        int y = m_floating->y();
+        for (const QString& id : std::as_const(dragged)) {
+            if (QWidget* view = m_views.value(id)) {
+                view->move(view->x(), y);
+                view->show();
+                y += view->height();
+            }
+        }
+    }
     delete m_floating;
+    m_dropping = true;
     const QList<PageColumn> stored = m_model.settings().value(Setting::pageColumns());
     // A page added or removed while dragging would be lost or come back with the proposal.
     if (state.proposal() != stored && stored == state.columns())
         m_model.pages().arrange(state.proposal());
     refresh();
+    m_dropping = false;
 }
 
 void PageColumnsList::showFloating() {
@@ -383,6 +398,8 @@ QSize PageColumnsList::minimumSizeHint() const {
 }
 
 void PageColumnsList::layOut() {
+    QStringList ids;
+    QList<std::pair<QWidget*, QRect>> frames;
     int y = 0;
     for (const PageListRow& row : rows()) {
         QWidget* view = m_views.value(row.id());
@@ -390,11 +407,26 @@ void PageColumnsList::layOut() {
             continue;
         const int x = row.inGroup() ? indent : 0;
         const int height = rowHeight(view, width() - x);
-        view->setGeometry(x, y, width() - x, height);
-        // The dragged rows keep their proposed place as a gap; their copy floats under the pointer.
-        view->setVisible(!m_drag || !m_drag->rows.contains(row.id()));
+        ids.append(row.id());
+        frames.append({view, QRect(x, y, width() - x, height)});
         y += height;
     }
+    // Rows slide to new places when their order changes, and settle after a drop; a row new to the
+    // list, a new width or a new height takes its place at once.
+    Motion motion;
+    if (m_dropping)
+        motion = Motion::easeOut(dropMilliseconds);
+    else if (ids != m_laidOut)
+        motion = Motion::easeInOut(reorderMilliseconds);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const auto& [view, frame] = frames[i];
+        const bool known = m_laidOut.contains(ids[i]) && view->isVisible() &&
+                           view->width() == frame.width() && view->height() == frame.height();
+        (known || (m_dropping && view->isVisible()) ? motion : Motion{}).slide(view, frame);
+        // The dragged rows keep their proposed place as a gap; their copy floats under the pointer.
+        view->setVisible(!m_drag || !m_drag->rows.contains(ids[i]));
+    }
+    m_laidOut = ids;
     if (m_floating)
         m_floating->raise();
     QWidget::update();

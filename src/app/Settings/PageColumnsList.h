@@ -27,6 +27,8 @@ class PageColumnsList : public QWidget {
 public:
     static constexpr int indent = 26;
     static constexpr double dragThreshold = 2;
+    static constexpr int reorderMilliseconds = 180;
+    static constexpr int dropMilliseconds = 140;
 
     explicit PageColumnsList(PagesPaneModel& model, QWidget* parent = nullptr);
     ~PageColumnsList() override;
@@ -82,6 +84,9 @@ private:
     QHash<QString, QPointer<QWidget>> m_views;
     QHash<QString, PageRow*> m_pageRows;
     QHash<QString, double> m_heights;
+    // The row ids in the order last laid out.
+    QStringList m_laidOut;
+    bool m_dropping = false;
     std::optional<Drag> m_drag;
     QPointer<QWidget> m_floating;
     // The grip pressed and where, until the pointer has moved far enough to start a drag.

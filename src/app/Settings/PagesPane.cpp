@@ -1,5 +1,6 @@
 #include "app/Settings/PagesPane.h"
 
+#include "app/Look/Motion.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "app/Look/TruncateOnOneLine.h"
@@ -56,7 +57,15 @@ void PagesPane::setAdding(bool adding) {
     if (adding == m_adding)
         return;
     m_adding = adding;
+    const QWidget* old = pagesCard();
+    const QSize before = old ? old->size() : QSize();
     rebuild();
+    // The card of the pages eases into its height with the form or without it; the new card is
+    // not laid out yet, and takes the old one's width.
+    if (QWidget* card = pagesCard(); card && before.isValid())
+        Motion::easeOut(formMilliseconds).resize(card, before.height(), [card, width = before.width()] {
+            return Motion::heightFor(card, width);
+        });
     if (adding && m_address)
         m_address->setFocus();
 }
@@ -64,6 +73,10 @@ void PagesPane::setAdding(bool adding) {
 void PagesPane::addPage() {
     if (m_model.add())
         setAdding(false);
+}
+
+QWidget* PagesPane::pagesCard() const {
+    return widget() ? widget()->findChild<QWidget*>(QStringLiteral("settings.card")) : nullptr;
 }
 
 QList<SettingsSection> PagesPane::sections() {
@@ -133,7 +146,7 @@ QList<SettingsSection> PagesPane::sections() {
          tr("Each page is a tool of its own; a group shows its pages as tabs. Hold Ctrl while "
             "dragging a page to put it in a group."),
          std::nullopt, nullptr}};
-    all.append(AdvancedSections::sections(navigation(), [this] { return advanced(); }));
+    all.append(AdvancedSections::sections(navigation(), pane(), [this] { return advanced(); }));
     return all;
 }
 

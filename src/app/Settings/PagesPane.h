@@ -21,12 +21,16 @@ class PagesPane : public SettingsForm {
     Q_OBJECT
 
 public:
+    static constexpr int formMilliseconds = 180;
+
     PagesPane(PagesPaneModel& model, SettingsNavigation& navigation, QWidget* parent = nullptr);
 
     bool isAdding() const { return m_adding; }
     void setAdding(bool adding);
     // The form's Add Page and Return.
     void addPage();
+    // The card of the "Pages" section: the list and the add row or form.
+    QWidget* pagesCard() const;
     PageColumnsList* list() const { return m_list; }
 
     static QList<qint64> keepRunningChoices();

@@ -191,6 +191,8 @@ QWidget* ProfileRow::makeHeader(bool dark) {
 
     auto* button = new PlainButton(m_header);
     button->setObjectName(part(QStringLiteral("toggle")));
+    // A button keeps its whole face by default; this one narrows with the row and cuts its texts.
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(accessibilityText());
     //: Settings › Profiles: the state of a profile's row
@@ -214,6 +216,7 @@ QWidget* ProfileRow::makeHeader(bool dark) {
     title->setSpacing(6);
     QLabel* name = textLabel(m_profile.displayName(), 13, button, false, QFont::DemiBold);
     name->setObjectName(part(QStringLiteral("title")));
+    truncateOnOneLine(name);
     title->addWidget(name);
     if (m_active)
         //: Settings › Profiles: the tag of the profile the panel uses now
@@ -361,7 +364,11 @@ QWidget* ProfileRow::separate() {
     all->setObjectName(part(QStringLiteral("separate")));
     all->setAccessibleName(title);
     all->setChecked(!m_profile.own.isEmpty());
-    connect(all, &QAbstractButton::toggled, this, [this, id](bool on) { m_model.setSeparate(id, on); });
+    connect(all, &QAbstractButton::toggled, this, [this, id](bool on) {
+        if (m_actions.reshaping)
+            m_actions.reshaping();
+        m_model.setSeparate(id, on);
+    });
     stack->addWidget(inlineLine(
         new SettingLabel(title,
                          tr("Keep Files, Notes, Calendar and Pages settings apart from the other profiles.")),
@@ -405,7 +412,11 @@ QWidget* ProfileRow::separate() {
         own->setChecked(m_profile.own.contains(area));
         const ProfileArea chosen = area;
         connect(own, &QAbstractButton::toggled, manager,
-                [manager, chosen, id](bool on) { manager->setOwn(chosen, on, id); });
+                [manager, chosen, id, reshaping = m_actions.reshaping](bool on) {
+                    if (reshaping)
+                        reshaping();
+                    manager->setOwn(chosen, on, id);
+                });
         line->addWidget(own, 0, Qt::AlignVCenter);
         areas->addLayout(line);
     }
@@ -425,6 +436,8 @@ QWidget* ProfileRow::lastLine() {
         reset->setObjectName(part(QStringLiteral("reset")));
         ProfileManager* manager = &m_model.manager();
         connect(reset, &QPushButton::clicked, manager, [manager] { manager->resetDefault(); });
+        // Narrower than its title where the row is: it cuts the title rather than widen the row.
+        reset->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         layout->addWidget(reset);
     } else {
         auto* remove = new SettingsButton(tr("Delete Profile…"), SettingsButton::Kind::destructive, line);
@@ -435,6 +448,7 @@ QWidget* ProfileRow::lastLine() {
                     if (model->confirmDelete(profile) && deleted)
                         deleted();
                 });
+        remove->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         layout->addWidget(remove);
     }
     return line;

@@ -30,6 +30,8 @@ public:
     struct Actions {
         std::function<void()> toggle;
         std::function<void()> deleted;
+        // Runs before a change that opens or closes part of the row (the separate areas).
+        std::function<void()> reshaping;
     };
 
     ProfileRow(ProfilesPaneModel& model, const Profile& profile, bool expanded, bool dark, Edits& edits,

@@ -1,5 +1,6 @@
 #include "app/Settings/ProfilesPane.h"
 
+#include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Settings/AddRowButton.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace brindlet {
 
@@ -53,7 +55,7 @@ QList<SettingsSection> ProfilesPane::sections() {
             "floating windows. Changing the panel changes the profile in use."),
          std::nullopt,
          nullptr}};
-    out.append(AdvancedSections::sections(m_navigation, [this] { return screensSection(); }));
+    out.append(AdvancedSections::sections(m_navigation, pane(), [this] { return screensSection(); }));
     return out;
 }
 
@@ -104,6 +106,7 @@ void ProfilesPane::toggle(const QString& id) {
 }
 
 void ProfilesPane::setExpanded(const std::optional<QString>& id) {
+    m_reshaping = true;
     const std::optional<QString> closing = m_expanded;
     m_expanded = id;
     if (closing && closing != id) {
@@ -141,10 +144,17 @@ void ProfilesPane::refreshRows() {
                                      [this] {
                                          m_expanded.reset();
                                          scheduleRefresh();
-                                     }});
+                                     },
+                                     [this] { m_reshaping = true; }});
         items.append({id, view});
     }
+    const int before = m_rows->height();
     m_rows->setItems(items);
+    // A row that opens or closes, or its areas that come and go, ease into their new height.
+    if (std::exchange(m_reshaping, false))
+        Motion::easeOut(rowMilliseconds).resize(m_rows, before, [rows = m_rows.data()] {
+            return Motion::heightFor(rows, rows->width());
+        });
     if (m_add) {
         m_add->setEnabled(m_model.canAdd());
         m_add->setToolTip(m_model.canAdd() ? QString() : ProfileManager::tooManyText());

@@ -22,6 +22,8 @@ class ProfilesPane : public SettingsForm {
     Q_OBJECT
 
 public:
+    static constexpr int rowMilliseconds = 180;
+
     ProfilesPane(ProfilesPaneModel& model, SettingsNavigation* navigation, QWidget* parent = nullptr);
 
     std::optional<QString> expandedID() const { return m_expanded; }
@@ -47,6 +49,8 @@ private:
     QPointer<ReorderableRows> m_rows;
     QPointer<SettingsButton> m_add;
     bool m_refreshPending = false;
+    // The next refresh opens or closes part of the rows.
+    bool m_reshaping = false;
     SettingsObservation m_observation;
 };
 

@@ -70,9 +70,14 @@ SettingsNavigation* SettingsForm::navigation() const {
     return m_navigation;
 }
 
+bool SettingsForm::advancedOpen() const {
+    return m_navigation && m_navigation->advancedOpen().contains(m_pane);
+}
+
 void SettingsForm::rebuild() {
     if (!m_builder)
         return;
+    m_builtAdvancedOpen = advancedOpen();
     const int place = verticalScrollBar()->value();
     setSections(m_builder());
     widget()->adjustSize();
@@ -80,7 +85,7 @@ void SettingsForm::rebuild() {
 }
 
 SettingsForm::SettingsForm(SettingsNavigation* navigation, QWidget* parent)
-    : QScrollArea(parent), m_navigation(navigation) {
+    : QScrollArea(parent), m_navigation(navigation), m_pane(navigation ? navigation->selected() : QString()) {
     setObjectName(QStringLiteral("settings.form"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -115,10 +120,15 @@ void SettingsForm::setSections(const QList<SettingsSection>& sections) {
 void SettingsForm::setBuilder(std::function<QList<SettingsSection>()> builder) {
     const bool first = !m_builder;
     m_builder = std::move(builder);
+    m_builtAdvancedOpen = advancedOpen();
     setSections(m_builder());
     if (!first || !m_navigation)
         return;
-    connect(m_navigation, &SettingsNavigation::advancedOpenChanged, this, &SettingsForm::rebuild);
+    // Only this pane's own Advanced area: the other panes' views are kept too.
+    connect(m_navigation, &SettingsNavigation::advancedOpenChanged, this, [this] {
+        if (advancedOpen() != m_builtAdvancedOpen)
+            rebuild();
+    });
 }
 
 QWidget* SettingsForm::card(const SettingsSection& section, QWidget* parent) {
@@ -131,6 +141,8 @@ QWidget* SettingsForm::card(const SettingsSection& section, QWidget* parent) {
         auto* header = new QLabel(section.header, block);
         header->setFont(settingsFont(13, QFont::DemiBold));
         header->setContentsMargins(10, 0, 10, 0);
+        // A long header (German) takes a second line rather than widening the form.
+        header->setWordWrap(true);
         header->setAccessibleDescription(QStringLiteral("heading"));
         stack->addWidget(header);
     }

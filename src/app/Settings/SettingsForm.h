@@ -36,6 +36,10 @@ class SettingsForm : public QScrollArea {
 public:
     explicit SettingsForm(SettingsNavigation* navigation = nullptr, QWidget* parent = nullptr);
 
+    // The pane this form is the view of: the one selected when it was made. Its Advanced area
+    // follows that pane's entry in the navigation, whichever pane is shown.
+    const QString& pane() const { return m_pane; }
+
     // Lays the sections out anew.
     void setSections(const QList<SettingsSection>& sections);
     // Lays out what the builder makes, now and again whenever a pane's Advanced area opens or
@@ -66,7 +70,11 @@ private:
     QWidget* card(const SettingsSection& section, QWidget* parent);
     QWidget* advancedArea(const QList<SettingsSection>& sections, QWidget* parent);
 
+    bool advancedOpen() const;
+
     QPointer<SettingsNavigation> m_navigation;
+    const QString m_pane;
+    bool m_builtAdvancedOpen = false;
     std::function<QList<SettingsSection>()> m_builder;
     bool m_rebuildWaiting = false;
 };

@@ -10,9 +10,10 @@ namespace brindlet {
 
 class SettingsNavigation;
 
-// One pane of the settings window as the sidebar and the header show it. Its view is made anew
-// each time the pane is selected or the window's look changes, so it starts at the top with its
-// rows closed; whatever outlives that belongs to the pane's model, held by `makeContent`.
+// One pane of the settings window as the sidebar and the header show it. Its view is made the
+// first time the pane is selected, and anew when the window's look changes; in between it is kept
+// and follows what it shows by itself. Whatever outlives a new look belongs to the pane's model,
+// held by `makeContent`.
 struct SettingsPane {
     QString id;
     QString title;

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -38,7 +40,8 @@ protected:
 
 SettingsRootView::SettingsRootView(SettingsNavigation& navigation, QList<SettingsPane> panes, QString version,
                                    QWidget* parent)
-    : QWidget(parent), m_navigation(navigation), m_panes(std::move(panes)), m_version(std::move(version)) {
+    : QWidget(parent), m_navigation(navigation), m_panes(std::move(panes)), m_version(std::move(version)),
+      m_shelf(std::make_unique<QWidget>()) {
     setMinimumSize(512, 420);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +55,8 @@ SettingsRootView::SettingsRootView(SettingsNavigation& navigation, QList<Setting
     showPane();
     connect(&m_navigation, &SettingsNavigation::selectedChanged, this, &SettingsRootView::showPane);
 }
+
+SettingsRootView::~SettingsRootView() = default;
 
 SettingsSidebar* SettingsRootView::sidebar() const {
     return m_sidebar;
@@ -79,9 +84,22 @@ void SettingsRootView::makeSidebar() {
     m_sidebar = sidebar;
 }
 
+QWidget* SettingsRootView::content(const SettingsPane& pane) {
+    QPointer<QWidget>& made = m_contents[pane.id];
+    if (!made) {
+        made = pane.makeContent ? pane.makeContent(m_navigation) : new QWidget;
+        made->setParent(m_shelf.get());
+    }
+    return made;
+}
+
 void SettingsRootView::showPane() {
     delete m_header;
-    delete m_content;
+    if (m_content) {
+        m_paneArea->removeWidget(m_content);
+        // Out of the window's tree: a hidden pane's widgets are never found in the shown one.
+        m_content->setParent(m_shelf.get());
+    }
     const SettingsPane* pane = nullptr;
     for (const SettingsPane& one : m_panes) {
         if (one.id == m_navigation.selected()) {
@@ -99,7 +117,10 @@ void SettingsRootView::showPane() {
     inset->setContentsMargins(20, 0, 20, 0);
     inset->addWidget(new PaneHeaderCard(*pane, m_header));
     m_paneArea->addWidget(m_header);
-    m_content = pane->makeContent ? pane->makeContent(m_navigation) : new QWidget;
+    m_content = content(*pane);
+    // A pane selected anew starts at its top; a kept place is brought back by the form itself.
+    if (auto* form = qobject_cast<QScrollArea*>(m_content.data()))
+        form->verticalScrollBar()->setValue(0);
     m_content->setParent(this);
     m_paneArea->addWidget(m_content, 1);
     m_header->show();
@@ -108,6 +129,12 @@ void SettingsRootView::showPane() {
 
 void SettingsRootView::rebuild() {
     setFont(settingsFont(13));
+    // Kept panes take the same font, so moving one in resolves nothing anew.
+    m_shelf->setFont(font());
+    delete m_content;
+    for (const QPointer<QWidget>& made : std::as_const(m_contents))
+        delete made;
+    m_contents.clear();
     makeSidebar();
     showPane();
     update();

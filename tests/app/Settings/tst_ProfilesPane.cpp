@@ -1,6 +1,10 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Look/LookProvider.h"
+#include "app/Look/Motion.h"
+#include "app/Look/Theme.h"
+#include "app/Look/TimingCurve.h"
 #include "app/Profiles/InMemoryProfileHost.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Settings/ProfileRow.h"
@@ -23,8 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace brindlet;
 
@@ -72,6 +78,57 @@ struct Fixture {
         return {};
     }
 };
+
+// What a change of the rows looked like: the motion it eased along (none: at once) and the rows'
+// height once it settled.
+struct Eased {
+    int milliseconds = 0;
+    QEasingCurve curve;
+    int height = 0;
+};
+
+void waitForRowMotion(const ProfilesPane& pane) {
+    if (auto* motion = pane.rows()->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName));
+        motion && motion->state() == QAbstractAnimation::Running) {
+        QSignalSpy finished(motion, &QAbstractAnimation::finished);
+        QVERIFY(finished.wait(5000));
+    }
+    QCoreApplication::processEvents();
+}
+
+// Opens a row, its separate areas, or adds a profile, on a shown pane.
+void changeRows(const QString& change, bool reduced, Eased& eased) {
+    LookProvider look(LookProvider::Values{reduced, false, false});
+    Theme::setLookProvider(&look);
+    const auto restore = qScopeGuard([] { Theme::setLookProvider(nullptr); });
+    Fixture f;
+    ProfilesPane pane(f.model, nullptr);
+    pane.resize(640, 900);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    if (change == u"areas") {
+        pane.toggle(QStringLiteral("pr-b"));
+        QCoreApplication::processEvents();
+        waitForRowMotion(pane);
+        pane.row(QStringLiteral("pr-b"))
+            ->findChild<SettingsSwitch*>(QStringLiteral("profile.pr-b.separate"))
+            ->click();
+    } else if (change == u"add") {
+        pane.addButton()->click();
+    } else {
+        pane.toggle(QStringLiteral("pr-a"));
+    }
+    QCoreApplication::processEvents();
+    if (auto* motion = pane.rows()->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName))) {
+        eased.milliseconds = motion->duration();
+        eased.curve = motion->easingCurve();
+    }
+    waitForRowMotion(pane);
+    QCOMPARE(pane.rows()->maximumHeight(), QWIDGETSIZE_MAX);
+    // Settled: laid out at the height its rows ask for.
+    QTRY_COMPARE(pane.rows()->height(), Motion::heightFor(pane.rows(), pane.rows()->width()));
+    eased.height = pane.rows()->height();
+}
 
 } // namespace
 
@@ -271,6 +328,26 @@ private slots:
         QVERIFY(!pane.row(f.ids().last())->tagTexts().join(u' ').contains(QStringLiteral("Meta+")));
     }
 
+    // A row that opens, its areas that come, a profile added: eased out over 0.18 s, or at once under
+    // reduced motion, to the same place.
+    void rowsEaseIntoPlace_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a row opens") << "open";
+        QTest::newRow("separate areas come") << "areas";
+        QTest::newRow("a profile is added") << "add";
+    }
+    void rowsEaseIntoPlace() {
+        QFETCH(QString, change);
+        Eased reduced;
+        changeRows(change, true, reduced);
+        Eased full;
+        changeRows(change, false, full);
+        QCOMPARE(reduced.milliseconds, 0);
+        QCOMPARE(full.milliseconds, 180);
+        QCOMPARE(full.curve, TimingCurve::easeOut());
+        QCOMPARE(full.height, reduced.height);
+    }
+
     // The keys count the profiles the sidebar offers: a tag's number is the one whose key picks the
     // profile, and a profile the screen hides has none.
     void tagsNumberTheProfilesShown_data() {
@@ -353,6 +430,7 @@ private slots:
                          "; Meta+2; opens when scrolling down with Alt; separate Files; for screens from "
                          "1400 pixels"));
         // Rows made while the window shows appear once their queued show and layout have run.
+        waitForRowMotion(*pane);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(

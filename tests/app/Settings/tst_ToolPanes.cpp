@@ -3,6 +3,10 @@
 #include "app/Calendar/CalendarFixture.h"
 #include "app/Clipboard/ClipFixture.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Look/LookProvider.h"
+#include "app/Look/Motion.h"
+#include "app/Look/Theme.h"
+#include "app/Look/TimingCurve.h"
 #include "app/Pages/PagesFixture.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/CalendarPane.h"
@@ -37,8 +41,12 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +162,88 @@ struct PagesPaneFixture {
         return ids;
     }
 };
+
+// What a change of the Pages pane looked like: the motion it eased along (none: at once), and the
+// rows' frames and the card's height once it settled.
+struct PagesEased {
+    int milliseconds = 0;
+    QEasingCurve curve;
+    QList<QRect> frames;
+    int cardHeight = 0;
+};
+
+void waitForMotions(QWidget* widget) {
+    QList<QAbstractAnimation*> running;
+    for (auto* motion : widget->findChildren<QAbstractAnimation*>())
+        if (motion->state() == QAbstractAnimation::Running)
+            running.append(motion);
+    for (auto* motion : running) {
+        if (motion->state() != QAbstractAnimation::Running)
+            continue;
+        QSignalSpy finished(motion, &QAbstractAnimation::finished);
+        QVERIFY(finished.wait(5000));
+    }
+    QCoreApplication::processEvents();
+}
+
+// Opens or closes the add form, reorders the pages from elsewhere, or drops a dragged page, on a
+// shown pane.
+void changePages(const QString& change, bool reduced, PagesEased& eased) {
+    LookProvider look(LookProvider::Values{reduced, false, false});
+    Theme::setLookProvider(&look);
+    const auto restore = qScopeGuard([] { Theme::setLookProvider(nullptr); });
+    PagesPaneFixture f;
+    f.pages.setColumns({{test::page(QStringLiteral("a"), QStringLiteral("https://a.example"))},
+                        {test::page(QStringLiteral("b"), QStringLiteral("https://b.example")),
+                         test::page(QStringLiteral("c"), QStringLiteral("https://c.example"))},
+                        {test::page(QStringLiteral("d"), QStringLiteral("https://d.example"))}});
+    SettingsNavigation navigation(QStringLiteral("pages"));
+    PagesPane pane(f.model, navigation);
+    pane.resize(640, 900);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QCoreApplication::processEvents();
+    PageColumnsList* list = pane.list();
+    QObject* moving = nullptr;
+    if (change == u"open") {
+        pane.setAdding(true);
+        moving = pane.pagesCard();
+    } else if (change == u"close") {
+        pane.setAdding(true);
+        waitForMotions(&pane);
+        pane.setAdding(false);
+        moving = pane.pagesCard();
+    } else if (change == u"reorder") {
+        QList<PageColumn> columns = f.pages.settings.value(Setting::pageColumns());
+        columns.move(0, 2);
+        f.pages.manager.arrange(columns);
+        moving = list->rowView(QStringLiteral("p:a"));
+    } else {
+        QVERIFY(list->begin(QStringLiteral("p:d")));
+        list->update(-1000, false);
+        waitForMotions(list);
+        list->end();
+        moving = list->rowView(QStringLiteral("p:d"));
+    }
+    QVERIFY(moving);
+    for (auto* motion : moving->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (motion->objectName() != QLatin1String(Motion::slideName) &&
+            motion->objectName() != QLatin1String(Motion::resizeName))
+            continue;
+        eased.milliseconds = motion->duration();
+        eased.curve = static_cast<QVariantAnimation*>(motion)->easingCurve();
+    }
+    waitForMotions(&pane);
+    QWidget* card = pane.pagesCard();
+    QCOMPARE(card->maximumHeight(), QWIDGETSIZE_MAX);
+    // Settled: laid out at the height its rows ask for.
+    QTRY_COMPARE(card->height(), Motion::heightFor(card, card->width()));
+    // The form's opening and closing make the list anew.
+    list = pane.list();
+    for (const PageListRow& row : list->rows())
+        eased.frames.append(list->rowView(row.id())->geometry());
+    eased.cardHeight = card->height();
+}
 
 } // namespace
 
@@ -598,6 +688,95 @@ private slots:
         list.end();
         QCOMPARE(f.columnIDs().size(), 4);
         QCOMPARE(f.columnIDs().first(), QStringLiteral("a+b"));
+    }
+
+    // The add form opens and closes, and the page rows move, along their motions; under reduced
+    // motion at once, to the same place.
+    void pagesEaseIntoPlace_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<QEasingCurve>("curve");
+        QTest::newRow("the form opens") << "open" << 180 << TimingCurve::easeOut();
+        QTest::newRow("the form closes") << "close" << 180 << TimingCurve::easeOut();
+        QTest::newRow("rows reordered elsewhere") << "reorder" << 180 << TimingCurve::easeInEaseOut();
+        QTest::newRow("a dragged row dropped") << "drop" << 140 << TimingCurve::easeOut();
+    }
+    void pagesEaseIntoPlace() {
+        QFETCH(QString, change);
+        QFETCH(int, milliseconds);
+        QFETCH(QEasingCurve, curve);
+        PagesEased reduced;
+        changePages(change, true, reduced);
+        PagesEased full;
+        changePages(change, false, full);
+        QCOMPARE(reduced.milliseconds, 0);
+        QCOMPARE(full.milliseconds, milliseconds);
+        QCOMPARE(full.curve, curve);
+        QCOMPARE(full.frames, reduced.frames);
+        QCOMPARE(full.cardHeight, reduced.cardHeight);
+    }
+
+    // A pane's view is made once: coming back shows what changed while another pane was shown, in
+    // the same view, at its top, with its own Advanced area as it was left.
+    void keptPanesShowWhatChangedWhileAway() {
+        FilesPaneFixture files;
+        files.addTab(home + QStringLiteral("/Projects"));
+        PagesPaneFixture pages;
+        QList<QList<PageEntry>> columns;
+        for (int i = 0; i < 20; ++i)
+            columns.append(
+                {test::page(QStringLiteral("p-%1").arg(i), QStringLiteral("https://site%1.example").arg(i))});
+        pages.pages.setColumns(columns);
+        SettingsPaneList::Views views;
+        views.files = [&](SettingsNavigation& navigation) -> QWidget* {
+            return new FilesPane(files.model, files.settings, navigation);
+        };
+        views.pages = [&](SettingsNavigation& navigation) -> QWidget* {
+            return new PagesPane(pages.model, navigation);
+        };
+        Window w(files.settings, views);
+        w.controller.window()->resize(800, 500);
+        w.controller.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(w.controller.window()));
+
+        w.controller.select(QStringLiteral("pages"));
+        const QPointer<PagesPane> pagesPane = w.controller.window()->findChild<PagesPane*>();
+        QVERIFY(pagesPane);
+        const QPointer<QWidget> pagesContent = pagesPane->widget();
+        const QPointer<PageColumnsList> list = pagesPane->list();
+        QTRY_VERIFY(pagesPane->verticalScrollBar()->maximum() > 100);
+        pagesPane->verticalScrollBar()->setValue(100);
+
+        w.controller.select(QStringLiteral("files"));
+        QVERIFY(pagesPane);
+        QVERIFY(!w.controller.window()->findChild<PagesPane*>());
+        const QPointer<FilesPane> filesPane = w.controller.window()->findChild<FilesPane*>();
+        QVERIFY(filesPane);
+        filesPane->findChild<AdvancedSections*>()->click();
+        QVERIFY(filesPane->findChild<SettingsMenuButton*>());
+        // Elsewhere, as from the panel's sidebar.
+        QVERIFY(
+            pages.pages.manager.addPage(QStringLiteral("docs.example.com"), QStringLiteral("Docs"), false));
+
+        w.controller.select(QStringLiteral("pages"));
+        QCOMPARE(w.controller.window()->findChild<PagesPane*>(), pagesPane.data());
+        QVERIFY(!w.controller.window()->findChild<FilesPane*>());
+        QCoreApplication::processEvents();
+        QCOMPARE(pagesPane->widget(), pagesContent.data());
+        QCOMPARE(pagesPane->list(), list.data());
+        QCOMPARE(list->rows().size(), 21);
+        QWidget* added = list->rowView(list->rows().last().id());
+        QVERIFY(added && added->isVisible());
+        QCOMPARE(added->findChild<QLabel*>(QStringLiteral("pages.rowTitle"))->text(), QStringLiteral("Docs"));
+        QCOMPARE(pagesPane->verticalScrollBar()->value(), 0);
+        QVERIFY(!pagesPane->findChild<SettingsMenuButton*>(QStringLiteral("setting.pages.keepRunning")));
+
+        files.addTab(QStringLiteral("/srv/shared"));
+        w.controller.select(QStringLiteral("files"));
+        QCOMPARE(w.controller.window()->findChild<FilesPane*>(), filesPane.data());
+        QCOMPARE(filesPane->tabList()->rows()->ids().size(), 2);
+        QVERIFY(filesPane->tabList()->rows()->isVisible());
+        QVERIFY(filesPane->findChild<SettingsMenuButton*>());
     }
 
     // build/artifacts/settings-files.png, settings-calendar.png (Advanced open), settings-clipboard.png,

@@ -1,6 +1,7 @@
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "app/AppController.h"
+#include "app/Look/Motion.h"
 #include "app/Settings/ProfileRow.h"
 #include "app/Settings/ProfilesPane.h"
 #include "app/Settings/SettingsForm.h"
@@ -12,6 +13,7 @@
 #include "core/Settings/SettingsNavigation.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Settings/TextSize.h"
+#include "core/Settings/ThemeChoice.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Desktop/InMemoryDesktopEvents.h"
 #include "platform/Desktop/InMemoryDesktopFocus.h"
@@ -28,8 +30,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -37,17 +41,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The application in German at the largest text size, its language installed as a start installs it.
-struct GermanApp {
+// The application in a language and a theme at the largest text size, its language installed as a
+// start installs it.
+struct LargerApp {
     QTemporaryDir folder;
     QTemporaryDir preferences;
     ManualClock clock;
     std::unique_ptr<AppController> app;
 
-    GermanApp() {
+    LargerApp(const QString& code, ThemeChoice theme) {
         Dialogs::install(std::make_unique<ScriptedDialogs>());
         auto language = std::make_shared<AppLanguage>(preferences.path());
-        (void)language->setChosen(u"de"_s);
+        (void)language->setChosen(code);
         language->install();
         LaunchOptions options;
         options.testMode = true;
@@ -57,9 +62,16 @@ struct GermanApp {
         auto settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr, clock);
         settings->set(Setting::welcomeShown(), true);
         settings->set(Setting::textSize(), TextSize::larger);
+        settings->set(Setting::theme(), theme);
         const PageEntry page{u"p-1"_s, u"https://calendar.example.org/week/overview"_s,
                              u"Kalenderübersicht"_s};
-        settings->set(Setting::pageColumns(), {PageColumn(u"c-1"_s, {page})});
+        const PageColumn pages(u"c-1"_s, {page});
+        settings->set(Setting::pageColumns(), {pages});
+        // A profile row names every column it shows: a long line to cut.
+        QStringList shown;
+        for (const ColumnID& id : ColumnID::builtIn)
+            shown << id.rawValue;
+        settings->set(Setting::visibleColumns(), shown << pages.columnID().rawValue);
         AppPlatform platform;
         platform.clock = &clock;
         platform.hotKeys = std::make_shared<InMemoryHotKeyService>();
@@ -112,6 +124,66 @@ QStringList misplaced(SettingsForm& form) {
     return found;
 }
 
+// What a user of the form cannot see whole: content wider than the viewport, a shown widget without
+// size, one reaching past the content (across the viewport's width, along the content's height, so
+// scrolling down reaches it) or past a widget holding it, or a text shorter than its lines need.
+QStringList unseen(SettingsForm& form) {
+    QStringList found;
+    QWidget* content = form.widget();
+    const int viewportWidth = form.viewport()->width();
+    if (content->width() > viewportWidth)
+        found << u"content %1 wide in a viewport of %2"_s.arg(content->width()).arg(viewportWidth);
+    const QRect room(0, 0, viewportWidth, content->height());
+    // Only the outermost of the widgets out of place: those inside it follow it.
+    QSet<const QWidget*> out;
+    for (QWidget* widget : content->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(content))
+            continue;
+        auto* label = qobject_cast<QLabel*>(widget);
+        const QString name = label ? label->text() : widget->objectName();
+        const QString kind = QString::fromLatin1(widget->metaObject()->className());
+        const QString what = u"%1 \"%2\" %3x%4"_s.arg(kind, name).arg(widget->width()).arg(widget->height());
+        if (widget->width() <= 0 || widget->height() <= 0) {
+            found << u"empty "_s + what;
+            continue;
+        }
+        // What its holders and the content leave of it to be seen.
+        QRect seen = room;
+        for (QWidget* holder = widget->parentWidget(); holder && holder != content;
+             holder = holder->parentWidget())
+            seen &= QRect(holder->mapTo(content, QPoint(0, 0)), holder->size());
+        const QRect place(widget->mapTo(content, QPoint(0, 0)), widget->size());
+        if (!seen.contains(place)) {
+            out.insert(widget);
+            if (out.contains(widget->parentWidget()))
+                continue;
+            found << u"%1 at (%2,%3 %4x%5) beyond (%6,%7 %8x%9)"_s.arg(what)
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(seen.x())
+                         .arg(seen.y())
+                         .arg(seen.width())
+                         .arg(seen.height());
+        }
+        if (!label || !label->pixmap().isNull() || label->text().isEmpty() ||
+            label->textFormat() == Qt::RichText)
+            continue;
+        const QRect text = label->contentsRect();
+        bool cut = false;
+        if (label->wordWrap())
+            cut = label->heightForWidth(label->width()) > label->height();
+        else
+            cut = label->fontMetrics().height() > text.height() ||
+                  (!label->property("brindletCut").isValid() &&
+                   label->fontMetrics().horizontalAdvance(label->text()) > text.width() + 1);
+        if (cut)
+            found << u"cut "_s + what;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestSettingsGermanOnX11 : public QObject {
@@ -120,10 +192,20 @@ class TestSettingsGermanOnX11 : public QObject {
 private slots:
     void init() { BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display"); }
 
-    // German at the largest text size in a window of 800 by 660: every control of every pane stays
-    // inside the form's viewport and every text shows whole or is cut on purpose.
+    void germanAtLargerStaysInside_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("de dark") << u"de"_s << true;
+        QTest::newRow("en light") << u"en"_s << false;
+    }
+
+    // German (and English) at the largest text size in a window of 800 by 660: every control of
+    // every pane, an open profile row's too, stays inside the form's viewport and every text shows
+    // whole or is cut on purpose.
     void germanAtLargerStaysInside() {
-        GermanApp german;
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        LargerApp german(language, dark ? ThemeChoice::dark : ThemeChoice::light);
         german.app->start();
         german.app->showSettings(u"general"_s, {});
         SettingsWindowController& controller = *german.app->settingsWindow()->window();
@@ -143,15 +225,32 @@ private slots:
                 QVERIFY(profiles);
                 const QString active = german.app->settings().value(Setting::activeProfile());
                 profiles->toggle(active);
-                QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded());
+                // Open, shown, no longer easing and laid out at the height its rows ask for.
+                ReorderableRows* rows = profiles->rows();
+                QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded() &&
+                            profiles->row(active)
+                                ->findChild<QWidget*>(u"profile.%1.settings"_s.arg(active))
+                                ->isVisible() &&
+                            !rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName)) &&
+                            rows->height() == Motion::heightFor(rows, rows->width()));
             }
             SettingsForm* form = nullptr;
             QTRY_VERIFY((form = shownForm(window)));
-            QTest::qWait(0);
-            form->widget()->layout()->activate();
-            for (const QString& problem : misplaced(*form))
-                outside << pane + u": "_s + problem;
-            QVERIFY(window->grab().save(artifactsPath(u"settings-de-larger-%1.png"_s.arg(pane))));
+            // The layouts the event loop has still to run, as it runs them before painting.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The open profile row and the pages are held to all that a user sees.
+            const bool wholly = pane == u"profiles" || pane == u"pages";
+            for (const QString& problem : wholly ? unseen(*form) : misplaced(*form))
+                outside << language + u" "_s + pane + u": "_s + problem;
+            QVERIFY(window->grab().save(artifactsPath(u"settings-%1-larger-%2.png"_s.arg(language, pane))));
+            if (pane == u"profiles") {
+                // The open row's last line too.
+                QWidget* reset = form->widget()->findChild<QWidget*>(u"profile.default.reset"_s);
+                QVERIFY(reset);
+                form->ensureWidgetVisible(reset);
+                QVERIFY(window->grab().save(
+                    artifactsPath(u"settings-%1-larger-profiles-end.png"_s.arg(language))));
+            }
         }
         for (const QString& problem : outside)
             qWarning().noquote() << problem;
