@@ -79,6 +79,17 @@ private slots:
             const auto saved = awaited(store.save(JSONValue::Object{{QStringLiteral("format"), 1}}, {}, {}));
             return saved && !saved->has_value();
         });
+        QTest::newRow("clipboard history, clip by clip")
+            << "history.json" << Writer([](const QString& folder) {
+                   ClipStore store(folder);
+                   Clip clip;
+                   clip.id = QStringLiteral("A");
+                   clip.created = clip.used = QDateTime::currentDateTimeUtc();
+                   clip.text = QString::fromLatin1(small);
+                   clip.contentHash = QStringLiteral("h");
+                   const auto saved = awaited(store.save(ClipHistory({clip}, 10, false), {}, {}));
+                   return saved && !saved->has_value();
+               });
         QTest::newRow("clip attachment") << "A.rtf" << Writer([](const QString& folder) {
             ClipStore store(folder);
             const auto saved =

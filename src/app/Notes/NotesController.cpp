@@ -65,7 +65,9 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     editorView->setShowsFormattingBar(m_services.settings.value(Setting::notesFormattingBar()));
     editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
     editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
+    editor().setPageZoom(Theme::textScale());
     listView().headless = Headless::isOn() || m_services.testMode;
+    listView().keepDatesCurrent(m_services.clock, [this] { followDay(); });
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         showWebTab(tab);
     rebuildList();
@@ -264,6 +266,7 @@ void NotesController::textSizeChanged() {
     m_entryCache.clear();
     rebuildList();
     listView().select(openName());
+    editor().setPageZoom(Theme::textScale());
     headerChanged();
 }
 

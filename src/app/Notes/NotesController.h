@@ -258,7 +258,11 @@ private:
     // The list.
     void libraryChanged();
     void showRows(const QList<NoteListEntry>& entries, bool searching, int previewLines);
-    NoteListEntry cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day);
+    NoteListEntry cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day,
+                              const QDateTime& now);
+    static QDate listDay(const QDateTime& now);
+    // Rebuilds the rows when the day changed since they were made.
+    void followDay();
     std::optional<NoteFileContents> writtenSinceListing(const QString& path) const;
     QList<NoteSummary> orderedNotes(QSet<QString>* favorites = nullptr);
     std::optional<QString> openName() const;
@@ -316,6 +320,7 @@ private:
     QHash<QString, Cached> m_entryCache;
     // The dates of the cached rows, handed to the search worker.
     NoteListEntry::KnownDates m_knownDates;
+    QDate m_listedDay;
     int m_openRequest = 0;
     QHash<QString, int> m_beingLeft;
     // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimeZone>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace brindlet {
@@ -44,7 +45,8 @@ void NotesController::rebuildList() {
         const int generation = m_searchGeneration;
         auto cancel = std::make_shared<std::atomic<bool>>(false);
         m_searchCancel = cancel;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_services.clock.wallTime();
+        m_listedDay = listDay(now);
         QPointer<NotesController> self(this);
         std::function<QList<NoteListEntry>()> work = [all, query, favorites, now, cancel,
                                                       known = m_knownDates] {
@@ -60,17 +62,19 @@ void NotesController::rebuildList() {
                    });
         return;
     }
-    const QDate day = QDate::currentDate();
+    const QDateTime now = m_services.clock.wallTime();
+    const QDate day = listDay(now);
+    m_listedDay = day;
     QList<NoteListEntry> entries;
     if (!m_library->needsLoading()) {
         const NotesLibrary::Ordered& ordered = m_library->ordered();
         for (qsizetype i = 0; i < ordered.favorites.size(); ++i) {
-            NoteListEntry entry = cachedEntry(ordered.favorites[i], true, day);
+            NoteListEntry entry = cachedEntry(ordered.favorites[i], true, day, now);
             entry.groupBottom = i == ordered.favorites.size() - 1;
             entries.append(std::move(entry));
         }
         for (const NoteSummary& summary : ordered.others)
-            entries.append(cachedEntry(summary, false, day));
+            entries.append(cachedEntry(summary, false, day, now));
     }
     const QList<NoteSummary>& notes = m_library->notes();
     if (m_entryCache.size() > notes.size() + 200) {
@@ -85,13 +89,24 @@ void NotesController::rebuildList() {
     showRows(entries, false, previewLines);
 }
 
-NoteListEntry NotesController::cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day) {
+QDate NotesController::listDay(const QDateTime& now) {
+    return now.toTimeZone(QTimeZone::systemTimeZone()).date();
+}
+
+void NotesController::followDay() {
+    // Dates read "Yesterday" or a weekday from the day the rows were made on.
+    if (listDay(m_services.clock.wallTime()) != m_listedDay)
+        rebuildList();
+}
+
+NoteListEntry NotesController::cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day,
+                                           const QDateTime& now) {
     const EntryKey key{summary.modified, favorite, day, summary.title, summary.preview};
     const QString name = summary.fileName();
     const auto found = m_entryCache.constFind(name);
     if (found != m_entryCache.constEnd() && found->key == key)
         return found->entry;
-    NoteListEntry entry = NoteListEntry::make(summary, favorite, SearchQuery(), QDateTime::currentDateTime());
+    NoteListEntry entry = NoteListEntry::make(summary, favorite, SearchQuery(), now);
     m_entryCache.insert(name, {key, entry});
     m_knownDates.insert(name, {summary.modified, day, entry.date});
     return entry;

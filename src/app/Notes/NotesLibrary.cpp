@@ -248,10 +248,14 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
         return;
     }
     m_folder = path;
+    // Watched from now on: a newer load of the same folder finds it shown and goes straight on.
+    m_watcher = std::make_unique<FolderWatcher>(m_events, *path, [this](const QStringList&) { refresh(); });
+    m_watcher->start();
     continueOn(m_indexer->forget(), this, [this, generation, path = *path, promise] {
-        m_watcher =
-            std::make_unique<FolderWatcher>(m_events, path, [this](const QStringList&) { refresh(); });
-        m_watcher->start();
+        if (generation != m_generation) {
+            promise->finish();
+            return;
+        }
         showFolder(generation, path, promise);
     });
 }
@@ -267,8 +271,12 @@ void NotesLibrary::showFolder(int generation, const QString& path, std::shared_p
     const bool isMain = m_shownFolderID == mainFolderID;
     QFuture<void> sample = isMain ? createSampleIfNeeded(path) : ready(0).then([](int) {});
     continueOn(sample, this, [this, generation, path, promise, isMain] {
+        if (generation != m_generation) {
+            promise->finish();
+            return;
+        }
         continueOn(reload(generation), this, [this, generation, path, promise, isMain] {
-            if (!isMain) {
+            if (!isMain || generation != m_generation) {
                 promise->finish();
                 return;
             }

@@ -41,6 +41,21 @@ void NotesListModel::reset(QList<NoteListEntry> entries) {
     endResetModel();
 }
 
+bool NotesListModel::refill(const QList<NoteListEntry>& entries) {
+    if (entries.size() != m_entries.size())
+        return false;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        NoteListEntry other = entries[i];
+        other.date = m_entries[i].date;
+        if (!(other == m_entries[i]))
+            return false;
+    }
+    m_entries = entries;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0), index(int(m_entries.size() - 1)));
+    return true;
+}
+
 int NotesListModel::row(const QString& name) const {
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].name == name)

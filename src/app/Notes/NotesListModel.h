@@ -23,6 +23,9 @@ public:
     const NoteListEntry* entry(int row) const;
     // Replaces every row.
     void reset(QList<NoteListEntry> entries);
+    // New dates for the same rows, filled in row by row: hover, selection and scroll stay. False,
+    // changing nothing, when anything else differs.
+    bool refill(const QList<NoteListEntry>& entries);
     // The first row with that file name, or -1.
     int row(const QString& name) const;
     // Moves one row so that it ends up at `to`.

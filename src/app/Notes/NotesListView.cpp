@@ -2,6 +2,7 @@
 
 #include "app/Look/BackToTop.h"
 #include "app/Look/FillView.h"
+#include "app/Look/ShownMinuteTick.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NoteRowDelegate.h"
 #include "app/Notes/NotesListModel.h"
@@ -83,6 +84,12 @@ void NotesListView::show(const QList<NoteListEntry>& entries, const std::optiona
         return;
     }
     const bool newRows = entries != m_model->entries() || previewLines != m_delegate->previewLines;
+    // Only the dates moved on (a new day): filled in where the rows are.
+    if (newRows && !fromTop && previewLines == m_delegate->previewLines && m_model->refill(entries)) {
+        placeLine();
+        select(selected);
+        return;
+    }
     if (newRows) {
         m_delegate->previewLines = previewLines;
         m_applyingSelection = true;
@@ -99,6 +106,14 @@ void NotesListView::show(const QList<NoteListEntry>& entries, const std::optiona
         return;
     }
     select(selected);
+}
+
+void NotesListView::keepDatesCurrent(Clock& clock, std::function<void()> check) {
+    m_dates = std::make_unique<ShownMinuteTick>(*this, clock, std::move(check));
+}
+
+bool NotesListView::keepsDatesCurrent() const {
+    return m_dates && m_dates->isActive();
 }
 
 void NotesListView::reload() {

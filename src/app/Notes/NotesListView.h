@@ -20,6 +20,7 @@ namespace brindlet {
 
 class BackToTop;
 class Clock;
+class ShownMinuteTick;
 class NoteRowDelegate;
 class NotesListModel;
 
@@ -98,6 +99,10 @@ public:
     QStringList lastMenuTitles;
     // The clock of the reorder's poll (autoscroll while the pointer rests, a lost release).
     Clock* clock = nullptr;
+    // Runs `check` when the list comes into sight and at each turn of the minute while it shows,
+    // so dates relative to today can follow the day.
+    void keepDatesCurrent(Clock& clock, std::function<void()> check);
+    bool keepsDatesCurrent() const;
     // The favourites in their new order, after one was dropped in another slot.
     std::function<void(const QStringList& order)> onReorder;
     // What a note dragged out carries; nothing starts no drag.
@@ -181,6 +186,7 @@ private:
     bool m_applyingSelection = false;
     bool m_keyMoving = false;
     int m_reloads = 0;
+    std::unique_ptr<ShownMinuteTick> m_dates;
     std::optional<Press> m_press;
     // A press on a row that is not reordered: its note and where it began, for a drag out.
     std::optional<std::pair<QString, QPoint>> m_plainPress;

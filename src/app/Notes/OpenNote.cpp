@@ -302,6 +302,7 @@ void OpenNote::discard() {
     m_savePending = false;
     m_isDiscarded = true;
     m_checkpointTimer.stop();
+    m_settleTimer.stop();
     m_recovery.invalidate(m_recoveryID);
     m_currentText = [] { return QString(); };
     onReplacedFromDisk = nullptr;
@@ -320,67 +321,90 @@ void OpenNote::left(const QString& text) {
     onReplacedFromDisk = nullptr;
 }
 
-void OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
+QFuture<void> OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
     if (m_diskModified && *m_diskModified == summary.modified && m_diskSize && *m_diskSize == summary.size)
-        return;
+        return readyVoid();
     if (m_savePending || m_isLeft || m_isDiscarded)
-        return;
+        return readyVoid();
     if (summary.size > NoteFile::largestRead) {
         if (onMessage)
             //: Notes: a note (its file name) is too large for the editor
             onMessage(tr("“%1” is too large to open here").arg(summary.fileName()), true);
+        return readyVoid();
+    }
+    return lookAtDisk(summary.path, false);
+}
+
+QFuture<void> OpenNote::lookAtDisk(const QString& path, bool settled) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    continueOn(saveChainEnd(), this, [this, path, settled, promise] {
+        continueOn(
+            QtConcurrent::run([path] { return NoteFile::read(path); }), this,
+            [this, path, settled, promise](const std::expected<NoteFileContents, NoteFileError>& read) {
+                if (read)
+                    diskVersionRead(path, *read, settled);
+                promise->finish();
+            });
+    });
+    return promise->future();
+}
+
+void OpenNote::diskVersionRead(const QString& path, const NoteFileContents& read, bool settled) {
+    if (m_isLeft || m_isDiscarded || m_path != path)
+        return;
+    // Until the editor answers for the version it was given, its text says nothing of the user's typing.
+    if (m_isReplacing) {
+        m_looksAgain = true;
         return;
     }
-    const QString path = summary.path;
-    continueOn(saveChainEnd(), this, [this, path] {
-        continueOn(QtConcurrent::run([path] { return NoteFile::read(path); }), this,
-                   [this, path](const std::expected<NoteFileContents, NoteFileError>& read) {
-                       if (!read)
-                           return;
-                       if (m_diskModified && *m_diskModified == read->modified && read->text == m_savedText)
-                           return;
-                       if (m_isLeft || m_isDiscarded || m_path != path)
-                           return;
-                       if (read->text == m_savedText) {
-                           m_diskModified = read->modified;
-                           m_diskSize = read->size;
-                           return;
-                       }
-                       if (currentText() != m_savedText)
-                           return save();
-                       takeDiskVersion(*read);
-                   });
-    });
+    m_settleTimer.stop();
+    if (read.text == m_savedText) {
+        m_diskModified = read.modified;
+        m_diskSize = read.size;
+        return;
+    }
+    // An editor that writes in place empties the file first: an empty file is the new version only once
+    // it stayed empty a while; the write that follows brings a change of its own.
+    if (read.size == 0 && !settled) {
+        m_settleTimer = m_clock.schedule(emptySettleDelay, false, 0, [this, path] {
+            if (!m_savePending && !m_isLeft && !m_isDiscarded)
+                lookAtDisk(path, true);
+        });
+        return;
+    }
+    if (currentText() != m_savedText)
+        return save();
+    takeDiskVersion(read);
 }
 
 void OpenNote::takeDiskVersion(const NoteFileContents& contents) {
-    const NoteFileContents before{m_savedText, m_encoding, m_lineBreaks, m_diskModified.value_or(QDateTime()),
-                                  m_diskSize.value_or(0)};
-    const bool hadStamps = m_diskModified && m_diskSize;
+    if (!onReplacedFromDisk)
+        return keepDiskVersion(contents);
+    m_isReplacing = true;
+    onReplacedFromDisk(contents.text, [self = QPointer<OpenNote>(this), contents](bool taken) {
+        if (self)
+            self->replaceAnswered(contents, taken);
+    });
+}
+
+void OpenNote::replaceAnswered(const NoteFileContents& contents, bool taken) {
+    m_isReplacing = false;
+    if (taken)
+        keepDiskVersion(contents);
+    else
+        // The editor kept its text: it is written over the disk version, which becomes a conflict copy.
+        save();
+    if (std::exchange(m_looksAgain, false) && m_path && !m_isLeft && !m_isDiscarded)
+        lookAtDisk(*m_path, false);
+}
+
+void OpenNote::keepDiskVersion(const NoteFileContents& contents) {
     m_savedText = contents.text;
     m_diskModified = contents.modified;
     m_diskSize = contents.size;
     m_encoding = contents.encoding;
     m_lineBreaks = contents.lineBreaks;
-    if (!onReplacedFromDisk)
-        return;
-    onReplacedFromDisk(contents.text, [self = QPointer<OpenNote>(this), before, hadStamps](bool taken) {
-        if (taken || !self)
-            return;
-        self->declinedDiskVersion(before, hadStamps);
-    });
-}
-
-void OpenNote::declinedDiskVersion(const NoteFileContents& before, bool hadStamps) {
-    {
-        // The editor kept its text: it is written over the disk version, which becomes a conflict copy.
-        m_savedText = before.text;
-        m_encoding = before.encoding;
-        m_lineBreaks = before.lineBreaks;
-        m_diskModified = hadStamps ? std::optional<QDateTime>(before.modified) : std::nullopt;
-        m_diskSize = hadStamps ? std::optional<qint64>(before.size) : std::nullopt;
-        save();
-    }
 }
 
 std::optional<NoteFileContents> OpenNote::fileContents() const {

@@ -37,6 +37,8 @@ public:
     static constexpr double firstRetryDelay = 15;
     static constexpr double longestRetryDelay = 300;
     static constexpr qint64 largeSize = 300'000;
+    // How long an emptied file must stay empty before the editor shows it so.
+    static constexpr double emptySettleDelay = 1.0;
 
     OpenNote(NotesLibrary& library, Clock& clock, std::optional<QString> path,
              std::optional<NoteFileContents> contents, QObject* parent = nullptr);
@@ -81,7 +83,8 @@ public:
     void discard();
     void moved(const QString& path);
     void left(const QString& text);
-    void fileChangedOnDisk(const NoteSummary& summary);
+    // Ends once the note has looked at the file's new version.
+    QFuture<void> fileChangedOnDisk(const NoteSummary& summary);
 
     std::optional<NoteFileContents> fileContents() const;
     bool hasUnsavedText() const;
@@ -95,8 +98,11 @@ private:
     bool isSaved(const QString& text) const;
     // A future of its own each time: the chain's end, for one waiter.
     QFuture<void> saveChainEnd();
+    QFuture<void> lookAtDisk(const QString& path, bool settled);
+    void diskVersionRead(const QString& path, const NoteFileContents& read, bool settled);
     void takeDiskVersion(const NoteFileContents& contents);
-    void declinedDiskVersion(const NoteFileContents& before, bool hadStamps);
+    void replaceAnswered(const NoteFileContents& contents, bool taken);
+    void keepDiskVersion(const NoteFileContents& contents);
 
     NotesLibrary& m_library;
     Clock& m_clock;
@@ -127,6 +133,9 @@ private:
     QList<std::function<void()>> m_afterMove;
     std::optional<QString> m_saveFailure;
     std::optional<QString> m_confirming;
+    TimerHandle m_settleTimer;
+    bool m_isReplacing = false;
+    bool m_looksAgain = false;
 };
 
 } // namespace brindlet

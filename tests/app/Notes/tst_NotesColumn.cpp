@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPromise>
+#include <QScrollBar>
+#include <QTimeZone>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -750,6 +752,50 @@ private slots:
         QCOMPARE(column.editor().inputLocks(), 0);
         QCOMPARE(column.openName(), QStringLiteral("a.md"));
         QVERIFY(column.controller->undoStack().isEmpty());
+    }
+
+    // Row dates are relative to the day: they move on at midnight while the list shows, in the
+    // rows as they are (open note, selection and scroll kept), and a list hidden over midnight
+    // schedules nothing and is current as soon as it shows again.
+    void datesFollowTheDay() {
+        NotesColumn column;
+        const QDateTime evening(QDate(2026, 3, 2), QTime(23, 59, 30), QTimeZone::systemTimeZone());
+        column.clock.setWallTime(evening);
+        QStringList names;
+        for (int i = 0; i < 30; ++i) {
+            names.append(QStringLiteral("n%1.md").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(column.write(names.last(), "Note"));
+            QVERIFY(setModified(column.note(names.last()), evening.addSecs(-3600 - i)));
+        }
+        column.startShown(800, 300);
+        QTRY_COMPARE(column.rows(), names);
+        column.controller->open(names.last(), false);
+        QTRY_COMPARE(column.openName(), names.last());
+        NotesListView& list = column.list();
+        QTRY_COMPARE(list.selectedName(), std::optional<QString>(names.last()));
+        QVERIFY(list.verticalScrollBar()->value() > 0);
+        const int scrolled = list.verticalScrollBar()->value();
+        const int reloads = list.reloads();
+        const QString sameDay = list.entries().constFirst().date;
+        QVERIFY(sameDay != QStringLiteral("yesterday"));
+
+        column.clock.advance(29.9); // 23:59:59.9
+        QCOMPARE(list.entries().constFirst().date, sameDay);
+        column.clock.advance(0.2);
+        QCOMPARE(list.entries().constFirst().date, QStringLiteral("yesterday"));
+        QCOMPARE(list.entries().constLast().date, QStringLiteral("yesterday"));
+        QCOMPARE(list.reloads(), reloads);
+        QCOMPARE(list.selectedName(), std::optional<QString>(names.last()));
+        QCOMPARE(list.verticalScrollBar()->value(), scrolled);
+
+        const int shown = column.clock.pendingTimers();
+        column.view().hide();
+        QCOMPARE(column.clock.pendingTimers(), shown - 1);
+        column.clock.advance(24 * 3600);
+        QCOMPARE(list.entries().constFirst().date, QStringLiteral("yesterday"));
+        column.view().show();
+        QCOMPARE(list.entries().constFirst().date, QLocale().dayName(1)); // two days on: its weekday
+        QCOMPARE(list.verticalScrollBar()->value(), scrolled);
     }
 
     void deletingTheOpenLastNoteOpensTheOneBefore() {

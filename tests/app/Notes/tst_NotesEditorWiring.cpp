@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Look/Theme.h"
 #include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesController.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace brindlet;
@@ -76,6 +78,24 @@ private slots:
         QTRY_VERIFY(column.editor().page());
     }
 
+    // The note's text grows with the rest of the panel: the page is zoomed by the text scale,
+    // when it is made and when the text size changes.
+    void thePageZoomsWithTheTextSize() {
+        Theme::setTextScale(1.3);
+        const auto standard = qScopeGuard([] { Theme::setTextScale(1.0); });
+        Column column;
+        QVERIFY(QDir().mkpath(column.notes()));
+        QVERIFY(writeFile(column.notes() + QStringLiteral("/a.md"), "A"));
+        column.start();
+        column.controller->view()->resize(600, 400);
+        column.controller->view()->show();
+        QTRY_VERIFY(column.page);
+        QCOMPARE(column.page->zoom, 1.3);
+        Theme::setTextScale(1.15);
+        column.controller->textSizeChanged();
+        QCOMPARE(column.page->zoom, 1.15);
+    }
+
     void typingReachesTheFileAndOutsideEditsAreKept() {
         Column column;
         QVERIFY(QDir().mkpath(column.notes()));
@@ -95,14 +115,26 @@ private slots:
         column.clock.advance(OpenNote::saveDelay);
         QTRY_COMPARE(fileText(path), QStringLiteral("Hello world"));
 
-        // Another program changes the file; the page takes the disk version when asked.
-        QVERIFY(writeFile(path, "Hello world\nfrom outside"));
+        // Another program writes the file in place, as many editors do: it is emptied first, and the
+        // column sees it empty before the text lands. The page takes the whole version when asked.
+        QFile outside(path);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        const auto listedSize = [&column] {
+            const std::optional<NoteSummary> listed =
+                column.controller->library().note(QStringLiteral("older.md"));
+            return listed ? listed->size : -1;
+        };
+        QTRY_COMPARE(listedSize(), 0);
+        QVERIFY(outside.write("Hello world\nfrom outside") > 0);
+        outside.close();
         QTRY_COMPARE(column.page->scripts().count(load), 2);
         QVERIFY(column.page->answer(load, column.editor().docID() + 1));
         QTRY_COMPARE(column.editor().text(), QStringLiteral("Hello world\nfrom outside"));
         column.type(0, QStringLiteral("Yes. "));
         column.clock.advance(OpenNote::saveDelay);
         QTRY_COMPARE(fileText(path), QStringLiteral("Yes. Hello world\nfrom outside"));
+        // The text is in place before the save has cleared the version it swapped out.
+        QTRY_VERIFY(!column.controller->openNote()->hasUnsavedText());
         QCOMPARE(QDir(column.notes()).entryList(QDir::Files), QStringList{QStringLiteral("older.md")});
         QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("older.md"));
     }

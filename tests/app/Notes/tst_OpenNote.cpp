@@ -245,6 +245,80 @@ private slots:
         QVERIFY(!note->hasUnsavedText());
     }
 
+    // Another program writes twice before the editor answered for the first version: the editor
+    // is given each version in turn, and the text it showed before never goes back to the file.
+    void outsideVersionsInARowAreShownInTurn() {
+        auto note = open("a.md", "mine");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "mine";
+        QStringList shown;
+        QList<std::function<void(bool)>> answers;
+        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+            shown.append(text);
+            answers.append(std::move(answer));
+        };
+        const auto writtenOutside = [&](const QByteArray& bytes) {
+            return m_fixture->write("a.md", bytes) && await(m_fixture->library->reload()) &&
+                   await(note->fileChangedOnDisk(*m_fixture->library->note("a.md")));
+        };
+        QVERIFY(writtenOutside("theirs"));
+        QCOMPARE(shown, QStringList{"theirs"});
+        QVERIFY(writtenOutside("theirs, again"));
+        // Leaving before the editor answered keeps the file as the other program left it.
+        QVERIFY(await(note->flush()));
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("theirs, again"));
+
+        editor.text = "theirs";
+        answers.takeFirst()(true);
+        QTRY_COMPARE(shown, (QStringList{"theirs", "theirs, again"}));
+        editor.text = "theirs, again";
+        answers.takeFirst()(true);
+        QVERIFY(await(note->flush()));
+        QCOMPARE(QDir(m_fixture->notes()).entryList({QStringLiteral("*.md")}, QDir::Files),
+                 QStringList{"a.md"});
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("theirs, again"));
+        QCOMPARE(note->savedText(), "theirs, again");
+        QVERIFY(!note->hasUnsavedText());
+        QVERIFY(editor.messages.isEmpty());
+    }
+
+    // Editors that write in place empty the file first: the editor is not given that empty moment,
+    // only a file that stays empty.
+    void anEmptiedFileIsShownOnlyOnceItStaysEmpty() {
+        auto note = open("a.md", "Hello");
+        Editor editor;
+        editor.attach(*note);
+        editor.text = "Hello";
+        QStringList shown;
+        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+            shown.append(text);
+            editor.text = text;
+            answer(true);
+        };
+        const auto looked = [&] {
+            return await(m_fixture->library->reload()) &&
+                   await(note->fileChangedOnDisk(*m_fixture->library->note("a.md")));
+        };
+        QFile file(m_fixture->note("a.md"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(looked());
+        QVERIFY(shown.isEmpty());
+        QVERIFY(file.write("Hello\nfrom outside") > 0 && file.flush());
+        QVERIFY(looked());
+        QCOMPARE(shown, QStringList{"Hello\nfrom outside"});
+
+        QVERIFY(file.resize(0));
+        QVERIFY(looked());
+        QCOMPARE(shown, QStringList{"Hello\nfrom outside"});
+        m_clock.advance(OpenNote::emptySettleDelay);
+        QTRY_COMPARE(shown, (QStringList{"Hello\nfrom outside", ""}));
+        QCOMPARE(note->savedText(), QString());
+        QVERIFY(!note->hasUnsavedText());
+        QCOMPARE(QDir(m_fixture->notes()).entryList({QStringLiteral("*.md")}, QDir::Files),
+                 QStringList{"a.md"});
+    }
+
     void newNoteGetsAFileWithText() {
         OpenNote note(*m_fixture->library, m_clock, std::nullopt, std::nullopt);
         Editor editor;
@@ -314,7 +388,8 @@ private slots:
         QVERIFY(volume.makeRoom());
         m_clock.advance(OpenNote::longestRetryDelay);
         QTRY_COMPARE(readFile(m_fixture->note("a.md")), QByteArray("typed while full"));
-        QVERIFY(!note->saveFailure());
+        // The save reports its end once its file is in place.
+        QTRY_VERIFY(!note->saveFailure());
         QTRY_VERIFY(checkpoints().isEmpty());
     }
 

@@ -205,6 +205,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(notes + QStringLiteral("/Older.md")));
         QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringList{QStringLiteral("Shopping.md")}, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(list.hasFocus(), 15000);
+        // The folder watcher may drop the row before the deletion is done and can be undone.
+        QTRY_COMPARE_WITH_TIMEOUT(controller.busyCount(), 0, 15000);
 
         keyboard.chord({XK_Control_L, XK_z});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(notes + QStringLiteral("/Older.md")), 15000);

@@ -29,6 +29,8 @@ public:
     virtual bool hasKeyboard() const = 0;
     // Gives the page's widget the keyboard focus.
     virtual void takeFocus() {}
+    // The page's zoom: its text grows with the look's text scale. Kept across reloads.
+    virtual void setZoom(double factor) = 0;
 
 signals:
     // A message the page posted to the bridge, as the page sent it.

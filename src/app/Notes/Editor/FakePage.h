@@ -23,6 +23,7 @@ public:
     void call(const QString& script, const QJsonObject& arguments, Answer answer) override;
     bool hasKeyboard() const override { return keyboard; }
     void takeFocus() override { ++focusCount; }
+    void setZoom(double factor) override { zoom = factor; }
 
     // Posts a message as the page would.
     void post(const QJsonObject& message) { emit received(message); }
@@ -37,6 +38,7 @@ public:
     int loads = 0;
     int focusCount = 0;
     bool keyboard = false;
+    double zoom = 1;
 };
 
 } // namespace brindlet

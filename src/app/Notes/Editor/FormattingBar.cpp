@@ -37,7 +37,7 @@ QToolButton* makeButton(QWidget* parent, const QString& symbol, const QString& t
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIcon(Theme::symbol(symbol, 12, QFont::Normal, tooltip));
+    button->setProperty("symbol", symbol);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setFocusPolicy(Qt::NoFocus);
@@ -72,7 +72,26 @@ FormattingBar::FormattingBar(QWidget* parent) : QWidget(parent) {
     m_divider = new FillView(this);
     m_divider->fillColor = ThemePalette::divider();
     m_divider->setDecoration(true);
+    tint();
     layOut();
+}
+
+// Off buttons in the secondary icon colour, on ones in the text colour, as the bar's palette has them.
+void FormattingBar::tint() {
+    const QColor off = Theme::color(ThemePalette::secondaryIcon(), this);
+    const QColor on = palette().color(QPalette::WindowText);
+    QList<QToolButton*> buttons{m_overflow};
+    for (const Item& item : std::as_const(m_items))
+        buttons.append(item.button);
+    for (QToolButton* button : buttons)
+        button->setIcon(Theme::symbol(button->property("symbol").toString(), 12, QFont::Normal,
+                                      button->toolTip(), off, on));
+}
+
+void FormattingBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tint();
 }
 
 QToolButton* FormattingBar::button(NoteCommand command) const {

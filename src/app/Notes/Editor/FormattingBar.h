@@ -33,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Item {
@@ -42,6 +43,7 @@ private:
     };
 
     void layOut();
+    void tint();
     void clicked(NoteCommand command);
     void choose(NoteCommand command);
     void popUnder(QMenu* menu, QWidget* button);

@@ -98,7 +98,14 @@ void NoteEditor::makePage() {
     m_page->setParent(this);
     connect(m_page, &EditorPage::received, this, &NoteEditor::received);
     connect(m_page, &EditorPage::ended, this, &NoteEditor::pageEnded);
+    m_page->setZoom(m_pageZoom);
     loadPage();
+}
+
+void NoteEditor::setPageZoom(double factor) {
+    m_pageZoom = factor;
+    if (m_page)
+        m_page->setZoom(factor);
 }
 
 // ---- the words ----

@@ -70,6 +70,9 @@ public:
     // Makes the page the first time it is needed on screen; before that every call waits.
     void makePage();
     EditorPage* page() const { return m_page; }
+    // The page's zoom, given to the page now or when it is made.
+    void setPageZoom(double factor);
+    double pageZoom() const { return m_pageZoom; }
 
     // The words handed to the page before its script runs, and the script that defines them.
     static QJsonObject pageWords();
@@ -210,6 +213,7 @@ private:
     std::optional<bool> m_toldKeyboard;
     std::optional<std::optional<QPointF>> m_pendingPointer;
     int m_inputLocks = 0;
+    double m_pageZoom = 1;
     QPointer<LinkPopover> m_linkPopover;
     void after(double seconds, std::function<void()> work);
 
