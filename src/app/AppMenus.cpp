@@ -4,6 +4,7 @@
 #include "app/Calendar/CalendarModule.h"
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Feedback/Updates.h"
+#include "app/Look/AppLook.h"
 #include "app/Menu/MainMenu.h"
 #include "app/Panel/PanelController.h"
 #include "app/PanelShell.h"
@@ -80,7 +81,8 @@ void AppMenus::connectAppMenu(AppMenu& menu) {
 }
 
 void AppMenus::makeStatusItem() {
-    m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_app.buildInfo().channel);
+    m_statusItem = std::make_shared<StatusItemController>(appMenuHooks(), m_app.buildInfo().channel,
+                                                          m_app.look() ? &m_app.look()->desktop() : nullptr);
     // The status item's menu lives as long as the status item.
     connectAppMenu(m_statusItem->appMenu());
     applyStatusItemVisibility();

@@ -3,7 +3,9 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
+#include "core/Displays/ScreenCoordinates.h"
 #include "core/Look/Contrast.h"
+#include "core/Pages/PopupPlacement.h"
 #include "platform/CalendarStore/Eds/SecondClient.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 #include "remote/LineChannel.h"
@@ -798,11 +800,83 @@ bool focusedAt(Display* display, const QRect& rect) {
     return QRect(x, y, attributes.width, attributes.height) == rect;
 }
 
+// The client windows from the bottom of the stack to its top, as the window manager keeps them.
+QList<Window> stackedClients(Display* display) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    QList<Window> clients;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False,
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < items; ++i)
+                clients.append(reinterpret_cast<Window*>(data)[i]);
+        XFree(data);
+    }
+    return clients;
+}
+
+// A client window's own rectangle on the root.
+QRect clientRect(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+// A client window's frame on the root: its rectangle grown by the _NET_FRAME_EXTENTS the window
+// manager gives it; nothing until it gives them.
+std::optional<QRect> frameOnRoot(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QMargins> extents;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success &&
+        data) {
+        const auto* e = reinterpret_cast<const unsigned long*>(data);
+        if (format == 32 && items == 4)
+            extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+        XFree(data);
+    }
+    if (!extents)
+        return std::nullopt;
+    return clientRect(display, window).marginsAdded(*extents);
+}
+
 // The whole screen.
 QImage rootImage(Display* display) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
     return screenshot(display, QRect(0, 0, attributes.width, attributes.height));
+}
+
+// Keeps what the screen showed when the test failed, in the artifacts as failed-<function>.png, and
+// prints what the application says it shows and which questions it asked. Made after the
+// application it shows, so that it goes first; the first one to go keeps its shot.
+auto stateOnFailure(Display* display, std::unique_ptr<brindlet::LineChannel>& channel) {
+    return qScopeGuard([display, &channel] {
+        static QString kept;
+        const QString function = QString::fromLatin1(QTest::currentTestFunction());
+        if (!QTest::currentTestFailed() || kept == function)
+            return;
+        kept = function;
+        rootImage(display).save(brindlet::test::artifactsPath(QStringLiteral("failed-%1.png").arg(function)));
+        if (!channel)
+            return;
+        for (const char* command : {"dialogs.record", "ui.texts"})
+            qWarning().noquote() << command << QString::fromStdString(ask(*channel, -1, command).line());
+    });
 }
 
 // openbox on the test's display for one test. Ended as a session ends it, so that it gives the
@@ -881,31 +955,46 @@ ColourMarks colourMarks(const QImage& image, const QColor& colour) {
     return marks;
 }
 
-// How far the colour that stands out most in the area is from its ground (the colour most of the
-// area shows), as a contrast ratio.
-double standOut(const QImage& shot, const QRect& area) {
+// How many pixels of the area show each colour, and the colour most of them show (its ground).
+struct AreaColours {
     QHash<QRgb, int> counts;
+    QRgb ground = 0;
+};
+
+std::optional<AreaColours> coloursOf(const QImage& shot, const QRect& area) {
+    AreaColours colours;
     const QRect inside = area.intersected(shot.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[shot.pixel(x, y) & 0xffffff];
-    if (counts.isEmpty())
+            ++colours.counts[shot.pixel(x, y) & 0xffffff];
+    if (colours.counts.isEmpty())
+        return std::nullopt;
+    colours.ground = colours.counts.cbegin().key();
+    for (auto it = colours.counts.cbegin(); it != colours.counts.cend(); ++it)
+        if (it.value() > colours.counts.value(colours.ground))
+            colours.ground = it.key();
+    return colours;
+}
+
+// How far the colour that stands out most in the area is from its ground (the colour most of the
+// area shows), as a contrast ratio.
+double standOut(const QImage& shot, const QRect& area) {
+    const std::optional<AreaColours> colours = coloursOf(shot, area);
+    if (!colours)
         return 1;
-    QRgb ground = counts.cbegin().key();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(ground))
-            ground = it.key();
+    const QRgb ground = colours->ground;
     const auto rgb = [](QRgb pixel) {
         return brindlet::Contrast::RGB::fromBytes(qRed(pixel), qGreen(pixel), qBlue(pixel));
     };
     double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    for (auto it = colours->counts.cbegin(); it != colours->counts.cend(); ++it)
         best = std::max(best, brindlet::Contrast::ratio(rgb(ground), rgb(it.key())));
     return best;
 }
 
 // What is wrong with the texts the application shows inside `view` (X server coordinates) in the
-// shot of that view: a text under 3:1 against its ground, or a widget lower than its lines.
+// shot of that view: a text under 3:1 against its ground, a widget lower than its lines, or one
+// narrower than its line that cuts it without an ellipsis.
 QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QImage& shot,
                        const QRect& view) {
     QStringList faults;
@@ -935,6 +1024,11 @@ QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QI
                               .arg(what)
                               .arg(number(entry, "needed"))
                               .arg(number(entry, "height")));
+        if (number(entry, "wide") > number(entry, "width") + 1)
+            faults.append(QStringLiteral("%1 needs %2 px wide, has %3, cut without an ellipsis")
+                              .arg(what)
+                              .arg(number(entry, "wide"))
+                              .arg(number(entry, "width")));
         // Partly scrolled away, the text may lie in the part not shown.
         const bool whole =
             entry[QStringLiteral("whole")].and_then(&brindlet::JSONValue::boolValue).value_or(false);
@@ -943,6 +1037,32 @@ QStringList textFaults(brindlet::LineChannel& channel, std::int64_t id, const QI
             faults.append(QStringLiteral("%1 stands out %2:1").arg(what).arg(contrast, 0, 'f', 2));
     }
     return faults;
+}
+
+// The height of the first band of rows in `area` of the shot that holds ink: three pixels or more
+// 3:1 off the area's most common colour. 0 when the area holds none.
+int firstInkBand(const QImage& shot, const QRect& area) {
+    const std::optional<AreaColours> colours = coloursOf(shot, area);
+    if (!colours)
+        return 0;
+    const QRgb ground = colours->ground;
+    const QRect inside = area.intersected(shot.rect());
+    const auto rgb = [](QRgb pixel) {
+        return brindlet::Contrast::RGB::fromBytes(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    int top = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        // A caret's column of a pixel or two is no ink.
+        int inked = 0;
+        for (int x = inside.left(); x <= inside.right() && inked < 3; ++x)
+            inked += brindlet::Contrast::ratio(rgb(ground), rgb(shot.pixel(x, y))) >= 3 ? 1 : 0;
+        const bool ink = inked >= 3;
+        if (ink && top < 0)
+            top = y;
+        else if (!ink && top >= 0)
+            return y - top;
+    }
+    return top < 0 ? 0 : inside.bottom() + 1 - top;
 }
 
 // Today's red circle in the month, in root coordinates; empty while it does not show.
@@ -1508,6 +1628,7 @@ private slots:
         AppProcess app(home.path());
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
         QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
                                   20000);
@@ -1558,6 +1679,7 @@ private slots:
         AppProcess again(home.path());
         const auto printAgainLog = logOnFailure(again);
         channel = openedPanel(again, home.path(), variables, id);
+        const auto keepAgainState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
         QVERIFY(retitle(*channel, "later\n"));
         std::optional<QPoint> future;
@@ -1693,10 +1815,129 @@ private slots:
         QVERIFY2(channel, qPrintable(third.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(other.saw(QStringLiteral("GET / HTTP/1.1")), 30000);
-        QCOMPARE(site.requests.first(), QStringLiteral("GET / HTTP/1.1 []"));
-        QCOMPARE(other.requests.first(), QStringLiteral("GET / HTTP/1.1 [pref=dark]"));
+        // The page's first load, whatever the sidebar's icon asked before it.
+        const auto firstPageLoad = [](const QStringList& requests) {
+            const auto found = std::find_if(requests.cbegin(), requests.cend(), [](const QString& line) {
+                return line.startsWith(QStringLiteral("GET / "));
+            });
+            return found == requests.cend() ? QString() : *found;
+        };
+        QCOMPARE(firstPageLoad(site.requests), QStringLiteral("GET / HTTP/1.1 []"));
+        QCOMPARE(firstPageLoad(other.requests), QStringLiteral("GET / HTTP/1.1 [pref=dark]"));
         third.terminate();
         QVERIFY(third.process().waitForFinished(30000));
+    }
+
+    // A page in the open panel opens a window on a click. Under a window manager its frame lies
+    // beside the page where the popup placement puts it, and it stays above the panel, also after a
+    // click back into the panel and after the panel was closed and opened again.
+    void aPanelPagesWindowShowsAboveThePanel() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        Display* const d = display.get();
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(d), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        // One window for the first click; later clicks open nothing more.
+        const LoopbackSite site([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+            if (request.path() == "/login")
+                reply(LoopbackSite::page("<html><head><title>sign in</title></head>"
+                                         "<body style='margin:0;background:#1a73e8;color:white'>"
+                                         "<h1>Sign in</h1></body></html>"));
+            else
+                reply(LoopbackSite::page("<html><body style='margin:0;height:100vh;background:#2a6'><script>"
+                                         "var w = null; document.body.onclick = function () {"
+                                         "  if (!w) w = window.open('/login'); };</script></body></html>"));
+        });
+        QJsonObject values = settings(path);
+        const QString host = QStringLiteral("127.0.0.1");
+        showOnePage(values, QStringLiteral("Site"), site.address({}, host));
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
+        std::int64_t id = 1;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        std::optional<QRect> page;
+        // Once the panel has slid down into sight.
+        QTRY_VERIFY_WITH_TIMEOUT((page = widgetRect(*channel, id++, "page.web.p-site")) && page->top() >= 0,
+                                 20000);
+
+        // Until the page has run its script a click opens nothing: it is clicked now and then.
+        Window popup = 0;
+        QElapsedTimer sinceClick;
+        const auto opened = [&] {
+            for (Window client : stackedClients(d))
+                if (windowName(d, client).startsWith(host))
+                    popup = client;
+            if (popup)
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() >= 1000) {
+                sinceClick.start();
+                click(d, page->center());
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
+        Window panel = 0;
+        for (Window client : stackedClients(d))
+            if (client != popup && clientRect(d, client).contains(page->center()))
+                panel = client;
+        QVERIFY(panel);
+        const auto abovePanel = [&] {
+            const QList<Window> stack = stackedClients(d);
+            return stack.indexOf(popup) > stack.indexOf(panel);
+        };
+
+        // The placement works in the application's coordinates (y up from the screen's bottom).
+        const QRect screen = clientRect(d, DefaultRootWindow(d));
+        const brindlet::ScreenCoordinates coordinates{QRectF(screen)};
+        const auto placed = [&]() -> std::optional<QRect> {
+            const std::optional<QRect> frame = frameOnRoot(d, popup);
+            if (!frame)
+                return std::nullopt;
+            return coordinates
+                .toQt(brindlet::PopupPlacement::frame(QSizeF(frame->size()),
+                                                      coordinates.fromQt(QRectF(*page)),
+                                                      coordinates.fromQt(QRectF(screen))))
+                .toRect();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(frameOnRoot(d, popup) && frameOnRoot(d, popup) == placed(), 10000);
+        QVERIFY(abovePanel());
+
+        // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
+        const QPoint inPanel = page->topLeft() + QPoint(20, 20);
+        QVERIFY(!frameOnRoot(d, popup)->contains(inPanel));
+        click(d, inPanel);
+        QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(d, "_NET_ACTIVE_WINDOW"), panel, 10000);
+        QVERIFY(abovePanel());
+        QCOMPARE(frameOnRoot(d, popup), placed());
+        // Shown once its page has painted its blue.
+        const QRect content = clientRect(d, popup);
+        QTRY_VERIFY_WITH_TIMEOUT(rootImage(d).pixelColor(content.center()) == QColor(0x1a, 0x73, 0xe8),
+                                 20000);
+        QVERIFY(
+            rootImage(d).save(brindlet::test::artifactsPath(QStringLiteral("page-popup-above-panel.png"))));
+
+        // Closed and opened again, the panel comes back with the window still above it.
+        QVERIFY(ask(*channel, id++, "panel.close").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("closed"),
+                                  20000);
+        QVERIFY(ask(*channel, id++, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stackedClients(d).contains(panel) && abovePanel(), 10000);
+        QCOMPARE(frameOnRoot(d, popup), placed());
+        QVERIFY(rootImage(d).save(
+            brindlet::test::artifactsPath(QStringLiteral("page-popup-above-reopened-panel.png"))));
     }
 
     // On a desktop with no application for web links (the test's own, empty XDG folders), a page's
@@ -2907,6 +3148,8 @@ private slots:
         QVERIFY(keys.isOpen());
 
         QStringList faults;
+        // The height of the note's first line in the editor, by look.
+        QHash<QString, int> firstLines;
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
                                const QRect& area) {
@@ -2928,6 +3171,8 @@ private slots:
                 return;
             }
             shot.save(brindlet::test::artifactsPath(QStringLiteral("look-%1-%2.png").arg(view, look)));
+            if (view == QStringLiteral("editor"))
+                firstLines.insert(look, firstInkBand(shot, shot.rect()));
             for (const QString& fault : textFaults(channel, id++, shot, area))
                 faults.append(QStringLiteral("%1 %2: %3").arg(view, look, fault));
         };
@@ -2958,6 +3203,48 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT((rect = widgetRect(channel, id++, name.constData())), 20000);
                 shoot(channel, QString::fromLatin1(column).section(u':', 0, 0), look, *rect);
             }
+            // The note page as the X server shows it: the first note, opened from the list unless it
+            // shows already, once its text has shown for a second; then back to the list.
+            std::optional<QRect> editor;
+            QElapsedTimer sinceClick, still;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    editor = widgetRect(channel, id++, "notes.editor");
+                    if (!editor) {
+                        still.invalidate();
+                        const std::optional<QRect> table = widgetRect(channel, id++, "notes.table");
+                        if (table && (!sinceClick.isValid() || sinceClick.elapsed() > 3000)) {
+                            click(display.get(), QPoint(table->center().x(), table->top() + 20));
+                            sinceClick.start();
+                        }
+                        return false;
+                    }
+                    const QImage now = screenshot(display.get(), *editor);
+                    if (firstInkBand(now, now.rect()) == 0) {
+                        still.invalidate();
+                        return false;
+                    }
+                    if (!still.isValid())
+                        still.start();
+                    return still.elapsed() >= 1000;
+                },
+                30000));
+            shoot(channel, QStringLiteral("editor"), look, *editor);
+            sinceClick.invalidate();
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (widgetRect(channel, id++, "notes.table"))
+                        return true;
+                    if (sinceClick.isValid() && sinceClick.elapsed() < 3000)
+                        return false;
+                    if (const std::optional<QPoint> back =
+                            widgetCentre(channel, id++, "header.button.notes.back")) {
+                        click(display.get(), *back);
+                        sinceClick.start();
+                    }
+                    return false;
+                },
+                20000));
             QVERIFY(ask(channel, id++, "panel.close").ok);
             QTRY_VERIFY_WITH_TIMEOUT(
                 ask(channel, id++, "panel.state").result == brindlet::JSONValue("closed"), 10000);
@@ -3097,6 +3384,17 @@ private slots:
         channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         shootAll(*channel, QStringLiteral("dark-larger"));
+        // The note's text grows with the rest: its first line is taller at Larger.
+        for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const int standard = firstLines.value(theme + QStringLiteral("-standard"));
+            const int larger = firstLines.value(theme + QStringLiteral("-larger"));
+            if (standard <= 0 || larger < standard * 1.2)
+                faults.append(
+                    QStringLiteral("editor %1: the first line is %2 px high at Standard, %3 at Larger")
+                        .arg(theme)
+                        .arg(standard)
+                        .arg(larger));
+        }
         QFile list(brindlet::test::artifactsPath(QStringLiteral("look-faults.txt")));
         QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
         list.write(faults.join(QLatin1Char('\n')).toUtf8());

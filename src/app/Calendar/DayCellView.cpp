@@ -28,6 +28,8 @@ void DayCellView::configure(const QDateTime& day, bool inMonth, bool isToday, bo
     m_today = isToday;
     m_selected = isSelected;
     m_dots = dots;
+    // The number this cell paints, for whoever reads what the screen shows.
+    setProperty("paintedText", QString::number(day.date().day()));
     const QString date = QLocale().toString(day.date(), QLocale::LongFormat);
     //: Calendar: accessibility name of a day in the month
     if (isToday && !dots.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
+#include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
@@ -30,6 +31,8 @@ EventRowView::EventRowView(QWidget* parent)
     m_title->setFont(Theme::font(12, QFont::Medium));
     m_place->setFont(Theme::font(10.5));
     TextTint::apply(m_place, ThemePalette::quietText());
+    for (QLabel* label : {m_time, m_title, m_place})
+        truncateOnOneLine(label);
     //: Button: joins an online meeting
     m_join->setText(tr("Join"));
     m_join->setObjectName(QStringLiteral("calendar.event.join"));

@@ -5,9 +5,9 @@
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
+#include "app/Look/ShownMinuteTick.h"
 #include "app/Look/Theme.h"
 #include "core/Text/Reordering.h"
-#include "core/Timers/MinuteTick.h"
 #include "platform/Headless/Headless.h"
 
 #include <QApplication>
@@ -62,21 +62,9 @@ void ClipListView::setController(ClipboardController* controller) {
     m_controller = controller;
     m_dates.reset();
     if (controller) {
-        m_dates = std::make_unique<MinuteTick>(controller->service().clock(), [this] { refreshDates(); });
-        m_dates->setActive(isVisible());
+        m_dates = std::make_unique<ShownMinuteTick>(*this, controller->service().clock(),
+                                                    [this] { refreshDates(); });
     }
-}
-
-void ClipListView::showEvent(QShowEvent* event) {
-    SlimScrollView::showEvent(event);
-    if (m_dates)
-        m_dates->setActive(true);
-}
-
-void ClipListView::hideEvent(QHideEvent* event) {
-    SlimScrollView::hideEvent(event);
-    if (m_dates)
-        m_dates->setActive(false);
 }
 
 bool ClipListView::keepsDatesCurrent() const {

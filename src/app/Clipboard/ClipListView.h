@@ -19,7 +19,7 @@ namespace brindlet {
 class ClipTableRowView;
 class ClipTableView;
 class ClipboardController;
-class MinuteTick;
+class ShownMinuteTick;
 
 // The scrolling list of clips in the clipboard column. It keeps row widgets only for the rows in
 // sight (fixed heights, no text measuring) and reuses them as the list scrolls. A press on a row
@@ -90,8 +90,6 @@ signals:
     void draggedOut(const QString& id);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -140,7 +138,7 @@ private:
     bool m_hides = true;
     bool m_reorders = false;
     int m_reloads = 0;
-    std::unique_ptr<MinuteTick> m_dates;
+    std::unique_ptr<ShownMinuteTick> m_dates;
     std::optional<int> m_selected;
     QList<ClipTableRowView*> m_pool;
     std::optional<Press> m_press;

@@ -2,8 +2,8 @@
 
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipTableRowView.h"
+#include "app/Look/ShownMinuteTick.h"
 #include "core/Timers/Clock.h"
-#include "core/Timers/MinuteTick.h"
 
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -204,8 +204,7 @@ HistoryClipList::~HistoryClipList() = default;
 
 void HistoryClipList::keepDatesCurrent(Clock& clock) {
     m_clock = &clock;
-    m_dates = std::make_unique<MinuteTick>(clock, [this] { refreshDates(); });
-    m_dates->setActive(isVisible());
+    m_dates = std::make_unique<ShownMinuteTick>(*this, clock, [this] { refreshDates(); });
 }
 
 bool HistoryClipList::keepsDatesCurrent() const {
@@ -219,18 +218,6 @@ void HistoryClipList::refreshDates() {
         if (row >= 0 && row < m_clips.size())
             m_pool.at(i)->row()->refreshDate(m_clips.at(row), now);
     }
-}
-
-void HistoryClipList::showEvent(QShowEvent* event) {
-    QAbstractScrollArea::showEvent(event);
-    if (m_dates)
-        m_dates->setActive(true);
-}
-
-void HistoryClipList::hideEvent(QHideEvent* event) {
-    QAbstractScrollArea::hideEvent(event);
-    if (m_dates)
-        m_dates->setActive(false);
 }
 
 void HistoryClipList::resizeEvent(QResizeEvent* event) {

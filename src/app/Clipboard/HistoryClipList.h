@@ -14,7 +14,7 @@ namespace brindlet {
 
 class ClipRowView;
 class Clock;
-class MinuteTick;
+class ShownMinuteTick;
 class ClipTableRowView;
 
 // The history window's list of clips, in the clipboard column's rows. Only the rows in view have
@@ -70,8 +70,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -96,7 +94,7 @@ private:
 
     QList<Clip> m_clips;
     Clock* m_clock = nullptr;
-    std::unique_ptr<MinuteTick> m_dates;
+    std::unique_ptr<ShownMinuteTick> m_dates;
     QList<int> m_tops; // m_clips.size() + 1 entries: each row's top and the end
     QList<int> m_rowHeights;
     QList<bool> m_exact; // whether a row's height was measured, not estimated

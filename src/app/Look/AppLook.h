@@ -25,6 +25,8 @@ public:
     ~AppLook() override;
 
     bool reduceMotion() const;
+    // What the desktop asks for, apart from Brindlet's own theme choice.
+    const LookProvider& desktop() const { return *m_provider; }
     // Reads the colour wash, contrast and text size into the theme.
     void readIntoTheme();
     // Applies the theme choice to the application's palette.

@@ -6,7 +6,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -35,10 +34,10 @@ bool paletteIsDark() {
 
 } // namespace
 
-DesktopLookProvider::DesktopLookProvider(QObject* parent) : LookProvider(parent) {
+// The palette is read once, before Brindlet sets its own: later it holds Brindlet's theme, not the desktop's.
+DesktopLookProvider::DesktopLookProvider(QObject* parent)
+    : LookProvider(parent), m_paletteDark(paletteIsDark()) {
     update();
-    if (auto* app = qGuiApp)
-        app->installEventFilter(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCInfo(Log::look()) << "look: no session bus; dark appearance from the palette";
@@ -51,12 +50,6 @@ DesktopLookProvider::DesktopLookProvider(QObject* parent) : LookProvider(parent)
     read(gnomeInterface, QStringLiteral("enable-animations"));
     read(gnomeA11y, QStringLiteral("high-contrast"));
     read(kdeGlobals, QStringLiteral("AnimationDurationFactor"));
-}
-
-bool DesktopLookProvider::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange)
-        update();
-    return LookProvider::eventFilter(watched, event);
 }
 
 void DesktopLookProvider::read(const QString& group, const QString& key) {
@@ -103,7 +96,7 @@ bool DesktopLookProvider::take(const QString& group, const QString& key, const Q
 
 void DesktopLookProvider::update() {
     Values values;
-    values.dark = m_portalDark.value_or(paletteIsDark());
+    values.dark = m_portalDark.value_or(m_paletteDark);
     values.increasedContrast = m_portalContrast.value_or(false) || m_gnomeContrast.value_or(false);
     values.reduceMotion =
         (m_gnomeAnimations && !*m_gnomeAnimations) || (m_kdeAnimationFactor && *m_kdeAnimationFactor <= 0);

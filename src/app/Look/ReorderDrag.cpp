@@ -1,5 +1,6 @@
 #include "app/Look/ReorderDrag.h"
 
+#include "app/Look/Motion.h"
 #include "app/Look/TimingCurve.h"
 #include "core/MainThread.h"
 #include "core/Text/Reordering.h"
@@ -155,30 +156,8 @@ bool ReorderDrag::animates() const {
 
 void ReorderDrag::moveView(int index, const QRectF& frame, int milliseconds, const QEasingCurve& curve) {
     m_state->targets[index] = frame;
-    QWidget* view = m_views.at(index);
-    if (!view)
-        return;
-    // A newer move of the same view replaces the one under way.
-    for (auto* running : view->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (running->targetObject() == view && running->propertyName() == "geometry")
-            running->stop();
-    }
-    const QRect geometry = frame.toRect();
-    if (milliseconds <= 0 || !animates()) {
-        view->setGeometry(geometry);
-        return;
-    }
-    // Owned by the view, so a settle goes on after the owner lets the drag go.
-    auto* animation = new QPropertyAnimation(view, "geometry", view);
-    animation->setDuration(milliseconds);
-    animation->setEasingCurve(curve);
-    animation->setEndValue(geometry);
-    connect(animation, &QAbstractAnimation::stateChanged, animation,
-            [animation](QAbstractAnimation::State state) {
-                if (state == QAbstractAnimation::Stopped)
-                    animation->deleteLater();
-            });
-    animation->start();
+    if (QWidget* view = m_views.at(index))
+        Motion{animates() ? milliseconds : 0, curve}.slide(view, frame.toRect());
 }
 
 void ReorderDrag::slide(const QList<int>& order, std::optional<int> except) {

@@ -41,6 +41,7 @@ struct SymbolSpec {
     QFont::Weight weight = QFont::Normal;
     QString label;
     QColor tint;
+    QColor onTint;
     QSize size;
 };
 
@@ -101,8 +102,10 @@ QImage renderSymbol(const QString& name, QFont::Weight weight, const QSize& pixe
 // Draws a symbol tinted for the mode: a template image takes the colour of where it is shown.
 class SymbolIconEngine final : public QIconEngine {
 public:
-    SymbolIconEngine(QString name, double pointSize, QFont::Weight weight, QColor tint, QSize size)
-        : m_name(std::move(name)), m_points(pointSize), m_weight(weight), m_tint(tint), m_size(size) {}
+    SymbolIconEngine(QString name, double pointSize, QFont::Weight weight, QColor tint, QColor onTint,
+                     QSize size)
+        : m_name(std::move(name)), m_points(pointSize), m_weight(weight), m_tint(tint), m_onTint(onTint),
+          m_size(size) {}
 
     QIconEngine* clone() const override { return new SymbolIconEngine(*this); }
     QString key() const override { return QStringLiteral("brindlet.symbol"); }
@@ -112,13 +115,15 @@ public:
         return m_size.scaled(size.boundedTo(m_size), Qt::KeepAspectRatio);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (size.isEmpty())
             return {};
         QImage image = renderSymbol(m_name, m_weight, size, m_points);
         if (image.isNull())
             return {};
-        QColor tint = m_tint.isValid() ? m_tint : QApplication::palette().color(QPalette::WindowText);
+        QColor tint = state == QIcon::On && m_onTint.isValid() ? m_onTint
+                      : m_tint.isValid()                       ? m_tint
+                                         : QApplication::palette().color(QPalette::WindowText);
         if (mode == QIcon::Disabled)
             tint.setAlphaF(tint.alphaF() * 0.35f);
         QPainter painter(&image);
@@ -140,11 +145,12 @@ private:
     double m_points;
     QFont::Weight m_weight;
     QColor m_tint;
+    QColor m_onTint;
     QSize m_size;
 };
 
 QIcon makeSymbol(const SymbolSpec& spec) {
-    QIcon icon(new SymbolIconEngine(spec.name, spec.points, spec.weight, spec.tint, spec.size));
+    QIcon icon(new SymbolIconEngine(spec.name, spec.points, spec.weight, spec.tint, spec.onTint, spec.size));
     QMutexLocker lock(&symbolLock);
     symbolSpecs()[icon.cacheKey()] = spec;
     return icon;
@@ -277,11 +283,11 @@ bool Theme::hasSymbol(const QString& name) {
 }
 
 QIcon Theme::symbol(const QString& name, double pointSize, QFont::Weight weight, const QString& label,
-                    const QColor& tint) {
+                    const QColor& tint, const QColor& onTint) {
     if (!hasSymbol(name) || !(pointSize > 0))
         return {};
     const double side = symbolSide(pointSize * textScale());
-    return makeSymbol(SymbolSpec{name, pointSize, weight, label, tint, QSize(int(side), int(side))});
+    return makeSymbol(SymbolSpec{name, pointSize, weight, label, tint, onTint, QSize(int(side), int(side))});
 }
 
 QSize Theme::symbolSize(const QIcon& icon) {

@@ -60,10 +60,11 @@ public:
 
     // The application font at `pointSize` × the text scale.
     static QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
-    // A symbol of our icon set at `pointSize` × the text scale, tinted like text (or `tint`);
-    // recorded so that rescaleText() can draw it anew. A null icon for an unknown name.
+    // A symbol of our icon set at `pointSize` × the text scale, tinted like text (or `tint`; in
+    // its on state `onTint` when given); recorded so that rescaleText() can draw it anew. A null
+    // icon for an unknown name.
     static QIcon symbol(const QString& name, double pointSize, QFont::Weight weight = QFont::Normal,
-                        const QString& label = {}, const QColor& tint = {});
+                        const QString& label = {}, const QColor& tint = {}, const QColor& onTint = {});
     // The size a symbol made by symbol() is drawn at; an invalid size for other icons.
     static QSize symbolSize(const QIcon& icon);
     // The accessibility label given to symbol().

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace brindlet {
@@ -119,7 +120,10 @@ JSONValue RemoteCommands::visibleTexts() {
             continue;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
+            // Views that paint their own text name it in a property.
+            if (const QVariant painted = widget->property("paintedText"); painted.isValid())
+                text = painted.toString();
+            else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
                 text = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(widget))
                 text = button->text();
@@ -146,6 +150,14 @@ JSONValue RemoteCommands::visibleTexts() {
                     break;
                 kept &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
             }
+            // A line wider than its label is cut at the edge unless the label ends it with "…".
+            double wide = 0;
+            if (auto* label = qobject_cast<QLabel*>(widget);
+                label && !label->wordWrap() && label->textFormat() != Qt::RichText &&
+                !label->property("brindletCut").isValid() && !Qt::mightBeRichText(text))
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    wide = std::max(wide, double(metrics.horizontalAdvance(line) + margins.left() +
+                                                 margins.right() + 2 * label->margin()));
             JSONValue::Object entry{
                 {QStringLiteral("text"), text},
                 {QStringLiteral("name"), widget->objectName()},
@@ -153,7 +165,9 @@ JSONValue RemoteCommands::visibleTexts() {
                  JSONValue::rect(QRectF(widget->mapToGlobal(shown.topLeft()), shown.size()))},
                 {QStringLiteral("height"), double(kept.height())},
                 {QStringLiteral("whole"), shown == widget->rect()},
-                {QStringLiteral("needed"), double(needed)}};
+                {QStringLiteral("needed"), double(needed)},
+                {QStringLiteral("width"), double(kept.width())},
+                {QStringLiteral("wide"), wide}};
             texts.append(entry);
         }
     }

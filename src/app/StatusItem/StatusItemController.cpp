@@ -1,10 +1,10 @@
 #include "app/StatusItem/StatusItemController.h"
 
+#include "app/Look/LookProvider.h"
 #include "app/StatusItem/AppMenu.h"
 #include "app/StatusItem/Brand.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -29,11 +29,14 @@ QIcon fallbackMark(bool forDarkPanel) {
 
 } // namespace
 
-StatusItemController::StatusItemController(AppMenuHooks hooks, DistributionChannel channel, QObject* parent)
+StatusItemController::StatusItemController(AppMenuHooks hooks, DistributionChannel channel,
+                                           const LookProvider* desktop, QObject* parent)
     : QObject(parent), m_menu(AppMenu::make(std::move(hooks), channel)),
-      m_item(std::make_unique<QSystemTrayIcon>()) {
+      m_item(std::make_unique<QSystemTrayIcon>()), m_desktop(desktop) {
     updateMark();
-    qApp->installEventFilter(this);
+    // The mark sits on the desktop's panel: it follows the desktop's look, never Brindlet's own theme.
+    if (desktop)
+        connect(desktop, &LookProvider::changed, this, &StatusItemController::updateMark);
     m_item->setToolTip(standardToolTip());
     m_item->setContextMenu(m_menu.get());
     m_menu->setAccessibleName(QStringLiteral("Brindlet"));
@@ -47,26 +50,17 @@ StatusItemController::StatusItemController(AppMenuHooks hooks, DistributionChann
 }
 
 StatusItemController::~StatusItemController() {
-    qApp->removeEventFilter(this);
     m_item->setContextMenu(nullptr);
 }
 
-bool StatusItemController::panelIsDark(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
 void StatusItemController::updateMark() {
-    const bool dark = panelIsDark(QGuiApplication::palette());
+    const bool dark = !m_desktop || m_desktop->dark();
     QIcon mark = Brand::menuBarMark(dark);
     if (mark.isNull())
         mark = fallbackMark(dark);
+    // A tray that tints its icons may colour the mark as its own.
+    mark.setIsMask(true);
     m_item->setIcon(mark);
-}
-
-bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        updateMark();
-    return QObject::eventFilter(watched, event);
 }
 
 QString StatusItemController::standardToolTip() {

@@ -5,17 +5,18 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
 
 class QMenu;
-class QPalette;
 class QSystemTrayIcon;
 
 namespace brindlet {
 
 class AppMenu;
+class LookProvider;
 
 // The application's one icon in the system tray, with the status menu. A tray icon cannot show
 // text beside it, so the next meeting's text goes into its tooltip and at the top of its menu.
@@ -25,7 +26,10 @@ class StatusItemController : public QObject {
     Q_OBJECT
 
 public:
-    StatusItemController(AppMenuHooks hooks, DistributionChannel channel, QObject* parent = nullptr);
+    // `desktop` tells whether the desktop, and so the tray's panel, is dark; without it the mark is
+    // drawn for a dark panel.
+    StatusItemController(AppMenuHooks hooks, DistributionChannel channel,
+                         const LookProvider* desktop = nullptr, QObject* parent = nullptr);
     ~StatusItemController() override;
 
     // "Brindlet: scroll down on the menu bar to open the panel."
@@ -45,18 +49,13 @@ public:
     QMenu& menu() const { return *m_menu; }
     AppMenu& appMenu() const;
 
-    // The tray sits on the desktop's panel, whose colours follow the desktop's palette.
-    static bool panelIsDark(const QPalette& palette);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void updateMark();
 
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_item;
     std::optional<QString> m_meeting;
+    QPointer<const LookProvider> m_desktop;
 };
 
 } // namespace brindlet

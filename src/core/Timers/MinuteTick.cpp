@@ -13,8 +13,10 @@ constexpr double pastTurn = 0.05;
 
 } // namespace
 
-MinuteTick::MinuteTick(Clock& clock, std::function<void()> tick, int periodSeconds)
-    : m_clock(clock), m_tick(std::move(tick)), m_period(std::max(1, periodSeconds)) {}
+MinuteTick::MinuteTick(Clock& clock, std::function<void()> tick, int periodSeconds,
+                       std::function<QDateTime()> wallTime)
+    : m_clock(clock), m_tick(std::move(tick)), m_period(std::max(1, periodSeconds)),
+      m_wallTime(std::move(wallTime)) {}
 
 double MinuteTick::secondsToTurn(qint64 msecsSinceEpoch, int periodSeconds) {
     const qint64 period = qint64(periodSeconds) * 1000;
@@ -36,7 +38,8 @@ void MinuteTick::setActive(bool active) {
 }
 
 void MinuteTick::arm() {
-    const double wait = secondsToTurn(m_clock.wallTime().toMSecsSinceEpoch(), m_period) + pastTurn;
+    const QDateTime now = m_wallTime ? m_wallTime() : m_clock.wallTime();
+    const double wait = secondsToTurn(now.toMSecsSinceEpoch(), m_period) + pastTurn;
     // Precise: a coarse timer may fire seconds early, before the turn.
     m_timer = m_clock.schedule(wait, false, 0, [this] {
         if (!m_active)

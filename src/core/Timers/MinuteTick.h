@@ -2,6 +2,7 @@
 
 #include "core/Timers/TimerHandle.h"
 
+#include <QDateTime>
 #include <functional>
 
 namespace brindlet {
@@ -13,7 +14,9 @@ class Clock;
 // until switched off. Nothing is scheduled while off. Main thread only.
 class MinuteTick {
 public:
-    MinuteTick(Clock& clock, std::function<void()> tick, int periodSeconds = 60);
+    // `wallTime`, when given, is the time the texts are made from, in place of the clock's own.
+    MinuteTick(Clock& clock, std::function<void()> tick, int periodSeconds = 60,
+               std::function<QDateTime()> wallTime = {});
     MinuteTick(const MinuteTick&) = delete;
     MinuteTick& operator=(const MinuteTick&) = delete;
 
@@ -29,6 +32,7 @@ private:
     Clock& m_clock;
     std::function<void()> m_tick;
     int m_period;
+    std::function<QDateTime()> m_wallTime;
     bool m_active = false;
     TimerHandle m_timer;
 };

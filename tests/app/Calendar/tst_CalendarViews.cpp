@@ -9,6 +9,7 @@
 #include "app/Calendar/MonthTitleButton.h"
 #include "app/Calendar/MonthView.h"
 #include "app/Calendar/NowLineView.h"
+#include "app/Look/TruncateOnOneLine.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QFrame>
@@ -286,6 +287,30 @@ private slots:
         QVERIFY(!list.nowLine()->isHidden());
         const auto* soon = static_cast<EventRowView*>(list.rows()[1]);
         QVERIFY(soon->timeLabel()->text().endsWith(QStringLiteral(" · in 30 min")));
+    }
+
+    // A row narrower than its texts shows each on one line, cut with an ellipsis; the texts stay whole.
+    void longTextsAreCutWithAnEllipsis() {
+        CalendarEvent party =
+            occurrence(QStringLiteral("Grandmother's ninetieth birthday party in the garden"),
+                       at(2025, 3, 10, 14), at(2025, 3, 10, 15));
+        party.location = QStringLiteral("The old boathouse at the far end of Harbour Road");
+        EventRowView row(party, Qt::blue, at(2025, 3, 10), at(2025, 3, 10, 12), true, utcCalendar());
+        row.resize(120, row.preferredHeight());
+        row.show();
+        for (QLabel* label : {row.timeLabel(), row.titleLabel(), row.placeLabel()}) {
+            const QString shown = truncatedText(label);
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            // The label draws just what a label holding the cut text draws.
+            QLabel cut(shown);
+            cut.setFont(label->font());
+            cut.setPalette(label->palette());
+            cut.setAlignment(label->alignment());
+            cut.resize(label->size());
+            QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                     cut.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        QCOMPARE(row.titleLabel()->text(), party.title);
     }
 
     void joinButton_data() {

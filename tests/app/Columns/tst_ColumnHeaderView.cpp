@@ -4,6 +4,7 @@
 #include "app/Columns/Header/HeaderButtonView.h"
 #include "app/Columns/Header/HeaderTabStrip.h"
 #include "app/Columns/PlaceholderContent.h"
+#include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Timers/ManualClock.h"
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -376,6 +378,30 @@ private slots:
         QDropEvent drop(QPointF(200, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&header, &drop);
         QVERIFY(!drop.isAccepted());
+    }
+
+    // A new text size draws the tab titles at it, as it draws every other text.
+    void tabTitlesFollowTheTextSize() {
+        const auto standard = qScopeGuard([] { Theme::setTextScale(1.0); });
+        Fixture f;
+        // The columns the chosen tab's title inks.
+        const auto inkWidth = [&f] {
+            const QImage image = f.tabButton(QStringLiteral("a"))->grab().toImage();
+            int columns = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                bool ink = false;
+                for (int y = 0; y < image.height() && !ink; ++y)
+                    ink = image.pixelColor(x, y).lightness() < 100 && image.pixelColor(x, y).alpha() > 200;
+                columns += ink ? 1 : 0;
+            }
+            return columns;
+        };
+        const int before = inkWidth();
+        QVERIFY(before > 0);
+        Theme::setTextScale(1.3);
+        Theme::rescaleText(1.0, 1.3);
+        QVERIFY2(inkWidth() >= before * 1.2,
+                 qPrintable(QStringLiteral("%1 then %2").arg(before).arg(inkWidth())));
     }
 
     void screenshot() {

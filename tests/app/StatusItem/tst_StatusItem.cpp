@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "app/Look/LookProvider.h"
 #include "app/StatusItem/AppMenu.h"
 #include "app/StatusItem/Brand.h"
 #include "app/StatusItem/StatusItemController.h"
@@ -49,26 +50,36 @@ private slots:
                  u"Brindlet: scroll down at the top edge of the screen to open the panel."_s);
     }
 
-    // The mark reads on the tray's panel, light or dark, and follows a change of the palette.
+    // The mark reads on the tray's panel, light or dark as the desktop is, whatever Brindlet's own
+    // theme; it follows the desktop and is handed over as a mask, for a tray that tints it.
     void theMarkReadsOnItsPanel_data() {
-        QTest::addColumn<QColor>("panel");
-        QTest::newRow("dark panel") << QColor(0x30, 0x30, 0x30);
-        QTest::newRow("light panel") << QColor(0xDC, 0xDA, 0xD5);
+        QTest::addColumn<bool>("darkDesktop");
+        QTest::newRow("dark panel") << true;
+        QTest::newRow("light panel") << false;
     }
     void theMarkReadsOnItsPanel() {
-        QFETCH(QColor, panel);
+        QFETCH(bool, darkDesktop);
+        const QColor darkPanel(0x30, 0x30, 0x30);
+        const QColor lightPanel(0xDC, 0xDA, 0xD5);
         const QPalette before = QGuiApplication::palette();
         const auto contrast = [](const StatusItemController& status, const QColor& ground) {
             // The filled top of the window in the mark.
             const QColor ink = status.item().icon().pixmap(22, 22).toImage().pixelColor(11, 7);
             return std::abs(ink.lightness() - ground.lightness());
         };
-        QApplication::setPalette(QPalette(panel));
-        StatusItemController status({}, DistributionChannel::direct);
-        QVERIFY2(contrast(status, panel) > 120, "the mark is lost on the panel");
-        const QColor other = panel.lightness() < 128 ? QColor(0xDC, 0xDA, 0xD5) : QColor(0x30, 0x30, 0x30);
-        QApplication::setPalette(QPalette(other));
-        QVERIFY2(contrast(status, other) > 120, "the mark did not follow the palette");
+        // Brindlet's theme is the other one.
+        QApplication::setPalette(QPalette(darkDesktop ? lightPanel : darkPanel));
+        LookProvider desktop(LookProvider::Values{false, false, darkDesktop});
+        StatusItemController status({}, DistributionChannel::direct, &desktop);
+        QVERIFY(status.item().icon().isMask());
+        QVERIFY2(contrast(status, darkDesktop ? darkPanel : lightPanel) > 120,
+                 "the mark is lost on the panel");
+        QApplication::setPalette(QPalette(darkDesktop ? darkPanel : lightPanel));
+        QVERIFY2(contrast(status, darkDesktop ? darkPanel : lightPanel) > 120, "the mark followed our theme");
+        desktop.setValues(LookProvider::Values{false, false, !darkDesktop});
+        QVERIFY(status.item().icon().isMask());
+        QVERIFY2(contrast(status, darkDesktop ? lightPanel : darkPanel) > 120,
+                 "the mark did not follow the desktop");
         QApplication::setPalette(before);
     }
 

@@ -196,6 +196,10 @@ HeaderTabStrip::HeaderTabStrip(QWidget* parent) : QWidget(parent), m_background(
 
 HeaderTabStrip::~HeaderTabStrip() = default;
 
+void HeaderTabStrip::makeAnew() {
+    rebuild();
+}
+
 bool HeaderTabStrip::motion() const {
     return m_animated && !Headless::isOn();
 }
@@ -294,6 +298,7 @@ void HeaderTabStrip::rebuild() {
             } else {
                 button->title = tab.title;
                 button->font = tabFont(chosen ? QFont::DemiBold : QFont::Medium);
+                button->setProperty("paintedText", tab.title);
                 button->textColour =
                     chosen ? AdaptiveColor{label, label, std::nullopt, std::nullopt} : otherTabText();
             }
@@ -310,6 +315,7 @@ void HeaderTabStrip::rebuild() {
         const HeaderTab* shown = m_tabs.isEmpty() ? nullptr : &m_tabs.at(shownIndex());
         button->title = shown ? shown->title : QString();
         button->font = tabFont(QFont::Medium);
+        button->setProperty("paintedText", button->title);
         button->textColour = {label, label, std::nullopt, std::nullopt};
         button->trailingImage = Theme::symbol(QStringLiteral("chevron.down"), 8, QFont::DemiBold);
         button->setToolTip(m_names.choose);

@@ -2,6 +2,7 @@
 
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/DraggingInfo.h"
+#include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Columns/HeaderCollapse.h"
 #include "core/Columns/HeaderTab.h"
 #include "core/Columns/SpringBlink.h"
@@ -30,13 +31,16 @@ class FillView;
 // open while a drag rests on them. Holds no column state: the header feeds it, answers its
 // questions through the hooks below and hears what happened through its signals. Object name "header.tabs";
 // tabs "tab.<id>", "tab.selected", "tab.add".
-class HeaderTabStrip : public QWidget {
+class HeaderTabStrip : public QWidget, public MadeAnewAtTextSize {
     Q_OBJECT
 
 public:
     using Tabs = HeaderArrangement::Tabs;
 
     explicit HeaderTabStrip(QWidget* parent = nullptr);
+
+    // The tabs are made again with titles at the new text size.
+    void makeAnew() override;
     ~HeaderTabStrip() override;
 
     std::function<std::unique_ptr<QMenu>(const QString&)> menuForTab;
