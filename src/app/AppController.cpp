@@ -35,10 +35,10 @@
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
-#include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "app/Web/WebEngineLoader.h"
 #include "app/Web/WebPrewarm.h"
+#include "core/Await.h"
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -209,15 +209,14 @@ void AppController::start() {
     m_pages = add<PagesModule>(m_platform.windowManager);
     shell().attachPages(m_pages->manager());
     m_clipboard = add<ClipboardModule>(m_platform, m_paste.get());
-    m_files->setClipboard(&m_clipboard->service().monitor());
+    m_clipboardWriter.attach(&m_clipboard->service().monitor());
     connect(m_clipboard, &ClipboardModule::settingsRequested, this, [this](Qt::KeyboardModifiers modifiers) {
         showSettings(QStringLiteral("clipboard"), modifiers);
     });
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
-    m_calendar->setClipboard(&m_clipboard->service().monitor());
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_platform.language, m_clipboard, m_pages);
+    m_notes = add<NotesModule>(m_platform.language, m_pages);
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(shell());
@@ -292,8 +291,8 @@ void AppController::start() {
 }
 
 AppContext AppController::context() {
-    return AppContext{m_buildInfo, m_options, m_dataRoot, *m_settings, *m_displays, dialogs(),
-                      clock(),     hotKeys(), handOff(),  m_trace,     m_events,    *this};
+    return AppContext{m_buildInfo, m_options, m_dataRoot,        *m_settings, *m_displays, dialogs(), clock(),
+                      hotKeys(),   handOff(), m_clipboardWriter, m_trace,     m_events,    *this};
 }
 
 template <typename Module, typename... Arguments> Module* AppController::add(Arguments&&... arguments) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/AppClipboard.h"
+#include "app/AppPlatform.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
-#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Feedback/UpdateDriver.h"
@@ -215,10 +216,10 @@ private:
     AppPlatform m_platform;
     ServiceTrace m_trace;
     AppEvents m_events;
+    AppClipboard m_clipboardWriter;
 
     std::unique_ptr<PanelShell> m_shell;
     std::unique_ptr<AppMenus> m_menus;
-    // Outside the test mode: hangs of the main thread, measured on a clock of their own.
     std::unique_ptr<UsageLog> m_usageLog;
     std::vector<SettingsObservation> m_observations;
     std::unique_ptr<MemoryTrimmer> m_memory;

@@ -1,6 +1,6 @@
 // The files column over a folder of 50,000 entries: the time to the first full view and the longest
 // main-thread stall meanwhile, then one new file from its inotify event to the view showing it.
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/FilesIconView.h"

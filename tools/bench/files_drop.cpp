@@ -2,7 +2,7 @@
 // file URLs, their volumes and the drop rules). The first hover of a drag reads the files; the
 // others reuse what it read.
 #include "app/Columns/DraggingInfo.h"
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/FolderLister.h"
 #include "app/Files/ThumbnailCache.h"

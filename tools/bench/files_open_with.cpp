@@ -1,6 +1,6 @@
 // The Open With menu for a selection, from the cached application index: 300 installed
 // applications, 25 of them able to open text; one file and twenty files selected.
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/ThumbnailCache.h"
 #include "core/Settings/SettingsStore.h"

@@ -7,7 +7,7 @@
 #include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
 #include "app/Environment/AppShell.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "core/Calendar/CalendarChoice.h"
 #include "core/Calendar/CalendarSets.h"
 #include "core/Calendar/DayContents.h"

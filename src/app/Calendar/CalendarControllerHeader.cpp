@@ -2,7 +2,7 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "core/Calendar/CalendarChoice.h"
 #include "core/Calendar/CalendarSets.h"
 #include "core/Settings/Setting.h"

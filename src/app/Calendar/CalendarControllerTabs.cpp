@@ -3,7 +3,7 @@
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Environment/AppShell.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "core/Calendar/CalendarSets.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"

@@ -1,13 +1,13 @@
 #include "app/Calendar/CalendarModule.h"
 
+#include "app/AppPlatform.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/EventReminderController.h"
 #include "app/Calendar/MeetingWatcher.h"
-#include "app/Clipboard/ClipboardMonitor.h"
 #include "app/Environment/AppEvents.h"
-#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Environment/ServiceTrace.h"
 #include "core/Calendar/CalendarSource.h"
 #include "core/Log.h"
@@ -117,12 +117,8 @@ std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     };
     services.altHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     services.desktopEvents = m_platform.events.get();
-    services.copyText = [self](const QString& text) {
-        if (self && self->m_clipboard)
-            self->m_clipboard->enqueueWrite([text](Pasteboard& pasteboard) {
-                pasteboard.write({{QStringLiteral("text/plain"), text.toUtf8()}});
-            });
-    };
+    ClipboardWriter* clipboard = &m_context.clipboard;
+    services.copyText = [clipboard](const QString& text) { clipboard->copyText(text); };
     auto column = std::make_shared<CalendarController>(std::move(services));
     m_context.trace.note(QStringLiteral("calendarColumn.make"));
     m_column = column;

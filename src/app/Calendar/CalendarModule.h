@@ -12,7 +12,6 @@ namespace brindlet {
 
 class CalendarController;
 class CalendarService;
-class ClipboardMonitor;
 class CalendarSource;
 class MeetingWatcher;
 class SleepMonitor;
@@ -32,7 +31,6 @@ public:
 
     CalendarService& service() const { return *m_service; }
     // The clipboard history's monitor, through which the column copies texts.
-    void setClipboard(ClipboardMonitor* monitor) { m_clipboard = monitor; }
     // Made by start().
     MeetingWatcher* meetings() const { return m_meetings.get(); }
     // The status menu's items for the shown meeting; nothing when none is shown.
@@ -45,7 +43,6 @@ signals:
 private:
     const AppContext m_context;
     const AppPlatform& m_platform;
-    ClipboardMonitor* m_clipboard = nullptr;
     std::unique_ptr<CalendarSource> m_source;
     std::unique_ptr<SleepMonitor> m_sleep;
     std::unique_ptr<CalendarService> m_service;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Look/SlimScrollView.h"
+#include "app/Kit/SlimScrollView.h"
 #include "core/Calendar/CalendarEvent.h"
 #include "core/Calendar/CalendarInfo.h"
 

@@ -5,7 +5,7 @@
 #include "app/Calendar/FormGroupView.h"
 #include "app/Calendar/SegmentedSwitch.h"
 #include "app/Calendar/WhenRowView.h"
-#include "app/Settings/SettingsSwitch.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "core/Calendar/CallLinks.h"
 #include "core/Calendar/ClockTime.h"
 #include "core/Calendar/EventFormMenus.h"

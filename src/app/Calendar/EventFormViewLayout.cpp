@@ -5,8 +5,8 @@
 #include "app/Calendar/FormGroupView.h"
 #include "app/Calendar/SegmentedSwitch.h"
 #include "app/Calendar/WhenRowView.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Theme.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "core/Calendar/MonthLayout.h"
 
 #include <QComboBox>

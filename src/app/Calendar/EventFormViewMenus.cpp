@@ -1,7 +1,7 @@
 // The form's menus: repeat, alert, early reminder, calendar and list, each item carrying its value.
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/EventFormView.h"
-#include "app/Settings/SettingsSwitch.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "core/Calendar/EventFormMenus.h"
 #include "core/Calendar/EventFormTimes.h"
 

@@ -2,7 +2,7 @@
 #include "app/Calendar/DayButton.h"
 #include "app/Calendar/EventFormView.h"
 #include "app/Calendar/SegmentedSwitch.h"
-#include "app/Settings/SettingsSwitch.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "core/Calendar/ClockTime.h"
 #include "core/Calendar/EventFormMenus.h"
 #include "core/Calendar/EventFormTimes.h"

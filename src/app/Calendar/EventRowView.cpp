@@ -1,9 +1,9 @@
 #include "app/Calendar/EventRowView.h"
 
 #include "app/Calendar/CalendarColors.h"
+#include "app/Kit/TruncateOnOneLine.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
-#include "app/Look/TruncateOnOneLine.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"

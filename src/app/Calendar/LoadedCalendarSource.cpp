@@ -1,7 +1,7 @@
 #include "app/Calendar/LoadedCalendarSource.h"
 
-#include "app/System/Await.h"
 #include "app/System/Modules.h"
+#include "core/Await.h"
 
 #include <QPromise>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "app/Clipboard/ClipDetailView.h"
 
 #include "app/Clipboard/ClipboardService.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Continuation.h"
 #include "core/Look/ThemePalette.h"

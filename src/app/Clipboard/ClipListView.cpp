@@ -5,7 +5,7 @@
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
-#include "app/Look/ShownMinuteTick.h"
+#include "app/Kit/ShownMinuteTick.h"
 #include "app/Look/Theme.h"
 #include "core/Text/Reordering.h"
 #include "platform/Headless/Headless.h"

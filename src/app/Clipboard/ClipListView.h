@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Kit/SlimScrollView.h"
 #include "app/Look/MadeAnewAtTextSize.h"
-#include "app/Look/SlimScrollView.h"
 #include "core/Clipboard/Clip.h"
 
 #include <QHash>

@@ -9,7 +9,7 @@
 #include "app/Clipboard/NewFavoriteForm.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Look/Theme.h"
 #include "core/Clipboard/ColorFormat.h"
 #include "core/Clipboard/ColorText.h"

@@ -2,7 +2,7 @@
 
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Clipboard/ColorText.h"
 #include "core/Clipboard/PasteboardRules.h"
 #include "core/Log.h"

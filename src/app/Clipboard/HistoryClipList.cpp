@@ -2,7 +2,7 @@
 
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipTableRowView.h"
-#include "app/Look/ShownMinuteTick.h"
+#include "app/Kit/ShownMinuteTick.h"
 #include "core/Timers/Clock.h"
 
 #include <QResizeEvent>

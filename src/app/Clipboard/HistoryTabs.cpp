@@ -1,7 +1,7 @@
 #include "app/Clipboard/HistoryTabs.h"
 
 #include "app/Clipboard/HistoryTabButton.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 
 #include <algorithm>
 #include <cmath>

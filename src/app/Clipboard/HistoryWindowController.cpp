@@ -10,7 +10,7 @@
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Look/Theme.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Clipboard/ClipList.h"
 #include "core/Clipboard/ColorText.h"
 #include "core/Log.h"

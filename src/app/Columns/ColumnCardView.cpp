@@ -3,8 +3,8 @@
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/DropHighlightView.h"
 #include "app/Columns/Header/ColumnHeaderView.h"
-#include "app/Floating/StripGripView.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
+#include "app/Kit/StripGripView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 

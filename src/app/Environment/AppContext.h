@@ -8,6 +8,7 @@ namespace brindlet {
 
 class AppEvents;
 class AppShell;
+class ClipboardWriter;
 class Clock;
 class Dialogs;
 class Displays;
@@ -28,6 +29,7 @@ struct AppContext {
     Clock& clock;
     HotKeyService& hotKeys;
     FrontHandOff& handOff;
+    ClipboardWriter& clipboard;
     ServiceTrace& trace;
     AppEvents& events;
     AppShell& shell;

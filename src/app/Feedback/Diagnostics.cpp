@@ -1,7 +1,7 @@
 #include "app/Feedback/Diagnostics.h"
 
 #include "app/Environment/ServiceTrace.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "platform/Displays/Displays.h"
 
 #include <QFile>

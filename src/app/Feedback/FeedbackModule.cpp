@@ -7,7 +7,7 @@
 #include "app/Feedback/HangWatchdog.h"
 #include "app/Feedback/UpdateSource.h"
 #include "app/Feedback/Updates.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "core/Timers/MainClock.h"
 #include "platform/Dialogs/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Files/ConflictChoice.h"
-#include "app/Files/NameConflict.h"
+#include "app/FileOps/ConflictChoice.h"
+#include "app/FileOps/NameConflict.h"
 
 #include <QWidget>
 #include <functional>

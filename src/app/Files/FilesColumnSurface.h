@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Files/ConflictChoice.h"
+#include "app/FileOps/ConflictChoice.h"
+#include "app/FileOps/NameConflict.h"
 #include "app/Files/FilesPathSegment.h"
-#include "app/Files/NameConflict.h"
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 #include "core/Files/FilesViewMode.h"

@@ -5,10 +5,10 @@
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
-#include "app/Files/FilesSearchBar.h"
-#include "app/Files/FilesStateView.h"
-#include "app/Files/FilesStatusLine.h"
 #include "app/Files/PathBarView.h"
+#include "app/Kit/FilesSearchBar.h"
+#include "app/Kit/FilesStateView.h"
+#include "app/Kit/FilesStatusLine.h"
 #include "app/Look/Theme.h"
 #include "core/Timers/Clock.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/Columns/ColumnContent.h"
-#include "app/Files/ConflictAnswer.h"
+#include "app/FileOps/ConflictAnswer.h"
+#include "app/FileOps/FileWorker.h"
+#include "app/FileOps/FolderAccess.h"
+#include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
-#include "app/Files/FileWorker.h"
 #include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
-#include "app/Files/FolderAccess.h"
 #include "app/Files/FolderLister.h"
-#include "app/Files/FolderWatcher.h"
 #include "core/Files/DropRules.h"
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"

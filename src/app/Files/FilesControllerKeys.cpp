@@ -3,7 +3,7 @@
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/QuickLook.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Alert.h"

@@ -2,7 +2,7 @@
 
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Files/FileSorting.h"
 
 #include <QDir>

@@ -1,16 +1,16 @@
 #include "app/Files/FilesModule.h"
 
-#include "app/Clipboard/ClipboardMonitor.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/FileOps/FileWorker.h"
+#include "app/FileOps/FolderAccess.h"
+#include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
-#include "app/Files/FileWorker.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
-#include "app/Files/FolderAccess.h"
 #include "app/Files/FolderLister.h"
-#include "app/Files/FolderWatcher.h"
 #include "app/Files/ShelfServices.h"
 #include "app/Files/ThumbnailCache.h"
 #include "core/Panel/PanelHoldTracker.h"
@@ -61,22 +61,6 @@ FilesModule::FilesModule(const AppContext& context)
 }
 
 FilesModule::~FilesModule() = default;
-
-namespace {
-
-// File URLs as file managers offer and read them.
-Pasteboard::Contents fileContents(const QStringList& paths) {
-    QByteArray list;
-    QByteArray gnome = "copy";
-    for (const QString& path : paths) {
-        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
-        list += url + "\r\n";
-        gnome += '\n' + url;
-    }
-    return {{QStringLiteral("text/uri-list"), list}, {QStringLiteral("x-special/gnome-copied-files"), gnome}};
-}
-
-} // namespace
 
 FileDownloader& FilesModule::downloader() {
     if (!m_downloader) {
@@ -162,14 +146,9 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         if (PanelHoldTracker* holds = shell->panelHolds())
             shown ? holds->begin(PanelHolds::popover) : holds->end(PanelHolds::popover);
     };
-    services.copyFiles = [this](const QStringList& paths) {
-        if (m_clipboard)
-            m_clipboard->enqueueWrite(
-                [contents = fileContents(paths)](Pasteboard& pasteboard) { pasteboard.write(contents); });
-    };
-    services.pastedFiles = [this] {
-        return m_clipboard ? m_clipboard->filePaths() : QtFuture::makeReadyFuture(QStringList());
-    };
+    ClipboardWriter* clipboard = &context.clipboard;
+    services.copyFiles = [clipboard](const QStringList& paths) { clipboard->copyFiles(paths); };
+    services.pastedFiles = [clipboard] { return clipboard->pastedFiles(); };
     auto volumes = std::make_shared<LocalVolumeFacts>();
     services.volume = [volumes](const QString& path) { return volumes->device(path); };
     services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
@@ -180,7 +159,7 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     services.download = [this](const QUrl& url, const QString& folder) {
         return downloader().download(url, folder);
     };
-    services.clipboardHasFiles = [this] { return m_clipboard && m_clipboard->hasFiles(); };
+    services.clipboardHasFiles = [clipboard] { return clipboard->hasFiles(); };
     auto files = std::make_shared<FilesController>(std::move(services), std::move(thumbnails));
     FilesController* controller = files.get();
     FolderAccess* access = &files->access();

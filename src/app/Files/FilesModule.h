@@ -8,7 +8,6 @@
 namespace brindlet {
 
 class ApplicationIndexWatcher;
-class ClipboardMonitor;
 class Clock;
 class FileDownloader;
 class FileWorker;
@@ -35,7 +34,6 @@ public:
     // The files column while it is there.
     std::shared_ptr<FilesController> column() const { return m_column.lock(); }
     // Copy and Paste of files go through the clipboard history's monitor, made after this module.
-    void setClipboard(ClipboardMonitor* monitor) { m_clipboard = monitor; }
 
 private:
     ServiceTrace& m_trace;
@@ -49,7 +47,6 @@ private:
     std::unique_ptr<FileWorker> m_worker;
     std::weak_ptr<FilesController> m_column;
     std::unique_ptr<FileDownloader> m_downloader;
-    ClipboardMonitor* m_clipboard = nullptr;
 };
 
 } // namespace brindlet

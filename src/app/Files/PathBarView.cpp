@@ -1,6 +1,6 @@
 #include "app/Files/PathBarView.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 

@@ -1,7 +1,7 @@
 #include "app/Files/ThumbnailCache.h"
 #include "app/Files/PdfPages.h"
 #include "app/Look/Theme.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Files/FileChange.h"
+#include "app/FileOps/FileChange.h"
 
 #include <QList>
 #include <QString>

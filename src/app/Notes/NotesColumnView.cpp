@@ -1,7 +1,7 @@
 #include "app/Notes/NotesColumnView.h"
 
-#include "app/Files/FilesSearchBar.h"
-#include "app/Files/FilesStateView.h"
+#include "app/Kit/FilesSearchBar.h"
+#include "app/Kit/FilesStateView.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NewNoteBar.h"

@@ -1,5 +1,5 @@
 // The notes list: rows from the library's listing, kept in a cache, with the state view.
-#include "app/Files/FilesStateView.h"
+#include "app/Kit/FilesStateView.h"
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NewNoteBar.h"
 #include "app/Notes/NotesColumnView.h"

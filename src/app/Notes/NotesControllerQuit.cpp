@@ -4,8 +4,8 @@
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
-#include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
+#include "core/Await.h"
 #include "core/Continuation.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "app/Notes/NoteRecoveryStore.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 

@@ -1,5 +1,5 @@
 // Searching the shown folder's notes as the user types.
-#include "app/Files/FilesSearchBar.h"
+#include "app/Kit/FilesSearchBar.h"
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"

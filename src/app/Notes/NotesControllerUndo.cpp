@@ -2,7 +2,7 @@
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/OpenNote.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Continuation.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 #include "app/Notes/NoteFile.h"
 #include "app/Notes/NoteIndexer.h"
 #include "app/Notes/NoteRecoveryStore.h"

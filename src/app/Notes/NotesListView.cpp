@@ -1,8 +1,8 @@
 #include "app/Notes/NotesListView.h"
 
-#include "app/Look/BackToTop.h"
-#include "app/Look/FillView.h"
-#include "app/Look/ShownMinuteTick.h"
+#include "app/Kit/BackToTop.h"
+#include "app/Kit/FillView.h"
+#include "app/Kit/ShownMinuteTick.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NoteRowDelegate.h"
 #include "app/Notes/NotesListModel.h"

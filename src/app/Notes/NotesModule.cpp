@@ -1,10 +1,8 @@
 #include "app/Notes/NotesModule.h"
 
-#include "app/Clipboard/ClipboardModule.h"
-#include "app/Clipboard/ClipboardMonitor.h"
-#include "app/Clipboard/ClipboardService.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Notes/NotesController.h"
 #include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/PageManager.h"
@@ -13,19 +11,14 @@
 #include "app/Pages/PagesModule.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/HandOff/FrontHandOff.h"
-#include "platform/Pasteboard/Pasteboard.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace brindlet {
 
 NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
-                         ClipboardModule* clipboard, PagesModule* pages)
-    : m_context(context), m_clipboard(clipboard), m_pages(pages), m_trace(context.trace),
-      m_settings(context.settings), m_clock(context.clock), m_dialogs(context.dialogs),
-      m_testMode(context.options.testMode), m_dataFolder(context.dataRoot.path()),
-      m_language(std::move(language)) {
+                         PagesModule* pages)
+    : m_context(context), m_pages(pages), m_trace(context.trace), m_settings(context.settings),
+      m_clock(context.clock), m_dialogs(context.dialogs), m_testMode(context.options.testMode),
+      m_dataFolder(context.dataRoot.path()), m_language(std::move(language)) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -69,16 +62,8 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     services.dropEnded = [shell] { shell->dropEnded(); };
     services.dragOutBegan = [shell] { shell->dragOutBegan(); };
     services.dragOutEnded = [shell] { shell->dragOutEnded(); };
-    QPointer<ClipboardModule> clipboard = m_clipboard;
-    services.copyText = [clipboard](const QString& text) {
-        if (clipboard) {
-            clipboard->service().monitor().enqueueWrite([text](Pasteboard& pasteboard) {
-                pasteboard.write({{QStringLiteral("text/plain"), text.toUtf8()}});
-            });
-        } else if (QClipboard* system = QGuiApplication::clipboard()) {
-            system->setText(text);
-        }
-    };
+    ClipboardWriter* clipboard = &m_context.clipboard;
+    services.copyText = [clipboard](const QString& text) { clipboard->copyText(text); };
     if (m_pages) {
         QPointer<PagesModule> pages = m_pages;
         services.makeWebView = [pages]() -> std::unique_ptr<PageView> {

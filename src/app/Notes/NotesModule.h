@@ -9,7 +9,6 @@
 namespace brindlet {
 
 class AppLanguage;
-class ClipboardModule;
 class NotesController;
 class PagesModule;
 
@@ -22,7 +21,7 @@ public:
     // notes web apps use the page columns' web engine, sign-ins and app-link question.
     // `language` is the one installed at start.
     NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
-                ClipboardModule* clipboard = nullptr, PagesModule* pages = nullptr);
+                PagesModule* pages = nullptr);
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
 
@@ -31,7 +30,6 @@ public:
 
 private:
     AppContext m_context;
-    QPointer<ClipboardModule> m_clipboard;
     QPointer<PagesModule> m_pages;
     ServiceTrace& m_trace;
     SettingsStore& m_settings;

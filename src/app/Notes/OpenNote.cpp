@@ -1,8 +1,8 @@
 #include "app/Notes/OpenNote.h"
 
-#include "app/Files/FolderLease.h"
+#include "app/FileOps/FolderLease.h"
 #include "app/Notes/NotesLibrary.h"
-#include "app/System/Await.h"
+#include "core/Await.h"
 #include "core/Continuation.h"
 #include "core/Notes/NoteText.h"
 #include "core/Timers/Clock.h"

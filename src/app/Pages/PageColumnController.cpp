@@ -1,7 +1,7 @@
 #include "app/Pages/PageColumnController.h"
 
 #include "app/Environment/AppShell.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Pages/PageColumnView.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PageView.h"

@@ -1,6 +1,6 @@
+#include "app/Kit/SidebarButton.h"
 #include "app/Pages/PageForm.h"
 #include "app/Pages/PageManager.h"
-#include "app/Sidebar/SidebarButton.h"
 #include "core/Pages/PageRules.h"
 
 #include <QCheckBox>

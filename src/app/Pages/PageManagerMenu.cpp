@@ -1,5 +1,5 @@
 #include "app/Environment/AppShell.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Pages/PageManager.h"
 #include "core/Pages/PageRules.h"
 #include "core/Panel/PanelHoldTracker.h"

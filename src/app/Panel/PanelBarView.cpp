@@ -1,6 +1,6 @@
 #include "app/Panel/PanelBarView.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "core/Look/ThemePalette.h"
 
 namespace brindlet {

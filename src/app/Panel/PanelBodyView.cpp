@@ -1,7 +1,7 @@
 #include "app/Panel/PanelBodyView.h"
 
+#include "app/Kit/FillView.h"
 #include "app/Login/LoginBarView.h"
-#include "app/Look/FillView.h"
 #include "app/Look/Theme.h"
 #include "app/Panel/BottomBars.h"
 #include "app/Panel/PanelBarView.h"

@@ -1,6 +1,6 @@
 #include "app/Panel/PanelWindow.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "app/Look/WindowLevels.h"
 #include "app/Panel/PanelContentView.h"

@@ -1,6 +1,6 @@
 #include "app/Profiles/ProfileMenu.h"
 
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Profiles/ProfileHost.h"
 #include "app/Profiles/ProfileManager.h"
 #include "core/Profiles/Profiles.h"

@@ -1,7 +1,7 @@
 #include "app/Settings/FolderRows.h"
 
-#include "app/Look/TruncateOnOneLine.h"
-#include "app/Look/WrappingRow.h"
+#include "app/Kit/TruncateOnOneLine.h"
+#include "app/Kit/WrappingRow.h"
 #include "app/Settings/SettingLabel.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"

@@ -1,7 +1,7 @@
 #include "app/Settings/FolderTabList.h"
 
+#include "app/Kit/TruncateOnOneLine.h"
 #include "app/Look/Theme.h"
-#include "app/Look/TruncateOnOneLine.h"
 #include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsForm.h"

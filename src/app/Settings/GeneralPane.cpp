@@ -1,5 +1,6 @@
 #include "app/Settings/GeneralPane.h"
 
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ChoiceCardsRow.h"
@@ -12,7 +13,6 @@
 #include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsSlider.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "app/Settings/WashPicker.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/GeneralPaneRules.h"

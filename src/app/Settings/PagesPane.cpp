@@ -1,9 +1,9 @@
 #include "app/Settings/PagesPane.h"
 
+#include "app/Kit/TruncateOnOneLine.h"
 #include "app/Look/Motion.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
-#include "app/Look/TruncateOnOneLine.h"
 #include "app/Settings/AddRowButton.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/PageColumnsList.h"

@@ -1,8 +1,9 @@
 #include "app/Settings/ProfileRow.h"
 
+#include "app/Kit/SettingsSwitch.h"
+#include "app/Kit/TruncateOnOneLine.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
-#include "app/Look/TruncateOnOneLine.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Settings/GroupDivider.h"
 #include "app/Settings/PanelPicture.h"
@@ -13,7 +14,6 @@
 #include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsMenuButton.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Profiles/ProfileTexts.h"
 #include "core/Profiles/Profiles.h"

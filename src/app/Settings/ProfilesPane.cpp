@@ -1,5 +1,6 @@
 #include "app/Settings/ProfilesPane.h"
 
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "app/Profiles/ProfileManager.h"
@@ -10,7 +11,6 @@
 #include "app/Settings/SettingBinding.h"
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
 #include "app/Settings/ProfileRow.h"
 #include "app/Settings/ReorderableRows.h"
 #include "app/Settings/SettingsButton.h"

@@ -1,6 +1,6 @@
 #include "app/Settings/ReorderableRows.h"
 
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/GroupDivider.h"
 #include "core/Look/SettingsLook.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Settings/SettingsForm.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsSlider.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "core/Settings/SettingKey.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Settings/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "app/Sidebar/ProfileButton.h"
 
+#include "app/Kit/SidebarButton.h"
 #include "app/Look/Theme.h"
-#include "app/Sidebar/SidebarButton.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Profiles/Profile.h"
 #include "platform/Headless/Headless.h"

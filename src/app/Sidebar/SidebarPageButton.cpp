@@ -1,7 +1,7 @@
 #include "app/Sidebar/SidebarPageButton.h"
 
+#include "app/Kit/SymbolImageView.h"
 #include "app/Sidebar/SidebarView.h"
-#include "app/Sidebar/SymbolImageView.h"
 
 #include <QContextMenuEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sidebar/SidebarButton.h"
+#include "app/Kit/SidebarButton.h"
 
 #include <QPointer>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Look/ReorderDrag.h"
-#include "app/Sidebar/PressDrag.h"
+#include "app/Kit/PressDrag.h"
+#include "app/Kit/ReorderDrag.h"
 #include "core/Columns/ColumnID.h"
 #include "core/Settings/PanelStyle.h"
 

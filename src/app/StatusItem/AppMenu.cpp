@@ -1,6 +1,6 @@
 #include "app/StatusItem/AppMenu.h"
 
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "platform/Keys/ShortcutActions.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/System/TerminationSaveCoordinator.h"
 
-#include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
+#include "core/Await.h"
 #include "core/Log.h"
 #include "core/Timers/Clock.h"
 

@@ -9,7 +9,7 @@
 #include "app/Calendar/MonthTitleButton.h"
 #include "app/Calendar/MonthView.h"
 #include "app/Calendar/NowLineView.h"
-#include "app/Look/TruncateOnOneLine.h"
+#include "app/Kit/TruncateOnOneLine.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QFrame>

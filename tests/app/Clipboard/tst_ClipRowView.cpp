@@ -5,7 +5,7 @@
 #include "app/Clipboard/ClipListView.h"
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/RedactionBars.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Notes/NoteText.h"
 

@@ -9,7 +9,7 @@
 #include "app/Columns/LayoutHandleView.h"
 #include "app/Columns/PlaceholderContent.h"
 #include "app/Columns/PlaceholderView.h"
-#include "app/Floating/StripGripView.h"
+#include "app/Kit/StripGripView.h"
 #include "app/Panel/PanelBodyView.h"
 #include "core/Columns/FloatingColumn.h"
 #include "core/Columns/LayoutArrangements.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppClipboard.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
 #include "app/Environment/AppShell.h"
@@ -55,8 +56,8 @@ struct UpdatesFixture {
         : build(std::move(buildInfo)), dialogs(std::move(responses)) {}
 
     AppContext context() {
-        return AppContext{build, options, dataRoot, settings, displays, dialogs,
-                          clock, hotKeys, handOff,  trace,    events,   shell};
+        return AppContext{build,   options, dataRoot,  settings, displays, dialogs, clock,
+                          hotKeys, handOff, clipboard, trace,    events,   shell};
     }
 
     BuildInfo build;
@@ -68,6 +69,7 @@ struct UpdatesFixture {
     AlertLog dialogs;
     InMemoryHotKeyService hotKeys;
     InMemoryHandOff handOff;
+    AppClipboard clipboard;
     ServiceTrace trace;
     AppEvents events;
     RecordingShell shell;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "app/Files/FileChange.h"
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileChange.h"
+#include "app/FileOps/FileWorker.h"
 #include "platform/Files/FaultyFileSystem.h"
 #include "platform/Files/FaultyTrash.h"
 #include "platform/Files/SystemTrash.h"

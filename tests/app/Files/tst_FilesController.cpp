@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/ThumbnailCache.h"

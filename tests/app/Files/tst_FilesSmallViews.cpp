@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 #include "app/Files/ConflictPromptView.h"
-#include "app/Files/FilesSearchBar.h"
-#include "app/Files/FilesStateView.h"
-#include "app/Files/FilesStatusLine.h"
+#include "app/Kit/FilesSearchBar.h"
+#include "app/Kit/FilesStateView.h"
+#include "app/Kit/FilesStatusLine.h"
 
 #include <QCheckBox>
 #include <QLabel>

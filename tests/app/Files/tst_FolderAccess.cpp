@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "app/Files/FolderAccess.h"
+#include "app/FileOps/FolderAccess.h"
 
 #include <QDir>
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "app/Files/FolderWatcher.h"
+#include "app/FileOps/FolderWatcher.h"
 #include "platform/Files/InMemoryFolderEvents.h"
 #include "platform/Files/InotifyFolderEvents.h"
 

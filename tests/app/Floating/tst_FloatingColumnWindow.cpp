@@ -1,7 +1,7 @@
 #include "FloatingFixture.h"
 #include "TestRegistry.h"
 #include "app/Floating/ResizeGripView.h"
-#include "app/Floating/StripGripView.h"
+#include "app/Kit/StripGripView.h"
 
 #include <QEnterEvent>
 #include <QMenu>

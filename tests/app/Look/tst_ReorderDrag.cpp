@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPropertyAnimation>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "app/Look/BackToTopButton.h"
-#include "app/Look/SlimScrollView.h"
+#include "app/Kit/BackToTopButton.h"
+#include "app/Kit/SlimScrollView.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/Look/TruncateOnOneLine.h"
+#include "app/Kit/TruncateOnOneLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

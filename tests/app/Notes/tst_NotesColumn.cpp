@@ -1,8 +1,8 @@
 #include "NotesColumnFixture.h"
 #include "TestRegistry.h"
 
-#include "app/Files/FilesStateView.h"
-#include "app/Files/FilesStatusLine.h"
+#include "app/Kit/FilesStateView.h"
+#include "app/Kit/FilesStatusLine.h"
 #include "app/Notes/NewNoteBar.h"
 #include "app/Notes/NoteRecoveryStore.h"
 #include "app/Notes/SplitDividerView.h"

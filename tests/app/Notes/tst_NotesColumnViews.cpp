@@ -1,9 +1,9 @@
 #include "NotesColumnFixture.h"
 #include "TestRegistry.h"
 
-#include "app/Files/FilesStateView.h"
-#include "app/Look/BackToTop.h"
-#include "app/Look/BackToTopButton.h"
+#include "app/Kit/BackToTop.h"
+#include "app/Kit/BackToTopButton.h"
+#include "app/Kit/FilesStateView.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NoteListEntry.h"
 #include "app/Notes/NoteRowDelegate.h"

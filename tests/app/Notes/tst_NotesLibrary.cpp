@@ -1,7 +1,7 @@
 #include "NotesFixture.h"
 #include "TestRegistry.h"
 
-#include "app/Files/FolderAccess.h"
+#include "app/FileOps/FolderAccess.h"
 #include "app/Notes/WelcomeNote.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "PagesFixture.h"
 #include "TestRegistry.h"
 #include "app/Columns/ColumnCardView.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageColumnView.h"
 #include "core/Text/Shortcuts.h"

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/ChoiceCardsRow.h"
 #include "app/Settings/GeneralPane.h"
@@ -8,7 +9,6 @@
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsSlider.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "app/Settings/ShortcutsPaneModel.h"
 #include "app/Settings/WashPicker.h"

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/LookProvider.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
@@ -14,7 +15,6 @@
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsPaneList.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/BuildInfo.h"
 #include "core/Profiles/Profiles.h"

@@ -1,7 +1,8 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
+#include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ChoiceCardsRow.h"
@@ -19,7 +20,6 @@
 #include "app/Settings/SettingsSidebar.h"
 #include "app/Settings/SettingsSidebarRow.h"
 #include "app/Settings/SettingsSlider.h"
-#include "app/Settings/SettingsSwitch.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/BuildInfo.h"
 #include "core/Settings/Setting.h"

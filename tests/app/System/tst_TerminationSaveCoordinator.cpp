@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "app/System/Await.h"
 #include "app/System/QuitSaveErrors.h"
 #include "app/System/TerminationSaveCoordinator.h"
+#include "core/Await.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "Reach.h"
 #include "TestRegistry.h"
-#include "app/Files/FilesStatusLine.h"
+#include "app/Kit/FilesStatusLine.h"
 #include "app/Look/AppLook.h"
 #include "app/Look/LookProvider.h"
 #include "app/Look/Theme.h"

@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
-#include "app/Files/FilesSearchBar.h"
+#include "app/Kit/FilesSearchBar.h"
 #include "app/Menu/MainMenu.h"
 #include "app/Notes/Editor/FakePage.h"
 #include "app/Notes/Editor/NoteEditorView.h"

@@ -3,7 +3,7 @@
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/Header/HeaderButtonView.h"
 #include "app/Columns/Header/HeaderTabStrip.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"

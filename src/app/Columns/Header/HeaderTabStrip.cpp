@@ -1,7 +1,7 @@
 #include "app/Columns/Header/HeaderTabStrip.h"
 
 #include "app/Columns/Header/ColumnHeaderView.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Look/ThemePalette.h"

@@ -1,7 +1,7 @@
 #include "app/Notes/Editor/FormattingBar.h"
 
-#include "app/Look/ClosureMenuItem.h"
-#include "app/Look/FillView.h"
+#include "app/Kit/ClosureMenuItem.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Text/Shortcuts.h"

@@ -1,6 +1,6 @@
 #include "app/Notes/Editor/NoteEditor.h"
 
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Notes/Editor/LinkPopover.h"
 #include "core/Markdown/InlineMarkdown.h"
 #include "core/Markdown/MarkdownEditing.h"

@@ -1,6 +1,6 @@
 #include "app/Notes/Editor/NoteEditorView.h"
 
-#include "app/Files/FilesStatusLine.h"
+#include "app/Kit/FilesStatusLine.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/Editor/FormattingBar.h"
 #include "app/Web/WebEngine.h"

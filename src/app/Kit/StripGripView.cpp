@@ -1,4 +1,4 @@
-#include "app/Floating/StripGripView.h"
+#include "app/Kit/StripGripView.h"
 
 #include "app/Look/Theme.h"
 #include "platform/Headless/Headless.h"

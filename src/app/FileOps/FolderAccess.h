@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Files/FolderLease.h"
+#include "app/FileOps/FolderLease.h"
 #include "core/Files/FolderReference.h"
 
 #include <QFuture>

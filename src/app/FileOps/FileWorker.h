@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Files/ConflictAnswer.h"
-#include "app/Files/FileChange.h"
-#include "app/Files/FileOperationError.h"
-#include "app/Files/NameConflict.h"
+#include "app/FileOps/ConflictAnswer.h"
+#include "app/FileOps/FileChange.h"
+#include "app/FileOps/FileOperationError.h"
+#include "app/FileOps/NameConflict.h"
 #include "core/Files/TransferKind.h"
 #include "core/Storage/SerialWorker.h"
 #include "platform/Files/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "app/Sidebar/PressDrag.h"
+#include "app/Kit/PressDrag.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

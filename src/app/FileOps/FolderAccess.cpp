@@ -1,5 +1,5 @@
-#include "app/Files/FolderAccess.h"
-#include "app/System/Await.h"
+#include "app/FileOps/FolderAccess.h"
+#include "core/Await.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/Files/FilesSearchBar.h"
+#include "app/Kit/FilesSearchBar.h"
 
 #include "app/Look/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/Look/ShownMinuteTick.h"
+#include "app/Kit/ShownMinuteTick.h"
 
 #include <QEvent>
 #include <QWidget>

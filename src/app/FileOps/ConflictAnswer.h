@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Files/ConflictChoice.h"
+#include "app/FileOps/ConflictChoice.h"
 
 namespace brindlet {
 

@@ -1,4 +1,4 @@
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 
 #include "app/Look/Theme.h"
 

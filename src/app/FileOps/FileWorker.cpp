@@ -1,4 +1,4 @@
-#include "app/Files/FileWorker.h"
+#include "app/FileOps/FileWorker.h"
 
 #include "core/Files/DropRules.h"
 #include "core/Files/FileNames.h"

@@ -1,6 +1,6 @@
-#include "app/Look/BackToTop.h"
+#include "app/Kit/BackToTop.h"
 
-#include "app/Look/BackToTopButton.h"
+#include "app/Kit/BackToTopButton.h"
 #include "app/Look/TimingCurve.h"
 #include "platform/Headless/Headless.h"
 

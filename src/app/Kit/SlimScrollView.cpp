@@ -1,6 +1,6 @@
-#include "app/Look/SlimScrollView.h"
+#include "app/Kit/SlimScrollView.h"
 
-#include "app/Look/BackToTop.h"
+#include "app/Kit/BackToTop.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "app/Look/BackToTopButton.h"
+#include "app/Kit/BackToTopButton.h"
 
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"

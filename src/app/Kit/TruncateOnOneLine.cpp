@@ -1,4 +1,4 @@
-#include "app/Look/TruncateOnOneLine.h"
+#include "app/Kit/TruncateOnOneLine.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sidebar/PressDrag.h"
+#include "app/Kit/PressDrag.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
-#include "app/Files/FilesStateView.h"
+#include "app/Kit/FilesStateView.h"
 
 #include "app/Columns/Header/ColumnHeaderView.h"
-#include "app/Look/ClosureMenuItem.h"
+#include "app/Kit/ClosureMenuItem.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"

@@ -1,4 +1,4 @@
-#include "app/Settings/SettingsSwitch.h"
+#include "app/Kit/SettingsSwitch.h"
 
 #include "app/Look/Theme.h"
 #include "core/Look/SettingsLook.h"

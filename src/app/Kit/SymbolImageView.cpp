@@ -1,4 +1,4 @@
-#include "app/Sidebar/SymbolImageView.h"
+#include "app/Kit/SymbolImageView.h"
 
 #include "app/Look/Theme.h"
 

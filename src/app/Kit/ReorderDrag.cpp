@@ -1,4 +1,4 @@
-#include "app/Look/ReorderDrag.h"
+#include "app/Kit/ReorderDrag.h"
 
 #include "app/Look/Motion.h"
 #include "app/Look/TimingCurve.h"

@@ -1,4 +1,4 @@
-#include "app/Files/FileOperationError.h"
+#include "app/FileOps/FileOperationError.h"
 
 namespace brindlet {
 

@@ -1,6 +1,6 @@
-#include "app/Files/FilesStatusLine.h"
+#include "app/Kit/FilesStatusLine.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 

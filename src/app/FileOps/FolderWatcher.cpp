@@ -1,4 +1,4 @@
-#include "app/Files/FolderWatcher.h"
+#include "app/FileOps/FolderWatcher.h"
 #include "platform/Files/FolderEvents.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Look/WrappingRow.h"
+#include "app/Kit/WrappingRow.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "app/Sidebar/SidebarButton.h"
+#include "app/Kit/SidebarButton.h"
 
-#include "app/Look/FillView.h"
+#include "app/Kit/FillView.h"
+#include "app/Kit/SymbolImageView.h"
 #include "app/Look/Theme.h"
-#include "app/Sidebar/SymbolImageView.h"
 #include "core/Look/ThemePalette.h"
 #include "core/MainThread.h"
 
