@@ -24,10 +24,7 @@ NewNoteBar::NewNoteBar(QWidget* parent) : QWidget(parent) {
     QFont buttonFont = m_button->font();
     buttonFont.setPointSizeF(13 * scale);
     m_button->setFont(buttonFont);
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        if (onNew)
-            onNew();
-    });
+    connect(m_button, &QPushButton::clicked, this, &NewNoteBar::newNoteRequested);
     updateCount();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +15,6 @@ class NewNoteBar final : public QWidget {
 public:
     explicit NewNoteBar(QWidget* parent = nullptr);
 
-    std::function<void()> onNew;
-
     int count() const { return m_count; }
     void setCount(int count);
     QLabel* countLabel() const { return m_label; }
@@ -25,6 +22,9 @@ public:
 
     // round(34 × s): the bar's height.
     static int preferredHeight();
+
+signals:
+    void newNoteRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

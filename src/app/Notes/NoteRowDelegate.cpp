@@ -211,8 +211,7 @@ bool NoteRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         const NoteListEntry* entry = m_model.entry(index.row());
         if (entry && press->button() == Qt::LeftButton &&
             starRect(option.rect, Theme::textScale()).contains(press->position().toPoint())) {
-            if (onFavorite)
-                onFavorite(entry->name);
+            emit starClicked(entry->name);
             return true;
         }
     }

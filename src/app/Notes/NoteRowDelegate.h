@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QStyledItemDelegate>
-#include <functional>
 
 namespace brindlet {
 
@@ -27,8 +26,6 @@ public:
     static QString starTip(bool isFavorite);
 
     int previewLines = 2;
-    // The star of a row was clicked: the note's file name.
-    std::function<void(const QString&)> onFavorite;
     // While a favourite is dragged: its row is not drawn (its picture floats instead), a row
     // drawn for the picture has a card behind it, and rows sliding aside are drawn this far
     // from their place, by file name.
@@ -43,6 +40,10 @@ public:
                    const QModelIndex& index) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+signals:
+    // The star of a row was clicked: the note's file name.
+    void starClicked(const QString& name);
 
 private:
     const NotesListModel& m_model;

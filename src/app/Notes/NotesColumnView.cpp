@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -38,17 +37,11 @@ NotesColumnView::NotesColumnView(NoteEditorView* editorView, QWidget* parent)
     m_search->field()->setAccessibleName(placeholder);
     m_search->hide();
     setAcceptDrops(true);
-    QPointer<NotesColumnView> self(this);
-    m_divider->onDrag = [self](double x) {
-        if (!self)
-            return;
-        self->m_listWidth = clampedListWidth(x, self->width());
-        self->setNeedsLayout();
-    };
-    m_divider->onDragEnd = [self] {
-        if (self && self->onListWidthChange)
-            self->onListWidthChange(self->m_listWidth);
-    };
+    connect(m_divider, &SplitDividerView::dragged, this, [this](double x) {
+        m_listWidth = clampedListWidth(x, width());
+        setNeedsLayout();
+    });
+    connect(m_divider, &SplitDividerView::dragEnded, this, [this] { emit listWidthChanged(m_listWidth); });
 }
 
 NotesColumnView::Mode NotesColumnView::mode(int width) const {
@@ -143,15 +136,11 @@ void NotesColumnView::layoutNow() {
         list = rect();
         if (width() >= splitWidth && !(inputs.hasOpenNote && inputs.hasOpenNote()) && !m_firstOpenAsked) {
             m_firstOpenAsked = true;
-            QPointer<NotesColumnView> self(this);
             QMetaObject::invokeMethod(
                 this,
-                [self] {
-                    if (!self)
-                        return;
-                    self->m_firstOpenAsked = false;
-                    if (self->onOpenFirstBesideList)
-                        self->onOpenFirstBesideList();
+                [this] {
+                    m_firstOpenAsked = false;
+                    emit wideEnoughForNote();
                 },
                 Qt::QueuedConnection);
         }
@@ -185,8 +174,8 @@ void NotesColumnView::layoutNow() {
     } else {
         m_editor->setGeometry(rect());
     }
-    if (m_mode != old && onModeChange)
-        onModeChange();
+    if (m_mode != old)
+        emit modeChanged();
 }
 
 void NotesColumnView::showMissing(const QString& path, bool isTab) {

@@ -39,11 +39,6 @@ public:
     explicit NotesColumnView(NoteEditorView* editorView, QWidget* parent = nullptr);
 
     Inputs inputs;
-    std::function<void()> onModeChange;
-    // Once per divider drag, with the final width.
-    std::function<void(double)> onListWidthChange;
-    // The column became wide enough to show a note beside the list.
-    std::function<void()> onOpenFirstBesideList;
     // Note files dropped on the column outside the list and the editor's page.
     NoteFileDrops drops;
 
@@ -73,6 +68,13 @@ public:
     FilesStateView& stateView() const { return *m_state; }
     FilesSearchBar& searchBar() const { return *m_search; }
     NewNoteBar& newNoteBar() const { return *m_newNoteBar; }
+
+signals:
+    void modeChanged();
+    // Once per divider drag, with the final width.
+    void listWidthChanged(double width);
+    // The column became wide enough to show a note beside the list.
+    void wideEnoughForNote();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

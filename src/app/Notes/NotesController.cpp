@@ -60,7 +60,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
-    m_library->onChange = [this] { libraryChanged(); };
+    connect(m_library.get(), &NotesLibrary::changed, this, &NotesController::libraryChanged);
     observeSettings();
     editorView->setShowsFormattingBar(m_services.settings.value(Setting::notesFormattingBar()));
     editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
@@ -78,32 +78,24 @@ NotesController::NotesController(Services services, const QString& dataFolder,
 NotesController::~NotesController() {
     m_observations.clear();
     if (m_library)
-        m_library->onChange = nullptr;
+        m_library->disconnect(this);
     // The web page goes before the column that holds it.
     m_webArea.reset();
     if (!m_columnView)
         return;
     // Nothing of the view may call back into a controller that is going.
     NoteEditor& editor = this->editor();
-    editor.onChange = nullptr;
-    editor.onOpenLink = nullptr;
-    editor.onCopyLink = nullptr;
-    editor.onCopyText = nullptr;
-    editor.onCommand = nullptr;
+    editor.disconnect(this);
+    editor.takeCommand = nullptr;
     m_columnView->inputs = {};
-    m_columnView->onModeChange = nullptr;
-    m_columnView->onListWidthChange = nullptr;
-    m_columnView->onOpenFirstBesideList = nullptr;
+    m_columnView->disconnect(this);
     m_columnView->drops = {};
     listView().drops = {};
-    listView().onReorder = nullptr;
+    listView().disconnect(this);
     listView().mimeFor = nullptr;
-    listView().onDragOutBegan = nullptr;
-    listView().onDragOutEnded = nullptr;
     if (m_openNote) {
-        m_openNote->onSaved = nullptr;
-        m_openNote->onMessage = nullptr;
-        m_openNote->onReplacedFromDisk = nullptr;
+        m_openNote->disconnect(this);
+        m_openNote->showDiskVersion = nullptr;
         m_openNote->left(editorText());
     }
     delete m_columnView.data();
@@ -136,11 +128,10 @@ void NotesController::installViewCallbacks() {
     column.inputs.listBesideNote = [this] {
         return m_services.settings.value(Setting::notesListBesideNote());
     };
-    column.onModeChange = [this] { headerChanged(); };
-    column.onListWidthChange = [this](double width) {
-        m_services.settings.set(Setting::notesListWidth(), qint64(width));
-    };
-    column.onOpenFirstBesideList = [this] { openFirstBesideList(); };
+    connect(&column, &NotesColumnView::modeChanged, this, [this] { headerChanged(); });
+    connect(&column, &NotesColumnView::listWidthChanged, this,
+            [this](double width) { m_services.settings.set(Setting::notesListWidth(), qint64(width)); });
+    connect(&column, &NotesColumnView::wideEnoughForNote, this, &NotesController::openFirstBesideList);
     const NoteFileDrops drops{[this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
                                   return dragOperation(data, modifiers);
                               },
@@ -150,7 +141,7 @@ void NotesController::installViewCallbacks() {
                               [this] { dragEnded(); }};
     column.drops = drops;
     column.listView().drops = drops;
-    column.newNoteBar().onNew = [this] { newNote(QString()); };
+    connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, this, [this] { newNote(QString()); });
     FilesSearchBar& search = column.searchBar();
     search.onChange = [this](const QString& text) {
         m_searchText = text;
@@ -177,20 +168,21 @@ void NotesController::installViewCallbacks() {
             m_services.settings.set(Setting::notesLocation(), FolderLocation::standard());
     };
     NotesListView& list = column.listView();
-    list.onOpen = [this](const QString& name, bool focus) { open(name, focus); };
-    list.onKeySelection = [this](const QString& name) {
+    connect(&list, &NotesListView::openRequested, this, &NotesController::open);
+    connect(&list, &NotesListView::keySelected, this, [this](const QString& name) {
         if (m_columnView->mode() == NotesColumnView::Mode::split)
             open(name, false);
-    };
-    list.onFavorite = [this](const QString& name) { toggleFavorite(name); };
-    list.onDelete = [this](const QString& name) { confirmDelete(name); };
-    list.onUndo = [this] { undo(); };
-    list.onRedo = [this] { redo(); };
+    });
+    connect(&list, &NotesListView::starClicked, this, &NotesController::toggleFavorite);
+    connect(&list, &NotesListView::deleteRequested, this, &NotesController::confirmDelete);
+    connect(&list, &NotesListView::undoRequested, this, &NotesController::undo);
+    connect(&list, &NotesListView::redoRequested, this, &NotesController::redo);
     list.canUndo = [this] { return !m_undoStack.isEmpty() && m_busyCount == 0; };
     list.canRedo = [this] { return !m_redoStack.isEmpty() && m_busyCount == 0; };
     list.menuFor = [this](const QString& name) { return menu(name, true); };
     list.clock = &m_services.clock;
-    list.onReorder = [this](const QStringList& order) { m_library->orderFavorites(order); };
+    connect(&list, &NotesListView::favoritesReordered, this,
+            [this](const QStringList& order) { m_library->orderFavorites(order); });
     list.mimeFor = [this](const QString& name) -> std::unique_ptr<QMimeData> {
         const std::optional<QString> folder = m_library->folder();
         if (!folder)
@@ -200,15 +192,15 @@ void NotesController::installViewCallbacks() {
         data->setUrls({QUrl::fromLocalFile(*folder + QLatin1Char('/') + name)});
         return data;
     };
-    list.onDragOutBegan = [this] {
+    connect(&list, &NotesListView::dragOutBegan, this, [this] {
         if (m_services.dragOutBegan)
             m_services.dragOutBegan();
-    };
-    list.onDragOutEnded = [this] {
+    });
+    connect(&list, &NotesListView::dragOutEnded, this, [this] {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
-    };
-    list.onShortcut = [this](QKeyEvent* event) {
+    });
+    list.takeShortcut = [this](QKeyEvent* event) {
         const KeyPress press{true, event->key(), event->modifiers(), QString(), event->text()};
         const std::optional<KeyCombo> newKey = NoteCommands::key(NoteCommand::newNote);
         if (newKey && newKey->matches(press)) {

@@ -13,30 +13,21 @@ namespace brindlet {
 
 void NotesController::configureEditor() {
     NoteEditor& editor = this->editor();
-    QPointer<NotesController> self(this);
-    editor.onChange = [self] {
-        if (!self)
-            return;
-        if (!self->m_openNote)
-            self->adoptTypingAsNewNote();
-        if (self->m_openNote)
-            self->m_openNote->textDidChange();
-        if (self->m_showsSearchHighlights) {
-            self->m_showsSearchHighlights = false;
-            self->editor().highlight({});
+    connect(&editor, &NoteEditor::textChanged, this, [this] {
+        if (!m_openNote)
+            adoptTypingAsNewNote();
+        if (m_openNote)
+            m_openNote->textDidChange();
+        if (m_showsSearchHighlights) {
+            m_showsSearchHighlights = false;
+            this->editor().highlight({});
         }
-    };
-    editor.onOpenLink = [self](const QString& link) {
-        if (self)
-            self->openLink(link);
-    };
-    const auto copy = [self](const QString& text) {
-        if (self)
-            self->copyToPasteboard(text);
-    };
-    editor.onCopyLink = copy;
-    editor.onCopyText = copy;
-    editor.onCommand = [self](NoteCommand command) {
+    });
+    connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
+    connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);
+    connect(&editor, &NoteEditor::copyTextRequested, this, &NotesController::copyToPasteboard);
+    QPointer<NotesController> self(this);
+    editor.takeCommand = [self](NoteCommand command) {
         if (!self)
             return false;
         switch (command) {
@@ -58,33 +49,32 @@ void NotesController::attach(std::shared_ptr<OpenNote> note) {
     QPointer<NotesController> self(this);
     NoteEditor* editor = &this->editor();
     note->setCurrentText([self, editor] { return self ? editor->text() : QString(); });
-    note->onReplacedFromDisk = [self, editor](const QString& text, std::function<void(bool)> done) {
+    note->showDiskVersion = [self, editor](const QString& text, std::function<void(bool)> done) {
         if (self)
             editor->replaceFromDisk(text, std::move(done));
         else
             done(false);
     };
-    note->onMessage = [self](const QString& text, bool isError) {
-        if (self)
-            self->editorView().showStatus(text, isError);
-    };
+    connect(note.get(), &OpenNote::reported, this,
+            [this](const QString& text, bool isError) { editorView().showStatus(text, isError); });
     std::weak_ptr<OpenNote> weak = note;
-    note->onSaved = [self, weak] {
+    connect(note.get(), &OpenNote::saved, this, [this, weak] {
+        // Kept alive until this is done, whatever the steps below let go of.
         const std::shared_ptr<OpenNote> saved = weak.lock();
-        if (!self || !saved)
+        if (!saved)
             return;
         const std::optional<NoteFileContents> contents = saved->fileContents();
         if (saved->path() && contents)
-            self->m_written.insert(*saved->path(), {*contents, self->m_library->listingsBegun()});
-        if (saved != self->m_openNote)
+            m_written.insert(*saved->path(), {*contents, m_library->listingsBegun()});
+        if (saved != m_openNote)
             return;
         if (saved->path()) {
             const QString name = QFileInfo(*saved->path()).fileName();
-            if (self->m_services.settings.value(Setting::notesOpenNote()) != name)
-                self->m_services.settings.set(Setting::notesOpenNote(), name);
+            if (m_services.settings.value(Setting::notesOpenNote()) != name)
+                m_services.settings.set(Setting::notesOpenNote(), name);
         }
-        self->m_library->refresh();
-    };
+        m_library->refresh();
+    });
 }
 
 QString NotesController::editorText() const {

@@ -54,11 +54,9 @@ void NotesController::showWebTab(const QString& id) {
     if (!m_webArea)
         m_webArea = std::make_unique<NotesWebArea>(m_services.testMode, m_services.signIns, m_services.clock,
                                                    m_services.makeWebView);
+    connect(m_webArea.get(), &NotesWebArea::openElsewhereRequested, this, &NotesController::outside,
+            Qt::UniqueConnection);
     QPointer<NotesController> self(this);
-    m_webArea->onOpenElsewhere = [self](const QUrl& url) {
-        if (self)
-            self->outside(url);
-    };
     m_webArea->confirmOpening = [self](const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
         return self && self->confirmAppLink(target, page, mainFrame);
     };

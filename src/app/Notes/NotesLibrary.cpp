@@ -136,11 +136,6 @@ QString NotesLibrary::unavailableText() {
     return tr("The notes folder is not available.");
 }
 
-void NotesLibrary::changed() {
-    if (onChange)
-        onChange();
-}
-
 void NotesLibrary::setNotes(QList<NoteSummary> notes) {
     m_notes = std::move(notes);
     m_orderedCache.reset();
@@ -238,7 +233,7 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
     if (!path) {
         becomeMissing();
         m_isLoaded = true;
-        changed();
+        emit changed();
         promise->finish();
         return;
     }
@@ -332,7 +327,7 @@ void NotesLibrary::applyListing(int generation, int number, int revision, int wr
             m_takesNextFavorites = false;
         }
         m_isLoaded = true;
-        changed();
+        emit changed();
         promise->finish();
         return;
     }
@@ -346,7 +341,7 @@ void NotesLibrary::applyListing(int generation, int number, int revision, int wr
                    if (!stillThere) {
                        if (m_lookedUpAgain) {
                            becomeMissing();
-                           changed();
+                           emit changed();
                        } else {
                            m_lookedUpAgain = true;
                            QMetaObject::invokeMethod(
@@ -355,7 +350,7 @@ void NotesLibrary::applyListing(int generation, int number, int revision, int wr
                    }
                    if (!m_isLoaded) {
                        m_isLoaded = true;
-                       changed();
+                       emit changed();
                    }
                    promise->finish();
                });
@@ -509,7 +504,7 @@ QFuture<NotesLibrary::Creation> NotesLibrary::createFile(const QString& text, co
 void NotesLibrary::saveFavorites(const NoteFavorites& favorites) {
     setFavorites(favorites);
     ++m_favoritesRevision;
-    changed();
+    emit changed();
     if (!m_folder)
         return;
     const QString folder = *m_folder;

@@ -77,9 +77,6 @@ public:
     const QString& shownFolderID() const { return m_shownFolderID; }
     int generation() const { return m_generation; }
 
-    // The one listener, told of every change.
-    std::function<void()> onChange;
-
     WantedFolder wantedFolder() const;
     bool needsLoading() const;
     QString missingPath() const;
@@ -111,8 +108,11 @@ public:
 
     static QString unavailableText();
 
-private:
+signals:
+    // Every change of the folder, its listing or its favourites.
     void changed();
+
+private:
     void setNotes(QList<NoteSummary> notes);
     void setFavorites(NoteFavorites favorites);
     void resolved(int generation, const WantedFolder& wanted, std::optional<QString> path,

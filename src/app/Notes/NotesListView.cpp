@@ -50,10 +50,7 @@ NotesListView::NotesListView(QWidget* parent)
     m_backToTop->setOn(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    m_delegate->onFavorite = [this](const QString& name) {
-        if (onFavorite)
-            onFavorite(name);
-    };
+    connect(m_delegate, &NoteRowDelegate::starClicked, this, &NotesListView::starClicked);
 }
 
 NotesListView::~NotesListView() {
@@ -201,8 +198,7 @@ void NotesListView::mousePressEvent(QMouseEvent* event) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         m_applyingSelection = false;
         setFocus(Qt::MouseFocusReason);
-        if (onOpen)
-            onOpen(name, false);
+        emit openRequested(name, false);
         return;
     }
     if (event->button() == Qt::RightButton)
@@ -250,14 +246,14 @@ void NotesListView::keyPressEvent(QKeyEvent* event) {
     const std::optional<QString> selected = selectedRowName();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (mods == Qt::NoModifier || mods == Qt::KeypadModifier)) {
-        if (selected && onOpen)
-            onOpen(*selected, true);
+        if (selected)
+            emit openRequested(*selected, true);
         return;
     }
     if ((event->key() == Qt::Key_Delete && mods == Qt::NoModifier) ||
         (event->key() == Qt::Key_Backspace && mods == Qt::ControlModifier)) {
-        if (selected && onDelete)
-            onDelete(*selected);
+        if (selected)
+            emit deleteRequested(*selected);
         return;
     }
     // Windows without the Edit menu's keys still undo from the list.
@@ -270,7 +266,7 @@ void NotesListView::keyPressEvent(QKeyEvent* event) {
         redo();
         return;
     }
-    if (onShortcut && onShortcut(event))
+    if (takeShortcut && takeShortcut(event))
         return;
     m_keyMoving = true;
     QListView::keyPressEvent(event);
@@ -286,13 +282,11 @@ bool NotesListView::validateCommand(const QByteArray& slot) const {
 }
 
 void NotesListView::undo() {
-    if (onUndo)
-        onUndo();
+    emit undoRequested();
 }
 
 void NotesListView::redo() {
-    if (onRedo)
-        onRedo();
+    emit redoRequested();
 }
 
 void NotesListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -300,8 +294,8 @@ void NotesListView::currentChanged(const QModelIndex& current, const QModelIndex
     if (m_applyingSelection || !m_keyMoving || !current.isValid())
         return;
     const NoteListEntry* entry = m_model->entry(current.row());
-    if (entry && onKeySelection)
-        onKeySelection(entry->name);
+    if (entry)
+        emit keySelected(entry->name);
 }
 
 void NotesListView::contextMenuEvent(QContextMenuEvent* event) {

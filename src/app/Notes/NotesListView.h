@@ -28,7 +28,7 @@ class NotesListModel;
 // line under their group. A press opens a note at once; keys open, delete and undo. Favourites
 // are put in order by dragging them (a click opens one when released); pulling a row out of the
 // list drags the note out as a file. Knows nothing of notes beyond its rows: it reports through
-// its closures. Object name "notes.list"; its viewport is "notes.table".
+// its signals. Object name "notes.list"; its viewport is "notes.table".
 class NotesListView final : public QListView {
     Q_OBJECT
 
@@ -78,18 +78,11 @@ public:
     // Rows are still sliding out of the dragged favourite's way.
     bool isSliding() const;
 
-    std::function<void(const QString& name, bool focusEditor)> onOpen;
-    // The selection moved by a key to another note.
-    std::function<void(const QString& name)> onKeySelection;
-    std::function<void(const QString& name)> onFavorite;
-    std::function<void(const QString& name)> onDelete;
-    std::function<void()> onUndo;
-    std::function<void()> onRedo;
     // Whether there is a change of note files to undo or redo now.
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
     // The list's own keys for note commands (new note, plain Markdown); true when taken.
-    std::function<bool(QKeyEvent*)> onShortcut;
+    std::function<bool(QKeyEvent*)> takeShortcut;
     std::function<std::unique_ptr<QMenu>(const QString& name)> menuFor;
     // Note files dropped anywhere on the list, whatever row is under the pointer.
     NoteFileDrops drops;
@@ -103,13 +96,8 @@ public:
     // so dates relative to today can follow the day.
     void keepDatesCurrent(Clock& clock, std::function<void()> check);
     bool keepsDatesCurrent() const;
-    // The favourites in their new order, after one was dropped in another slot.
-    std::function<void(const QStringList& order)> onReorder;
     // What a note dragged out carries; nothing starts no drag.
     std::function<std::unique_ptr<QMimeData>(const QString& name)> mimeFor;
-    // A drag of a note out of the list began, and ended (dropped, cancelled or refused).
-    std::function<void()> onDragOutBegan;
-    std::function<void()> onDragOutEnded;
 
     // Edit › Undo and Redo only while there is a change to undo or redo.
     Q_INVOKABLE bool validateCommand(const QByteArray& slot) const;
@@ -120,8 +108,21 @@ public slots:
     void redo();
 
 signals:
+    void openRequested(const QString& name, bool focusEditor);
+    // The selection moved by a key to another note.
+    void keySelected(const QString& name);
+    // The star of a row was clicked.
+    void starClicked(const QString& name);
+    void deleteRequested(const QString& name);
+    void undoRequested();
+    void redoRequested();
+    // The favourites in their new order, after one was dropped in another slot.
+    void favoritesReordered(const QStringList& order);
     // A row was pulled out of the list: a drag of its note begins (none in headless runs).
     void draggedOut(const QString& name);
+    // A drag of a note out of the list began, and ended (dropped, cancelled or refused).
+    void dragOutBegan();
+    void dragOutEnded();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

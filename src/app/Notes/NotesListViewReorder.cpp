@@ -142,8 +142,7 @@ void NotesListView::release() {
         selectionModel()->setCurrentIndex(m_model->index(m_model->row(name)),
                                           QItemSelectionModel::ClearAndSelect);
         m_applyingSelection = false;
-        if (onOpen)
-            onOpen(name, false);
+        emit openRequested(name, false);
         return;
     }
     track(false);
@@ -288,14 +287,14 @@ void NotesListView::land(QLabel* picture, int index, bool saving, bool animated)
     } else {
         finishLanding();
     }
-    if (saving && onReorder) {
+    if (saving) {
         QStringList order;
         for (const NoteListEntry& entry : m_model->entries()) {
             if (!entry.isFavorite)
                 break;
             order.append(entry.name);
         }
-        onReorder(order);
+        emit favoritesReordered(order);
     }
 }
 
@@ -329,13 +328,11 @@ void NotesListView::dragOut(const QString& name) {
     drag->setMimeData(data.release());
     drag->setPixmap(rowPicture(row, false));
     drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - visualRect(m_model->index(row)).topLeft());
-    if (onDragOutBegan)
-        onDragOutBegan();
+    emit dragOutBegan();
     // Moves within the application, copies elsewhere (the target picks among both). exec()
     // returns however the drag ends: dropped, refused, cancelled or Escape.
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    if (onDragOutEnded)
-        onDragOutEnded();
+    emit dragOutEnded();
 }
 
 } // namespace brindlet

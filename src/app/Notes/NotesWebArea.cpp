@@ -102,14 +102,14 @@ bool NotesWebArea::decideNavigation(PageView& view, const NavigationRequest& req
     case NotesWebRules::Navigation::cancel:
         return false;
     case NotesWebRules::Navigation::openElsewhere:
-        openElsewhere(target);
+        emit openElsewhereRequested(target);
         return false;
     case NotesWebRules::Navigation::confirm: {
         const QUrl current = view.url();
         if (confirmOpening &&
             confirmOpening(target, current.isEmpty() ? std::nullopt : std::optional(current),
                            request.isMainFrame))
-            openElsewhere(target);
+            emit openElsewhereRequested(target);
         return false;
     }
     }
@@ -129,7 +129,7 @@ bool NotesWebArea::windowRequested(PageView& view, const std::optional<QUrl>& ta
         view.load(*target);
         break;
     case NotesWebRules::NewWindow::openElsewhere:
-        openElsewhere(*target);
+        emit openElsewhereRequested(*target);
         break;
     }
     return false;
@@ -154,11 +154,6 @@ ServerSignIns::Answer NotesWebArea::signInRequested(PageView& view,
     if (!m_signIns)
         return {ServerSignIns::Answer::Kind::withoutSignIn, std::nullopt};
     return m_signIns->answer(challenge, view);
-}
-
-void NotesWebArea::openElsewhere(const QUrl& url) {
-    if (onOpenElsewhere)
-        onOpenElsewhere(url);
 }
 
 void NotesWebArea::crashed() {

@@ -32,8 +32,6 @@ public:
     NotesWebArea(bool isTestCopy, ServerSignIns* signIns, const Clock& clock, ViewMaker makeView);
     ~NotesWebArea() override;
 
-    // Opens an address outside the panel.
-    std::function<void(const QUrl&)> onOpenElsewhere;
     // Whether a link to another app (target, the page's address, from the main frame) may open.
     std::function<bool(const QUrl&, const std::optional<QUrl>&, bool)> confirmOpening;
 
@@ -61,11 +59,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // An address to open outside the panel.
+    void openElsewhereRequested(const QUrl& url);
+
 private:
     void showMessage(const QString& text);
     void crashed();
     void layOut();
-    void openElsewhere(const QUrl& url);
     bool userActed(const PageView& view) const;
 
     const bool m_isTestCopy;

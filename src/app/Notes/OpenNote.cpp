@@ -106,8 +106,8 @@ void OpenNote::textDidChange() {
         if (m_isDiscarded)
             return;
         continueOn(checkpoint(), this, [this](const MaybePath& written) {
-            if (!written && onMessage)
-                onMessage(written.error().description(), true);
+            if (!written)
+                emit reported(written.error().description(), true);
         });
     });
     m_savePending = true;
@@ -160,8 +160,8 @@ void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
         return;
     }
     continueOn(checkpoint(text), this, [this, text, done](const MaybePath& written) {
-        if (!written && onMessage)
-            onMessage(written.error().description(), true);
+        if (!written)
+            emit reported(written.error().description(), true);
         if (m_isDiscarded)
             return done();
         saveText(text, done);
@@ -172,8 +172,7 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
     const auto finished = [this, text, done] {
         continueOn(m_recovery.remove(m_recoveryID, text), this,
                    [this, done](const std::optional<NoteFileError>&) {
-                       if (onSaved)
-                           onSaved();
+                       emit saved();
                        done();
                    });
     };
@@ -182,30 +181,30 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
         const NoteEncoding encoding = m_encoding;
         const LineBreaks breaks = m_lineBreaks;
         const QString base = m_savedText;
-        continueOn(QtConcurrent::run([text, path, encoding, breaks, base] {
-                       return NoteFile::save(text, path, encoding, breaks, base);
-                   }),
-                   this,
-                   [this, text, done, finished](const std::expected<NoteFile::Saved, NoteFileError>& saved) {
-                       if (!saved) {
-                           failed(saved.error());
-                           return done();
-                       }
-                       m_savedText = text;
-                       m_lineBreaks = saved->lineBreaks;
-                       m_encoding = saved->encoding;
-                       m_diskModified = saved->modified;
-                       m_diskSize = saved->size;
-                       m_saveFailure.reset();
-                       m_retryDelay = firstRetryDelay;
-                       if (saved->conflictCopy && onMessage)
-                           //: Notes: the note’s file changed in another app or on another computer; its other
-                           //: version was kept as a note with this name
-                           onMessage(tr("This note was also changed elsewhere. That version is kept as “%1”.")
-                                         .arg(*saved->conflictCopy),
-                                     false);
-                       finished();
-                   });
+        continueOn(
+            QtConcurrent::run([text, path, encoding, breaks, base] {
+                return NoteFile::save(text, path, encoding, breaks, base);
+            }),
+            this, [this, text, done, finished](const std::expected<NoteFile::Saved, NoteFileError>& saved) {
+                if (!saved) {
+                    failed(saved.error());
+                    return done();
+                }
+                m_savedText = text;
+                m_lineBreaks = saved->lineBreaks;
+                m_encoding = saved->encoding;
+                m_diskModified = saved->modified;
+                m_diskSize = saved->size;
+                m_saveFailure.reset();
+                m_retryDelay = firstRetryDelay;
+                if (saved->conflictCopy)
+                    //: Notes: the note’s file changed in another app or on another computer; its other
+                    //: version was kept as a note with this name
+                    emit reported(tr("This note was also changed elsewhere. That version is kept as “%1”.")
+                                      .arg(*saved->conflictCopy),
+                                  false);
+                finished();
+            });
         return;
     }
     if (isBlank(text))
@@ -229,8 +228,7 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
 
 void OpenNote::failed(const NoteFileError& error) {
     m_saveFailure = error.description();
-    if (onMessage)
-        onMessage(*m_saveFailure, true);
+    emit reported(*m_saveFailure, true);
     // A full disk may get room again with no further edit to set off a save.
     if (m_savePending || m_isDiscarded)
         return;
@@ -305,7 +303,7 @@ void OpenNote::discard() {
     m_settleTimer.stop();
     m_recovery.invalidate(m_recoveryID);
     m_currentText = [] { return QString(); };
-    onReplacedFromDisk = nullptr;
+    showDiskVersion = nullptr;
 }
 
 void OpenNote::moved(const QString& path) {
@@ -318,7 +316,7 @@ void OpenNote::left(const QString& text) {
     m_isLeft = true;
     const QString fixed = withLineFeeds(text);
     m_currentText = [fixed] { return fixed; };
-    onReplacedFromDisk = nullptr;
+    showDiskVersion = nullptr;
 }
 
 QFuture<void> OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
@@ -327,9 +325,8 @@ QFuture<void> OpenNote::fileChangedOnDisk(const NoteSummary& summary) {
     if (m_savePending || m_isLeft || m_isDiscarded)
         return readyVoid();
     if (summary.size > NoteFile::largestRead) {
-        if (onMessage)
-            //: Notes: a note (its file name) is too large for the editor
-            onMessage(tr("“%1” is too large to open here").arg(summary.fileName()), true);
+        //: Notes: a note (its file name) is too large for the editor
+        emit reported(tr("“%1” is too large to open here").arg(summary.fileName()), true);
         return readyVoid();
     }
     return lookAtDisk(summary.path, false);
@@ -379,10 +376,10 @@ void OpenNote::diskVersionRead(const QString& path, const NoteFileContents& read
 }
 
 void OpenNote::takeDiskVersion(const NoteFileContents& contents) {
-    if (!onReplacedFromDisk)
+    if (!showDiskVersion)
         return keepDiskVersion(contents);
     m_isReplacing = true;
-    onReplacedFromDisk(contents.text, [self = QPointer<OpenNote>(this), contents](bool taken) {
+    showDiskVersion(contents.text, [self = QPointer<OpenNote>(this), contents](bool taken) {
         if (self)
             self->replaceAnswered(contents, taken);
     });

@@ -64,9 +64,7 @@ public:
     QString currentText() const;
 
     // Asks the editor to show a newer version from disk; it answers whether it took it.
-    std::function<void(const QString& text, std::function<void(bool taken)> answer)> onReplacedFromDisk;
-    std::function<void(const QString& message, bool isError)> onMessage;
-    std::function<void()> onSaved;
+    std::function<void(const QString& text, std::function<void(bool taken)> answer)> showDiskVersion;
 
     // Set by the column while it renames or moves the note's file: saves asked for meanwhile wait
     // and then write under the new name.
@@ -88,6 +86,11 @@ public:
 
     std::optional<NoteFileContents> fileContents() const;
     bool hasUnsavedText() const;
+
+signals:
+    // A message for the editor's status line.
+    void reported(const QString& message, bool isError);
+    void saved();
 
 private:
     void enqueueSave(bool heldWhileMoving);

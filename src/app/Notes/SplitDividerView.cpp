@@ -31,18 +31,16 @@ void SplitDividerView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SplitDividerView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging && onDrag)
-        onDrag(parentX(event));
+    if (m_dragging)
+        emit dragged(parentX(event));
 }
 
 void SplitDividerView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
     m_dragging = false;
-    if (onDrag)
-        onDrag(parentX(event));
-    if (onDragEnd)
-        onDragEnd();
+    emit dragged(parentX(event));
+    emit dragEnded();
 }
 
 } // namespace brindlet

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace brindlet {
 
@@ -13,10 +12,11 @@ class SplitDividerView final : public QWidget {
 public:
     explicit SplitDividerView(QWidget* parent = nullptr);
 
+signals:
     // Every move of a drag: the pointer's x in the parent's coordinates.
-    std::function<void(double x)> onDrag;
+    void dragged(double x);
     // Once, when the button is released.
-    std::function<void()> onDragEnd;
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,10 +17,7 @@ MarkdownWebView::MarkdownWebView(NoteEditor& editor, QWidget* parent)
     //: Screen reader: the note being edited
     setAccessibleName(tr("Note"));
     setMouseTracking(true);
-    editor.onPointerShape = [view = QPointer<MarkdownWebView>(this)](const QString& name) {
-        if (view)
-            view->showPointer(name);
-    };
+    connect(&editor, &NoteEditor::pointerShapeNamed, this, &MarkdownWebView::showPointer);
     watch(this);
 }
 

@@ -60,7 +60,8 @@ private slots:
         FormattingBar bar;
         bar.resize(400, 32);
         QList<NoteCommand> chosen;
-        bar.onCommand = [&](NoteCommand command) { chosen.append(command); };
+        connect(&bar, &FormattingBar::commandChosen, &bar,
+                [&](NoteCommand command) { chosen.append(command); });
         bar.button(NoteCommand::bold)->click();
         QCOMPARE(chosen, QList<NoteCommand>{NoteCommand::bold});
         QVERIFY(!bar.button(NoteCommand::bold)->isChecked());

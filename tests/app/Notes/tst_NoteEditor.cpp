@@ -498,7 +498,8 @@ private slots:
     void linksReachOnlyTheHost() {
         Rig rig;
         QStringList opened;
-        rig.editor->onOpenLink = [&](const QString& url) { opened.append(url); };
+        connect(rig.editor.get(), &NoteEditor::openLinkRequested, this,
+                [&](const QString& url) { opened.append(url); });
         rig.page->post(
             {{QStringLiteral("type"), QStringLiteral("openURL")}, {QStringLiteral("url"), QString()}});
         rig.page->post({{QStringLiteral("type"), QStringLiteral("openURL")}, {QStringLiteral("url"), 4}});

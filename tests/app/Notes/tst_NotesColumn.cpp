@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPromise>
 #include <QScrollBar>
 #include <QTimeZone>
@@ -31,6 +32,21 @@ namespace {
 
 QString statusText(NotesColumn& column) {
     return column.controller->editorView().statusLine().label()->text();
+}
+
+// Drags the divider with the button and lets go with the pointer at `x` in the column.
+void dragDivider(SplitDividerView& divider, double x) {
+    const QPointF start(3, 10);
+    const QPointF end(x - divider.x(), 10);
+    QMouseEvent press(QEvent::MouseButtonPress, start, divider.mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&divider, &press);
+    QMouseEvent move(QEvent::MouseMove, end, divider.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&divider, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, divider.mapToGlobal(end), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&divider, &release);
 }
 
 } // namespace
@@ -88,10 +104,9 @@ private slots:
         column.startShown(800);
         QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
         QCOMPARE(column.view().mode(), NotesColumnView::Mode::split);
-        column.view().divider().onDrag(300.7);
-        column.view().divider().onDragEnd();
+        dragDivider(column.view().divider(), 300.7);
         QCOMPARE(column.settings.value(Setting::notesListWidth()), qint64(300));
-        column.view().divider().onDrag(50);
+        dragDivider(column.view().divider(), 50);
         column.view().layoutNow();
         QCOMPARE(column.list().width(), 170);
     }

@@ -41,13 +41,12 @@ private slots:
         NoteEditorView* editor = new NoteEditorView(clock, [](NoteEditor&) { return new FakePage; });
         NotesColumnView view(editor);
         view.inputs = {[] { return true; }, [=] { return listAlone; }, [=] { return besideNote; }};
-        int changes = 0;
-        view.onModeChange = [&] { ++changes; };
+        QSignalSpy changes(&view, &NotesColumnView::modeChanged);
         view.resize(width, 400);
         view.layoutNow();
         QCOMPARE(int(view.mode()), mode);
         view.layoutNow();
-        QCOMPARE(changes, mode == int(NotesColumnView::Mode::list) ? 0 : 1);
+        QCOMPARE(changes.count(), mode == int(NotesColumnView::Mode::list) ? 0 : 1);
         QCOMPARE(view.listView().isHidden(), mode == int(NotesColumnView::Mode::editor));
         QCOMPARE(view.divider().isHidden(), mode != int(NotesColumnView::Mode::split));
     }

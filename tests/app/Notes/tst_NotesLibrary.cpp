@@ -4,6 +4,7 @@
 #include "app/FileOps/FolderAccess.h"
 #include "app/Notes/WelcomeNote.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 #include <cmath>
@@ -59,12 +60,11 @@ private slots:
             QVERIFY(setModified(fixture.note(name), QString(name) == "New.md" ? same.addSecs(60) : same));
         }
         QVERIFY(fixture.write(".brindlet-notes.json", R"({"favorites":["Fav.md","Gone.md"]})"));
-        int changes = 0;
-        fixture.library->onChange = [&changes] { ++changes; };
+        QSignalSpy changes(fixture.library.get(), &NotesLibrary::changed);
         QVERIFY(await(fixture.library->load()));
         QVERIFY(fixture.library->isLoaded());
         QVERIFY(!fixture.library->needsLoading());
-        QCOMPARE(changes, 1);
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(namesOf(fixture.library->ordered().favorites), QStringList({"Fav.md"}));
         QCOMPARE(namesOf(fixture.library->ordered().others),
                  QStringList({"New.md", "Note 2.md", "Note 10.md", "note 11.md"}));

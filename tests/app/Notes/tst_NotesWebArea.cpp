@@ -29,7 +29,8 @@ struct Area {
     bool confirms = false;
 
     Area() {
-        area.onOpenElsewhere = [this](const QUrl& url) { opened.append(url.toString()); };
+        QObject::connect(&area, &NotesWebArea::openElsewhereRequested, &area,
+                         [this](const QUrl& url) { opened.append(url.toString()); });
         area.confirmOpening = [this](const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
             confirmed.append(target.toString() + u' ' + page.value_or(QUrl()).toString() + u' ' +
                              (mainFrame ? QStringLiteral("main") : QStringLiteral("frame")));

@@ -96,7 +96,8 @@ private slots:
         QVERIFY(column.view().grab().save(artifactsPath(QStringLiteral("notes-web.png"))));
 
         // A link the page hands out is recorded, and the panel steps aside.
-        column.controller->webArea()->onOpenElsewhere(QUrl(QStringLiteral("mailto:a@example.com")));
+        emit column.controller->webArea()->openElsewhereRequested(
+            QUrl(QStringLiteral("mailto:a@example.com")));
         QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("mailto:a@example.com")});
 
         column.controller->selectTab(QStringLiteral("notes"));

@@ -20,10 +20,10 @@ struct Editor {
 
     void attach(OpenNote& note) {
         note.setCurrentText([this] { return text; });
-        note.onSaved = [this] { ++saves; };
-        note.onMessage = [this](const QString& message, bool isError) {
+        QObject::connect(&note, &OpenNote::saved, &note, [this] { ++saves; });
+        QObject::connect(&note, &OpenNote::reported, &note, [this](const QString& message, bool isError) {
             (isError ? errors : messages).append(message);
-        };
+        });
     }
 };
 
@@ -214,7 +214,7 @@ private slots:
         Editor editor;
         editor.attach(*note);
         editor.text = "mine";
-        note->onReplacedFromDisk = [&editor](const QString&, std::function<void(bool)> answer) {
+        note->showDiskVersion = [&editor](const QString&, std::function<void(bool)> answer) {
             editor.text = "mine, edited";
             answer(false);
         };
@@ -232,7 +232,7 @@ private slots:
         editor.attach(*note);
         editor.text = "mine";
         QString shown;
-        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+        note->showDiskVersion = [&](const QString& text, std::function<void(bool)> answer) {
             shown = text;
             editor.text = text;
             answer(true);
@@ -254,7 +254,7 @@ private slots:
         editor.text = "mine";
         QStringList shown;
         QList<std::function<void(bool)>> answers;
-        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+        note->showDiskVersion = [&](const QString& text, std::function<void(bool)> answer) {
             shown.append(text);
             answers.append(std::move(answer));
         };
@@ -291,7 +291,7 @@ private slots:
         editor.attach(*note);
         editor.text = "Hello";
         QStringList shown;
-        note->onReplacedFromDisk = [&](const QString& text, std::function<void(bool)> answer) {
+        note->showDiskVersion = [&](const QString& text, std::function<void(bool)> answer) {
             shown.append(text);
             editor.text = text;
             answer(true);
@@ -362,7 +362,7 @@ private slots:
         auto note = open("a.md", "older");
         Editor editor;
         editor.attach(*note);
-        note->onReplacedFromDisk = [&editor](const QString& text, std::function<void(bool)> answer) {
+        note->showDiskVersion = [&editor](const QString& text, std::function<void(bool)> answer) {
             editor.text = text;
             answer(true);
         };

@@ -68,7 +68,8 @@ private slots:
         {
             NotesWebArea area(false, nullptr, clock,
                               [&] { return views.make(QStringLiteral("notes"), std::nullopt); });
-            area.onOpenElsewhere = [&](const QUrl& url) { handedOut.append(url.toString()); };
+            QObject::connect(&area, &NotesWebArea::openElsewhereRequested, &area,
+                             [&](const QUrl& url) { handedOut.append(url.toString()); });
             area.container()->resize(400, 400);
             area.container()->show();
             QVERIFY(QTest::qWaitForWindowExposed(area.container()));

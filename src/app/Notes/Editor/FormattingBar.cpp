@@ -203,8 +203,7 @@ void FormattingBar::clicked(NoteCommand command) {
 }
 
 void FormattingBar::choose(NoteCommand command) {
-    if (onCommand)
-        onCommand(command);
+    emit commandChosen(command);
 }
 
 QMenu* FormattingBar::paragraphMenu() {

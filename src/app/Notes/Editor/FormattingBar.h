@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class QMenu;
 class QToolButton;
@@ -29,7 +28,8 @@ public:
     QMenu* paragraphMenu();
     QMenu* overflowMenu();
 
-    std::function<void(NoteCommand)> onCommand;
+signals:
+    void commandChosen(NoteCommand command);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -90,8 +90,7 @@ void LinkPopover::hideEvent(QHideEvent* event) {
     // Closed by a click elsewhere: no answer.
     if (m_answer)
         finish(std::nullopt);
-    if (onClose)
-        onClose();
+    emit closed();
 }
 
 bool LinkPopover::parenthesesPair(const QString& text) {

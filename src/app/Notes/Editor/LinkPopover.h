@@ -24,12 +24,14 @@ public:
     void finish(std::optional<QString> value);
 
     QLineEdit* field() const { return m_field; }
-    std::function<void()> onClose;
 
     // The address to store for typed text; empty removes a link.
     static QString address(const QString& typed);
     // The clipboard's web address, or the empty text.
     static QString clipboardAddress();
+
+signals:
+    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -231,15 +231,14 @@ void NoteEditor::received(const QJsonValue& value) {
         return;
     }
     if (type == QLatin1String("copyCode")) {
-        if (onCopyText)
-            onCopyText(body.value(QLatin1String("text")).toString());
+        emit copyTextRequested(body.value(QLatin1String("text")).toString());
         return;
     }
     if (type == QLatin1String("openURL")) {
         // Only the host's link rules open anything; the page never does.
         const QJsonValue url = body.value(QLatin1String("url"));
-        if (url.isString() && !url.toString().isEmpty() && onOpenLink)
-            onOpenLink(url.toString());
+        if (url.isString() && !url.toString().isEmpty())
+            emit openLinkRequested(url.toString());
         return;
     }
     static const QStringList ofDocument{QStringLiteral("changed"),   QStringLiteral("selection"),
@@ -254,7 +253,7 @@ void NoteEditor::received(const QJsonValue& value) {
     } else if (type == QLatin1String("selection")) {
         setSelection(body.value(QLatin1String("selection")));
         m_selectionMovedByTyping = false;
-        selectionChanged();
+        selectionMoved();
     } else if (type == QLatin1String("toggled")) {
         const auto lineFrom = intOf(body.value(QLatin1String("lineFrom")));
         if (lineFrom && boolOf(body.value(QLatin1String("checked"))) == true && moveTickedDown)
@@ -313,8 +312,7 @@ void NoteEditor::load(const QString& text, bool plain, std::optional<TextRange> 
     m_cachedDocument.reset();
     m_editedTable.reset();
     m_selectionMovedByTyping = false;
-    if (onSelectionChange)
-        onSelectionChange();
+    emit selectionChanged();
     const QJsonObject options{{QStringLiteral("doc"), doc},
                               {QStringLiteral("styled"), !plain},
                               {QStringLiteral("selection"), rangeJson(m_selection)}};
@@ -358,8 +356,7 @@ void NoteEditor::replaceFromDisk(const QString& text, std::function<void(bool)> 
         self->m_cachedDocument.reset();
         self->m_editedTable.reset();
         self->m_selectionMovedByTyping = false;
-        if (self->onSelectionChange)
-            self->onSelectionChange();
+        emit self->selectionChanged();
         qCInfo(Log::app()) << "Note editor took the note's text from disk";
         done(true);
     };
@@ -391,10 +388,9 @@ void NoteEditor::changed(const QJsonObject& body) {
     m_canRedo = boolOf(body.value(QLatin1String("canRedo"))).value_or(false);
     setSelection(body.value(QLatin1String("selection")));
     noteTableEdit();
-    if (onChange)
-        onChange();
+    emit textChanged();
     m_selectionMovedByTyping = true;
-    selectionChanged();
+    selectionMoved();
 }
 
 void NoteEditor::receivedChanges(const QJsonArray& changes, int version, std::optional<qsizetype> length) {
@@ -454,10 +450,9 @@ void NoteEditor::setSelection(const QJsonValue& value) {
     m_selection = {std::min(a, h), std::abs(h - a)};
 }
 
-void NoteEditor::selectionChanged() {
+void NoteEditor::selectionMoved() {
     leaveEditedTable();
-    if (onSelectionChange)
-        onSelectionChange();
+    emit selectionChanged();
 }
 
 void NoteEditor::resynchronize() {
@@ -472,8 +467,7 @@ void NoteEditor::resynchronize() {
         self->m_version = int(intOf(snapshot.value(QLatin1String("version"))).value_or(self->m_version));
         self->m_cachedDocument.reset();
         self->setSelection(snapshot.value(QLatin1String("selection")));
-        if (self->onChange)
-            self->onChange();
+        emit self->textChanged();
     });
 }
 
@@ -612,8 +606,7 @@ void NoteEditor::pointerMoved(std::optional<QPointF> point) {
         call(QStringLiteral("return brin.pointer(x, y)"),
              {{QStringLiteral("x"), latest->x()}, {QStringLiteral("y"), latest->y()}},
              [this](const QJsonValue& answer) {
-                 if (onPointerShape)
-                     onPointerShape(answer.isString() ? answer.toString() : QString());
+                 emit pointerShapeNamed(answer.isString() ? answer.toString() : QString());
              });
     });
 }
@@ -622,8 +615,7 @@ void NoteEditor::escape() {
     call(QStringLiteral("return brin.escape()"), {}, [this](const QJsonValue& answer) {
         if (answer.isBool() && answer.toBool())
             return;
-        if (onCancel)
-            onCancel();
+        emit cancelled();
     });
 }
 

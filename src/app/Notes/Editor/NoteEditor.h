@@ -143,22 +143,26 @@ public:
     const MarkdownDocument& document();
 
     bool moveTickedDown = true;
-    std::function<void()> onChange;
-    std::function<void()> onSelectionChange;
-    std::function<void(const QString&)> onOpenLink;
-    std::function<void(const QString&)> onCopyLink;
-    std::function<void(const QString&)> onCopyText;
-    std::function<bool(NoteCommand)> onCommand;
+    // A command the editor leaves to its owner first (new note, plain Markdown); true when taken.
+    std::function<bool(NoteCommand)> takeCommand;
     // Sounds the desktop's beep; tests count it.
     std::function<void()> beep;
     // The accent colour as "#rrggbb"; the desktop's palette unless set.
     std::function<QString()> accent;
     // Whether the application is in its dark look; read from its palette unless set.
     std::function<bool()> dark;
+
+signals:
+    void textChanged();
+    void selectionChanged();
+    void openLinkRequested(const QString& url);
+    void copyLinkRequested(const QString& url);
+    // The text of a code block, from its copy button.
+    void copyTextRequested(const QString& text);
     // The page names the pointer shape for the point last asked about.
-    std::function<void(const QString&)> onPointerShape;
+    void pointerShapeNamed(const QString& name);
     // Escape the page did not use goes on to the window.
-    std::function<void()> onCancel;
+    void cancelled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,7 +173,7 @@ private:
     void changed(const QJsonObject& body);
     void receivedChanges(const QJsonArray& changes, int version, std::optional<qsizetype> length);
     void setSelection(const QJsonValue& value);
-    void selectionChanged();
+    void selectionMoved();
     void resynchronize();
     void reshow();
     void pageEnded();

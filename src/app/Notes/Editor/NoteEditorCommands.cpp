@@ -34,7 +34,7 @@ NoteEditor::windowed(const std::function<std::optional<TextEdit>(const QString&,
 bool NoteEditor::perform(NoteCommand command) {
     if (m_inputLocks > 0)
         return true;
-    if (onCommand && onCommand(command))
+    if (takeCommand && takeCommand(command))
         return true;
     using Op = std::function<std::optional<TextEdit>(const QString&, TextRange)>;
     const auto send = [this](Op op) {

@@ -42,12 +42,12 @@ void NoteEditor::askLink(TextRange range) {
     auto* popover = new LinkPopover(address, existing.has_value(), view);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     m_linkPopover = popover;
+    connect(popover, &LinkPopover::closed, this, [this, popover] {
+        if (m_linkPopover == popover)
+            m_linkPopover = nullptr;
+    });
     QPointer<NoteEditor> self(this);
     QPointer<LinkPopover> weakPopover(popover);
-    popover->onClose = [self, weakPopover] {
-        if (self && weakPopover && self->m_linkPopover == weakPopover)
-            self->m_linkPopover = nullptr;
-    };
     const TextRange target = existing ? existing->span.range : range;
     const QString was = m_text.mid(target.location, target.length);
     call(QStringLiteral("return brin.rect(from, to)"),
@@ -112,15 +112,15 @@ void NoteEditor::adjustContextMenu(QMenu& menu) {
         items.append(new ClosureMenuItem(
             tr("Open Link"),
             [self, url] {
-                if (self && self->onOpenLink)
-                    self->onOpenLink(url);
+                if (self)
+                    emit self->openLinkRequested(url);
             },
             &menu));
         items.append(new ClosureMenuItem(
             tr("Copy Link"),
             [self, url] {
-                if (self && self->onCopyLink)
-                    self->onCopyLink(url);
+                if (self)
+                    emit self->copyLinkRequested(url);
             },
             &menu));
         if (target.location >= 0) {

@@ -31,23 +31,18 @@ NoteEditorView::NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWi
         if (self)
             self->showStatus(QString(), false);
     };
-    m_bar->onCommand = [self](NoteCommand command) {
-        if (!self)
-            return;
-        self->m_editor->focus();
-        self->m_editor->perform(command);
-    };
-    m_editor->onSelectionChange = [self] {
-        if (self)
-            self->selectionChanged();
-    };
+    connect(m_bar, &FormattingBar::commandChosen, this, [this](NoteCommand command) {
+        m_editor->focus();
+        m_editor->perform(command);
+    });
+    connect(m_editor, &NoteEditor::selectionChanged, this, &NoteEditorView::selectionChanged);
     // Escape the page did not use goes on to whatever holds the view (the panel closes, say).
-    m_editor->onCancel = [self] {
-        if (!self || !self->parentWidget())
+    connect(m_editor, &NoteEditor::cancelled, this, [this] {
+        if (!parentWidget())
             return;
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(self->parentWidget(), &escape);
-    };
+        QCoreApplication::sendEvent(parentWidget(), &escape);
+    });
 }
 
 NoteEditorView::~NoteEditorView() = default;
