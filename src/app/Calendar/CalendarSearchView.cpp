@@ -40,15 +40,15 @@ CalendarSearchView::CalendarSearchView(QWidget* parent)
     field->setPlaceholderText(tr("Search events"));
     field->setAccessibleName(tr("Search events"));
     field->setObjectName(QStringLiteral("calendar.search"));
-    m_bar->onChange = [this](const QString& text) {
+    connect(m_bar, &FilesSearchBar::textChanged, this, [this](const QString& text) {
         if (m_controller)
             m_controller->searchTextChanged(text);
-    };
-    m_bar->onEnd = [this] {
+    });
+    connect(m_bar, &FilesSearchBar::ended, this, [this] {
         if (m_controller)
             m_controller->exitSearch();
-    };
-    m_bar->onCommand = [this](FilesSearchBar::Command command) {
+    });
+    m_bar->takeCommand = [this](FilesSearchBar::Command command) {
         using Command = FilesSearchBar::Command;
         switch (command) {
         case Command::moveDown:

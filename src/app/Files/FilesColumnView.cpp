@@ -48,14 +48,14 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     setFocusProxy(m_iconView);
 
     m_pathBar->onNavigate = [this](const QString& folder) { emit navigateRequested(folder); };
-    m_searchBar->onChange = [this](const QString& text) { emit searchChanged(text); };
-    m_searchBar->onEnd = [this] {
+    connect(m_searchBar, &FilesSearchBar::textChanged, this, &FilesColumnView::searchChanged);
+    connect(m_searchBar, &FilesSearchBar::ended, this, [this] {
         emit searchEnded();
         focusItemView();
-    };
-    m_stateView->onLocate = [this] { emit locateRequested(); };
-    m_stateView->onRemove = [this] { emit removeRequested(); };
-    m_statusLine->onDismiss = [this] { hideStatus(); };
+    });
+    connect(m_stateView, &FilesStateView::locateRequested, this, &FilesColumnView::locateRequested);
+    connect(m_stateView, &FilesStateView::removeRequested, this, &FilesColumnView::removeRequested);
+    connect(m_statusLine, &FilesStatusLine::dismissRequested, this, &FilesColumnView::hideStatus);
     connect(m_iconView, &FilesIconView::selectionChangedByUser, this,
             &FilesColumnView::selectionChangedByUser);
     connect(m_listView, &FilesListView::selectionChangedByUser, this,

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <cmath>
 
 namespace brindlet {
@@ -53,10 +54,7 @@ FilesSearchBar::FilesSearchBar(QWidget* parent) : QWidget(parent), m_field(new Q
     m_field->setObjectName(QStringLiteral("files.search"));
     m_field->setAccessibleName(tr("Search files"));
     m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (onChange)
-            onChange(text);
-    });
+    connect(m_field, &QLineEdit::textChanged, this, &FilesSearchBar::textChanged);
 }
 
 int FilesSearchBar::preferredHeight() {
@@ -64,14 +62,14 @@ int FilesSearchBar::preferredHeight() {
 }
 
 bool FilesSearchBar::doCommand(Command command) {
-    if (command != Command::cancel && onCommand && onCommand(command))
+    if (command != Command::cancel && takeCommand && takeCommand(command))
         return true;
     switch (command) {
     case Command::cancel:
         if (!m_field->text().isEmpty())
             m_field->clear(); // reports the empty text through textChanged
-        else if (onEnd)
-            onEnd();
+        else
+            emit ended();
         return true;
     case Command::insertNewline:
     case Command::moveDown:
@@ -83,8 +81,8 @@ bool FilesSearchBar::doCommand(Command command) {
 }
 
 void FilesSearchBar::moveOut() {
-    if (onMoveOut) {
-        onMoveOut();
+    if (isSignalConnected(QMetaMethod::fromSignal(&FilesSearchBar::movedOut))) {
+        emit movedOut();
         return;
     }
     if (!window())

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace brindlet {
 
 // A search field in a bar of its own. Knows nothing of what is searched: it reports through its
-// closures, so that any column can use it. Object name of the field "files.search".
+// signals, so that any column can use it. Object name of the field "files.search".
 class FilesSearchBar : public QWidget {
     Q_OBJECT
 
@@ -27,13 +27,8 @@ public:
 
     explicit FilesSearchBar(QWidget* parent = nullptr);
 
-    std::function<void(const QString&)> onChange;
-    // Escape on an empty field.
-    std::function<void()> onEnd;
-    // Return or Down in the field.
-    std::function<void()> onMoveOut;
     // First look at every command but Escape; true when handled.
-    std::function<bool(Command)> onCommand;
+    std::function<bool(Command)> takeCommand;
 
     QLineEdit* field() const { return m_field; }
 
@@ -42,6 +37,13 @@ public:
 
     // round(32 × s): the height owners give the bar.
     static int preferredHeight();
+
+signals:
+    void textChanged(const QString& text);
+    // Escape on an empty field.
+    void ended();
+    // Return or Down in the field. Unconnected, the focus goes to the owner's item view.
+    void movedOut();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -81,14 +81,8 @@ FilesStateView::FilesStateView(QWidget* parent)
     for (QPushButton* button : {m_locate, m_remove})
         button->setFont(scaledFont(button->font(), 11, QFont::Normal));
     m_more->setObjectName(QStringLiteral("files.state.more"));
-    connect(m_locate, &QPushButton::clicked, this, [this] {
-        if (onLocate)
-            onLocate();
-    });
-    connect(m_remove, &QPushButton::clicked, this, [this] {
-        if (onRemove)
-            onRemove();
-    });
+    connect(m_locate, &QPushButton::clicked, this, &FilesStateView::locateRequested);
+    connect(m_remove, &QPushButton::clicked, this, &FilesStateView::removeRequested);
     connect(m_more, &QToolButton::clicked, this, &FilesStateView::showMoreMenu);
     m_locate->hide();
     m_remove->hide();
@@ -242,15 +236,15 @@ std::unique_ptr<QMenu> FilesStateView::moreMenu() {
     menu->addAction(new ClosureMenuItem(
         m_locate->text(),
         [self] {
-            if (self && self->onLocate)
-                self->onLocate();
+            if (self)
+                emit self->locateRequested();
         },
         menu.get()));
     menu->addAction(new ClosureMenuItem(
         m_remove->text(),
         [self] {
-            if (self && self->onRemove)
-                self->onRemove();
+            if (self)
+                emit self->removeRequested();
         },
         menu.get()));
     return menu;

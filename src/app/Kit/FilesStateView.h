@@ -36,9 +36,6 @@ public:
 
     explicit FilesStateView(QWidget* parent = nullptr);
 
-    std::function<void()> onLocate;
-    std::function<void()> onRemove;
-
     void showEmpty(const QString& message, bool noMatches);
     void showMissing(const QString& path, const QString& removeTitle);
 
@@ -63,6 +60,10 @@ public:
 
     // The menu of both choices, as the ⋯ button opens it. Caller owns it.
     std::unique_ptr<QMenu> moreMenu();
+
+signals:
+    void locateRequested();
+    void removeRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

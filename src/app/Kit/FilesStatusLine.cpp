@@ -5,6 +5,7 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -119,8 +120,8 @@ void FilesStatusLine::resizeEvent(QResizeEvent* event) {
 }
 
 void FilesStatusLine::mousePressEvent(QMouseEvent* event) {
-    if (m_isError && onDismiss) {
-        onDismiss();
+    if (m_isError && isSignalConnected(QMetaMethod::fromSignal(&FilesStatusLine::dismissRequested))) {
+        emit dismissRequested();
         event->accept();
         return;
     }

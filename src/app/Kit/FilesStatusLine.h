@@ -9,15 +9,13 @@ namespace brindlet {
 
 class FillView;
 
-// A floating card with a status text and, while busy, a spinner. A click on an error calls
-// onDismiss. Knows nothing of files; the label's object name is "files.status".
+// A floating card with a status text and, while busy, a spinner. A click on an error asks for it
+// to go (dismissRequested). Knows nothing of files; the label's object name is "files.status".
 class FilesStatusLine : public QWidget {
     Q_OBJECT
 
 public:
     explicit FilesStatusLine(QWidget* parent = nullptr);
-
-    std::function<void()> onDismiss;
 
     void configure(const QString& text, bool isError, bool busy);
     // The height the line needs at a width: 24 to 54.
@@ -27,6 +25,9 @@ public:
     bool isBusy() const { return m_busy; }
     QLabel* label() const { return m_label; }
     QWidget* spinner() const;
+
+signals:
+    void dismissRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -143,30 +143,30 @@ void NotesController::installViewCallbacks() {
     column.listView().drops = drops;
     connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, this, [this] { newNote(QString()); });
     FilesSearchBar& search = column.searchBar();
-    search.onChange = [this](const QString& text) {
+    connect(&search, &FilesSearchBar::textChanged, this, [this](const QString& text) {
         m_searchText = text;
         rebuildList();
         highlightSearch();
-    };
-    search.onEnd = [this] {
+    });
+    connect(&search, &FilesSearchBar::ended, this, [this] {
         exitSearch();
         listView().setFocus();
-    };
-    search.onMoveOut = [this] {
+    });
+    connect(&search, &FilesSearchBar::movedOut, this, [this] {
         NotesListView& list = listView();
         list.setFocus();
         if (!list.selectionModel()->hasSelection() && !list.entries().isEmpty())
             list.selectionModel()->setCurrentIndex(list.model()->index(0, 0),
                                                    QItemSelectionModel::ClearAndSelect);
-    };
-    column.stateView().onLocate = [this] { locateFolder(); };
-    column.stateView().onRemove = [this] {
+    });
+    connect(&column.stateView(), &FilesStateView::locateRequested, this, [this] { locateFolder(); });
+    connect(&column.stateView(), &FilesStateView::removeRequested, this, [this] {
         const QString id = m_library->shownFolderID();
         if (id != notesTabID)
             removeFolderTab(id);
         else
             m_services.settings.set(Setting::notesLocation(), FolderLocation::standard());
-    };
+    });
     NotesListView& list = column.listView();
     connect(&list, &NotesListView::openRequested, this, &NotesController::open);
     connect(&list, &NotesListView::keySelected, this, [this](const QString& name) {

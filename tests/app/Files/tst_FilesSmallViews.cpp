@@ -96,8 +96,8 @@ private slots:
         FilesSearchBar bar;
         QStringList changes;
         int ends = 0;
-        bar.onChange = [&](const QString& text) { changes << text; };
-        bar.onEnd = [&] { ++ends; };
+        QObject::connect(&bar, &FilesSearchBar::textChanged, [&](const QString& text) { changes << text; });
+        QObject::connect(&bar, &FilesSearchBar::ended, [&] { ++ends; });
         bar.show();
         bar.field()->setFocus();
         QTest::keyClicks(bar.field(), QStringLiteral("ab"));
@@ -129,11 +129,11 @@ private slots:
         QList<int> offered;
         int movedOut = 0;
         bool handle = true;
-        bar.onCommand = [&](FilesSearchBar::Command c) {
+        bar.takeCommand = [&](FilesSearchBar::Command c) {
             offered << int(c);
             return handle;
         };
-        bar.onMoveOut = [&] { ++movedOut; };
+        QObject::connect(&bar, &FilesSearchBar::movedOut, [&] { ++movedOut; });
         bar.show();
         QTest::keyClick(bar.field(), Qt::Key(key));
         QCOMPARE(offered, QList<int>{command});
@@ -206,8 +206,8 @@ private slots:
         FilesStateView view;
         int located = 0;
         int removed = 0;
-        view.onLocate = [&] { ++located; };
-        view.onRemove = [&] { ++removed; };
+        QObject::connect(&view, &FilesStateView::locateRequested, [&] { ++located; });
+        QObject::connect(&view, &FilesStateView::removeRequested, [&] { ++removed; });
         view.resize(300, 400);
         view.show();
         view.showMissing(QStringLiteral("/nowhere/Projects"), QStringLiteral("Remove Tab"));
@@ -270,7 +270,7 @@ private slots:
     void onlyAnErrorDismisses() {
         FilesStatusLine line;
         int dismissed = 0;
-        line.onDismiss = [&] { ++dismissed; };
+        QObject::connect(&line, &FilesStatusLine::dismissRequested, [&] { ++dismissed; });
         line.resize(300, 30);
         line.show();
         line.configure(QStringLiteral("Moving…"), false, true);

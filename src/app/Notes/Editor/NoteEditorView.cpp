@@ -26,11 +26,7 @@ NoteEditorView::NoteEditorView(Clock& clock, NoteEditor::PageMaker makePage, QWi
     m_status = new FilesStatusLine(this);
     m_status->hide();
     m_status->label()->setObjectName(QStringLiteral("notes.status"));
-    QPointer<NoteEditorView> self(this);
-    m_status->onDismiss = [self] {
-        if (self)
-            self->showStatus(QString(), false);
-    };
+    connect(m_status, &FilesStatusLine::dismissRequested, this, [this] { showStatus(QString(), false); });
     connect(m_bar, &FormattingBar::commandChosen, this, [this](NoteCommand command) {
         m_editor->focus();
         m_editor->perform(command);
