@@ -1753,9 +1753,9 @@ private slots:
         site.requests.clear();
         other.requests.clear();
         AppProcess again(home.path());
-        const auto printLog = qScopeGuard([&again] {
+        const auto printLog = qScopeGuard([&again, &site] {
             if (QTest::currentTestFailed())
-                qWarning().noquote() << again.errors();
+                qWarning().noquote() << again.errors() << "\nThe site saw:" << site.requests;
         });
         channel = openPanel(again);
         QVERIFY2(channel, qPrintable(again.errors()));

@@ -1,11 +1,13 @@
 #include "web/Web/WebStores.h"
 
+#include "core/Log.h"
 #include "core/Pages/PageRules.h"
 #include "platform/Web/WebStoreFolders.h"
 #include "web/Web/CookieIdentifiers.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
@@ -39,6 +41,17 @@ const QString clearOriginScript = QStringLiteral(R"(<script>
 
 constexpr int originTimeout = 5000; // ms
 
+// A cookie set and removed again as a store closes; no site's, never listed.
+const QString markerHost = QStringLiteral("cookies-settled.brindlet.invalid");
+constexpr int settleTimeout = 2000; // ms, for each step
+
+bool isMarker(const QNetworkCookie& cookie) {
+    QString host = cookie.domain();
+    while (host.startsWith(u'.'))
+        host.remove(0, 1);
+    return host == markerHost;
+}
+
 } // namespace
 
 WebStores::WebStores(QString dataFolder, QString cacheBase, QObject* parent)
@@ -47,8 +60,49 @@ WebStores::WebStores(QString dataFolder, QString cacheBase, QObject* parent)
 WebStores::~WebStores() {
     // Views let go with deleteLater() must be gone before their profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& name : m_open.keys())
+    for (const QString& name : m_open.keys()) {
+        settleCookies(name);
         close(name);
+    }
+}
+
+void WebStores::settleCookies(const QString& name) {
+    QWebEngineProfile* const profile = m_open.value(name).profile;
+    if (!profile)
+        return;
+    // The engine reports cookie changes some time after they happen, in their order: a cookie a
+    // page got just before the quit reaches the disk but could miss the list, and a later sign-out
+    // would leave it. Once a marker set now is reported, every earlier change has been.
+    QWebEngineCookieStore* cookies = profile->cookieStore();
+    QNetworkCookie marker(QByteArrayLiteral("settled"), QByteArrayLiteral("1"));
+    marker.setDomain(markerHost);
+    marker.setPath(QStringLiteral("/"));
+    QUrl origin;
+    origin.setScheme(QStringLiteral("http"));
+    origin.setHost(markerHost);
+    origin.setPath(QStringLiteral("/"));
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto reported = [&](auto signal, const std::function<void()>& change) {
+        const QMetaObject::Connection seen =
+            connect(cookies, signal, &loop, [&loop](const QNetworkCookie& cookie) {
+                if (isMarker(cookie))
+                    loop.quit();
+            });
+        change();
+        timeout.start(settleTimeout);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        disconnect(seen);
+        return timeout.isActive();
+    };
+    if (!reported(&QWebEngineCookieStore::cookieAdded, [&] { cookies->setCookie(marker, origin); })) {
+        qCWarning(Log::storage, "The engine did not report its cookies before the store closed");
+        return;
+    }
+    // Removed again, so the store does not keep it.
+    reported(&QWebEngineCookieStore::cookieRemoved, [&] { cookies->deleteCookie(marker, origin); });
 }
 
 QString WebStores::storageName(const std::optional<QUuid>& store) {
@@ -87,13 +141,13 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     entry.cookies = std::make_shared<CookieIdentifiers>(storagePath(store));
     QWebEngineCookieStore* cookies = profile->cookieStore();
     connect(cookies, &QWebEngineCookieStore::cookieAdded, this, [this, name](const QNetworkCookie& cookie) {
-        if (!m_open.contains(name))
+        if (!m_open.contains(name) || isMarker(cookie))
             return;
         m_open[name].cookies->added(cookie);
         saveCookiesSoon(name);
     });
     connect(cookies, &QWebEngineCookieStore::cookieRemoved, this, [this, name](const QNetworkCookie& cookie) {
-        if (!m_open.contains(name))
+        if (!m_open.contains(name) || isMarker(cookie))
             return;
         m_open[name].cookies->removed(cookie);
         saveCookiesSoon(name);
@@ -111,10 +165,12 @@ void WebStores::saveCookiesSoon(const QString& name) {
 }
 
 void WebStores::close(const QString& name) {
+    // The engine reports the cookie changes it has not reported yet while its profile goes: the
+    // store stays listed until then, so those reach the list too.
+    delete m_open.value(name).profile;
     const Open entry = m_open.take(name);
     if (entry.cookies)
         entry.cookies->save();
-    delete entry.profile;
 }
 
 QWebEngineProfile* WebStores::profile(const std::optional<QUuid>& store) {

@@ -57,6 +57,8 @@ private:
 
     Open& open(const std::optional<QUuid>& store);
     void close(const QString& name);
+    // Waits until the engine has reported to the store's list every cookie change made so far.
+    void settleCookies(const QString& name);
     // Writes the store's cookie list soon, once for a burst of changes.
     void saveCookiesSoon(const QString& name);
     bool exists(const std::optional<QUuid>& store) const;
