@@ -27,6 +27,9 @@ bool isWheel(quint32 button) {
 // ever.
 constexpr int mostRaisesForOneWindow = 8;
 
+// Where a lifted band waits: above every screen.
+constexpr qint32 offScreen = -10000;
+
 } // namespace
 
 struct X11WheelBand::Worker {
@@ -157,8 +160,11 @@ struct X11WheelBand::Worker {
     }
 
     void show() {
-        for (xcb_window_t window : windows)
-            xcb_map_window(c, window);
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const quint32 place[] = {quint32(laid[int(i)].x()), quint32(laid[int(i)].y())};
+            xcb_configure_window(c, windows[i], XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+            xcb_map_window(c, windows[i]);
+        }
         raise();
     }
 
@@ -168,13 +174,16 @@ struct X11WheelBand::Worker {
             xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
 
-    // Out of the way while a button is held.
+    // Out of the way while a button is held: moved off the screen, not unmapped, since a grab
+    // ends when its window goes and the press it holds would be lost.
     void lift() {
         if (lifted)
             return;
         lifted = true;
-        for (xcb_window_t window : windows)
-            xcb_unmap_window(c, window);
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const quint32 place[] = {quint32(laid[int(i)].x()), quint32(offScreen)};
+            xcb_configure_window(c, windows[i], XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+        }
     }
 
     void settle() {
