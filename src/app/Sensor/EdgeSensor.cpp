@@ -2,6 +2,7 @@
 
 #include "app/Sensor/DropSensorWindow.h"
 #include "core/Log.h"
+#include "core/Profiles/Profile.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/Displays.h"
@@ -28,8 +29,34 @@ EdgeSensor::~EdgeSensor() {
 
 bool EdgeSensor::start() {
     Q_ASSERT(QThread::currentThread() == thread());
-    m_on = m_on || m_input->start();
-    return m_on;
+    if (m_on || !m_input->start())
+        return m_on;
+    m_on = true;
+    m_wheelSettings = m_settings.observe(QList<AnySettingKey>{Setting::openByScrollDown().erased(),
+                                                              Setting::closeOnScrollUp().erased(),
+                                                              Setting::profiles().erased()},
+                                         [this](const QString&) { updateWheelStrips(); });
+    connect(&m_displays, &Displays::changed, this, &EdgeSensor::updateWheelStrips);
+    updateWheelStrips();
+    return true;
+}
+
+void EdgeSensor::updateWheelStrips() {
+    const QList<Profile> profiles = m_settings.value(Setting::profiles());
+    const bool acts = m_settings.value(Setting::openByScrollDown()) ||
+                      m_settings.value(Setting::closeOnScrollUp()) ||
+                      std::any_of(profiles.begin(), profiles.end(),
+                                  [](const Profile& profile) { return profile.scrollKey.has_value(); });
+    QList<QRect> strips;
+    if (acts) {
+        const ScreenCoordinates coordinates = m_displays.coordinates();
+        for (const DisplayInfo& display : m_displays.all()) {
+            const QRectF strip(display.frame.left(), display.frame.bottom() - wheelStripHeight,
+                               display.frame.width(), wheelStripHeight);
+            strips.append(coordinates.toQt(strip).toRect());
+        }
+    }
+    m_input->takeWheelStepsAt(strips);
 }
 
 bool EdgeSensor::inBand(const DisplayInfo& display, const QPointF& point) {

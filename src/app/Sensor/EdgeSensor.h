@@ -4,6 +4,7 @@
 #include "core/Panel/ScrollIntentTracker.h"
 #include "core/Panel/ScrollSample.h"
 #include "core/Profiles/EdgeModifier.h"
+#include "core/Settings/SettingsObservation.h"
 
 #include <QList>
 #include <QObject>
@@ -23,7 +24,9 @@ class SettingsStore;
 // the panel down there, a scroll up pushes it back, and a drag of another application that
 // reaches the top edge opens the panel so the item can be dropped into a column. Holding one
 // modifier key alone while scrolling down can pick the profile that has it as its scroll key.
-// Made once by the application controller, started once, kept for the process. Main thread only.
+// While a wheel step at the edge can do any of that, the steps on a thin strip along each top
+// edge reach no other window, as on a top bar that never scrolls. Made once by the application
+// controller, started once, kept for the process. Main thread only.
 class EdgeSensor : public QObject {
     Q_OBJECT
 
@@ -36,6 +39,9 @@ public:
 
     // Points below the top band that still count as the edge.
     static constexpr double bandSlack = 6;
+    // The strip at the very top of a display whose wheel steps no other window sees. Thin, so
+    // that the windows and bars there keep their pointer.
+    static constexpr double wheelStripHeight = 2;
 
     EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input,
                Actions actions = {}, QObject* parent = nullptr);
@@ -70,6 +76,8 @@ signals:
     void openByDropRequested(const DisplayInfo& display);
 
 private:
+    void updateWheelStrips();
+
     SettingsStore& m_settings;
     Displays& m_displays;
     std::unique_ptr<EdgeInput> m_input;
@@ -80,6 +88,7 @@ private:
     bool m_inGesture = false;
     bool m_dragActive = false;
     QList<DropSensorWindow*> m_dropSensors;
+    SettingsObservation m_wheelSettings;
 };
 
 } // namespace brindlet

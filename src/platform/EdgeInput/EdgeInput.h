@@ -3,8 +3,10 @@
 #include "core/Panel/ScrollSample.h"
 #include "platform/EdgeInput/DropBand.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <memory>
 
 namespace brindlet {
@@ -24,6 +26,10 @@ public:
     virtual Qt::KeyboardModifiers modifiers() const = 0;
     // A band for the top edge of a screen, of the same desktop as these events.
     virtual std::unique_ptr<DropBand> makeDropBand() = 0;
+    // Keeps the wheel steps over these strips (Qt's global coordinates) from every window, so
+    // that a step the sensor acts on moves nothing else; clicks and drags there still reach the
+    // windows below. No strips: the steps reach the windows again.
+    virtual void takeWheelStepsAt(const QList<QRect>& strips) = 0;
 
     // The X server's raw input; its start() fails outside an X11 session.
     static std::unique_ptr<EdgeInput> make();

@@ -15,11 +15,13 @@ public:
 
     QPointF position;
     Qt::KeyboardModifiers keys;
+    QList<QRect> wheelStrips;
 
     bool start() override { return true; }
     QPointF pointer() const override { return position; }
     Qt::KeyboardModifiers modifiers() const override { return keys; }
     std::unique_ptr<DropBand> makeDropBand() override { return std::make_unique<InMemoryDropBand>(); }
+    void takeWheelStepsAt(const QList<QRect>& strips) override { wheelStrips = strips; }
 
     void scroll(const ScrollSample& sample, Qt::KeyboardModifiers held = {}) { emit scrolled(sample, held); }
 };

@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "platform/EdgeInput/X11DropBand.h"
+#include "platform/EdgeInput/X11RawButtons.h"
+#include "platform/EdgeInput/X11WheelBand.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,23 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/uio.h>
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-
 namespace brindlet {
 namespace {
 
-// The two extensions go through libxcb's own extension interface: their client libraries are not
-// linked, and the four requests used here are small and fixed by the protocol.
-xcb_extension_t inputExtension{"XInputExtension", 0};
+using x11::accepted;
+using x11::answered;
+using x11::send;
+
+// XFixes goes through libxcb's extension interface too.
 xcb_extension_t fixesExtension{"XFIXES", 0};
 
-constexpr quint8 xiQueryVersion = 47;
-constexpr quint8 xiSelectEvents = 46;
-constexpr quint16 xiAllMasterDevices = 1;
-constexpr quint16 xiRawButtonPress = 15;
-constexpr quint16 xiRawButtonRelease = 16;
 constexpr quint8 fixesQueryVersion = 0;
 constexpr quint8 fixesSelectSelectionInput = 2;
 constexpr quint32 fixesSetSelectionOwnerMask = 1;
@@ -34,20 +29,6 @@ constexpr quint32 fixesSelectionWindowDestroyMask = 2;
 constexpr quint32 fixesSelectionClientCloseMask = 4;
 constexpr quint8 fixesSetSelectionOwner = 0;
 
-struct XIQueryVersionRequest {
-    quint8 major = 0, minor = 0;
-    quint16 length = 0;
-    // 2.2: raw events are delivered while a grab is active, and every drag holds one.
-    quint16 majorVersion = 2, minorVersion = 2;
-};
-struct XISelectEventsRequest {
-    quint8 major = 0, minor = 0;
-    quint16 length = 0;
-    quint32 window = 0;
-    quint16 maskCount = 1, pad = 0;
-    quint16 device = xiAllMasterDevices, maskLength = 1;
-    quint32 mask = (1u << xiRawButtonPress) | (1u << xiRawButtonRelease);
-};
 struct FixesQueryVersionRequest {
     quint8 major = 0, minor = 0;
     quint16 length = 0;
@@ -61,49 +42,12 @@ struct FixesSelectSelectionRequest {
                 fixesSetSelectionOwnerMask | fixesSelectionWindowDestroyMask | fixesSelectionClientCloseMask;
 };
 
-// A raw button event as libxcb hands it over (the full sequence number follows the 32 bytes).
-struct RawButtonEvent {
-    quint8 responseType, extension;
-    quint16 sequence;
-    quint32 length;
-    quint16 eventType, device;
-    quint32 time, detail;
-    quint16 source, valuatorsLength;
-    quint32 flags, pad, fullSequence;
-};
 struct SelectionNotifyEvent {
     quint8 responseType, subtype;
     quint16 sequence;
     quint32 window, owner, selection, time, selectionTime;
 };
-static_assert(sizeof(RawButtonEvent) == 36 && sizeof(SelectionNotifyEvent) == 24);
-
-template <typename Request>
-unsigned send(xcb_connection_t* c, xcb_extension_t* extension, quint8 opcode, Request& request,
-              bool hasReply) {
-    static_assert(sizeof(Request) % 4 == 0);
-    // xcb_send_request uses the two entries in front of the request.
-    iovec parts[3];
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof(Request);
-    xcb_protocol_request_t info{1, extension, opcode, quint8(hasReply ? 0 : 1)};
-    return xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &info);
-}
-
-// Waits for a request's reply or error; true on a reply.
-bool answered(xcb_connection_t* c, unsigned sequence) {
-    xcb_generic_error_t* error = nullptr;
-    void* reply = xcb_wait_for_reply(c, sequence, &error);
-    std::free(error);
-    std::free(reply);
-    return reply != nullptr;
-}
-
-bool accepted(xcb_connection_t* c, unsigned sequence) {
-    xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{sequence});
-    std::free(error);
-    return error == nullptr;
-}
+static_assert(sizeof(SelectionNotifyEvent) == 24);
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply =
@@ -121,17 +65,11 @@ struct X11EdgeInput::Connection {
     quint8 inputOpcode = 0;
     quint8 fixesFirstEvent = 0;
     bool fixes = false;
-    QVector<quint8> buttonMap; // physical button - 1 -> logical button
+    QVector<quint8> buttonMap;
 
     ~Connection() {
         if (c)
             xcb_disconnect(c);
-    }
-
-    quint8 logical(quint32 physical) const {
-        if (physical == 0 || physical > quint32(buttonMap.size()))
-            return quint8(physical);
-        return buttonMap[int(physical - 1)];
     }
 };
 
@@ -159,18 +97,9 @@ bool X11EdgeInput::start() {
         xcb_screen_next(&screens);
     x->root = screens.data->root;
 
-    const xcb_query_extension_reply_t* input = xcb_get_extension_data(x->c, &inputExtension);
-    XIQueryVersionRequest version;
-    if (!input || !input->present ||
-        !answered(x->c, send(x->c, &inputExtension, xiQueryVersion, version, true))) {
-        qCWarning(Log::sensor()) << "edge sensor off: the X server has no XInput 2";
-        return false;
-    }
-    x->inputOpcode = input->major_opcode;
-    XISelectEventsRequest select;
-    select.window = x->root;
-    if (!accepted(x->c, send(x->c, &inputExtension, xiSelectEvents, select, false))) {
-        qCWarning(Log::sensor()) << "edge sensor off: raw button events refused";
+    x->inputOpcode = x11::selectRawButtons(x->c, x->root);
+    if (x->inputOpcode == 0) {
+        qCWarning(Log::sensor()) << "edge sensor off: the X server has no XInput 2 raw buttons";
         return false;
     }
 
@@ -187,12 +116,7 @@ bool X11EdgeInput::start() {
     if (!x->fixes)
         qCInfo(Log::sensor()) << "drags to the top edge off: the X server has no XFixes";
 
-    if (xcb_get_pointer_mapping_reply_t* mapping =
-            xcb_get_pointer_mapping_reply(x->c, xcb_get_pointer_mapping(x->c), nullptr)) {
-        const quint8* map = xcb_get_pointer_mapping_map(mapping);
-        x->buttonMap = QVector<quint8>(map, map + xcb_get_pointer_mapping_map_length(mapping));
-        std::free(mapping);
-    }
+    x->buttonMap = x11::pointerMapping(x->c);
 
     m_x = std::move(x);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_x->c), QSocketNotifier::Read, this);
@@ -212,6 +136,12 @@ Qt::KeyboardModifiers X11EdgeInput::modifiers() const {
 
 std::unique_ptr<DropBand> X11EdgeInput::makeDropBand() {
     return std::make_unique<X11DropBand>();
+}
+
+void X11EdgeInput::takeWheelStepsAt(const QList<QRect>& strips) {
+    if (!m_wheelBand)
+        m_wheelBand = std::make_unique<X11WheelBand>();
+    m_wheelBand->cover(strips);
 }
 
 void X11EdgeInput::readEvents() {
@@ -244,13 +174,11 @@ void X11EdgeInput::handleEvent(const void* data) {
         }
         return;
     }
-    if (type != XCB_GE_GENERIC)
+    const x11::RawButtonEvent* raw = x11::rawButton(generic, m_x->inputOpcode);
+    if (!raw)
         return;
-    const auto* raw = static_cast<const RawButtonEvent*>(data);
-    if (raw->extension != m_x->inputOpcode)
-        return;
-    const quint8 button = m_x->logical(raw->detail);
-    if (raw->eventType == xiRawButtonRelease) {
+    const quint8 button = x11::logicalButton(m_x->buttonMap, raw->detail);
+    if (raw->eventType == x11::xiRawButtonRelease) {
         if (button == 1) {
             m_primaryDown = false;
             m_dragSeen = false;
@@ -258,8 +186,6 @@ void X11EdgeInput::handleEvent(const void* data) {
         }
         return;
     }
-    if (raw->eventType != xiRawButtonPress)
-        return;
     if (button == 1) {
         m_primaryDown = true;
         return;

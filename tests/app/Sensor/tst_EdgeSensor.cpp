@@ -2,6 +2,7 @@
 
 #include "app/Sensor/DropSensorWindow.h"
 #include "app/Sensor/EdgeSensor.h"
+#include "core/Profiles/Profile.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Displays/VirtualDisplays.h"
@@ -164,6 +165,41 @@ private slots:
         QCOMPARE(EdgeSensor::onlyHeld(Qt::ShiftModifier | Qt::KeypadModifier), EdgeModifier::shift);
         QCOMPARE(EdgeSensor::onlyHeld(Qt::NoModifier), std::nullopt);
         QCOMPARE(EdgeSensor::onlyHeld(Qt::ControlModifier | Qt::ShiftModifier), std::nullopt);
+    }
+
+    // The strip whose wheel steps reach no other window: the top two pixels of every display,
+    // there while a step at the edge can do something.
+    void theWheelStripIsThereWhileAStepCanAct_data() {
+        QTest::addColumn<bool>("scrollDown");
+        QTest::addColumn<bool>("scrollUp");
+        QTest::addColumn<bool>("scrollKey");
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("opening and closing") << true << true << false << true;
+        QTest::newRow("closing only") << false << true << false << true;
+        QTest::newRow("neither") << false << false << false << false;
+        QTest::newRow("neither, a scroll key") << false << false << true << true;
+    }
+    void theWheelStripIsThereWhileAStepCanAct() {
+        QFETCH(bool, scrollDown);
+        QFETCH(bool, scrollUp);
+        QFETCH(bool, scrollKey);
+        QFETCH(bool, strip);
+        const auto topOf = [this](const DisplayInfo& display) {
+            const QRect frame = displays->coordinates().toQt(display.frame).toRect();
+            return QList<QRect>{QRect(frame.left(), frame.top(), frame.width(), 2)};
+        };
+        QCOMPARE(input->wheelStrips, topOf(displays->display()));
+
+        settings->set(Setting::openByScrollDown(), scrollDown);
+        settings->set(Setting::closeOnScrollUp(), scrollUp);
+        QList<Profile> profiles = settings->value(Setting::profiles());
+        if (scrollKey)
+            profiles.first().scrollKey = EdgeModifier::option;
+        settings->set(Setting::profiles(), profiles);
+        QCOMPARE(input->wheelStrips, strip ? topOf(displays->display()) : QList<QRect>{});
+
+        displays->change(DisplayInfo::makeVirtual(QSizeF(2560, 1440), false));
+        QCOMPARE(input->wheelStrips, strip ? topOf(displays->display()) : QList<QRect>{});
     }
 
     void aDragPutsSensorsOverEveryTopBar() {

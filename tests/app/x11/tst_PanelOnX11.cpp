@@ -17,11 +17,17 @@
 
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWebEngineView>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/x11/XDragSource.h"
@@ -54,6 +60,78 @@ QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) 
     std::free(reply);
     return values;
 }
+
+xcb_connection_t* connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t rootWindow() {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+// A client message to the window manager, about `window`.
+void tellWindowManager(const char* type, xcb_window_t window, quint32 value) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atomNamed(type);
+    message.data.data32[0] = value;
+    xcb_send_event(connection(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection());
+}
+
+// A window manager runs: its check window is there (one that ended leaves the property behind).
+bool windowManagerRuns() {
+    const quint32 check = cardinals(rootWindow(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).value(0);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection(), xcb_query_tree(connection(), rootWindow()), nullptr);
+    if (!tree)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const bool alive = check != 0 && std::find(children, children + xcb_query_tree_children_length(tree),
+                                               check) != children + xcb_query_tree_children_length(tree);
+    std::free(tree);
+    return alive;
+}
+
+// The window manager has handled every event that reached it before this call: it answers a
+// request for a window's frame extents, and handles its events in order.
+bool windowManagerCaughtUp() {
+    xcb_connection_t* c = connection();
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    tellWindowManager("_NET_REQUEST_FRAME_EXTENTS", probe, 0);
+    const bool answered = QTest::qWaitFor(
+        [probe] { return cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; }, 10000);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
+}
+
+quint32 currentDesktop() {
+    return cardinals(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0xFFFF);
+}
+
+// Another program's window under the top edge, such as a maximised editor: it keeps where each
+// wheel step, press and release reached it.
+class UnderTheEdge final : public QWidget {
+public:
+    UnderTheEdge() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+
+    QList<QPoint> wheels, presses, releases;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xE8, 0xE4, 0xD8)); }
+    void wheelEvent(QWheelEvent* event) override { wheels.append(event->globalPosition().toPoint()); }
+    void mousePressEvent(QMouseEvent* event) override { presses.append(event->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        releases.append(event->globalPosition().toPoint());
+    }
+};
 
 // A plain desktop behind the panel, so the screenshot shows where the panel ends.
 class Wallpaper final : public QWidget {
@@ -262,6 +340,76 @@ private slots:
         QCOMPARE(panel->state(), PanelController::State::closing);
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
         QVERIFY(!window->isVisible());
+    }
+
+    // Under a window manager that switches desktops by a wheel step on the bare desktop, with a
+    // window of another program under the top edge: the steps at the edge that open and close
+    // the panel reach neither. A click and a drag begun at the edge, and a step below it, reach
+    // the window as always.
+    void theStepsAtTheEdgeReachNoWindowThere() {
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        wallpaper.hide();
+        QProcess manager;
+        manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(manager.waitForStarted());
+        const auto stop = qScopeGuard([this, &manager] {
+            manager.terminate();
+            manager.waitForFinished(5000);
+            wallpaper.show();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), 10000);
+        // Asked until heard: openbox sets its own number once it has read its configuration.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (tellWindowManager("_NET_NUMBER_OF_DESKTOPS", rootWindow(), 2),
+             cardinals(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == QList<quint32>{2}),
+            10000);
+        QCOMPARE(currentDesktop(), 0u);
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        UnderTheEdge under;
+        under.setGeometry(QRect(0, 0, screen.width() / 2, 300));
+        under.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&under));
+        QTRY_COMPARE_WITH_TIMEOUT(under.mapToGlobal(QPoint(0, 0)), QPoint(0, 0), 5000);
+
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const DisplayInfo display = displays->displayUnderPointer();
+        const int over = under.width() / 2;
+        const int bare = screen.width() * 3 / 4;
+        const int below = int(display.menuBarHeight + EdgeSensor::bandSlack) + 10;
+
+        // Pressed at the edge, let go lower down: the window has the press and the release.
+        pointer.moveTo(QPoint(over, 0));
+        pointer.button(true);
+        pointer.moveTo(QPoint(over, 80));
+        pointer.button(false);
+        QTRY_COMPARE_WITH_TIMEOUT(under.releases, QList<QPoint>{QPoint(over, 80)}, 5000);
+        QCOMPARE(under.presses, QList<QPoint>{QPoint(over, 0)});
+
+        // Over the window: open and close. The first step the window gets is the one below the
+        // edge (a window gets its events in order).
+        pointer.moveTo(QPoint(over, 0));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        pointer.wheelUp();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        pointer.moveTo(QPoint(over, below));
+        pointer.wheelDown();
+        QTRY_VERIFY_WITH_TIMEOUT(!under.wheels.isEmpty(), 5000);
+        QCOMPARE(under.wheels, QList<QPoint>{QPoint(over, below)});
+
+        // Over the bare desktop: open and close, and the desktop stays.
+        pointer.moveTo(QPoint(bare, 0));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        pointer.wheelUp();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        QVERIFY(windowManagerCaughtUp());
+        QCOMPARE(currentDesktop(), 0u);
+        pointer.moveTo(screen.center());
     }
 };
 
