@@ -3,6 +3,8 @@
 #include "app/Look/Theme.h"
 #include "app/Look/TimingCurve.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -21,6 +23,53 @@ template <typename Animation> void stopRunning(QWidget* widget, const char* name
          widget->findChildren<Animation*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
         running->stop();
 }
+
+// Lays a resizing widget's content out at the height it is going to have, so that the height
+// under way only clips it: a layout following every step would squeeze the controls into each
+// other. Its layout rests meanwhile; a change of the content or of the width is laid out again.
+class Reveal final : public QObject {
+public:
+    Reveal(QWidget* widget, std::function<int()> target, QObject* parent)
+        : QObject(parent), m_widget(widget), m_target(std::move(target)) {
+        if (QLayout* layout = widget->layout())
+            layout->setEnabled(false);
+        widget->installEventFilter(this);
+    }
+
+    void step(int fromHeight, double progress) {
+        const int to = m_target();
+        m_widget->setFixedHeight(int(std::lround(fromHeight + (to - fromHeight) * progress)));
+        place(to);
+    }
+
+    void end() {
+        m_widget->removeEventFilter(this);
+        if (QLayout* layout = m_widget->layout()) {
+            layout->setEnabled(true);
+            layout->invalidate();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            place(m_target());
+        return false;
+    }
+
+private:
+    void place(int height) {
+        QLayout* layout = m_widget->layout();
+        if (!layout)
+            return;
+        const QRect whole(0, 0, m_widget->width(), std::max(height, 0));
+        layout->setGeometry(whole.marginsRemoved(m_widget->contentsMargins()));
+    }
+
+    QWidget* m_widget;
+    std::function<int()> m_target;
+};
 
 } // namespace
 
@@ -78,22 +127,21 @@ QVariantAnimation* Motion::resize(QWidget* widget, int fromHeight, std::function
     animation->setEasingCurve(curve);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
-                     [widget, fromHeight, target = std::move(target)](const QVariant& progress) {
-                         const double to = target();
-                         widget->setFixedHeight(
-                             int(std::lround(fromHeight + (to - fromHeight) * progress.toDouble())));
-                     });
+    auto* reveal = new Reveal(widget, std::move(target), animation);
+    QObject::connect(
+        animation, &QVariantAnimation::valueChanged, reveal,
+        [reveal, fromHeight](const QVariant& progress) { reveal->step(fromHeight, progress.toDouble()); });
     // Free again at the end (or when a newer change stops it): the content decides the height.
     QObject::connect(animation, &QAbstractAnimation::stateChanged, widget,
-                     [widget, animation](QAbstractAnimation::State state) {
+                     [widget, animation, reveal](QAbstractAnimation::State state) {
                          if (state != QAbstractAnimation::Stopped)
                              return;
+                         reveal->end();
                          widget->setMinimumHeight(0);
                          widget->setMaximumHeight(QWIDGETSIZE_MAX);
                          animation->deleteLater();
                      });
-    widget->setFixedHeight(fromHeight);
+    reveal->step(fromHeight, 0);
     animation->start();
     return animation;
 }

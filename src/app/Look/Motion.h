@@ -27,7 +27,8 @@ struct Motion {
     QPropertyAnimation* slide(QWidget* view, const QRect& frame) const;
     // Takes the widget from `fromHeight` to the height `target` answers (asked at each step: new
     // rows count only once shown), then leaves its height to its content again: along this motion
-    // when allowed (clipped meanwhile), else at once. Answers the running animation, or none.
+    // when allowed, else at once. Meanwhile the content keeps the place it has at that height and
+    // the widget's edge only clips it. Answers the running animation, or none.
     QVariantAnimation* resize(QWidget* widget, int fromHeight, std::function<int()> target) const;
     // The height the widget's content asks for at a width.
     static int heightFor(const QWidget* widget, int width);

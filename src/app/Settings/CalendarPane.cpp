@@ -2,6 +2,7 @@
 
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
+#include "app/Look/WrappingRow.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/CalendarPaneModel.h"
 #include "app/Settings/DisclosureRow.h"
@@ -63,14 +64,17 @@ QList<SettingsSection> CalendarPane::sections() {
     m_calendarSwitches.clear();
 
     auto* access = new QWidget;
-    auto* accessLine = new QHBoxLayout(access);
-    accessLine->setContentsMargins(0, 0, 0, 0);
+    // The button goes under the state when both do not fit on one line (German, larger text).
+    auto* accessLine = new WrappingRow(access, 8);
     m_accessText = new QLabel(access);
     m_accessText->setObjectName(QStringLiteral("calendar.accessText"));
     m_accessText->setFont(settingsFont(13));
     m_allow = new SettingsButton(tr("Allow Access…"), SettingsButton::Kind::plain, access);
     m_allow->setObjectName(QStringLiteral("calendar.allowAccess"));
     connect(m_allow, &QPushButton::clicked, &m_model, &CalendarPaneModel::allowAccess);
+    // Level with the button's text beside it.
+    m_accessText->setMinimumHeight(m_allow->sizeHint().height());
+    m_accessText->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     accessLine->addWidget(m_accessText);
     accessLine->addWidget(m_allow);
     showAccess();

@@ -11,6 +11,8 @@ namespace {
 constexpr int cardSpacing = 14;
 constexpr int labelMinimum = 100;
 constexpr int besideSpacing = 16;
+constexpr int stackedSpacing = 10;
+constexpr int besideLabelTop = 3;
 } // namespace
 
 ChoiceCardsRow::ChoiceCardsRow(const QString& title, const QString& detail, const QList<Choice>& choices,
@@ -49,15 +51,32 @@ void ChoiceCardsRow::setSelected(int index) {
 void ChoiceCardsRow::arrange(bool stacked) {
     m_stacked = stacked;
     m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_layout->setSpacing(stacked ? 10 : besideSpacing);
-    m_label->setContentsMargins(0, stacked ? 0 : 3, 0, 0);
+    m_layout->setSpacing(stacked ? stackedSpacing : besideSpacing);
+    m_label->setContentsMargins(0, stacked ? 0 : besideLabelTop, 0, 0);
     // Stacked, the row may be as narrow as its cards; beside them it needs room for the label too.
     setMinimumWidth(cardsWidth());
+    updateGeometry();
+}
+
+bool ChoiceCardsRow::stackedAt(int width) const {
+    return width < labelMinimum + besideSpacing + cardsWidth();
+}
+
+int ChoiceCardsRow::heightForWidth(int width) const {
+    const QMargins margins = m_layout->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const bool stacked = stackedAt(width);
+    const int cards = m_cardStrip->sizeHint().height();
+    // The label's top margin belongs to the arrangement, which may still be the other one.
+    const int label = m_label->heightForWidth(stacked ? inner : inner - besideSpacing - cardsWidth()) -
+                      m_label->contentsMargins().top() + (stacked ? 0 : besideLabelTop);
+    return margins.top() + margins.bottom() +
+           (stacked ? label + stackedSpacing + cards : std::max(label, cards));
 }
 
 void ChoiceCardsRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool stacked = event->size().width() < labelMinimum + besideSpacing + cardsWidth();
+    const bool stacked = stackedAt(event->size().width());
     if (stacked != m_stacked)
         arrange(stacked);
 }

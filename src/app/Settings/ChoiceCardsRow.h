@@ -30,6 +30,11 @@ public:
     const QList<ChoiceCard*>& cards() const { return m_cards; }
     bool isStacked() const { return m_stacked; }
 
+    // The height at a width in the arrangement of that width, whichever the row has now: asked
+    // before the row is laid out at a new width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 signals:
     // Every click, also on the chosen card.
     void chosen(int index);
@@ -39,6 +44,7 @@ protected:
 
 private:
     void arrange(bool stacked);
+    bool stackedAt(int width) const;
     int cardsWidth() const;
 
     SettingLabel* m_label;

@@ -67,10 +67,11 @@ PageColumnsList::~PageColumnsList() = default;
 QList<PageListRow> PageColumnsList::rows() const {
     if (m_drag)
         return m_drag->state.rows();
-    return PageList::rows(m_model.settings().value(Setting::pageColumns()), {});
+    return m_stored;
 }
 
 void PageColumnsList::refresh() {
+    m_stored = PageList::rows(m_model.settings().value(Setting::pageColumns()), {});
     const QList<PageListRow> shown = rows();
     QSet<QString> ids;
     for (const PageListRow& row : shown) {

@@ -81,6 +81,10 @@ private:
     int rowHeight(QWidget* view, int width) const;
 
     PagesPaneModel& m_model;
+    // The stored columns as rows, read again at each change of them: layouts and paints ask for
+    // the rows many times, and reading 64 columns out of the settings each time made showing the
+    // pane slow.
+    QList<PageListRow> m_stored;
     QHash<QString, QPointer<QWidget>> m_views;
     QHash<QString, PageRow*> m_pageRows;
     QHash<QString, double> m_heights;

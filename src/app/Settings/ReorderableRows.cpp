@@ -155,6 +155,9 @@ void ReorderableRows::build(const QList<Item>& items) {
         items[i].view->setParent(row);
         line->addWidget(items[i].view, 1, Qt::AlignTop);
         stack->addWidget(row);
+        // At once rather than on the next turn: a height easing to the rows' counts them all.
+        if (isVisible())
+            row->show();
         m_rows.append(row);
         m_ids.append(items[i].id);
     }

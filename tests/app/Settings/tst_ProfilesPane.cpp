@@ -24,6 +24,7 @@
 #include "platform/Headless/Headless.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,6 +34,7 @@
 #include <QVariantAnimation>
 
 using namespace brindlet;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -79,13 +81,25 @@ struct Fixture {
     }
 };
 
-// What a change of the rows looked like: the motion it eased along (none: at once) and the rows'
-// height once it settled.
+// What a change of the rows looked like: the motion it eased along (none: at once), the rows'
+// height once it settled and the widgets that stood elsewhere on the way there.
 struct Eased {
     int milliseconds = 0;
     QEasingCurve curve;
     int height = 0;
+    QStringList moved;
 };
+
+using Frames = QHash<const QWidget*, QRect>;
+
+// Where every shown widget of the rows stands, in the rows' own coordinates.
+Frames frames(const QWidget* rows) {
+    Frames out;
+    for (const QWidget* widget : rows->findChildren<QWidget*>())
+        if (widget->isVisibleTo(rows))
+            out.insert(widget, QRect(widget->mapTo(rows, QPoint(0, 0)), widget->size()));
+    return out;
+}
 
 void waitForRowMotion(const ProfilesPane& pane) {
     if (auto* motion = pane.rows()->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName));
@@ -103,7 +117,9 @@ void changeRows(const QString& change, bool reduced, Eased& eased) {
     const auto restore = qScopeGuard([] { Theme::setLookProvider(nullptr); });
     Fixture f;
     ProfilesPane pane(f.model, nullptr);
-    pane.resize(640, 900);
+    // Narrow, so that the details wrap, and tall enough that no scroll bar comes and narrows the
+    // rows on the way.
+    pane.resize(440, 2000);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     if (change == u"areas") {
@@ -115,19 +131,45 @@ void changeRows(const QString& change, bool reduced, Eased& eased) {
             ->click();
     } else if (change == u"add") {
         pane.addButton()->click();
+    } else if (change == u"close") {
+        pane.toggle(QStringLiteral("pr-a"));
+        QCoreApplication::processEvents();
+        waitForRowMotion(pane);
+        pane.toggle(QStringLiteral("pr-a"));
     } else {
         pane.toggle(QStringLiteral("pr-a"));
     }
     QCoreApplication::processEvents();
+    QList<Frames> onTheWay;
     if (auto* motion = pane.rows()->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName))) {
         eased.milliseconds = motion->duration();
         eased.curve = motion->easingCurve();
+        // Steps on the way, each laid out as the event loop would before painting it.
+        motion->pause();
+        for (const int at : {0, motion->duration() / 3, 2 * motion->duration() / 3}) {
+            motion->setCurrentTime(at);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            onTheWay.append(frames(pane.rows()));
+        }
+        motion->resume();
     }
     waitForRowMotion(pane);
     QCOMPARE(pane.rows()->maximumHeight(), QWIDGETSIZE_MAX);
     // Settled: laid out at the height its rows ask for.
     QTRY_COMPARE(pane.rows()->height(), Motion::heightFor(pane.rows(), pane.rows()->width()));
     eased.height = pane.rows()->height();
+    const Frames settled = frames(pane.rows());
+    for (const Frames& step : std::as_const(onTheWay))
+        for (auto frame = step.cbegin(); frame != step.cend(); ++frame)
+            if (settled.value(frame.key()) != frame.value())
+                eased.moved << QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
+                                   .arg(QString::fromLatin1(frame.key()->metaObject()->className()),
+                                        frame.key()->objectName())
+                                   .arg(frame.value().x())
+                                   .arg(frame.value().y())
+                                   .arg(frame.value().width())
+                                   .arg(frame.value().height());
+    eased.moved.removeDuplicates();
 }
 
 } // namespace
@@ -328,11 +370,13 @@ private slots:
         QVERIFY(!pane.row(f.ids().last())->tagTexts().join(u' ').contains(QStringLiteral("Meta+")));
     }
 
-    // A row that opens, its areas that come, a profile added: eased out over 0.18 s, or at once under
-    // reduced motion, to the same place.
+    // A row that opens or closes, its areas that come, a profile added: eased out over 0.18 s, or at
+    // once under reduced motion, to the same place. On the way only the rows' edge moves: the
+    // content stands where it settles, never squeezed into a shorter height.
     void rowsEaseIntoPlace_data() {
         QTest::addColumn<QString>("change");
         QTest::newRow("a row opens") << "open";
+        QTest::newRow("a row closes") << "close";
         QTest::newRow("separate areas come") << "areas";
         QTest::newRow("a profile is added") << "add";
     }
@@ -346,6 +390,7 @@ private slots:
         QCOMPARE(full.milliseconds, 180);
         QCOMPARE(full.curve, TimingCurve::easeOut());
         QCOMPARE(full.height, reduced.height);
+        QVERIFY2(full.moved.isEmpty(), qPrintable(u"on the way: "_s + full.moved.join(u"; "_s)));
     }
 
     // The keys count the profiles the sidebar offers: a tag's number is the one whose key picks the

@@ -96,34 +96,6 @@ SettingsForm* shownForm(QWidget* window) {
     return nullptr;
 }
 
-// What of the form's content lies beyond its viewport's sides, or is a text cut short.
-QStringList misplaced(SettingsForm& form) {
-    QStringList found;
-    const QRect viewport = form.viewport()->rect();
-    for (QWidget* widget : form.widget()->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(form.widget()) || widget->width() <= 0)
-            continue;
-        const QRect place(widget->mapTo(form.viewport(), QPoint(0, 0)), widget->size());
-        auto* label = qobject_cast<QLabel*>(widget);
-        const QString name = label ? label->text() : widget->objectName();
-        const QString kind = QString::fromLatin1(widget->metaObject()->className());
-        if (place.left() < viewport.left() || place.right() > viewport.right())
-            found << u"%1 \"%2\" at %3..%4 of %5"_s.arg(kind, name)
-                         .arg(place.left())
-                         .arg(place.right())
-                         .arg(viewport.right());
-        if (!label || !label->pixmap().isNull() || label->text().isEmpty() ||
-            label->property("brindletCut").isValid())
-            continue;
-        const int room = label->contentsRect().width();
-        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                                           : label->fontMetrics().horizontalAdvance(label->text()) > room + 1;
-        if (cut && label->textFormat() != Qt::RichText)
-            found << u"cut %1 \"%2\" %3x%4"_s.arg(kind, name).arg(label->width()).arg(label->height());
-    }
-    return found;
-}
-
 // What a user of the form cannot see whole: content wider than the viewport, a shown widget without
 // size, one reaching past the content (across the viewport's width, along the content's height, so
 // scrolling down reaches it) or past a widget holding it, or a text shorter than its lines need.
@@ -189,72 +161,84 @@ QStringList unseen(SettingsForm& form) {
 class TestSettingsGermanOnX11 : public QObject {
     Q_OBJECT
 
-private slots:
-    void init() { BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display"); }
+    // The application of the rows before, kept while the language and the theme stay.
+    std::unique_ptr<LargerApp> m_app;
+    QString m_made;
 
-    void germanAtLargerStaysInside_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("de dark") << u"de"_s << true;
-        QTest::newRow("en light") << u"en"_s << false;
+    SettingsWindowController& controller(const QString& language, bool dark) {
+        const QString wanted = language + (dark ? u" dark"_s : u" light"_s);
+        if (!m_app || m_made != wanted) {
+            m_app.reset();
+            m_app = std::make_unique<LargerApp>(language, dark ? ThemeChoice::dark : ThemeChoice::light);
+            m_made = wanted;
+            m_app->app->start();
+            m_app->app->showSettings(u"general"_s, {});
+        }
+        return *m_app->app->settingsWindow()->window();
     }
 
-    // German (and English) at the largest text size in a window of 800 by 660: every control of
-    // every pane, an open profile row's too, stays inside the form's viewport and every text shows
-    // whole or is cut on purpose.
-    void germanAtLargerStaysInside() {
+private slots:
+    void init() { BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display"); }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void everyPaneStaysInside_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("pane");
+        for (const auto& [language, dark] : {std::pair{u"de"_s, true}, {u"de"_s, false}, {u"en"_s, false}})
+            for (const QString& pane : {u"general"_s, u"profiles"_s, u"files"_s, u"notes"_s, u"clipboard"_s,
+                                        u"calendar"_s, u"pages"_s, u"shortcuts"_s})
+                QTest::addRow("%s %s %s", qPrintable(language), dark ? "dark" : "light", qPrintable(pane))
+                    << language << dark << pane;
+    }
+
+    // German (and English) at the largest text size in a window of 800 by 660, the Advanced parts
+    // open: every control of the pane, an open profile row's too, lies wholly inside the form and
+    // every text shows whole or is cut on purpose.
+    void everyPaneStaysInside() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        LargerApp german(language, dark ? ThemeChoice::dark : ThemeChoice::light);
-        german.app->start();
-        german.app->showSettings(u"general"_s, {});
-        SettingsWindowController& controller = *german.app->settingsWindow()->window();
-        QWidget* window = controller.window();
+        QFETCH(QString, pane);
+        SettingsWindowController& shown = controller(language, dark);
+        QWidget* window = shown.window();
         window->resize(800, 660);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(window->size(), QSize(800, 660));
-        controller.navigation().setAdvancedOpen(
+        shown.navigation().setAdvancedOpen(
             {u"general"_s, u"files"_s, u"notes"_s, u"pages"_s, u"clipboard"_s, u"calendar"_s});
-
-        QStringList outside;
-        for (const QString& pane : {u"general"_s, u"profiles"_s, u"files"_s, u"notes"_s, u"clipboard"_s,
-                                    u"calendar"_s, u"pages"_s, u"shortcuts"_s}) {
-            QVERIFY(controller.select(pane));
-            if (pane == u"profiles") {
-                auto* profiles = window->findChild<ProfilesPane*>();
-                QVERIFY(profiles);
-                const QString active = german.app->settings().value(Setting::activeProfile());
+        QVERIFY(shown.select(pane));
+        if (pane == u"profiles") {
+            auto* profiles = window->findChild<ProfilesPane*>();
+            QVERIFY(profiles);
+            const QString active = m_app->app->settings().value(Setting::activeProfile());
+            if (!profiles->row(active) || !profiles->row(active)->isExpanded())
                 profiles->toggle(active);
-                // Open, shown, no longer easing and laid out at the height its rows ask for.
-                ReorderableRows* rows = profiles->rows();
-                QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded() &&
-                            profiles->row(active)
-                                ->findChild<QWidget*>(u"profile.%1.settings"_s.arg(active))
-                                ->isVisible() &&
-                            !rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName)) &&
-                            rows->height() == Motion::heightFor(rows, rows->width()));
-            }
-            SettingsForm* form = nullptr;
-            QTRY_VERIFY((form = shownForm(window)));
-            // The layouts the event loop has still to run, as it runs them before painting.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            // The open profile row and the pages are held to all that a user sees.
-            const bool wholly = pane == u"profiles" || pane == u"pages";
-            for (const QString& problem : wholly ? unseen(*form) : misplaced(*form))
-                outside << language + u" "_s + pane + u": "_s + problem;
-            QVERIFY(window->grab().save(artifactsPath(u"settings-%1-larger-%2.png"_s.arg(language, pane))));
-            if (pane == u"profiles") {
-                // The open row's last line too.
-                QWidget* reset = form->widget()->findChild<QWidget*>(u"profile.default.reset"_s);
-                QVERIFY(reset);
-                form->ensureWidgetVisible(reset);
-                QVERIFY(window->grab().save(
-                    artifactsPath(u"settings-%1-larger-profiles-end.png"_s.arg(language))));
-            }
+            // Open, shown, no longer easing and laid out at the height its rows ask for.
+            ReorderableRows* rows = profiles->rows();
+            QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded() &&
+                        profiles->row(active)
+                            ->findChild<QWidget*>(u"profile.%1.settings"_s.arg(active))
+                            ->isVisible() &&
+                        !rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName)) &&
+                        rows->height() == Motion::heightFor(rows, rows->width()));
         }
-        for (const QString& problem : outside)
+        SettingsForm* form = nullptr;
+        QTRY_VERIFY((form = shownForm(window)));
+        // The layouts the event loop has still to run, as it runs them before painting.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString shot = u"settings-%1-%2-larger-%3"_s.arg(language, dark ? u"dark"_s : u"light"_s, pane);
+        QVERIFY(window->grab().save(artifactsPath(shot + u".png"_s)));
+        if (pane == u"profiles") {
+            // The open row's last line too.
+            QWidget* reset = form->widget()->findChild<QWidget*>(u"profile.default.reset"_s);
+            QVERIFY(reset);
+            form->ensureWidgetVisible(reset);
+            QVERIFY(window->grab().save(artifactsPath(shot + u"-end.png"_s)));
+        }
+        const QStringList problems = unseen(*form);
+        for (const QString& problem : problems)
             qWarning().noquote() << problem;
-        QVERIFY2(outside.isEmpty(), "controls outside the form or texts cut: see the lines above");
+        QVERIFY2(problems.isEmpty(), "controls outside the form or texts cut: see the lines above");
     }
 };
 
