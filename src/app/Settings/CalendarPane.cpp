@@ -1,8 +1,8 @@
 #include "app/Settings/CalendarPane.h"
 
+#include "app/Kit/WrappingRow.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
-#include "app/Look/WrappingRow.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/CalendarPaneModel.h"
 #include "app/Settings/DisclosureRow.h"
