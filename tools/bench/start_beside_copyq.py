@@ -16,7 +16,8 @@ both start with their settings in place (Brindlet's welcome is then marked as sh
 --clips N, both then hold N text clips of about 1 kB each, and keep as many (Brindlet: the clips
 past its longest history, 5,000, are favourites). Medians at the end.
 
-With --memory (and --clips N), one run side by side instead of the rounds: each program's resident
+With --memory (and --clips N), one run side by side instead of the rounds: each program's (each
+build's, with two --build folders) resident
 memory (VmRSS) and PSS with an empty history, then with the N clips after the load, after a search
 (Brindlet: its history window through its shortcut, typed into through XTest; CopyQ: its filter)
 and after a copy that was saved, and the peak (VmHWM, reset before the copy) across that save. The
@@ -316,32 +317,39 @@ def copyq_search(env, keys):
     subprocess.run(["copyq", "hide"], env=env, check=False, stdout=subprocess.DEVNULL)
 
 
-def memory_run(program, ours_env, peer_env, clips):
+def memory_run(programs, ours_env, peer_env, clips):
+    """Each copy of Brindlet (with two builds, before and after a change) and CopyQ, in turn."""
     keys = Keys()
     ours_store = None
     for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
         if ".brindlet-store" in files:
             ours_store = os.path.join(root, "Clipboard")
     peer_store = os.path.join(peer_env["XDG_CONFIG_HOME"], "copyq")
-    empty = {"Brindlet": measure_memory("Brindlet", [program], ours_env, None, None, keys),
-             "CopyQ": measure_memory("CopyQ", ["copyq"], peer_env, None, None, keys)}
+    empty = {name: measure_memory(name, [program], ours_env, None, None, keys) for name, program in programs.items()}
+    empty["CopyQ"] = measure_memory("CopyQ", ["copyq"], peer_env, None, None, keys)
     texts = clip_texts(clips)
-    seed_brindlet(ours_env, texts)
+    full = {}
+    for name, program in programs.items():
+        # Seeded again for each copy: the one before saved a copy into the history.
+        seed_brindlet(ours_env, texts)
+        full[name] = measure_memory(name, [program], ours_env, ours_store, brindlet_search, keys)
     seed_copyq(peer_env, texts)
-    full = {"Brindlet": measure_memory("Brindlet", [program], ours_env, ours_store, brindlet_search, keys),
-            "CopyQ": measure_memory("CopyQ", ["copyq"], peer_env, peer_store, copyq_search, keys)}
-    print(f"\nmemory with {clips} clips (MiB; RSS / PSS; increment over the empty history)")
-    for name in ("Brindlet", "CopyQ"):
+    full["CopyQ"] = measure_memory("CopyQ", ["copyq"], peer_env, peer_store, copyq_search, keys)
+    size = os.path.getsize(os.path.join(ours_store, "history.json")) / 1024 / 1024
+    print(f"\nmemory with {clips} clips, history.json {size:.1f} MiB (MiB; RSS / PSS; increment over the empty history)")
+    for name in full:
         base_rss, base_pss = empty[name]["load"]
         print(f"{name}: empty {base_rss:.1f} / {base_pss:.1f}")
         for stage in ("load", "search", "saved"):
             rss, pss_ = full[name][stage]
             print(f"  {stage:7} {rss:7.1f} / {pss_:7.1f}   +{rss - base_rss:.1f} / +{pss_ - base_pss:.1f}")
         print(f"  peak across the save (VmHWM) {full[name]['hwm']:.1f}")
-    ours = full["Brindlet"]["load"]
     peer = full["CopyQ"]["load"]
-    print(f"PSS ratio after load {ours[1] / peer[1]:.2f}; history increment ratio "
-          f"{(ours[0] - empty['Brindlet']['load'][0]) / max(peer[0] - empty['CopyQ']['load'][0], 0.1):.2f}")
+    peer_added = max(peer[0] - empty["CopyQ"]["load"][0], 0.1)
+    for name in programs:
+        ours = full[name]["load"]
+        print(f"{name}: PSS ratio after load {ours[1] / peer[1]:.2f}; history increment ratio "
+              f"{(ours[0] - empty[name]['load'][0]) / peer_added:.2f}")
 
 
 def stop(process):
@@ -421,7 +429,7 @@ def main():
                     json.dump(document, file)
         run(["copyq"], peer_env, socket_listens, tray)
         if arguments.memory:
-            memory_run(next(iter(programs.values())), ours_env, peer_env, arguments.clips or 10000)
+            memory_run(programs, ours_env, peer_env, arguments.clips or 10000)
             watcher.terminate()
             monitor.terminate()
             return 0

@@ -6,7 +6,6 @@
 #include "core/Text/UserCharacters.h"
 
 #include <QDebug>
-#include <QTimeZone>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +22,9 @@ std::optional<QDateTime> date(const std::optional<JSONValue>& value) {
     const auto number = value.and_then(&JSONValue::doubleValue);
     if (!number || !std::isfinite(*number))
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*number * 1000.0)), QTimeZone::utc());
+    // Qt::UTC, not QTimeZone::utc(): a date in a time zone keeps a private block on the heap, and a
+    // long history holds three dates a clip.
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*number * 1000.0)), Qt::UTC);
 }
 
 bool isLineBreak(QChar c) {

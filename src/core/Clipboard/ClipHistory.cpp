@@ -34,10 +34,15 @@ ClipHistory::ClipHistory(QList<Clip> clips, qint64 limit, bool keepsRepeats, QLi
             (!clip.favorited || *clip.list == ClipList::favoritesID || !seen.contains(*clip.list)))
             clip.list.reset();
     }
-    std::ranges::stable_sort(clips, [](const Clip& a, const Clip& b) { return a.used > b.used; });
+    const auto newerFirst = [](const Clip& a, const Clip& b) { return a.used > b.used; };
+    // A stored history comes in order; the stable sort would take a second array of every clip.
+    if (!std::ranges::is_sorted(clips, newerFirst))
+        std::ranges::stable_sort(clips, newerFirst);
     m_clips = std::move(clips);
     if (!m_keepsRepeats)
         mergeRepeats();
+    // A reader's list grows as it goes; the history keeps its clips for the whole run.
+    m_clips.squeeze();
 }
 
 qint64 ClipHistory::utf8Length(const QString& text) {
@@ -177,17 +182,22 @@ QList<Clip> ClipHistory::trim() {
 }
 
 QList<Clip> ClipHistory::mergeRepeats() {
-    QList<Clip> merged;
+    // Merged in place, survivors moved down: a second array of every clip would double the peak.
     QList<Clip> removed;
     QHash<QString, qsizetype> firstByHash;
-    for (Clip& clip : m_clips) {
+    firstByHash.reserve(m_clips.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_clips.size(); ++i) {
+        Clip& clip = m_clips[i];
         const auto found = firstByHash.constFind(clip.contentHash);
         if (found == firstByHash.constEnd()) {
-            firstByHash.insert(clip.contentHash, merged.size());
-            merged.append(std::move(clip));
+            firstByHash.insert(clip.contentHash, kept);
+            if (kept != i)
+                m_clips[kept] = std::move(clip);
+            ++kept;
             continue;
         }
-        Clip& earlier = merged[*found];
+        Clip& earlier = m_clips[*found];
         if (earlier.isConcealed || clip.isConcealed) {
             // A kept clip survives as it is: a kept clip never turns concealed.
             const bool repeatSurvives = earlier.isKept() ? false
@@ -210,7 +220,7 @@ QList<Clip> ClipHistory::mergeRepeats() {
             removed.append(std::move(clip));
         }
     }
-    m_clips = std::move(merged);
+    m_clips.resize(kept);
     return removed;
 }
 
@@ -344,8 +354,8 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     if (query.isEmpty())
         return candidates;
     const ClipMatcher matcher(query, searchedPrefix);
+    // Not reserved for every candidate: the view keeps the answer, and most searches match few.
     QList<Clip> matches;
-    matches.reserve(candidates.size());
     for (const Clip& clip : candidates) {
         if (cancelled && cancelled())
             break;

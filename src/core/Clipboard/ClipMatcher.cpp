@@ -114,6 +114,19 @@ template <typename Unit> void findRuns(std::span<const Unit> text, Runs& runs) {
     }
 }
 
+// Every unit of a match is one of the word's, so a stretch none of whose characters folds to one
+// of them (or to nothing, as a mark does) adds nothing to any match.
+template <typename Unit>
+bool takesPart(const Word& word, std::span<const Unit> text, const std::pair<qsizetype, qsizetype>& run) {
+    for (qsizetype at = run.first; at < run.second;) {
+        const auto [code, length] = codePoint(text, at);
+        if (word.takesPart(code))
+            return true;
+        at += length;
+    }
+    return false;
+}
+
 // A match the search of the units as they stand missed takes in the folding of at least one
 // stretch outside ASCII, and ASCII units fold one for one: it lies within that stretch and the
 // word's length less one on either side. Stretches whose surroundings meet are folded together.
@@ -123,10 +136,16 @@ bool containsAroundRuns(const Word& word, std::span<const Unit> text, const Runs
     const auto size = qsizetype(text.size());
     thread_local std::u16string buffer;
     for (std::size_t i = 0; i < runs.size();) {
+        if (!takesPart(word, text, runs[i])) {
+            ++i;
+            continue;
+        }
         const qsizetype start = std::max<qsizetype>(0, runs[i].first - reach);
         qsizetype end = std::min(size, runs[i].second + reach);
-        for (++i; i < runs.size() && runs[i].first - reach <= end; ++i)
-            end = std::min(size, runs[i].second + reach);
+        for (++i; i < runs.size() && runs[i].first - reach <= end; ++i) {
+            if (takesPart(word, text, runs[i]))
+                end = std::min(size, runs[i].second + reach);
+        }
         if (word.matcher.indexIn(
                 foldedInto(text.subspan(std::size_t(start), std::size_t(end - start)), buffer)) >= 0)
             return true;
@@ -135,6 +154,23 @@ bool containsAroundRuns(const Word& word, std::span<const Unit> text, const Runs
 }
 
 } // namespace
+
+bool ClipMatcher::Word::takesPart(char32_t code) const {
+    const auto answer = [this](char32_t code) {
+        // The namespace's fold, not the member of that name.
+        const QString& fold = brindlet::folded(code);
+        return fold.isEmpty() ||
+               std::ranges::any_of(fold, [this](QChar unit) { return folded.contains(unit); });
+    };
+    if (code > 0xFFFF)
+        return answer(code);
+    if (known.empty())
+        known.assign(0x10000, -1);
+    qint8& entry = known[code];
+    if (entry < 0)
+        entry = answer(code) ? 1 : 0;
+    return entry == 1;
+}
 
 ClipMatcher::ClipMatcher(const SearchQuery& query, qsizetype prefix) : m_prefix(prefix) {
     m_words.reserve(query.words().size());

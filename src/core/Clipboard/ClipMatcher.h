@@ -25,6 +25,10 @@ public:
         bool isAscii = false;
         std::array<quint8, 128> skip{}; // how far a window may move on after each last unit
         QStringMatcher matcher;
+        // Whether a character outside ASCII can be part of a match: it folds to nothing or to a
+        // unit the word holds. Learnt for each character of the basic plane as it comes.
+        bool takesPart(char32_t code) const;
+        mutable std::vector<qint8> known; // -1: not yet
     };
 
 private:

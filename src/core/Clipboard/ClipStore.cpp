@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +31,14 @@ constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 
 bool isStoreDocument(const QString& name) {
     return name.startsWith(u"history."_s);
+}
+
+// A load or save of a long history makes and frees many pieces on this thread; the allocator keeps
+// the pages they leave, which would otherwise stay with the process for the rest of the run.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -67,7 +78,11 @@ QString ClipStore::setAsideName(const QDateTime& at) {
 }
 
 QFuture<ClipHistory> ClipStore::load(qint64 limit, bool keepsRepeats) {
-    return m_worker.run([this, limit, keepsRepeats] { return loadNow(limit, keepsRepeats); });
+    return m_worker.run([this, limit, keepsRepeats] {
+        ClipHistory history = loadNow(limit, keepsRepeats);
+        giveBackFreedMemory();
+        return history;
+    });
 }
 
 QFuture<std::optional<ClipStore::SetAside>> ClipStore::takeSetAside() {
@@ -93,8 +108,11 @@ QFuture<ClipStore::Result<ClipStore::SaveOutcome>>
 ClipStore::save(ClipHistory history, const QMap<QString, QByteArray>& attachments,
                 const QSet<QString>& removing) {
     return m_worker.run([this, history = std::move(history), attachments, removing] {
-        return saveNow([&history](const auto& put) { return HistoryDocument::write(history, put); },
-                       attachments, removing);
+        const auto saved =
+            saveNow([&history](const auto& put) { return HistoryDocument::write(history, put); }, attachments,
+                    removing);
+        giveBackFreedMemory();
+        return saved;
     });
 }
 
@@ -121,10 +139,23 @@ ClipHistory ClipStore::loadNow(qint64 limit, bool keepsRepeats) {
     struct stat status {};
     if (::lstat(QFile::encodeName(document).constData(), &status) != 0 && errno == ENOENT)
         return ClipHistory({}, limit, keepsRepeats);
-    const auto bytes = RegularFile::read(document, documentLimit);
-    if (!bytes || bytes->size() > documentLimit)
+    auto file = RegularFile::open(document, documentLimit);
+    if (!file)
         return setAside(std::nullopt, limit, keepsRepeats);
-    HistoryDocument::Contents contents = HistoryDocument::read(*bytes);
+    // Read as it is walked: the file's text is never held whole beside the clips made of it.
+    bool unreadable = false;
+    qint64 total = 0;
+    HistoryDocument::Contents contents = HistoryDocument::read([&](char* into, qsizetype room) -> qsizetype {
+        const auto count = file->read(into, room);
+        if (!count) {
+            unreadable = true;
+            return 0;
+        }
+        total += *count;
+        return *count;
+    });
+    if (unreadable || total > documentLimit)
+        return setAside(std::nullopt, limit, keepsRepeats);
     std::optional<ClipHistory> history;
     if (contents.namesFormat)
         history = ClipHistory(std::move(contents.clips), limit, keepsRepeats, std::move(contents.lists));

@@ -1,6 +1,9 @@
 #include "core/Clipboard/HistoryDocument.h"
 
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -17,26 +20,26 @@ bool isSpace(char c) {
 }
 
 // Walks the text of one object by its members and arrays by their elements, without decoding
-// what it steps over; each element is then decoded alone, so damage stays where it is.
+// what it steps over; each element is then decoded alone, so damage stays where it is. The text
+// is pulled from the source as it is walked: only the element at hand is held, never the file.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {
-        if (m_bytes.startsWith("\xEF\xBB\xBF"))
-            m_at = 3;
+    explicit Reader(Source source) : m_source(std::move(source)) {
+        if (available(3) && QByteArrayView(m_bytes).sliced(m_at).startsWith("\xEF\xBB\xBF"))
+            m_at += 3;
     }
 
     bool atEnd() {
         skipSpace();
-        return m_at >= m_bytes.size();
+        return !available(1);
     }
     // Whether the next character is c, leaving it there.
     bool next(char c) {
         skipSpace();
-        return m_at < m_bytes.size() && m_bytes.at(m_at) == c;
+        return available(1) && m_bytes.at(m_at) == c;
     }
     bool take(char c) {
-        skipSpace();
-        if (m_at >= m_bytes.size() || m_bytes.at(m_at) != c)
+        if (!next(c))
             return false;
         ++m_at;
         return true;
@@ -44,21 +47,71 @@ public:
     // The next whole value's text; nothing when the text ends or breaks first.
     std::optional<QByteArray> value() {
         skipSpace();
-        const auto end = valueEnd();
-        if (!end)
-            return std::nullopt;
-        QByteArray text = m_bytes.mid(m_at, *end - m_at);
-        m_at = *end;
-        return text;
+        for (;;) {
+            const Scan scan = valueEnd();
+            if (scan.broken)
+                return std::nullopt;
+            if (scan.end) {
+                QByteArray text = m_bytes.mid(m_at, *scan.end - m_at);
+                m_at = *scan.end;
+                return text;
+            }
+            // Cut short by the end of what was pulled: pull more and look again.
+            if (!more())
+                return std::nullopt;
+        }
     }
 
 private:
-    void skipSpace() {
-        while (m_at < m_bytes.size() && isSpace(m_bytes.at(m_at)))
-            ++m_at;
+    static constexpr qsizetype pieceSize = 256 * 1024;
+
+    struct Scan {
+        std::optional<qsizetype> end;
+        bool broken = false;
+    };
+
+    // Whether `count` bytes are there from the current place, pulling them when needed.
+    bool available(qsizetype count) {
+        while (m_bytes.size() - m_at < count) {
+            if (!more())
+                return false;
+        }
+        return true;
     }
-    std::optional<qsizetype> valueEnd() const {
+    // Drops what was walked and pulls at least as much again as is left, so that a value longer
+    // than a piece is looked at a number of times that grows with the log of its length only.
+    bool more() {
+        if (m_ended)
+            return false;
+        if (m_at > 0) {
+            // Moved down by hand: the buffer keeps its room, where remove() would only move its start.
+            std::memmove(m_bytes.data(), m_bytes.constData() + m_at, size_t(m_bytes.size() - m_at));
+            m_bytes.truncate(m_bytes.size() - m_at);
+            m_at = 0;
+        }
+        const qsizetype kept = m_bytes.size();
+        const qsizetype room = std::max(pieceSize, kept);
+        m_bytes.resize(kept + room);
+        const qsizetype count = m_source(m_bytes.data() + kept, room);
+        m_bytes.resize(kept + std::max<qsizetype>(0, count));
+        if (count <= 0) {
+            m_ended = true;
+            m_bytes.squeeze();
+            return false;
+        }
+        return true;
+    }
+    void skipSpace() {
+        for (;;) {
+            while (m_at < m_bytes.size() && isSpace(m_bytes.at(m_at)))
+                ++m_at;
+            if (m_at < m_bytes.size() || !more())
+                return;
+        }
+    }
+    Scan valueEnd() const {
         const qsizetype size = m_bytes.size();
+        const auto ends = [this](qsizetype at) { return at > m_at ? Scan{at} : Scan{std::nullopt, true}; };
         qsizetype at = m_at;
         qsizetype depth = 0;
         while (at < size) {
@@ -69,31 +122,33 @@ private:
                         ++at;
                 }
                 if (at >= size)
-                    return std::nullopt;
+                    return {};
                 ++at;
                 if (depth == 0)
-                    return at;
+                    return {at};
             } else if (c == '{' || c == '[') {
                 ++depth;
                 ++at;
             } else if (c == '}' || c == ']') {
                 if (depth == 0)
-                    return at > m_at ? std::optional(at) : std::nullopt;
+                    return ends(at);
                 ++at;
                 if (--depth == 0)
-                    return at;
+                    return {at};
             } else if (depth == 0 && (c == ',' || c == ':' || isSpace(c))) {
-                return at > m_at ? std::optional(at) : std::nullopt;
+                return ends(at);
             } else {
                 ++at;
             }
         }
-        // A number or word running to the end may have been cut.
-        return std::nullopt;
+        // A number or word running to the end may have been cut; more text tells.
+        return {};
     }
 
-    const QByteArray& m_bytes;
+    Source m_source;
+    QByteArray m_bytes;
     qsizetype m_at = 0;
+    bool m_ended = false;
 };
 
 // Hands each element that decodes to `element`; one that does not clears `intact`. False when the
@@ -115,6 +170,16 @@ template <typename Element> bool readArray(Reader& reader, bool& intact, Element
             continue;
         return reader.take(']');
     }
+}
+
+// Clips copied from one app carry the same source texts: one copy of each serves all of them.
+void share(std::optional<QString>& text, QSet<QString>& pool) {
+    if (!text)
+        return;
+    if (const auto found = pool.constFind(*text); found != pool.cend())
+        *text = *found;
+    else
+        pool.insert(*text);
 }
 
 QByteArray encodedKey(const QString& key) {
@@ -195,8 +260,18 @@ std::expected<QByteArray, JSONValue::WriteError> encoded(const ClipHistory& hist
 }
 
 Contents read(const QByteArray& bytes) {
+    qsizetype at = 0;
+    return read([&bytes, &at](char* into, qsizetype room) {
+        const qsizetype count = std::min(room, bytes.size() - at);
+        std::memcpy(into, bytes.constData() + at, size_t(count));
+        at += count;
+        return count;
+    });
+}
+
+Contents read(const Source& source) {
     Contents contents;
-    Reader reader(bytes);
+    Reader reader(source);
     if (!reader.take('{'))
         return contents;
     bool intact = true;
@@ -211,9 +286,14 @@ Contents read(const QByteArray& bytes) {
         if (*key == clipsKey) {
             // A repeated member: the last one wins, as in any JSON reader.
             contents.clips.clear();
+            QSet<QString> pool;
             hasClips = readArray(reader, intact, [&](const JSONValue& value) {
-                if (auto clip = Clip::fromJson(value))
+                if (auto clip = Clip::fromJson(value)) {
+                    share(clip->sourceBundleID, pool);
+                    share(clip->sourceName, pool);
+                    share(clip->list, pool);
                     contents.clips.append(std::move(*clip));
+                }
             });
             if (!hasClips)
                 break;

@@ -34,6 +34,10 @@ struct Contents {
 };
 // From a damaged document these are what still reads whole.
 Contents read(const QByteArray& bytes);
+// Fills `into` with up to `room` bytes and answers how many; 0 at the end.
+using Source = std::function<qsizetype(char* into, qsizetype room)>;
+// The same, pulling the document from `source` as it goes.
+Contents read(const Source& source);
 
 } // namespace HistoryDocument
 

@@ -1,7 +1,7 @@
 #include "core/Storage/RegularFile.h"
-#include "core/Storage/FileDescriptor.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +17,10 @@ RegularFile::Failure unreadable(int error) {
 
 } // namespace
 
-std::expected<QByteArray, RegularFile::Failure> RegularFile::read(const QString& path, qsizetype limit) {
+std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const QString& path,
+                                                                           qsizetype limit) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const FileDescriptor file(
+    FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return std::unexpected(unreadable(errno));
@@ -30,22 +31,40 @@ std::expected<QByteArray, RegularFile::Failure> RegularFile::read(const QString&
         return std::unexpected(Failure{Problem::NotRegular, qt_error_string(EINVAL), 0});
     if (status.st_size > limit)
         return std::unexpected(Failure{Problem::TooLarge, QString(), qint64(status.st_size)});
+    return Stream(std::move(file), qint64(status.st_size), limit + 1);
+}
 
+std::expected<qsizetype, RegularFile::Failure> RegularFile::Stream::read(char* into, qsizetype room) {
+    room = std::min(room, m_left);
+    for (;;) {
+        if (room <= 0)
+            return 0;
+        const ssize_t count = ::read(m_file.get(), into, size_t(room));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::unexpected(unreadable(errno));
+        m_left -= count;
+        return qsizetype(count);
+    }
+}
+
+std::expected<QByteArray, RegularFile::Failure> RegularFile::read(const QString& path, qsizetype limit) {
+    auto stream = open(path, limit);
+    if (!stream)
+        return std::unexpected(stream.error());
     // Sized by the file, grown only if it grows while being read.
-    QByteArray bytes(qMin<qsizetype>(limit + 1, qsizetype(status.st_size) + 1), Qt::Uninitialized);
+    QByteArray bytes(qMin<qsizetype>(limit + 1, qsizetype(stream->size()) + 1), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < limit + 1) {
         if (filled == bytes.size())
             bytes.resize(qMin<qsizetype>(limit + 1, bytes.size() * 2));
-        const ssize_t count = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(unreadable(errno));
-        }
-        if (count == 0)
+        const auto count = stream->read(bytes.data() + filled, bytes.size() - filled);
+        if (!count)
+            return std::unexpected(count.error());
+        if (*count == 0)
             break;
-        filled += count;
+        filled += *count;
     }
     bytes.truncate(filled);
     return bytes;

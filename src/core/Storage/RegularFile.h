@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <expected>
@@ -22,6 +24,23 @@ struct RegularFile {
         qint64 size;    // for TooLarge
     };
 
+    // An opened file read piece by piece, for a reader that need not hold all of it at once.
+    class Stream {
+    public:
+        // Up to `room` bytes; 0 at the end, and once limit + 1 bytes have been read.
+        std::expected<qsizetype, Failure> read(char* into, qsizetype room);
+        qint64 size() const { return m_size; }
+
+    private:
+        friend struct RegularFile;
+        Stream(FileDescriptor file, qint64 size, qsizetype left)
+            : m_file(std::move(file)), m_size(size), m_left(left) {}
+        FileDescriptor m_file;
+        qint64 m_size;    // by the file's attributes when it was opened
+        qsizetype m_left; // of limit + 1
+    };
+
+    static std::expected<Stream, Failure> open(const QString& path, qsizetype limit);
     // The file's bytes: at most limit + 1 of them, so a caller sees that a file grew past its limit.
     static std::expected<QByteArray, Failure> read(const QString& path, qsizetype limit);
 };

@@ -311,6 +311,12 @@ private slots:
         QTest::newRow("ss by sharp s") << u"Strasse"_s << QString() << u"stra\u00dfe"_s << true;
         QTest::newRow("accent dropped") << u"Caf\u00e9 au lait"_s << QString() << u"cafe"_s << true;
         QTest::newRow("combining mark dropped") << u"Cafe\u0301s"_s << QString() << u"cafes"_s << true;
+        QTest::newRow("beside a stretch that folds to other letters")
+            << u"\u00f1a\u00dfe"_s << QString() << u"asse"_s << true;
+        QTest::newRow("broken by a stretch that folds to other letters")
+            << u"Fo\u03a9x"_s << QString() << u"fox"_s << false;
+        QTest::newRow("non-ASCII word around a mark")
+            << u"Cafe\u0301"_s << QString() << u"caf\u00e9"_s << true;
         QTest::newRow("full width") << u"\uff21\uff22\uff23"_s << QString() << u"abc"_s << true;
         QTest::newRow("non-ASCII word in ASCII text") << u"cafe"_s << QString() << u"caf\u00e9"_s << true;
         QTest::newRow("non-ASCII word absent") << u"cafe"_s << QString() << u"na\u00efve"_s << false;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QUuid>
 #include <memory>
 
 #include <csignal>
@@ -146,6 +147,27 @@ private slots:
         QCOMPARE(m_store->read(uuid + u"-png.png"_s).result(), QByteArray("PNG"));
         QCOMPARE(m_store->read(u"../Clipboard/history.json"_s).result(), std::nullopt);
         QCOMPARE(m_store->read(u"missing"_s).result(), std::nullopt);
+    }
+
+    // The document is read in pieces as it is walked: values longer than a piece, and escapes and
+    // characters split where one piece ends, read back as they were written.
+    void readsLongDocumentsInPieces() {
+        QList<Clip> clips;
+        const QString pattern = u"a\"\u00e9\\\n\U0001F600 "_s;
+        for (int i = 0; i < 6; ++i) {
+            const QString text = QString(i, u'x') + pattern.repeated(60'000 + 7'919 * i);
+            clips.append(textClip(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), text, i));
+            clips.last().contentHash = u"long %1"_s.arg(i);
+        }
+        for (int i = 0; i < 3'000; ++i)
+            clips.append(textClip(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                                  u"short %1"_s.arg(i), 10 + i));
+        const ClipHistory history(clips, 10'000, false);
+        load();
+        QCOMPARE(m_store->save(history, {}, {}).result(), ClipStore::SaveOutcome::saved);
+        QVERIFY(QFileInfo(path(u"history.json"_s)).size() > 4 * 1024 * 1024);
+        QCOMPARE(m_store->load(10'000, false).result(), history);
+        QVERIFY(!m_store->takeSetAside().result());
     }
 
     // The document is written clip by clip in the very bytes of the whole-document writer, and reads
@@ -302,6 +324,14 @@ private slots:
             << written + written << false << QStringList{a, b, c} << QStringList{b} << 2;
         QTest::newRow("trailing comma") << written.left(written.size() - 1) + ",}" << false
                                         << QStringList{a, b, c} << QStringList{b} << 2;
+        // A clip longer than a piece of the reading, cut in its second piece or read whole.
+        ClipHistory longHistory = threeClips();
+        longHistory.edit(b, u"kept \"\u00e9\\ "_s.repeated(80'000), u"long"_s);
+        const QByteArray longWritten = *HistoryDocument::encoded(longHistory.json());
+        QTest::newRow("cut in a long clip") << longWritten.left(longWritten.indexOf("\"kept ") + 400'000)
+                                            << false << QStringList{a} << QStringList{} << 2;
+        QTest::newRow("cut after a long clip")
+            << cutBefore(longWritten, "\"listed\"", 4) << false << QStringList{a, b} << QStringList{b} << 2;
         QTest::newRow("zero bytes") << QByteArray("") << false << QStringList{} << QStringList{} << 1;
         QTest::newRow("random bytes") << QByteArray("{\x8f\x01[\"\xc3q\x00\x7f]}\"zz", 14) << false
                                       << QStringList{} << QStringList{} << 1;
