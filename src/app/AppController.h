@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/AppClipboard.h"
-#include "app/AppPlatform.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Feedback/UpdateDriver.h"

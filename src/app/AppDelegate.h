@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppController.h"
-#include "app/AppPlatform.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/System/SaveError.h"
 #include "core/BuildInfo.h"
 #include "core/LaunchOptions.h"

@@ -1,4 +1,4 @@
-#include "app/AppPlatform.h"
+#include "app/Environment/AppPlatform.h"
 
 #include "app/Calendar/LoadedCalendarSource.h"
 #include "app/Login/AutostartLoginItem.h"

@@ -1,10 +1,10 @@
 #include "app/PanelShell.h"
 
-#include "app/AppPlatform.h"
 #include "app/Columns/ColumnContent.h"
 #include "app/Columns/ColumnsContainerView.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Columns/Drag/ColumnDragger.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Floating/FloatingColumnWindow.h"

@@ -1,10 +1,10 @@
 #include "TestRegistry.h"
 
 #include "FieldContents.h"
-#include "app/AppPlatform.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Floating/FloatingController.h"

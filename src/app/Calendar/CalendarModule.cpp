@@ -1,11 +1,11 @@
 #include "app/Calendar/CalendarModule.h"
 
-#include "app/AppPlatform.h"
 #include "app/Calendar/CalendarController.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/EventReminderController.h"
 #include "app/Calendar/MeetingWatcher.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Environment/ServiceTrace.h"

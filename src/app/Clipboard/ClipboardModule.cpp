@@ -1,10 +1,10 @@
 #include "app/Clipboard/ClipboardModule.h"
 
-#include "app/AppPlatform.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/ServiceTrace.h"
 #include "core/Await.h"
 #include "core/Clipboard/ClipStore.h"

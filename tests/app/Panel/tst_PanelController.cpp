@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "app/AppPlatform.h"
 #include "app/Columns/NoteView.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Panel/PanelController.h"
 #include "app/Panel/PanelHoldWatcher.h"
 #include "app/Panel/PanelSurface.h"
