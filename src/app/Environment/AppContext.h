@@ -7,6 +7,7 @@
 namespace brindlet {
 
 class AppEvents;
+struct AppPlatform;
 class AppShell;
 class Clock;
 class Dialogs;
@@ -21,6 +22,8 @@ class SettingsStore;
 struct AppContext {
     const BuildInfo& build;
     const LaunchOptions& options;
+    // The platform services and the choices made for them at start.
+    const AppPlatform& platform;
     const DataRoot& dataRoot;
     SettingsStore& settings;
     Displays& displays;

@@ -37,7 +37,6 @@ private:
     SettingsStore& m_settings;
     Clock& m_clock;
     Dialogs& m_dialogs;
-    bool m_testMode;
     QString m_dataFolder;
     std::shared_ptr<const AppLanguage> m_language;
     std::weak_ptr<NotesController> m_column;

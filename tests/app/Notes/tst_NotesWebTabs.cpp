@@ -97,7 +97,7 @@ private slots:
 
         // A link the page hands out is recorded, and the panel steps aside.
         column.controller->webArea()->onOpenElsewhere(QUrl(QStringLiteral("mailto:a@example.com")));
-        QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("mailto:a@example.com")});
+        QCOMPARE(column.lastOpened, QStringList{QStringLiteral("mailto:a@example.com")});
 
         column.controller->selectTab(QStringLiteral("notes"));
         QVERIFY(!column.view().webView());
