@@ -291,8 +291,9 @@ void AppController::start() {
 }
 
 AppContext AppController::context() {
-    return AppContext{m_buildInfo, m_options, m_dataRoot,        *m_settings, *m_displays, dialogs(), clock(),
-                      hotKeys(),   handOff(), m_clipboardWriter, m_trace,     m_events,    *this};
+    return AppContext{m_buildInfo,       m_options, m_platform, m_dataRoot, *m_settings,
+                      *m_displays,       dialogs(), clock(),    hotKeys(),  handOff(),
+                      m_clipboardWriter, m_trace,   m_events,   *this};
 }
 
 template <typename Module, typename... Arguments> Module* AppController::add(Arguments&&... arguments) {
@@ -634,6 +635,11 @@ void AppController::quit() {
         if (self)
             emit self->quitRequested();
     });
+}
+
+void AppController::openPanelForService() {
+    if (!testMode())
+        panel().open(PanelOpenReason::menu);
 }
 
 void AppController::newNoteFromOutside(const QString& text) {

@@ -153,6 +153,9 @@ public:
     // Asks the application to quit once the current event is done (through the save on quit).
     void quit();
     void newNoteFromOutside(const QString& text);
+    // Opens the panel on what a desktop service handed over; the test mode's panel stays as the
+    // test put it.
+    void openPanelForService();
 
     // The full save on quit.
     QFuture<SaveResult> prepareForTermination();

@@ -44,10 +44,7 @@ void AppScriptingTarget::sendToShelf(ShelfTransfer transfer, const QStringList& 
     if (!files)
         return;
     AppController* app = &m_app;
-    ShelfServices::send(*files, transfer, paths, [app] {
-        if (!app->testMode())
-            app->panel().open(PanelOpenReason::menu);
-    });
+    ShelfServices::send(*files, transfer, paths, [app] { app->openPanelForService(); });
 }
 
 QList<ColumnID> AppScriptingTarget::visibleColumns() {

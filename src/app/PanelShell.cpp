@@ -11,6 +11,7 @@
 #include "app/Floating/FloatingController.h"
 #include "app/Kit/SidebarButton.h"
 #include "app/Login/LoginBarBinding.h"
+#include "app/Look/Motion.h"
 #include "app/Menu/MainMenu.h"
 #include "app/Pages/PageIcons.h"
 #include "app/Pages/PageManager.h"
@@ -31,7 +32,6 @@
 #include "platform/Desktop/DesktopEvents.h"
 #include "platform/Displays/Displays.h"
 #include "platform/EdgeInput/EdgeInput.h"
-#include "platform/Headless/Headless.h"
 #include "platform/Keys/KeyEvents.h"
 
 #include <QCursor>
@@ -91,7 +91,7 @@ ColumnsController& PanelShell::columns() {
         return all;
     };
     views.layoutMode = [this] { return m_context.settings.value(Setting::layoutMode()); };
-    views.mayAnimate = [this] { return !Headless::isOn() && !m_hooks.reduceMotion(); };
+    views.mayAnimate = [this] { return Motion::runs() && !m_hooks.reduceMotion(); };
     views.clock = &m_context.clock;
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(m_context.settings, std::move(views), sidebar);
@@ -120,11 +120,9 @@ ColumnsController& PanelShell::columns() {
         FloatingColumnWindow* window = m_floating ? m_floating->windows().value(id) : nullptr;
         return window ? window->card() : nullptr;
     };
-    // The test mode's drops end when the test says, not when the real pointer lets go.
-    if (!m_context.options.testMode) {
-        services.pointer = [] { return QPointF(QCursor::pos()); };
-        services.buttonsDown = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
-    }
+    // Without a real pointer, drops end when the test says.
+    services.pointer = m_platform.pointer;
+    services.buttonsDown = m_platform.buttonsDown;
     m_columns = std::make_unique<ColumnsController>(m_context.settings, body->columns(), std::move(services));
     connect(m_columns.get(), &ColumnsController::usage, this, &PanelShell::usage);
     connect(m_columns.get(), &ColumnsController::columnsUpdated, sidebar, &SidebarView::updateColumns);
@@ -240,7 +238,7 @@ void PanelShell::makeFloating() {
     };
     floating.menuKey = m_hooks.menuKey;
     floating.windowManager = m_platform.windowManager;
-    if (m_context.options.testMode)
+    if (!Motion::runs())
         floating.windowFadeInDuration = 0;
     m_floating = std::make_unique<FloatingController>(std::move(floating));
     connectCards(m_floating.get());
@@ -299,8 +297,8 @@ ColumnDragger& PanelShell::dragger() {
         else
             window->endUserSizing();
     };
-    if (!m_context.options.testMode && m_platform.events) {
-        services.pointer = [] { return QPointF(QCursor::pos()); };
+    if (m_platform.pointer && m_platform.events) {
+        services.pointer = m_platform.pointer;
         services.buttonsDown = [this] { return m_platform.events->mouseButtonsDown(); };
     }
     m_dragger = std::make_unique<ColumnDragger>(std::move(services));

@@ -316,7 +316,7 @@ private slots:
         QVERIFY(dialogs.alerts.last().style == Alert::Style::informational);
     }
 
-    void feedbackInTheTestModeIsRecordedNotOpened() {
+    void feedbackInTheTestModeGoesToTheInMemoryHandOff() {
         Harness harness(true);
         harness.app->start();
         harness.app->sendFeedback(); // answered by the first button, "Open Form"
@@ -324,10 +324,12 @@ private slots:
         QTRY_VERIFY(harness.app->feedback()->lastFeedbackURL());
         QVERIFY(harness.app->feedback()->lastFeedbackURL()->toString().startsWith(
             QStringLiteral("https://brindlet.app/feedback")));
-        QVERIFY(harness.handOff->opened().isEmpty());
+        const QStringList opened{QStringLiteral("open: ") +
+                                 harness.app->feedback()->lastFeedbackURL()->toString()};
+        QCOMPARE(harness.handOff->opened(), opened);
         QVERIFY(harness.app->dialogs().recorded().contains(QStringLiteral("alert: Send feedback")));
         harness.app->openWebsite();
-        QVERIFY(harness.handOff->opened().isEmpty());
+        QCOMPARE(harness.handOff->opened(), opened);
     }
 
     void remoteCommands_data() {

@@ -112,8 +112,8 @@ struct Harness {
         hooks.reduceMotion = [] { return true; };
         hooks.statusItemContains = [](const QPointF&) { return false; };
         hooks.profiles = [] { return nullptr; };
-        const AppContext context{build, options, dataRoot, settings, *displays, dialogs,
-                                 clock, hotKeys, handOff,  trace,    events,    shell};
+        const AppContext context{build, options, platform, dataRoot, settings, *displays, dialogs,
+                                 clock, hotKeys, handOff,  trace,    events,   shell};
         panel = std::make_unique<PanelShell>(context, platform, std::move(hooks));
         panel->makeFloating();
         panel->installKeys(nullptr);

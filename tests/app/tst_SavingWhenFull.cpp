@@ -44,7 +44,7 @@ bool exportFails(const QString& path) {
                                         BuildInfo(DistributionChannel::direct,
                                                   QStringLiteral("app.brindlet.Brindlet.dev"),
                                                   QStringLiteral("0.9"), QStringLiteral("1")));
-    services.testMode = true;
+    services.launchesAtLogin = false;
     GeneralPaneModel model(std::move(services));
     const auto error = awaited(model.exportTo(path, store.document()));
     return error && error->has_value();

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     bench::QuietShell shell;
     ScriptedDialogs dialogs;
     CalendarService service(
-        source, settings, false, {}, [&] { return now; }, [&] { return calendar; });
+        source, settings, {}, [&] { return now; }, [&] { return calendar; });
     // 2,000 occurrences in March (200 repeating rules), and 10,000 events within a year of now
     // for the search.
     addMonth(source, calendar, QDate(2025, 3, 1), 2000, 200, QStringLiteral("m"));

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     bench::QuietShell shell;
     ScriptedDialogs dialogs;
     CalendarService service(
-        source, settings, false, {}, [&] { return now; }, [&] { return calendar; });
+        source, settings, {}, [&] { return now; }, [&] { return calendar; });
     service.start();
     bench::waitFor(service.requestAccess());
     CalendarController::Services services{service, settings, shell, dialogs, clock};

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     SettingsStore settings(SettingsDocument(), nullptr, clock);
     InMemoryPasteboard pasteboard;
     ScriptedDialogs dialogs;
-    ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+    ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, false},
                              std::make_unique<ClipStore>(folder.path()));
     service.start();
     while (!service.isLoaded())
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
     // Made at once, newest first: adding clips one by one trims the whole history each time.
     service.history() = ClipHistory(clips, 10'000, false);
-    ClipboardController controller({service, settings, dialogs, nullptr, nullptr, nullptr, true, {}});
+    ClipboardController controller({service, settings, dialogs, nullptr, nullptr, nullptr, {}});
     ClipboardColumnView* view = controller.columnView();
     view->resize(340, 700);
     view->show();

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     ServiceTrace trace;
     SettingsStore settings(SettingsDocument(), nullptr, clock);
     InMemoryPasteboard pasteboard;
-    ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+    ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, false},
                              std::make_unique<ClipStore>(dir.path()));
     service.start();
     while (!service.isLoaded())
@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
     InMemoryHotKeyService hotKeys;
     InMemoryDesktopFocus focus;
     InMemoryPasteDriver paste;
-    HistoryWindowController window(
-        {trace, settings, clock, *displays, hotKeys, focus, nullptr, &paste, nullptr, true, {}}, service);
+    HistoryWindowController window({trace, settings, clock, *displays, hotKeys, focus, nullptr, &paste,
+                                    nullptr, false, [] { return Qt::KeyboardModifiers(); }},
+                                   service);
     if (!QCoreApplication::arguments().contains(QStringLiteral("--cold"))) {
         // The idle moment after start.
         clock.advance(HistoryWindowController::prepareDelay);

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         .views = views,
         .stores = stores,
         .iconFolder = data.filePath(QStringLiteral("Icons")),
-        .testMode = false,
+        .loadsWebPages = true,
         .physicalMemory = quint64(8) << 30,
     });
     const PageEntry entry{QStringLiteral("p-1"), site.address({}, QStringLiteral("localhost")), QString(),

@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         .views = views,
         .stores = stores,
         .iconFolder = data.filePath(QStringLiteral("Icons")),
-        .testMode = false,
+        .loadsWebPages = true,
         .physicalMemory = quint64(8) << 30,
     });
     QList<PageColumn> columns;

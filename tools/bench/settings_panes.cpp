@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
 
     FilesPaneModel files({&settings,
                           &dialogs,
-                          true,
                           QStringLiteral("/data/Files"),
                           QDir::homePath(),
                           [](const QString&) {},
@@ -113,7 +112,6 @@ int main(int argc, char** argv) {
                           {}});
     NotesPaneModel notes({&settings,
                           &dialogs,
-                          true,
                           QStringLiteral("/data/Notes"),
                           QDir::homePath(),
                           [](const QString&) {},
@@ -129,7 +127,7 @@ int main(int argc, char** argv) {
 
     const CalendarMath calendarMath(QTimeZone::systemTimeZone(), Qt::Monday, 4);
     FakeCalendarSource source(clock, calendarMath);
-    CalendarService service(source, settings, true, {});
+    CalendarService service(source, settings, {});
     service.start();
     CalendarPaneModel calendar(service, settings, ApplicationIndex::shared());
 
@@ -145,7 +143,7 @@ int main(int argc, char** argv) {
         .views = views,
         .stores = stores,
         .iconFolder = data.filePath(QStringLiteral("Icons")),
-        .testMode = true,
+        .loadsWebPages = false,
         .physicalMemory = quint64(16) << 30,
     });
     QList<PageColumn> columns;
@@ -170,8 +168,7 @@ int main(int argc, char** argv) {
     const BuildInfo build(DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet"),
                           QStringLiteral("1.0"), QStringLiteral("1"));
     const std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
-    SettingsWindowController window({settings, trace, build, *displays, true},
-                                    SettingsPaneList::make(paneViews));
+    SettingsWindowController window({settings, trace, build, *displays}, SettingsPaneList::make(paneViews));
     window.show(false);
     QCoreApplication::processEvents();
 

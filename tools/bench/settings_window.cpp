@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             return new GeneralPane(navigation, model, &shortcut);
         };
         return std::make_unique<SettingsWindowController>(
-            SettingsWindowController::Services{settings, trace, build, *displays, true},
+            SettingsWindowController::Services{settings, trace, build, *displays},
             SettingsPaneList::make(views));
     };
 

@@ -50,7 +50,6 @@ public:
         AppShell& shell;
         Dialogs& dialogs;
         Clock& clock;
-        bool testMode = false;
         // The meeting watcher's settable clock; else the system's.
         std::function<QDateTime()> now{};
         // The user's calendar; tests give their own.
@@ -219,7 +218,6 @@ private:
     AppShell& m_shell;
     Dialogs& m_dialogs;
     Clock& m_clock;
-    const bool m_testMode;
     const std::function<QDateTime()> m_now;
     const std::function<CalendarMath()> m_calendar;
     const std::function<bool()> m_altHeld;

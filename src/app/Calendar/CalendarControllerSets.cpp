@@ -37,7 +37,7 @@ void CalendarController::showSetForm(const std::optional<QString>& editing, QWid
         return;
     }
     QWidget* anchor = from && from->window()->isVisible() ? from : m_columnView;
-    if (!anchor->window()->isVisible() && !m_testMode) {
+    if (!anchor->window()->isVisible()) {
         QApplication::beep();
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Desktop/WindowManager.h"
+#include "platform/Displays/Displays.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Power/SleepMonitor.h"
@@ -47,8 +48,7 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
 
 CalendarModule::CalendarModule(const AppContext& context, const AppPlatform& platform)
     : m_context(context), m_platform(platform), m_source(platform.makeCalendarSource()),
-      m_service(std::make_unique<CalendarService>(*m_source, context.settings, context.options.testMode,
-                                                  callbacks(context))) {
+      m_service(std::make_unique<CalendarService>(*m_source, context.settings, callbacks(context))) {
     context.trace.note(QStringLiteral("calendar.make"));
     connect(&context.events, &AppEvents::textSizeChanged, this, [this] {
         if (const auto column = m_column.lock())
@@ -70,7 +70,7 @@ void CalendarModule::start() {
     m_sleep = m_platform.makeSleepMonitor();
     AppShell& shell = m_context.shell;
     auto reminder = std::make_unique<EventReminderController>(
-        m_context.displays, m_platform.windowManager, m_context.options.testMode,
+        m_context.displays, m_platform.windowManager, m_context.displays.isVirtual(),
         [&shell](const QString& usage) { shell.usage(usage); });
     m_meetings = std::make_unique<MeetingWatcher>(
         MeetingWatcher::Services{shell, m_context.settings, *m_service, m_context.clock, m_sleep.get()},
@@ -109,7 +109,6 @@ std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     QPointer<CalendarModule> self(this);
     CalendarController::Services services{*m_service, m_context.settings, m_context.shell, m_context.dialogs,
                                           m_context.clock};
-    services.testMode = m_context.options.testMode;
     // The meeting watcher's clock, settable in the test mode.
     services.now = [self] {
         return self && self->m_meetings && self->m_meetings->now ? self->m_meetings->now()

@@ -32,10 +32,9 @@ struct CalendarService::Loading {
     std::optional<QString> defaultReminderList;
 };
 
-CalendarService::CalendarService(CalendarSource& source, SettingsStore& settings, bool testMode,
-                                 Callbacks callbacks, std::function<QDateTime()> now,
-                                 std::function<CalendarMath()> calendar)
-    : m_source(source), m_settings(settings), m_testMode(testMode), m_callbacks(std::move(callbacks)),
+CalendarService::CalendarService(CalendarSource& source, SettingsStore& settings, Callbacks callbacks,
+                                 std::function<QDateTime()> now, std::function<CalendarMath()> calendar)
+    : m_source(source), m_settings(settings), m_callbacks(std::move(callbacks)),
       m_now(now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }),
       m_calendar(calendar ? std::move(calendar) : [] { return CalendarMath::current(); }),
       m_access(source.access()), m_reminderAccess(source.reminderAccess()) {}
@@ -220,22 +219,14 @@ bool CalendarService::openChosenApplication() {
     return true;
 }
 
-void CalendarService::openInCalendarApp(const std::optional<CalendarEvent>& event, const QDateTime&) {
-    if (m_testMode) {
-        m_opened.append(event ? event->title : QStringLiteral("day"));
-        return;
-    }
+void CalendarService::openInCalendarApp(const std::optional<CalendarEvent>&, const QDateTime&) {
     // When nothing opened, the hand-off tells the user and the calendar stays in sight.
     if (openChosenApplication() && m_callbacks.stepAside)
         m_callbacks.stepAside();
 }
 
-void CalendarService::openForInvitees(const CalendarEvent& event) {
+void CalendarService::openForInvitees(const CalendarEvent&) {
     record(QStringLiteral("calendar.invitees"));
-    if (m_testMode) {
-        m_opened.append(QStringLiteral("invitees: ") + event.title);
-        return;
-    }
     // When nothing opened, the hand-off tells the user and the calendar stays in sight.
     if (openChosenApplication() && m_callbacks.stepAside)
         m_callbacks.stepAside();
@@ -244,9 +235,7 @@ void CalendarService::openForInvitees(const CalendarEvent& event) {
 void CalendarService::join(const QUrl& callLink) {
     record(QStringLiteral("calendar.join"));
     bool opened = true;
-    if (m_testMode)
-        m_opened.append(QStringLiteral("join: ") + callLink.toString(QUrl::FullyEncoded));
-    else if (m_callbacks.openURLs)
+    if (m_callbacks.openURLs)
         opened = m_callbacks.openURLs({callLink});
     if (opened && m_callbacks.stepAside)
         m_callbacks.stepAside();

@@ -33,7 +33,7 @@ public:
         std::function<void()> stepAside;
     };
 
-    CalendarService(CalendarSource& source, SettingsStore& settings, bool testMode, Callbacks callbacks,
+    CalendarService(CalendarSource& source, SettingsStore& settings, Callbacks callbacks,
                     std::function<QDateTime()> now = {}, std::function<CalendarMath()> calendar = {});
     ~CalendarService() override;
 
@@ -75,8 +75,6 @@ public:
     const std::optional<QString>& defaultReminderList() const { return m_defaultReminderList; }
     // The occurrences from the start of today to the start of the day after tomorrow.
     const QList<CalendarEvent>& soon() const { return m_soon; }
-    // In the test mode, what would have been opened.
-    const QStringList& openedInCalendarApp() const { return m_opened; }
 
     // The application chosen in "calendar.openWith" when it is a usable desktop-entry id: letters,
     // digits, ".", "_" and "-", not beginning with "."; "" for the default application.
@@ -95,7 +93,6 @@ private:
 
     CalendarSource& m_source;
     SettingsStore& m_settings;
-    const bool m_testMode;
     const Callbacks m_callbacks;
     const std::function<QDateTime()> m_now;
     const std::function<CalendarMath()> m_calendar;
@@ -110,7 +107,6 @@ private:
     quint64 m_generation = 0;
     bool m_refreshing = false;
     std::vector<std::shared_ptr<QPromise<void>>> m_waiting; // for the refresh under way
-    QStringList m_opened;
 };
 
 } // namespace brindlet

@@ -7,13 +7,13 @@
 #include "app/Calendar/MonthPickerView.h"
 #include "app/Calendar/MonthSlideView.h"
 #include "app/Calendar/MonthTitleButton.h"
+#include "app/Look/Motion.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/EventDragPayload.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/DateFormatters.h"
 #include "core/Look/ThemePalette.h"
-#include "platform/Headless/Headless.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -396,7 +396,7 @@ QRect MonthView::dayGridRect() const {
 bool MonthView::canSlide() const {
     if (!m_slidesInChecks) {
         // Nothing to watch: reduced motion, headless runs and the offscreen platform.
-        if (Theme::reduceMotion() || Headless::isOn() ||
+        if (Theme::reduceMotion() || !Motion::runs() ||
             QGuiApplication::platformName() == QStringLiteral("offscreen"))
             return false;
         if (!window() || !window()->isVisible())

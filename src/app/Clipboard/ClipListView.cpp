@@ -6,9 +6,11 @@
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Kit/ShownMinuteTick.h"
+#include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "core/Text/Reordering.h"
 #include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -293,7 +295,7 @@ bool ClipListView::animates() const {
         return false;
     if (mayAnimate)
         return mayAnimate();
-    return !Headless::isOn() && isVisible();
+    return Motion::runs() && isVisible();
 }
 
 void ClipListView::press(const QString& id, const QPointF& position, Qt::KeyboardModifiers modifiers) {
@@ -581,7 +583,7 @@ void ClipListView::dragOut(int row) {
     const QString id = m_clips.at(row).id;
     emit draggedOut(id);
     ClipTableRowView* view = rowView(row);
-    if (Headless::isOn() || !view)
+    if (!WindowChoice::systemDrags() || !view)
         return;
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(clipType), id.toUtf8());

@@ -20,7 +20,6 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/SearchQuery.h"
 #include "platform/Dialogs/Dialogs.h"
-#include "platform/HandOff/FileManagerReveal.h"
 #include "platform/HandOff/FrontHandOff.h"
 
 #include <QApplication>
@@ -64,8 +63,8 @@ std::optional<ColorFormat> colorFormat(const std::optional<QString>& form) {
 
 ClipboardController::ClipboardController(const Services& services)
     : m_service(services.service), m_settings(services.settings), m_dialogs(services.dialogs),
-      m_shell(services.shell), m_handOff(services.handOff), m_testMode(services.testMode),
-      m_showSettings(services.showSettings), m_view(new ClipboardColumnView) {
+      m_shell(services.shell), m_handOff(services.handOff), m_showSettings(services.showSettings),
+      m_view(new ClipboardColumnView) {
     m_view->setController(this);
     connect(&m_service, &ClipboardService::changed, this, [this] { refresh(); });
     connect(&m_service, &ClipboardService::historyEmptied, this, [this] { forgetDeleted(); });
@@ -520,8 +519,8 @@ std::unique_ptr<QMenu> ClipboardController::clipMenu(const QString& id) {
     if (clip.kind == ClipKind::files) {
         const QList<QUrl> urls = clip.fileURLs();
         add(menu.get(), tr("Show in File Manager"), [urls](ClipboardController& c) {
-            if (!c.m_testMode)
-                FileManagerReveal::show(urls);
+            if (c.m_handOff)
+                c.m_handOff->reveal(urls);
             c.closePanel();
         });
     } else if (clip.kind == ClipKind::link && ClipboardReader::isLink(clip.text.toString().trimmed())) {
@@ -577,7 +576,7 @@ void ClipboardController::openLink(const QString& text) {
     if (!ClipboardReader::isLink(text))
         return;
     // When nothing opened, the hand-off tells the user and the clip stays in sight.
-    if (m_testMode || !m_handOff || m_handOff->open({QUrl(text, QUrl::StrictMode)}))
+    if (!m_handOff || m_handOff->open({QUrl(text, QUrl::StrictMode)}))
         closePanel();
 }
 

@@ -45,7 +45,6 @@ public:
         AppShell* shell = nullptr;       // usage, the panel; none in tests
         FrontHandOff* handOff = nullptr; // opens links
         AppEvents* events = nullptr;     // the panel's closing
-        bool testMode = false;
         // Opens the settings window on the clipboard pane.
         std::function<void(Qt::KeyboardModifiers)> showSettings;
     };
@@ -130,7 +129,6 @@ private:
     Dialogs& m_dialogs;
     AppShell* m_shell;
     FrontHandOff* m_handOff;
-    bool m_testMode;
     std::function<void(Qt::KeyboardModifiers)> m_showSettings;
     ClipboardColumnView* m_view;
     QString m_searchText;

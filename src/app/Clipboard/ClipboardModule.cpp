@@ -10,26 +10,12 @@
 #include "core/Clipboard/ClipStore.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Apps/FrontApplication.h"
-#include "platform/Apps/InMemoryFrontApplication.h"
 #include "platform/Language/AppLanguage.h"
-#include "platform/Pasteboard/InMemoryPasteboard.h"
+#include "platform/Pasteboard/Pasteboard.h"
 
 namespace brindlet {
 
 namespace {
-
-// The test mode keeps a pasteboard of its own, so that tests never touch the user's clipboard.
-std::unique_ptr<Pasteboard> makePasteboard(const LaunchOptions& options) {
-    if (options.testMode)
-        return std::make_unique<InMemoryPasteboard>();
-    return Pasteboard::make();
-}
-
-std::unique_ptr<FrontApplication> makeFront(const LaunchOptions& options) {
-    if (options.testMode)
-        return std::make_unique<InMemoryFrontApplication>();
-    return FrontApplication::make(ApplicationIndex::shared());
-}
 
 std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pasteboard& pasteboard,
                                               FrontApplication& front) {
@@ -41,7 +27,7 @@ std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pastebo
         &front,
         &context.shell,
         ApplicationIndex::shared(),
-        context.options.testMode,
+        context.platform.choices->firstStartSamples,
         std::make_shared<const AppLanguage>(AppLanguage::preferencesFolder(context.build.bundleIdentifier))};
     return std::make_unique<ClipboardService>(
         services, std::make_unique<ClipStore>(context.dataRoot.path() + QStringLiteral("/Clipboard")));
@@ -51,7 +37,7 @@ std::unique_ptr<ClipboardService> makeService(const AppContext& context, Pastebo
 
 ClipboardModule::ClipboardModule(const AppContext& context, const AppPlatform& platform, PasteDriver* paste)
     : m_context(context), m_platform(platform), m_paste(paste), m_trace(context.trace),
-      m_pasteboard(makePasteboard(context.options)), m_front(makeFront(context.options)),
+      m_pasteboard(platform.makePasteboard()), m_front(platform.makeFrontApplication()),
       m_service(makeService(context, *m_pasteboard, *m_front)) {
     connect(&context.events, &AppEvents::memoryLow, this, [this] { m_service->emptyCaches(); });
     connect(&context.events, &AppEvents::lookChanged, this, [this] {
@@ -77,8 +63,9 @@ void ClipboardModule::start() {
                                                      m_platform.windowManager.get(),
                                                      m_paste,
                                                      &m_context.shell,
-                                                     m_context.options.testMode,
-                                                     {}};
+                                                     m_platform.choices->pastesIntoFront,
+                                                     m_platform.heldModifiers,
+                                                     m_platform.choices->globalShortcuts};
     m_historyWindow = std::make_unique<HistoryWindowController>(services, *m_service);
 }
 
@@ -86,9 +73,13 @@ std::shared_ptr<ColumnContent> ClipboardModule::makeContent(const ColumnID& id) 
     if (id != ColumnID::clipboard)
         return {};
     m_trace.note(QStringLiteral("clipboardColumn.make"));
-    ClipboardController::Services services{
-        *m_service,         m_context.settings, m_context.dialogs,          &m_context.shell,
-        &m_context.handOff, &m_context.events,  m_context.options.testMode, {}};
+    ClipboardController::Services services{*m_service,
+                                           m_context.settings,
+                                           m_context.dialogs,
+                                           &m_context.shell,
+                                           &m_context.handOff,
+                                           &m_context.events,
+                                           {}};
     services.showSettings = [this](Qt::KeyboardModifiers modifiers) { emit settingsRequested(modifiers); };
     auto column = std::make_shared<ClipboardController>(services);
     m_column = column;

@@ -129,8 +129,8 @@ Pasteboard::Contents contentsOf(const PutBackItem& item) {
 ClipboardService::ClipboardService(const Services& services, std::unique_ptr<ClipStore> store,
                                    RetryDelays delays)
     : m_trace(services.trace), m_settings(services.settings), m_clock(services.clock),
-      m_front(services.front), m_shell(services.shell), m_apps(services.apps), m_testMode(services.testMode),
-      m_language(services.language), m_store(std::move(store)),
+      m_front(services.front), m_shell(services.shell), m_apps(services.apps),
+      m_firstStartSample(services.firstStartSample), m_language(services.language), m_store(std::move(store)),
       m_monitor(services.pasteboard, services.clock, services.apps), m_delays(delays),
       m_retryDelay(delays.first), m_images(fullCacheCost), m_rowImages(rowCacheCost) {
     m_trace.note(QStringLiteral("clipboard.make"));
@@ -723,7 +723,7 @@ QList<ClipboardService::SampleVersion> ClipboardService::sampleFavoriteVersions(
 }
 
 void ClipboardService::addSampleFavoriteIfNeeded() {
-    if (m_testMode || m_settings.value(Setting::clipboardSampleCreated()))
+    if (!m_firstStartSample || m_settings.value(Setting::clipboardSampleCreated()))
         return;
     m_settings.set(Setting::clipboardSampleCreated(), true);
     if (m_language)

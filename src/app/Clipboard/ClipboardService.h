@@ -46,7 +46,8 @@ public:
         FrontApplication* front = nullptr;
         AppShell* shell = nullptr;                    // the usage log; none in tests
         std::shared_ptr<const ApplicationIndex> apps; // names the source of a copy
-        bool testMode = false;
+        // Whether the sample favourite is made at the first start.
+        bool firstStartSample = true;
         // The languages the sample favourite may be written in; none leaves it as written.
         std::shared_ptr<const AppLanguage> language = nullptr;
     };
@@ -161,7 +162,7 @@ private:
     FrontApplication* m_front;
     AppShell* m_shell;
     std::shared_ptr<const ApplicationIndex> m_apps;
-    bool m_testMode;
+    bool m_firstStartSample;
     std::shared_ptr<const AppLanguage> m_language;
     std::shared_ptr<ClipStore> m_store;
     ClipboardMonitor m_monitor;

@@ -131,7 +131,7 @@ void HistoryWindowController::prepare() {
 void HistoryWindowController::registerHotKey() {
     m_services.trace.note(QStringLiteral("historyWindow.registerHotKey"));
     m_hotKey.reset();
-    if (m_services.testMode || !m_services.settings.value(Setting::clipboardHistoryWindow()))
+    if (!m_services.globalShortcut || !m_services.settings.value(Setting::clipboardHistoryWindow()))
         return;
     const std::optional<ShortcutKey> key = Shortcuts::currentKey(u"global.historyWindow");
     if (!key)
@@ -163,7 +163,7 @@ void HistoryWindowController::show(bool favorites, std::optional<bool> keysHeld,
     reload();
     placeWindow();
 
-    const bool held = keysHeld.value_or(!m_services.testMode && heldModifiers().testFlag(Qt::ShiftModifier));
+    const bool held = keysHeld.value_or(heldModifiers().testFlag(Qt::ShiftModifier));
     m_holdsModifiers = held && m_services.settings.value(Setting::clipboardHistoryLetGoPastes());
     updateFooter();
     m_navigated = false;
@@ -369,7 +369,7 @@ void HistoryWindowController::configureRow(ClipRowView& row, const Clip& clip) {
 
 void HistoryWindowController::updateFooter() {
     PasteDriver* driver = m_services.paste;
-    const bool canPaste = driver && (driver->isAllowed() || m_services.testMode);
+    const bool canPaste = driver && (driver->isAllowed() || !m_services.pastesIntoFront);
     m_footer->update(m_holdsModifiers, canPaste, driver != nullptr);
 }
 
@@ -607,7 +607,7 @@ void HistoryWindowController::paste(const std::optional<QString>& actionID) {
     m_pasteTimer.stop();
     await<bool>(
         m_service.putBack(clip->id, plain, format), this, [this, generation](std::optional<bool> done) {
-            if (!done || !*done || m_services.testMode)
+            if (!done || !*done || !m_services.pastesIntoFront)
                 return;
             PasteDriver* driver = m_services.paste;
             if (!driver || !driver->isAllowed())

@@ -52,9 +52,13 @@ public:
         WindowManager* windowManager = nullptr;
         PasteDriver* paste = nullptr;
         AppShell* shell = nullptr; // the usage log
-        bool testMode = false;
+        // Whether a chosen clip is pasted into the window in front; otherwise it is only put back
+        // on the clipboard, and the footer speaks as if pasting were allowed.
+        bool pastesIntoFront = true;
         // The modifier keys held now; the desktop's when empty.
         std::function<Qt::KeyboardModifiers()> heldModifiers;
+        // Whether the window's shortcut is taken from the desktop.
+        bool globalShortcut = true;
     };
 
     // Seconds.

@@ -7,6 +7,7 @@
 namespace brindlet {
 
 class AppEvents;
+struct AppPlatform;
 class AppShell;
 class ClipboardWriter;
 class Clock;
@@ -22,6 +23,8 @@ class SettingsStore;
 struct AppContext {
     const BuildInfo& build;
     const LaunchOptions& options;
+    // The platform services and the choices made for them at start.
+    const AppPlatform& platform;
     const DataRoot& dataRoot;
     SettingsStore& settings;
     Displays& displays;

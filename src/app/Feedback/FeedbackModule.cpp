@@ -1,6 +1,7 @@
 #include "app/Feedback/FeedbackModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Feedback/Diagnostics.h"
 #include "app/Feedback/FeedbackLink.h"
@@ -23,10 +24,11 @@ FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver
     : m_context(context),
       m_updates(std::make_unique<Updates>(context, UpdateSource::configured(), makeUpdateDriver)),
       m_diagnostics(std::make_unique<Diagnostics>(context.displays, context.trace, [this] {
-          return CrashReportFolders::sourcesFor(m_context.build, m_context.options.testMode,
+          return CrashReportFolders::sourcesFor(m_context.build,
+                                                m_context.platform.choices->readsTestCrashReports,
                                                 m_context.dataRoot, QDateTime::currentDateTimeUtc());
       })) {
-    if (!context.options.testMode)
+    if (context.platform.choices->watchesHangs)
         watchForHangs();
 }
 
@@ -114,11 +116,7 @@ QFuture<std::optional<QUrl>> FeedbackModule::feedbackURL() {
 void FeedbackModule::openFeedbackForm(const std::optional<QUrl>& url) {
     if (!url)
         return;
-    // The test mode opens no browser: it keeps the address for the test to read.
-    if (m_context.options.testMode) {
-        m_lastFeedbackURL = url;
-        return;
-    }
+    m_lastFeedbackURL = url;
     m_context.handOff.open({*url});
 }
 

@@ -36,7 +36,7 @@ public:
     void sendFeedback();
     // The form's address with this computer's details and the newest crash reports.
     QFuture<std::optional<QUrl>> feedbackURL();
-    // The form the test mode would have opened.
+    // The form last handed off.
     const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
 
 private:

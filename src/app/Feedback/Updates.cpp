@@ -77,8 +77,7 @@ void Updates::check() {
         return;
     case Kind::Way::appStore:
         m_lastAction = QStringLiteral("app store");
-        if (!m_context.options.testMode)
-            m_context.handOff.open({appStoreUpdatesURL()});
+        m_context.handOff.open({appStoreUpdatesURL()});
         return;
     case Kind::Way::none:
         break;
@@ -95,7 +94,7 @@ void Updates::check() {
         alert.buttons.append(tr("Open %1").arg(QString::fromLatin1(websiteDomain)));
     }
     const int response = m_context.dialogs.run(alert);
-    if (release && response == Dialogs::secondButton && !m_context.options.testMode)
+    if (release && response == Dialogs::secondButton)
         m_context.handOff.open({QUrl(QStringLiteral("https://") + QString::fromLatin1(websiteDomain))});
 }
 

@@ -1096,12 +1096,6 @@ void FilesController::open(const QList<FileItem>& items) {
 
 void FilesController::openInOtherApp(const QList<QUrl>& urls, const QString& application) {
     usage(QStringLiteral("files.open"), {{QStringLiteral("count"), QString::number(urls.size())}});
-    if (m_services.testMode) {
-        m_lastOpened.clear();
-        for (const QUrl& url : urls)
-            m_lastOpened.append(url.fileName());
-        return;
-    }
     if (m_services.open)
         m_services.open(urls, application);
 }

@@ -57,7 +57,6 @@ public:
         Clock* clock = nullptr;
         FileWorker* worker = nullptr;
         QString dataFolder; // the standard shelf lives in its "Files" folder
-        bool testMode = false;
         std::function<QFuture<FolderAccess::Resolution>(const FolderReference&)> resolve;
         std::function<void(const QString& id)> stopAccess;
         std::function<QList<std::shared_ptr<FolderLease>>(const std::optional<QStringList>&)> leases;
@@ -86,6 +85,8 @@ public:
         std::function<void()> sheetEnded;
         // The panel stays open while the preview shows.
         std::function<void(bool shown)> previewShown;
+        // Shows the items in another previewer; the shared preview window when empty.
+        std::function<void(const QStringList& paths)> preview;
         // Drops: the volume a path lies on, the hover label over the column card, and downloads.
         std::function<std::optional<quint64>(const QString& path)> volume;
         // Whether each path is a link and its volume, all in one pass; else asked one by one.
@@ -284,7 +285,6 @@ public:
     bool isSearching() const { return m_isSearching; }
     const QString& searchText() const { return m_searchText; }
     int busyCount() const { return m_busyCount; }
-    const QStringList& lastOpened() const { return m_lastOpened; }
     bool remembers(const QString& folder) const { return m_recentListings.contains(folder); }
     int loadGeneration() const { return m_loadGeneration; }
     FileWorker& worker() const { return *m_services.worker; }
@@ -393,7 +393,6 @@ private:
     std::vector<SettingsObservation> m_observations;
     int m_busyCount = 0;
     std::optional<QString> m_shelfReference;
-    QStringList m_lastOpened;
     QSet<QString> m_resolvingTabs;
     QHash<QString, QList<FileItem>> m_recentListings;
     QStringList m_recentOrder;

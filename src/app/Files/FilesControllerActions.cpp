@@ -39,13 +39,6 @@ QString FilesController::countedStatus(const QList<FileItem>& items, const QStri
 
 void FilesController::showInFinder(const QStringList& paths) {
     usage(QStringLiteral("files.showInFinder"));
-    if (m_services.testMode) {
-        m_lastOpened.clear();
-        for (const QString& path : paths)
-            m_lastOpened.append(QFileInfo(path).fileName());
-        m_lastOpened.append(QStringLiteral("Finder"));
-        return;
-    }
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(path));
@@ -146,10 +139,8 @@ void FilesController::shelfFolderForServices(std::function<void(const std::optio
 
 void FilesController::toggleQuickLook() {
     const QList<FileItem> selected = selectedItems();
-    if (m_services.testMode) {
-        m_lastOpened = {QStringLiteral("Quick Look")};
-        for (const FileItem& item : selected)
-            m_lastOpened.append(item.name);
+    if (m_services.preview) {
+        m_services.preview(pathsOf(selected));
         return;
     }
     QuickLook::Owner owner;

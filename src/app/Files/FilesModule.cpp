@@ -1,6 +1,7 @@
 #include "app/Files/FilesModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Environment/ServiceTrace.h"
@@ -21,13 +22,11 @@
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/FileItemReader.h"
-#include "platform/Files/InMemoryFolderEvents.h"
-#include "platform/Files/InotifyFolderEvents.h"
+#include "platform/Files/FolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/LocalVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
-#include "platform/HandOff/FileManagerReveal.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
@@ -75,13 +74,9 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         return {};
     const AppContext& context = m_context;
     if (!m_folderEvents) {
-        if (context.options.testMode)
-            m_folderEvents = std::make_unique<InMemoryFolderEvents>();
-        else
-            m_folderEvents = std::make_unique<InotifyFolderEvents>();
-        if (!context.options.testMode)
-            m_applicationsWatcher =
-                std::make_unique<ApplicationIndexWatcher>(*m_folderEvents, ApplicationIndex::shared());
+        m_folderEvents = context.platform.makeFolderEvents();
+        m_applicationsWatcher =
+            std::make_unique<ApplicationIndexWatcher>(*m_folderEvents, context.platform.applications);
     }
     auto thumbnails = std::make_unique<ThumbnailCache>();
     ThumbnailCache& cache = *thumbnails;
@@ -90,7 +85,6 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     services.clock = &context.clock;
     services.worker = m_worker.get();
     services.dataFolder = context.dataRoot.path();
-    services.testMode = context.options.testMode;
     services.list = [](const QString& path) { return FolderLister::list(path); };
     services.readItem = [](const QString& path) {
         return QtConcurrent::run([path] { return FileItemReader::read(path); });
@@ -125,8 +119,8 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     };
     services.dragOutBegan = [shell] { shell->dragOutBegan(); };
     services.dragOutEnded = [shell] { shell->dragOutEnded(); };
-    services.reveal = [shell](const QList<QUrl>& urls) {
-        FileManagerReveal::show(urls);
+    services.reveal = [handOff, shell](const QList<QUrl>& urls) {
+        handOff->reveal(urls);
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };

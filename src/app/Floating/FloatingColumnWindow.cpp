@@ -9,7 +9,7 @@
 #include "core/Timers/Clock.h"
 #include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -27,7 +27,7 @@ constexpr double frameInterval = 1.0 / 60;
 FloatingColumnWindow::FloatingColumnWindow(ColumnCardView* card, Services services, const QRectF& frame,
                                            const QSizeF& minimum)
     : QWidget(nullptr), m_card(card), m_services(std::move(services)) {
-    if (Headless::isOn()) {
+    if (!WindowChoice::layered()) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     } else {
         WindowLevels::apply(*this, WindowLevel::floating);

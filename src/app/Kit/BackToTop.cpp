@@ -1,8 +1,8 @@
 #include "app/Kit/BackToTop.h"
 
 #include "app/Kit/BackToTopButton.h"
+#include "app/Look/Motion.h"
 #include "app/Look/TimingCurve.h"
-#include "platform/Headless/Headless.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -36,7 +36,7 @@ double BackToTop::scrolledDown() const {
 }
 
 bool BackToTop::animates() const {
-    if (Headless::isOn() || (mayAnimate && !mayAnimate()))
+    if (!Motion::runs() || (mayAnimate && !mayAnimate()))
         return false;
     return m_area->isVisible();
 }

@@ -4,7 +4,6 @@
 #include "app/Look/TimingCurve.h"
 #include "core/MainThread.h"
 #include "core/Text/Reordering.h"
-#include "platform/Headless/Headless.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -149,7 +148,7 @@ QHash<int, QRectF> ReorderDrag::slotFrames(const QList<int>& order) const {
 }
 
 bool ReorderDrag::animates() const {
-    if (Headless::isOn() || (mayAnimate && !mayAnimate()))
+    if (!Motion::runs() || (mayAnimate && !mayAnimate()))
         return false;
     return m_state->window && m_state->window->isVisible();
 }

@@ -2,6 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Look/TimingCurve.h"
+#include "platform/Headless/Headless.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -88,6 +89,10 @@ Motion Motion::easeInOut(int milliseconds) {
 
 bool Motion::allowed(const QWidget* widget) {
     return !Theme::reduceMotion() && widget && widget->isVisible();
+}
+
+bool Motion::runs() {
+    return !Headless::isOn();
 }
 
 QPropertyAnimation* Motion::slide(QWidget* view, const QRect& frame) const {

@@ -21,6 +21,9 @@ struct Motion {
     // Whether a change in the widget eases now: never under reduced motion, asked of the look
     // provider at each change, and only in a shown window.
     static bool allowed(const QWidget* widget);
+    // Whether the application animates at all: not in headless runs, where no one watches and
+    // states must settle at once.
+    static bool runs();
 
     // Moves the view to the frame: along this motion when allowed, else at once. A newer move of
     // the same view replaces the one under way. Answers the running animation, or none.

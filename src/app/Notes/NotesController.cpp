@@ -22,7 +22,7 @@
 #include "platform/Files/LocalVolumeFacts.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -66,7 +66,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     editor().moveTickedDown = m_services.settings.value(Setting::notesMoveTickedDown());
     editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
     editor().setPageZoom(Theme::textScale());
-    listView().headless = Headless::isOn() || m_services.testMode;
+    listView().headless = m_services.headless || !WindowChoice::systemDrags();
     listView().keepDatesCurrent(m_services.clock, [this] { followDay(); });
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         showWebTab(tab);
@@ -291,9 +291,7 @@ void NotesController::hideStatus() {
 
 void NotesController::outside(const QUrl& url) {
     bool opened = true;
-    if (m_services.testMode)
-        m_lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
-    else if (m_services.openOutside)
+    if (m_services.openOutside)
         opened = m_services.openOutside(url);
     else
         opened = QDesktopServices::openUrl(url);
@@ -303,9 +301,7 @@ void NotesController::outside(const QUrl& url) {
 }
 
 void NotesController::revealFile(const QString& path) {
-    if (m_services.testMode)
-        m_lastOpened.append(QStringLiteral("finder: ") + QFileInfo(path).fileName());
-    else if (m_services.reveal)
+    if (m_services.reveal)
         m_services.reveal({QUrl::fromLocalFile(path)});
     if (m_services.stepAside)
         m_services.stepAside();

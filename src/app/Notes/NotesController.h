@@ -58,7 +58,8 @@ public:
         SettingsStore& settings;
         Clock& clock;
         Dialogs& dialogs;
-        bool testMode = false;
+        // No menu pops up and no drag starts in the list: the titles of its menus are kept.
+        bool headless = false;
         // The editor page's transport; QtWebEngine unless a test gives another.
         NoteEditor::PageMaker page = {};
         std::function<void(const QString& event, const UsageLog::Fields&)> usage = {};
@@ -96,6 +97,8 @@ public:
         // Asks whether a web app's page may open a link in another app (target, the page's
         // address, whether "always allow" may be offered).
         std::function<bool(const QUrl&, const std::optional<QUrl>&, bool)> askAppLink = {};
+        // Whether web tabs load their pages; otherwise each shows its address.
+        bool loadsWebPages = true;
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
@@ -131,7 +134,6 @@ public:
     NoteEditor& editor() const;
     OpenNote* openNote() const { return m_openNote.get(); }
     // In test mode, what the column would have handed to another application.
-    const QStringList& lastOpened() const { return m_lastOpened; }
     int busyCount() const { return m_busyCount; }
     const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
     const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
@@ -312,7 +314,6 @@ private:
     QList<ChangeRecord> m_undoStack;
     QList<ChangeRecord> m_redoStack;
     int m_busyCount = 0;
-    QStringList m_lastOpened;
     int m_searchGeneration = 0;
     std::shared_ptr<std::atomic<bool>> m_searchCancel;
     int m_loadingMessage = 0;

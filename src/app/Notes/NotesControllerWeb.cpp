@@ -52,8 +52,8 @@ void NotesController::showWebTab(const QString& id) {
     if (!app)
         return;
     if (!m_webArea)
-        m_webArea = std::make_unique<NotesWebArea>(m_services.testMode, m_services.signIns, m_services.clock,
-                                                   m_services.makeWebView);
+        m_webArea = std::make_unique<NotesWebArea>(!m_services.loadsWebPages, m_services.signIns,
+                                                   m_services.clock, m_services.makeWebView);
     connect(m_webArea.get(), &NotesWebArea::openElsewhereRequested, this, &NotesController::outside,
             Qt::UniqueConnection);
     QPointer<NotesController> self(this);

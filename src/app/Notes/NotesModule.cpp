@@ -1,6 +1,7 @@
 #include "app/Notes/NotesModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Notes/NotesController.h"
@@ -17,8 +18,8 @@ namespace brindlet {
 NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
                          PagesModule* pages)
     : m_context(context), m_pages(pages), m_trace(context.trace), m_settings(context.settings),
-      m_clock(context.clock), m_dialogs(context.dialogs), m_testMode(context.options.testMode),
-      m_dataFolder(context.dataRoot.path()), m_language(std::move(language)) {
+      m_clock(context.clock), m_dialogs(context.dialogs), m_dataFolder(context.dataRoot.path()),
+      m_language(std::move(language)) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
         if (const auto notes = column())
             notes->saveOpenNote();
@@ -40,7 +41,8 @@ NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLan
 std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     if (id != ColumnID::notes)
         return {};
-    NotesController::Services services{m_trace, m_settings, m_clock, m_dialogs, m_testMode};
+    NotesController::Services services{m_trace, m_settings, m_clock, m_dialogs};
+    services.loadsWebPages = m_context.platform.choices->loadsWebPages;
     AppShell* shell = &m_context.shell;
     services.usage = [shell](const QString& event, const UsageLog::Fields& fields) {
         shell->usage(event, fields);

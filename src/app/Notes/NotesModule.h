@@ -17,8 +17,7 @@ class NotesModule : public AppModule {
     Q_OBJECT
 
 public:
-    // Copies from the notes go through the clipboard history's monitor when there is one; the
-    // notes web apps use the page columns' web engine, sign-ins and app-link question.
+    // The notes web apps use the page columns' web engine, sign-ins and app-link question.
     // `language` is the one installed at start.
     NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
                 PagesModule* pages = nullptr);
@@ -35,7 +34,6 @@ private:
     SettingsStore& m_settings;
     Clock& m_clock;
     Dialogs& m_dialogs;
-    bool m_testMode;
     QString m_dataFolder;
     std::shared_ptr<const AppLanguage> m_language;
     std::weak_ptr<NotesController> m_column;

@@ -28,7 +28,8 @@ constexpr double distantPast = -std::numeric_limits<double>::infinity();
 
 PageManager::PageManager(Services services)
     : m_services(std::move(services)),
-      m_icons(std::make_unique<PageIcons>(m_services.iconFolder, m_services.testMode, m_services.clock)),
+      m_icons(
+          std::make_unique<PageIcons>(m_services.iconFolder, !m_services.loadsWebPages, m_services.clock)),
       m_dialogs(std::make_unique<WebDialogGate>(m_services.clock)),
       m_signIns(m_services.clock, m_services.signInKeeper) {
     m_services.trace.note(QStringLiteral("pages.make"));
@@ -55,7 +56,7 @@ void PageManager::start() {
     });
     for (const PageEntry& page : allPages())
         m_icons->fetchIfNeeded(page, nullptr, false);
-    if (m_services.settings.value(Setting::pagesPreload()) && !m_services.testMode)
+    if (m_services.settings.value(Setting::pagesPreload()) && m_services.loadsWebPages)
         m_preloadTimer =
             m_services.clock.schedule(preloadStartDelay, false, 0, [this] { startPreloading(); });
 }
@@ -146,7 +147,8 @@ void PageManager::load(PageView& view, const std::optional<QUrl>& url, std::opti
         return;
     }
     const QString scheme = url->scheme().toLower();
-    if (m_services.testMode && scheme != u"about" && scheme != u"data" && scheme != PageRules::testScheme) {
+    if (!m_services.loadsWebPages && scheme != u"about" && scheme != u"data" &&
+        scheme != PageRules::testScheme) {
         view.isTestPlaceholder = true;
         //: Shown in place of a web page in a test copy of the app, above the page's host.
         view.setHtml(messagePage(tr("Test copies load no web pages.").toHtmlEscaped() +

@@ -54,7 +54,9 @@ public:
         PageViews& views;
         WebStoreData& stores;
         QString iconFolder;
-        bool testMode = false;
+        // Whether web pages load from the network and ahead of time; otherwise a placeholder
+        // stands in for each web address, icons are not fetched and the test scheme is served.
+        bool loadsWebPages = true;
         // Physical memory in bytes; 0 when unknown.
         quint64 physicalMemory = 0;
         // Where page sign-ins are remembered; none keeps them for this run only.

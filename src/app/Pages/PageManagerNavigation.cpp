@@ -45,7 +45,7 @@ QString scrollOffset(double y) {
 
 QSet<QString> PageManager::webSchemes() const {
     QSet<QString> schemes{QStringLiteral("http"), QStringLiteral("https")};
-    if (m_services.testMode)
+    if (!m_services.loadsWebPages)
         schemes.insert(PageRules::testScheme);
     return schemes;
 }

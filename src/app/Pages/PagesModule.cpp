@@ -1,6 +1,7 @@
 #include "app/Pages/PagesModule.h"
 
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/KeychainSignIns.h"
@@ -36,13 +37,14 @@ QString iconFolder(const DataRoot& root) {
 } // namespace
 
 PagesModule::PagesModule(const AppContext& context, std::shared_ptr<WindowManager> windowManager)
-    : m_context(context), m_testPages(context.options.testMode ? std::make_unique<TestPages>() : nullptr),
+    : m_context(context),
+      m_testPages(context.platform.choices->loadsWebPages ? nullptr : std::make_unique<TestPages>()),
       m_web(std::make_unique<LazyWebPages>(
           context.dataRoot.path(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
           context.clock, m_testPages.get(), &context.displays, std::move(windowManager))),
       m_idle(IdleSource::make(context.clock)),
-      // A test copy remembers no sign-in; without a keyring on the session bus none is offered.
-      m_secrets(context.options.testMode ? nullptr : SecretStore::desktop()),
+      // Without a keyring on the session bus no sign-in is remembered.
+      m_secrets(context.platform.makeSecrets()),
       m_signInKeeper(m_secrets ? std::make_unique<KeychainSignIns>(
                                      *m_secrets, signInService(context.build.bundleIdentifier))
                                : nullptr),
@@ -56,7 +58,7 @@ PagesModule::PagesModule(const AppContext& context, std::shared_ptr<WindowManage
           .views = *m_web,
           .stores = *m_web,
           .iconFolder = iconFolder(context.dataRoot),
-          .testMode = context.options.testMode,
+          .loadsWebPages = context.platform.choices->loadsWebPages,
           .physicalMemory = PhysicalMemory::total(),
           .signInKeeper = m_signInKeeper.get(),
           .idleSeconds = [idle = m_idle.get()] { return idle->secondsSinceLastInput(); },
@@ -66,12 +68,9 @@ PagesModule::PagesModule(const AppContext& context, std::shared_ptr<WindowManage
         .settings = context.settings,
         .dialogs = context.dialogs,
         .shell = context.shell,
-        .applicationName = [testMode =
-                                context.options.testMode](const QString& scheme) -> std::optional<QString> {
-            // A test copy asks no desktop.
-            if (testMode)
-                return std::nullopt;
-            const auto entry = ApplicationIndex::shared()->defaultForScheme(scheme);
+        .applicationName =
+            [applications = context.platform.applications](const QString& scheme) -> std::optional<QString> {
+            const auto entry = applications->defaultForScheme(scheme);
             return entry ? std::optional(entry->name) : std::nullopt;
         },
     });

@@ -1,7 +1,7 @@
 #include "app/Panel/PanelContentView.h"
 
+#include "app/Look/Motion.h"
 #include "app/Look/TimingCurve.h"
-#include "platform/Headless/Headless.h"
 
 #include <QLayout>
 #include <QPointer>
@@ -66,7 +66,7 @@ void PanelContentView::slide(bool shown, double duration, bool reduceMotion,
     const double startOpacity = fadeRunning ? m_opacity : (shown ? 0.0 : m_opacity);
     stop();
     const quint64 generation = ++m_generation;
-    if (Headless::isOn())
+    if (!Motion::runs())
         duration = 0;
     const int milliseconds = int(std::lround(duration * 1000));
 

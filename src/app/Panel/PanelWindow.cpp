@@ -7,7 +7,7 @@
 #include "app/Panel/PanelShadowWindow.h"
 #include "core/Timers/Clock.h"
 #include "platform/Desktop/WindowManager.h"
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -50,8 +50,8 @@ PanelWindow::PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowMana
     //: Accessibility: the panel that slides down from the top of the screen
     setAccessibleName(tr("Brindlet panel"));
     WindowLevels::apply(*this, WindowLevel::panel);
-    // Headless, an ordinary window that activates when shown.
-    if (Headless::isOn())
+    // Unlayered, an ordinary window that activates when shown.
+    if (!WindowChoice::layered())
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     setFocusPolicy(Qt::StrongFocus);
     m_content->setBody(new PanelBackdrop);
@@ -197,7 +197,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonPress:
         // The first press anywhere in the panel gives it the keyboard, whatever was clicked.
-        if (isOwnWidget(watched) && !isActiveWindow() && !Headless::isOn())
+        if (isOwnWidget(watched) && !isActiveWindow() && WindowChoice::layered())
             makeKey();
         break;
     default:

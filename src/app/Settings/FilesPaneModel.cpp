@@ -54,7 +54,7 @@ void FilesPaneModel::useStandardShelf() {
 }
 
 void FilesPaneModel::showShelfInFileManager() {
-    if (m_services.testMode || !m_services.reveal)
+    if (!m_services.reveal)
         return;
     if (const auto resolved = m_services.resolvedShelf ? m_services.resolvedShelf() : std::nullopt) {
         m_services.reveal({QUrl::fromLocalFile(*resolved)});

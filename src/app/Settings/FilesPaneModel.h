@@ -23,7 +23,6 @@ public:
     struct Services {
         SettingsStore* settings = nullptr;
         Dialogs* dialogs = nullptr;
-        bool testMode = false;
         QString filesFolder; // the standard shelf
         QString home;        // written "~"
         std::function<void(const QString& event)> usage;

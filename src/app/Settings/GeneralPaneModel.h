@@ -43,7 +43,8 @@ public:
         Dialogs& dialogs;
         BuildInfo build;
         std::optional<QString> settingsProblem;
-        bool testMode = false;
+        // Whether starting at login may be turned on.
+        bool launchesAtLogin = true;
         LoginItemController* loginItem = nullptr;
         std::shared_ptr<AppLanguage> language;
         std::function<void(const QString& event, const UsageLog::Fields& fields)> usage;
@@ -78,7 +79,7 @@ public:
     SettingsStore& settings() const { return m_services.settings; }
     const BuildInfo& buildInfo() const { return m_services.build; }
     const std::optional<QString>& settingsProblem() const { return m_services.settingsProblem; }
-    bool canLaunchAtLogin() const { return !m_services.testMode; }
+    bool canLaunchAtLogin() const { return m_services.launchesAtLogin; }
 
     bool revealsTestVersions() const { return m_revealsTestVersions; }
     void setRevealsTestVersions(bool reveals);

@@ -44,7 +44,7 @@ void NotesPaneModel::useStandardFolder() {
 }
 
 void NotesPaneModel::showFolderInFileManager() {
-    if (!m_services.testMode && m_services.showFolder)
+    if (m_services.showFolder)
         m_services.showFolder();
 }
 

@@ -23,7 +23,6 @@ public:
     struct Services {
         SettingsStore* settings = nullptr;
         Dialogs* dialogs = nullptr;
-        bool testMode = false;
         QString notesFolder; // the standard one
         QString home;        // written "~"
         std::function<void(const QString& event)> usage;

@@ -2,6 +2,7 @@
 
 #include "app/Calendar/CalendarModule.h"
 #include "app/Clipboard/ClipboardModule.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Feedback/Updates.h"
 #include "app/Files/FilesController.h"
@@ -32,7 +33,7 @@
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Dialogs.h"
-#include "platform/HandOff/FileManagerReveal.h"
+#include "platform/HandOff/FrontHandOff.h"
 #include "platform/Language/AppLanguage.h"
 #include "platform/Memory/PhysicalMemory.h"
 
@@ -57,8 +58,7 @@ SettingsWindowController& SettingsModule::makeWindow() {
         };
         m_window = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{m_context.settings, m_context.trace, m_context.build,
-                                               m_context.displays, m_context.options.testMode,
-                                               m_reach.windowManager},
+                                               m_context.displays, m_reach.windowManager},
             SettingsPaneList::make(views));
         m_shortcuts->setWindow(m_window->window());
         m_window->onClose = [this] { m_shortcuts->stopRecording(); };
@@ -74,7 +74,7 @@ void SettingsModule::makeGeneralModel() {
     const Reach& reach = m_reach;
     GeneralPaneModel::Services services(context.settings, context.dialogs, context.build);
     services.settingsProblem = reach.settingsProblem;
-    services.testMode = context.options.testMode;
+    services.launchesAtLogin = context.platform.choices->launchesAtLogin;
     services.loginItem = reach.loginItem ? reach.loginItem() : nullptr;
     services.language = reach.language;
     services.usage = [&shell = context.shell](const QString& event, const UsageLog::Fields& fields) {
@@ -157,7 +157,6 @@ void SettingsModule::makeToolModels() {
     FilesPaneModel::Services files;
     files.settings = &context.settings;
     files.dialogs = &context.dialogs;
-    files.testMode = context.options.testMode;
     files.filesFolder = context.dataRoot.filesFolder();
     files.home = QDir::homePath();
     const auto usage = [&shell = context.shell](const QString& event) { shell.usage(event); };
@@ -175,13 +174,12 @@ void SettingsModule::makeToolModels() {
                 std::dynamic_pointer_cast<FilesController>(reach.columnContent(ColumnID::files)))
             column->removeFolderTab(id);
     };
-    files.reveal = [](const QList<QUrl>& urls) { FileManagerReveal::show(urls); };
+    files.reveal = [&handOff = context.handOff](const QList<QUrl>& urls) { handOff.reveal(urls); };
     m_files = std::make_unique<FilesPaneModel>(std::move(files));
 
     NotesPaneModel::Services notes;
     notes.settings = &context.settings;
     notes.dialogs = &context.dialogs;
-    notes.testMode = context.options.testMode;
     notes.notesFolder = QDir(context.dataRoot.path()).filePath(NotesLibrary::standardFolderName);
     notes.home = QDir::homePath();
     notes.usage = usage;
@@ -220,10 +218,9 @@ void SettingsModule::makeToolModels() {
         pages.dialogs = &context.dialogs;
         pages.pages = manager;
         pages.holds = [&shell = context.shell] { return shell.panelHolds(); };
-        pages.application = [testMode = context.options.testMode](
+        pages.application = [applications = context.platform.applications](
                                 const QString& scheme) -> std::optional<std::pair<QString, QIcon>> {
-            // A test copy asks no desktop.
-            const auto entry = testMode ? std::nullopt : ApplicationIndex::shared()->defaultForScheme(scheme);
+            const auto entry = applications->defaultForScheme(scheme);
             if (!entry)
                 return std::nullopt;
             return std::pair(entry->name, ApplicationIndex::icon(*entry));
@@ -245,8 +242,7 @@ void SettingsModule::show(const std::optional<QString>& pane, Qt::KeyboardModifi
         window.setRevealsTestVersions(true);
     if (pane)
         window.select(*pane);
-    // The test mode's windows never take the focus from the tester's.
-    window.show(!m_context.options.testMode);
+    window.show(m_context.platform.choices->windowsTakeFocus);
     m_context.shell.usage(QStringLiteral("settings.opened"));
 }
 

@@ -98,7 +98,7 @@ QString SettingsWindowController::versionLine(const BuildInfo& build) {
 }
 
 void SettingsWindowController::place() {
-    if (m_services.testMode && m_services.displays.isVirtual() && !m_services.displays.all().isEmpty()) {
+    if (m_services.displays.isVirtual() && !m_services.displays.all().isEmpty()) {
         const QRectF frame = m_services.displays.coordinates().toQt(m_services.displays.all().first().frame);
         m_window->move(frame.topLeft().toPoint() + QPoint(40, 40));
         return;

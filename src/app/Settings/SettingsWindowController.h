@@ -32,7 +32,6 @@ public:
         ServiceTrace& trace;
         const BuildInfo& build;
         Displays& displays;
-        bool testMode = false;
         // Brings the window to the desktop the user is on; none leaves it where it is.
         WindowManager* windowManager = nullptr;
     };

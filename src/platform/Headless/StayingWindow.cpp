@@ -1,10 +1,10 @@
 #include "platform/Headless/StayingWindow.h"
 
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 namespace brindlet {
 
 StayingWindow::StayingWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, Headless::isOn() ? flags | Qt::BypassWindowManagerHint : flags) {}
+    : QWidget(parent, WindowChoice::staying(flags)) {}
 
 } // namespace brindlet

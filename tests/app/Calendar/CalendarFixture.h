@@ -52,11 +52,10 @@ struct CalendarFixture {
     QStringList applications;
     CalendarService service;
 
-    explicit CalendarFixture(bool testMode = false,
-                             QDateTime start = QDateTime(QDate(2025, 3, 10), QTime(9, 50, 7), Qt::UTC))
-        : anchor(start), service(
-                             source, settings, testMode, callbacks(), [this] { return now(); },
-                             [] { return utcCalendar(); }) {}
+    explicit CalendarFixture(QDateTime start = QDateTime(QDate(2025, 3, 10), QTime(9, 50, 7), Qt::UTC))
+        : anchor(start),
+          service(
+              source, settings, callbacks(), [this] { return now(); }, [] { return utcCalendar(); }) {}
 
     QDateTime now() const { return anchor.addMSecs(qint64((clock.now() - 1000.0) * 1000.0)); }
 

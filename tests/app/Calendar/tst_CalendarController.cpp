@@ -156,7 +156,7 @@ private slots:
         f.addEvent(QStringLiteral("may"), at(2025, 5, 14, 9), at(2025, 5, 14, 10));
         GatedSource gated(f.source);
         CalendarService service(
-            gated, f.settings, false, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
+            gated, f.settings, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
         waitFor(service.requestAccess());
         CalendarController::Services services{service, f.settings, f.shell, f.dialogs, f.clock};
         services.now = [&f] { return f.now(); };
@@ -649,7 +649,7 @@ private slots:
         GatedSource gated(f.source);
         gated.refuseSaves = CalendarError{QStringLiteral("The calendar is read-only.")};
         CalendarService service(
-            gated, f.settings, false, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
+            gated, f.settings, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
         waitFor(service.requestAccess());
         CalendarController::Services services{service, f.settings, f.shell, f.dialogs, f.clock};
         services.now = [&f] { return f.now(); };
@@ -719,7 +719,7 @@ private slots:
         f.addEvent(QStringLiteral("Review"), today.addSecs(11 * 3600), today.addSecs(12 * 3600));
         GatedSource gated(f.source);
         CalendarService service(
-            gated, f.settings, false, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
+            gated, f.settings, f.callbacks(), [&f] { return f.now(); }, [] { return utcCalendar(); });
         service.start();
         gated.holdCalendars = true;
         service.refresh();

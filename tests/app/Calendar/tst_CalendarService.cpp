@@ -103,8 +103,7 @@ private slots:
         CalendarFixture f;
         RefusingSource refusing(f.source);
         CalendarService service(
-            refusing, f.settings, false, f.callbacks(), [&] { return f.now(); },
-            [] { return utcCalendar(); });
+            refusing, f.settings, f.callbacks(), [&] { return f.now(); }, [] { return utcCalendar(); });
         finished(service.requestAccess());
         const int reads = refusing.calendarReads;
         f.shell.usages.clear();
@@ -145,7 +144,7 @@ private slots:
     }
 
     void soonIsTodayAndTomorrow() {
-        CalendarFixture f(false, QDateTime(QDate(2025, 3, 10), QTime(23, 30), Qt::UTC));
+        CalendarFixture f(QDateTime(QDate(2025, 3, 10), QTime(23, 30), Qt::UTC));
         finished(f.service.requestAccess());
         const QDate today(2025, 3, 10);
         f.addMeeting(QStringLiteral("yesterday"), QDateTime(today.addDays(-1), QTime(23, 0), Qt::UTC), 30);
@@ -159,30 +158,24 @@ private slots:
         QCOMPARE(ids, (QStringList{"today", "tomorrow"}));
     }
 
-    void testModeOnlyWritesDown() {
-        CalendarFixture f(true);
+    // Each opening goes through the hand-off, which writes down what it was asked, and the
+    // calendar steps aside once something opened.
+    void openingsGoThroughTheHandOff() {
+        CalendarFixture f;
         CalendarEvent event;
         event.title = QStringLiteral("Review");
         f.service.openInCalendarApp(std::nullopt, f.now());
         f.service.openForInvitees(event);
-        QCOMPARE(f.shell.asides, 0);
+        QCOMPARE(f.applications, (QStringList{"", ""}));
+        QCOMPARE(f.shell.asides, 2);
         f.service.join(QUrl(QStringLiteral("https://example.zoom.us/j/1?pwd=secret")));
-        QCOMPARE(f.service.openedInCalendarApp(),
-                 (QStringList{"day", "invitees: Review", "join: https://example.zoom.us/j/1?pwd=secret"}));
-        QCOMPARE(f.shell.asides, 1);
+        QCOMPARE(f.opened, QStringList{"https://example.zoom.us/j/1?pwd=secret"});
+        QCOMPARE(f.shell.asides, 3);
         QCOMPARE(f.shell.usages, (QStringList{"calendar.invitees", "calendar.join"}));
-        QVERIFY(f.opened.isEmpty());
-    }
-
-    void joiningLogsNoLink_data() {
-        QTest::addColumn<bool>("testMode");
-        QTest::newRow("test mode") << true;
-        QTest::newRow("desktop") << false;
     }
 
     void joiningLogsNoLink() {
-        QFETCH(bool, testMode);
-        CalendarFixture f(testMode);
+        CalendarFixture f;
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
         {
             LogCapture capture;
@@ -191,7 +184,7 @@ private slots:
                 QVERIFY2(!line.contains(u"hush") && !line.contains(u"/j/123"), qPrintable(line));
         }
         QLoggingCategory::setFilterRules({});
-        QCOMPARE(f.opened, testMode ? QStringList() : QStringList{"https://example.zoom.us/j/123?pwd=hush"});
+        QCOMPARE(f.opened, QStringList{"https://example.zoom.us/j/123?pwd=hush"});
     }
 
     void openWithIsADesktopEntryID_data() {

@@ -29,7 +29,7 @@ struct WatcherFixture : CalendarFixture {
     std::unique_ptr<MeetingWatcher> watcher;
     QList<std::optional<QString>> texts;
 
-    explicit WatcherFixture(QDateTime start) : CalendarFixture(false, start) {
+    explicit WatcherFixture(QDateTime start) : CalendarFixture(start) {
         auto reminder = std::make_unique<EventReminderController>(
             displays, windowManager, true, [this](const QString& usage) { shell.usage(usage); });
         watcher = std::make_unique<MeetingWatcher>(

@@ -44,12 +44,12 @@ struct ClipFixture {
         if (before)
             before(dir.path());
         service = std::make_unique<ClipboardService>(
-            ClipboardService::Services{trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+            ClipboardService::Services{trace, settings, clock, pasteboard, nullptr, nullptr, {}, false},
             std::make_unique<ClipStore>(dir.path()));
         service->start();
         QTRY_VERIFY(service->isLoaded());
         controller = std::make_unique<ClipboardController>(
-            ClipboardController::Services{*service, settings, dialogs, nullptr, nullptr, nullptr, true, {}});
+            ClipboardController::Services{*service, settings, dialogs, nullptr, nullptr, nullptr, {}});
     }
 
     // Adds clips oldest first, so the last one is the newest.

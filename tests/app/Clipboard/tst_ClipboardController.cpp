@@ -218,11 +218,11 @@ private slots:
         SettingsStore settings(SettingsDocument(), nullptr, clock);
         WriteOnlyPasteboard pasteboard;
         ScriptedDialogs dialogs;
-        ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+        ClipboardService service({trace, settings, clock, pasteboard, nullptr, nullptr, {}, false},
                                  std::make_unique<ClipStore>(dir.path()));
         service.start();
         QTRY_VERIFY(service.isLoaded());
-        ClipboardController column({service, settings, dialogs, nullptr, nullptr, nullptr, true, {}});
+        ClipboardController column({service, settings, dialogs, nullptr, nullptr, nullptr, {}});
         QCOMPARE(column.emptyMessage(true), u"Capture is off on this desktop"_s);
     }
 
@@ -356,8 +356,7 @@ private slots:
         QFETCH(bool, opens);
         ClipFixture f;
         InMemoryHandOff handOff;
-        ClipboardController column(
-            {*f.service, f.settings, f.dialogs, nullptr, &handOff, nullptr, false, {}});
+        ClipboardController column({*f.service, f.settings, f.dialogs, nullptr, &handOff, nullptr, {}});
         column.openLink(text);
         QCOMPARE(handOff.opened(), opens ? QStringList{u"open: "_s + text} : QStringList{});
     }

@@ -43,18 +43,18 @@ struct Fixture {
     InMemoryFrontApplication front;
     std::unique_ptr<ClipboardService> service;
 
-    explicit Fixture(bool testMode = true, std::shared_ptr<const AppLanguage> language = nullptr) {
-        make(testMode, std::move(language));
+    explicit Fixture(bool sample = false, std::shared_ptr<const AppLanguage> language = nullptr) {
+        make(sample, std::move(language));
     }
     // A service anew over the same store and settings, as at the next start.
     // `now` stamps the name a damaged document is set aside under.
     void make(
-        bool testMode, std::shared_ptr<const AppLanguage> language,
+        bool sample, std::shared_ptr<const AppLanguage> language,
         ClipStore::Now now = [] { return damagedAt; }) {
         service.reset();
         service = std::make_unique<ClipboardService>(
             ClipboardService::Services{
-                trace, settings, clock, pasteboard, &front, nullptr, {}, testMode, std::move(language)},
+                trace, settings, clock, pasteboard, &front, nullptr, {}, sample, std::move(language)},
             std::make_unique<ClipStore>(folder(), std::move(now)));
     }
     QString folder() const { return dir.path() + u"/Clipboard"_s; }
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(QDir().mkpath(f.folder()));
         QVERIFY(test::writeFile(f.path(u"history.json"_s), whole.left(whole.indexOf("cut clip"))));
         QSemaphore stamping;
-        f.make(true, nullptr, [&stamping] {
+        f.make(false, nullptr, [&stamping] {
             stamping.acquire();
             return damagedAt;
         });
@@ -435,7 +435,7 @@ private slots:
     }
 
     void firstStartMakesTheSampleFavourite() {
-        Fixture f(false);
+        Fixture f(true);
         QVERIFY(f.start());
         const QList<Clip> favorites = f.service->history().favorites();
         QCOMPARE(favorites.size(), 1);
@@ -470,7 +470,7 @@ private slots:
             english->install();
             if (change == u"shortcut")
                 Shortcuts::setOverrides(ShortcutOverrides({{"global.historyWindow", "shift+command+v"}}));
-            f.make(false, english);
+            f.make(true, english);
             QVERIFY(f.start());
         }
         QCOMPARE(f.settings.value(Setting::clipboardSampleLanguage()), u"en"_s);
@@ -499,7 +499,7 @@ private slots:
         auto later = std::make_shared<AppLanguage>(preferences.path());
         QVERIFY(later->setChosen(then));
         later->install();
-        f.make(false, later);
+        f.make(true, later);
         QVERIFY(f.start());
         QCOMPARE(f.settings.value(Setting::clipboardSampleLanguage()), then);
         const Clip after = *f.service->history().clip(id);

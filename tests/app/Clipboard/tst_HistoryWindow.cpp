@@ -58,13 +58,13 @@ struct Fixture {
     Fixture() {
         focus.front = FrontWindow{editorWindow, 4242};
         service = std::make_unique<ClipboardService>(
-            ClipboardService::Services{trace, settings, clock, pasteboard, nullptr, nullptr, {}, true},
+            ClipboardService::Services{trace, settings, clock, pasteboard, nullptr, nullptr, {}, false},
             std::make_unique<ClipStore>(dir.path()));
         service->start();
         (void)QTest::qWaitFor([this] { return service->isLoaded(); });
         window = std::make_unique<HistoryWindowController>(
             HistoryWindowController::Services{trace, settings, clock, *displays, hotKeys, focus, nullptr,
-                                              &paste, nullptr, false, [this] { return held; }},
+                                              &paste, nullptr, true, [this] { return held; }},
             *service);
     }
 

@@ -3,6 +3,7 @@
 #include "app/AppClipboard.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
+#include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
 #include "core/Settings/SettingsDocument.h"
@@ -56,12 +57,13 @@ struct UpdatesFixture {
         : build(std::move(buildInfo)), dialogs(std::move(responses)) {}
 
     AppContext context() {
-        return AppContext{build,   options, dataRoot,  settings, displays, dialogs, clock,
-                          hotKeys, handOff, clipboard, trace,    events,   shell};
+        return AppContext{build, options, platform, dataRoot,  settings, displays, dialogs,
+                          clock, hotKeys, handOff,  clipboard, trace,    events,   shell};
     }
 
     BuildInfo build;
     LaunchOptions options;
+    AppPlatform platform;
     DataRoot dataRoot{QString()};
     ManualClock clock;
     SettingsStore settings{SettingsDocument(), nullptr, clock};

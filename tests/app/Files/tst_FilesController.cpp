@@ -140,7 +140,23 @@ struct Fixture {
         services.settings = &settings;
         services.clock = &clock;
         services.dataFolder = dataFolder;
-        services.testMode = true;
+        // What was handed to other applications, by name, as a file manager's hand-off would show it.
+        services.open = [this](const QList<QUrl>& urls, const QString&) {
+            lastOpened.clear();
+            for (const QUrl& url : urls)
+                lastOpened.append(url.fileName());
+        };
+        services.reveal = [this](const QList<QUrl>& urls) {
+            lastOpened.clear();
+            for (const QUrl& url : urls)
+                lastOpened.append(url.fileName());
+            lastOpened.append(QStringLiteral("Finder"));
+        };
+        services.preview = [this](const QStringList& paths) {
+            lastOpened = {QStringLiteral("Quick Look")};
+            for (const QString& path : paths)
+                lastOpened.append(QFileInfo(path).fileName());
+        };
         services.resolve = [this](const FolderReference& reference) {
             return QtFuture::makeReadyFuture(FolderAccess::Resolution{
                 missing.contains(reference.path) ? std::nullopt : std::optional(reference.path),
@@ -220,6 +236,7 @@ struct Fixture {
     bool autoAnswer = false;
     QList<std::pair<QString, std::shared_ptr<QPromise<FolderLister::Result>>>> requests;
     QStringList stopped;
+    QStringList lastOpened;
     QString watched;
     FolderWatcher::Action onChange;
     QHash<QString, FolderWatcher::Action> watchers; // the latest of each folder
@@ -776,7 +793,7 @@ private slots:
             effect = now > size ? QStringLiteral("bigger") : QStringLiteral("smaller");
         else if (!copied.isEmpty())
             effect = QStringLiteral("copy");
-        else if (f.controller->lastOpened() ==
+        else if (f.lastOpened ==
                  QStringList{QStringLiteral("Quick Look"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
             effect = QStringLiteral("preview");
         QTEST(effect, "effect");
@@ -844,7 +861,7 @@ private slots:
         able.clear();
         QCOMPARE(titles(*f.controller->openWithMenu({a})), QStringList{QStringLiteral("Other…")});
         f.controller->openInOtherApp({a}, QStringLiteral("/apps/app0.desktop"));
-        QCOMPARE(f.controller->lastOpened(), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(f.lastOpened, QStringList{QStringLiteral("a.txt")});
     }
 
     // ---- Folders opened in place

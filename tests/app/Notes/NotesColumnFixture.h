@@ -54,6 +54,7 @@ struct NotesColumn {
     std::unique_ptr<NotesController> controller;
     // A test copy loads no web page; otherwise web apps get fake pages, noted as they are made.
     bool testMode = true;
+    QStringList lastOpened;
     QList<QPointer<FakePageView>> webPages;
 
     // Sizes a read reports instead of the file's own, by file name.
@@ -92,6 +93,18 @@ struct NotesColumn {
         QDir().mkpath(notes());
         NotesController::Services services{
             trace, settings, clock, dialogs, testMode, [this](NoteEditor&) { return page = new FakePage; }};
+        services.loadsWebPages = !testMode;
+        if (testMode) {
+            // What the hand-off was asked to open or show, as the test copy's in-memory one would.
+            services.openOutside = [this](const QUrl& url) {
+                lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+                return true;
+            };
+            services.reveal = [this](const QList<QUrl>& files) {
+                for (const QUrl& file : files)
+                    lastOpened.append(QStringLiteral("finder: ") + file.fileName());
+            };
+        }
         services.copyText = [this](const QString& text) { copied.append(text); };
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;

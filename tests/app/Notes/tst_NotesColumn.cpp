@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(column.dialogs.alerts.size(), 1);
         QCOMPARE(column.dialogs.alerts[0].message, QStringLiteral("“big.md” is too large to open here"));
         QVERIFY(!column.controller->openNote());
-        QCOMPARE(column.controller->lastOpened(), QStringList{column.note(QStringLiteral("big.md"))});
+        QCOMPARE(column.lastOpened, QStringList{column.note(QStringLiteral("big.md"))});
     }
 
     void theNewestClickWins() {
@@ -206,7 +206,7 @@ private slots:
         QFile file(rescueFolder + QLatin1Char('/') + rescued.first());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("A typed"));
-        QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("finder: ") + rescued.first()});
+        QCOMPARE(column.lastOpened, QStringList{QStringLiteral("finder: ") + rescued.first()});
         QVERIFY(QFileInfo::exists(rescueFolder + QStringLiteral("/.told")));
         QCOMPARE(column.controller->pendingNotes(), 0);
     }
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(column.dialogs.alerts[0].informativeText, told);
         QCOMPARE(column.dialogs.alerts[0].buttons,
                  (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Later")}));
-        QCOMPARE(column.controller->lastOpened(), opened);
+        QCOMPARE(column.lastOpened, opened);
         QCOMPARE(column.stepAsides, int(opened.size()));
         QVERIFY(*NoteFile::modificationDate(folder + QStringLiteral("/.told")) >= now);
 
@@ -336,7 +336,7 @@ private slots:
         column.controller->openLink(link);
         if (!opensNote.isEmpty())
             QTRY_COMPARE(column.openName(), opensNote);
-        QCOMPARE(column.controller->lastOpened(), opened);
+        QCOMPARE(column.lastOpened, opened);
         QStringList asked;
         for (const Alert& alert : column.dialogs.alerts)
             asked.append(alert.message + QLatin1Char('\n') + alert.informativeText);

@@ -36,6 +36,7 @@ struct Column {
     ScriptedDialogs dialogs;
     FakePage* page = nullptr;
     std::unique_ptr<NotesController> controller;
+    QStringList lastOpened;
 
     QString notes() const { return root.filePath(QStringLiteral("data/Notes")); }
 
@@ -43,6 +44,16 @@ struct Column {
         settings.set(Setting::notesSampleCreated(), true);
         NotesController::Services services{
             trace, settings, clock, dialogs, true, [this](NoteEditor&) { return page = new FakePage; }};
+        services.loadsWebPages = false;
+        // What the hand-off was asked to open or show, as the test copy's in-memory one would.
+        services.openOutside = [this](const QUrl& url) {
+            lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+            return true;
+        };
+        services.reveal = [this](const QList<QUrl>& files) {
+            for (const QUrl& file : files)
+                lastOpened.append(QStringLiteral("finder: ") + file.fileName());
+        };
         controller = std::make_unique<NotesController>(
             services, root.filePath(QStringLiteral("data")),
             std::make_shared<const AppLanguage>(
@@ -148,8 +159,8 @@ private slots:
         column.controller->openLink(QStringLiteral("mailto:ann@example.org"));
         column.dialogs.scriptedResponses = {Dialogs::secondButton};
         column.controller->openLink(QStringLiteral("mailto:bob@example.org"));
-        QCOMPARE(column.controller->lastOpened(), (QStringList{QStringLiteral("https://example.org/a"),
-                                                               QStringLiteral("mailto:bob@example.org")}));
+        QCOMPARE(column.lastOpened, (QStringList{QStringLiteral("https://example.org/a"),
+                                                 QStringLiteral("mailto:bob@example.org")}));
     }
 };
 

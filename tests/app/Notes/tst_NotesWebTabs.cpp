@@ -98,7 +98,7 @@ private slots:
         // A link the page hands out is recorded, and the panel steps aside.
         emit column.controller->webArea()->openElsewhereRequested(
             QUrl(QStringLiteral("mailto:a@example.com")));
-        QCOMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("mailto:a@example.com")});
+        QCOMPARE(column.lastOpened, QStringList{QStringLiteral("mailto:a@example.com")});
 
         column.controller->selectTab(QStringLiteral("notes"));
         QVERIFY(!column.view().webView());

@@ -32,7 +32,7 @@ struct Pages {
               .views = views,
               .stores = stores,
               .iconFolder = icons.path(),
-              .testMode = testMode,
+              .loadsWebPages = !testMode,
               .physicalMemory = memory,
               .idleSeconds = [this] { return idle; },
               .lowPower = [this] { return lowPower; },

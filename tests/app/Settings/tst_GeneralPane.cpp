@@ -85,7 +85,7 @@ struct Fixture {
                                             BuildInfo(DistributionChannel::direct,
                                                       QStringLiteral("app.brindlet.Brindlet.dev"),
                                                       QStringLiteral("0.9"), QStringLiteral("412")));
-        services.testMode = testMode;
+        services.launchesAtLogin = !testMode;
         services.usage = [this](const QString& event, const UsageLog::Fields& fields) {
             events << (fields.isEmpty() ? event : event + QLatin1Char(' ') + fields.values().join(u','));
         };
@@ -487,7 +487,7 @@ private slots:
         views.general = [&](SettingsNavigation& navigation) {
             return new GeneralPane(navigation, *f.model, &shortcut);
         };
-        SettingsWindowController window({*f.store, trace, f.model->buildInfo(), *displays, true},
+        SettingsWindowController window({*f.store, trace, f.model->buildInfo(), *displays},
                                         SettingsPaneList::make(views));
         window.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));

@@ -460,7 +460,7 @@ private slots:
             pane = new ProfilesPane(f.model, &navigation);
             return pane;
         };
-        SettingsWindowController controller({f.host.store, trace, build, *displays, true},
+        SettingsWindowController controller({f.host.store, trace, build, *displays},
                                             SettingsPaneList::make(views));
         QVERIFY(controller.select(QStringLiteral("profiles")));
         controller.show(false);

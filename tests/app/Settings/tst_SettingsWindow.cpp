@@ -56,7 +56,7 @@ struct Window {
     SettingsWindowController controller;
 
     explicit Window(SettingsPaneList::Views views = {})
-        : controller({settings, trace, build, *displays, true}, SettingsPaneList::make(views)) {}
+        : controller({settings, trace, build, *displays}, SettingsPaneList::make(views)) {}
 };
 
 QStringList rowIDs(const SettingsSidebar& sidebar) {

@@ -263,7 +263,7 @@ private slots:
         views.shortcuts = [&](SettingsNavigation& navigation) {
             return new ShortcutsPane(model, settings, &navigation);
         };
-        SettingsWindowController controller({settings, trace, build, *displays, true},
+        SettingsWindowController controller({settings, trace, build, *displays},
                                             SettingsPaneList::make(views));
         model.setWindow(controller.window());
         settings.set(Setting::shortcuts(),

@@ -66,13 +66,12 @@ struct FilesPaneFixture {
     std::optional<QString> resolved;
     FilesPaneModel model;
 
-    explicit FilesPaneFixture(bool testMode = false) : model(services(testMode)) {}
+    FilesPaneFixture() : model(services()) {}
 
-    FilesPaneModel::Services services(bool testMode) {
+    FilesPaneModel::Services services() {
         FilesPaneModel::Services made;
         made.settings = &settings;
         made.dialogs = &dialogs;
-        made.testMode = testMode;
         made.filesFolder = QStringLiteral("/data/Brindlet/Files");
         made.home = home;
         made.usage = [this](const QString& event) { usage.append(event); };
@@ -97,8 +96,7 @@ struct Window {
     SettingsWindowController controller;
 
     Window(SettingsStore& store, const SettingsPaneList::Views& views)
-        : settings(store), controller({store, trace, build, *displays, true}, SettingsPaneList::make(views)) {
-    }
+        : settings(store), controller({store, trace, build, *displays}, SettingsPaneList::make(views)) {}
 };
 
 QString desktopEntry(const QString& name, const QString& types) {
@@ -331,10 +329,6 @@ private slots:
     }
 
     void shelfShownInTheFileManager() {
-        FilesPaneFixture test(true);
-        test.model.showShelfInFileManager();
-        QVERIFY(test.revealed.isEmpty());
-
         FilesPaneFixture f;
         f.model.showShelfInFileManager();
         QCOMPARE(f.revealed, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/data/Brindlet/Files"))});

@@ -35,7 +35,7 @@ struct LivePageManager {
               .views = views,
               .stores = stores,
               .iconFolder = data.filePath(QStringLiteral("Icons")),
-              .testMode = false,
+              .loadsWebPages = true,
               .physicalMemory = quint64(8) << 30,
               .signInKeeper = with.signIns ? &keeper : nullptr,
           }) {}

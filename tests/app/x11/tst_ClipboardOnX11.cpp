@@ -209,7 +209,7 @@ private slots:
         ManualClock clock;
         ServiceTrace trace;
         SettingsStore settings(SettingsDocument(), nullptr, clock);
-        ClipboardService service({trace, settings, clock, *m_pasteboard, nullptr, nullptr, {}, true},
+        ClipboardService service({trace, settings, clock, *m_pasteboard, nullptr, nullptr, {}, false},
                                  std::make_unique<ClipStore>(dir.path()));
         service.start();
         QTRY_VERIFY(service.isLoaded());

@@ -75,7 +75,23 @@ struct Column {
         services.clock = &clock;
         services.worker = &worker;
         services.dataFolder = root.filePath(QStringLiteral("data"));
-        services.testMode = true;
+        // What was handed to other applications, by name, as a file manager's hand-off would show it.
+        services.open = [this](const QList<QUrl>& urls, const QString&) {
+            lastOpened.clear();
+            for (const QUrl& url : urls)
+                lastOpened.append(url.fileName());
+        };
+        services.reveal = [this](const QList<QUrl>& urls) {
+            lastOpened.clear();
+            for (const QUrl& url : urls)
+                lastOpened.append(url.fileName());
+            lastOpened.append(QStringLiteral("Finder"));
+        };
+        services.preview = [this](const QStringList& paths) {
+            lastOpened = {QStringLiteral("Quick Look")};
+            for (const QString& path : paths)
+                lastOpened.append(QFileInfo(path).fileName());
+        };
         // A refused folder fails as one without read permission would (the tests may run as root).
         services.list = [this](const QString& path) {
             if (refused.contains(path))
@@ -150,6 +166,7 @@ struct Column {
     FilesColumnView* view = nullptr; // the controller's
     QSet<QString> refused;
     QStringList pasted;
+    QStringList lastOpened;
     QStringList dropLabels;
 };
 
@@ -343,10 +360,10 @@ private slots:
             QTRY_VERIFY(column.controller->isSearching());
             QTRY_VERIFY(column.view->searchBar()->field()->hasFocus());
         } else if (effect == u"preview") {
-            QTRY_COMPARE(column.controller->lastOpened(),
+            QTRY_COMPARE(column.lastOpened,
                          (QStringList{QStringLiteral("Quick Look"), QStringLiteral("notes.txt")}));
         } else if (effect == u"open") {
-            QTRY_COMPARE(column.controller->lastOpened(), QStringList{QStringLiteral("notes.txt")});
+            QTRY_COMPARE(column.lastOpened, QStringList{QStringLiteral("notes.txt")});
         } else if (effect == u"first") {
             QTRY_COMPARE(column.controller->selection(),
                          QSet<QString>{column.controller->visibleItems().first().path});

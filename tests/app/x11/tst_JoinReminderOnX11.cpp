@@ -52,7 +52,7 @@ private slots:
 
     void theFirstClickJoinsAndLeavesTheFocus() {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        CalendarFixture f(false, now);
+        CalendarFixture f(now);
         ScreenDisplays displays;
         auto reminder = std::make_unique<EventReminderController>(
             displays, WindowManager::make(), false, [&f](const QString& usage) { f.shell.usage(usage); });

@@ -168,6 +168,7 @@ private slots:
         NotesController::Services services{
             trace,   settings, clock,
             dialogs, true,     [](NoteEditor& editor) { return new EngineEditorPage(editor); }};
+        services.loadsWebPages = false;
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         NotesController controller(services, root.filePath(QStringLiteral("data")),
                                    std::make_shared<const AppLanguage>(

@@ -2,7 +2,7 @@
 
 #include "app/Look/Theme.h"
 #include "app/Look/WindowLevels.h"
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,9 +14,8 @@ namespace brindlet {
 DragLabelWindow::DragLabelWindow() : m_label(new QLabel(this)) {
     setObjectName(QStringLiteral("drag.label"));
     WindowLevels::apply(*this, WindowLevel::dropSensor);
-    // The level sets the flags afresh; headless, the window still stays where it is put.
-    if (Headless::isOn())
-        setWindowFlag(Qt::BypassWindowManagerHint);
+    // The level sets the flags afresh; the window still stays where it is put.
+    setWindowFlags(WindowChoice::staying(windowFlags()));
     setWindowFlag(Qt::WindowTransparentForInput);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -2,7 +2,7 @@
 
 #include "app/Columns/ColumnCardView.h"
 #include "app/Look/WindowLevels.h"
-#include "platform/Headless/Headless.h"
+#include "platform/Headless/WindowChoice.h"
 
 #include <QPainter>
 
@@ -11,9 +11,8 @@ namespace brindlet {
 LiftedCard::LiftedCard(ColumnCardView& card, const QRect& frame, const QPoint& grabbedAt) {
     setObjectName(QStringLiteral("column.lifted"));
     WindowLevels::apply(*this, WindowLevel::floating);
-    // The level sets the flags afresh; headless, the window still stays where it is put.
-    if (Headless::isOn())
-        setWindowFlag(Qt::BypassWindowManagerHint);
+    // The level sets the flags afresh; the window still stays where it is put.
+    setWindowFlags(WindowChoice::staying(windowFlags()));
     setWindowFlag(Qt::WindowTransparentForInput);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -2,6 +2,7 @@
 
 #include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Kit/FillView.h"
+#include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Look/ThemePalette.h"
@@ -189,7 +190,7 @@ HeaderTabStrip::HeaderTabStrip(QWidget* parent) : QWidget(parent), m_background(
     m_background->fillColor = stripBackground();
     m_background->cornerRadius = 7;
     m_background->setDecoration(true);
-    m_animated = !Headless::isOn();
+    m_animated = Motion::runs();
     setObjectName(QStringLiteral("header.tabs"));
     setAccessibleName(m_names.group);
 }
@@ -201,7 +202,7 @@ void HeaderTabStrip::makeAnew() {
 }
 
 bool HeaderTabStrip::motion() const {
-    return m_animated && !Headless::isOn();
+    return m_animated && Motion::runs();
 }
 
 void HeaderTabStrip::setAddTitles(const std::optional<ColumnContent::NewTabTitles>& titles) {
