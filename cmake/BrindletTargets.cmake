@@ -82,6 +82,7 @@ function(brindlet_add_test_folder folder)
         set(_serial ON)
         list(APPEND _labels x11)
     endif()
-    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300
+    math(EXPR _timeout "300 * ${BRINDLET_SLOWDOWN}")
+    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT ${_timeout}
         RUN_SERIAL ${_serial})
 endfunction()
