@@ -73,15 +73,18 @@ function(brindlet_add_test_folder folder)
         endif()
     endif()
     add_test(NAME ${_name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${_name}>)
-    set(_env "QT_QPA_PLATFORM=offscreen")
+    # Qt Test's own limit for one test function (five minutes unless told) grows with the build too.
+    math(EXPR _functionTimeout "300000 * ${BRINDLET_SLOWDOWN}")
+    set(_env "QTEST_FUNCTION_TIMEOUT=${_functionTimeout}" "QT_QPA_PLATFORM=offscreen")
     set(_labels ${T_LABELS})
     set(_serial OFF)
     if(T_X11)
         # They share one X server and move its pointer and focus: one at a time.
-        set(_env "")
+        list(REMOVE_ITEM _env "QT_QPA_PLATFORM=offscreen")
         set(_serial ON)
         list(APPEND _labels x11)
     endif()
-    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300
+    math(EXPR _timeout "300 * ${BRINDLET_SLOWDOWN}")
+    set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT ${_timeout}
         RUN_SERIAL ${_serial})
 endfunction()

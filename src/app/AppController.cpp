@@ -147,6 +147,12 @@ PanelShell& AppController::shell() {
 }
 
 AppController::~AppController() {
+    // Work waiting for a quiet moment goes first: a module's teardown may wait in an event loop,
+    // where it would otherwise build the settings window over modules already gone.
+    m_panelPrewarm.stop();
+    m_settingsPrewarm.stop();
+    m_webPrewarm.reset();
+    m_userIdle.reset();
     // Contents and windows first: they reach back into the services.
     m_contents.clear();
     m_menus.reset();
