@@ -40,10 +40,7 @@ CalendarAccessView::CalendarAccessView(QWidget* parent)
     m_detail->setWordWrap(true);
     CalendarColors::setTextColor(m_detail, Theme::color(ThemePalette::quietText(), this));
     m_button->setObjectName(QStringLiteral("calendar.access.button"));
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        if (onAllow)
-            onAllow();
-    });
+    connect(m_button, &QPushButton::clicked, this, &CalendarAccessView::allowRequested);
 }
 
 void CalendarAccessView::configure(CalendarAccess access) {

@@ -3,7 +3,6 @@
 #include "core/Calendar/CalendarAccess.h"
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -18,13 +17,16 @@ class CalendarAccessView : public QWidget {
 public:
     explicit CalendarAccessView(QWidget* parent = nullptr);
 
-    std::function<void()> onAllow;
     void configure(CalendarAccess access);
 
     QLabel* symbolView() const { return m_symbol; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* detailLabel() const { return m_detail; }
     QPushButton* button() const { return m_button; }
+
+signals:
+    // The user asked for access (the button).
+    void allowRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

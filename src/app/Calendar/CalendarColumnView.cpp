@@ -36,8 +36,8 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     m_formView = new EventFormView(m_formWindow);
     m_formWindow->setObjectName(QStringLiteral("calendar.formWindow"));
     m_formWindow->hide();
-    m_formView->onCancel = [this] { closeForm(); };
-    m_formView->onSizeChanged = [this] { formSizeChanged(); };
+    connect(m_formView, &EventFormView::cancelled, this, &CalendarColumnView::closeForm);
+    connect(m_formView, &EventFormView::fittingHeightChanged, this, &CalendarColumnView::formSizeChanged);
     m_formView->maxHeight = [this] { return formMaxHeight(); };
     setObjectName(QStringLiteral("calendar"));
     m_divider->setFrameShape(QFrame::NoFrame);
@@ -52,8 +52,12 @@ CalendarColumnView::CalendarColumnView(Clock& clock, QWidget* parent)
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setAutoFillBackground(true);
     m_messageLabel->hide();
-    m_monthView->onDayClicked = [this](const QDateTime& day) { dayClicked(day); };
-    m_monthView->onDragBegins = [this] { closeDayPopover(); };
+    connect(m_monthView, &MonthView::dayClicked, this, &CalendarColumnView::dayClicked);
+    connect(m_monthView, &MonthView::dragBegan, this, &CalendarColumnView::closeDayPopover);
+    connect(m_accessView, &CalendarAccessView::allowRequested, this, [this] {
+        if (m_controller)
+            m_controller->allowAccess();
+    });
     m_accessView->raise();
     m_searchView->raise();
     m_messageLabel->raise();
@@ -70,10 +74,6 @@ void CalendarColumnView::setController(CalendarColumnActions* controller) {
     m_dayView->setController(controller);
     m_dayPopoverList->setController(controller);
     m_searchView->setController(controller);
-    m_accessView->onAllow = [this] {
-        if (m_controller)
-            m_controller->allowAccess();
-    };
 }
 
 void CalendarColumnView::watchDesktop(DesktopEvents* events) {
@@ -336,8 +336,7 @@ void CalendarColumnView::presentForm() {
     m_formWindow->activateWindow();
     m_formView->titleField()->setFocus(Qt::OtherFocusReason);
     updateFiltering();
-    if (onFormShown)
-        onFormShown(true);
+    emit formShownChanged(true);
 }
 
 void CalendarColumnView::formSizeChanged() {
@@ -363,8 +362,7 @@ void CalendarColumnView::closeForm() {
     m_formWindow->hide();
     updateFiltering();
     m_monthView->setFocus(Qt::OtherFocusReason);
-    if (onFormShown)
-        onFormShown(false);
+    emit formShownChanged(false);
 }
 
 bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {

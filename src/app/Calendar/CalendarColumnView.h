@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QFrame;
@@ -87,12 +86,14 @@ public:
     bool showsForm() const;
     EventFormView* formView() const { return m_formView; }
     QWidget* formWindow() const { return m_formWindow; }
-    // The form opened (true) or closed (false): the panel stays open meanwhile.
-    std::function<void(bool shown)> onFormShown;
     // Raised by each form shown: a save that ends after another form opened leaves that one alone.
     int formSession() const { return m_formSession; }
     CalendarSearchView* searchView() const { return m_searchView; }
     QLabel* messageLabel() const { return m_messageLabel; }
+
+signals:
+    // The form opened (true) or closed (false): the panel stays open meanwhile.
+    void formShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -96,31 +96,33 @@ void CalendarController::edit(const CalendarEvent& event) {
 void CalendarController::connectForm() {
     EventFormView* form = m_columnView->formView();
     form->now = [this] { return now(); };
-    form->onSave = [this](const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
-        saveForm(draft, editing);
-    };
-    form->onSaveReminder = [this](const ReminderDraft& draft,
-                                  const std::optional<CalendarReminder>& editing) {
-        saveForm(draft, editing);
-    };
-    form->onDelete = [this, form] {
+    connect(form, &EventFormView::saveRequested, this,
+            [this](const EventDraft& draft, const std::optional<CalendarEvent>& editing) {
+                saveForm(draft, editing);
+            });
+    connect(form, &EventFormView::reminderSaveRequested, this,
+            [this](const ReminderDraft& draft, const std::optional<CalendarReminder>& editing) {
+                saveForm(draft, editing);
+            });
+    connect(form, &EventFormView::deleteRequested, this, [this, form] {
         if (form->editing())
             deleteEvent(*form->editing());
         else if (form->editingReminder())
             deleteReminder(*form->editingReminder());
-    };
-    form->onOpen = [this, form] { m_service.openInCalendarApp(form->editing(), m_selectedDay); };
-    form->onJoin = [this](const QUrl& link) { join(link); };
-    form->onKindChanged = [this](const QString& kind) {
+    });
+    connect(form, &EventFormView::openRequested, this,
+            [this, form] { m_service.openInCalendarApp(form->editing(), m_selectedDay); });
+    connect(form, &EventFormView::joinRequested, this, [this](const QUrl& link) { join(link); });
+    connect(form, &EventFormView::kindChanged, this, [this](const QString& kind) {
         m_shell.usage(QStringLiteral("calendar.formKind"), {{QStringLiteral("kind"), kind}});
-    };
+    });
     form->reminderContext = [this] {
         return EventFormView::ReminderContext{m_service.reminderAccess(), m_service.reminderLists(),
                                               m_service.defaultReminderList(), m_selectedDay};
     };
-    form->onReminderAccess = [this] { allowReminderAccess(); };
+    connect(form, &EventFormView::reminderAccessRequested, this, &CalendarController::allowReminderAccess);
     // The open form counts as a popover of the panel, once however often it is shown anew.
-    m_columnView->onFormShown = [this](bool shown) {
+    connect(m_columnView, &CalendarColumnView::formShownChanged, this, [this](bool shown) {
         PanelHoldTracker* holds = m_shell.panelHolds();
         if (!holds || shown == m_formHeld)
             return;
@@ -129,7 +131,7 @@ void CalendarController::connectForm() {
             holds->begin(PanelHolds::popover);
         else
             holds->end(PanelHolds::popover);
-    };
+    });
 }
 
 void CalendarController::allowReminderAccess() {

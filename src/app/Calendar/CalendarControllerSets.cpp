@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QUuid>
 
 namespace brindlet {
@@ -58,17 +57,13 @@ void CalendarController::showSetForm(const std::optional<QString>& editing, QWid
     }
     auto* form = new CalendarSetForm(sortedCalendars(), ticked, name, newEvents, m_columnView);
     m_setForm = form;
-    QPointer<CalendarController> self(this);
-    QPointer<CalendarSetForm> shown(form);
-    form->onDone = [self, shown, edited](const std::optional<CalendarSetForm::Result>& result) {
-        if (shown) {
-            shown->hide();
-            shown->deleteLater();
-        }
-        if (!self || !result)
-            return;
-        self->applySetAnswer(edited, SetAnswer{*result});
-    };
+    connect(form, &CalendarSetForm::finished, this,
+            [this, form, edited](const std::optional<CalendarSetForm::Result>& result) {
+                form->hide();
+                form->deleteLater();
+                if (result)
+                    applySetAnswer(edited, SetAnswer{*result});
+            });
     const QPoint below = anchor == from
                              ? from->mapToGlobal(QPoint(0, from->height()))
                              : m_columnView->mapToGlobal(QPoint(m_columnView->width() / 2 - 150, 4));

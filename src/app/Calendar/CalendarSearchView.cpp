@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QScrollBar>
 
 namespace brindlet {
@@ -99,6 +98,24 @@ QLabel* CalendarSearchView::heading(qsizetype index) {
     return m_headingPool[index];
 }
 
+EventRowView* CalendarSearchView::makeRow(qsizetype position) {
+    auto* row = new EventRowView(m_list);
+    connect(row, &DayRowView::pressed, this, [this, position] { setChosen(int(position)); });
+    connect(row, &DayRowView::activated, this, [this, row] {
+        // A copy: the row may be filled again meanwhile.
+        const CalendarEvent event = row->event();
+        if (m_controller)
+            m_controller->openEvent(event);
+    });
+    connect(row, &EventRowView::joinClicked, this, [this, row] {
+        if (!m_controller)
+            return;
+        if (const auto link = row->event().callLink())
+            m_controller->join(link->url);
+    });
+    return row;
+}
+
 int CalendarSearchView::scrollPosition() const {
     return m_scroll->verticalScrollBar()->value();
 }
@@ -132,7 +149,6 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
     const QFont dayFont = Theme::font(11, QFont::DemiBold);
     std::optional<QDateTime> lastDay;
     qsizetype headings = 0;
-    QPointer<CalendarSearchView> self(this);
     for (qsizetype index = 0; index < results.size(); ++index) {
         const CalendarEvent& event = results[index];
         if (index == firstEnded && index > 0) {
@@ -156,28 +172,14 @@ void CalendarSearchView::show(const QList<CalendarEvent>& results, const QString
         lastDay = day;
         const qsizetype position = m_eventRows.size();
         if (m_rowPool.size() <= position)
-            m_rowPool.append(new EventRowView(m_list));
+            m_rowPool.append(makeRow(position));
         EventRowView* row = m_rowPool[position];
         row->configure(event, CalendarColors::color(calendars, event.calendarID), day, now, false, calendar,
                        timeFormat);
-        row->onSelect = [self, position] {
-            if (self)
-                self->setChosen(int(position));
-        };
-        row->onOpen = [self, event] {
-            if (self && self->m_controller)
-                self->m_controller->openEvent(event);
-        };
-        row->onJoin = [self, event] {
-            if (!self || !self->m_controller)
-                return;
-            if (const auto link = event.callLink())
-                self->m_controller->join(link->url);
-        };
-        row->menuProvider = [self, event]() -> std::unique_ptr<QMenu> {
-            if (!self || !self->m_controller)
+        row->menuProvider = [this, event]() -> std::unique_ptr<QMenu> {
+            if (!m_controller)
                 return nullptr;
-            return self->m_controller->itemMenu(event);
+            return m_controller->itemMenu(event);
         };
         m_rows.append(row);
         m_eventRows.append(row);

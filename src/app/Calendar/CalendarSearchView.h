@@ -50,6 +50,8 @@ private:
     void setChosen(std::optional<int> index);
     int place();
     QLabel* heading(qsizetype index);
+    // The pool's row at `position`; rows are filled again with each search.
+    EventRowView* makeRow(qsizetype position);
 
     CalendarColumnActions* m_controller = nullptr;
     FilesSearchBar* m_bar;

@@ -197,14 +197,12 @@ void CalendarSetForm::done() {
         if (box->isChecked())
             result.shown.insert(id);
     m_answered = true;
-    if (onDone)
-        onDone(result);
+    emit finished(result);
 }
 
 void CalendarSetForm::cancel() {
     m_answered = true;
-    if (onDone)
-        onDone(std::nullopt);
+    emit finished(std::nullopt);
 }
 
 void CalendarSetForm::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -34,9 +33,6 @@ public:
     CalendarSetForm(QList<CalendarInfo> calendars, QSet<QString> ticked, std::optional<QString> name,
                     std::optional<QString> newEvents, QWidget* parent = nullptr);
 
-    // Called with a result on Add or Save, with none on Cancel; the form does not close itself.
-    std::function<void(const std::optional<Result>&)> onDone;
-
     QLineEdit* nameField() const { return m_nameField; }
     QScrollArea* list() const { return m_list; }
     QComboBox* newEventsPopUp() const { return m_newEventsPopUp; }
@@ -47,6 +43,10 @@ public:
 
     void done();
     void cancel();
+
+signals:
+    // A result on Add or Save, none on Cancel; the form does not close itself.
+    void finished(const std::optional<CalendarSetForm::Result>& result);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

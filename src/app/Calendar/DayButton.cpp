@@ -103,8 +103,7 @@ void DayButton::pick(const QDate& day) {
             moment = next.atUtc.toTimeZone(zone);
     }
     setDateValue(moment.isValid() ? moment : m_calendar.startOfDay(day));
-    if (onChange)
-        onChange();
+    emit dayPicked();
 }
 
 void DayButton::toggle() {

@@ -38,7 +38,9 @@ public:
     QCalendarWidget* calendarWidget() const { return m_picker; }
     QWidget* popup() const { return m_popup; }
 
-    std::function<void()> onChange;
+signals:
+    // The user picked a day.
+    void dayPicked();
 
 private:
     void refreshTitle();

@@ -104,13 +104,13 @@ void DayCellView::paintEvent(QPaintEvent*) {
 }
 
 void DayCellView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onClick)
-        onClick(m_day, 1);
+    if (event->button() == Qt::LeftButton)
+        emit clicked(m_day, 1);
 }
 
 void DayCellView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onClick)
-        onClick(m_day, 2);
+    if (event->button() == Qt::LeftButton)
+        emit clicked(m_day, 2);
 }
 
 void DayCellView::contextMenuEvent(QContextMenuEvent* event) {

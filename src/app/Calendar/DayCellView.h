@@ -19,8 +19,6 @@ class DayCellView : public QWidget {
 public:
     explicit DayCellView(QWidget* parent = nullptr);
 
-    // The day and the click count.
-    std::function<void(const QDateTime&, int)> onClick;
     std::function<std::unique_ptr<QMenu>(const QDateTime&)> menuProvider;
 
     void configure(const QDateTime& day, bool inMonth, bool isToday, bool isSelected,
@@ -35,6 +33,10 @@ public:
     // Highlighted as the day a dragged event would land on.
     bool isDropTarget() const { return m_dropTarget; }
     void setDropTarget(bool target);
+
+signals:
+    // A left click (1) or double click (2) on the day.
+    void clicked(const QDateTime& day, int clicks);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

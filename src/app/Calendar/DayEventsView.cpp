@@ -101,10 +101,26 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
     const std::optional<QString> next = DayListRules::nextEventID(day, events, now, calendar);
     m_nowIndex = DayListRules::nowIndex(day, events, now, calendar);
     m_nowLine->setHidden(!m_nowIndex);
-    QPointer<DayEventsView> self(this);
     const auto timeFormat = DateFormatters::shortTime();
-    while (m_eventRows.size() < events.size())
-        m_eventRows.append(new EventRowView(m_stack));
+    while (m_eventRows.size() < events.size()) {
+        // Rows are kept and filled again: they answer for the event they show when asked.
+        auto* row = new EventRowView(m_stack);
+        connect(row, &DayRowView::pressed, this, [this, row] { select(row->selectionID()); });
+        connect(row, &DayRowView::activated, this, [this, row] {
+            // A copy: the row may be filled again meanwhile.
+            const CalendarEvent event = row->event();
+            select(row->selectionID());
+            if (m_controller)
+                m_controller->edit(event);
+        });
+        connect(row, &EventRowView::joinClicked, this, [this, row] {
+            if (!m_controller)
+                return;
+            if (const auto link = row->event().callLink())
+                m_controller->join(link->url);
+        });
+        m_eventRows.append(row);
+    }
     for (qsizetype index = 0; index < m_eventRows.size(); ++index) {
         EventRowView* row = m_eventRows[index];
         if (index >= events.size()) {
@@ -116,28 +132,11 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
                        next == event.id(), calendar, timeFormat);
         row->canDrag = m_controller && m_controller->canCopy(event);
         const QString key = row->selectionID();
-        row->onSelect = [self, key] {
-            if (self)
-                self->select(key);
-        };
-        row->onOpen = [self, key, event] {
-            if (!self)
-                return;
-            self->select(key);
-            if (self->m_controller)
-                self->m_controller->edit(event);
-        };
-        row->onJoin = [self, event] {
-            if (!self || !self->m_controller)
-                return;
-            if (const auto link = event.callLink())
-                self->m_controller->join(link->url);
-        };
-        row->menuProvider = [self, key, event]() -> std::unique_ptr<QMenu> {
-            if (!self || !self->m_controller)
+        row->menuProvider = [this, key, event]() -> std::unique_ptr<QMenu> {
+            if (!m_controller)
                 return nullptr;
-            self->select(key);
-            return self->m_controller->itemMenu(event);
+            select(key);
+            return m_controller->itemMenu(event);
         };
         row->show();
         m_rows.append(row);
@@ -147,26 +146,21 @@ void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& event
             auto* row = new ReminderRowView(
                 reminder, CalendarColors::color(m_controller->reminderLists(), reminder.listID), m_stack);
             const QString key = row->selectionID();
-            row->onSelect = [self, key] {
-                if (self)
-                    self->select(key);
-            };
-            row->onOpen = [self, key, reminder] {
-                if (!self)
-                    return;
-                self->select(key);
-                if (self->m_controller)
-                    self->m_controller->edit(reminder);
-            };
-            row->onCheck = [self, reminder] {
-                if (self && self->m_controller)
-                    self->m_controller->setCompleted(reminder, !reminder.isCompleted);
-            };
-            row->menuProvider = [self, key, reminder]() -> std::unique_ptr<QMenu> {
-                if (!self || !self->m_controller)
+            connect(row, &DayRowView::pressed, this, [this, key] { select(key); });
+            connect(row, &DayRowView::activated, this, [this, key, reminder] {
+                select(key);
+                if (m_controller)
+                    m_controller->edit(reminder);
+            });
+            connect(row, &ReminderRowView::checkClicked, this, [this, reminder] {
+                if (m_controller)
+                    m_controller->setCompleted(reminder, !reminder.isCompleted);
+            });
+            row->menuProvider = [this, key, reminder]() -> std::unique_ptr<QMenu> {
+                if (!m_controller)
                     return nullptr;
-                self->select(key);
-                return self->m_controller->itemMenu(reminder);
+                select(key);
+                return m_controller->itemMenu(reminder);
             };
             row->show();
             m_rows.append(row);

@@ -40,13 +40,13 @@ void DayRowView::paintEvent(QPaintEvent*) {
 }
 
 void DayRowView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onSelect)
-        onSelect();
+    if (event->button() == Qt::LeftButton)
+        emit pressed();
 }
 
 void DayRowView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onOpen)
-        onOpen();
+    if (event->button() == Qt::LeftButton)
+        emit activated();
 }
 
 void DayRowView::keyPressEvent(QKeyEvent* event) {
@@ -55,8 +55,7 @@ void DayRowView::keyPressEvent(QKeyEvent* event) {
     const bool press =
         event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (press && held == Qt::NoModifier) {
-        if (onOpen)
-            onOpen();
+        emit activated();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -16,8 +16,6 @@ class DayRowView : public QWidget {
 public:
     explicit DayRowView(QWidget* parent = nullptr);
 
-    std::function<void()> onSelect;
-    std::function<void()> onOpen;
     std::function<std::unique_ptr<QMenu>()> menuProvider;
 
     virtual int preferredHeight() const = 0;
@@ -25,6 +23,12 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool isHovered() const { return m_hovered; }
+
+signals:
+    // A left click: the row asks to be selected.
+    void pressed();
+    // A double click, Return or Space: the row asks to be opened.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -230,7 +230,7 @@ void EventFormView::build() {
 
 void EventFormView::connectControls() {
     connect(m_kindSwitch, &SegmentedSwitch::chosen, this, &EventFormView::kindChosen);
-    m_whenRow->onClick = [this] { toggleTimes(); };
+    connect(m_whenRow, &WhenRowView::clicked, this, &EventFormView::toggleTimes);
     connect(m_title, &QLineEdit::textEdited, this, [this] { readControls(); });
     connect(m_place, &QLineEdit::textEdited, this, [this] {
         readControls();
@@ -266,44 +266,31 @@ void EventFormView::connectControls() {
             updateReminderDate();
         });
     }
-    m_startDay->onChange = [this] {
+    connect(m_startDay, &DayButton::dayPicked, this, [this] {
         EventFormTimes::startDayPicked(m_values, m_calendar.startOfDay(m_startDay->dateValue()), m_calendar);
         updateTimes();
-    };
-    m_endDay->onChange = [this] {
+    });
+    connect(m_endDay, &DayButton::dayPicked, this, [this] {
         EventFormTimes::endDayPicked(m_values, m_calendar.startOfDay(m_endDay->dateValue()), m_calendar);
         updateTimes();
-    };
-    m_reminderDay->onChange = [this] { updateReminderDate(); };
+    });
+    connect(m_reminderDay, &DayButton::dayPicked, this, &EventFormView::updateReminderDate);
     connect(m_dateSwitch, &QAbstractButton::clicked, this, [this] { reminderSwitched(m_dateSwitch); });
     connect(m_timeSwitch, &QAbstractButton::clicked, this, [this] { reminderSwitched(m_timeSwitch); });
-    connect(m_accessButton, &QPushButton::clicked, this, [this] {
-        if (onReminderAccess)
-            onReminderAccess();
-    });
+    connect(m_accessButton, &QPushButton::clicked, this, &EventFormView::reminderAccessRequested);
     connect(m_join, &QPushButton::clicked, this, [this] {
-        if (const auto link = callLink(); link && onJoin)
-            onJoin(*link);
+        if (const auto link = callLink())
+            emit joinRequested(*link);
     });
     connect(m_save, &QPushButton::clicked, this, &EventFormView::save);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (onCancel)
-            onCancel();
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this] {
-        if (onDelete)
-            onDelete();
-    });
-    connect(m_open, &QPushButton::clicked, this, [this] {
-        if (onOpen)
-            onOpen();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &EventFormView::cancelled);
+    connect(m_delete, &QPushButton::clicked, this, &EventFormView::deleteRequested);
+    connect(m_open, &QPushButton::clicked, this, &EventFormView::openRequested);
 }
 
 void EventFormView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (onCancel)
-            onCancel();
+        emit cancelled();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -84,19 +84,7 @@ public:
     void save();
     void toggleTimes();
 
-    // The owner's side.
-    std::function<void(const EventDraft& draft, const std::optional<CalendarEvent>& editing)> onSave;
-    std::function<void(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing)>
-        onSaveReminder;
-    std::function<void()> onCancel;
-    std::function<void()> onDelete;
-    std::function<void()> onOpen;
-    std::function<void(const QUrl& link)> onJoin;
-    // The user switched between Event ("event") and Reminder ("reminder").
-    std::function<void(const QString& kind)> onKindChanged;
-    std::function<void()> onSizeChanged;
     std::function<ReminderContext()> reminderContext;
-    std::function<void()> onReminderAccess;
 
     // Controls, for the owner and tests.
     SegmentedSwitch* kindSwitch() const { return m_kindSwitch; }
@@ -139,6 +127,22 @@ public:
     static void fill(QComboBox* box, const FormMenu& menu);
     // The width a control asks for in a row.
     static int wantedWidth(QWidget* view);
+
+signals:
+    void saveRequested(const EventDraft& draft, const std::optional<CalendarEvent>& editing);
+    void reminderSaveRequested(const ReminderDraft& draft, const std::optional<CalendarReminder>& editing);
+    // Cancel or Escape.
+    void cancelled();
+    void deleteRequested();
+    // Open in the calendar application.
+    void openRequested();
+    void joinRequested(const QUrl& link);
+    // The user switched between Event ("event") and Reminder ("reminder").
+    void kindChanged(const QString& kind);
+    // The height the form wants may have changed.
+    void fittingHeightChanged();
+    // The user asked for access to the reminders.
+    void reminderAccessRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -113,10 +113,8 @@ void EventFormView::kindChosen(int index) {
     m_kind = wanted;
     m_error->hide();
     updateShown();
-    if (onSizeChanged)
-        onSizeChanged();
-    if (onKindChanged)
-        onKindChanged(index == 1 ? QStringLiteral("reminder") : QStringLiteral("event"));
+    emit fittingHeightChanged();
+    emit kindChanged(index == 1 ? QStringLiteral("reminder") : QStringLiteral("event"));
 }
 
 EventFormView::ReminderContext EventFormView::context() const {
@@ -207,8 +205,7 @@ void EventFormView::showError(const QString& text) {
     m_error->setText(text);
     m_error->setHidden(text.isEmpty());
     arrange(width(), false);
-    if (onSizeChanged)
-        onSizeChanged();
+    emit fittingHeightChanged();
 }
 
 } // namespace brindlet

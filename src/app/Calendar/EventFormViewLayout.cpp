@@ -218,8 +218,8 @@ void EventFormView::fitHeight() {
     if (maxHeight)
         if (const auto limit = maxHeight())
             wanted = std::min(wanted, *limit);
-    if (std::abs(wanted - height()) > 0 && onSizeChanged)
-        onSizeChanged();
+    if (std::abs(wanted - height()) > 0)
+        emit fittingHeightChanged();
 }
 
 } // namespace brindlet

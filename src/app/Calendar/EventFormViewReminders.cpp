@@ -140,8 +140,7 @@ void EventFormView::remindersChanged() {
     }
     fillLists();
     updateShown();
-    if (onSizeChanged)
-        onSizeChanged();
+    emit fittingHeightChanged();
 }
 
 } // namespace brindlet

@@ -98,8 +98,7 @@ std::optional<EventDraft> EventFormView::draft() const {
 void EventFormView::toggleTimes() {
     m_showsTimes = !m_showsTimes;
     updateShown();
-    if (onSizeChanged)
-        onSizeChanged();
+    emit fittingHeightChanged();
 }
 
 void EventFormView::save() {
@@ -123,8 +122,7 @@ void EventFormView::save() {
             showError(tr("There is no list to add reminders to."));
             return;
         }
-        if (onSaveReminder)
-            onSaveReminder(*made, m_editingReminder);
+        emit reminderSaveRequested(*made, m_editingReminder);
         return;
     }
     if (m_readOnly)
@@ -138,8 +136,7 @@ void EventFormView::save() {
         showError(tr("Type the times like 10:30, 1030 or 9 am."));
         return;
     }
-    if (onSave)
-        onSave(*made, m_editing);
+    emit saveRequested(*made, m_editing);
 }
 
 } // namespace brindlet

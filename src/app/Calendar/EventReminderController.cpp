@@ -55,24 +55,21 @@ void EventReminderController::show(const CalendarEvent& event, MeetingStatus::Re
         delete item;
     }
     auto* view = new EventReminderView(event, moment, tint);
-    QPointer<EventReminderController> self(this);
-    view->onJoin = [self] {
-        if (!self || !self->m_event)
+    connect(view, &EventReminderView::joinClicked, this, [this] {
+        if (!m_event)
             return;
-        const CalendarEvent shown = *self->m_event;
-        self->hide();
-        if (self->onJoin)
-            self->onJoin(shown);
-    };
-    view->onDismiss = [self] {
-        if (!self || !self->m_event)
+        const CalendarEvent shown = *m_event;
+        hide();
+        emit joinRequested(shown);
+    });
+    connect(view, &EventReminderView::dismissClicked, this, [this] {
+        if (!m_event)
             return;
-        const CalendarEvent shown = *self->m_event;
-        const auto shownMoment = self->m_moment;
-        self->hide();
-        if (self->onDismiss)
-            self->onDismiss(shown, shownMoment);
-    };
+        const CalendarEvent shown = *m_event;
+        const auto shownMoment = m_moment;
+        hide();
+        emit dismissed(shown, shownMoment);
+    });
     layout->addWidget(view);
 
     const QRectF place = area();

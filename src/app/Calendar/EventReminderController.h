@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -41,8 +40,10 @@ public:
     // Where the card was last placed, in the application's screen coordinates.
     QRectF frame() const { return m_frame; }
 
-    std::function<void(const CalendarEvent&)> onJoin;
-    std::function<void(const CalendarEvent&, MeetingStatus::ReminderMoment)> onDismiss;
+signals:
+    // The user joined or dismissed the card, which is hidden by then.
+    void joinRequested(const CalendarEvent& event);
+    void dismissed(const CalendarEvent& event, MeetingStatus::ReminderMoment moment);
 
 private:
     void makePanel();

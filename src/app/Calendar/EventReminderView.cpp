@@ -85,18 +85,12 @@ EventReminderView::EventReminderView(const CalendarEvent& event, MeetingStatus::
         //: Button: joins an online meeting
         QPushButton* join = addButton(tr("Join"), "joinReminder.join", right);
         join->setDefault(true);
-        connect(join, &QPushButton::clicked, this, [this] {
-            if (onJoin)
-                onJoin();
-        });
+        connect(join, &QPushButton::clicked, this, &EventReminderView::joinClicked);
         right = join->x() - 8;
     }
     //: Join reminder: button that puts the reminder away
     QPushButton* dismiss = addButton(tr("Dismiss"), "joinReminder.dismiss", right);
-    connect(dismiss, &QPushButton::clicked, this, [this] {
-        if (onDismiss)
-            onDismiss();
-    });
+    connect(dismiss, &QPushButton::clicked, this, &EventReminderView::dismissClicked);
 
     setAccessibleName(now
                           //: Join reminder: accessibility name, the event's title

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -24,11 +23,12 @@ public:
     EventReminderView(const CalendarEvent& event, MeetingStatus::ReminderMoment moment, const QColor& tint,
                       QWidget* parent = nullptr);
 
-    std::function<void()> onJoin;
-    std::function<void()> onDismiss;
-
     QString titleText() const;
     QString detailsText() const;
+
+signals:
+    void joinClicked();
+    void dismissClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,10 +37,7 @@ EventRowView::EventRowView(QWidget* parent)
     m_join->setText(tr("Join"));
     m_join->setObjectName(QStringLiteral("calendar.event.join"));
     m_join->setFocusPolicy(Qt::NoFocus);
-    connect(m_join, &QPushButton::clicked, this, [this] {
-        if (onJoin)
-            onJoin();
-    });
+    connect(m_join, &QPushButton::clicked, this, &EventRowView::joinClicked);
     // Measured once per text size: search lists hundreds of rows.
     static double measuredAt = 0;
     static int full = 0;

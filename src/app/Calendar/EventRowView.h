@@ -32,7 +32,6 @@ public:
                    const QDateTime& now, bool isNext, const CalendarMath& calendar,
                    DateFormatters::FormatterPointer timeFormat = {});
 
-    std::function<void()> onJoin;
     // Rows of a day list whose event may be copied start drags; search results never do.
     bool canDrag = false;
     // The text other applications get from a drag.
@@ -50,6 +49,9 @@ public:
     QLabel* placeLabel() const { return m_place; }
     QPushButton* joinButton() const { return m_join; }
     bool joinIsCompact() const { return m_compact; }
+
+signals:
+    void joinClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

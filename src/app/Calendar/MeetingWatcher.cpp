@@ -40,21 +40,18 @@ MeetingWatcher::MeetingWatcher(Services services, std::unique_ptr<EventReminderC
       m_reminder(std::move(reminder)),
       m_calendar(calendar ? std::move(calendar) : [] { return CalendarMath::current(); }),
       m_lastRefresh(services.clock.now()) {
-    QPointer<MeetingWatcher> self(this);
-    m_reminder->onJoin = [self](const CalendarEvent& event) {
-        if (!self)
-            return;
-        self->m_dismissed.insert(MeetingStatus::reminderKey(candidate(event)));
-        if (const auto link = event.callLink())
-            self->m_services.service.join(link->url);
-        self->update();
-    };
-    m_reminder->onDismiss = [self](const CalendarEvent& event, MeetingStatus::ReminderMoment moment) {
-        if (!self)
-            return;
-        self->m_dismissed.insert(MeetingStatus::reminderKey(candidate(event), moment));
-        self->update();
-    };
+    connect(m_reminder.get(), &EventReminderController::joinRequested, this,
+            [this](const CalendarEvent& event) {
+                m_dismissed.insert(MeetingStatus::reminderKey(candidate(event)));
+                if (const auto link = event.callLink())
+                    m_services.service.join(link->url);
+                update();
+            });
+    connect(m_reminder.get(), &EventReminderController::dismissed, this,
+            [this](const CalendarEvent& event, MeetingStatus::ReminderMoment moment) {
+                m_dismissed.insert(MeetingStatus::reminderKey(candidate(event), moment));
+                update();
+            });
 }
 
 MeetingWatcher::~MeetingWatcher() = default;

@@ -81,8 +81,8 @@ void MonthPickerView::showYear() {
 }
 
 void MonthPickerView::pick(int index) {
-    if (index >= 0 && index < m_months.size() && onPick)
-        onPick(m_months[index]);
+    if (index >= 0 && index < m_months.size())
+        emit picked(m_months[index]);
 }
 
 void MonthPickerView::moveYears(int by) {
@@ -105,8 +105,7 @@ void MonthPickerView::moveMonths(int by) {
 
 void MonthPickerView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (onClose)
-            onClose();
+        emit closed();
         return;
     }
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
@@ -218,8 +217,7 @@ void MonthPickerView::mousePressEvent(QMouseEvent* event) {
 
 void MonthPickerView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (onClose)
-        onClose();
+    emit closed();
 }
 
 } // namespace brindlet

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -21,10 +20,6 @@ class MonthPickerView : public QWidget {
 public:
     MonthPickerView(const QDateTime& month, const CalendarMath& calendar, QWidget* parent = nullptr);
 
-    // The first day of the picked month.
-    std::function<void(const QDateTime&)> onPick;
-    std::function<void()> onClose;
-
     QSize preferredSize() const;
     const QDateTime& year() const { return m_year; }
     int chosen() const { return m_chosen; }
@@ -33,6 +28,12 @@ public:
     void pick(int index);
     void moveYears(int by);
     void moveMonths(int by);
+
+signals:
+    // The first day of the picked month.
+    void picked(const QDateTime& month);
+    // Escape, or the picker was hidden.
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

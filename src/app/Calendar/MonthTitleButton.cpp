@@ -76,8 +76,7 @@ void MonthTitleButton::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (onClick)
-        onClick();
+    emit clicked();
 }
 
 void MonthTitleButton::enterEvent(QEnterEvent* event) {

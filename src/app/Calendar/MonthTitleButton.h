@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 
@@ -14,13 +13,15 @@ class MonthTitleButton : public QWidget {
 public:
     explicit MonthTitleButton(QWidget* parent = nullptr);
 
-    std::function<void()> onClick;
     void setTitle(const QString& title);
     QString title() const;
     void setOpen(bool open);
     bool isOpen() const { return m_open; }
     // The rounded fill behind the title and the chevron; the only part that takes clicks.
     QRect hoverRect() const { return m_hover; }
+
+signals:
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

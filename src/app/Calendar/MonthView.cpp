@@ -63,12 +63,12 @@ MonthView::MonthView(QWidget* parent)
         if (m_controller)
             m_controller->select(m_controller->now());
     });
-    m_title->onClick = [this] {
+    connect(m_title, &MonthTitleButton::clicked, this, [this] {
         if (m_picker)
             closeMonthPicker();
         else
             showMonthPicker();
-    };
+    });
     const QLocale locale;
     const Qt::DayOfWeek first = locale.firstDayOfWeek();
     for (int index = 0; index < 7; ++index) {
@@ -119,26 +119,23 @@ void MonthView::fill(const MonthGrid& grid, const QDateTime& selected, const QLi
         TextTint::apply(label, ThemePalette::quietText());
         m_weekLabels.append(label);
     }
-    QPointer<MonthView> self(this);
     while (m_days.size() < days.size()) {
         auto* cell = new DayCellView(this);
-        cell->onClick = [self](const QDateTime& day, int clicks) {
-            if (!self)
-                return;
-            self->setFocus(Qt::MouseFocusReason);
-            if (!self->m_controller)
+        connect(cell, &DayCellView::clicked, this, [this](const QDateTime& day, int clicks) {
+            setFocus(Qt::MouseFocusReason);
+            if (!m_controller)
                 return;
             if (clicks >= 2) {
-                self->m_controller->newEvent(day);
+                m_controller->newEvent(day);
                 return;
             }
-            self->m_controller->select(day);
-            if (self && self->onDayClicked)
-                self->onDayClicked(day);
-        };
-        cell->menuProvider = [self](const QDateTime& day) -> std::unique_ptr<QMenu> {
-            if (self && self->m_controller)
-                self->m_controller->select(day);
+            m_controller->select(day);
+            emit dayClicked(day);
+        });
+        // The cells are children of the month.
+        cell->menuProvider = [this](const QDateTime& day) -> std::unique_ptr<QMenu> {
+            if (m_controller)
+                m_controller->select(day);
             return nullptr;
         };
         m_days.append(cell);
@@ -440,8 +437,7 @@ bool MonthView::beginFollowing() {
         return false;
     if (m_slideView)
         endSlide();
-    if (onDragBegins)
-        onDragBegins();
+    emit dragBegan();
     QMap<int, QPixmap> pictures;
     const auto here = picture();
     if (!here)
@@ -633,18 +629,12 @@ void MonthView::showMonthPicker() {
     const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();
     auto* picker = new MonthPickerView(m_grid->month, calendar, this);
     m_picker = picker;
-    QPointer<MonthView> self(this);
-    picker->onPick = [self](const QDateTime& month) {
-        if (!self)
-            return;
-        self->closeMonthPicker();
-        if (self->m_controller)
-            self->m_controller->goToMonth(month);
-    };
-    picker->onClose = [self] {
-        if (self)
-            self->closeMonthPicker();
-    };
+    connect(picker, &MonthPickerView::picked, this, [this](const QDateTime& month) {
+        closeMonthPicker();
+        if (m_controller)
+            m_controller->goToMonth(month);
+    });
+    connect(picker, &MonthPickerView::closed, this, &MonthView::closeMonthPicker);
     m_title->setOpen(true);
     const QRect hover = m_title->hoverRect();
     picker->move(m_title->mapToGlobal(QPoint(hover.left(), hover.bottom() + 1)));

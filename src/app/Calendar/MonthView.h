@@ -51,11 +51,6 @@ public:
     MonthPickerView* monthPicker() const { return m_picker; }
     void showMonthPicker();
     void closeMonthPicker();
-    // Called after a day cell was clicked once and selected.
-    std::function<void(const QDateTime&)> onDayClicked;
-    // Called when a sideways drag of the month begins.
-    std::function<void()> onDragBegins;
-
     // Runs the slide a change of month left pending; the controller calls it after each show.
     void slideIfPending();
     MonthSlideView* slideView() const { return m_slideView; }
@@ -66,6 +61,12 @@ public:
     // Sideways scrolling: plain wheels step months, trackpad drags move the month with the fingers.
     // Answers false for an event it leaves to others.
     bool scrolled(double dx, double dy, SidewaysDrag::Phase phase, bool momentum, double seconds);
+
+signals:
+    // A day cell was clicked once and selected.
+    void dayClicked(const QDateTime& day);
+    // A sideways drag of the month began.
+    void dragBegan();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

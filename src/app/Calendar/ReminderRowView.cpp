@@ -34,10 +34,7 @@ ReminderRowView::ReminderRowView(const CalendarReminder& reminder, const QColor&
     m_check->setToolTip(tip);
     m_check->setAccessibleName(tip);
     m_check->setEnabled(!reminder.isReadOnly);
-    connect(m_check, &QToolButton::clicked, this, [this] {
-        if (onCheck)
-            onCheck();
-    });
+    connect(m_check, &QToolButton::clicked, this, &ReminderRowView::checkClicked);
 
     QFont digits = Theme::font(11);
     digits.setStyleHint(QFont::Monospace);

@@ -17,14 +17,16 @@ class ReminderRowView : public DayRowView {
 public:
     ReminderRowView(const CalendarReminder& reminder, const QColor& color, QWidget* parent = nullptr);
 
-    std::function<void()> onCheck;
-
     const CalendarReminder& reminder() const { return m_reminder; }
     int preferredHeight() const override;
     QString selectionID() const override;
     QLabel* timeLabel() const { return m_time; }
     QLabel* titleLabel() const { return m_title; }
     QToolButton* checkButton() const { return m_check; }
+
+signals:
+    // The check circle was clicked.
+    void checkClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

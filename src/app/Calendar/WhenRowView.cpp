@@ -56,13 +56,12 @@ void WhenRowView::setOpen(bool open) {
 }
 
 void WhenRowView::mousePressEvent(QMouseEvent*) {
-    if (onClick)
-        onClick();
+    emit clicked();
 }
 
 void WhenRowView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && onClick) {
-        onClick();
+    if (event->key() == Qt::Key_Space) {
+        emit clicked();
         return;
     }
     QWidget::keyPressEvent(event);

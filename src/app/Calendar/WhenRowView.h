@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 
@@ -24,7 +23,9 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* detailLabel() const { return m_detail; }
 
-    std::function<void()> onClick;
+signals:
+    // A click or Space.
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

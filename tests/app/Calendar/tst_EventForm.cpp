@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace brindlet;
@@ -387,11 +388,10 @@ private slots:
         QCOMPARE(button.longText(), QStringLiteral("Tomorrow, January 1, 2027"));
         button.setDateValue(now);
         QCOMPARE(button.text(), QStringLiteral("Today"));
-        int changes = 0;
-        button.onChange = [&changes] { ++changes; };
+        QSignalSpy picks(&button, &DayButton::dayPicked);
         button.pick(QDate(2027, 2, 3));
         QCOMPARE(button.dateValue(), QDateTime(QDate(2027, 2, 3), QTime(15, 0), QTimeZone::utc()));
-        QCOMPARE(changes, 1);
+        QCOMPARE(picks.count(), 1);
         QVERIFY(button.text().contains(QStringLiteral("2027")));
     }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRect>
 #include <QStandardPaths>
 #include <QTest>
@@ -319,7 +320,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
         QRect cell(selectedCell()->mapToGlobal(QPoint(0, 0)), selectedCell()->size());
         QTRY_COMPARE(form->frameGeometry().right() + 1, cell.left());
-        column->formView()->onCancel();
+        column->formView()->cancelButton()->click();
 
         column->setGeometry(600, 120, 320, 640);
         QTRY_VERIFY(column->monthView()->width() <= 320);
@@ -328,7 +329,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
         cell = QRect(selectedCell()->mapToGlobal(QPoint(0, 0)), selectedCell()->size());
         QTRY_COMPARE(form->frameGeometry().top(), cell.bottom() + 1);
-        column->formView()->onCancel();
+        column->formView()->cancelButton()->click();
 
         // The question's first button, clicked for real once the box is up.
         XTestPointer pointer;
