@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "FieldContents.h"
+#include "app/AppClipboard.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Environment/AppContext.h"
 #include "app/Environment/AppEvents.h"
@@ -76,6 +77,7 @@ struct Harness {
     ScriptedDialogs dialogs;
     InMemoryHotKeyService hotKeys;
     InMemoryHandOff handOff;
+    AppClipboard clipboard;
     ServiceTrace trace;
     AppEvents events;
     TitleShell shell;
@@ -112,8 +114,8 @@ struct Harness {
         hooks.reduceMotion = [] { return true; };
         hooks.statusItemContains = [](const QPointF&) { return false; };
         hooks.profiles = [] { return nullptr; };
-        const AppContext context{build, options, platform, dataRoot, settings, *displays, dialogs,
-                                 clock, hotKeys, handOff,  trace,    events,   shell};
+        const AppContext context{build, options, platform, dataRoot,  settings, *displays, dialogs,
+                                 clock, hotKeys, handOff,  clipboard, trace,    events,    shell};
         panel = std::make_unique<PanelShell>(context, platform, std::move(hooks));
         panel->makeFloating();
         panel->installKeys(nullptr);
