@@ -355,6 +355,17 @@ private slots:
         manager.start(openbox, {QStringLiteral("--sm-disable")});
         QVERIFY(manager.waitForStarted());
         const auto stop = qScopeGuard([this, &manager] {
+            // Openbox keeps the number of desktops on the X server for the next window manager:
+            // the other tests find its usual four.
+            const bool restored = QTest::qWaitFor(
+                [this] {
+                    tellWindowManager("_NET_NUMBER_OF_DESKTOPS", rootWindow(), 4);
+                    return cardinals(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) ==
+                           QList<quint32>{4};
+                },
+                10000);
+            if (!restored)
+                qWarning("openbox kept two desktops");
             manager.terminate();
             manager.waitForFinished(5000);
             wallpaper.show();
