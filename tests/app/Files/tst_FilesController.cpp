@@ -1,3 +1,4 @@
+#include "RecordedHandOffs.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesColumnSurface.h"
@@ -140,23 +141,7 @@ struct Fixture {
         services.settings = &settings;
         services.clock = &clock;
         services.dataFolder = dataFolder;
-        // What was handed to other applications, by name, as a file manager's hand-off would show it.
-        services.open = [this](const QList<QUrl>& urls, const QString&) {
-            lastOpened.clear();
-            for (const QUrl& url : urls)
-                lastOpened.append(url.fileName());
-        };
-        services.reveal = [this](const QList<QUrl>& urls) {
-            lastOpened.clear();
-            for (const QUrl& url : urls)
-                lastOpened.append(url.fileName());
-            lastOpened.append(QStringLiteral("Finder"));
-        };
-        services.preview = [this](const QStringList& paths) {
-            lastOpened = {QStringLiteral("Quick Look")};
-            for (const QString& path : paths)
-                lastOpened.append(QFileInfo(path).fileName());
-        };
+        test::recordHandOffs(services, lastOpened);
         services.resolve = [this](const FolderReference& reference) {
             return QtFuture::makeReadyFuture(FolderAccess::Resolution{
                 missing.contains(reference.path) ? std::nullopt : std::optional(reference.path),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordedHandOffs.h"
 #include "TestFiles.h"
 
 #include "app/Environment/ServiceTrace.h"
@@ -94,17 +95,8 @@ struct NotesColumn {
         NotesController::Services services{
             trace, settings, clock, dialogs, testMode, [this](NoteEditor&) { return page = new FakePage; }};
         services.loadsWebPages = !testMode;
-        if (testMode) {
-            // What the hand-off was asked to open or show, as the test copy's in-memory one would.
-            services.openOutside = [this](const QUrl& url) {
-                lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
-                return true;
-            };
-            services.reveal = [this](const QList<QUrl>& files) {
-                for (const QUrl& file : files)
-                    lastOpened.append(QStringLiteral("finder: ") + file.fileName());
-            };
-        }
+        if (testMode)
+            recordHandOffs(services, lastOpened);
         services.copyText = [this](const QString& text) { copied.append(text); };
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;

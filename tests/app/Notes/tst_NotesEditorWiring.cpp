@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "RecordedHandOffs.h"
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
@@ -45,15 +46,7 @@ struct Column {
         NotesController::Services services{
             trace, settings, clock, dialogs, true, [this](NoteEditor&) { return page = new FakePage; }};
         services.loadsWebPages = false;
-        // What the hand-off was asked to open or show, as the test copy's in-memory one would.
-        services.openOutside = [this](const QUrl& url) {
-            lastOpened.append(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
-            return true;
-        };
-        services.reveal = [this](const QList<QUrl>& files) {
-            for (const QUrl& file : files)
-                lastOpened.append(QStringLiteral("finder: ") + file.fileName());
-        };
+        recordHandOffs(services, lastOpened);
         controller = std::make_unique<NotesController>(
             services, root.filePath(QStringLiteral("data")),
             std::make_shared<const AppLanguage>(

@@ -8,6 +8,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/FolderLister.h"
+#include "app/Files/RecordedHandOffs.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Kit/FilesSearchBar.h"
@@ -75,23 +76,7 @@ struct Column {
         services.clock = &clock;
         services.worker = &worker;
         services.dataFolder = root.filePath(QStringLiteral("data"));
-        // What was handed to other applications, by name, as a file manager's hand-off would show it.
-        services.open = [this](const QList<QUrl>& urls, const QString&) {
-            lastOpened.clear();
-            for (const QUrl& url : urls)
-                lastOpened.append(url.fileName());
-        };
-        services.reveal = [this](const QList<QUrl>& urls) {
-            lastOpened.clear();
-            for (const QUrl& url : urls)
-                lastOpened.append(url.fileName());
-            lastOpened.append(QStringLiteral("Finder"));
-        };
-        services.preview = [this](const QStringList& paths) {
-            lastOpened = {QStringLiteral("Quick Look")};
-            for (const QString& path : paths)
-                lastOpened.append(QFileInfo(path).fileName());
-        };
+        recordHandOffs(services, lastOpened);
         // A refused folder fails as one without read permission would (the tests may run as root).
         services.list = [this](const QString& path) {
             if (refused.contains(path))
