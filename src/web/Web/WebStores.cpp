@@ -45,11 +45,16 @@ constexpr int originTimeout = 5000; // ms
 const QString markerHost = QStringLiteral("cookies-settled.brindlet.invalid");
 constexpr int settleTimeout = 2000; // ms, for each step
 
-bool isMarker(const QNetworkCookie& cookie) {
+// The host a cookie belongs to, without the leading dots of a domain cookie.
+QString cookieHost(const QNetworkCookie& cookie) {
     QString host = cookie.domain();
     while (host.startsWith(u'.'))
         host.remove(0, 1);
-    return host == markerHost;
+    return host;
+}
+
+bool isMarker(const QNetworkCookie& cookie) {
+    return cookieHost(cookie) == markerHost;
 }
 
 } // namespace
@@ -228,9 +233,7 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
     QWebEngineCookieStore* cookies = entry.profile->cookieStore();
     const QList<QNetworkCookie> known = entry.cookies->cookies();
     for (const QNetworkCookie& cookie : known) {
-        QString host = cookie.domain();
-        while (host.startsWith(u'.'))
-            host.remove(0, 1);
+        const QString host = cookieHost(cookie);
         if (PageRules::registrableDomain(host) != site)
             continue;
         // The engine deletes the cookie of that name that it would send to the address, also from
