@@ -35,9 +35,12 @@ QStringList ids(const QList<Clip>& clips) {
 struct Favourites : ClipFixture {
     Favourites() {
         QList<Clip> clips;
+        // A second apart, so no order rests on a tie: a was favourited first, c copied first.
+        int secondsAgo = 3;
         for (const QString& id : {u"c"_s, u"b"_s, u"a"_s}) {
-            Clip clip = makeClip(id, u"clip "_s + id);
-            clip.favorited = clip.used;
+            Clip clip = makeClip(id, u"clip "_s + id, ClipKind::text, secondsAgo);
+            clip.favorited = clip.used.addSecs(2 * secondsAgo - 6);
+            --secondsAgo;
             clips.append(clip);
         }
         settings.set(Setting::clipboardHideClips(), false);
