@@ -518,7 +518,9 @@ private:
         const QByteArray cookie = request.header("cookie");
         requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
         QByteArray extra;
-        QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1></body></html>";
+        // Each page asks for /shown once the engine has loaded it, with the cookie it then holds.
+        const QByteArray shown = "<script>addEventListener('load', () => fetch('/shown'))</script>";
+        QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1>" + shown + "</body></html>";
         if (request.head.startsWith("POST /login")) {
             extra = "Set-Cookie: session=" +
                     request.body.mid(request.body.indexOf("user=") + 5).split('&').first() +
@@ -526,7 +528,8 @@ private:
         } else if (!cookie.contains("session=")) {
             page = "<html><body style='margin:0'><form method=post action=/login>"
                    "<input name=user autofocus style='position:fixed;left:0;top:0;width:100%;"
-                   "height:100%;font-size:40px'></form></body></html>";
+                   "height:100%;font-size:40px'></form>" +
+                   shown + "</body></html>";
         }
         reply(LoopbackSite::page(page, "200 OK", extra));
     }};
@@ -638,7 +641,7 @@ QImage settledShot(Display* display, const QRect& area) {
             }
             return unchanged.elapsed() >= 500;
         },
-        10000);
+        10000 * BRINDLET_SLOWDOWN);
     return settled ? shot : QImage();
 }
 
@@ -1725,27 +1728,22 @@ private slots:
         const auto openPanel = [&](AppProcess& app) { return openedPanel(app, home.path(), engine, id); };
 
         AppProcess app(home.path());
+        const auto printFirst = qScopeGuard([&app, &site] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << app.errors() << "\nThe site saw:" << site.requests;
+        });
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(other.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
-        // The form fills the page: a click anywhere in it reaches its field. Until the page shows
-        // it, the click and the keys go nowhere, so they are tried again now and then.
+        // The form fills the page: once the engine has loaded it, a click anywhere in it reaches
+        // its field.
         std::optional<QPoint> inPage;
         QTRY_VERIFY_WITH_TIMEOUT((inPage = widgetCentre(*channel, id++, "page.web.p-site")), 20000);
-        QElapsedTimer sinceTyped;
-        const auto signIn = [&] {
-            if (site.saw(QStringLiteral("POST /login")))
-                return true;
-            if (sinceTyped.isValid() && sinceTyped.elapsed() < 1000)
-                return false;
-            sinceTyped.start();
-            click(display.get(), *inPage);
-            type(display.get(), "ada\n");
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(signIn(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(site.requests.size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 []")), 30000);
+        click(display.get(), *inPage);
+        type(display.get(), "ada\n");
+        QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 [session=ada]")), 30000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
         QCOMPARE(app.process().exitCode(), 0);
@@ -1764,17 +1762,8 @@ private slots:
         QRect panel;
         QTRY_VERIFY_WITH_TIMEOUT(!(panel = largestWindow(display.get())).isEmpty(), 10000);
         // Taken once the panel looks the same for half a second: the page has painted.
-        QImage shot;
-        QElapsedTimer unchanged;
-        const auto settled = [&] {
-            const QImage now = screenshot(display.get(), panel);
-            if (now != shot || !unchanged.isValid()) {
-                shot = now;
-                unchanged.start();
-            }
-            return unchanged.elapsed() >= 500;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        const QImage shot = settledShot(display.get(), panel);
+        QVERIFY(!shot.isNull());
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
 
         // The page's sidebar menu, its fourth item "Sign Out of 127.0.0.1…", and the question's
@@ -2197,17 +2186,8 @@ private slots:
         XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
         XSync(display.get(), False);
         const QRect panel = table.united(editor);
-        QImage shot;
-        QElapsedTimer unchanged;
-        const auto settled = [&] {
-            const QImage now = screenshot(display.get(), panel);
-            if (now != shot || !unchanged.isValid()) {
-                shot = now;
-                unchanged.start();
-            }
-            return unchanged.elapsed() >= 500;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        const QImage shot = settledShot(display.get(), panel);
+        QVERIFY(!shot.isNull());
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("notes-column.png"))));
         const QImage titleBefore = screenshot(display.get(), firstTitle);
         QVERIFY(typeUntilSaved("zqclicked"));
