@@ -518,8 +518,12 @@ private:
         const QByteArray cookie = request.header("cookie");
         requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
         QByteArray extra;
-        // Each page asks for /shown once the engine has loaded it, with the cookie it then holds.
-        const QByteArray shown = "<script>addEventListener('load', () => fetch('/shown'))</script>";
+        // Each page asks for /shown once the engine has loaded it, with the cookie it then holds,
+        // and for /focused when it has the keyboard.
+        const QByteArray shown = "<script>addEventListener('load', () => fetch('/shown'));"
+                                 "addEventListener('focus', () => fetch('/focused'));"
+                                 "addEventListener('load', () => document.hasFocus() && fetch('/focused'))"
+                                 "</script>";
         QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1>" + shown + "</body></html>";
         if (request.head.startsWith("POST /login")) {
             extra = "Set-Cookie: session=" +
@@ -1741,7 +1745,19 @@ private slots:
         std::optional<QPoint> inPage;
         QTRY_VERIFY_WITH_TIMEOUT((inPage = widgetCentre(*channel, id++, "page.web.p-site")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 []")), 30000);
-        click(display.get(), *inPage);
+        // A click gives it the keyboard; one the view was not ready for is lost, so it is given
+        // again until the page says it has the keyboard. Only then are the keys typed, once.
+        QElapsedTimer sinceClicked;
+        const auto focused = [&] {
+            if (site.saw(QStringLiteral("GET /focused")))
+                return true;
+            if (!sinceClicked.isValid() || sinceClicked.elapsed() > 2000) {
+                sinceClicked.start();
+                click(display.get(), *inPage);
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(focused(), 30000);
         type(display.get(), "ada\n");
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 [session=ada]")), 30000);
         app.terminate();
