@@ -519,10 +519,13 @@ private:
         requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
         QByteArray extra;
         // Each page asks for /shown once the engine has loaded it, with the cookie it then holds,
-        // and for /focused when it has the keyboard.
+        // for /focused when it has the keyboard, and names each key it gets and its loss of the
+        // keyboard, so that a failure shows where the typing went.
         const QByteArray shown = "<script>addEventListener('load', () => fetch('/shown'));"
                                  "addEventListener('focus', () => fetch('/focused'));"
-                                 "addEventListener('load', () => document.hasFocus() && fetch('/focused'))"
+                                 "addEventListener('load', () => document.hasFocus() && fetch('/focused'));"
+                                 "addEventListener('keydown', e => fetch('/key?' + e.key));"
+                                 "addEventListener('blur', () => fetch('/blurred'));"
                                  "</script>";
         QByteArray page = "<html><body style='margin:0'><h1>Signed in</h1>" + shown + "</body></html>";
         if (request.head.startsWith("POST /login")) {
