@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -118,19 +119,33 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (size.isEmpty())
             return {};
-        QImage image = renderSymbol(m_name, m_weight, size, m_points);
-        if (image.isNull())
-            return {};
         QColor tint = state == QIcon::On && m_onTint.isValid() ? m_onTint
                       : m_tint.isValid()                       ? m_tint
                                          : QApplication::palette().color(QPalette::WindowText);
         if (mode == QIcon::Disabled)
             tint.setAlphaF(tint.alphaF() * 0.35f);
+        // Reading, weighting and drawing the file costs far more than a paint: every paint of the
+        // same symbol at the same size and tint takes the picture drawn the first time.
+        const QString key = QStringLiteral("brindlet.symbol %1 %2 %3 %4x%5 %6")
+                                .arg(m_name)
+                                .arg(int(m_weight))
+                                .arg(m_points)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(tint.rgba(), 8, 16, QLatin1Char('0'));
+        QPixmap drawn;
+        if (QPixmapCache::find(key, &drawn))
+            return drawn;
+        QImage image = renderSymbol(m_name, m_weight, size, m_points);
+        if (image.isNull())
+            return {};
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), tint);
         painter.end();
-        return QPixmap::fromImage(std::move(image));
+        drawn = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, drawn);
+        return drawn;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
+#include <algorithm>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -156,6 +157,40 @@ QStringList unseen(SettingsForm& form) {
     return found;
 }
 
+// The controls of the profile rows a user cannot use whole: reaching past the viewport at either
+// side, or given less room than they ask for. Below the rows' edge is fine: it clips while the rows
+// grow, and the form scrolls.
+QStringList squeezedOrOutside(const QWidget& rows, const QWidget& viewport) {
+    QStringList found;
+    for (const QWidget* widget : rows.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&rows))
+            continue;
+        auto* label = qobject_cast<const QLabel*>(widget);
+        const QString what = u"%1 \"%2\" %3x%4"_s
+                                 .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                      label ? label->text() : widget->objectName())
+                                 .arg(widget->width())
+                                 .arg(widget->height());
+        const int left = widget->mapTo(&viewport, QPoint(0, 0)).x();
+        if (left < 0 || left + widget->width() > viewport.width())
+            found << u"%1 across %2 to %3 of %4"_s.arg(what)
+                         .arg(left)
+                         .arg(left + widget->width())
+                         .arg(viewport.width());
+        const QSize hint = widget->sizeHint();
+        const int height =
+            widget->hasHeightForWidth() ? widget->heightForWidth(widget->width()) : hint.height();
+        const int tall = std::clamp(height, widget->minimumHeight(), widget->maximumHeight());
+        // A minimum width of its own (a text cut on purpose) stands for its hint, as in layouts.
+        const int wide = widget->minimumWidth() > 0
+                             ? widget->minimumWidth()
+                             : std::min(widget->minimumSizeHint().width(), widget->maximumWidth());
+        if (widget->height() < tall || widget->width() < wide)
+            found << u"%1 squeezed from %2x%3"_s.arg(what).arg(wide).arg(tall);
+    }
+    return found;
+}
+
 } // namespace
 
 class TestSettingsGermanOnX11 : public QObject {
@@ -239,6 +274,65 @@ private slots:
         for (const QString& problem : problems)
             qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(), "controls outside the form or texts cut: see the lines above");
+    }
+
+    // German at the largest text size, 800 by 660: a profile row that opens eases to its height
+    // with every control of the rows across the form and as large as it asks to be, at each step
+    // on the way as painted and once open.
+    void anOpeningRowKeepsItsControlsWhole() {
+        SettingsWindowController& shown = controller(u"de"_s, true);
+        QWidget* window = shown.window();
+        window->resize(800, 660);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->size(), QSize(800, 660));
+        QVERIFY(shown.select(u"profiles"_s));
+        auto* profiles = window->findChild<ProfilesPane*>();
+        QVERIFY(profiles);
+        const QString active = m_app->app->settings().value(Setting::activeProfile());
+        ReorderableRows* rows = profiles->rows();
+        const auto motion = [rows] {
+            return rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName));
+        };
+        const auto settled = [&] {
+            return !motion() && rows->height() == Motion::heightFor(rows, rows->width());
+        };
+        if (profiles->row(active) && profiles->row(active)->isExpanded())
+            profiles->toggle(active);
+        QTRY_VERIFY(profiles->row(active) && !profiles->row(active)->isExpanded() && settled());
+        SettingsForm* form = nullptr;
+        QTRY_VERIFY((form = shownForm(window)));
+        QWidget* viewport = form->viewport();
+
+        profiles->toggle(active);
+        QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded());
+        QVariantAnimation* opening = motion();
+        QVERIFY2(opening && opening->state() == QAbstractAnimation::Running, "the row opens at once");
+        // Held at steps on the way, each laid out and painted as the event loop would.
+        opening->pause();
+        QStringList found;
+        for (const int at :
+             {0, opening->duration() / 4, opening->duration() / 2, 3 * opening->duration() / 4}) {
+            opening->setCurrentTime(at);
+            // The form follows the rows' edge once the event loop has laid it out.
+            QTRY_VERIFY(profiles->addButton()->mapTo(window, QPoint(0, 0)).y() >=
+                        rows->mapTo(window, QPoint(0, rows->height())).y());
+            window->repaint();
+            QVERIFY(rows->height() < Motion::heightFor(rows, rows->width()));
+            if (at == opening->duration() / 2)
+                QVERIFY(window->grab().save(artifactsPath(u"settings-de-dark-larger-profile-opening.png"_s)));
+            for (const QString& problem : squeezedOrOutside(*rows, *viewport))
+                found << u"at %1 ms: "_s.arg(at) + problem;
+        }
+        opening->resume();
+        QTRY_VERIFY(settled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window->repaint();
+        for (const QString& problem : squeezedOrOutside(*rows, *viewport))
+            found << u"open: "_s + problem;
+        found.removeDuplicates();
+        for (const QString& problem : std::as_const(found))
+            qWarning().noquote() << problem;
+        QVERIFY2(found.isEmpty(), "controls of the rows outside the form or squeezed: see the lines above");
     }
 };
 
