@@ -158,8 +158,7 @@ void ClipDetailView::saveClicked() {
         return;
     m_editing = false;
     m_textView->setReadOnly(true);
-    if (onSave)
-        onSave(m_clip->id, m_textView->toPlainText());
+    emit saveRequested(m_clip->id, m_textView->toPlainText());
 }
 
 void ClipDetailView::discardClicked() {

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -29,7 +28,6 @@ public:
     explicit ClipDetailView(QWidget* parent = nullptr);
 
     void show(ClipboardService& service, const Clip& clip);
-    std::function<void(const QString& id, const QString& text)> onSave;
 
     const std::optional<Clip>& clip() const { return m_clip; }
     bool isEditing() const { return m_editing; }
@@ -45,6 +43,10 @@ public:
     void editClicked();
     void saveClicked();
     void discardClicked();
+
+signals:
+    // Save was clicked with the edited text.
+    void saveRequested(const QString& id, const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

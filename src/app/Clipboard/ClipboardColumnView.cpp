@@ -64,10 +64,11 @@ ClipboardColumnView::ClipboardColumnView(QWidget* parent) : QWidget(parent) {
     m_stateLabel->hide();
     m_detailView = new ClipDetailView(this);
     m_detailView->hide();
-    m_detailView->onSave = [this](const QString& id, const QString& text) {
-        if (m_controller)
-            m_controller->saveEdit(id, text);
-    };
+    connect(m_detailView, &ClipDetailView::saveRequested, this,
+            [this](const QString& id, const QString& text) {
+                if (m_controller)
+                    m_controller->saveEdit(id, text);
+            });
     m_saveWarning = new QPushButton(tr("The clipboard history could not be saved."), this);
     m_saveWarning->setFont(systemFont(11));
     m_saveWarning->setIcon(Theme::symbol(QStringLiteral("exclamationmark.triangle"), 11));

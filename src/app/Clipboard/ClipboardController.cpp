@@ -443,18 +443,16 @@ void ClipboardController::showNewFavorite(QWidget* from) {
                        ? tr("New Favorite")
                        //: Clipboard: the title of the form that makes a clip by hand in one of your lists
                        : tr("New Clip in %1").arg(quoted(list.name)));
-    QPointer<ClipboardController> self(this);
-    const QString listID = list.id;
-    form->onDone = [self, form,
-                    listID](const std::optional<std::pair<QString, std::optional<QString>>>& result) {
-        form->close();
-        form->deleteLater();
-        if (!result || !self)
-            return;
-        self->m_service.addFavorite(result->first, result->second, listID);
-        if (*self->selectedTab() != listID)
-            self->selectTab(listID);
-    };
+    connect(form, &NewFavoriteForm::finished, this,
+            [this, form, listID = list.id](const NewFavoriteForm::Result& result) {
+                form->close();
+                form->deleteLater();
+                if (!result)
+                    return;
+                m_service.addFavorite(result->first, result->second, listID);
+                if (*selectedTab() != listID)
+                    selectTab(listID);
+            });
     form->popUp(from);
 }
 

@@ -98,8 +98,7 @@ void NewFavoriteForm::finish(const Result& result) {
     if (m_done)
         return;
     m_done = true;
-    if (onDone)
-        onDone(result);
+    emit finished(result);
 }
 
 bool NewFavoriteForm::eventFilter(QObject* watched, QEvent* event) {

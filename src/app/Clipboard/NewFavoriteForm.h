@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -26,9 +25,6 @@ public:
     // Shows the form under `anchor` (centred on it) and gives the text the keyboard.
     void popUp(QWidget* anchor);
 
-    // With (text, name) by Add, with nothing by Cancel or an outside click.
-    std::function<void(const Result&)> onDone;
-
     QLabel* heading() const { return m_heading; }
     QPlainTextEdit* textView() const { return m_textView; }
     QLineEdit* nameField() const { return m_nameField; }
@@ -37,6 +33,10 @@ public:
 
     void addClicked();
     void cancelClicked();
+
+signals:
+    // With (text, name) by Add, with nothing by Cancel or an outside click; sent once.
+    void finished(const Result& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,7 +47,7 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     m_stateView->hide();
     setFocusProxy(m_iconView);
 
-    m_pathBar->onNavigate = [this](const QString& folder) { emit navigateRequested(folder); };
+    connect(m_pathBar, &PathBarView::navigateRequested, this, &FilesColumnView::navigateRequested);
     connect(m_searchBar, &FilesSearchBar::textChanged, this, &FilesColumnView::searchChanged);
     connect(m_searchBar, &FilesSearchBar::ended, this, [this] {
         emit searchEnded();
@@ -66,8 +66,10 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     connect(m_listView, &FilesListView::renameCommitted, this, &FilesColumnView::renameCommitted);
     connect(m_listView, &FilesListView::sortRequested, this, &FilesColumnView::sortRequested);
     connect(m_listView, &FilesListView::outlineToggled, this, &FilesColumnView::outlineToggled);
-    m_iconView->onDragBegan = m_listView->onDragBegan = [this] { emit dragOutBegan(); };
-    m_iconView->onDragEnded = m_listView->onDragEnded = [this] { emit dragOutEnded(); };
+    connect(m_iconView, &FilesIconView::dragBegan, this, &FilesColumnView::dragOutBegan);
+    connect(m_listView, &FilesListView::dragBegan, this, &FilesColumnView::dragOutBegan);
+    connect(m_iconView, &FilesIconView::dragEnded, this, &FilesColumnView::dragOutEnded);
+    connect(m_listView, &FilesListView::dragEnded, this, &FilesColumnView::dragOutEnded);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_iconView), static_cast<QAbstractItemView*>(m_listView)}) {
         view->installEventFilter(this);
@@ -256,8 +258,8 @@ bool FilesColumnView::isOnScreen() const {
 bool FilesColumnView::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         QWidget* now = window();
-        if (m_window && m_window != now && onWindowChanged)
-            onWindowChanged();
+        if (m_window && m_window != now)
+            emit windowChanged();
         m_window = now;
     }
     return QWidget::event(event);
@@ -319,8 +321,7 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     if (event->type() == QEvent::DragLeave) {
         m_pathBar->setDropTarget(-1, false);
         springHover(std::nullopt, false);
-        if (onDropLeft)
-            onDropLeft();
+        emit dropLeft();
         return true;
     }
     auto* drop = static_cast<QDropEvent*>(event);

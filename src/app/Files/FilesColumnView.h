@@ -72,9 +72,6 @@ public:
     // shown. The hover answers the operation letting go would do.
     std::function<Qt::DropAction(const DraggingInfo& info, const std::optional<QString>& into)> onDropHover;
     std::function<bool(const DraggingInfo& info, const std::optional<QString>& into)> onDrop;
-    std::function<void()> onDropLeft;
-    // The column was moved into another window or out of its window.
-    std::function<void()> onWindowChanged;
 
     // The remove button's title of the missing state, read at each showMissing.
     std::function<QString()> removeTitle;
@@ -109,6 +106,10 @@ signals:
     void dragOutEnded();
     // A drag rested on a folder item (or an earlier path-bar segment) long enough to open it.
     void springLoaded(const QString& folder, bool pathSegment);
+    // A drag left the column.
+    void dropLeft();
+    // The column was moved into another window or out of its window.
+    void windowChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -169,13 +169,11 @@ void FilesController::connectView(FilesColumnView* view) {
     view->onDrop = [self](const DraggingInfo& info, const std::optional<QString>& into) {
         return self && self->performDrop(info, into);
     };
-    view->onDropLeft = [self] {
-        if (!self)
-            return;
-        self->dragLeft();
-        if (self->m_services.dropEnded)
-            self->m_services.dropEnded();
-    };
+    connect(view, &FilesColumnView::dropLeft, this, [this] {
+        dragLeft();
+        if (m_services.dropEnded)
+            m_services.dropEnded();
+    });
     connect(view, &FilesColumnView::springLoaded, this, [this](const QString& folder, bool pathSegment) {
         if (pathSegment)
             springNavigate(folder, dragHovering());
@@ -183,10 +181,7 @@ void FilesController::connectView(FilesColumnView* view) {
             springOpenFolder(folder, dragHovering());
     });
     setOwnDragSources({view->iconView(), view->listView()});
-    view->onWindowChanged = [self] {
-        if (self)
-            self->columnLeftWindow();
-    };
+    connect(view, &FilesColumnView::windowChanged, this, &FilesController::columnLeftWindow);
 }
 
 void FilesController::later(std::function<void()> work) {

@@ -246,19 +246,14 @@ void FilesIconView::openPendingRename() {
     auto* editor = new RenameEditor(
         name.value_or(item.name),
         QRect(nameFrame.x() - 3, nameFrame.y() - 2, std::max(nameFrame.width() + 6, 40), height), viewport());
-    QPointer<FilesIconView> self(this);
-    editor->onCommit = [self, path](const QString& text, bool byReturn) {
-        if (self)
-            emit self->renameCommitted(path, text, byReturn);
-    };
+    connect(editor, &RenameEditor::committed, this,
+            [this, path](const QString& text, bool byReturn) { emit renameCommitted(path, text, byReturn); });
 }
 
 void FilesIconView::startDrag(Qt::DropActions supportedActions) {
-    if (onDragBegan)
-        onDragBegan();
+    emit dragBegan();
     QListView::startDrag(supportedActions);
-    if (onDragEnded)
-        onDragEnded();
+    emit dragEnded();
 }
 
 void FilesIconView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,7 +4,6 @@
 
 #include <QListView>
 #include <QSet>
-#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -42,10 +41,10 @@ public:
     // The widest a name's line may be.
     int nameWidth(const QModelIndex& index) const;
 
-    std::function<void()> onDragBegan;
-    std::function<void()> onDragEnded;
-
 signals:
+    // A drag of the selection out of the view starts, and is over.
+    void dragBegan();
+    void dragEnded();
     void selectionChangedByUser(const QSet<QString>& paths);
     void openRequested(const QString& path);
     void renameCommitted(const QString& path, const QString& name, bool byReturn);

@@ -275,19 +275,14 @@ void FilesListView::openPendingRename() {
     editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     //: Accessibility: the field to rename an item
     editor->setAccessibleName(tr("Name"));
-    QPointer<FilesListView> self(this);
-    editor->onCommit = [self, path](const QString& text, bool byReturn) {
-        if (self)
-            emit self->renameCommitted(path, text, byReturn);
-    };
+    connect(editor, &RenameEditor::committed, this,
+            [this, path](const QString& text, bool byReturn) { emit renameCommitted(path, text, byReturn); });
 }
 
 void FilesListView::startDrag(Qt::DropActions supportedActions) {
-    if (onDragBegan)
-        onDragBegan();
+    emit dragBegan();
     QTreeView::startDrag(supportedActions);
-    if (onDragEnded)
-        onDragEnded();
+    emit dragEnded();
 }
 
 QString FilesListView::triangleAt(const QPoint& point) const {

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QSet>
 #include <QTreeView>
-#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -51,10 +50,10 @@ public:
     // Where the item's icon is drawn in the viewport; none when it is not listed or out of sight.
     std::optional<QRect> iconRect(const QString& path) const;
 
-    std::function<void()> onDragBegan;
-    std::function<void()> onDragEnded;
-
 signals:
+    // A drag of the selection out of the view starts, and is over.
+    void dragBegan();
+    void dragEnded();
     void selectionChangedByUser(const QSet<QString>& paths);
     void openRequested(const QString& path);
     void sortRequested(FileSortKey key, bool ascending);

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 #include <cmath>
 
@@ -83,11 +82,8 @@ void PathBarView::rebuild() {
             QPalette palette = button->palette();
             palette.setColor(QPalette::ButtonText, Theme::color(ThemePalette::quietText(), this));
             button->setPalette(palette);
-            QPointer<PathBarView> self(this);
-            connect(button, &QToolButton::clicked, this, [self, folder = segment.path] {
-                if (self && self->onNavigate)
-                    self->onNavigate(folder);
-            });
+            connect(button, &QToolButton::clicked, this,
+                    [this, folder = segment.path] { emit navigateRequested(folder); });
         }
         button->show();
         m_buttons.append(button);

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -25,8 +24,6 @@ public:
     const QList<FilesPathSegment>& segments() const { return m_segments; }
     const QList<QToolButton*>& buttons() const { return m_buttons; }
 
-    std::function<void(const QString& folder)> onNavigate;
-
     // The buttons' widths for their natural widths in a room; earlier ones give way first.
     static QList<int> widths(const QList<int>& naturals, int room);
     // The index of the segment at x: the first button whose right edge lies beyond it.
@@ -37,6 +34,10 @@ public:
     void setDropTarget(int index, bool flash);
     int dropIndex() const { return m_dropIndex; }
     bool flashes() const { return m_flash; }
+
+signals:
+    // An earlier segment was clicked.
+    void navigateRequested(const QString& folder);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -5,7 +5,6 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTimer>
 
 namespace brindlet {
@@ -75,8 +74,6 @@ void RenameEditor::finish(bool commit, bool byReturn) {
         return;
     m_ended = true;
     const QString typed = text();
-    const auto commitHandler = onCommit;
-    const auto endHandler = onEnd;
     // Return and Escape hand the keyboard back to the items; a click elsewhere keeps its target.
     if (hasFocus() && m_host && m_host->window()->isVisible()) {
         QWidget* back = m_host;
@@ -88,12 +85,11 @@ void RenameEditor::finish(bool commit, bool byReturn) {
     hide();
     if (m_covered)
         m_covered->show();
-    // The handler may open a new editor; this one goes once the event is over.
+    // A receiver may open a new editor; this one goes once the event is over.
     deleteLater();
-    if (commit && commitHandler)
-        commitHandler(typed, byReturn);
-    if (endHandler)
-        endHandler();
+    if (commit)
+        emit committed(typed, byReturn);
+    emit ended();
 }
 
 } // namespace brindlet

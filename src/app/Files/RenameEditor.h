@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <functional>
 
 namespace brindlet {
 
@@ -15,14 +14,16 @@ public:
     RenameEditor(const QString& name, const QRect& frame, QWidget* host, QWidget* covered = nullptr);
     ~RenameEditor() override;
 
-    // The text and whether Return ended the editing.
-    std::function<void(const QString& text, bool byReturn)> onCommit;
-    std::function<void()> onEnd;
-
     // Selects the name without its extension.
     void selectBaseName();
     // min(max(W0, hostWidth − 8), max(W0, textWidth + 16)).
     static int grownWidth(int startWidth, int hostWidth, int textWidth);
+
+signals:
+    // The text and whether Return ended the editing.
+    void committed(const QString& text, bool byReturn);
+    // Sent once, after any commit.
+    void ended();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -41,10 +41,10 @@ PageColumnController::PageColumnController(PageManager& pages, SettingsStore& se
                                  [&](const PageEntry& page) { return page.id == id; }))
             refresh();
     });
-    m_view->onWindowChange = [this] {
-        if (m_view && m_view->isInWindow())
+    QObject::connect(m_view, &PageColumnView::windowChanged, m_view, [this] {
+        if (m_view->isInWindow())
             refresh();
-    };
+    });
     refresh();
 }
 

@@ -79,8 +79,7 @@ bool PageColumnView::event(QEvent* event) {
     case QEvent::Hide:
         if (isInWindow() != m_wasInWindow) {
             m_wasInWindow = isInWindow();
-            if (onWindowChange)
-                onWindowChange();
+            emit windowChanged();
         }
         break;
     default:

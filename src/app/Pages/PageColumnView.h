@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -29,15 +28,16 @@ public:
 
     // Whether the view sits in a shown window (the panel or a floating column).
     bool isInWindow() const;
-    // Called when the view came into a window or left one.
-    std::function<void()> onWindowChange;
-
     QWidget* webView() const { return m_webView; }
     FillView* progressBar() const { return m_progress; }
     QLabel* errorLabel() const { return m_error; }
 
     // The bar's width for a loading fraction in a view of that width.
     static int barWidth(double progress, double width);
+
+signals:
+    // The view came into a window or left one.
+    void windowChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -175,7 +175,6 @@ void PageManager::reload(const QString& id) {
 void PageManager::discard(std::unique_ptr<PageView> view) {
     view->stop();
     view->setDelegate(nullptr);
-    view->onFinishedLoading = {};
     disconnect(view.get(), nullptr, this, nullptr);
     m_crashes.remove(view.get());
     m_gaveUp.remove(view.get());

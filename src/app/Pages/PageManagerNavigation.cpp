@@ -125,8 +125,7 @@ void PageManager::loadFinished(PageView& view, bool ok, int errorCode, const QSt
         // After the last crash the load that died with it ends too; the reason stays why it died.
         view.lastError = message;
     }
-    if (view.onFinishedLoading)
-        view.onFinishedLoading();
+    emit view.finishedLoading();
     if (ok)
         if (const auto found = page(view.pageID))
             m_icons->fetchIfNeeded(*found, &view, false);

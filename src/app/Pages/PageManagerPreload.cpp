@@ -5,9 +5,9 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
 
-#include <QPointer>
 #include <QSet>
 #include <limits>
+#include <memory>
 
 namespace brindlet {
 
@@ -52,19 +52,16 @@ void PageManager::preloadNext() {
     PageView& made = view(*entry);
     // A page the user has not looked at yet is the first to be let go.
     m_lastViewed.remove(id);
-    QPointer<PageManager> self(this);
-    made.onFinishedLoading = [self, raw = &made] {
-        const QPointer<PageManager> manager = self; // clearing the callback ends this closure
-        raw->onFinishedLoading = {};
-        if (manager)
-            manager->preloadNext();
-    };
-    QPointer<PageView> loading(&made);
-    m_preloadTimer = m_services.clock.schedule(preloadLongest, false, 0, [this, loading] {
-        if (!loading || !loading->onFinishedLoading)
-            return;
-        loading->onFinishedLoading = {};
+    // Whichever comes first, the load's end or the longest wait, goes on; a discarded view ends
+    // the connection and so the wait.
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(&made, &PageView::finishedLoading, this, [this, waiting] {
+        disconnect(*waiting);
         preloadNext();
+    });
+    m_preloadTimer = m_services.clock.schedule(preloadLongest, false, 0, [this, waiting] {
+        if (disconnect(*waiting))
+            preloadNext();
     });
 }
 

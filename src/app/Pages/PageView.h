@@ -36,8 +36,6 @@ public:
     std::optional<QString> lastError;
     // Shows the test placeholder instead of its page (never cleared).
     bool isTestPlaceholder = false;
-    // Called when a load finishes or fails; preloading waits on it.
-    std::function<void()> onFinishedLoading;
     // What ServerSignIns keeps of this view.
     SignInState signIn;
 
@@ -83,6 +81,9 @@ signals:
     void loadEnded(bool ok, int errorCode, const QString& message);
     // The page's renderer process ended abnormally.
     void crashed();
+    // Sent by the page manager once it has dealt with a finished or failed load; preloading
+    // waits on it.
+    void finishedLoading();
 
 private:
     PageViewDelegate* m_delegate = nullptr;

@@ -223,30 +223,32 @@ void ServerSignIns::ask(const SignInArea& area, const QUrl& address, PageView& v
         form = new SignInForm(view.widget());
     form->ask(area, failed, encrypted, refused ? std::optional(refused->signIn.name) : std::nullopt,
               refused && refused->saved ? std::optional(true) : std::nullopt, m_keeper != nullptr);
-    QPointer<ServerSignIns> self(this);
+    // A form asked again answers for the latest area and address only.
+    disconnect(form, nullptr, this, nullptr);
     QPointer<PageView> page(&view);
-    form->onSignIn = [self, page, area, address](const SavedSignIn& typed, bool remember) {
-        if (!self || !page)
-            return;
-        self->m_known.insert(area, Known{typed, self->m_nextCredential++, false, false, false});
-        if (remember)
-            self->m_toKeep.insert(area, typed);
-        else
-            self->m_toKeep.remove(area);
-        // The engine tells of no start of the load this causes: it starts here.
-        self->navigationStarted(*page);
-        const QUrl current = page->signInAddress();
-        if (!current.isEmpty() && (samePage(current, address) || area.serves(current)))
-            page->reload();
-        else
-            page->load(address);
-    };
-    form->onCancel = [self, page, area] {
-        if (!self || !page)
+    connect(form, &SignInForm::signInRequested, this,
+            [this, page, area, address](const SavedSignIn& typed, bool remember) {
+                if (!page)
+                    return;
+                m_known.insert(area, Known{typed, m_nextCredential++, false, false, false});
+                if (remember)
+                    m_toKeep.insert(area, typed);
+                else
+                    m_toKeep.remove(area);
+                // The engine tells of no start of the load this causes: it starts here.
+                navigationStarted(*page);
+                const QUrl current = page->signInAddress();
+                if (!current.isEmpty() && (samePage(current, address) || area.serves(current)))
+                    page->reload();
+                else
+                    page->load(address);
+            });
+    connect(form, &SignInForm::cancelled, this, [this, page, area] {
+        if (!page)
             return;
         page->signIn.declined.insert(area);
         removeForm(*page);
-    };
+    });
     if (shown)
         return;
     view.signIn.form = form;
@@ -302,6 +304,9 @@ void ServerSignIns::removeForm(PageView& view) {
         return;
     const bool focusInside = form->isAncestorOf(QApplication::focusWidget());
     view.signIn.form = nullptr;
+    // Until it is gone the form answers no one.
+    disconnect(form, &SignInForm::signInRequested, nullptr, nullptr);
+    disconnect(form, &SignInForm::cancelled, nullptr, nullptr);
     form->clear();
     form->hide();
     form->deleteLater();

@@ -210,21 +210,17 @@ void SignInForm::clear() {
     m_name->clear();
     m_password->clear();
     m_remember->setChecked(false);
-    onSignIn = nullptr;
-    onCancel = nullptr;
 }
 
 void SignInForm::signIn() {
     if (m_busy || (m_name->text().isEmpty() && m_password->text().isEmpty()))
         return;
     m_busy = true;
-    if (onSignIn)
-        onSignIn({m_name->text(), m_password->text()}, m_canRemember && m_remember->isChecked());
+    emit signInRequested({m_name->text(), m_password->text()}, m_canRemember && m_remember->isChecked());
 }
 
 void SignInForm::cancel() {
-    if (onCancel)
-        onCancel();
+    emit cancelled();
 }
 
 bool SignInForm::eventFilter(QObject* watched, QEvent* event) {

@@ -18,7 +18,7 @@ namespace brindlet {
 
 // The form over a web view that asks for a web server's sign-in. It covers the whole view,
 // centres a block of limited width and drops optional lines when the view is short. Its owner
-// fills it through ask() and hears back through onSignIn and onCancel. Main thread only.
+// fills it through ask() and hears back through its signals. Main thread only.
 class SignInForm : public QWidget {
     Q_OBJECT
 
@@ -54,12 +54,10 @@ public:
 
     std::optional<SignInArea> area() const { return m_area; }
     bool asksInThisLoad = false;
-    std::function<void(const SavedSignIn& signIn, bool remember)> onSignIn;
-    std::function<void()> onCancel;
 
     void ask(const SignInArea& area, bool failed, bool encrypted, const std::optional<QString>& name,
              std::optional<bool> remembers, bool canRemember);
-    // Empties the fields and drops the callbacks.
+    // Empties the fields.
     void clear();
     void signIn();
     void cancel();
@@ -70,6 +68,11 @@ public:
     QCheckBox* rememberBox() const { return m_remember; }
 
     static QString sentence(const SignInArea& area);
+
+signals:
+    // Sent once per ask.
+    void signInRequested(const SavedSignIn& signIn, bool remember);
+    void cancelled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -35,8 +35,10 @@ QList<SettingsSection> FilesPane::sections() {
 
     m_tabs = new FolderTabList(m_model.home());
     m_tabs->setObjectName(QStringLiteral("files.folderTabs"));
-    m_tabs->onMove = [this](int from, int to) { m_model.moveFolderTab(from, to); };
-    m_tabs->onRemove = [this](const QString& id) { m_model.removeFolderTab(id); };
+    connect(m_tabs, &FolderTabList::moveRequested, this,
+            [this](int from, int to) { m_model.moveFolderTab(from, to); });
+    connect(m_tabs, &FolderTabList::removeRequested, this,
+            [this](const QString& id) { m_model.removeFolderTab(id); });
     showTabs();
     auto* add = new QWidget;
     auto* addLine = new QHBoxLayout(add);

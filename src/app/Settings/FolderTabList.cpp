@@ -26,10 +26,7 @@ FolderTabList::FolderTabList(QString home, QWidget* parent)
     QLabel* none = SettingsForm::detailLabel(tr("No folder tabs yet."));
     none->setFont(settingsFont(13));
     addWidget(none);
-    m_rows->onMove = [this](int from, int to) {
-        if (onMove)
-            onMove(from, to);
-    };
+    connect(m_rows, &ReorderableRows::moveRequested, this, &FolderTabList::moveRequested);
     addWidget(m_rows);
 }
 
@@ -68,10 +65,7 @@ QWidget* FolderTabList::tabRow(const FolderReference& tab) {
     remove->setIcon(Theme::symbol(QStringLiteral("minus.circle"), 13));
     remove->setToolTip(tr("Remove this tab. The folder itself stays where it is."));
     remove->setAccessibleName(tr("Remove %1").arg(tab.name));
-    connect(remove, &QToolButton::clicked, this, [this, id = tab.id] {
-        if (onRemove)
-            onRemove(id);
-    });
+    connect(remove, &QToolButton::clicked, this, [this, id = tab.id] { emit removeRequested(id); });
     line->addWidget(remove);
     return row;
 }

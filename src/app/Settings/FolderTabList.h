@@ -3,7 +3,6 @@
 #include "core/Files/FolderReference.h"
 
 #include <QStackedWidget>
-#include <functional>
 
 namespace brindlet {
 
@@ -21,8 +20,9 @@ public:
     void setTabs(const QList<FolderReference>& tabs);
     ReorderableRows* rows() const { return m_rows; }
 
-    std::function<void(int from, int to)> onMove;
-    std::function<void(const QString& id)> onRemove;
+signals:
+    void moveRequested(int from, int to);
+    void removeRequested(const QString& id);
 
 private:
     QWidget* tabRow(const FolderReference& tab);

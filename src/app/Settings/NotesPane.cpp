@@ -70,8 +70,10 @@ QList<SettingsSection> NotesPane::sections() {
 
     m_tabs = new FolderTabList(m_model.home());
     m_tabs->setObjectName(QStringLiteral("notes.folderTabs"));
-    m_tabs->onMove = [this](int from, int to) { m_model.moveFolderTab(from, to); };
-    m_tabs->onRemove = [this](const QString& id) { m_model.removeFolderTab(id); };
+    connect(m_tabs, &FolderTabList::moveRequested, this,
+            [this](int from, int to) { m_model.moveFolderTab(from, to); });
+    connect(m_tabs, &FolderTabList::removeRequested, this,
+            [this](const QString& id) { m_model.removeFolderTab(id); });
     showTabs();
     auto* add = new SettingsButton(tr("Add Folder…"));
     connect(add, &QPushButton::clicked, &m_model, &NotesPaneModel::addFolderTab);
@@ -96,7 +98,8 @@ QList<SettingsSection> NotesPane::sections() {
             for (const NotesWebApp app : on)
                 items.append({rawValue(app), webAppSwitch(app)});
             rows->setItems(items);
-            rows->onMove = [this](int from, int to) { m_model.moveWebApp(from, to); };
+            connect(rows, &ReorderableRows::moveRequested, this,
+                    [this](int from, int to) { m_model.moveWebApp(from, to); });
             webRows.append(rows);
         }
         for (const NotesWebApp app : allCases<NotesWebApp>()) {

@@ -43,7 +43,8 @@ ProfileRow* ProfilesPane::row(const QString& id) const {
 QList<SettingsSection> ProfilesPane::sections() {
     auto* rows = new ReorderableRows(1, 60);
     rows->setObjectName(QStringLiteral("profiles.rows"));
-    rows->onMove = [this](int from, int to) { m_model.move(from, to); };
+    connect(rows, &ReorderableRows::moveRequested, this,
+            [this](int from, int to) { m_model.move(from, to); });
     m_rows = rows;
     m_add = static_cast<SettingsButton*>(makeAddButton());
     refreshRows();

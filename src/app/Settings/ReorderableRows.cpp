@@ -197,24 +197,24 @@ void ReorderableRows::finishDrag(std::optional<std::pair<int, int>> move) {
         if (!move || from < 0 || m_pinned >= m_ids.size())
             return;
         const int to = std::clamp(move->second, m_pinned, int(m_ids.size()) - 1);
-        if (from != to && onMove)
-            onMove(from, to);
+        if (from != to)
+            emit moveRequested(from, to);
         return;
     }
     layout()->invalidate();
     layout()->activate();
-    if (move && onMove)
-        onMove(move->first, move->second);
+    if (move)
+        emit moveRequested(move->first, move->second);
 }
 
 void ReorderableRows::moveUp(int index) {
-    if (index > m_pinned && index < m_ids.size() && onMove)
-        onMove(index, index - 1);
+    if (index > m_pinned && index < m_ids.size())
+        emit moveRequested(index, index - 1);
 }
 
 void ReorderableRows::moveDown(int index) {
-    if (index >= m_pinned && index + 1 < m_ids.size() && onMove)
-        onMove(index, index + 1);
+    if (index >= m_pinned && index + 1 < m_ids.size())
+        emit moveRequested(index, index + 1);
 }
 
 } // namespace brindlet

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -41,7 +40,9 @@ public:
     void moveUp(int index);
     void moveDown(int index);
 
-    std::function<void(int from, int to)> onMove;
+signals:
+    // The row at `from` is to go to `to`; the owner reorders and sets the items anew.
+    void moveRequested(int from, int to);
 
 private:
     void build(const QList<Item>& items);

@@ -61,7 +61,8 @@ SettingsWindowController& SettingsModule::makeWindow() {
                                                m_context.displays, m_reach.windowManager},
             SettingsPaneList::make(views));
         m_shortcuts->setWindow(m_window->window());
-        m_window->onClose = [this] { m_shortcuts->stopRecording(); };
+        connect(m_window.get(), &SettingsWindowController::closing, this,
+                [this] { m_shortcuts->stopRecording(); });
         connect(m_window.get(), &SettingsWindowController::revealsTestVersionsChanged, m_general.get(),
                 [this] { m_general->setRevealsTestVersions(m_window->revealsTestVersions()); });
         emit windowMade(m_window.get());

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 namespace brindlet {
@@ -171,8 +172,7 @@ void SettingsWindowController::keepScrollPlace() {
 
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window.get() && event->type() == QEvent::Close) {
-        if (onClose)
-            onClose();
+        emit closing();
         setRevealsTestVersions(false);
         if (!m_services.settings.value(Setting::welcomeShown()))
             m_services.settings.set(Setting::welcomeShown(), true);

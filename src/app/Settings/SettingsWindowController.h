@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -50,14 +49,13 @@ public:
     // The General pane's choice to get test versions first; revealed until the window closes.
     bool revealsTestVersions() const { return m_revealsTestVersions; }
     void setRevealsTestVersions(bool reveals);
-    // Runs first when the window closes (a shortcut recording ends there).
-    std::function<void()> onClose;
-
     // "Version 0.9 · Beta · Dev".
     static QString versionLine(const BuildInfo& build);
 
 signals:
     void revealsTestVersionsChanged();
+    // Sent first when the window closes (a shortcut recording ends there).
+    void closing();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,10 +53,7 @@ public:
 private:
     // Nothing loads: whoever waits for the load (preloading) goes on, after the caller returns.
     void finished() {
-        QTimer::singleShot(0, this, [this] {
-            if (onFinishedLoading)
-                onFinishedLoading();
-        });
+        QTimer::singleShot(0, this, [this] { emit finishedLoading(); });
     }
 
     QPointer<QLabel> m_label;

@@ -145,7 +145,8 @@ private slots:
         detail.show(*f.service, text);
         QCOMPARE(detail.textView()->toPlainText(), u"draft, edited"_s);
         QString saved;
-        detail.onSave = [&](const QString&, const QString& edited) { saved = edited; };
+        connect(&detail, &ClipDetailView::saveRequested, &detail,
+                [&](const QString&, const QString& edited) { saved = edited; });
         detail.saveClicked();
         QCOMPARE(saved, u"draft, edited"_s);
         text.isConcealed = true;
@@ -157,7 +158,8 @@ private slots:
     void theNewFavoriteForm() {
         NewFavoriteForm form;
         std::optional<NewFavoriteForm::Result> result;
-        form.onDone = [&](const NewFavoriteForm::Result& r) { result = r; };
+        connect(&form, &NewFavoriteForm::finished, &form,
+                [&](const NewFavoriteForm::Result& r) { result = r; });
         form.nameField()->setText(u"  \t "_s);
         form.addClicked();
         QVERIFY(result && *result);
@@ -165,7 +167,8 @@ private slots:
         QVERIFY(!(*result)->second);
 
         NewFavoriteForm named;
-        named.onDone = [&](const NewFavoriteForm::Result& r) { result = r; };
+        connect(&named, &NewFavoriteForm::finished, &named,
+                [&](const NewFavoriteForm::Result& r) { result = r; });
         named.textView()->setPlainText(u"Kind regards,\nSam"_s);
         named.nameField()->setText(u" Sign-off "_s);
         QTest::keyClick(named.nameField(), Qt::Key_Return);
@@ -173,7 +176,8 @@ private slots:
         QCOMPARE((*result)->second, u"Sign-off"_s);
 
         NewFavoriteForm cancelled;
-        cancelled.onDone = [&](const NewFavoriteForm::Result& r) { result = r; };
+        connect(&cancelled, &NewFavoriteForm::finished, &cancelled,
+                [&](const NewFavoriteForm::Result& r) { result = r; });
         QTest::keyClick(&cancelled, Qt::Key_Escape);
         QVERIFY(!*result);
     }
@@ -218,7 +222,6 @@ private slots:
         form.popUp(nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         saveShot(form, u"clipboard-new-favorite.png"_s);
-        form.onDone = {};
     }
 };
 

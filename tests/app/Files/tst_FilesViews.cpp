@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(bar.buttons()[1]->x(), 8 + bar.buttons()[0]->width() + 12);
         QCOMPARE(bar.buttons()[1]->objectName(), QStringLiteral("path.A"));
         QStringList went;
-        bar.onNavigate = [&](const QString& folder) { went << folder; };
+        connect(&bar, &PathBarView::navigateRequested, &bar, [&](const QString& folder) { went << folder; });
         bar.buttons()[1]->click(); // the current folder
         bar.buttons()[0]->click();
         QCOMPARE(went, QStringList{QStringLiteral("/s")});
@@ -330,9 +330,9 @@ private slots:
             new RenameEditor(QStringLiteral("Report.pdf"), QRect(100, 10, 80, 20), &host);
         QCOMPARE(editor->selectedText(), QStringLiteral("Report"));
         QStringList commits;
-        editor->onCommit = [&](const QString& text, bool byReturn) {
+        connect(editor, &RenameEditor::committed, editor, [&](const QString& text, bool byReturn) {
             commits << text + (byReturn ? QStringLiteral(" true") : QStringLiteral(" false"));
-        };
+        });
         editor->setText(QStringLiteral("Summary.pdf"));
         if (how == QLatin1String("return"))
             QTest::keyClick(editor, Qt::Key_Return);

@@ -261,7 +261,7 @@ private slots:
         pages.setColumns({{entry}});
         FakePageView& view = pages.view(entry);
         int finished = 0;
-        view.onFinishedLoading = [&finished] { ++finished; };
+        connect(&view, &PageView::finishedLoading, &view, [&finished] { ++finished; });
         const QString timedOut = PageManager::tr("The request timed out.");
 
         emit view.loadStarted();

@@ -232,7 +232,7 @@ private slots:
         Fixture f;
         const QUrl frame(QStringLiteral("https://intra.example.com/frame"));
         f.challenge();
-        f.form()->onCancel();
+        f.form()->cancel();
         QVERIFY(!f.form());
         QCOMPARE(f.challenge(frame).kind, Kind::withoutSignIn);
         QVERIFY(!f.form());

@@ -90,9 +90,9 @@ private slots:
         page.resize(300, 400);
         auto* form = new SignInForm(&page);
         QList<std::pair<SavedSignIn, bool>> submitted;
-        form->onSignIn = [&](const SavedSignIn& signIn, bool remember) {
+        connect(form, &SignInForm::signInRequested, form, [&](const SavedSignIn& signIn, bool remember) {
             submitted.append({signIn, remember});
-        };
+        });
         form->ask(area, false, false, QStringLiteral("ann"), true, false);
         form->show();
         QCOMPARE(form->nameField()->text(), QStringLiteral("ann"));

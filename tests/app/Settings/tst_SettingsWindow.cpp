@@ -202,7 +202,7 @@ private slots:
         Window w;
         w.controller.setRevealsTestVersions(true);
         int closes = 0;
-        w.controller.onClose = [&] { ++closes; };
+        connect(&w.controller, &SettingsWindowController::closing, &w.controller, [&] { ++closes; });
         w.controller.show(false);
         w.controller.window()->close();
         QCOMPARE(closes, 1);
@@ -417,7 +417,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&rows));
         QCOMPARE(rows.rows()[2]->height(), 60);
         QList<int> reported;
-        rows.onMove = [&](int from, int to) { reported = {from, to}; };
+        connect(&rows, &ReorderableRows::moveRequested, &rows, [&](int from, int to) {
+            reported = {from, to};
+        });
         const QPointF press(9, rows.rows()[index]->y() + 20);
         rows.beginDrag(index, press);
         ReorderDrag* drag = rows.drag();
@@ -441,7 +443,9 @@ private slots:
             items.append({QString::fromLatin1(id), new QWidget});
         rows.setItems(items);
         QList<QList<int>> reported;
-        rows.onMove = [&](int from, int to) { reported.append({from, to}); };
+        connect(&rows, &ReorderableRows::moveRequested, &rows, [&](int from, int to) {
+            reported.append({from, to});
+        });
         rows.moveUp(1);
         rows.moveDown(2);
         rows.moveDown(1);

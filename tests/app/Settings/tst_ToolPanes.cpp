@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(pane.tabList()->rows()->ids(), (QList<QString>{tabs[0].id, tabs[1].id, tabs[2].id}));
         QVERIFY(pane.tabList()->rows()->findChild<QLabel*>() != nullptr);
 
-        pane.tabList()->rows()->onMove(2, 0);
+        emit pane.tabList()->rows()->moveRequested(2, 0);
         QCOMPARE(f.settings.value(Setting::folderTabs()).first().path, QStringLiteral("/srv/shared"));
         QCOMPARE(pane.tabList()->rows()->ids().first(), tabs[2].id);
         // A move that moves nothing records nothing.
