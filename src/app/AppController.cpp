@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 
 #include "app/AppMenus.h"
+#include "app/AppProfileHost.h"
 #include "app/AppScriptingTarget.h"
 #include "app/Calendar/CalendarModule.h"
 #include "app/Calendar/MeetingWatcher.h"
@@ -31,7 +32,7 @@
 #include "app/PanelShell.h"
 #include "app/Profiles/ProfileManager.h"
 #include "app/Profiles/ProfilesModule.h"
-#include "app/Scripting/RemoteControl.h"
+#include "app/RemoteControl.h"
 #include "app/Scripting/ScriptingService.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
@@ -225,7 +226,10 @@ void AppController::start() {
     m_notes = add<NotesModule>(m_platform.language, m_pages);
 
     shell().makeFloating();
-    m_profiles = add<ProfilesModule>(shell());
+    m_profiles = add<ProfilesModule>(std::make_unique<AppProfileHost>(context(), shell()));
+    // Before the panel is placed on a display, the profile that fits its width may take over.
+    connect(&panel(), &PanelController::panelWillOpen, &m_profiles->manager(),
+            &ProfileManager::panelWillOpen);
     SettingsModule::Reach reach;
     reach.settingsProblem = m_settingsProblem;
     reach.loginItem = [this] { return &loginItem(); };

@@ -95,6 +95,7 @@ ColumnsController& PanelShell::columns() {
     views.clock = &m_context.clock;
     SidebarView* sidebar = makeSidebar();
     auto* body = new PanelBodyView(m_context.settings, std::move(views), sidebar);
+    sidebar->setStyle(body->style());
     connectCards(body->columns());
     connect(body, &PanelBodyView::columnsResized, this, [this](const QSizeF& size) {
         if (m_columnsReady && m_columns)
@@ -367,8 +368,11 @@ void PanelShell::usage(const QString& event, const UsageLog::Fields& fields) {
 }
 
 void PanelShell::applyLook() {
-    if (m_body)
-        m_body->applyLook();
+    if (!m_body)
+        return;
+    m_body->applyLook();
+    if (auto* sidebar = qobject_cast<SidebarView*>(m_body->sidebar()))
+        sidebar->setStyle(m_body->style());
 }
 
 void PanelShell::attachPages(PageManager& manager) {

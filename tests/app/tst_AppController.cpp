@@ -16,7 +16,7 @@
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelController.h"
-#include "app/Scripting/RemoteCommands.h"
+#include "app/RemoteCommands.h"
 #include "app/Settings/SettingsMenuButton.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"

@@ -3,8 +3,8 @@
 // that is running and unlocked (warm), with 1 and with 100 sign-ins kept. Run under
 // dbus-run-session: it starts a gnome-keyring of its own there.
 #include "app/Pages/KeychainSignIns.h"
-#include "app/Pages/PageView.h"
 #include "app/Pages/ServerSignIns.h"
+#include "app/Web/PageView.h"
 #include "core/Timers/MainClock.h"
 #include "platform/Keychain/SecretStore.h"
 

@@ -8,7 +8,7 @@
 #include "app/Environment/ServiceTrace.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/MainClock.h"

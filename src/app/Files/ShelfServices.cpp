@@ -13,20 +13,20 @@ ShelfServices::ShelfServices(ServiceTrace& trace) {
     trace.note(QStringLiteral("services.make"));
 }
 
-void ShelfServices::send(FilesController& files, ScriptingTarget::ShelfTransfer transfer,
-                         const QStringList& paths, std::function<void()> sent) {
+void ShelfServices::send(FilesController& files, ShelfTransfer transfer, const QStringList& paths,
+                         std::function<void()> sent) {
     QPointer<FilesController> controller(&files);
     files.shelfFolderForServices([controller, transfer, paths, sent](const std::optional<QString>& shelf) {
         if (!controller || !shelf)
             return;
         switch (transfer) {
-        case ScriptingTarget::ShelfTransfer::copy:
+        case ShelfTransfer::copy:
             controller->transfer(paths, *shelf, TransferKind::copy);
             break;
-        case ScriptingTarget::ShelfTransfer::move:
+        case ShelfTransfer::move:
             controller->transfer(paths, *shelf, TransferKind::move);
             break;
-        case ScriptingTarget::ShelfTransfer::alias:
+        case ShelfTransfer::alias:
             controller->run(
                 QStringLiteral("Make Alias"), std::nullopt,
                 [paths, folder = *shelf](FileWorker& worker) { return worker.makeAliases(paths, folder); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Scripting/ScriptingTarget.h"
+#include "core/Files/ShelfTransfer.h"
 
 #include <QStringList>
 #include <functional>
@@ -18,8 +18,8 @@ public:
 
     // Copies, moves or links the files into the shelf folder once it is resolved, then calls
     // `sent`; nothing happens while the shelf is missing.
-    static void send(FilesController& files, ScriptingTarget::ShelfTransfer transfer,
-                     const QStringList& paths, std::function<void()> sent);
+    static void send(FilesController& files, ShelfTransfer transfer, const QStringList& paths,
+                     std::function<void()> sent);
 };
 
 } // namespace brindlet

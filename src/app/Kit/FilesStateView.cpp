@@ -1,7 +1,7 @@
 #include "app/Kit/FilesStateView.h"
 
-#include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Kit/ClosureMenuItem.h"
+#include "app/Kit/SymbolButton.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
@@ -53,9 +53,9 @@ QString homeFolder() {
 FilesStateView::FilesStateView(QWidget* parent)
     : QWidget(parent), m_symbol(new QLabel(this)), m_title(new QLabel(this)), m_detail(new QLabel(this)),
       m_locate(new QPushButton(this)), m_remove(new QPushButton(this)),
-      m_more(ColumnHeaderView::symbolButton(QStringLiteral("ellipsis"), 12,
-                                            //: Accessibility: a ⋯ button that opens a menu
-                                            tr("More"), this)) {
+      m_more(symbolButton(QStringLiteral("ellipsis"), 12,
+                          //: Accessibility: a ⋯ button that opens a menu
+                          tr("More"), this)) {
     setObjectName(QStringLiteral("files.state"));
     m_symbol->setAlignment(Qt::AlignCenter);
     m_symbol->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,7 +3,7 @@
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesWebArea.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Notes/NotesWebRules.h"
 #include "core/Pages/PageRules.h"
 #include "core/Settings/Setting.h"

@@ -7,9 +7,9 @@
 #include "app/Notes/NotesController.h"
 #include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
-#include "app/Pages/PageViews.h"
 #include "app/Pages/PagesModule.h"
+#include "app/Web/PageView.h"
+#include "app/Web/PageViews.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/HandOff/FrontHandOff.h"
 

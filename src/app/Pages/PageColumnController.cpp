@@ -4,7 +4,7 @@
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Pages/PageColumnView.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Pages/PageRules.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"

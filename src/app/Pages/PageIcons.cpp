@@ -1,7 +1,7 @@
 #include "app/Pages/PageIcons.h"
 
 #include "app/Pages/PageIconEngine.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Continuation.h"
 #include "core/Pages/PageRules.h"
 #include "core/Storage/WholeFile.h"

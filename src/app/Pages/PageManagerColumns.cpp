@@ -1,7 +1,7 @@
 #include "app/Environment/AppShell.h"
 #include "app/Pages/PageIcons.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Pages/PageColumns.h"
 #include "core/Pages/PageRules.h"
 #include "core/Settings/Setting.h"

@@ -1,6 +1,6 @@
 #include "app/Environment/AppShell.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"

@@ -2,7 +2,7 @@
 
 #include "app/Environment/AppShell.h"
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Log.h"
 #include "core/Pages/PageRules.h"
 #include "core/Settings/NotesWebApp.h"

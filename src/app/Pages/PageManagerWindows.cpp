@@ -1,7 +1,7 @@
 // Whether a page's request for a window gets one.
 
 #include "app/Pages/PageManager.h"
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Pages/PageRules.h"
 #include "core/Pages/PopupPlacement.h"
 #include "core/Settings/Setting.h"

@@ -6,7 +6,6 @@
 #include "app/Panel/BottomBars.h"
 #include "app/Panel/PanelBarView.h"
 #include "app/Panel/PanelResizeHandle.h"
-#include "app/Sidebar/SidebarView.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -65,8 +64,6 @@ void PanelBodyView::applyLook() {
     m_wash->update();
     m_edge->borderColor = ThemePalette::panelEdge();
     m_edge->update();
-    if (auto* bar = qobject_cast<SidebarView*>(m_sidebar))
-        bar->setStyle(m_style);
     m_columns->setStyle(m_style);
     m_bars->setStyle(m_style);
     layoutParts();

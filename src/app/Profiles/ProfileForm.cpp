@@ -1,7 +1,7 @@
 #include "app/Profiles/ProfileForm.h"
 
 #include "app/Look/Theme.h"
-#include "app/Profiles/ProfileManager.h"
+#include "core/Profiles/ProfileTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +64,7 @@ ProfileForm::ProfileForm(QList<std::pair<ColumnID, QString>> columns, QSet<Colum
 
 void ProfileForm::setCanAdd(bool canAdd) {
     m_add->setEnabled(canAdd);
-    m_add->setToolTip(canAdd ? QString() : ProfileManager::tooManyText());
+    m_add->setToolTip(canAdd ? QString() : ProfileTexts::tooManyText());
 }
 
 void ProfileForm::showBeside(QWidget* anchor) {

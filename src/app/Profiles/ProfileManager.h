@@ -78,11 +78,6 @@ public:
     // A new context menu for one profile (empty for an unknown id).
     std::unique_ptr<QMenu> menu(const QString& id);
 
-    static QString tooManyText() {
-        return QCoreApplication::translate("brindlet::ProfileManager",
-                                           "A panel can have at most 30 profiles.");
-    }
-
 private:
     // Stores the whole list; false when the store did not take it.
     bool store(const QList<Profile>& profiles);

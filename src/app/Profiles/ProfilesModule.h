@@ -8,7 +8,6 @@
 
 namespace brindlet {
 
-class PanelShell;
 class ProfileHost;
 class ProfileManager;
 class ServiceTrace;
@@ -18,7 +17,8 @@ class ProfilesModule : public AppModule {
     Q_OBJECT
 
 public:
-    ProfilesModule(const AppContext& context, PanelShell& shell);
+    // The host is how the profiles reach the panel and the rest of the application.
+    ProfilesModule(const AppContext& context, std::unique_ptr<ProfileHost> host);
     ~ProfilesModule() override;
 
     void start() override;
@@ -27,7 +27,6 @@ public:
     ProfileHost& host() const { return *m_host; }
 
 private:
-    PanelShell& m_shell;
     std::unique_ptr<ProfileHost> m_host;
     std::unique_ptr<ProfileManager> m_manager;
     ServiceTrace& m_trace;

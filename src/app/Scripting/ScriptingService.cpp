@@ -201,16 +201,16 @@ void ScriptingService::ClosePanel() {
     call(ScriptCode::closePanel);
 }
 void ScriptingService::CopyToShelf(const QStringList& paths) {
-    toShelf(ScriptingTarget::ShelfTransfer::copy, paths);
+    toShelf(ShelfTransfer::copy, paths);
 }
 void ScriptingService::MoveToShelf(const QStringList& paths) {
-    toShelf(ScriptingTarget::ShelfTransfer::move, paths);
+    toShelf(ShelfTransfer::move, paths);
 }
 void ScriptingService::MakeAliasInShelf(const QStringList& paths) {
-    toShelf(ScriptingTarget::ShelfTransfer::alias, paths);
+    toShelf(ShelfTransfer::alias, paths);
 }
 
-void ScriptingService::toShelf(ScriptingTarget::ShelfTransfer transfer, const QStringList& paths) {
+void ScriptingService::toShelf(ShelfTransfer transfer, const QStringList& paths) {
     if (!callerIsOwnUser()) {
         sendErrorReply(QString::fromLatin1(accessDeniedError),
                        tr("Only the user who runs Brindlet can send it commands."));

@@ -77,7 +77,7 @@ public slots:
     Q_SCRIPTABLE void MakeAliasInShelf(const QStringList& paths);
 
 private:
-    void toShelf(ScriptingTarget::ShelfTransfer transfer, const QStringList& paths);
+    void toShelf(ShelfTransfer transfer, const QStringList& paths);
     void call(ScriptCode code, const QString& text = {}, const QString& direct = {});
     bool callerIsOwnUser();
     void switchToNeighbour(bool backwards);

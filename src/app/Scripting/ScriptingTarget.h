@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Columns/ColumnID.h"
+#include "core/Files/ShelfTransfer.h"
 #include "core/Profiles/Profile.h"
 
 #include <QList>
@@ -32,8 +33,7 @@ public:
     virtual void closePanel() = 0;
 
     virtual void newNoteFromOutside(const QString& text) = 0;
-    // Files handed to the shelf: copied, moved, or linked to.
-    enum class ShelfTransfer { copy, move, alias };
+    // Files handed to the shelf.
     virtual void sendToShelf(ShelfTransfer transfer, const QStringList& paths) = 0;
     // The columns the current profile shows, in order.
     virtual QList<ColumnID> visibleColumns() = 0;

@@ -3,7 +3,6 @@
 #include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
-#include "app/Profiles/ProfileManager.h"
 #include "app/Settings/AddRowButton.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ProfilesPaneModel.h"
@@ -12,6 +11,7 @@
 #include "app/Settings/SettingsButton.h"
 #include "app/Settings/SettingsFonts.h"
 #include "core/Look/SettingsLook.h"
+#include "core/Profiles/ProfileTexts.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
@@ -158,7 +158,7 @@ void ProfilesPane::refreshRows() {
         });
     if (m_add) {
         m_add->setEnabled(m_model.canAdd());
-        m_add->setToolTip(m_model.canAdd() ? QString() : ProfileManager::tooManyText());
+        m_add->setToolTip(m_model.canAdd() ? QString() : ProfileTexts::tooManyText());
     }
 }
 

@@ -5,7 +5,6 @@
 #include "app/Kit/SidebarButton.h"
 #include "app/Kit/SymbolImageView.h"
 #include "app/Look/Theme.h"
-#include "app/Profiles/ProfileManager.h"
 #include "app/Sidebar/ProfileButton.h"
 #include "app/Sidebar/SidebarPageButton.h"
 #include "core/Look/TextScale.h"
@@ -13,6 +12,7 @@
 #include "core/MainThread.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Profiles/Profile.h"
+#include "core/Profiles/ProfileTexts.h"
 #include "core/Profiles/Profiles.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -567,7 +567,7 @@ void SidebarView::updateProfiles() {
     const bool canAdd = !m_services.canAddProfile || m_services.canAddProfile();
     m_addProfileButton->setEnabled(canAdd);
     m_addProfileButton->setToolTip(canAdd ? tr("Add a profile: another arrangement of the panel")
-                                          : ProfileManager::tooManyText());
+                                          : ProfileTexts::tooManyText());
     const QColor chosen = Theme::chosenStrong(m_settings.value(Setting::colourWash()), this);
     for (qsizetype k = 0; k < shown.size(); ++k) {
         const Profile& profile = shown.at(k);
@@ -615,7 +615,7 @@ void SidebarView::profilesClicked() {
     connect(add, &QAction::triggered, this, [this] { emit addProfileFormRequested(m_profilesButton); });
     if (m_services.canAddProfile && !m_services.canAddProfile()) {
         add->setEnabled(false);
-        add->setToolTip(ProfileManager::tooManyText());
+        add->setToolTip(ProfileTexts::tooManyText());
     }
     popUp(*menu, m_profilesButton);
 }

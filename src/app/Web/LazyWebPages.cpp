@@ -1,6 +1,6 @@
 #include "app/Web/LazyWebPages.h"
 
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "app/Web/UnavailableWebPages.h"
 #include "app/Web/WebEngine.h"
 #include "app/Web/WebEngineLoader.h"

@@ -1,6 +1,6 @@
 #include "app/Web/UnavailableWebPages.h"
 
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "core/Log.h"
 #include "platform/Web/WebStoreFolders.h"
 

@@ -7,6 +7,11 @@
 
 namespace brindlet {
 
+QString ProfileTexts::tooManyText() {
+    // Keeps the context it was first translated in.
+    return QCoreApplication::translate("brindlet::ProfileManager", "A panel can have at most 30 profiles.");
+}
+
 std::optional<QString> ProfileTexts::screensText(const ScreenRule& rule) {
     switch (rule.kind) {
     case ScreenRule::Kind::from:

@@ -30,6 +30,9 @@ public:
     static QString accessibilityText(const Profile& profile, bool active, const QString& columnNames,
                                      std::optional<int> number);
 
+    // Why no profile can be added.
+    static QString tooManyText();
+
     static QString areaTitle(ProfileArea area);
     static QString areaDetail(ProfileArea area);
     static QString areaSwitchLabel(ProfileArea area);

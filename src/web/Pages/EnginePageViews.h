@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pages/PageViews.h"
+#include "app/Web/PageViews.h"
 
 namespace brindlet {
 

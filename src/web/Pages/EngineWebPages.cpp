@@ -1,6 +1,6 @@
 #include "web/Pages/EngineWebPages.h"
 
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "web/Pages/EnginePageViews.h"
 #include "web/Pages/PagePopups.h"
 #include "web/Pages/TestPageScheme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pages/PageView.h"
+#include "app/Web/PageView.h"
 #include "web/Pages/PageWebView.h"
 
 #include <QPointer>

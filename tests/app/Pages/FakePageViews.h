@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Environment/AppShell.h"
-#include "app/Pages/PageView.h"
-#include "app/Pages/PageViews.h"
+#include "app/Web/PageView.h"
+#include "app/Web/PageViews.h"
 
 #include <QWidget>
 #include <limits>

@@ -4,6 +4,7 @@
 #include "app/Columns/Header/HeaderButtonView.h"
 #include "app/Columns/Header/HeaderTabStrip.h"
 #include "app/Kit/ClosureMenuItem.h"
+#include "app/Kit/SymbolButton.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
@@ -36,22 +37,6 @@ double symbolButtonWidth(double pointSize) {
 }
 
 } // namespace
-
-QToolButton* ColumnHeaderView::symbolButton(const QString& symbol, double pointSize, const QString& label,
-                                            QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    const QIcon icon = Theme::symbol(symbol, pointSize, QFont::Medium, label,
-                                     Theme::color(ThemePalette::secondaryIcon(), parent));
-    button->setIcon(icon);
-    const QSize size = Theme::symbolSize(icon);
-    if (size.isValid())
-        button->setIconSize(size);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAccessibleName(label);
-    return button;
-}
 
 QString ColumnHeaderView::windowItemTitle() const {
     if (m_floating) {

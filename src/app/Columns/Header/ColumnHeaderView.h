@@ -36,10 +36,6 @@ public:
     // The whole-column menu: every button, the tabs, the window and close items. Caller owns it.
     std::unique_ptr<QMenu> fullMenu(QWidget* anchor);
 
-    // The borderless symbol button of the system's look.
-    static QToolButton* symbolButton(const QString& symbol, double pointSize, const QString& label,
-                                     QWidget* parent = nullptr);
-
     // Set by the owner: the context menu.
     std::function<std::unique_ptr<QMenu>()> extraMenu;
 

@@ -1,7 +1,7 @@
 #include "app/Columns/Header/HeaderTabStrip.h"
 
-#include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Kit/FillView.h"
+#include "app/Kit/SymbolButton.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
@@ -327,7 +327,7 @@ void HeaderTabStrip::rebuild() {
         button->show();
     }
     if (m_addTitles && (m_mode == Tabs::full || m_mode == Tabs::symbols) && !m_tabs.isEmpty()) {
-        m_addButton = ColumnHeaderView::symbolButton(QStringLiteral("plus"), 12, m_addTitles->button, this);
+        m_addButton = symbolButton(QStringLiteral("plus"), 12, m_addTitles->button, this);
         m_addButton->setToolTip(m_addTitles->button);
         m_addButton->setObjectName(QStringLiteral("tab.add"));
         connect(m_addButton, &QToolButton::clicked, this, [this] { emit addRequested(m_addButton); });

@@ -1,4 +1,4 @@
-#include "app/Scripting/RemoteCommands.h"
+#include "app/RemoteCommands.h"
 
 #include "app/AppController.h"
 #include "app/Columns/ColumnsController.h"

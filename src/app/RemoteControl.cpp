@@ -1,4 +1,4 @@
-#include "app/Scripting/RemoteControl.h"
+#include "app/RemoteControl.h"
 
 #include "app/AppController.h"
 #include "core/Log.h"

@@ -1,4 +1,4 @@
-#include "app/Profiles/AppProfileHost.h"
+#include "app/AppProfileHost.h"
 
 #include "app/Columns/ColumnsController.h"
 #include "app/Environment/AppEvents.h"

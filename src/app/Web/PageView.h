@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pages/SignInState.h"
+#include "app/Web/SignInState.h"
 
 #include <QObject>
 #include <QString>
