@@ -1,6 +1,5 @@
 #include "app/Calendar/DayCellView.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -85,7 +84,7 @@ void DayCellView::paintEvent(QPaintEvent*) {
         painter.drawEllipse(square.adjusted(-2, -2, 2, 2));
     }
     QFont font = QApplication::font();
-    font.setPointSizeF(fontPoints(12));
+    font.setPointSizeF(12 * Theme::textScale());
     font.setWeight(m_today || m_selected ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
     painter.setPen(text);

@@ -5,7 +5,6 @@
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -22,7 +21,7 @@ namespace {
 
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPointSizeF(fontPoints(pointSize));
+    font.setPointSizeF(pointSize * Theme::textScale());
     font.setWeight(weight);
     return font;
 }

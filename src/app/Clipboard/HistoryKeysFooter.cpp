@@ -1,7 +1,6 @@
 #include "app/Clipboard/HistoryKeysFooter.h"
 
 #include "app/Kit/FillView.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/AdaptiveColor.h"
 #include "core/Look/ThemePalette.h"
@@ -25,14 +24,14 @@ constexpr double sideRoom = 16;
 
 QFont keyFont() {
     QFont font;
-    font.setPointSizeF(fontPoints(10));
+    font.setPointSizeF(10 * Theme::textScale());
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 QFont actionFont() {
     QFont font;
-    font.setPointSizeF(fontPoints(11));
+    font.setPointSizeF(11 * Theme::textScale());
     return font;
 }
 

@@ -1,6 +1,5 @@
 #include "app/Clipboard/NewFavoriteForm.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QGuiApplication>
@@ -20,7 +19,7 @@ constexpr int formHeight = 190;
 
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPointSizeF(fontPoints(pointSize));
+    font.setPointSizeF(pointSize * Theme::textScale());
     font.setWeight(weight);
     return font;
 }

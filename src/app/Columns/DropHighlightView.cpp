@@ -1,6 +1,5 @@
 #include "app/Columns/DropHighlightView.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -16,7 +15,7 @@ DropHighlightView::DropHighlightView(QWidget* parent) : QWidget(parent), m_label
     setObjectName(QStringLiteral("column.dropHighlight"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = m_label->font();
-    font.setPointSizeF(fontPoints(12));
+    font.setPointSizeF(12 * Theme::textScale());
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
     m_label->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "app/Files/ConflictPromptView.h"
 
 #include "app/Kit/FillView.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 QFont scaledFont(const QFont& base, double points) {
     QFont font = base;
-    font.setPointSizeF(fontPoints(points));
+    font.setPointSizeF(points * Theme::textScale());
     return font;
 }
 

@@ -3,7 +3,6 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QHeaderView>
@@ -179,7 +178,7 @@ FilesListView::Columns FilesListView::columnsFor(int width) {
 
 void FilesListView::textSizeChanged() {
     QFont font = this->font();
-    font.setPointSizeF(fontPoints(11));
+    font.setPointSizeF(11 * Theme::textScale());
     setFont(font);
     setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(rowHeight(Theme::textScale())));
     doItemsLayout();

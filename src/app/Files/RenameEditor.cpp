@@ -1,6 +1,5 @@
 #include "app/Files/RenameEditor.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Files/FileNames.h"
 
@@ -16,7 +15,7 @@ RenameEditor::RenameEditor(const QString& name, const QRect& frame, QWidget* hos
       m_centre(frame.center().x()) {
     setObjectName(QStringLiteral("files.rename"));
     QFont font = this->font();
-    font.setPointSizeF(fontPoints(11));
+    font.setPointSizeF(11 * Theme::textScale());
     setFont(font);
     setAlignment(Qt::AlignCenter);
     setGeometry(frame);

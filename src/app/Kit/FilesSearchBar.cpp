@@ -1,6 +1,5 @@
 #include "app/Kit/FilesSearchBar.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QKeyEvent>
@@ -47,7 +46,7 @@ std::optional<FilesSearchBar::Command> commandFor(const QKeyEvent& key) {
 
 FilesSearchBar::FilesSearchBar(QWidget* parent) : QWidget(parent), m_field(new QLineEdit(this)) {
     QFont font = m_field->font();
-    font.setPointSizeF(fontPoints(12));
+    font.setPointSizeF(12 * Theme::textScale());
     m_field->setFont(font);
     m_field->setClearButtonEnabled(true);
     //: Placeholder of the search field over the files

@@ -2,7 +2,6 @@
 
 #include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Kit/ClosureMenuItem.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
@@ -27,7 +26,7 @@ int roundPoint(double value) {
 }
 
 QFont scaledFont(QFont font, double points, QFont::Weight weight) {
-    font.setPointSizeF(fontPoints(points));
+    font.setPointSizeF(points * Theme::textScale());
     font.setWeight(weight);
     return font;
 }

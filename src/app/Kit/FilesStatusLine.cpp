@@ -1,7 +1,6 @@
 #include "app/Kit/FilesStatusLine.h"
 
 #include "app/Kit/FillView.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -64,7 +63,7 @@ FilesStatusLine::FilesStatusLine(QWidget* parent)
     m_spinner->hide();
     m_label->setObjectName(QStringLiteral("files.status"));
     QFont font = m_label->font();
-    font.setPointSizeF(fontPoints(11));
+    font.setPointSizeF(11 * Theme::textScale());
     m_label->setFont(font);
     m_label->setWordWrap(true);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);

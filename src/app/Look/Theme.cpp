@@ -1,6 +1,5 @@
 #include "app/Look/Theme.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/LookProvider.h"
 #include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Look/TextScale.h"
@@ -216,7 +215,7 @@ void Theme::setTextScale(double scale) {
 }
 QFont Theme::font(double pointSize, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(fontPoints(pointSize));
+    font.setPointSizeF(pointSize * textScale());
     font.setWeight(weight);
     return font;
 }

@@ -1,6 +1,5 @@
 #include "app/Notes/NoteRowDelegate.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NotesListModel.h"
 #include "core/Look/ThemePalette.h"
@@ -27,11 +26,11 @@ int points(double base, double scale) {
 // be taller than the row's fixed lines: glyphs must not spill into the line above or below.
 QFont fontOf(const QWidget* widget, double size, QFont::Weight weight, int lineHeight) {
     QFont font = widget ? widget->font() : QFont();
-    font.setPointSizeF(fontPoints(size, 1));
+    font.setPointSizeF(size);
     font.setWeight(weight);
     const double height = QFontMetricsF(font).height();
     if (height > lineHeight)
-        font.setPointSizeF(std::max(1.0, fontPoints(size, 1) * lineHeight / height));
+        font.setPointSizeF(std::max(1.0, size * lineHeight / height));
     return font;
 }
 

@@ -1,7 +1,6 @@
 #include "app/Pages/PageColumnView.h"
 
 #include "app/Kit/FillView.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -18,7 +17,7 @@ PageColumnView::PageColumnView(QWidget* parent)
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     QFont font = m_error->font();
-    font.setPointSizeF(fontPoints(12));
+    font.setPointSizeF(12 * Theme::textScale());
     m_error->setFont(font);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, Theme::color(ThemePalette::quietText(), this));

@@ -1,7 +1,6 @@
 #include "app/Settings/GeneralPane.h"
 
 #include "app/Kit/SettingsSwitch.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ChoiceCardsRow.h"
@@ -437,7 +436,7 @@ SettingsSection GeneralPane::appearance() {
         return [self, size](QPainter& painter, const QRectF& frame) {
             painter.fillRect(frame, self ? Theme::columnBackground(self) : QColor(Qt::white));
             QFont font = QApplication::font();
-            font.setPointSizeF(fontPoints(17, scale(size)));
+            font.setPointSizeF(17 * scale(size));
             font.setWeight(QFont::Medium);
             painter.setFont(font);
             painter.setPen(self ? self->palette().color(QPalette::WindowText) : QColor(Qt::black));

@@ -1,6 +1,5 @@
 #include "app/Settings/SettingsFonts.h"
 
-#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QApplication>
@@ -9,7 +8,7 @@ namespace brindlet {
 
 QFont settingsFont(double points, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(fontPoints(points));
+    font.setPointSizeF(points * Theme::textScale());
     font.setWeight(weight);
     return font;
 }

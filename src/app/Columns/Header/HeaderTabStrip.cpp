@@ -2,7 +2,6 @@
 
 #include "app/Columns/Header/ColumnHeaderView.h"
 #include "app/Kit/FillView.h"
-#include "app/Look/FontPoints.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
@@ -28,7 +27,7 @@ namespace {
 
 QFont tabFont(QFont::Weight weight) {
     QFont font;
-    font.setPointSizeF(fontPoints(12));
+    font.setPointSizeF(12 * Theme::textScale());
     font.setWeight(weight);
     return font;
 }
