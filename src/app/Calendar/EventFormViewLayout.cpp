@@ -10,6 +10,7 @@
 #include "core/Calendar/MonthLayout.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,7 +128,10 @@ int EventFormView::arrangeBody(int width, bool measuring) {
     measure.setDocumentMargin(0);
     measure.setPlainText(m_notes->toPlainText().isEmpty() ? QStringLiteral(" ") : m_notes->toPlainText());
     measure.setTextWidth(textWidth);
-    const int text = std::min(std::max(int(std::ceil(measure.size().height())), line), 8 * line);
+    // In whole lines: a font of fractional pixels would otherwise gain a pixel every few lines.
+    const int lines =
+        int(std::lround(measure.size().height() / QFontMetricsF(m_notes->font()).lineSpacing()));
+    const int text = std::min(std::max(lines * line, line), 8 * line);
     const int height = std::max(standard, text + 20);
     if (!measuring)
         m_notes->setVerticalScrollBarPolicy(text < 8 * line ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);

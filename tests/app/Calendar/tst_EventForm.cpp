@@ -304,15 +304,17 @@ private slots:
         QCOMPARE(form->cancelButton()->y(), form->saveButton()->y() + form->saveButton()->height() + 8);
         QVERIFY(form->deleteButton()->y() > form->cancelButton()->y());
 
+        // Two lines and more are taller than the group's least height.
         form->resize(340, 400);
-        const int empty = form->arrange(340, true);
+        form->notesField()->setPlainText(QStringLiteral("line\nline"));
+        const int two = form->arrange(340, true);
         form->notesField()->setPlainText(QStringLiteral("line\n").repeated(3));
-        const int three = form->arrange(340, true);
+        const int four = form->arrange(340, true);
         form->notesField()->setPlainText(QStringLiteral("line\n").repeated(20));
         const int twenty = form->arrange(340, true);
         const int line = QFontMetrics(form->notesField()->font()).lineSpacing();
-        QCOMPARE(three - empty, 3 * line);
-        QCOMPARE(twenty - empty, 7 * line);
+        QCOMPARE(four - two, 2 * line);
+        QCOMPARE(twenty - two, 6 * line);
     }
 
     // Rows grow with the text size.
