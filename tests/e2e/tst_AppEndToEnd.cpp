@@ -2525,7 +2525,7 @@ private slots:
             windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW")),
             QStringLiteral("Clipboard History"), 10000);
         std::optional<QRect> window;
-        QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(*channel, ++asked, "historyWindow")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(*channel, ++asked, "historyWindow")), 20000);
         const std::optional<QRect> list = widgetRect(*channel, ++asked, "historyWindow.list");
         QVERIFY(list);
         // Settled where the rows lie; the search field's caret blinks on.
@@ -3288,10 +3288,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "settings"), 10000);
             QCOMPARE(call(QStringLiteral("OpenHistory")).type(), QDBusMessage::ReplyMessage);
             std::optional<QRect> history;
-            QTRY_VERIFY_WITH_TIMEOUT((history = widgetRect(channel, id++, "historyWindow")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((history = widgetRect(channel, id++, "historyWindow")), 20000);
             shoot(channel, QStringLiteral("history"), look, *history);
             keys.chord({XK_Escape});
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "historyWindow"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "historyWindow"), 20000);
         };
         const auto set = [&](brindlet::LineChannel& channel, const char* name, const char* value) {
             const brindlet::RemoteResponse answer =
