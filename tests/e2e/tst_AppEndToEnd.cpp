@@ -519,11 +519,8 @@ private:
         requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
         QByteArray extra;
         // Each page asks for /shown once the engine has loaded it, with the cookie it then holds,
-        // for /focused when it has the keyboard, and names each key it gets and its loss of the
-        // keyboard, so that a failure shows where the typing went.
+        // and names each key it gets and its loss of the keyboard.
         const QByteArray shown = "<script>addEventListener('load', () => fetch('/shown'));"
-                                 "addEventListener('focus', () => fetch('/focused'));"
-                                 "addEventListener('load', () => document.hasFocus() && fetch('/focused'));"
                                  "addEventListener('keydown', e => fetch('/key?' + e.key));"
                                  "addEventListener('blur', () => fetch('/blurred'));"
                                  "</script>";
@@ -1748,19 +1745,24 @@ private slots:
         std::optional<QPoint> inPage;
         QTRY_VERIFY_WITH_TIMEOUT((inPage = widgetCentre(*channel, id++, "page.web.p-site")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 []")), 30000);
-        // A click gives it the keyboard; one the view was not ready for is lost, so it is given
-        // again until the page says it has the keyboard. Only then are the keys typed, once.
-        QElapsedTimer sinceClicked;
-        const auto focused = [&] {
-            if (site.saw(QStringLiteral("GET /focused")))
+        // A click gives it the keyboard, yet keys that come before the view is ready for them
+        // are lost: the click and a Shift, which types nothing, are given again until the page
+        // names the Shift. Only then is the name typed, once.
+        const KeyCode shift = XKeysymToKeycode(display.get(), XK_Shift_L);
+        QElapsedTimer sinceTried;
+        const auto takesKeys = [&] {
+            if (site.saw(QStringLiteral("GET /key?Shift")))
                 return true;
-            if (!sinceClicked.isValid() || sinceClicked.elapsed() > 2000) {
-                sinceClicked.start();
+            if (!sinceTried.isValid() || sinceTried.elapsed() > 1000) {
+                sinceTried.start();
                 click(display.get(), *inPage);
+                XTestFakeKeyEvent(display.get(), shift, True, CurrentTime);
+                XTestFakeKeyEvent(display.get(), shift, False, CurrentTime);
+                XSync(display.get(), False);
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(focused(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(takesKeys(), 30000);
         type(display.get(), "ada\n");
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET /shown HTTP/1.1 [session=ada]")), 30000);
         app.terminate();
