@@ -690,8 +690,9 @@ private slots:
         QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("b.md"));
         // Undo brings the open note back to its old name.
         column.controller->undo();
-        QTRY_COMPARE(column.names(), QStringList{QStringLiteral("a.md")});
-        QCOMPARE(column.openName(), QStringLiteral("a.md"));
+        // The list can show the file's old name before the open note has followed it.
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        QCOMPARE(column.names(), QStringList{QStringLiteral("a.md")});
         QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("a.md"));
     }
 
