@@ -251,9 +251,11 @@ private slots:
                       "Connection: close\r\nContent-Length: 8\r\n\r\n%PDF-1.4");
                 return;
             }
-            reply(LoopbackSite::page("<html><head><title>files</title></head><body style='margin:0'>"
-                                     "<a href='/report.pdf' style='display:block;height:100vh'"
-                                     " onmousedown='document.title = \"pressed\"'>report</a></body></html>"));
+            reply(
+                LoopbackSite::page("<html><head><title>files</title></head><body style='margin:0'>"
+                                   "<a href='/report.pdf' style='display:block;height:100vh'"
+                                   " onmousemove='if (document.title == \"files\") document.title = \"felt\"'"
+                                   " onmousedown='document.title = \"pressed\"'>report</a></body></html>"));
         });
         LivePages pages;
         pages.clock.advance(100);
@@ -265,14 +267,17 @@ private slots:
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         QTRY_VERIFY(view->focusProxy());
-        // Clicked until the page felt a press: one click, one file.
+        // The pointer moves over the page until the page feels it; then one click, one file.
+        int moves = 0;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                if (loaded.title() != u"pressed")
-                    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
-                return loaded.title() == u"pressed";
+                if (loaded.title() != u"felt")
+                    QTest::mouseMove(view->focusProxy(), QPoint(100 + ++moves % 2, 100));
+                return loaded.title() == u"felt";
             }(),
             10000);
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.title(), QStringLiteral("pressed"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             pages.handOff.opened(),
             QStringList{QStringLiteral("open: ") + site.address() + QStringLiteral("report.pdf")}, 20000);
