@@ -1716,6 +1716,10 @@ private slots:
         const QString path = seed(home.path());
         QVERIFY(!path.isEmpty());
         SignInSite site;
+        const auto printRequests = qScopeGuard([&site] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests;
+        });
         PreferenceSite other;
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
@@ -1732,10 +1736,7 @@ private slots:
         const auto openPanel = [&](AppProcess& app) { return openedPanel(app, home.path(), engine, id); };
 
         AppProcess app(home.path());
-        const auto printFirst = qScopeGuard([&app, &site] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << app.errors() << "\nThe site saw:" << site.requests;
-        });
+        const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
@@ -1772,10 +1773,7 @@ private slots:
         site.requests.clear();
         other.requests.clear();
         AppProcess again(home.path());
-        const auto printLog = qScopeGuard([&again, &site] {
-            if (QTest::currentTestFailed())
-                qWarning().noquote() << again.errors() << "\nThe site saw:" << site.requests;
-        });
+        const auto printAgainLog = logOnFailure(again);
         channel = openPanel(again);
         QVERIFY2(channel, qPrintable(again.errors()));
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 [session=ada]")), 30000);
