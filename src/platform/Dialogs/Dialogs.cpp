@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -85,23 +86,37 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Before the window is mapped: it comes up in the normal layer.
-        if (event->type() == QEvent::Show && watched->isWindowType()) {
-            auto* window = static_cast<QWindow*>(watched);
-            if (window->isTopLevel() && window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
-                m_owner.lower(window);
-                // Once it is mapped, the dialog goes back over it.
-                QTimer::singleShot(0, this, [] {
-                    if (QWindow* modal = QGuiApplication::modalWindow())
-                        modal->raise();
-                });
-            }
+        if (!watched->isWindowType())
+            return QObject::eventFilter(watched, event);
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Show && window->isTopLevel() &&
+            window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+            // Before the window is mapped: it comes up in the normal layer.
+            m_owner.lower(window);
+            raiseModalSoon();
+        } else if (event->type() == QEvent::Expose && m_owner.holds(window)) {
+            // A lowered window that comes into view has been raised over the dialog (the panel
+            // raises itself again when its native window is rebuilt): the dialog goes back over it.
+            raiseModalSoon();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Once the window is mapped or raised, after whatever else it does in this turn.
+    void raiseModalSoon() {
+        if (m_raising)
+            return;
+        m_raising = true;
+        QTimer::singleShot(0, this, [this] {
+            m_raising = false;
+            if (QWindow* modal = QGuiApplication::modalWindow())
+                modal->raise();
+        });
+    }
+
     LoweredWindows& m_owner;
+    bool m_raising = false;
 };
 
 Dialogs::LoweredWindows::LoweredWindows() {
@@ -113,6 +128,11 @@ Dialogs::LoweredWindows::LoweredWindows() {
         window->raise();
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         m_watch = std::make_unique<Watch>(*this);
+}
+
+bool Dialogs::LoweredWindows::holds(const QWindow* window) const {
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [window](const QPointer<QWindow>& lowered) { return lowered == window; });
 }
 
 void Dialogs::LoweredWindows::lower(QWindow* window) {

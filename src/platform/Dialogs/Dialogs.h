@@ -84,10 +84,12 @@ private:
     private:
         class Watch;
         void lower(QWindow* window);
+        bool holds(const QWindow* window) const;
 
         std::vector<QPointer<QWindow>> m_windows;
         // Lowers the stay-on-top windows that show while the dialog runs (the panel opening under
-        // a notice made at its first showing) and raises the dialog over them.
+        // a notice made at its first showing) and raises the dialog over them, also when one of
+        // them is raised later.
         std::unique_ptr<Watch> m_watch;
     };
 
