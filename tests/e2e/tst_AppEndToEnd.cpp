@@ -886,8 +886,10 @@ auto stateOnFailure(Display* display, std::unique_ptr<brindlet::LineChannel>& ch
     });
 }
 
-// openbox on the test's display for one test. Ended as a session ends it, so that it gives the
-// keyboard focus back to the screen for the tests after it.
+// openbox on the test's display for one test. Ended as a session ends it; then the screen is left
+// as one without a window manager for the tests after it: an ended manager leaves its properties on
+// the root window, and applications that read them ask it for the keyboard focus instead of taking
+// it, so nobody would give it; and one that had to be killed gives the focus back to nobody.
 class WindowManagerSession {
 public:
     bool start(const QString& program) {
@@ -898,8 +900,18 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.terminate();
-        if (!m_process.waitForFinished(5000))
+        if (!m_process.waitForFinished(5000)) {
             m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        const Window root = DefaultRootWindow(display);
+        for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"})
+            XDeleteProperty(display, root, XInternAtom(display, name, False));
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XCloseDisplay(display);
     }
 
 private:
@@ -2817,7 +2829,17 @@ private slots:
             keys.chord({XK_Control_L, XK_BackSpace});
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(trashed(), 20000);
+        const auto focus = [&] {
+            Window focused = 0;
+            int revert = 0;
+            XGetInputFocus(display.get(), &focused, &revert);
+            return QStringLiteral("X focus %1 (%2), panel %3, items %4")
+                .arg(focused)
+                .arg(windowName(display.get(), focused))
+                .arg(ask(*channel, id++, "panel.state").result.stringValue().value_or(QStringLiteral("?")))
+                .arg(QDir(shelf).entryList(QDir::Files).join(u','));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(trashed(), qPrintable(focus()), 20000);
         QVERIFY(QFileInfo::exists(record));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(landed), 10000);
 
