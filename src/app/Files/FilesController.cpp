@@ -4,7 +4,7 @@
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesListView.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/FilesStateView.h"
@@ -74,8 +74,8 @@ FilesController::~FilesController() {
         m_pendingConflict->answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
         m_pendingConflict->answer->finish();
         m_pendingConflict.reset();
-        if (m_services.sheetEnded)
-            m_services.sheetEnded();
+        if (m_services.dialogEnded)
+            m_services.dialogEnded();
     }
     for (Question& question : std::exchange(m_waitingConflicts, {})) {
         question.answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
@@ -260,7 +260,7 @@ void FilesController::newTab(QWidget*) {
     addFolderTab();
 }
 
-QWidget* FilesController::preferredFirstResponder() const {
+QWidget* FilesController::preferredFocusWidget() const {
     return m_view ? m_view->focusProxy() : nullptr;
 }
 
@@ -787,11 +787,11 @@ void FilesController::select(const QSet<QString>& paths) {
 void FilesController::selectionChanged(const QSet<QString>& paths) {
     m_selection = paths;
     m_awaitedSelection.clear();
-    if (QuickLook::isShowing()) {
+    if (QuickPreview::isShowing()) {
         QStringList shown;
         for (const FileItem& item : selectedItems())
             shown.append(item.path);
-        QuickLook::reload(shown);
+        QuickPreview::reload(shown);
     }
 }
 
@@ -1301,7 +1301,7 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
                     return;
                 const auto root = self->m_roots.value(tabId);
                 if (root)
-                    self->showInFinder({*root});
+                    self->showInFileManager({*root});
             },
             menu.get()));
     };

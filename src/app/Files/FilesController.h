@@ -81,8 +81,8 @@ public:
         std::function<QFuture<QStringList>()> pastedFiles;
         std::function<bool()> clipboardHasFiles;
         // The panel's automatic closes wait while a question is open.
-        std::function<void()> sheetBegan;
-        std::function<void()> sheetEnded;
+        std::function<void()> dialogBegan;
+        std::function<void()> dialogEnded;
         // The panel stays open while the preview shows.
         std::function<void(bool shown)> previewShown;
         // Shows the items in another previewer; the shared preview window when empty.
@@ -138,7 +138,7 @@ public:
     void moveTab(const QString& id, int index) override;
     std::optional<NewTabTitles> newTabTitles() const override;
     void newTab(QWidget* from) override;
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
     void springOpenTab(const QString& id, const DraggingInfo& info) override;
     void tabDragEnded(const DraggingInfo& info) override;
 
@@ -201,7 +201,7 @@ public:
     QList<DesktopEntry> applications(const QList<QUrl>& urls) const;
     std::unique_ptr<QMenu> openWithMenu(const QList<QUrl>& urls);
     static constexpr qsizetype openWithLimit = 20;
-    void showInFinder(const QStringList& paths);
+    void showInFileManager(const QStringList& paths);
     void newFolder();
     void rename(const FileItem& item, const QString& newName, bool byReturn);
     void moveToTrash(const QList<FileItem>& items);
@@ -211,7 +211,7 @@ public:
     void copyToPasteboard(const QList<FileItem>& items);
     void pasteFiles();
     // Shows the selection in the preview window, or hides the preview.
-    void toggleQuickLook();
+    void toggleQuickPreview();
 
     // Undo, redo and name conflicts.
     void record(const ChangeRecord& record);

@@ -4,7 +4,7 @@
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Look/Theme.h"
 #include "core/Continuation.h"
 
@@ -37,7 +37,7 @@ QString FilesController::countedStatus(const QList<FileItem>& items, const QStri
     return items.size() == 1 ? one.arg(items.first().displayName) : several.arg(items.size());
 }
 
-void FilesController::showInFinder(const QStringList& paths) {
+void FilesController::showInFileManager(const QStringList& paths) {
     usage(QStringLiteral("files.showInFinder"));
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -137,13 +137,13 @@ void FilesController::shelfFolderForServices(std::function<void(const std::optio
     resolveShelf([done](const RootState& path) { done(path); });
 }
 
-void FilesController::toggleQuickLook() {
+void FilesController::toggleQuickPreview() {
     const QList<FileItem> selected = selectedItems();
     if (m_services.preview) {
         m_services.preview(pathsOf(selected));
         return;
     }
-    QuickLook::Owner owner;
+    QuickPreview::Owner owner;
     if (const auto* view = qobject_cast<const FilesColumnView*>(m_view.data())) {
         owner.itemView = view->itemViewInUse();
         if (!selected.isEmpty())
@@ -151,7 +151,7 @@ void FilesController::toggleQuickLook() {
     }
     owner.reduceMotion = Theme::reduceMotion();
     owner.shownChanged = m_services.previewShown;
-    QuickLook::toggle(pathsOf(selected), owner);
+    QuickPreview::toggle(pathsOf(selected), owner);
 }
 
 // ---- Undo and redo
@@ -237,8 +237,8 @@ void FilesController::askNextConflict() {
             answer(*question.answer, {ConflictChoice::skip, false});
             continue;
         }
-        if (m_services.sheetBegan)
-            m_services.sheetBegan();
+        if (m_services.dialogBegan)
+            m_services.dialogBegan();
         m_pendingConflict = std::move(question);
         QPointer<FilesController> self(this);
         m_surface->showConflict(m_pendingConflict->conflict, [self](ConflictChoice choice, bool applyToAll) {
@@ -254,8 +254,8 @@ void FilesController::answerConflict(ConflictChoice choice, bool applyToAll) {
     if (!m_pendingConflict)
         return;
     const Question question = *std::exchange(m_pendingConflict, std::nullopt);
-    if (m_services.sheetEnded)
-        m_services.sheetEnded();
+    if (m_services.dialogEnded)
+        m_services.dialogEnded();
     answer(*question.answer, {choice, applyToAll});
     askNextConflict();
 }

@@ -2,7 +2,7 @@
 
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -51,7 +51,7 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
         return run(&FilesController::beginRenameOfSelection);
     }
     if (matches(u"files.quickLook"))
-        return run(&FilesController::toggleQuickLook);
+        return run(&FilesController::toggleQuickPreview);
     if (matches(u"files.open"))
         return [self] {
             self->open(self->selectedItems());
@@ -81,9 +81,9 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
     const bool ctrl = modifiers == Qt::ControlModifier;
     const bool shiftCtrl = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     if (press.key == Qt::Key_Escape && none) {
-        if (QuickLook::isShowing())
+        if (QuickPreview::isShowing())
             return [] {
-                QuickLook::close();
+                QuickPreview::close();
                 return true;
             };
         if (!m_isSearching)
@@ -231,7 +231,7 @@ std::unique_ptr<QMenu> FilesController::contextMenu(const QList<FileItem>& items
         //: Menu item; the value is the folder shown in Files
         add(tr("Show “%1” in File Manager").arg(currentFolderName()), [](FilesController& c) {
             if (const auto folder = c.currentFolder())
-                c.showInFinder({*folder});
+                c.showInFileManager({*folder});
         });
         return menu;
     }
@@ -251,9 +251,9 @@ std::unique_ptr<QMenu> FilesController::contextMenu(const QList<FileItem>& items
     menu->addMenu(openWith);
     //: Menu item: previews the selected items
     add(
-        tr("Quick Look"), [](FilesController& c) { c.toggleQuickLook(); }, u"files.quickLook");
+        tr("Quick Look"), [](FilesController& c) { c.toggleQuickPreview(); }, u"files.quickLook");
     menu->addSeparator();
-    add(tr("Show in File Manager"), [paths](FilesController& c) { c.showInFinder(paths); });
+    add(tr("Show in File Manager"), [paths](FilesController& c) { c.showInFileManager(paths); });
     menu->addSeparator();
     const bool one = items.size() == 1;
     if (one) {

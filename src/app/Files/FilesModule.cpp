@@ -124,11 +124,11 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
-    services.sheetBegan = [shell] {
+    services.dialogBegan = [shell] {
         if (PanelHoldTracker* holds = shell->panelHolds())
             holds->begin(PanelHolds::sheet);
     };
-    services.sheetEnded = [shell] {
+    services.dialogEnded = [shell] {
         if (PanelHoldTracker* holds = shell->panelHolds())
             holds->end(PanelHolds::sheet);
     };

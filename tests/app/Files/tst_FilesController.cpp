@@ -779,7 +779,7 @@ private slots:
         else if (!copied.isEmpty())
             effect = QStringLiteral("copy");
         else if (f.lastOpened ==
-                 QStringList{QStringLiteral("Quick Look"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+                 QStringList{QStringLiteral("preview"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
             effect = QStringLiteral("preview");
         QTEST(effect, "effect");
     }
@@ -1396,8 +1396,8 @@ private slots:
         a.attach();
         int sheets = 0;
         a.f.controller->setServices([&](FilesController::Services& s) {
-            s.sheetBegan = [&] { ++sheets; };
-            s.sheetEnded = [&] { --sheets; };
+            s.dialogBegan = [&] { ++sheets; };
+            s.dialogEnded = [&] { --sheets; };
         });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);
@@ -1449,8 +1449,8 @@ private slots:
         a.attach();
         auto sheets = std::make_shared<int>(0);
         a.f.controller->setServices([sheets](FilesController::Services& s) {
-            s.sheetBegan = [sheets] { ++*sheets; };
-            s.sheetEnded = [sheets] { --*sheets; };
+            s.dialogBegan = [sheets] { ++*sheets; };
+            s.dialogEnded = [sheets] { --*sheets; };
         });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);

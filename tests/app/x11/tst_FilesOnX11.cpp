@@ -346,7 +346,7 @@ private slots:
             QTRY_VERIFY(column.view->searchBar()->field()->hasFocus());
         } else if (effect == u"preview") {
             QTRY_COMPARE(column.lastOpened,
-                         (QStringList{QStringLiteral("Quick Look"), QStringLiteral("notes.txt")}));
+                         (QStringList{QStringLiteral("preview"), QStringLiteral("notes.txt")}));
         } else if (effect == u"open") {
             QTRY_COMPARE(column.lastOpened, QStringList{QStringLiteral("notes.txt")});
         } else if (effect == u"first") {
