@@ -36,6 +36,7 @@ class QKeyEvent;
 
 namespace brindlet {
 
+class ClipboardWriter;
 class Clock;
 class FilesColumnSurface;
 class FilesColumnView;
@@ -77,9 +78,7 @@ public:
         // Shows the items in the file manager.
         std::function<void(const QList<QUrl>&)> reveal;
         // The clipboard: file paths written for other applications, and read back for Paste.
-        std::function<void(const QStringList& paths)> copyFiles;
-        std::function<QFuture<QStringList>()> pastedFiles;
-        std::function<bool()> clipboardHasFiles;
+        ClipboardWriter* clipboard = nullptr;
         // The panel's automatic closes wait while a question is open.
         std::function<void()> dialogBegan;
         std::function<void()> dialogEnded;

@@ -1,6 +1,7 @@
 // The files controller's file actions beyond open, new folder and rename: the Trash, compress,
 // transfers, the clipboard and the reveal; then undo, redo and the questions about taken names.
 
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
@@ -107,23 +108,24 @@ void FilesController::transfer(const QStringList& paths, const QString& folder, 
 }
 
 void FilesController::copyToPasteboard(const QList<FileItem>& items) {
-    if (!items.isEmpty() && m_services.copyFiles)
-        m_services.copyFiles(pathsOf(items));
+    if (!items.isEmpty() && m_services.clipboard)
+        m_services.clipboard->copyFiles(pathsOf(items));
 }
 
 void FilesController::pasteFiles() {
     const auto folder = currentFolder();
-    if (!folder || !m_services.pastedFiles)
+    if (!folder || !m_services.clipboard)
         return;
     const Leases leases = m_services.leases ? m_services.leases(QStringList{*folder}) : Leases{};
     ++m_busyCount;
     QPointer<FilesController> self(this);
-    continueOn(m_services.pastedFiles(), this, [self, folder = *folder, leases](const QStringList& paths) {
-        if (!self)
-            return;
-        --self->m_busyCount;
-        self->transfer(paths, folder, TransferKind::copy, leases);
-    });
+    continueOn(m_services.clipboard->pastedFiles(), this,
+               [self, folder = *folder, leases](const QStringList& paths) {
+                   if (!self)
+                       return;
+                   --self->m_busyCount;
+                   self->transfer(paths, folder, TransferKind::copy, leases);
+               });
 }
 
 void FilesController::shelfFolderForServices(std::function<void(const std::optional<QString>&)> done) {

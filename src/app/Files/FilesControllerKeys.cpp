@@ -1,5 +1,6 @@
 // The files controller's keys, menu validation and context menus.
 
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/QuickPreview.h"
@@ -126,7 +127,7 @@ bool FilesController::validate(Command command) const {
     case Command::copy:
         return !m_selection.isEmpty() && !selectedItems().isEmpty();
     case Command::paste:
-        return m_services.clipboardHasFiles && m_services.clipboardHasFiles() && currentFolder().has_value();
+        return m_services.clipboard && m_services.clipboard->hasFiles() && currentFolder().has_value();
     case Command::none:
     case Command::other:
         break;

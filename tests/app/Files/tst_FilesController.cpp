@@ -1,3 +1,4 @@
+#include "RecordedClipboard.h"
 #include "RecordedHandOffs.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
@@ -752,10 +753,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, selected);
         Fixture f;
-        QStringList copied;
-        f.controller->setServices([&](FilesController::Services& s) {
-            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
-        });
+        test::RecordedClipboard clipboard;
+        f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         f.start();
         QSet<QString> selection;
@@ -776,7 +775,7 @@ private slots:
             effect = QStringLiteral("list");
         else if (now != size)
             effect = now > size ? QStringLiteral("bigger") : QStringLiteral("smaller");
-        else if (!copied.isEmpty())
+        else if (!clipboard.copiedFiles.isEmpty())
             effect = QStringLiteral("copy");
         else if (f.lastOpened ==
                  QStringList{QStringLiteral("preview"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
@@ -786,9 +785,8 @@ private slots:
 
     void validation() {
         Fixture f;
-        bool clipboardFiles = false;
-        f.controller->setServices(
-            [&](FilesController::Services& s) { s.clipboardHasFiles = [&] { return clipboardFiles; }; });
+        test::RecordedClipboard clipboard;
+        f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt")});
         f.start();
         using Command = FilesController::Command;
@@ -797,7 +795,7 @@ private slots:
         QVERIFY(!f.controller->validate(Command::copy));
         QVERIFY(!f.controller->validate(Command::paste));
         QVERIFY(f.controller->validate(Command::none));
-        clipboardFiles = true;
+        clipboard.offeredFiles = {QStringLiteral("/elsewhere/a.txt")};
         QVERIFY(f.controller->validate(Command::paste));
         f.controller->selectionChanged({f.disk[f.shelf][0].path});
         QVERIFY(f.controller->validate(Command::copy));
@@ -1362,13 +1360,11 @@ private slots:
     void trashCompressCopyAndPasteSelectTheirResults() {
         Actions a;
         a.attach();
-        QStringList copied;
+        test::RecordedClipboard clipboard;
         const QString outside = a.root.filePath(QStringLiteral("outside.txt"));
         QFile(outside).open(QIODevice::WriteOnly);
-        a.f.controller->setServices([&](FilesController::Services& s) {
-            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
-            s.pastedFiles = [&] { return QtFuture::makeReadyFuture(QStringList{outside}); };
-        });
+        clipboard.offeredFiles = {outside};
+        a.f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
@@ -1377,7 +1373,7 @@ private slots:
         const QString zip = a.shelf() + QStringLiteral("/Report.pdf.zip");
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{zip});
         a.f.controller->copyToPasteboard({report});
-        QCOMPARE(copied, QStringList{report.path});
+        QCOMPARE(clipboard.copiedFiles, QStringList{report.path});
         a.f.controller->pasteFiles();
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + QStringLiteral("/outside.txt")});
         QVERIFY(QFileInfo::exists(outside));
