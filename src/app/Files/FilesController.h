@@ -6,6 +6,7 @@
 #include "app/FileOps/FolderAccess.h"
 #include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
+#include "app/Files/FilesChangeHistory.h"
 #include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderLister.h"
@@ -44,11 +45,11 @@ class SettingsStore;
 class ThumbnailCache;
 struct OpenPanel;
 
-// The Files column's content and the one owner of its state: the shelf and folder tabs, the folder
-// shown with its listing, the navigation, search, view settings and file actions. The views are
-// driven through a FilesColumnSurface and report back through the public operations. Main thread
-// only.
-class FilesController : public QObject, public ColumnContent {
+// The Files column's content and the owner of its state: the shelf and folder tabs, the folder
+// shown with its listing, the navigation, search, view settings and file actions; undo, redo and the
+// questions about taken names are its FilesChangeHistory's. The views are driven through a
+// FilesColumnSurface and report back through the public operations. Main thread only.
+class FilesController : public QObject, public ColumnContent, private FilesChangeHistory::Column {
     Q_OBJECT
 
 public:
@@ -95,11 +96,7 @@ public:
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
     };
 
-    // One undoable operation: what it did, in order.
-    struct ChangeRecord {
-        QString title;
-        QList<FileChange> changes;
-    };
+    using ChangeRecord = FilesChangeHistory::Record;
     // The menu commands the item views ask about.
     enum class Command { none, undo, redo, copy, paste, other };
 
@@ -109,7 +106,6 @@ public:
     static constexpr qsizetype sortedCacheSize = 3;
     static constexpr qsizetype largestPatch = 16; // changed names handled one by one
     static constexpr double statusDelay = 0.3;
-    static constexpr qsizetype undoLimit = 100;
 
     // The surface may be null until setSurface(); the first load starts from the event loop.
     FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails, QObject* parent = nullptr);
@@ -213,17 +209,10 @@ public:
     void toggleQuickPreview();
 
     // Undo, redo and name conflicts.
-    void record(const ChangeRecord& record);
     void undo();
     void redo();
-    FileWorker::Resolver conflictResolver();
-    QFuture<ConflictAnswer> askAboutConflict(const NameConflict& conflict);
-    void answerConflict(ConflictChoice choice, bool applyToAll);
-    // The column left its window: an open question is answered stop.
-    void columnLeftWindow();
-    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
-    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
-    bool asking() const { return m_pendingConflict.has_value(); }
+    FileWorker::Resolver conflictResolver() { return m_history->conflictResolver(); }
+    FilesChangeHistory& history() const { return *m_history; }
 
     // Drops and received items. `into` is a folder, or none for the folder shown.
     static QStringList acceptedDropTypes();
@@ -330,8 +319,10 @@ private:
     // A new listing stamp for a folder; results apply only when newer than the last applied.
     quint64 stampListing(const QString& folder);
     bool isNewest(const QString& folder, quint64 stamp);
-    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then);
-    void askNextConflict();
+    // FilesChangeHistory::Column
+    bool busy() const override { return m_busyCount != 0; }
+    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override;
+    FilesColumnSurface* surface() const override { return m_surface; }
     void rememberSpringOrigin(int drag);
     // Only the list shows the outline, and only outside a search.
     bool outlineApplies() const;
@@ -366,12 +357,8 @@ private:
                               const DraggingInfo& info) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
 
-    struct Question {
-        NameConflict conflict;
-        std::shared_ptr<QPromise<ConflictAnswer>> answer;
-    };
-
     Services m_services;
+    std::unique_ptr<FilesChangeHistory> m_history;
     std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
@@ -406,11 +393,6 @@ private:
     FilesOutline m_outline;
     QHash<QString, quint64> m_inPlaceStamps;
     QHash<QString, quint64> m_inPlaceApplied;
-    QList<ChangeRecord> m_undoStack;
-    QList<ChangeRecord> m_redoStack;
-    std::optional<Question> m_pendingConflict;
-    QList<Question> m_waitingConflicts;
-    QStringList m_skippedConflicts; // taken names passed over while the column was off screen
     QList<QObject*> m_ownDragSources;
     struct SpringOrigin {
         QString tab;

@@ -1,5 +1,5 @@
 // The files controller's file actions beyond open, new folder and rename: the Trash, compress,
-// transfers, the clipboard and the reveal; then undo, redo and the questions about taken names.
+// transfers, the clipboard and the reveal; then undo and redo, run back through the worker.
 
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Files/FilesColumnSurface.h"
@@ -24,11 +24,6 @@ QStringList pathsOf(const QList<FileItem>& items) {
     for (const FileItem& item : items)
         paths.append(item.path);
     return paths;
-}
-
-void answer(QPromise<ConflictAnswer>& promise, ConflictAnswer value) {
-    promise.addResult(value);
-    promise.finish();
 }
 
 } // namespace
@@ -158,35 +153,14 @@ void FilesController::toggleQuickPreview() {
 
 // ---- Undo and redo
 
-void FilesController::record(const ChangeRecord& record) {
-    if (record.changes.isEmpty())
-        return;
-    if (m_undoStack.size() >= undoLimit)
-        m_undoStack.removeFirst();
-    m_undoStack.append(record);
-    m_redoStack.clear();
-}
-
 void FilesController::undo() {
-    if (m_undoStack.isEmpty() || m_busyCount != 0)
-        return;
-    QPointer<FilesController> self(this);
-    revert(m_undoStack.takeLast(), [self](const ChangeRecord& done) {
-        if (self)
-            self->m_redoStack.append(done);
-    });
-    usage(QStringLiteral("files.undo"));
+    if (m_history->undo())
+        usage(QStringLiteral("files.undo"));
 }
 
 void FilesController::redo() {
-    if (m_redoStack.isEmpty() || m_busyCount != 0)
-        return;
-    QPointer<FilesController> self(this);
-    revert(m_redoStack.takeLast(), [self](const ChangeRecord& done) {
-        if (self)
-            self->m_undoStack.append(done);
-    });
-    usage(QStringLiteral("files.redo"));
+    if (m_history->redo())
+        usage(QStringLiteral("files.redo"));
 }
 
 void FilesController::revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) {
@@ -204,67 +178,6 @@ void FilesController::revert(const ChangeRecord& record, std::function<void(cons
                        self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
                    self->refresh();
                });
-}
-
-// ---- Taken names
-
-FileWorker::Resolver FilesController::conflictResolver() {
-    QPointer<FilesController> self(this);
-    return [self](const NameConflict& conflict) {
-        if (!self)
-            return QtFuture::makeReadyFuture(ConflictAnswer{ConflictChoice::stop, false});
-        return self->askAboutConflict(conflict);
-    };
-}
-
-QFuture<ConflictAnswer> FilesController::askAboutConflict(const NameConflict& conflict) {
-    auto promise = std::make_shared<QPromise<ConflictAnswer>>();
-    promise->start();
-    m_waitingConflicts.append({conflict, promise});
-    askNextConflict();
-    return promise->future();
-}
-
-// One question at a time, in the order they came. Off screen nobody could answer: the item is
-// left out, and the operation's errors name it.
-void FilesController::askNextConflict() {
-    while (!m_pendingConflict && !m_waitingConflicts.isEmpty()) {
-        Question question = m_waitingConflicts.takeFirst();
-        if (!m_surface || !m_surface->isOnScreen()) {
-            //: Files: an item was left out because its name is taken and the column was not shown;
-            //: the first value is the item’s name, the second the folder’s
-            m_skippedConflicts.append(
-                tr("“%1” was skipped: an item with that name is already in “%2”.")
-                    .arg(question.conflict.name, QFileInfo(question.conflict.destinationFolder).fileName()));
-            answer(*question.answer, {ConflictChoice::skip, false});
-            continue;
-        }
-        if (m_services.dialogBegan)
-            m_services.dialogBegan();
-        m_pendingConflict = std::move(question);
-        QPointer<FilesController> self(this);
-        m_surface->showConflict(m_pendingConflict->conflict, [self](ConflictChoice choice, bool applyToAll) {
-            if (self)
-                self->answerConflict(choice, applyToAll);
-        });
-    }
-}
-
-void FilesController::answerConflict(ConflictChoice choice, bool applyToAll) {
-    if (m_surface)
-        m_surface->hideConflict();
-    if (!m_pendingConflict)
-        return;
-    const Question question = *std::exchange(m_pendingConflict, std::nullopt);
-    if (m_services.dialogEnded)
-        m_services.dialogEnded();
-    answer(*question.answer, {choice, applyToAll});
-    askNextConflict();
-}
-
-void FilesController::columnLeftWindow() {
-    if (m_pendingConflict)
-        answerConflict(ConflictChoice::stop, false);
 }
 
 } // namespace brindlet

@@ -121,9 +121,9 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
 bool FilesController::validate(Command command) const {
     switch (command) {
     case Command::undo:
-        return !m_undoStack.isEmpty() && m_busyCount == 0;
+        return m_history->canUndo() && m_busyCount == 0;
     case Command::redo:
-        return !m_redoStack.isEmpty() && m_busyCount == 0;
+        return m_history->canRedo() && m_busyCount == 0;
     case Command::copy:
         return !m_selection.isEmpty() && !selectedItems().isEmpty();
     case Command::paste:

@@ -799,7 +799,7 @@ private slots:
         QVERIFY(f.controller->validate(Command::paste));
         f.controller->selectionChanged({f.disk[f.shelf][0].path});
         QVERIFY(f.controller->validate(Command::copy));
-        f.controller->record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
+        f.controller->history().record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
         QVERIFY(f.controller->validate(Command::undo));
     }
 
@@ -1289,11 +1289,12 @@ private slots:
         Actions a;
         a.attach();
         for (int i = 0; i < 101; ++i)
-            a.f.controller->record({QStringLiteral("Copy"), {FileChange::created(QString::number(i))}});
-        QCOMPARE(a.f.controller->undoStack().size(), 100);
-        QCOMPARE(a.f.controller->undoStack().first().changes.first().path, QStringLiteral("1"));
-        a.f.controller->record({QStringLiteral("Copy"), {}});
-        QCOMPARE(a.f.controller->undoStack().last().changes.first().path, QStringLiteral("100"));
+            a.f.controller->history().record(
+                {QStringLiteral("Copy"), {FileChange::created(QString::number(i))}});
+        QCOMPARE(a.f.controller->history().undoStack().size(), 100);
+        QCOMPARE(a.f.controller->history().undoStack().first().changes.first().path, QStringLiteral("1"));
+        a.f.controller->history().record({QStringLiteral("Copy"), {}});
+        QCOMPARE(a.f.controller->history().undoStack().last().changes.first().path, QStringLiteral("100"));
     }
 
     void newFolderUndoneToTheTrashAndRedoneBack() {
@@ -1302,18 +1303,18 @@ private slots:
         a.f.controller->load();
         a.f.controller->newFolder();
         const QString made = a.shelf() + QStringLiteral("/untitled folder");
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->undo();
-        QTRY_COMPARE(a.f.controller->redoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().redoStack().size(), 1);
         QVERIFY(!QFileInfo::exists(made));
         QCOMPARE(QDir(a.trash("files")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("untitled folder")});
-        QVERIFY(a.f.controller->undoStack().isEmpty());
+        QVERIFY(a.f.controller->history().undoStack().isEmpty());
         a.f.controller->redo();
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QVERIFY(QFileInfo(made).isDir());
-        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QVERIFY(a.f.controller->history().redoStack().isEmpty());
         QCOMPARE(a.f.usage.filter(QRegularExpression(QStringLiteral("^files\\.(undo|redo)$"))),
                  (QStringList{QStringLiteral("files.undo"), QStringLiteral("files.redo")}));
     }
@@ -1325,15 +1326,15 @@ private slots:
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
         a.f.controller->rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"), true);
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(a.f.surface.status, QStringLiteral("Can’t undo: “Report.pdf” is in the way."));
         QVERIFY(a.f.surface.statusIsError);
-        QVERIFY(a.f.controller->undoStack().isEmpty());
-        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QVERIFY(a.f.controller->history().undoStack().isEmpty());
+        QVERIFY(a.f.controller->history().redoStack().isEmpty());
         QVERIFY(QFileInfo::exists(a.shelf() + QStringLiteral("/Summary.pdf")));
     }
 
@@ -1344,7 +1345,7 @@ private slots:
         a.f.controller->newFolder();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->newFolder();
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 2);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 2);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->undo();
         // The worker may have answered already; only while the first undo runs is the second ignored.
@@ -1352,8 +1353,8 @@ private slots:
         QCOMPARE(a.f.controller->validate(FilesController::Command::undo), !busy);
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        QCOMPARE(a.f.controller->undoStack().size(), busy ? 1 : 0);
-        QCOMPARE(a.f.controller->redoStack().size(), busy ? 1 : 2);
+        QCOMPARE(a.f.controller->history().undoStack().size(), busy ? 1 : 0);
+        QCOMPARE(a.f.controller->history().redoStack().size(), busy ? 1 : 2);
         QCOMPARE(QFileInfo::exists(a.shelf() + QStringLiteral("/untitled folder")), busy);
     }
 
@@ -1381,7 +1382,7 @@ private slots:
         a.f.controller->moveToTrash({report});
         QTRY_VERIFY(!QFileInfo::exists(report.path));
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        QCOMPARE(a.f.controller->undoStack().last().title, QStringLiteral("Move to Trash"));
+        QCOMPARE(a.f.controller->history().undoStack().last().title, QStringLiteral("Move to Trash"));
         a.f.controller->undo();
         QTRY_VERIFY(QFileInfo::exists(report.path));
         QCOMPARE(QDir(a.trash("info")).entryList(QDir::Files), QStringList());
@@ -1415,7 +1416,7 @@ private slots:
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(sheets, 0);
         QCOMPARE(QDir(a.trash("files")).entryList(QDir::Files).size(), 3);
-        QCOMPARE(a.f.controller->undoStack().size(), 1);
+        QCOMPARE(a.f.controller->history().undoStack().size(), 1);
     }
 
     void aConflictOffScreenIsSkippedAndNamed() {
@@ -1464,10 +1465,10 @@ private slots:
             QCOMPARE(*sheets, 0);
             a.f.settle();
         } else {
-            a.f.controller->columnLeftWindow();
+            a.f.controller->history().columnLeftWindow();
             QTRY_COMPARE(a.f.controller->busyCount(), 0);
             QCOMPARE(*sheets, 0);
-            QVERIFY(!a.f.controller->asking());
+            QVERIFY(!a.f.controller->history().asking());
             QCOMPARE(a.f.surface.asked.size(), 1); // stop: b is not asked
         }
         QVERIFY(QFileInfo::exists(source + QStringLiteral("/a.txt")));
