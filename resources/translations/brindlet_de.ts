@@ -5967,7 +5967,7 @@ A name in quotes, as the language writes them</extracomment>
     </message>
 </context>
 <context>
-    <name>brindlet::QuickLook</name>
+    <name>brindlet::QuickPreview</name>
     <message>
         <source>%1 (1 of %2)</source>
         <translation>%1 (1 von %2)</translation>

@@ -451,7 +451,7 @@ void PanelShell::focusPanelContent() {
     const QList<ColumnID> shown = columns().fit().shown;
     if (shown.isEmpty())
         return;
-    if (QWidget* preferred = m_hooks.content(shown.first())->preferredFirstResponder())
+    if (QWidget* preferred = m_hooks.content(shown.first())->preferredFocusWidget())
         preferred->setFocus(Qt::OtherFocusReason);
 }
 
@@ -473,7 +473,7 @@ void PanelShell::focusColumn(int step) {
     for (qsizetype attempt = 0; attempt < count; ++attempt) {
         position = ((position + step) % count + count) % count;
         const ColumnID& id = shown.at(position);
-        QWidget* preferred = m_hooks.content(id)->preferredFirstResponder();
+        QWidget* preferred = m_hooks.content(id)->preferredFocusWidget();
         if (!preferred || preferred->window() != window || preferred->focusPolicy() == Qt::NoFocus ||
             !preferred->isEnabled())
             continue;

@@ -46,7 +46,7 @@ public:
     void moveTab(const QString&, int) override {}
     std::optional<NewTabTitles> newTabTitles() const override { return std::nullopt; }
     void newTab(QWidget*) override {}
-    QWidget* preferredFirstResponder() const override { return m_offers ? m_field.data() : nullptr; }
+    QWidget* preferredFocusWidget() const override { return m_offers ? m_field.data() : nullptr; }
 
 private:
     QString m_title;

@@ -84,7 +84,7 @@ QString CalendarController::title() const {
     return tr("Calendar");
 }
 
-QWidget* CalendarController::preferredFirstResponder() const {
+QWidget* CalendarController::preferredFocusWidget() const {
     return m_columnView->monthView();
 }
 

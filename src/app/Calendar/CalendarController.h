@@ -77,7 +77,7 @@ public:
     std::optional<NewTabTitles> newTabTitles() const override;
     TabNames tabNames() const override;
     void newTab(QWidget* from) override;
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
 
     // CalendarColumnActions
     CalendarMath calendar() const override;

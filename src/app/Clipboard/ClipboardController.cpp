@@ -246,7 +246,7 @@ bool ClipboardController::dropOnTab(const DraggingInfo& info, const std::optiona
     return true;
 }
 
-QWidget* ClipboardController::preferredFirstResponder() const {
+QWidget* ClipboardController::preferredFocusWidget() const {
     return m_view->listView()->tableView();
 }
 

@@ -69,7 +69,7 @@ public:
     Qt::DropAction tabDropOperation(const DraggingInfo& info, const std::optional<QString>& tab) override;
     bool dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) override;
     bool springLoadsTabs() const override { return false; }
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
 
     ClipboardService& service() const { return m_service; }
     ClipboardColumnView* columnView() const { return m_view; }

@@ -92,7 +92,7 @@ public:
     virtual void tabDragEnded(const DraggingInfo& info) { Q_UNUSED(info); }
 
     // Takes the focus when the column is focused; null: the focus is left alone.
-    virtual QWidget* preferredFirstResponder() const = 0;
+    virtual QWidget* preferredFocusWidget() const = 0;
     // Extra items for the column's context and overflow menus; the caller takes ownership (it
     // parents them to its menu).
     virtual QList<QAction*> headerMenuItems(bool floating) {

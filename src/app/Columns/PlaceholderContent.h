@@ -28,7 +28,7 @@ public:
     void moveTab(const QString&, int) override {}
     std::optional<NewTabTitles> newTabTitles() const override { return std::nullopt; }
     void newTab(QWidget*) override {}
-    QWidget* preferredFirstResponder() const override { return nullptr; }
+    QWidget* preferredFocusWidget() const override { return nullptr; }
 
 private:
     QString m_title;

@@ -4,7 +4,7 @@
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesIconView.h"
 #include "app/Files/FilesListView.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/FilesStateView.h"
@@ -60,8 +60,17 @@ QString homeShortened(const QString& path) {
 
 FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails,
                                  QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_access(std::make_unique<FolderAccess>()),
-      m_thumbnails(std::move(thumbnails)) {
+    : QObject(parent), m_services(std::move(services)),
+      m_history(std::make_unique<FilesChangeHistory>(static_cast<FilesChangeHistory::Column&>(*this))),
+      m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
+    connect(m_history.get(), &FilesChangeHistory::questionBegan, this, [this] {
+        if (m_services.dialogBegan)
+            m_services.dialogBegan();
+    });
+    connect(m_history.get(), &FilesChangeHistory::questionEnded, this, [this] {
+        if (m_services.dialogEnded)
+            m_services.dialogEnded();
+    });
     if (!m_thumbnails)
         m_thumbnails = std::make_unique<ThumbnailCache>();
     observeSettings();
@@ -70,17 +79,7 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
 
 FilesController::~FilesController() {
     // Open questions are answered stop, so their operations end.
-    if (m_pendingConflict) {
-        m_pendingConflict->answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
-        m_pendingConflict->answer->finish();
-        m_pendingConflict.reset();
-        if (m_services.sheetEnded)
-            m_services.sheetEnded();
-    }
-    for (Question& question : std::exchange(m_waitingConflicts, {})) {
-        question.answer->addResult(ConflictAnswer{ConflictChoice::stop, false});
-        question.answer->finish();
-    }
+    m_history.reset();
     if (m_sortingCancel)
         *m_sortingCancel = true;
     m_observations.clear();
@@ -181,7 +180,7 @@ void FilesController::connectView(FilesColumnView* view) {
             springOpenFolder(folder, dragHovering());
     });
     setOwnDragSources({view->iconView(), view->listView()});
-    connect(view, &FilesColumnView::windowChanged, this, &FilesController::columnLeftWindow);
+    connect(view, &FilesColumnView::windowChanged, m_history.get(), &FilesChangeHistory::columnLeftWindow);
 }
 
 void FilesController::later(std::function<void()> work) {
@@ -260,7 +259,7 @@ void FilesController::newTab(QWidget*) {
     addFolderTab();
 }
 
-QWidget* FilesController::preferredFirstResponder() const {
+QWidget* FilesController::preferredFocusWidget() const {
     return m_view ? m_view->focusProxy() : nullptr;
 }
 
@@ -787,11 +786,11 @@ void FilesController::select(const QSet<QString>& paths) {
 void FilesController::selectionChanged(const QSet<QString>& paths) {
     m_selection = paths;
     m_awaitedSelection.clear();
-    if (QuickLook::isShowing()) {
+    if (QuickPreview::isShowing()) {
         QStringList shown;
         for (const FileItem& item : selectedItems())
             shown.append(item.path);
-        QuickLook::reload(shown);
+        QuickPreview::reload(shown);
     }
 }
 
@@ -1066,8 +1065,8 @@ void FilesController::run(const QString& title, const std::optional<QString>& st
                    --self->m_busyCount;
                    if (self->m_surface)
                        self->m_surface->hideStatus();
-                   self->record({title, result.changes});
-                   const QStringList errors = result.errors + std::exchange(self->m_skippedConflicts, {});
+                   self->m_history->record({title, result.changes});
+                   const QStringList errors = result.errors + self->m_history->takeSkipped();
                    if (!errors.isEmpty() && self->m_surface)
                        self->m_surface->showStatus(errors.join(u'\n'), true, false);
                    self->refresh();
@@ -1301,7 +1300,7 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
                     return;
                 const auto root = self->m_roots.value(tabId);
                 if (root)
-                    self->showInFinder({*root});
+                    self->showInFileManager({*root});
             },
             menu.get()));
     };

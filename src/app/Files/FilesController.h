@@ -6,6 +6,7 @@
 #include "app/FileOps/FolderAccess.h"
 #include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
+#include "app/Files/FilesChangeHistory.h"
 #include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderLister.h"
@@ -36,6 +37,7 @@ class QKeyEvent;
 
 namespace brindlet {
 
+class ClipboardWriter;
 class Clock;
 class FilesColumnSurface;
 class FilesColumnView;
@@ -43,11 +45,11 @@ class SettingsStore;
 class ThumbnailCache;
 struct OpenPanel;
 
-// The Files column's content and the one owner of its state: the shelf and folder tabs, the folder
-// shown with its listing, the navigation, search, view settings and file actions. The views are
-// driven through a FilesColumnSurface and report back through the public operations. Main thread
-// only.
-class FilesController : public QObject, public ColumnContent {
+// The Files column's content and the owner of its state: the shelf and folder tabs, the folder
+// shown with its listing, the navigation, search, view settings and file actions; undo, redo and the
+// questions about taken names are its FilesChangeHistory's. The views are driven through a
+// FilesColumnSurface and report back through the public operations. Main thread only.
+class FilesController : public QObject, public ColumnContent, private FilesChangeHistory::Column {
     Q_OBJECT
 
 public:
@@ -77,12 +79,10 @@ public:
         // Shows the items in the file manager.
         std::function<void(const QList<QUrl>&)> reveal;
         // The clipboard: file paths written for other applications, and read back for Paste.
-        std::function<void(const QStringList& paths)> copyFiles;
-        std::function<QFuture<QStringList>()> pastedFiles;
-        std::function<bool()> clipboardHasFiles;
+        ClipboardWriter* clipboard = nullptr;
         // The panel's automatic closes wait while a question is open.
-        std::function<void()> sheetBegan;
-        std::function<void()> sheetEnded;
+        std::function<void()> dialogBegan;
+        std::function<void()> dialogEnded;
         // The panel stays open while the preview shows.
         std::function<void(bool shown)> previewShown;
         // Shows the items in another previewer; the shared preview window when empty.
@@ -96,11 +96,7 @@ public:
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
     };
 
-    // One undoable operation: what it did, in order.
-    struct ChangeRecord {
-        QString title;
-        QList<FileChange> changes;
-    };
+    using ChangeRecord = FilesChangeHistory::Record;
     // The menu commands the item views ask about.
     enum class Command { none, undo, redo, copy, paste, other };
 
@@ -110,7 +106,6 @@ public:
     static constexpr qsizetype sortedCacheSize = 3;
     static constexpr qsizetype largestPatch = 16; // changed names handled one by one
     static constexpr double statusDelay = 0.3;
-    static constexpr qsizetype undoLimit = 100;
 
     // The surface may be null until setSurface(); the first load starts from the event loop.
     FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails, QObject* parent = nullptr);
@@ -138,7 +133,7 @@ public:
     void moveTab(const QString& id, int index) override;
     std::optional<NewTabTitles> newTabTitles() const override;
     void newTab(QWidget* from) override;
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
     void springOpenTab(const QString& id, const DraggingInfo& info) override;
     void tabDragEnded(const DraggingInfo& info) override;
 
@@ -201,7 +196,7 @@ public:
     QList<DesktopEntry> applications(const QList<QUrl>& urls) const;
     std::unique_ptr<QMenu> openWithMenu(const QList<QUrl>& urls);
     static constexpr qsizetype openWithLimit = 20;
-    void showInFinder(const QStringList& paths);
+    void showInFileManager(const QStringList& paths);
     void newFolder();
     void rename(const FileItem& item, const QString& newName, bool byReturn);
     void moveToTrash(const QList<FileItem>& items);
@@ -211,20 +206,13 @@ public:
     void copyToPasteboard(const QList<FileItem>& items);
     void pasteFiles();
     // Shows the selection in the preview window, or hides the preview.
-    void toggleQuickLook();
+    void toggleQuickPreview();
 
     // Undo, redo and name conflicts.
-    void record(const ChangeRecord& record);
     void undo();
     void redo();
-    FileWorker::Resolver conflictResolver();
-    QFuture<ConflictAnswer> askAboutConflict(const NameConflict& conflict);
-    void answerConflict(ConflictChoice choice, bool applyToAll);
-    // The column left its window: an open question is answered stop.
-    void columnLeftWindow();
-    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
-    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
-    bool asking() const { return m_pendingConflict.has_value(); }
+    FileWorker::Resolver conflictResolver() { return m_history->conflictResolver(); }
+    FilesChangeHistory& history() const { return *m_history; }
 
     // Drops and received items. `into` is a folder, or none for the folder shown.
     static QStringList acceptedDropTypes();
@@ -331,8 +319,10 @@ private:
     // A new listing stamp for a folder; results apply only when newer than the last applied.
     quint64 stampListing(const QString& folder);
     bool isNewest(const QString& folder, quint64 stamp);
-    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then);
-    void askNextConflict();
+    // FilesChangeHistory::Column
+    bool busy() const override { return m_busyCount != 0; }
+    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override;
+    FilesColumnSurface* surface() const override { return m_surface; }
     void rememberSpringOrigin(int drag);
     // Only the list shows the outline, and only outside a search.
     bool outlineApplies() const;
@@ -367,12 +357,8 @@ private:
                               const DraggingInfo& info) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
 
-    struct Question {
-        NameConflict conflict;
-        std::shared_ptr<QPromise<ConflictAnswer>> answer;
-    };
-
     Services m_services;
+    std::unique_ptr<FilesChangeHistory> m_history;
     std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
@@ -407,11 +393,6 @@ private:
     FilesOutline m_outline;
     QHash<QString, quint64> m_inPlaceStamps;
     QHash<QString, quint64> m_inPlaceApplied;
-    QList<ChangeRecord> m_undoStack;
-    QList<ChangeRecord> m_redoStack;
-    std::optional<Question> m_pendingConflict;
-    QList<Question> m_waitingConflicts;
-    QStringList m_skippedConflicts; // taken names passed over while the column was off screen
     QList<QObject*> m_ownDragSources;
     struct SpringOrigin {
         QString tab;

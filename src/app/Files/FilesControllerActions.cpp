@@ -1,10 +1,11 @@
 // The files controller's file actions beyond open, new folder and rename: the Trash, compress,
-// transfers, the clipboard and the reveal; then undo, redo and the questions about taken names.
+// transfers, the clipboard and the reveal; then undo and redo, run back through the worker.
 
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Look/Theme.h"
 #include "core/Continuation.h"
 
@@ -25,11 +26,6 @@ QStringList pathsOf(const QList<FileItem>& items) {
     return paths;
 }
 
-void answer(QPromise<ConflictAnswer>& promise, ConflictAnswer value) {
-    promise.addResult(value);
-    promise.finish();
-}
-
 } // namespace
 
 QString FilesController::countedStatus(const QList<FileItem>& items, const QString& one,
@@ -37,7 +33,7 @@ QString FilesController::countedStatus(const QList<FileItem>& items, const QStri
     return items.size() == 1 ? one.arg(items.first().displayName) : several.arg(items.size());
 }
 
-void FilesController::showInFinder(const QStringList& paths) {
+void FilesController::showInFileManager(const QStringList& paths) {
     usage(QStringLiteral("files.showInFinder"));
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -107,23 +103,24 @@ void FilesController::transfer(const QStringList& paths, const QString& folder, 
 }
 
 void FilesController::copyToPasteboard(const QList<FileItem>& items) {
-    if (!items.isEmpty() && m_services.copyFiles)
-        m_services.copyFiles(pathsOf(items));
+    if (!items.isEmpty() && m_services.clipboard)
+        m_services.clipboard->copyFiles(pathsOf(items));
 }
 
 void FilesController::pasteFiles() {
     const auto folder = currentFolder();
-    if (!folder || !m_services.pastedFiles)
+    if (!folder || !m_services.clipboard)
         return;
     const Leases leases = m_services.leases ? m_services.leases(QStringList{*folder}) : Leases{};
     ++m_busyCount;
     QPointer<FilesController> self(this);
-    continueOn(m_services.pastedFiles(), this, [self, folder = *folder, leases](const QStringList& paths) {
-        if (!self)
-            return;
-        --self->m_busyCount;
-        self->transfer(paths, folder, TransferKind::copy, leases);
-    });
+    continueOn(m_services.clipboard->pastedFiles(), this,
+               [self, folder = *folder, leases](const QStringList& paths) {
+                   if (!self)
+                       return;
+                   --self->m_busyCount;
+                   self->transfer(paths, folder, TransferKind::copy, leases);
+               });
 }
 
 void FilesController::shelfFolderForServices(std::function<void(const std::optional<QString>&)> done) {
@@ -137,13 +134,13 @@ void FilesController::shelfFolderForServices(std::function<void(const std::optio
     resolveShelf([done](const RootState& path) { done(path); });
 }
 
-void FilesController::toggleQuickLook() {
+void FilesController::toggleQuickPreview() {
     const QList<FileItem> selected = selectedItems();
     if (m_services.preview) {
         m_services.preview(pathsOf(selected));
         return;
     }
-    QuickLook::Owner owner;
+    QuickPreview::Owner owner;
     if (const auto* view = qobject_cast<const FilesColumnView*>(m_view.data())) {
         owner.itemView = view->itemViewInUse();
         if (!selected.isEmpty())
@@ -151,40 +148,19 @@ void FilesController::toggleQuickLook() {
     }
     owner.reduceMotion = Theme::reduceMotion();
     owner.shownChanged = m_services.previewShown;
-    QuickLook::toggle(pathsOf(selected), owner);
+    QuickPreview::toggle(pathsOf(selected), owner);
 }
 
 // ---- Undo and redo
 
-void FilesController::record(const ChangeRecord& record) {
-    if (record.changes.isEmpty())
-        return;
-    if (m_undoStack.size() >= undoLimit)
-        m_undoStack.removeFirst();
-    m_undoStack.append(record);
-    m_redoStack.clear();
-}
-
 void FilesController::undo() {
-    if (m_undoStack.isEmpty() || m_busyCount != 0)
-        return;
-    QPointer<FilesController> self(this);
-    revert(m_undoStack.takeLast(), [self](const ChangeRecord& done) {
-        if (self)
-            self->m_redoStack.append(done);
-    });
-    usage(QStringLiteral("files.undo"));
+    if (m_history->undo())
+        usage(QStringLiteral("files.undo"));
 }
 
 void FilesController::redo() {
-    if (m_redoStack.isEmpty() || m_busyCount != 0)
-        return;
-    QPointer<FilesController> self(this);
-    revert(m_redoStack.takeLast(), [self](const ChangeRecord& done) {
-        if (self)
-            self->m_undoStack.append(done);
-    });
-    usage(QStringLiteral("files.redo"));
+    if (m_history->redo())
+        usage(QStringLiteral("files.redo"));
 }
 
 void FilesController::revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) {
@@ -202,67 +178,6 @@ void FilesController::revert(const ChangeRecord& record, std::function<void(cons
                        self->m_surface->showStatus(result.errors.join(u'\n'), true, false);
                    self->refresh();
                });
-}
-
-// ---- Taken names
-
-FileWorker::Resolver FilesController::conflictResolver() {
-    QPointer<FilesController> self(this);
-    return [self](const NameConflict& conflict) {
-        if (!self)
-            return QtFuture::makeReadyFuture(ConflictAnswer{ConflictChoice::stop, false});
-        return self->askAboutConflict(conflict);
-    };
-}
-
-QFuture<ConflictAnswer> FilesController::askAboutConflict(const NameConflict& conflict) {
-    auto promise = std::make_shared<QPromise<ConflictAnswer>>();
-    promise->start();
-    m_waitingConflicts.append({conflict, promise});
-    askNextConflict();
-    return promise->future();
-}
-
-// One question at a time, in the order they came. Off screen nobody could answer: the item is
-// left out, and the operation's errors name it.
-void FilesController::askNextConflict() {
-    while (!m_pendingConflict && !m_waitingConflicts.isEmpty()) {
-        Question question = m_waitingConflicts.takeFirst();
-        if (!m_surface || !m_surface->isOnScreen()) {
-            //: Files: an item was left out because its name is taken and the column was not shown;
-            //: the first value is the item’s name, the second the folder’s
-            m_skippedConflicts.append(
-                tr("“%1” was skipped: an item with that name is already in “%2”.")
-                    .arg(question.conflict.name, QFileInfo(question.conflict.destinationFolder).fileName()));
-            answer(*question.answer, {ConflictChoice::skip, false});
-            continue;
-        }
-        if (m_services.sheetBegan)
-            m_services.sheetBegan();
-        m_pendingConflict = std::move(question);
-        QPointer<FilesController> self(this);
-        m_surface->showConflict(m_pendingConflict->conflict, [self](ConflictChoice choice, bool applyToAll) {
-            if (self)
-                self->answerConflict(choice, applyToAll);
-        });
-    }
-}
-
-void FilesController::answerConflict(ConflictChoice choice, bool applyToAll) {
-    if (m_surface)
-        m_surface->hideConflict();
-    if (!m_pendingConflict)
-        return;
-    const Question question = *std::exchange(m_pendingConflict, std::nullopt);
-    if (m_services.sheetEnded)
-        m_services.sheetEnded();
-    answer(*question.answer, {choice, applyToAll});
-    askNextConflict();
-}
-
-void FilesController::columnLeftWindow() {
-    if (m_pendingConflict)
-        answerConflict(ConflictChoice::stop, false);
 }
 
 } // namespace brindlet

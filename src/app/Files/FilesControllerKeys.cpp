@@ -1,8 +1,9 @@
 // The files controller's keys, menu validation and context menus.
 
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Files/FilesColumnSurface.h"
 #include "app/Files/FilesController.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/Apps/ApplicationIndex.h"
@@ -51,7 +52,7 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
         return run(&FilesController::beginRenameOfSelection);
     }
     if (matches(u"files.quickLook"))
-        return run(&FilesController::toggleQuickLook);
+        return run(&FilesController::toggleQuickPreview);
     if (matches(u"files.open"))
         return [self] {
             self->open(self->selectedItems());
@@ -81,9 +82,9 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
     const bool ctrl = modifiers == Qt::ControlModifier;
     const bool shiftCtrl = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     if (press.key == Qt::Key_Escape && none) {
-        if (QuickLook::isShowing())
+        if (QuickPreview::isShowing())
             return [] {
-                QuickLook::close();
+                QuickPreview::close();
                 return true;
             };
         if (!m_isSearching)
@@ -120,13 +121,13 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
 bool FilesController::validate(Command command) const {
     switch (command) {
     case Command::undo:
-        return !m_undoStack.isEmpty() && m_busyCount == 0;
+        return m_history->canUndo() && m_busyCount == 0;
     case Command::redo:
-        return !m_redoStack.isEmpty() && m_busyCount == 0;
+        return m_history->canRedo() && m_busyCount == 0;
     case Command::copy:
         return !m_selection.isEmpty() && !selectedItems().isEmpty();
     case Command::paste:
-        return m_services.clipboardHasFiles && m_services.clipboardHasFiles() && currentFolder().has_value();
+        return m_services.clipboard && m_services.clipboard->hasFiles() && currentFolder().has_value();
     case Command::none:
     case Command::other:
         break;
@@ -231,7 +232,7 @@ std::unique_ptr<QMenu> FilesController::contextMenu(const QList<FileItem>& items
         //: Menu item; the value is the folder shown in Files
         add(tr("Show “%1” in File Manager").arg(currentFolderName()), [](FilesController& c) {
             if (const auto folder = c.currentFolder())
-                c.showInFinder({*folder});
+                c.showInFileManager({*folder});
         });
         return menu;
     }
@@ -251,9 +252,9 @@ std::unique_ptr<QMenu> FilesController::contextMenu(const QList<FileItem>& items
     menu->addMenu(openWith);
     //: Menu item: previews the selected items
     add(
-        tr("Quick Look"), [](FilesController& c) { c.toggleQuickLook(); }, u"files.quickLook");
+        tr("Quick Look"), [](FilesController& c) { c.toggleQuickPreview(); }, u"files.quickLook");
     menu->addSeparator();
-    add(tr("Show in File Manager"), [paths](FilesController& c) { c.showInFinder(paths); });
+    add(tr("Show in File Manager"), [paths](FilesController& c) { c.showInFileManager(paths); });
     menu->addSeparator();
     const bool one = items.size() == 1;
     if (one) {

@@ -124,11 +124,11 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
-    services.sheetBegan = [shell] {
+    services.dialogBegan = [shell] {
         if (PanelHoldTracker* holds = shell->panelHolds())
             holds->begin(PanelHolds::sheet);
     };
-    services.sheetEnded = [shell] {
+    services.dialogEnded = [shell] {
         if (PanelHoldTracker* holds = shell->panelHolds())
             holds->end(PanelHolds::sheet);
     };
@@ -140,9 +140,7 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         if (PanelHoldTracker* holds = shell->panelHolds())
             shown ? holds->begin(PanelHolds::popover) : holds->end(PanelHolds::popover);
     };
-    ClipboardWriter* clipboard = &context.clipboard;
-    services.copyFiles = [clipboard](const QStringList& paths) { clipboard->copyFiles(paths); };
-    services.pastedFiles = [clipboard] { return clipboard->pastedFiles(); };
+    services.clipboard = &context.clipboard;
     auto volumes = std::make_shared<LocalVolumeFacts>();
     services.volume = [volumes](const QString& path) { return volumes->device(path); };
     services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
@@ -153,7 +151,6 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     services.download = [this](const QUrl& url, const QString& folder) {
         return downloader().download(url, folder);
     };
-    services.clipboardHasFiles = [clipboard] { return clipboard->hasFiles(); };
     auto files = std::make_shared<FilesController>(std::move(services), std::move(thumbnails));
     FilesController* controller = files.get();
     FolderAccess* access = &files->access();

@@ -125,7 +125,7 @@ public:
     void moveTab(const QString& id, int index) override;
     std::optional<NewTabTitles> newTabTitles() const override;
     void newTab(QWidget* from) override;
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
 
     NotesLibrary& library() { return *m_library; }
     NotesColumnView& columnView() const;
@@ -152,7 +152,7 @@ public:
     void addFolderTab(const QString& path);
     void removeFolderTab(const QString& id);
     void locateFolder();
-    void showFolderInFinder(const QString& id);
+    void showFolderInFileManager(const QString& id);
 
     // Web app tabs.
     QList<NotesWebApp> webApps() const;
@@ -194,7 +194,7 @@ public:
     void toggleFavorite(const QString& name);
     void askRename(const QString& name);
     void rename(const QString& name, const QString& typed);
-    void showInFinder(const QString& name);
+    void showInFileManager(const QString& name);
     void confirmDelete(const QString& name);
     void deleteNote(const QString& name);
     void copyToPasteboard(const QString& text);

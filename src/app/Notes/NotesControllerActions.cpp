@@ -57,7 +57,7 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& name, bool forRow) {
     });
     menu->addAction(tr("Show in File Manager"), [self, name] {
         if (self)
-            self->showInFinder(name);
+            self->showInFileManager(name);
     });
     menu->addSeparator();
     menu->addAction(tr("Delete…"), [self, name] {
@@ -155,7 +155,7 @@ void NotesController::rename(const QString& name, const QString& typed) {
         renameFile();
 }
 
-void NotesController::showInFinder(const QString& name) {
+void NotesController::showInFileManager(const QString& name) {
     if (!m_library->folder())
         return;
     revealFile(*m_library->folder() + QLatin1Char('/') + name);

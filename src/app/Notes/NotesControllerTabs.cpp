@@ -183,7 +183,7 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& tabId) {
     if (tabId == notesTabID || reference != references.end()) {
         menu->addAction(tr("Show in File Manager"), [self, tabId] {
             if (self)
-                self->showFolderInFinder(tabId);
+                self->showFolderInFileManager(tabId);
         });
     }
     if (reference != references.end()) {
@@ -202,7 +202,7 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& tabId) {
     return menu;
 }
 
-QWidget* NotesController::preferredFirstResponder() const {
+QWidget* NotesController::preferredFocusWidget() const {
     if (showsWebApp()) {
         PageView* page = m_webArea ? m_webArea->webView() : nullptr;
         if (!page)
@@ -309,7 +309,7 @@ std::optional<QString> NotesController::folderPathOf(const QString& id) const {
     return std::nullopt;
 }
 
-void NotesController::showFolderInFinder(const QString& id) {
+void NotesController::showFolderInFileManager(const QString& id) {
     if (const std::optional<QString> path = folderPathOf(id))
         revealFile(*path);
 }

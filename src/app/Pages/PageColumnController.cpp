@@ -223,7 +223,7 @@ void PageColumnController::newTab(QWidget* from) {
     m_pages.showAddForm(from, m_columnID);
 }
 
-QWidget* PageColumnController::preferredFirstResponder() const {
+QWidget* PageColumnController::preferredFocusWidget() const {
     return m_view ? m_view->webView() : nullptr;
 }
 

@@ -45,7 +45,7 @@ public:
     void moveTab(const QString& id, int index) override;
     std::optional<NewTabTitles> newTabTitles() const override;
     void newTab(QWidget* from) override;
-    QWidget* preferredFirstResponder() const override;
+    QWidget* preferredFocusWidget() const override;
     QList<QAction*> headerMenuItems(bool floating) override;
 
 private:

@@ -196,7 +196,7 @@ void SettingsModule::makeToolModels() {
     };
     notes.showFolder = [notesColumn] {
         if (const auto column = notesColumn())
-            column->showFolderInFinder(QStringLiteral("notes"));
+            column->showFolderInFileManager(QStringLiteral("notes"));
     };
     m_notes = std::make_unique<NotesPaneModel>(std::move(notes));
     if (m_reach.clipboard) {

@@ -76,7 +76,7 @@ public:
     }
     void springOpenTab(const QString& id, const DraggingInfo&) override { springOpened.append(id); }
     void tabDragEnded(const DraggingInfo&) override { ++dragEnds; }
-    QWidget* preferredFirstResponder() const override { return nullptr; }
+    QWidget* preferredFocusWidget() const override { return nullptr; }
 
 private:
     QWidget* m_view;

@@ -20,10 +20,10 @@ inline void recordHandOffs(FilesController::Services& services, QStringList& las
         lastOpened.clear();
         for (const QUrl& url : urls)
             lastOpened.append(url.fileName());
-        lastOpened.append(QStringLiteral("Finder"));
+        lastOpened.append(QStringLiteral("file manager"));
     };
     services.preview = [&lastOpened](const QStringList& paths) {
-        lastOpened = {QStringLiteral("Quick Look")};
+        lastOpened = {QStringLiteral("preview")};
         for (const QString& path : paths)
             lastOpened.append(QFileInfo(path).fileName());
     };

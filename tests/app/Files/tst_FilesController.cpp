@@ -1,3 +1,4 @@
+#include "RecordedClipboard.h"
 #include "RecordedHandOffs.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
@@ -752,10 +753,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, selected);
         Fixture f;
-        QStringList copied;
-        f.controller->setServices([&](FilesController::Services& s) {
-            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
-        });
+        test::RecordedClipboard clipboard;
+        f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         f.start();
         QSet<QString> selection;
@@ -776,19 +775,18 @@ private slots:
             effect = QStringLiteral("list");
         else if (now != size)
             effect = now > size ? QStringLiteral("bigger") : QStringLiteral("smaller");
-        else if (!copied.isEmpty())
+        else if (!clipboard.copiedFiles.isEmpty())
             effect = QStringLiteral("copy");
         else if (f.lastOpened ==
-                 QStringList{QStringLiteral("Quick Look"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+                 QStringList{QStringLiteral("preview"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
             effect = QStringLiteral("preview");
         QTEST(effect, "effect");
     }
 
     void validation() {
         Fixture f;
-        bool clipboardFiles = false;
-        f.controller->setServices(
-            [&](FilesController::Services& s) { s.clipboardHasFiles = [&] { return clipboardFiles; }; });
+        test::RecordedClipboard clipboard;
+        f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt")});
         f.start();
         using Command = FilesController::Command;
@@ -797,11 +795,11 @@ private slots:
         QVERIFY(!f.controller->validate(Command::copy));
         QVERIFY(!f.controller->validate(Command::paste));
         QVERIFY(f.controller->validate(Command::none));
-        clipboardFiles = true;
+        clipboard.offeredFiles = {QStringLiteral("/elsewhere/a.txt")};
         QVERIFY(f.controller->validate(Command::paste));
         f.controller->selectionChanged({f.disk[f.shelf][0].path});
         QVERIFY(f.controller->validate(Command::copy));
-        f.controller->record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
+        f.controller->history().record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
         QVERIFY(f.controller->validate(Command::undo));
     }
 
@@ -1291,11 +1289,12 @@ private slots:
         Actions a;
         a.attach();
         for (int i = 0; i < 101; ++i)
-            a.f.controller->record({QStringLiteral("Copy"), {FileChange::created(QString::number(i))}});
-        QCOMPARE(a.f.controller->undoStack().size(), 100);
-        QCOMPARE(a.f.controller->undoStack().first().changes.first().path, QStringLiteral("1"));
-        a.f.controller->record({QStringLiteral("Copy"), {}});
-        QCOMPARE(a.f.controller->undoStack().last().changes.first().path, QStringLiteral("100"));
+            a.f.controller->history().record(
+                {QStringLiteral("Copy"), {FileChange::created(QString::number(i))}});
+        QCOMPARE(a.f.controller->history().undoStack().size(), 100);
+        QCOMPARE(a.f.controller->history().undoStack().first().changes.first().path, QStringLiteral("1"));
+        a.f.controller->history().record({QStringLiteral("Copy"), {}});
+        QCOMPARE(a.f.controller->history().undoStack().last().changes.first().path, QStringLiteral("100"));
     }
 
     void newFolderUndoneToTheTrashAndRedoneBack() {
@@ -1304,18 +1303,18 @@ private slots:
         a.f.controller->load();
         a.f.controller->newFolder();
         const QString made = a.shelf() + QStringLiteral("/untitled folder");
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->undo();
-        QTRY_COMPARE(a.f.controller->redoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().redoStack().size(), 1);
         QVERIFY(!QFileInfo::exists(made));
         QCOMPARE(QDir(a.trash("files")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("untitled folder")});
-        QVERIFY(a.f.controller->undoStack().isEmpty());
+        QVERIFY(a.f.controller->history().undoStack().isEmpty());
         a.f.controller->redo();
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QVERIFY(QFileInfo(made).isDir());
-        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QVERIFY(a.f.controller->history().redoStack().isEmpty());
         QCOMPARE(a.f.usage.filter(QRegularExpression(QStringLiteral("^files\\.(undo|redo)$"))),
                  (QStringList{QStringLiteral("files.undo"), QStringLiteral("files.redo")}));
     }
@@ -1327,15 +1326,15 @@ private slots:
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
         a.f.controller->rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"), true);
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 1);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(a.f.surface.status, QStringLiteral("Can’t undo: “Report.pdf” is in the way."));
         QVERIFY(a.f.surface.statusIsError);
-        QVERIFY(a.f.controller->undoStack().isEmpty());
-        QVERIFY(a.f.controller->redoStack().isEmpty());
+        QVERIFY(a.f.controller->history().undoStack().isEmpty());
+        QVERIFY(a.f.controller->history().redoStack().isEmpty());
         QVERIFY(QFileInfo::exists(a.shelf() + QStringLiteral("/Summary.pdf")));
     }
 
@@ -1346,7 +1345,7 @@ private slots:
         a.f.controller->newFolder();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->newFolder();
-        QTRY_COMPARE(a.f.controller->undoStack().size(), 2);
+        QTRY_COMPARE(a.f.controller->history().undoStack().size(), 2);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         a.f.controller->undo();
         // The worker may have answered already; only while the first undo runs is the second ignored.
@@ -1354,21 +1353,19 @@ private slots:
         QCOMPARE(a.f.controller->validate(FilesController::Command::undo), !busy);
         a.f.controller->undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        QCOMPARE(a.f.controller->undoStack().size(), busy ? 1 : 0);
-        QCOMPARE(a.f.controller->redoStack().size(), busy ? 1 : 2);
+        QCOMPARE(a.f.controller->history().undoStack().size(), busy ? 1 : 0);
+        QCOMPARE(a.f.controller->history().redoStack().size(), busy ? 1 : 2);
         QCOMPARE(QFileInfo::exists(a.shelf() + QStringLiteral("/untitled folder")), busy);
     }
 
     void trashCompressCopyAndPasteSelectTheirResults() {
         Actions a;
         a.attach();
-        QStringList copied;
+        test::RecordedClipboard clipboard;
         const QString outside = a.root.filePath(QStringLiteral("outside.txt"));
         QFile(outside).open(QIODevice::WriteOnly);
-        a.f.controller->setServices([&](FilesController::Services& s) {
-            s.copyFiles = [&](const QStringList& paths) { copied = paths; };
-            s.pastedFiles = [&] { return QtFuture::makeReadyFuture(QStringList{outside}); };
-        });
+        clipboard.offeredFiles = {outside};
+        a.f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
@@ -1377,7 +1374,7 @@ private slots:
         const QString zip = a.shelf() + QStringLiteral("/Report.pdf.zip");
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{zip});
         a.f.controller->copyToPasteboard({report});
-        QCOMPARE(copied, QStringList{report.path});
+        QCOMPARE(clipboard.copiedFiles, QStringList{report.path});
         a.f.controller->pasteFiles();
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + QStringLiteral("/outside.txt")});
         QVERIFY(QFileInfo::exists(outside));
@@ -1385,7 +1382,7 @@ private slots:
         a.f.controller->moveToTrash({report});
         QTRY_VERIFY(!QFileInfo::exists(report.path));
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        QCOMPARE(a.f.controller->undoStack().last().title, QStringLiteral("Move to Trash"));
+        QCOMPARE(a.f.controller->history().undoStack().last().title, QStringLiteral("Move to Trash"));
         a.f.controller->undo();
         QTRY_VERIFY(QFileInfo::exists(report.path));
         QCOMPARE(QDir(a.trash("info")).entryList(QDir::Files), QStringList());
@@ -1396,8 +1393,8 @@ private slots:
         a.attach();
         int sheets = 0;
         a.f.controller->setServices([&](FilesController::Services& s) {
-            s.sheetBegan = [&] { ++sheets; };
-            s.sheetEnded = [&] { --sheets; };
+            s.dialogBegan = [&] { ++sheets; };
+            s.dialogEnded = [&] { --sheets; };
         });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);
@@ -1419,7 +1416,7 @@ private slots:
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(sheets, 0);
         QCOMPARE(QDir(a.trash("files")).entryList(QDir::Files).size(), 3);
-        QCOMPARE(a.f.controller->undoStack().size(), 1);
+        QCOMPARE(a.f.controller->history().undoStack().size(), 1);
     }
 
     void aConflictOffScreenIsSkippedAndNamed() {
@@ -1449,8 +1446,8 @@ private slots:
         a.attach();
         auto sheets = std::make_shared<int>(0);
         a.f.controller->setServices([sheets](FilesController::Services& s) {
-            s.sheetBegan = [sheets] { ++*sheets; };
-            s.sheetEnded = [sheets] { --*sheets; };
+            s.dialogBegan = [sheets] { ++*sheets; };
+            s.dialogEnded = [sheets] { --*sheets; };
         });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);
@@ -1468,10 +1465,10 @@ private slots:
             QCOMPARE(*sheets, 0);
             a.f.settle();
         } else {
-            a.f.controller->columnLeftWindow();
+            a.f.controller->history().columnLeftWindow();
             QTRY_COMPARE(a.f.controller->busyCount(), 0);
             QCOMPARE(*sheets, 0);
-            QVERIFY(!a.f.controller->asking());
+            QVERIFY(!a.f.controller->history().asking());
             QCOMPARE(a.f.surface.asked.size(), 1); // stop: b is not asked
         }
         QVERIFY(QFileInfo::exists(source + QStringLiteral("/a.txt")));

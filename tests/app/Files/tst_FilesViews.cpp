@@ -6,7 +6,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/PathBarView.h"
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
 #include "app/Kit/FilesSearchBar.h"
@@ -234,16 +234,16 @@ private slots:
         filter.seen = &keys;
         itemView.installEventFilter(&filter);
         QList<bool> shown;
-        QuickLook::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }, std::nullopt, false});
-        QVERIFY(QuickLook::isShowing());
-        QTEST(QuickLook::shared().kind(), "kind");
+        QuickPreview::toggle({path}, {&itemView, [&](bool on) { shown.append(on); }, std::nullopt, false});
+        QVERIFY(QuickPreview::isShowing());
+        QTEST(QuickPreview::shared().kind(), "kind");
         if (name.endsWith(u".pdf")) {
-            auto* pages = QuickLook::shared().findChild<QPdfView*>();
+            auto* pages = QuickPreview::shared().findChild<QPdfView*>();
             QVERIFY(pages && pages->isVisible());
             QCOMPARE(pages->document()->pageCount(), 2);
             // Pages are drawn off the main thread: the first one's blue shows once it is there.
             const auto drawn = [] {
-                const QImage shot = QuickLook::shared().grab().toImage();
+                const QImage shot = QuickPreview::shared().grab().toImage();
                 for (int y = 0; y < shot.height(); y += 8) {
                     for (int x = 0; x < shot.width(); x += 8) {
                         const QColor c = shot.pixelColor(x, y);
@@ -254,16 +254,16 @@ private slots:
                 return false;
             };
             QTRY_VERIFY(drawn());
-            QVERIFY(QuickLook::shared().grab().save(
+            QVERIFY(QuickPreview::shared().grab().save(
                 brindlet::test::artifactsPath(QStringLiteral("files-preview-pdf.png"))));
         }
         if (name.endsWith(u".png"))
-            QVERIFY(QuickLook::shared().grab().save(
+            QVERIFY(QuickPreview::shared().grab().save(
                 brindlet::test::artifactsPath(QStringLiteral("files-preview.png"))));
-        QTest::keyClick(&QuickLook::shared(), Qt::Key_Down);
+        QTest::keyClick(&QuickPreview::shared(), Qt::Key_Down);
         QCOMPARE(keys, QStringList{QStringLiteral("Down")});
-        QTest::keyClick(&QuickLook::shared(), Qt::Key_Space);
-        QVERIFY(!QuickLook::isShowing());
+        QTest::keyClick(&QuickPreview::shared(), Qt::Key_Space);
+        QVERIFY(!QuickPreview::isShowing());
         QCOMPARE(shown, (QList<bool>{true, false}));
     }
 
@@ -297,19 +297,20 @@ private slots:
         view.showList({FileItem::make(values)}, {}, FileSortOrder{}, {}, {});
         const auto icon = view.iconOnScreen(inSight ? path : QStringLiteral("/f/gone.txt"));
         QCOMPARE(icon.has_value(), inSight);
-        QuickLook::Owner owner;
+        QuickPreview::Owner owner;
         owner.itemView = view.itemViewInUse();
         owner.from = icon;
         owner.reduceMotion = reduceMotion;
-        QuickLook::toggle({path}, owner);
-        auto* grow = QuickLook::shared().findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"));
+        QuickPreview::toggle({path}, owner);
+        auto* grow =
+            QuickPreview::shared().findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"));
         QTEST(grow != nullptr, "grows");
         if (grow) {
             QCOMPARE(grow->startValue().toRect(), *icon);
             QCOMPARE(grow->endValue().toRect().size(), QSize(720, 540));
         }
-        QuickLook::close();
-        QCOMPARE(QuickLook::shared().size(), QSize(720, 540));
+        QuickPreview::close();
+        QCOMPARE(QuickPreview::shared().size(), QSize(720, 540));
     }
 
     void renameEditorEnds_data() {

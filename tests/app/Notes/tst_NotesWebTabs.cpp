@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(column.webPages.size(), 1);
         FakePageView* notion = column.webPages[0];
         QCOMPARE(notion->widget()->parentWidget(), column.controller->webArea()->container());
-        QCOMPARE(column.controller->preferredFirstResponder(), notion->widget());
+        QCOMPARE(column.controller->preferredFocusWidget(), notion->widget());
         std::get<HeaderButton::Action>(column.controller->buttons().first().kind).run(nullptr);
         QCOMPARE(notion->asked,
                  (QStringList{QStringLiteral("load https://www.notion.so"), QStringLiteral("reload")}));

@@ -8,6 +8,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/FolderLister.h"
+#include "app/Files/RecordedClipboard.h"
 #include "app/Files/RecordedHandOffs.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
@@ -99,7 +100,7 @@ struct Column {
         auto volumes = std::make_shared<LocalVolumeFacts>();
         services.volume = [volumes](const QString& path) { return volumes->device(path); };
         services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
-        services.pastedFiles = [this] { return QtFuture::makeReadyFuture(pasted); };
+        services.clipboard = &clipboard;
         services.dropHover = [this](const std::optional<QString>& label, bool) {
             if (label)
                 dropLabels.append(*label);
@@ -147,10 +148,10 @@ struct Column {
     SettingsStore settings;
     InotifyFolderEvents events;
     FileWorker worker;
+    RecordedClipboard clipboard;
     std::unique_ptr<FilesController> controller;
     FilesColumnView* view = nullptr; // the controller's
     QSet<QString> refused;
-    QStringList pasted;
     QStringList lastOpened;
     QStringList dropLabels;
 };
@@ -346,7 +347,7 @@ private slots:
             QTRY_VERIFY(column.view->searchBar()->field()->hasFocus());
         } else if (effect == u"preview") {
             QTRY_COMPARE(column.lastOpened,
-                         (QStringList{QStringLiteral("Quick Look"), QStringLiteral("notes.txt")}));
+                         (QStringList{QStringLiteral("preview"), QStringLiteral("notes.txt")}));
         } else if (effect == u"open") {
             QTRY_COMPARE(column.lastOpened, QStringList{QStringLiteral("notes.txt")});
         } else if (effect == u"first") {
@@ -440,7 +441,7 @@ private slots:
         QVERIFY(source.open(QIODevice::WriteOnly));
         source.write("new notes");
         source.close();
-        column.pasted = {source.fileName()};
+        column.clipboard.offeredFiles = {source.fileName()};
 
         keys.chord({XK_Control_L, XK_v});
         QTRY_VERIFY(column.view->conflictView() && column.view->conflictView()->isVisible());

@@ -1,4 +1,4 @@
-#include "app/Files/QuickLook.h"
+#include "app/Files/QuickPreview.h"
 
 #include "app/Files/PdfPages.h"
 
@@ -26,15 +26,15 @@ constexpr qint64 largestText = 512 * 1024;
 
 } // namespace
 
-QuickLook* QuickLook::s_shared = nullptr;
+QuickPreview* QuickPreview::s_shared = nullptr;
 
-QuickLook& QuickLook::shared() {
+QuickPreview& QuickPreview::shared() {
     if (!s_shared)
-        s_shared = new QuickLook;
+        s_shared = new QuickPreview;
     return *s_shared;
 }
 
-QuickLook::QuickLook()
+QuickPreview::QuickPreview()
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), m_stack(new QStackedLayout),
       m_picture(new QLabel), m_textView(new QPlainTextEdit), m_card(new QWidget), m_icon(new QLabel),
       m_facts(new QLabel) {
@@ -59,14 +59,14 @@ QuickLook::QuickLook()
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void QuickLook::toggle(const QStringList& paths, Owner owner) {
+void QuickPreview::toggle(const QStringList& paths, Owner owner) {
     if (isShowing()) {
         close();
         return;
     }
     if (paths.isEmpty())
         return;
-    QuickLook& preview = shared();
+    QuickPreview& preview = shared();
     preview.m_owner = std::move(owner);
     preview.m_items = paths;
     preview.showFirst();
@@ -95,13 +95,13 @@ void QuickLook::toggle(const QStringList& paths, Owner owner) {
         preview.m_owner.shownChanged(true);
 }
 
-void QuickLook::close() {
+void QuickPreview::close() {
     if (!isShowing())
         return;
     s_shared->hide();
 }
 
-void QuickLook::hideEvent(QHideEvent* event) {
+void QuickPreview::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A grow still running ends where it was going.
     if (auto* grow = findChild<QPropertyAnimation*>(QStringLiteral("files.preview.grow"))) {
@@ -117,14 +117,14 @@ void QuickLook::hideEvent(QHideEvent* event) {
     }
 }
 
-void QuickLook::reload(const QStringList& paths) {
+void QuickPreview::reload(const QStringList& paths) {
     if (!isShowing() || paths == s_shared->m_items)
         return;
     s_shared->m_items = paths;
     s_shared->showFirst();
 }
 
-void QuickLook::keyPressEvent(QKeyEvent* event) {
+void QuickPreview::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -139,7 +139,7 @@ void QuickLook::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void QuickLook::showFirst() {
+void QuickPreview::showFirst() {
     if (m_items.isEmpty())
         return;
     const QString path = m_items.first();

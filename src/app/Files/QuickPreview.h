@@ -18,7 +18,7 @@ class PdfView;
 // file, or else the item's large icon with its name, kind and size. It stays on top while shown,
 // follows the column's selection, closes on Space and Escape and hands other keys to the item
 // view it came from. One shared window. Object name "files.preview".
-class QuickLook : public QWidget {
+class QuickPreview : public QWidget {
     Q_OBJECT
 
 public:
@@ -30,7 +30,7 @@ public:
     };
     static constexpr int growMilliseconds = 200;
 
-    static QuickLook& shared();
+    static QuickPreview& shared();
     static bool exists() { return s_shared != nullptr; }
     static bool isShowing() { return s_shared && s_shared->isVisible(); }
 
@@ -50,10 +50,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QuickLook();
+    QuickPreview();
     void showFirst();
 
-    static QuickLook* s_shared;
+    static QuickPreview* s_shared;
     QStringList m_items;
     Owner m_owner;
     QString m_kind;
