@@ -30,14 +30,26 @@ endfunction()
 
 # A program that loads our modules at run time (app/Web/WebEngineLoader, app/Files/PdfPages,
 # app/Calendar/LoadedCalendarSource): a module links none of our libraries and finds what it uses of them in the
-# program, so the program exports its symbols and holds every object of the application and
+# program, so the program exports those symbols and holds every object of the application and
 # platform libraries, used by itself or not. (Not of the core library: brindlet-test replaces its
-# build configuration with its own.)
+# build configuration with its own.) Only what the modules use is exported: the whole symbol table
+# would take over a megabyte of every running program, and the loader would bind the libraries'
+# own template copies to the program's.
 function(brindlet_export_to_modules target)
-    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    set(_imports ${CMAKE_BINARY_DIR}/module-imports.list)
+    if(NOT TARGET BrindletModuleImports)
+        add_custom_command(OUTPUT ${_imports}
+            COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOUTPUT=${_imports}
+                "-DMODULES=$<TARGET_FILE:BrindletWeb>|$<TARGET_FILE:BrindletPdf>|$<TARGET_FILE:BrindletCalendarStore>"
+                -P ${PROJECT_SOURCE_DIR}/cmake/ModuleImports.cmake
+            DEPENDS BrindletWeb BrindletPdf BrindletCalendarStore ${PROJECT_SOURCE_DIR}/cmake/ModuleImports.cmake
+            COMMENT "Listing what the modules take from the program" VERBATIM)
+        add_custom_target(BrindletModuleImports DEPENDS ${_imports})
+    endif()
     target_link_options(${target} PRIVATE LINKER:--whole-archive $<TARGET_FILE:BrindletApp>
-        $<TARGET_FILE:BrindletPlatform> LINKER:--no-whole-archive)
-    add_dependencies(${target} BrindletWeb BrindletPdf BrindletCalendarStore)
+        $<TARGET_FILE:BrindletPlatform> LINKER:--no-whole-archive LINKER:--dynamic-list=${_imports})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_imports})
+    add_dependencies(${target} BrindletModuleImports)
 endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings; SOURCES are

@@ -28,10 +28,21 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brindlet {
 
 namespace {
+
+// The allocator keeps the pages that were made and freed while a long history landed and the views
+// first went over it; nothing needs them again.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 const QString plainType = QStringLiteral("text/plain");
 const QString htmlType = QStringLiteral("text/html");
@@ -199,6 +210,7 @@ void ClipboardService::start() {
                                add(capture);
                            removeOrphans(cutOff);
                            notify();
+                           giveBackFreedMemory();
                        });
     // Watching from the start: a copy made while a long history loads is not missed.
     m_monitor.start();

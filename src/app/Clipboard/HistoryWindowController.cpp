@@ -31,10 +31,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brindlet {
 
 namespace {
+
+// The picture painted off screen is not kept, but the allocator would keep its pages.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 const QString historyKey = QStringLiteral("history");
 
@@ -124,6 +134,7 @@ void HistoryWindowController::prepare() {
     m_panel->winId();
     // Painted once off screen: the style, the fonts and the rows' widgets are then ready.
     m_panel->grab();
+    giveBackFreedMemory();
 }
 
 // MARK: shortcut and opening

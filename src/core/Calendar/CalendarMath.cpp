@@ -1,6 +1,8 @@
 #include "core/Calendar/CalendarMath.h"
 
 #include <QLocale>
+#include <QMutex>
+#include <map>
 #include <memory>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -23,29 +25,56 @@ int daysAfter(Qt::DayOfWeek from, Qt::DayOfWeek day) {
 CalendarMath::CalendarMath(QTimeZone timeZone, Qt::DayOfWeek firstWeekday, int minimalDaysInFirstWeek,
                            QList<Qt::DayOfWeek> weekend)
     : m_timeZone(timeZone.isValid() ? std::move(timeZone) : QTimeZone::systemTimeZone()),
-      m_firstWeekday(firstWeekday), m_minimalDays(std::clamp(minimalDaysInFirstWeek, 1, 7)),
-      m_weekend(std::move(weekend)) {}
+      m_rules{firstWeekday, std::clamp(minimalDaysInFirstWeek, 1, 7), std::move(weekend)} {}
+
+CalendarMath::CalendarMath(QLocale region)
+    : m_timeZone(QTimeZone::systemTimeZone()), m_region(std::move(region)), m_rules{Qt::Monday, 1, {}} {}
 
 CalendarMath CalendarMath::current() {
-    const QLocale locale = QLocale::system();
-    const QByteArray name = locale.name().toLatin1();
+    return CalendarMath(QLocale::system());
+}
+
+const CalendarMath::WeekRules& CalendarMath::regionRules(const QLocale& region) {
+    // Looked up once per region for the rest of the run; entries are never removed, so the
+    // references handed out stay valid.
+    static QMutex mutex;
+    static std::map<QString, WeekRules> known;
+    const QMutexLocker locker(&mutex);
+    const QString name = region.name();
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
+    const QByteArray icuName = name.toLatin1();
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::Locale(name.constData()), status));
-    if (U_FAILURE(status) || !calendar)
-        return CalendarMath(QTimeZone::systemTimeZone(), locale.firstDayOfWeek(), 1);
-    QList<Qt::DayOfWeek> weekend;
-    for (int day = UCAL_SUNDAY; day <= UCAL_SATURDAY; ++day) {
-        UErrorCode typeStatus = U_ZERO_ERROR;
-        const auto type = calendar->getDayOfWeekType(static_cast<UCalendarDaysOfWeek>(day), typeStatus);
-        if (U_SUCCESS(typeStatus) && type == UCAL_WEEKEND)
-            weekend.append(fromIcu(static_cast<UCalendarDaysOfWeek>(day)));
+        icu::Calendar::createInstance(icu::Locale(icuName.constData()), status));
+    WeekRules rules{region.firstDayOfWeek(), 1, {Qt::Saturday, Qt::Sunday}};
+    if (U_SUCCESS(status) && calendar) {
+        rules.weekend.clear();
+        for (int day = UCAL_SUNDAY; day <= UCAL_SATURDAY; ++day) {
+            UErrorCode typeStatus = U_ZERO_ERROR;
+            const auto type = calendar->getDayOfWeekType(static_cast<UCalendarDaysOfWeek>(day), typeStatus);
+            if (U_SUCCESS(typeStatus) && type == UCAL_WEEKEND)
+                rules.weekend.append(fromIcu(static_cast<UCalendarDaysOfWeek>(day)));
+        }
+        UErrorCode firstStatus = U_ZERO_ERROR;
+        const UCalendarDaysOfWeek first = calendar->getFirstDayOfWeek(firstStatus);
+        if (U_SUCCESS(firstStatus))
+            rules.firstWeekday = fromIcu(first);
+        rules.minimalDays = std::clamp(int(calendar->getMinimalDaysInFirstWeek()), 1, 7);
     }
-    UErrorCode firstStatus = U_ZERO_ERROR;
-    const UCalendarDaysOfWeek first = calendar->getFirstDayOfWeek(firstStatus);
-    return CalendarMath(QTimeZone::systemTimeZone(),
-                        U_SUCCESS(firstStatus) ? fromIcu(first) : locale.firstDayOfWeek(),
-                        calendar->getMinimalDaysInFirstWeek(), weekend);
+    return known.emplace(name, std::move(rules)).first->second;
+}
+
+const CalendarMath::WeekRules& CalendarMath::rules() const {
+    return m_region ? regionRules(*m_region) : m_rules;
+}
+
+Qt::DayOfWeek CalendarMath::firstWeekday() const {
+    return rules().firstWeekday;
+}
+
+int CalendarMath::minimalDaysInFirstWeek() const {
+    return rules().minimalDays;
 }
 
 QDateTime CalendarMath::local(const QDateTime& moment) const {
@@ -73,7 +102,7 @@ bool CalendarMath::isWeekend(const QDateTime& moment) const {
 }
 
 bool CalendarMath::isWeekend(const QDate& day) const {
-    return m_weekend.contains(static_cast<Qt::DayOfWeek>(day.dayOfWeek()));
+    return rules().weekend.contains(static_cast<Qt::DayOfWeek>(day.dayOfWeek()));
 }
 
 QDateTime CalendarMath::addDays(const QDateTime& moment, qint64 days) const {
@@ -98,14 +127,14 @@ QDateTime CalendarMath::startOfMonth(const QDateTime& moment) const {
 }
 
 QDate CalendarMath::startOfWeek(const QDate& day) const {
-    return day.addDays(-daysAfter(m_firstWeekday, static_cast<Qt::DayOfWeek>(day.dayOfWeek())));
+    return day.addDays(-daysAfter(rules().firstWeekday, static_cast<Qt::DayOfWeek>(day.dayOfWeek())));
 }
 
 QDate CalendarMath::firstWeekStart(int year) const {
     const QDate first(year, 1, 1);
     QDate start = startOfWeek(first);
     // A week belongs to the year that holds at least minimalDays of it.
-    if (7 - start.daysTo(first) < m_minimalDays)
+    if (7 - start.daysTo(first) < rules().minimalDays)
         start = start.addDays(7);
     return start;
 }

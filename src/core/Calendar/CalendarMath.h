@@ -2,13 +2,16 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QTimeZone>
+#include <optional>
 
 namespace brindlet {
 
 // Calendar arithmetic in the user's terms: days and months in a time zone (so days of 23 or 25
 // hours count as days), the region's first weekday, its week-numbering rule and its weekend.
-// current() asks ICU for the user's region; tests make their own.
+// current() asks ICU for the user's region, when a rule of the week is first needed; tests make
+// their own.
 class CalendarMath {
 public:
     CalendarMath(QTimeZone timeZone, Qt::DayOfWeek firstWeekday, int minimalDaysInFirstWeek,
@@ -17,8 +20,8 @@ public:
     static CalendarMath current();
 
     const QTimeZone& timeZone() const { return m_timeZone; }
-    Qt::DayOfWeek firstWeekday() const { return m_firstWeekday; }
-    int minimalDaysInFirstWeek() const { return m_minimalDays; }
+    Qt::DayOfWeek firstWeekday() const;
+    int minimalDaysInFirstWeek() const;
 
     // The moment in this calendar's time zone.
     QDateTime local(const QDateTime& moment) const;
@@ -43,12 +46,22 @@ public:
     int weekOfYear(const QDate& day) const;
 
 private:
+    struct WeekRules {
+        Qt::DayOfWeek firstWeekday;
+        int minimalDays;
+        QList<Qt::DayOfWeek> weekend;
+    };
+
+    explicit CalendarMath(QLocale region);
+    static const WeekRules& regionRules(const QLocale& region);
+    const WeekRules& rules() const;
     QDate firstWeekStart(int year) const;
 
     QTimeZone m_timeZone;
-    Qt::DayOfWeek m_firstWeekday;
-    int m_minimalDays;
-    QList<Qt::DayOfWeek> m_weekend;
+    // Set: the week follows this region's rules. An ICU calendar maps megabytes of its data, and
+    // most users of a calendar only count days in the time zone.
+    std::optional<QLocale> m_region;
+    WeekRules m_rules;
 };
 
 } // namespace brindlet
