@@ -2,6 +2,7 @@
 
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/CalendarController.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/CalendarSets.h"
 
@@ -27,7 +28,7 @@ constexpr int contentRight = 286;
 
 QFont scaledFont(double size, QFont::Weight weight = QFont::Normal) {
     QFont made = QApplication::font();
-    made.setPointSizeF(size * Theme::textScale());
+    made.setPointSizeF(fontPoints(size));
     made.setWeight(weight);
     return made;
 }

@@ -1,5 +1,6 @@
 #include "app/Calendar/DayCellView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -84,7 +85,7 @@ void DayCellView::paintEvent(QPaintEvent*) {
         painter.drawEllipse(square.adjusted(-2, -2, 2, 2));
     }
     QFont font = QApplication::font();
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     font.setWeight(m_today || m_selected ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
     painter.setPen(text);

@@ -1,5 +1,6 @@
 #include "app/Calendar/EventReminderView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/DateFormatters.h"
 
@@ -37,7 +38,7 @@ private:
 
 QFont scaledFont(double pointSize, QFont::Weight weight) {
     QFont font;
-    font.setPointSizeF(pointSize * Theme::textScale());
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }
@@ -104,7 +105,7 @@ QPushButton* EventReminderView::addButton(const QString& title, const char* name
     button->setObjectName(QString::fromLatin1(name));
     // The reminder never takes the keyboard from the application in front.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(scaledFont(QFont().pointSizeF(), QFont::Normal));
+    button->setFont(scaledFont(13, QFont::Normal));
     const QSize hint = button->sizeHint();
     const int buttonWidth = std::max(hint.width() + 10, 78);
     button->setGeometry(rightEdge - buttonWidth, buttonsBottom - hint.height(), buttonWidth, hint.height());

@@ -1,5 +1,6 @@
 #include "app/Calendar/MonthPickerView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/MonthLayout.h"
 #include "core/Calendar/MonthPickerSteps.h"
@@ -33,7 +34,7 @@ MonthPickerView::MonthPickerView(const QDateTime& month, const CalendarMath& cal
     setAccessibleName(tr("Months"));
     setFocusPolicy(Qt::StrongFocus);
     QFont font = QApplication::font();
-    font.setPointSizeF(13 * Theme::textScale());
+    font.setPointSizeF(fontPoints(13));
     font.setWeight(QFont::DemiBold);
     m_yearLabel->setFont(font);
     m_yearLabel->setAlignment(Qt::AlignCenter);
@@ -195,7 +196,7 @@ void MonthPickerView::paintEvent(QPaintEvent*) {
             painter.fillPath(path, Theme::chosenPastel(Theme::chosenWash(), this));
         }
         QFont font = QApplication::font();
-        font.setPointSizeF(12 * Theme::textScale());
+        font.setPointSizeF(fontPoints(12));
         font.setWeight(chosen || isCurrent ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(isCurrent ? QColor(255, 59, 48) : palette().color(QPalette::WindowText));

@@ -1,5 +1,6 @@
 #include "app/Calendar/MonthTitleButton.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/MonthLayout.h"
 
@@ -16,7 +17,7 @@ MonthTitleButton::MonthTitleButton(QWidget* parent) : QWidget(parent), m_label(n
     setObjectName(QStringLiteral("calendar.monthButton"));
     m_label->setObjectName(QStringLiteral("calendar.monthTitle"));
     QFont font = QApplication::font();
-    font.setPointSizeF(13 * Theme::textScale());
+    font.setPointSizeF(fontPoints(13));
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,6 @@
 #include "app/Clipboard/ClipActionButton.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -47,14 +48,14 @@ QString ClipActionButton::shownText() const {
 
 QFont ClipActionButton::titleFont() const {
     QFont font = this->font();
-    font.setPixelSize(int(std::lround(11 * Theme::textScale())));
+    font.setPointSizeF(fontPoints(11));
     font.setWeight(QFont::Medium);
     return font;
 }
 
 QFont ClipActionButton::keysFont() const {
     QFont font = this->font();
-    font.setPixelSize(int(std::lround(11 * Theme::textScale())));
+    font.setPointSizeF(fontPoints(11));
     return font;
 }
 

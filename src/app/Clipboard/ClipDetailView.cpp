@@ -2,6 +2,7 @@
 
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Continuation.h"
 #include "core/Look/ThemePalette.h"
@@ -18,7 +19,7 @@ namespace {
 
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPointSizeF(pointSize * Theme::textScale());
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }

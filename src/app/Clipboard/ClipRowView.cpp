@@ -5,6 +5,7 @@
 #include "app/Clipboard/RedactionBars.h"
 #include "app/Kit/FillView.h"
 #include "app/Kit/TruncateOnOneLine.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Clipboard/Clip.h"
 #include "core/Clipboard/ClipList.h"
@@ -39,10 +40,9 @@ double rounded(double value) {
     return std::round(value);
 }
 
-// Sized in pixels: the list's fixed row heights hold two lines of 12 and one of 10.
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPixelSize(int(std::lround(pointSize * Theme::textScale())));
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }

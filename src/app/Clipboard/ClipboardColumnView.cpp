@@ -5,6 +5,7 @@
 #include "app/Clipboard/ClipTableView.h"
 #include "app/Clipboard/ClipboardController.h"
 #include "app/Clipboard/ClipboardService.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPointSizeF(pointSize * Theme::textScale());
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }

@@ -1,6 +1,7 @@
 #include "app/Clipboard/HistoryKeysFooter.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/AdaptiveColor.h"
 #include "core/Look/ThemePalette.h"
@@ -24,14 +25,14 @@ constexpr double sideRoom = 16;
 
 QFont keyFont() {
     QFont font;
-    font.setPointSizeF(10 * Theme::textScale());
+    font.setPointSizeF(fontPoints(10));
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 QFont actionFont() {
     QFont font;
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     return font;
 }
 

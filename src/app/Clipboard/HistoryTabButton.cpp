@@ -1,6 +1,7 @@
 #include "app/Clipboard/HistoryTabButton.h"
 
 #include "app/Columns/Header/HeaderTabStrip.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -21,14 +22,14 @@ HistoryTabButton::HistoryTabButton(const QString& title, const QString& identifi
 
 QFont HistoryTabButton::titleFont(bool bold) {
     QFont font;
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
     return font;
 }
 
 QFont HistoryTabButton::countFont() {
     QFont font;
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     font.setStyleHint(QFont::Monospace);
     return font;
 }

@@ -9,6 +9,7 @@
 #include "app/Clipboard/HistoryTabs.h"
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ServiceTrace.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Await.h"
 #include "core/Clipboard/ClipList.h"
@@ -81,7 +82,7 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     };
 
     QFont searchFont;
-    searchFont.setPointSizeF(13 * Theme::textScale());
+    searchFont.setPointSizeF(fontPoints(13));
     m_search->setFont(searchFont);
     //: The history window's search field
     m_search->setPlaceholderText(tr("Search clips"));

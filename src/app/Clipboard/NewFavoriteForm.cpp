@@ -1,5 +1,6 @@
 #include "app/Clipboard/NewFavoriteForm.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ constexpr int formHeight = 190;
 
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal) {
     QFont font;
-    font.setPointSizeF(pointSize * Theme::textScale());
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }

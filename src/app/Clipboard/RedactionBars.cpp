@@ -3,6 +3,7 @@
 #include "app/Look/Theme.h"
 #include "core/Look/AdaptiveColor.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,7 +40,7 @@ void RedactionBars::show(const QString& text, const QFont& font, int maximumLine
     m_measured = std::pair{text, viewWidth};
     const QFontMetricsF metrics(font);
     m_lineHeight = metrics.lineSpacing();
-    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const double size = QFontInfo(font).pixelSize();
     m_barHeight = std::round(size * 0.78);
     const double lineWidth = std::max(viewWidth, 1);
     QList<double> widths;

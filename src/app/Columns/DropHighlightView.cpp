@@ -1,5 +1,6 @@
 #include "app/Columns/DropHighlightView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -15,7 +16,7 @@ DropHighlightView::DropHighlightView(QWidget* parent) : QWidget(parent), m_label
     setObjectName(QStringLiteral("column.dropHighlight"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = m_label->font();
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
     m_label->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "app/Columns/NoteView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ NoteView::NoteView(const QString& text, QWidget* anchor)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     label->setFont(font);
     const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 240, 10000), Qt::TextWordWrap, text);
     label->setFixedSize(std::min(needed.width(), 240), needed.height());

@@ -1,5 +1,6 @@
 #include "app/Columns/PlaceholderView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -19,14 +20,14 @@ PlaceholderView::PlaceholderView(const QString& symbol, const QString& title, co
     m_symbol->setObjectName(QStringLiteral("placeholder.symbol"));
     const double scale = Theme::textScale();
     QFont titleFont = font();
-    titleFont.setPointSizeF(13 * scale);
+    titleFont.setPointSizeF(fontPoints(13, scale));
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("placeholder.title"));
     QFont messageFont = font();
-    messageFont.setPointSizeF(12 * scale);
+    messageFont.setPointSizeF(fontPoints(12, scale));
     m_message->setFont(messageFont);
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);

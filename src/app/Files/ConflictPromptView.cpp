@@ -1,6 +1,7 @@
 #include "app/Files/ConflictPromptView.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 QFont scaledFont(const QFont& base, double points) {
     QFont font = base;
-    font.setPointSizeF(points * Theme::textScale());
+    font.setPointSizeF(fontPoints(points));
     return font;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -119,7 +120,7 @@ FilesIconView::FilesIconView(ThumbnailCache& thumbnails, QWidget* parent)
     setModel(m_model);
     setItemDelegate(new FileIconDelegate(*this, m_thumbnails));
     QFont font = this->font();
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     setFont(font);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilesIconView::reportSelection);
 }

@@ -3,6 +3,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QHeaderView>
@@ -178,7 +179,7 @@ FilesListView::Columns FilesListView::columnsFor(int width) {
 
 void FilesListView::textSizeChanged() {
     QFont font = this->font();
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     setFont(font);
     setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(rowHeight(Theme::textScale())));
     doItemsLayout();

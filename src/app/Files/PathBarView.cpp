@@ -1,6 +1,7 @@
 #include "app/Files/PathBarView.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -70,7 +71,7 @@ void PathBarView::rebuild() {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         QFont font = button->font();
-        font.setPointSizeF(11 * Theme::textScale());
+        font.setPointSizeF(fontPoints(11));
         font.setWeight(current ? QFont::DemiBold : QFont::Normal);
         button->setFont(font);
         button->setTitle(segment.title);

@@ -1,5 +1,6 @@
 #include "app/Files/RenameEditor.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Files/FileNames.h"
 
@@ -14,7 +15,7 @@ RenameEditor::RenameEditor(const QString& name, const QRect& frame, QWidget* hos
       m_centre(frame.center().x()) {
     setObjectName(QStringLiteral("files.rename"));
     QFont font = this->font();
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     setFont(font);
     setAlignment(Qt::AlignCenter);
     setGeometry(frame);

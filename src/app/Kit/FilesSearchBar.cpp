@@ -1,5 +1,6 @@
 #include "app/Kit/FilesSearchBar.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QKeyEvent>
@@ -46,7 +47,7 @@ std::optional<FilesSearchBar::Command> commandFor(const QKeyEvent& key) {
 
 FilesSearchBar::FilesSearchBar(QWidget* parent) : QWidget(parent), m_field(new QLineEdit(this)) {
     QFont font = m_field->font();
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     m_field->setFont(font);
     m_field->setClearButtonEnabled(true);
     //: Placeholder of the search field over the files

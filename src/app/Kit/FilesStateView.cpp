@@ -2,6 +2,7 @@
 
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/SymbolButton.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
@@ -26,7 +27,7 @@ int roundPoint(double value) {
 }
 
 QFont scaledFont(QFont font, double points, QFont::Weight weight) {
-    font.setPointSizeF(points * Theme::textScale());
+    font.setPointSizeF(fontPoints(points));
     font.setWeight(weight);
     return font;
 }

@@ -1,6 +1,7 @@
 #include "app/Kit/FilesStatusLine.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -63,7 +64,7 @@ FilesStatusLine::FilesStatusLine(QWidget* parent)
     m_spinner->hide();
     m_label->setObjectName(QStringLiteral("files.status"));
     QFont font = m_label->font();
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     m_label->setFont(font);
     m_label->setWordWrap(true);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,6 @@
 #include "app/Look/Theme.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/LookProvider.h"
 #include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Look/TextScale.h"
@@ -230,7 +231,7 @@ void Theme::setTextScale(double scale) {
 }
 QFont Theme::font(double pointSize, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(pointSize * textScale());
+    font.setPointSizeF(fontPoints(pointSize));
     font.setWeight(weight);
     return font;
 }

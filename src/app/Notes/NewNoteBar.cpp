@@ -1,5 +1,6 @@
 #include "app/Notes/NewNoteBar.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ NewNoteBar::NewNoteBar(QWidget* parent) : QWidget(parent) {
     const double scale = Theme::textScale();
     m_label = new QLabel(this);
     QFont labelFont = m_label->font();
-    labelFont.setPointSizeF(12 * scale);
+    labelFont.setPointSizeF(fontPoints(12, scale));
     labelFont.setWeight(QFont::DemiBold);
     m_label->setFont(labelFont);
     m_label->setTextFormat(Qt::PlainText);
@@ -22,7 +23,7 @@ NewNoteBar::NewNoteBar(QWidget* parent) : QWidget(parent) {
     m_button->setObjectName(QStringLiteral("notes.newNote"));
     m_button->setIcon(Theme::symbol(QStringLiteral("plus"), 12, QFont::DemiBold));
     QFont buttonFont = m_button->font();
-    buttonFont.setPointSizeF(13 * scale);
+    buttonFont.setPointSizeF(fontPoints(13, scale));
     m_button->setFont(buttonFont);
     connect(m_button, &QPushButton::clicked, this, &NewNoteBar::newNoteRequested);
     updateCount();

@@ -1,5 +1,6 @@
 #include "app/Notes/NoteRowDelegate.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "app/Notes/NotesListModel.h"
 #include "core/Look/ThemePalette.h"
@@ -26,11 +27,11 @@ int points(double base, double scale) {
 // be taller than the row's fixed lines: glyphs must not spill into the line above or below.
 QFont fontOf(const QWidget* widget, double size, QFont::Weight weight, int lineHeight) {
     QFont font = widget ? widget->font() : QFont();
-    font.setPointSizeF(size);
+    font.setPointSizeF(fontPoints(size, 1));
     font.setWeight(weight);
     const double height = QFontMetricsF(font).height();
     if (height > lineHeight)
-        font.setPointSizeF(std::max(1.0, size * lineHeight / height));
+        font.setPointSizeF(std::max(1.0, fontPoints(size, 1) * lineHeight / height));
     return font;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Pages/PageColumnView.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -17,7 +18,7 @@ PageColumnView::PageColumnView(QWidget* parent)
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     QFont font = m_error->font();
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     m_error->setFont(font);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, Theme::color(ThemePalette::quietText(), this));

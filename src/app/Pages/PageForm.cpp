@@ -1,5 +1,6 @@
 #include "app/Pages/PageForm.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Pages/PageRules.h"
@@ -23,7 +24,7 @@ constexpr int formHeight = 190;
 // The frames are laid out for these sizes in pixels.
 QFont scaledFont(double pixels, QFont::Weight weight) {
     QFont font;
-    font.setPixelSize(int(std::round(pixels * Theme::textScale())));
+    font.setPointSizeF(fontPoints(pixels));
     font.setWeight(weight);
     return font;
 }

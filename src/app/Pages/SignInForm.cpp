@@ -1,5 +1,6 @@
 #include "app/Pages/SignInForm.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/A11y/A11y.h"
@@ -25,7 +26,7 @@ int rounded(double value) {
 
 QFont scaledFont(double pixels, QFont::Weight weight) {
     QFont font;
-    font.setPixelSize(rounded(pixels * Theme::textScale()));
+    font.setPointSizeF(fontPoints(pixels));
     font.setWeight(weight);
     return font;
 }

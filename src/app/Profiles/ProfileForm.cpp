@@ -1,5 +1,6 @@
 #include "app/Profiles/ProfileForm.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Profiles/ProfileTexts.h"
 
@@ -21,7 +22,7 @@ ProfileForm::ProfileForm(QList<std::pair<ColumnID, QString>> columns, QSet<Colum
     m_title = new QLabel(tr("New Profile"), this);
     m_title->setObjectName(QStringLiteral("profileForm.title"));
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(13 * Theme::textScale());
+    titleFont.setPointSizeF(fontPoints(13));
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setGeometry(14, 12, 252, 18);

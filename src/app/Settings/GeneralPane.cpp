@@ -1,6 +1,7 @@
 #include "app/Settings/GeneralPane.h"
 
 #include "app/Kit/SettingsSwitch.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/AdvancedSections.h"
 #include "app/Settings/ChoiceCardsRow.h"
@@ -436,7 +437,7 @@ SettingsSection GeneralPane::appearance() {
         return [self, size](QPainter& painter, const QRectF& frame) {
             painter.fillRect(frame, self ? Theme::columnBackground(self) : QColor(Qt::white));
             QFont font = QApplication::font();
-            font.setPointSizeF(17 * scale(size));
+            font.setPointSizeF(fontPoints(17, scale(size)));
             font.setWeight(QFont::Medium);
             painter.setFont(font);
             painter.setPen(self ? self->palette().color(QPalette::WindowText) : QColor(Qt::black));

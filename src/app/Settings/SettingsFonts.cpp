@@ -1,5 +1,6 @@
 #include "app/Settings/SettingsFonts.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@ namespace brindlet {
 
 QFont settingsFont(double points, QFont::Weight weight) {
     QFont font = QApplication::font();
-    font.setPointSizeF(points * Theme::textScale());
+    font.setPointSizeF(fontPoints(points));
     font.setWeight(weight);
     return font;
 }

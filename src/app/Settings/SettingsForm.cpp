@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace brindlet {
@@ -82,6 +84,34 @@ void SettingsForm::rebuild() {
     setSections(m_builder());
     widget()->adjustSize();
     verticalScrollBar()->setValue(place);
+}
+
+// The scroll area sizes its content at the viewport's width before a scroll bar appears, and
+// does not always narrow it once one has: a form borderline in height kept the wider content
+// under the bar. The content never needs more than the viewport's width or its own minimum.
+void SettingsForm::fitContentWidth() {
+    QWidget* content = widget();
+    if (!content || !widgetResizable() || m_fitting)
+        return;
+    const int width = std::max(viewport()->width(), content->minimumSizeHint().width());
+    if (content->width() <= width)
+        return;
+    const int needed = content->hasHeightForWidth() ? content->heightForWidth(width) : content->height();
+    m_fitting = true;
+    content->resize(width, std::max(viewport()->height(), needed));
+    m_fitting = false;
+}
+
+void SettingsForm::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fitContentWidth();
+}
+
+bool SettingsForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        fitContentWidth();
+    return handled;
 }
 
 SettingsForm::SettingsForm(SettingsNavigation* navigation, QWidget* parent)

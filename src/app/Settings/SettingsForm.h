@@ -65,18 +65,22 @@ public:
 protected:
     SettingsNavigation* navigation() const;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* card(const SettingsSection& section, QWidget* parent);
     QWidget* advancedArea(const QList<SettingsSection>& sections, QWidget* parent);
 
     bool advancedOpen() const;
+    void fitContentWidth();
 
     QPointer<SettingsNavigation> m_navigation;
     const QString m_pane;
     bool m_builtAdvancedOpen = false;
     std::function<QList<SettingsSection>()> m_builder;
     bool m_rebuildWaiting = false;
+    bool m_fitting = false;
 };
 
 } // namespace brindlet

@@ -1,6 +1,7 @@
 #include "app/Sidebar/ProfileButton.h"
 
 #include "app/Kit/SidebarButton.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Profiles/Profile.h"
@@ -50,8 +51,7 @@ void ProfileButton::paintEvent(QPaintEvent*) {
     }
     painter.drawEllipse(circle);
     QFont font = this->font();
-    // In pixels, like the circle: a point size would outgrow the badge on 96-dpi screens.
-    font.setPixelSize(int(std::lround((text().size() < 2 ? 12 : 10) * Theme::textScale())));
+    font.setPointSizeF(fontPoints(text().size() < 2 ? 12 : 10));
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(m_active ? QColor(Qt::white) : Theme::color(ThemePalette::quietText(), this));

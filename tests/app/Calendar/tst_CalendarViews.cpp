@@ -10,12 +10,14 @@
 #include "app/Calendar/MonthView.h"
 #include "app/Calendar/NowLineView.h"
 #include "app/Kit/TruncateOnOneLine.h"
+#include "app/Look/Theme.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +102,13 @@ CalendarEvent occurrence(const QString& title, const QDateTime& start, const QDa
     made.end = end;
     return made;
 }
+
+// Restores the text scale a test changed.
+struct Scale {
+    explicit Scale(double scale) : old(Theme::textScale()) { Theme::setTextScale(scale); }
+    ~Scale() { Theme::setTextScale(old); }
+    double old;
+};
 
 struct Column {
     ManualClock clock;
@@ -245,6 +254,56 @@ private slots:
         QCOMPARE(month.weekLabels().first()->isVisible(), weekNumbers);
     }
 
+    // The header keeps the Today button whole; today's number stays inside its circle.
+    void monthAtEveryTextSize_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("width");
+        for (const double scale : {1.0, 1.3})
+            for (const int width : {300, 360})
+                QTest::addRow("%s, %d", scale > 1 ? "larger" : "standard", width) << scale << width;
+    }
+    void monthAtEveryTextSize() {
+        QFETCH(double, scale);
+        QFETCH(int, width);
+        Scale textScale(scale);
+        RecordingActions actions;
+        actions.selected = at(2025, 3, 27);
+        actions.clock = at(2025, 3, 28, 12);
+        MonthView month;
+        month.setController(&actions);
+        month.resize(width, 300);
+        month.QWidget::show();
+        month.show(MonthGrid(actions.selected, utcCalendar()), actions.selected, {}, {});
+
+        const QPushButton* today = month.todayButton();
+        QVERIFY(today->isVisible());
+        QVERIFY(today->width() >= today->sizeHint().width());
+        QVERIFY(today->height() >= today->fontMetrics().height());
+        QVERIFY(today->geometry().bottom() < month.titleButton()->height());
+        QVERIFY(today->geometry().left() > month.previousButton()->geometry().right());
+        QVERIFY(today->geometry().right() < month.nextButton()->geometry().left());
+
+        const auto cell = std::find_if(month.dayViews().cbegin(), month.dayViews().cend(),
+                                       [](const DayCellView* each) { return each->isToday(); });
+        QVERIFY(cell != month.dayViews().cend());
+        QImage drawn((*cell)->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        (*cell)->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Nothing of the number is drawn outside the red circle.
+        const QRect circle = (*cell)->circle();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0)
+                    QVERIFY2(circle.adjusted(-1, -1, 1, 1).contains(x, y),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        // And the number is there: white pixels inside the circle.
+        bool white = false;
+        for (int y = circle.top(); y <= circle.bottom() && !white; ++y)
+            for (int x = circle.left(); x <= circle.right() && !white; ++x)
+                white = QColor(drawn.pixel(x, y)).lightness() > 230;
+        QVERIFY(white);
+    }
+
     void monthDotsAndKeys() {
         RecordingActions actions;
         actions.selected = at(2025, 1, 31);
@@ -290,7 +349,14 @@ private slots:
     }
 
     // A row narrower than its texts shows each on one line, cut with an ellipsis; the texts stay whole.
+    void longTextsAreCutWithAnEllipsis_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("standard") << 1.0;
+        QTest::newRow("larger") << 1.3;
+    }
     void longTextsAreCutWithAnEllipsis() {
+        QFETCH(double, scale);
+        Scale textScale(scale);
         CalendarEvent party =
             occurrence(QStringLiteral("Grandmother's ninetieth birthday party in the garden"),
                        at(2025, 3, 10, 14), at(2025, 3, 10, 15));
@@ -299,6 +365,9 @@ private slots:
         row.resize(120, row.preferredHeight());
         row.show();
         for (QLabel* label : {row.timeLabel(), row.titleLabel(), row.placeLabel()}) {
+            // Whole lines, inside the row.
+            QVERIFY(label->height() >= label->fontMetrics().height());
+            QVERIFY(row.rect().contains(label->geometry()));
             const QString shown = truncatedText(label);
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
             // The label draws just what a label holding the cut text draws.

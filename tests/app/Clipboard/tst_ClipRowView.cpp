@@ -220,7 +220,7 @@ private slots:
         RedactionBars view;
         view.resize(120, 60);
         QFont font;
-        font.setPointSizeF(12);
+        font.setPixelSize(12);
         view.show(text, font, limit);
         QCOMPARE(view.barHeight(), 9.0);
         QCOMPARE(view.lines().size(), bars);
@@ -231,7 +231,7 @@ private slots:
         if (bars == 3)
             QCOMPARE(view.lines().at(1), 18.0);
         // The same text at the same width is not measured again, whatever the font.
-        font.setPointSizeF(13);
+        font.setPixelSize(13);
         view.show(text, font, limit);
         QCOMPARE(view.barHeight(), 9.0);
         view.resize(121, 60);

@@ -535,6 +535,46 @@ private slots:
         QTEST(FilesIconView::nameLines(name, font, width), "lines");
     }
 
+    // Names as the item draws them with the view's own font: whole lines inside the item, breaks
+    // between words where there are any.
+    void iconNamesFitTheirItems_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lineCount");
+        for (const double scale : {1.0, 1.3}) {
+            const QByteArray size = scale > 1 ? "larger: " : "standard: ";
+            QTest::newRow(size + "short") << scale << "README.md" << 1;
+            QTest::newRow(size + "picture") << scale << "holiday.png" << 1;
+            QTest::newRow(size + "two words") << scale << "Quarterly summary of 2026.pdf" << 2;
+            QTest::newRow(size + "cut") << scale << "word word word word word word word word.txt" << 2;
+        }
+    }
+    void iconNamesFitTheirItems() {
+        QFETCH(double, scale);
+        QFETCH(QString, name);
+        QFETCH(int, lineCount);
+        Scale textScale(scale);
+        ThumbnailCache thumbnails;
+        FilesIconView view(thumbnails);
+        view.resize(400, 300);
+        view.show();
+        view.showItems({file(name)}, {}, 64);
+        const QModelIndex index = view.itemModel().index(0, 0);
+        const QFontMetrics metrics(view.font());
+        const QStringList lines = FilesIconView::nameLines(name, view.font(), view.nameWidth(index));
+        QCOMPARE(lines.size(), lineCount);
+        const QStringList words = name.split(u' ');
+        for (const QString& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= view.nameWidth(index), qPrintable(line));
+            if (words.size() > 1 && !line.endsWith(u'…'))
+                for (const QString& part : line.split(u' '))
+                    QVERIFY2(words.contains(part), qPrintable(line));
+        }
+        const QRect frame = view.nameRect(index);
+        QVERIFY(frame.height() >= int(lines.size()) * metrics.lineSpacing());
+        QVERIFY(view.visualRect(index).contains(frame));
+    }
+
     void longIconNamesShowTwoWholeLines() {
         ThumbnailCache thumbnails;
         FilesIconView view(thumbnails);

@@ -1,5 +1,6 @@
 #include "app/Columns/Drag/DragLabelWindow.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "app/Look/WindowLevels.h"
 #include "platform/Headless/WindowChoice.h"
@@ -21,7 +22,7 @@ DragLabelWindow::DragLabelWindow() : m_label(new QLabel(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(200, 24);
     QFont font = m_label->font();
-    font.setPointSizeF(11 * Theme::textScale());
+    font.setPointSizeF(fontPoints(11));
     font.setWeight(QFont::Medium);
     m_label->setFont(font);
     m_label->setForegroundRole(QPalette::ToolTipText);

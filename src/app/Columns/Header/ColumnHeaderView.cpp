@@ -68,10 +68,7 @@ ColumnHeaderView::ColumnHeaderView(const QString& title, bool floating, QWidget*
     m_overflowButton->setToolTip(tr("More"));
 
     m_titleLabel->setText(title);
-    QFont font = QApplication::font();
-    font.setPointSizeF(font.pointSizeF() * Theme::textScale());
-    font.setWeight(QFont::DemiBold);
-    m_titleLabel->setFont(font);
+    m_titleLabel->setFont(Theme::font(13, QFont::DemiBold));
     m_titleLabel->setObjectName(QStringLiteral("header.title"));
 
     connect(m_overflowButton, &QToolButton::clicked, this, &ColumnHeaderView::showOverflow);

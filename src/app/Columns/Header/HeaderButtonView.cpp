@@ -1,10 +1,12 @@
 #include "app/Columns/Header/HeaderButtonView.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
@@ -22,13 +24,13 @@ HeaderButtonView::HeaderButtonView(QWidget* parent) : QToolButton(parent) {
 
 QFont HeaderButtonView::pillFont() {
     QFont font;
-    font.setPointSizeF(10.5 * Theme::textScale());
+    font.setPointSizeF(fontPoints(10.5));
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 static double dotSide(const QFont& font) {
-    return std::round(font.pointSizeF() * 0.55);
+    return std::round(QFontInfo(font).pixelSize() * 0.55);
 }
 
 double HeaderButtonView::pillTitleWidth(const HeaderButton::Pill& pill) {

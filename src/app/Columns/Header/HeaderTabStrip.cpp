@@ -2,6 +2,7 @@
 
 #include "app/Kit/FillView.h"
 #include "app/Kit/SymbolButton.h"
+#include "app/Look/FontPoints.h"
 #include "app/Look/Motion.h"
 #include "app/Look/Theme.h"
 #include "core/Columns/TabOrder.h"
@@ -27,7 +28,7 @@ namespace {
 
 QFont tabFont(QFont::Weight weight) {
     QFont font;
-    font.setPointSizeF(12 * Theme::textScale());
+    font.setPointSizeF(fontPoints(12));
     font.setWeight(weight);
     return font;
 }

@@ -1,5 +1,6 @@
 #include "app/Notes/Editor/LinkPopover.h"
 
+#include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Notes/NoteText.h"
 #include "core/Pages/PageRules.h"
@@ -15,14 +16,6 @@
 
 namespace brindlet {
 
-namespace {
-
-int scaled(double points) {
-    return int(std::lround(points * Theme::textScale()));
-}
-
-} // namespace
-
 LinkPopover::LinkPopover(const QString& address, bool isExisting, QWidget* parent)
     : QFrame(parent, Qt::Popup) {
     setFrameShape(QFrame::StyledPanel);
@@ -33,7 +26,7 @@ LinkPopover::LinkPopover(const QString& address, bool isExisting, QWidget* paren
     auto* label =
         new QLabel(isExisting ? tr("Link address (empty removes the link)") : tr("Link address"), this);
     QFont small = label->font();
-    small.setPixelSize(scaled(11));
+    small.setPointSizeF(fontPoints(11));
     label->setFont(small);
     label->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(label);
@@ -42,7 +35,7 @@ LinkPopover::LinkPopover(const QString& address, bool isExisting, QWidget* paren
     //: Notes: the field for a link’s web address
     m_field->setPlaceholderText(tr("Paste or type an address"));
     QFont fieldFont = m_field->font();
-    fieldFont.setPixelSize(scaled(12));
+    fieldFont.setPointSizeF(fontPoints(12));
     m_field->setFont(fieldFont);
     m_field->installEventFilter(this);
     layout->addWidget(m_field);
