@@ -26,6 +26,7 @@
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesModule.h"
+#include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelController.h"
@@ -37,6 +38,9 @@
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "app/System/QuitSaveErrors.h"
+#include "app/Web/PageView.h"
+#include "app/Web/PageViews.h"
+#include "app/Web/ServerSignIns.h"
 #include "app/Web/WebEngineLoader.h"
 #include "app/Web/WebPrewarm.h"
 #include "core/Await.h"
@@ -223,7 +227,17 @@ void AppController::start() {
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_platform.language, m_pages);
+    NotesModule::Web notesWeb;
+    QPointer<PagesModule> pages = m_pages;
+    notesWeb.makeView = [pages]() -> std::unique_ptr<PageView> {
+        return pages ? pages->views().make(QStringLiteral("notes"), std::nullopt) : nullptr;
+    };
+    notesWeb.signIns = &m_pages->manager().signIns();
+    notesWeb.askAppLink = [pages](const QUrl& target, const std::optional<QUrl>& page, bool mayAllowAlways) {
+        return pages && pages->appLinks().ask(target, page, mayAllowAlways,
+                                              {QStringLiteral("http"), QStringLiteral("https")});
+    };
+    m_notes = add<NotesModule>(m_platform.language, std::move(notesWeb));
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(std::make_unique<AppProfileHost>(context(), shell()));

@@ -1,4 +1,4 @@
-#include "app/Pages/KeychainSignIns.h"
+#include "app/Web/KeychainSignIns.h"
 
 #include "core/Continuation.h"
 #include "core/Log.h"

@@ -1,4 +1,4 @@
-#include "app/Pages/SignInForm.h"
+#include "app/Web/SignInForm.h"
 
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"

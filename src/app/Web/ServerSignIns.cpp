@@ -1,8 +1,8 @@
-#include "app/Pages/ServerSignIns.h"
+#include "app/Web/ServerSignIns.h"
 
-#include "app/Pages/KeychainSignIns.h"
-#include "app/Pages/SignInForm.h"
+#include "app/Web/KeychainSignIns.h"
 #include "app/Web/PageView.h"
+#include "app/Web/SignInForm.h"
 #include "core/Continuation.h"
 #include "core/Pages/PageRules.h"
 #include "core/Timers/Clock.h"

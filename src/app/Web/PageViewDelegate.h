@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Pages/NavigationRequest.h"
-#include "app/Pages/ServerSignIns.h"
+#include "app/Web/NavigationRequest.h"
+#include "app/Web/ServerSignIns.h"
 
 #include <QSizeF>
 #include <QString>
