@@ -248,17 +248,19 @@ void AppController::start() {
     reach.settingsProblem = m_settingsProblem;
     reach.loginItem = [this] { return &loginItem(); };
     reach.updates = [this] { return &m_feedback->updates(); };
-    reach.pages = [this] { return &m_pages->manager(); };
+    reach.allPages = [this] { return m_pages->manager().allPages(); };
+    reach.forgetSignIns = [this](const QString& profile, const QList<PageEntry>& entries) {
+        m_pages->manager().forgetSignIns(profile, entries);
+    };
+    reach.forgetAllPages = [this](const QList<PageEntry>& entries, const QStringList& profiles) {
+        m_pages->manager().forgetAllPages(entries, profiles);
+    };
     reach.openPanel = [this] { panel().open(PanelOpenReason::menu); };
     reach.relaunch = [this](bool forLanguage) { relauncher().relaunch(forLanguage); };
     reach.language = m_platform.language;
     reach.windowManager = m_platform.windowManager.get();
-    reach.files = m_files;
-    reach.calendar = m_calendar;
-    reach.clipboard = m_clipboard;
-    reach.paste = m_paste.get();
+    reach.tools = {m_files, m_notes, m_clipboard, m_pages, m_calendar, m_profiles};
     reach.columnContent = [this](const ColumnID& id) { return columnContent(id); };
-    reach.profiles = m_profiles;
     m_settingsWindow = add<SettingsModule>(std::move(reach));
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());

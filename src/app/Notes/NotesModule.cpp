@@ -5,10 +5,15 @@
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Notes/NotesController.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Notes/NotesPane.h"
+#include "app/Notes/NotesPaneModel.h"
 #include "app/Web/PageView.h"
 #include "app/Web/ServerSignIns.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/HandOff/FrontHandOff.h"
+
+#include <QDir>
 
 namespace brindlet {
 
@@ -68,6 +73,32 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_language);
     m_column = notes;
     return notes;
+}
+
+SettingsPaneView NotesModule::settingsPane(SettingsPaneHost& host) {
+    NotesPaneModel::Services services;
+    services.settings = &m_settings;
+    services.dialogs = &m_dialogs;
+    services.notesFolder = QDir(m_dataFolder).filePath(NotesLibrary::standardFolderName);
+    services.home = QDir::homePath();
+    services.usage = [&shell = m_context.shell](const QString& event) { shell.usage(event); };
+    services.window = [&host] { return host.window(); };
+    const auto notesColumn = [&host] {
+        return std::dynamic_pointer_cast<NotesController>(host.columnContent(ColumnID::notes));
+    };
+    services.removeFolderTab = [notesColumn](const QString& id) {
+        if (const auto notes = notesColumn())
+            notes->removeFolderTab(id);
+    };
+    services.showFolder = [notesColumn] {
+        if (const auto notes = notesColumn())
+            notes->showFolderInFinder(QStringLiteral("notes"));
+    };
+    auto model = std::make_shared<NotesPaneModel>(std::move(services));
+    SettingsStore& settings = m_settings;
+    return {QStringLiteral("notes"), [model, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new NotesPane(*model, settings, navigation);
+            }};
 }
 
 } // namespace brindlet

@@ -34,6 +34,7 @@ public:
     NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language, Web web = {});
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     // The notes column while it is there.
     std::shared_ptr<NotesController> column() const { return m_column.lock(); }
