@@ -26,6 +26,7 @@
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NotesController.h"
 #include "app/Notes/NotesModule.h"
+#include "app/Pages/AppLinkQuestion.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesModule.h"
 #include "app/Panel/PanelController.h"
@@ -37,6 +38,9 @@
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "app/System/QuitSaveErrors.h"
+#include "app/Web/PageView.h"
+#include "app/Web/PageViews.h"
+#include "app/Web/ServerSignIns.h"
 #include "app/Web/WebEngineLoader.h"
 #include "app/Web/WebPrewarm.h"
 #include "core/Await.h"
@@ -223,7 +227,17 @@ void AppController::start() {
     registerPanelHotKey();
     m_calendar = add<CalendarModule>(m_platform);
     connect(m_calendar, &CalendarModule::meetingTextChanged, m_menus.get(), &AppMenus::setMeetingText);
-    m_notes = add<NotesModule>(m_platform.language, m_pages);
+    NotesModule::Web notesWeb;
+    QPointer<PagesModule> pages = m_pages;
+    notesWeb.makeView = [pages]() -> std::unique_ptr<PageView> {
+        return pages ? pages->views().make(QStringLiteral("notes"), std::nullopt) : nullptr;
+    };
+    notesWeb.signIns = &m_pages->manager().signIns();
+    notesWeb.askAppLink = [pages](const QUrl& target, const std::optional<QUrl>& page, bool mayAllowAlways) {
+        return pages && pages->appLinks().ask(target, page, mayAllowAlways,
+                                              {QStringLiteral("http"), QStringLiteral("https")});
+    };
+    m_notes = add<NotesModule>(m_platform.language, std::move(notesWeb));
 
     shell().makeFloating();
     m_profiles = add<ProfilesModule>(std::make_unique<AppProfileHost>(context(), shell()));
@@ -234,17 +248,19 @@ void AppController::start() {
     reach.settingsProblem = m_settingsProblem;
     reach.loginItem = [this] { return &loginItem(); };
     reach.updates = [this] { return &m_feedback->updates(); };
-    reach.pages = [this] { return &m_pages->manager(); };
+    reach.allPages = [this] { return m_pages->manager().allPages(); };
+    reach.forgetSignIns = [this](const QString& profile, const QList<PageEntry>& entries) {
+        m_pages->manager().forgetSignIns(profile, entries);
+    };
+    reach.forgetAllPages = [this](const QList<PageEntry>& entries, const QStringList& profiles) {
+        m_pages->manager().forgetAllPages(entries, profiles);
+    };
     reach.openPanel = [this] { panel().open(PanelOpenReason::menu); };
     reach.relaunch = [this](bool forLanguage) { relauncher().relaunch(forLanguage); };
     reach.language = m_platform.language;
     reach.windowManager = m_platform.windowManager.get();
-    reach.files = m_files;
-    reach.calendar = m_calendar;
-    reach.clipboard = m_clipboard;
-    reach.paste = m_paste.get();
+    reach.tools = {m_files, m_notes, m_clipboard, m_pages, m_calendar, m_profiles};
     reach.columnContent = [this](const ColumnID& id) { return columnContent(id); };
-    reach.profiles = m_profiles;
     m_settingsWindow = add<SettingsModule>(std::move(reach));
     connect(m_settingsWindow, &SettingsModule::windowMade, this, [this](SettingsWindowController* window) {
         m_menus->mainMenu().addTo(window->window());

@@ -2,9 +2,9 @@
 // the answer, for a fresh start of the sign-ins (nothing known in this run) against a keyring
 // that is running and unlocked (warm), with 1 and with 100 sign-ins kept. Run under
 // dbus-run-session: it starts a gnome-keyring of its own there.
-#include "app/Pages/KeychainSignIns.h"
-#include "app/Pages/ServerSignIns.h"
+#include "app/Web/KeychainSignIns.h"
 #include "app/Web/PageView.h"
+#include "app/Web/ServerSignIns.h"
 #include "core/Timers/MainClock.h"
 #include "platform/Keychain/SecretStore.h"
 

@@ -1,6 +1,8 @@
 #include "app/Calendar/CalendarModule.h"
 
 #include "app/Calendar/CalendarController.h"
+#include "app/Calendar/CalendarPane.h"
+#include "app/Calendar/CalendarPaneModel.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Calendar/EventReminderController.h"
 #include "app/Calendar/MeetingWatcher.h"
@@ -122,6 +124,16 @@ std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     m_context.trace.note(QStringLiteral("calendarColumn.make"));
     m_column = column;
     return column;
+}
+
+SettingsPaneView CalendarModule::settingsPane(SettingsPaneHost& host) {
+    Q_UNUSED(host);
+    auto model =
+        std::make_shared<CalendarPaneModel>(*m_service, m_context.settings, ApplicationIndex::shared());
+    SettingsStore& settings = m_context.settings;
+    return {QStringLiteral("calendar"), [model, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new CalendarPane(*model, settings, navigation);
+            }};
 }
 
 } // namespace brindlet

@@ -28,6 +28,7 @@ public:
 
     void start() override;
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     CalendarService& service() const { return *m_service; }
     // The clipboard history's monitor, through which the column copies texts.

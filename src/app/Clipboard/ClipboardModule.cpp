@@ -1,6 +1,8 @@
 #include "app/Clipboard/ClipboardModule.h"
 
 #include "app/Clipboard/ClipboardController.h"
+#include "app/Clipboard/ClipboardPane.h"
+#include "app/Clipboard/ClipboardPaneModel.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryWindowController.h"
 #include "app/Environment/AppEvents.h"
@@ -10,8 +12,12 @@
 #include "core/Clipboard/ClipStore.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Apps/FrontApplication.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/Language/AppLanguage.h"
 #include "platform/Pasteboard/Pasteboard.h"
+
+#include <QStandardPaths>
+#include <QWidget>
 
 namespace brindlet {
 
@@ -95,6 +101,27 @@ QFuture<SaveResult> ClipboardModule::flush() {
     if (!m_service->isLoaded())
         return readyFuture<SaveResult>({});
     return m_service->persist();
+}
+
+SettingsPaneView ClipboardModule::settingsPane(SettingsPaneHost& host) {
+    ClipboardPaneModel::Services services;
+    services.settings = &m_context.settings;
+    services.dialogs = &m_context.dialogs;
+    services.clock = &m_context.clock;
+    services.paste = m_paste;
+    services.clipboard = m_service.get();
+    services.apps = ApplicationIndex::shared();
+    services.applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    services.windowVisible = [&host] {
+        const QWidget* window = host.window();
+        return window && window->isVisible();
+    };
+    services.window = [&host] { return host.window(); };
+    auto model = std::make_shared<ClipboardPaneModel>(std::move(services));
+    SettingsStore& settings = m_context.settings;
+    return {QStringLiteral("clipboard"), [model, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new ClipboardPane(*model, settings, navigation);
+            }};
 }
 
 } // namespace brindlet

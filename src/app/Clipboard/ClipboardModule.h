@@ -29,6 +29,7 @@ public:
 
     void start() override;
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     ClipboardService& service() const { return *m_service; }
     Pasteboard& pasteboard() const { return *m_pasteboard; }

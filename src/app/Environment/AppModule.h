@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Environment/SettingsPaneHost.h"
 #include "core/Columns/ColumnID.h"
 
 #include <QObject>
@@ -25,6 +26,12 @@ public:
     // A new content for one of this module's columns; null when the column is not one of its.
     virtual std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) {
         Q_UNUSED(id);
+        return {};
+    }
+    // This tool's pane in the settings window, with the pane's model made for it and held by the
+    // view maker; none when the tool has no pane. Called once, when the window is made.
+    virtual SettingsPaneView settingsPane(SettingsPaneHost& host) {
+        Q_UNUSED(host);
         return {};
     }
 };

@@ -11,6 +11,8 @@
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesController.h"
+#include "app/Files/FilesPane.h"
+#include "app/Files/FilesPaneModel.h"
 #include "app/Files/FolderLister.h"
 #include "app/Files/ShelfServices.h"
 #include "app/Files/ThumbnailCache.h"
@@ -164,6 +166,31 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     m_trace.note(QStringLiteral("files.make"));
     m_column = files;
     return files;
+}
+
+SettingsPaneView FilesModule::settingsPane(SettingsPaneHost& host) {
+    FilesPaneModel::Services services;
+    services.settings = &m_context.settings;
+    services.dialogs = &m_context.dialogs;
+    services.filesFolder = m_context.dataRoot.filesFolder();
+    services.home = QDir::homePath();
+    services.usage = [&shell = m_context.shell](const QString& event) { shell.usage(event); };
+    services.window = [&host] { return host.window(); };
+    services.resolvedShelf = [this]() -> std::optional<QString> {
+        const auto files = column();
+        return files ? files->shelfPath() : std::nullopt;
+    };
+    services.removeFolderTab = [&host](const QString& id) {
+        if (const auto files =
+                std::dynamic_pointer_cast<FilesController>(host.columnContent(ColumnID::files)))
+            files->removeFolderTab(id);
+    };
+    services.reveal = [&handOff = m_context.handOff](const QList<QUrl>& urls) { handOff.reveal(urls); };
+    auto model = std::make_shared<FilesPaneModel>(std::move(services));
+    SettingsStore& settings = m_context.settings;
+    return {QStringLiteral("files"), [model, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new FilesPane(*model, settings, navigation);
+            }};
 }
 
 } // namespace brindlet

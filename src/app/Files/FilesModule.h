@@ -25,6 +25,7 @@ public:
     ~FilesModule() override;
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     ShelfServices& services() const { return *m_services; }
     // The files column's worker: every change it makes to files.

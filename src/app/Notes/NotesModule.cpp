@@ -5,19 +5,20 @@
 #include "app/Environment/AppShell.h"
 #include "app/Environment/ClipboardWriter.h"
 #include "app/Notes/NotesController.h"
-#include "app/Pages/AppLinkQuestion.h"
-#include "app/Pages/PageManager.h"
-#include "app/Pages/PagesModule.h"
+#include "app/Notes/NotesLibrary.h"
+#include "app/Notes/NotesPane.h"
+#include "app/Notes/NotesPaneModel.h"
 #include "app/Web/PageView.h"
-#include "app/Web/PageViews.h"
+#include "app/Web/ServerSignIns.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/HandOff/FrontHandOff.h"
 
+#include <QDir>
+
 namespace brindlet {
 
-NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
-                         PagesModule* pages)
-    : m_context(context), m_pages(pages), m_trace(context.trace), m_settings(context.settings),
+NotesModule::NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language, Web web)
+    : m_context(context), m_web(std::move(web)), m_trace(context.trace), m_settings(context.settings),
       m_clock(context.clock), m_dialogs(context.dialogs), m_dataFolder(context.dataRoot.path()),
       m_language(std::move(language)) {
     connect(&context.events, &AppEvents::panelClosing, this, [this] {
@@ -66,21 +67,38 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     services.dragOutEnded = [shell] { shell->dragOutEnded(); };
     ClipboardWriter* clipboard = &m_context.clipboard;
     services.copyText = [clipboard](const QString& text) { clipboard->copyText(text); };
-    if (m_pages) {
-        QPointer<PagesModule> pages = m_pages;
-        services.makeWebView = [pages]() -> std::unique_ptr<PageView> {
-            return pages ? pages->views().make(QStringLiteral("notes"), std::nullopt) : nullptr;
-        };
-        services.signIns = &m_pages->manager().signIns();
-        services.askAppLink = [pages](const QUrl& target, const std::optional<QUrl>& page,
-                                      bool mayAllowAlways) {
-            return pages && pages->appLinks().ask(target, page, mayAllowAlways,
-                                                  {QStringLiteral("http"), QStringLiteral("https")});
-        };
-    }
+    services.makeWebView = m_web.makeView;
+    services.signIns = m_web.signIns.data();
+    services.askAppLink = m_web.askAppLink;
     auto notes = std::make_shared<NotesController>(std::move(services), m_dataFolder, m_language);
     m_column = notes;
     return notes;
+}
+
+SettingsPaneView NotesModule::settingsPane(SettingsPaneHost& host) {
+    NotesPaneModel::Services services;
+    services.settings = &m_settings;
+    services.dialogs = &m_dialogs;
+    services.notesFolder = QDir(m_dataFolder).filePath(NotesLibrary::standardFolderName);
+    services.home = QDir::homePath();
+    services.usage = [&shell = m_context.shell](const QString& event) { shell.usage(event); };
+    services.window = [&host] { return host.window(); };
+    const auto notesColumn = [&host] {
+        return std::dynamic_pointer_cast<NotesController>(host.columnContent(ColumnID::notes));
+    };
+    services.removeFolderTab = [notesColumn](const QString& id) {
+        if (const auto notes = notesColumn())
+            notes->removeFolderTab(id);
+    };
+    services.showFolder = [notesColumn] {
+        if (const auto notes = notesColumn())
+            notes->showFolderInFileManager(QStringLiteral("notes"));
+    };
+    auto model = std::make_shared<NotesPaneModel>(std::move(services));
+    SettingsStore& settings = m_settings;
+    return {QStringLiteral("notes"), [model, &settings](SettingsNavigation& navigation) -> QWidget* {
+                return new NotesPane(*model, settings, navigation);
+            }};
 }
 
 } // namespace brindlet

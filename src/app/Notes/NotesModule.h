@@ -4,32 +4,44 @@
 #include "app/Environment/AppModule.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace brindlet {
 
 class AppLanguage;
 class NotesController;
-class PagesModule;
+class PageView;
+class ServerSignIns;
 
 // Markdown notes: the notes column and what the rest of the application asks of it.
 class NotesModule : public AppModule {
     Q_OBJECT
 
 public:
-    // The notes web apps use the page columns' web engine, sign-ins and app-link question.
+    // What the notes web apps share with the page columns: their web engine, sign-ins and
+    // app-link question. Left empty, web tabs make no page.
+    struct Web {
+        std::function<std::unique_ptr<PageView>()> makeView;
+        QPointer<ServerSignIns> signIns;
+        // Target, the page's address, whether "always allow" may be offered.
+        std::function<bool(const QUrl&, const std::optional<QUrl>&, bool)> askAppLink;
+    };
+
     // `language` is the one installed at start.
-    NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language,
-                PagesModule* pages = nullptr);
+    NotesModule(const AppContext& context, std::shared_ptr<const AppLanguage> language, Web web = {});
 
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     // The notes column while it is there.
     std::shared_ptr<NotesController> column() const { return m_column.lock(); }
 
 private:
     AppContext m_context;
-    QPointer<PagesModule> m_pages;
+    Web m_web;
     ServiceTrace& m_trace;
     SettingsStore& m_settings;
     Clock& m_clock;

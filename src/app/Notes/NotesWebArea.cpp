@@ -1,8 +1,8 @@
 #include "app/Notes/NotesWebArea.h"
 
 #include "app/Look/Theme.h"
-#include "app/Pages/ServerSignIns.h"
 #include "app/Web/PageView.h"
+#include "app/Web/ServerSignIns.h"
 #include "core/Notes/NotesWebRules.h"
 #include "core/Timers/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pages/PageViewDelegate.h"
+#include "app/Web/PageViewDelegate.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Pages/PageViewDelegate.h"
-#include "app/Pages/ServerSignIns.h"
+#include "app/Web/PageViewDelegate.h"
+#include "app/Web/ServerSignIns.h"
 #include "core/Columns/ColumnID.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Pages/PageEntry.h"

@@ -4,15 +4,18 @@
 #include "app/Environment/AppPlatform.h"
 #include "app/Environment/AppShell.h"
 #include "app/Pages/AppLinkQuestion.h"
-#include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageColumnController.h"
 #include "app/Pages/PageManager.h"
+#include "app/Pages/PagesPane.h"
+#include "app/Pages/PagesPaneModel.h"
 #include "app/Pages/TestPages.h"
+#include "app/Web/KeychainSignIns.h"
 #include "app/Web/LazyWebPages.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "platform/Apps/ApplicationIndex.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/Idle/IdleSource.h"
 #include "platform/Keychain/SecretStore.h"
 #include "platform/Memory/PhysicalMemory.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -137,6 +141,27 @@ std::shared_ptr<ColumnContent> PagesModule::makeContent(const ColumnID& id) {
 
 QFuture<void> PagesModule::flushSignIns() {
     return m_manager->signIns().flush();
+}
+
+SettingsPaneView PagesModule::settingsPane(SettingsPaneHost& host) {
+    Q_UNUSED(host);
+    PagesPaneModel::Services services;
+    services.settings = &m_context.settings;
+    services.dialogs = &m_context.dialogs;
+    services.pages = m_manager.get();
+    services.holds = [&shell = m_context.shell] { return shell.panelHolds(); };
+    services.application = [applications = m_context.platform.applications](
+                               const QString& scheme) -> std::optional<std::pair<QString, QIcon>> {
+        const auto entry = applications->defaultForScheme(scheme);
+        if (!entry)
+            return std::nullopt;
+        return std::pair(entry->name, ApplicationIndex::icon(*entry));
+    };
+    services.physicalMemory = PhysicalMemory::total();
+    auto model = std::make_shared<PagesPaneModel>(std::move(services));
+    return {QStringLiteral("pages"), [model](SettingsNavigation& navigation) -> QWidget* {
+                return new PagesPane(*model, navigation);
+            }};
 }
 
 } // namespace brindlet

@@ -34,6 +34,7 @@ public:
 
     void start() override;
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id) override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     PageManager& manager() const { return *m_manager; }
     AppLinkQuestion& appLinks() const { return *m_appLinks; }

@@ -3,6 +3,8 @@
 #include "app/Environment/ServiceTrace.h"
 #include "app/Profiles/ProfileHost.h"
 #include "app/Profiles/ProfileManager.h"
+#include "app/Profiles/ProfilesPane.h"
+#include "app/Profiles/ProfilesPaneModel.h"
 
 namespace brindlet {
 
@@ -16,6 +18,14 @@ ProfilesModule::~ProfilesModule() = default;
 void ProfilesModule::start() {
     m_trace.note(QStringLiteral("profiles.start"));
     m_manager->start();
+}
+
+SettingsPaneView ProfilesModule::settingsPane(SettingsPaneHost& host) {
+    Q_UNUSED(host);
+    auto model = std::make_shared<ProfilesPaneModel>(*m_manager, *m_host);
+    return {QStringLiteral("profiles"), [model](SettingsNavigation& navigation) -> QWidget* {
+                return new ProfilesPane(*model, &navigation);
+            }};
 }
 
 } // namespace brindlet

@@ -22,6 +22,7 @@ public:
     ~ProfilesModule() override;
 
     void start() override;
+    SettingsPaneView settingsPane(SettingsPaneHost& host) override;
 
     ProfileManager& manager() const { return *m_manager; }
     ProfileHost& host() const { return *m_host; }

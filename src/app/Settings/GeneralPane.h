@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings/SettingsForm.h"
+#include "app/Kit/Settings/SettingsForm.h"
 #include "core/Settings/SettingsObservation.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "app/Settings/PaneHeaderCard.h"
 
+#include "app/Kit/Settings/SettingsFonts.h"
 #include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
-#include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsTile.h"
 #include "core/Look/SettingsLook.h"
 

@@ -5,7 +5,9 @@
 #include "app/Settings/SettingsPaneList.h"
 #include "core/Columns/ColumnID.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,21 +15,10 @@
 namespace brindlet {
 
 class AppLanguage;
-class CalendarModule;
-class CalendarPaneModel;
-class ClipboardModule;
-class ClipboardPaneModel;
 class ColumnContent;
-class FilesModule;
-class FilesPaneModel;
 class GeneralPaneModel;
 class LoginItemController;
-class NotesPaneModel;
-class PageManager;
-class PagesPaneModel;
-class PasteDriver;
-class ProfilesModule;
-class ProfilesPaneModel;
+struct PageEntry;
 class SettingsWindowController;
 class ShortcutsPaneModel;
 class Updates;
@@ -39,23 +30,22 @@ class SettingsModule : public AppModule {
 
 public:
     // What the panes reach of the rest of the application; each made on first use. The tools'
-    // options change through their owners.
+    // options change through their owners, which supply their panes.
     struct Reach {
         std::optional<QString> settingsProblem;
         std::function<LoginItemController*()> loginItem;
         std::function<Updates*()> updates;
-        std::function<PageManager*()> pages;
+        // The page columns' pages, and forgetting their sign-ins and data (General pane).
+        std::function<QList<PageEntry>()> allPages;
+        std::function<void(const QString& profile, const QList<PageEntry>& pages)> forgetSignIns;
+        std::function<void(const QList<PageEntry>& pages, const QStringList& profiles)> forgetAllPages;
         std::function<void()> openPanel;
         std::function<void(bool forLanguage)> relaunch;
         // The language installed at start.
         std::shared_ptr<AppLanguage> language;
         WindowManager* windowManager = nullptr;
-        FilesModule* files = nullptr;
-        CalendarModule* calendar = nullptr;
-        ClipboardModule* clipboard = nullptr;
-        PasteDriver* paste = nullptr;
-        // Without profiles the Profiles pane shows an empty form.
-        ProfilesModule* profiles = nullptr;
+        // The tools whose panes the window shows; a pane no tool fills shows an empty form.
+        QList<AppModule*> tools;
         // The content of a column, made when it does not exist yet.
         std::function<std::shared_ptr<ColumnContent>(const ColumnID&)> columnContent;
     };
@@ -81,21 +71,18 @@ signals:
 private:
     SettingsWindowController& makeWindow();
     void makeGeneralModel();
-    void makeToolModels();
     // The panes' views over their models, which live as long as the window.
     SettingsPaneList::Views paneViews();
 
+    class PaneHost;
+
     const AppContext m_context;
     Reach m_reach;
+    // What the tools' panes reach of the window; outlives it.
+    std::unique_ptr<PaneHost> m_paneHost;
     // Made with the window and kept as long as it lives; the panes' views are made anew.
     std::unique_ptr<GeneralPaneModel> m_general;
     std::unique_ptr<ShortcutsPaneModel> m_shortcuts;
-    std::unique_ptr<ProfilesPaneModel> m_profilesPane;
-    std::unique_ptr<FilesPaneModel> m_files;
-    std::unique_ptr<CalendarPaneModel> m_calendar;
-    std::unique_ptr<ClipboardPaneModel> m_clipboard;
-    std::unique_ptr<NotesPaneModel> m_notes;
-    std::unique_ptr<PagesPaneModel> m_pages;
     std::unique_ptr<SettingsWindowController> m_window;
 };
 

@@ -1,6 +1,6 @@
 #include "app/Settings/SettingsPaneList.h"
 
-#include "app/Settings/SettingsForm.h"
+#include "app/Kit/Settings/SettingsForm.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings/SettingsPane.h"
+#include "app/Kit/Settings/SettingsPane.h"
 
 #include <QList>
 

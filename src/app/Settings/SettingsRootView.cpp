@@ -1,8 +1,8 @@
 #include "app/Settings/SettingsRootView.h"
 
+#include "app/Kit/Settings/SettingsFonts.h"
 #include "app/Look/Theme.h"
 #include "app/Settings/PaneHeaderCard.h"
-#include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsSidebar.h"
 #include "app/Settings/SettingsSidebarRow.h"
 #include "core/Look/ThemePalette.h"

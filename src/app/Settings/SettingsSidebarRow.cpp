@@ -1,7 +1,7 @@
 #include "app/Settings/SettingsSidebarRow.h"
 
+#include "app/Kit/Settings/SettingsFonts.h"
 #include "app/Look/Theme.h"
-#include "app/Settings/SettingsFonts.h"
 #include "app/Settings/SettingsTile.h"
 #include "core/Look/ThemePalette.h"
 

@@ -1,8 +1,8 @@
 #include "app/Settings/ShortcutsPane.h"
 
+#include "app/Kit/Settings/SettingsButton.h"
+#include "app/Kit/Settings/SettingsFonts.h"
 #include "app/Look/Theme.h"
-#include "app/Settings/SettingsButton.h"
-#include "app/Settings/SettingsFonts.h"
 #include "app/Settings/ShortcutRow.h"
 #include "app/Settings/ShortcutsPaneModel.h"
 #include "core/Look/SettingsLook.h"

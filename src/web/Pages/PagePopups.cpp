@@ -1,6 +1,6 @@
 #include "web/Pages/PagePopups.h"
 
-#include "app/Pages/PageViewDelegate.h"
+#include "app/Web/PageViewDelegate.h"
 #include "core/Columns/FloatingPlacement.h"
 #include "core/Pages/PopupPlacement.h"
 #include "core/Timers/Clock.h"

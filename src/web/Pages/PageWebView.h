@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pages/NavigationRequest.h"
+#include "app/Web/NavigationRequest.h"
 #include "web/Web/InputAwareWebView.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "web/Pages/WebPageView.h"
 
-#include "app/Pages/PageViewDelegate.h"
+#include "app/Web/PageViewDelegate.h"
 
 #include <QAuthenticator>
 #include <QWebEngineDownloadRequest>

@@ -1,7 +1,7 @@
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "UnlockedKeyring.h"
-#include "app/Pages/KeychainSignIns.h"
+#include "app/Web/KeychainSignIns.h"
 #include "platform/Keychain/SecretStore.h"
 
 #include <QDBusConnection>

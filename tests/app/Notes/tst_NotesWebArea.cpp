@@ -2,7 +2,7 @@
 
 #include "app/Notes/NotesWebArea.h"
 #include "app/Pages/FakePageViews.h"
-#include "app/Pages/ServerSignIns.h"
+#include "app/Web/ServerSignIns.h"
 #include "core/Timers/ManualClock.h"
 
 #include <QLabel>

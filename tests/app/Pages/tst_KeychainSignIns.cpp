@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "app/Pages/KeychainSignIns.h"
+#include "app/Web/KeychainSignIns.h"
 #include "platform/Keychain/InMemorySecretStore.h"
 
 #include <QJsonArray>

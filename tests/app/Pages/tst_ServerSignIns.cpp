@@ -1,8 +1,8 @@
 #include "FakePageViews.h"
 #include "TestRegistry.h"
-#include "app/Pages/KeychainSignIns.h"
-#include "app/Pages/ServerSignIns.h"
-#include "app/Pages/SignInForm.h"
+#include "app/Web/KeychainSignIns.h"
+#include "app/Web/ServerSignIns.h"
+#include "app/Web/SignInForm.h"
 #include "core/Timers/ManualClock.h"
 #include "platform/Keychain/InMemorySecretStore.h"
 

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "app/Pages/SignInForm.h"
+#include "app/Web/SignInForm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/Environment/ServiceTrace.h"
-#include "app/Settings/SettingsButton.h"
+#include "app/Kit/Settings/SettingsButton.h"
 #include "app/Settings/SettingsPaneList.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "app/Settings/ShortcutRow.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../Pages/PagesFixture.h"
-#include "app/Pages/KeychainSignIns.h"
 #include "app/Pages/PageManager.h"
+#include "app/Web/KeychainSignIns.h"
 #include "platform/Displays/ScreenDisplays.h"
 #include "platform/Keychain/InMemorySecretStore.h"
 #include "web/Pages/EnginePageViews.h"

@@ -3,8 +3,8 @@
 #include "TestRegistry.h"
 #include "XTestKeyboard.h"
 #include "XTestPointer.h"
-#include "app/Settings/PageColumnsList.h"
-#include "app/Settings/PagesPaneModel.h"
+#include "app/Pages/PageColumnsList.h"
+#include "app/Pages/PagesPaneModel.h"
 
 #include <QGuiApplication>
 #include <QTest>

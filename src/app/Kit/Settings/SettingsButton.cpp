@@ -1,0 +1,87 @@
+#include "app/Kit/Settings/SettingsButton.h"
+
+#include "app/Kit/Settings/SettingsFonts.h"
+#include "app/Look/Theme.h"
+#include "core/Look/SettingsLook.h"
+
+#include <QPainter>
+
+namespace brindlet {
+
+SettingsButton::SettingsButton(const QString& text, Kind kind, QWidget* parent)
+    : QPushButton(text, parent), m_kind(kind) {
+    setFont(settingsFont(13));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SettingsButton::setSmall(bool small) {
+    m_small = small;
+    updateGeometry();
+}
+
+QSize SettingsButton::sizeHint() const {
+    const int margin = m_small ? 8 : 12;
+    const QFontMetrics metrics(font());
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
+    // A little room, so fractional advances never cut the title.
+    return {metrics.horizontalAdvance(text()) + iconWidth + 2 * margin + 4,
+            std::max(m_small ? 20 : 24, metrics.height() + 6)};
+}
+
+QSize SettingsButton::minimumSizeHint() const {
+    // Where the whole title does not fit, the button narrows and cuts it rather than leave the window.
+    const QSize whole = sizeHint();
+    const int shortest = whole.width() - fontMetrics().horizontalAdvance(text()) +
+                         fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM…"));
+    return {std::min(whole.width(), shortest), whole.height()};
+}
+
+void SettingsButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+    const bool contrast = Theme::highContrast() || Theme::appearance(this).increasedContrast;
+    const QColor primary = palette().color(QPalette::WindowText);
+    const QRectF face = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    QColor text = primary;
+    if (m_kind == Kind::prominent) {
+        QColor fill = palette().color(QPalette::Highlight);
+        if (isDown())
+            fill = fill.darker(109);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(face, 7, 7);
+        text = Qt::white;
+    } else {
+        QColor fill = primary;
+        fill.setAlphaF(isDown() ? 0.14f : 0.05f);
+        QColor border = primary;
+        border.setAlphaF(contrast ? 0.8f : 0.42f);
+        painter.setPen(QPen(border, contrast ? 1.5 : 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(face, 7, 7);
+        if (m_kind == Kind::destructive)
+            text = Theme::color(SettingsLook::problem(), this);
+    }
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(face.adjusted(-0.5, -0.5, 0.5, 0.5), 8, 8);
+    }
+    const int margin = m_small ? 8 : 12;
+    QRect area = rect().adjusted(margin, 0, -margin, 0);
+    if (!icon().isNull()) {
+        const QSize size = iconSize();
+        icon().paint(&painter,
+                     QRect(area.left(), (height() - size.height()) / 2, size.width(), size.height()));
+        area.setLeft(area.left() + size.width() + 6);
+    }
+    painter.setPen(text);
+    painter.setFont(font());
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     fontMetrics().elidedText(this->text(), Qt::ElideRight, area.width()));
+}
+
+} // namespace brindlet
