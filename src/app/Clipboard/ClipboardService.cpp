@@ -5,6 +5,7 @@
 #include "core/Await.h"
 #include "core/Clipboard/ColorText.h"
 #include "core/Clipboard/PasteboardRules.h"
+#include "core/FreedMemory.h"
 #include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -28,21 +29,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace brindlet {
 
 namespace {
-
-// The allocator keeps the pages that were made and freed while a long history landed and the views
-// first went over it; nothing needs them again.
-void giveBackFreedMemory() {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
-}
 
 const QString plainType = QStringLiteral("text/plain");
 const QString htmlType = QStringLiteral("text/html");

@@ -14,6 +14,7 @@
 #include "core/Await.h"
 #include "core/Clipboard/ClipList.h"
 #include "core/Clipboard/ColorText.h"
+#include "core/FreedMemory.h"
 #include "core/Log.h"
 #include "core/Look/ThemePalette.h"
 #include "core/Settings/Setting.h"
@@ -32,20 +33,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace brindlet {
 
 namespace {
-
-// The picture painted off screen is not kept, but the allocator would keep its pages.
-void giveBackFreedMemory() {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
-}
 
 const QString historyKey = QStringLiteral("history");
 

@@ -1,6 +1,7 @@
 #include "core/Clipboard/ClipStore.h"
 
 #include "core/Clipboard/HistoryDocument.h"
+#include "core/FreedMemory.h"
 #include "core/Log.h"
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/RegularFile.h"
@@ -14,9 +15,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -31,14 +29,6 @@ constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
 
 bool isStoreDocument(const QString& name) {
     return name.startsWith(u"history."_s);
-}
-
-// A load or save of a long history makes and frees many pieces on this thread; the allocator keeps
-// the pages they leave, which would otherwise stay with the process for the rest of the run.
-void giveBackFreedMemory() {
-#ifdef __GLIBC__
-    ::malloc_trim(0);
-#endif
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "platform/Memory/MemoryTrimmer.h"
 
+#include "core/FreedMemory.h"
 #include "core/Timers/Clock.h"
-
-#include <malloc.h>
 
 namespace brindlet {
 
@@ -25,7 +24,7 @@ void MemoryTrimmer::panelStateChanged(bool closed) {
 void MemoryTrimmer::trim() {
     if (m_emptyCaches)
         m_emptyCaches();
-    ::malloc_trim(0);
+    giveBackFreedMemory();
     ++m_trims;
 }
 
