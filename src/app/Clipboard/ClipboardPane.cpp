@@ -15,7 +15,6 @@
 #include "core/Settings/Setting.h"
 #include "core/Text/Shortcuts.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -170,17 +169,7 @@ QWidget* ClipboardPane::sensitiveRow(const QString& id, const QString& name, con
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto* picture = new QLabel(row);
-    picture->setFixedSize(18, 18);
-    picture->setAlignment(Qt::AlignCenter);
-    const QIcon shown = icon.isNull() ? QIcon::fromTheme(QStringLiteral("application-x-executable")) : icon;
-    picture->setPixmap(shown.pixmap(18, 18));
-    if (!found) {
-        auto* faded = new QGraphicsOpacityEffect(picture);
-        faded->setOpacity(0.45);
-        picture->setGraphicsEffect(faded);
-    }
-    line->addWidget(picture);
+    line->addWidget(SettingsForm::applicationIcon(icon, found, row));
     auto* title = new QLabel(name, row);
     title->setFont(settingsFont(13));
     if (!found)

@@ -15,7 +15,6 @@
 #include "core/Pages/PageRules.h"
 #include "core/Settings/Setting.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,16 +223,7 @@ QWidget* PagesPane::allowedAppRow(const QString& id, const QString& name, const 
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto* picture = new QLabel(row);
-    picture->setFixedSize(18, 18);
-    const QIcon shown = icon.isNull() ? QIcon::fromTheme(QStringLiteral("application-x-executable")) : icon;
-    picture->setPixmap(shown.pixmap(18, 18));
-    if (!found) {
-        auto* faded = new QGraphicsOpacityEffect(picture);
-        faded->setOpacity(0.45);
-        picture->setGraphicsEffect(faded);
-    }
-    line->addWidget(picture);
+    line->addWidget(SettingsForm::applicationIcon(icon, found, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* top = new QHBoxLayout;

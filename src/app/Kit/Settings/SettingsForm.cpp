@@ -9,7 +9,9 @@
 #include "core/Look/SettingsLook.h"
 #include "core/Settings/SettingsNavigation.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,6 +55,20 @@ QLabel* SettingsForm::detailLabel(const QString& text, QWidget* parent) {
     label->setWordWrap(true);
     TextTint::apply(label, SettingsLook::detail());
     return label;
+}
+
+QLabel* SettingsForm::applicationIcon(const QIcon& icon, bool found, QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setFixedSize(18, 18);
+    picture->setAlignment(Qt::AlignCenter);
+    const QIcon shown = icon.isNull() ? QIcon::fromTheme(QStringLiteral("application-x-executable")) : icon;
+    picture->setPixmap(shown.pixmap(18, 18));
+    if (!found) {
+        auto* faded = new QGraphicsOpacityEffect(picture);
+        faded->setOpacity(0.45);
+        picture->setGraphicsEffect(faded);
+    }
+    return picture;
 }
 
 void SettingsForm::rebuildLater() {

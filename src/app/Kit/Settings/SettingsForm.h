@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
 class QLabel;
 
 namespace brindlet {
@@ -58,6 +59,8 @@ public:
     void rebuildLater();
     // A small text in the detail colour: footers, notes beside controls.
     static QLabel* detailLabel(const QString& text, QWidget* parent = nullptr);
+    // An application's icon in a row, faded when the application is not on this computer.
+    static QLabel* applicationIcon(const QIcon& icon, bool found, QWidget* parent);
 
     // The cards and the Advanced area, in order: for tests.
     QList<QWidget*> blocks() const;
