@@ -40,6 +40,8 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     : m_services(std::move(services)), m_dataFolder(dataFolder),
       m_events(std::make_unique<InotifyFolderEvents>()) {
     m_services.trace.note(QStringLiteral("notes.make"));
+    // One search at a time: a newer one waits for the cancelled older one to give up.
+    m_searchPool.setMaxThreadCount(1);
     auto* editorView = new NoteEditorView(m_services.clock,
                                           m_services.page ? m_services.page : NoteEditorView::enginePage());
     m_columnView = new NotesColumnView(editorView);
@@ -76,6 +78,9 @@ NotesController::NotesController(Services services, const QString& dataFolder,
 }
 
 NotesController::~NotesController() {
+    // The pool waits for a running search as it goes; a cancelled one ends at its next note.
+    if (m_searchCancel)
+        m_searchCancel->store(true);
     m_observations.clear();
     if (m_library)
         m_library->disconnect(this);

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <atomic>
 #include <expected>
@@ -316,6 +317,10 @@ private:
     int m_busyCount = 0;
     int m_searchGeneration = 0;
     std::shared_ptr<std::atomic<bool>> m_searchCancel;
+    // A search waits on its slices, which run on the global pool: were it a task of that pool too,
+    // two searches at once on a two-core machine would hold every thread of the pool waiting for
+    // work that has none left to run on, and so would painting, which also shares that pool.
+    QThreadPool m_searchPool;
     int m_loadingMessage = 0;
     TimerHandle m_loadingTimer;
     QHash<QString, Cached> m_entryCache;

@@ -52,8 +52,9 @@ void NotesController::rebuildList() {
                                                       known = m_knownDates] {
             return NoteListEntry::search(all, query, favorites, now, cancel.get(), known);
         };
-        QFuture<QList<NoteListEntry>> found =
-            m_services.runSearch ? m_services.runSearch(std::move(work)) : QtConcurrent::run(std::move(work));
+        QFuture<QList<NoteListEntry>> found = m_services.runSearch
+                                                  ? m_services.runSearch(std::move(work))
+                                                  : QtConcurrent::run(&m_searchPool, std::move(work));
         continueOn(std::move(found), this,
                    [self, generation, cancel, previewLines](const QList<NoteListEntry>& entries) {
                        if (!self || cancel->load() || generation != self->m_searchGeneration)

@@ -13,7 +13,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimeZone>
 
 using namespace brindlet;
@@ -532,6 +534,23 @@ private slots:
         QCOMPARE(column.view().newNoteBar().count(), 3);
         column.controller->exitSearch();
         QTRY_COMPARE(column.rows().size(), 3);
+    }
+
+    // A machine with one core has one thread in the global pool: the search, which waits on its
+    // slices there, must not take that thread itself.
+    void searchFinishesWithOneThreadInThePool() {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+        pool.setMaxThreadCount(1);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("1.md"), "ab only\nbody"));
+        QVERIFY(column.write(QStringLiteral("2.md"), "abc in the title"));
+        column.startShown(400);
+        QTRY_COMPARE(column.rows().size(), 2);
+        column.controller->search(QStringLiteral("ab"));
+        column.controller->search(QStringLiteral("abc"));
+        QTRY_COMPARE(column.rows(), QStringList{QStringLiteral("2.md")});
     }
 
     void importsMoveOrCopy_data() {
