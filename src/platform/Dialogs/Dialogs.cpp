@@ -85,7 +85,9 @@ public:
     explicit Watch(LoweredWindows& owner) : m_owner(owner) { qApp->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    // An application's filter sees the web engine's objects too, which are built without type
+    // information, so a sanitizer cannot check their type on a member call.
+    [[gnu::no_sanitize("vptr")]] bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType())
             return QObject::eventFilter(watched, event);
         auto* window = static_cast<QWindow*>(watched);

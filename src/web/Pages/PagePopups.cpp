@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 namespace brindlet {
 namespace {
@@ -69,7 +70,8 @@ PagePopups::PagePopups(const Displays* displays, Clock& clock, WebStores* stores
 }
 
 PagePopups::~PagePopups() {
-    for (const QPointer<PopupWindow>& window : std::as_const(m_popups))
+    // Each window's end takes it out of the list (closed()), so the list is taken first.
+    for (const QPointer<QWidget>& window : std::exchange(m_popups, {}))
         delete window.data();
 }
 
@@ -79,9 +81,9 @@ const Displays& PagePopups::displays() const {
 
 QList<PopupWindow*> PagePopups::popups() const {
     QList<PopupWindow*> open;
-    for (const QPointer<PopupWindow>& window : m_popups)
+    for (const QPointer<QWidget>& window : m_popups)
         if (window)
-            open.append(window);
+            open.append(static_cast<PopupWindow*>(window.data()));
     return open;
 }
 
@@ -234,7 +236,7 @@ void PagePopups::reveal(PopupWindow* window) {
 }
 
 void PagePopups::closed(QObject* window) {
-    m_popups.removeIf([window](const QPointer<PopupWindow>& open) { return !open || open == window; });
+    m_popups.removeIf([window](const QPointer<QWidget>& open) { return !open || open == window; });
     m_bridge->forget(static_cast<QWidget*>(window));
     m_reveals.erase(window);
     m_lastResort.erase(window);

@@ -71,7 +71,8 @@ private:
     WebStores* m_stores;
     std::shared_ptr<WindowManager> m_windowManager;
     QSizeF m_minimum;
-    QList<QPointer<PopupWindow>> m_popups;
+    // Held as widgets: closed() runs while a window's own part is already gone.
+    QList<QPointer<QWidget>> m_popups;
     std::map<const QObject*, TimerHandle> m_reveals;
     std::map<const QObject*, TimerHandle> m_lastResort;
     // The page view of each adopted web view.

@@ -10,21 +10,30 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
+// In a sanitized build the signals stay ours (the handler under test must see them), and the
+// failing functions are left uninstrumented so that the fault lies where the test looks for it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0";
+}
+#endif
+#define PLAIN [[gnu::noinline, gnu::no_sanitize("address", "undefined")]]
+
 namespace {
 
 int* volatile nowhere = nullptr;
 
-[[gnu::noinline]] void touchNull() {
+PLAIN void touchNull() {
     *nowhere = 42;
 }
 
-[[gnu::noinline]] void giveUp() {
+PLAIN void giveUp() {
     std::abort();
 }
 
 volatile bool deeper = true;
 
-[[gnu::noinline]] void overflowStack() {
+PLAIN void overflowStack() {
     volatile char pad[512];
     pad[0] = 1;
     if (deeper)
