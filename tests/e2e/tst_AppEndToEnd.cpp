@@ -1272,6 +1272,7 @@ private slots:
 
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        const auto printLog = logOnFailure(app);
         QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         {
             const XclipCopy copy("copied with xclip");

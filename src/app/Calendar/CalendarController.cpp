@@ -37,7 +37,7 @@ CalendarController::CalendarController(Services services)
     : m_service(services.service), m_settings(services.settings), m_shell(services.shell),
       m_dialogs(services.dialogs), m_clock(services.clock), m_now(std::move(services.now)),
       m_calendar(std::move(services.calendar)), m_altHeld(std::move(services.altHeld)),
-      m_copyText(std::move(services.copyText)) {
+      m_clipboard(services.clipboard) {
     m_columnView = new CalendarColumnView(m_clock);
     m_selectedDay = calendar().startOfDay(now());
     m_columnView->setController(this);

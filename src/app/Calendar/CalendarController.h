@@ -32,6 +32,7 @@ struct Alert;
 class CalendarColumnView;
 class CalendarService;
 class CalendarSetForm;
+class ClipboardWriter;
 class Clock;
 class MinuteTick;
 class DesktopEvents;
@@ -58,7 +59,7 @@ public:
         std::function<bool()> altHeld{};
         DesktopEvents* desktopEvents = nullptr;
         // Puts a text on the clipboard through the clipboard history's own writes.
-        std::function<void(const QString&)> copyText{};
+        ClipboardWriter* clipboard = nullptr;
     };
 
     explicit CalendarController(Services services);
@@ -221,7 +222,7 @@ private:
     const std::function<QDateTime()> m_now;
     const std::function<CalendarMath()> m_calendar;
     const std::function<bool()> m_altHeld;
-    const std::function<void(const QString&)> m_copyText;
+    ClipboardWriter* const m_clipboard;
 
     CalendarColumnView* m_columnView = nullptr;
     QDateTime m_selectedDay;

@@ -1,5 +1,6 @@
 // The menus of event and reminder rows, copying texts and duplicating events.
 #include "app/Calendar/CalendarController.h"
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Calendar/CalendarService.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "core/Calendar/EventDetails.h"
@@ -113,8 +114,8 @@ void CalendarController::duplicate(const CalendarEvent& event) {
 }
 
 void CalendarController::copyText(const QString& text) {
-    if (m_copyText)
-        m_copyText(text);
+    if (m_clipboard)
+        m_clipboard->copyText(text);
     record(QStringLiteral("calendar.copied"));
 }
 

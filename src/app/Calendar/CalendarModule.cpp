@@ -118,8 +118,7 @@ std::shared_ptr<ColumnContent> CalendarModule::makeContent(const ColumnID& id) {
     };
     services.altHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     services.desktopEvents = m_platform.events.get();
-    ClipboardWriter* clipboard = &m_context.clipboard;
-    services.copyText = [clipboard](const QString& text) { clipboard->copyText(text); };
+    services.clipboard = &m_context.clipboard;
     auto column = std::make_shared<CalendarController>(std::move(services));
     m_context.trace.note(QStringLiteral("calendarColumn.make"));
     m_column = column;

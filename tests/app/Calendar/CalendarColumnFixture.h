@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalendarFixture.h"
+#include "app/RecordedClipboard.h"
 #include "app/Calendar/CalendarController.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 
@@ -21,7 +22,7 @@ template <typename T> void waitFor(const QFuture<T>& future) {
 struct CalendarColumnFixture : CalendarFixture {
     ScriptedDialogs dialogs;
     bool alt = false;
-    QStringList copied;
+    RecordedClipboard clipboard;
     int headerUpdates = 0;
     std::unique_ptr<CalendarController> controller;
 
@@ -37,7 +38,7 @@ struct CalendarColumnFixture : CalendarFixture {
         services.now = [this] { return now(); };
         services.calendar = [] { return utcCalendar(); };
         services.altHeld = [this] { return alt; };
-        services.copyText = [this](const QString& text) { copied.append(text); };
+        services.clipboard = &clipboard;
         controller = std::make_unique<CalendarController>(std::move(services));
         controller->headerNeedsUpdate = [this] { ++headerUpdates; };
         // The first load ends with the neighbouring months.

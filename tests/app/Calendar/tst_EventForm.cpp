@@ -426,7 +426,7 @@ private slots:
                               QStringLiteral("Add Invitees in Calendar…"), QStringLiteral("—"),
                               QStringLiteral("Delete…")}));
         action(*meeting, QStringLiteral("Copy Call Link"))->trigger();
-        QCOMPARE(f.copied, QStringList{QStringLiteral("https://zoom.us/j/123")});
+        QCOMPARE(f.clipboard.copiedText, QStringLiteral("https://zoom.us/j/123"));
         QVERIFY(f.shell.usages.contains(QStringLiteral("calendar.copied")));
         action(*meeting, QStringLiteral("Duplicate"))->trigger();
         QTRY_COMPARE(f.controller->events(f.day(0)).size(), 3);

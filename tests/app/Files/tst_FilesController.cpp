@@ -1,4 +1,4 @@
-#include "RecordedClipboard.h"
+#include "app/RecordedClipboard.h"
 #include "RecordedHandOffs.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"

@@ -8,7 +8,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/FolderLister.h"
-#include "app/Files/RecordedClipboard.h"
+#include "app/RecordedClipboard.h"
 #include "app/Files/RecordedHandOffs.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
