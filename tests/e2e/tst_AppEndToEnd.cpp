@@ -3175,7 +3175,8 @@ private slots:
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
                                const QRect& area) {
-            // Still for 300 ms: a text field's caret blinks every 500.
+            // Still for 300 ms (a text field's caret blinks every 500), and drawn: on a busy machine
+            // a window can stay blank for longer than that after it is mapped.
             QImage shot;
             QElapsedTimer unchanged;
             const bool settled = QTest::qWaitFor(
@@ -3185,7 +3186,7 @@ private slots:
                         shot = now;
                         unchanged.start();
                     }
-                    return unchanged.elapsed() >= 300;
+                    return unchanged.elapsed() >= 300 && firstInkBand(shot, shot.rect()) > 0;
                 },
                 10000);
             if (!settled) {
