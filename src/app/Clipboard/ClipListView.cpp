@@ -79,8 +79,8 @@ void ClipListView::refreshDates() {
     const QDateTime now = m_controller->now();
     for (ClipTableRowView* view : std::as_const(m_pool)) {
         const int row = view->property("row").toInt();
-        if (row >= 0 && row < m_clips.size())
-            view->row()->refreshDate(m_clips.at(row), now);
+        if (row >= 0 && row < m_rows.size())
+            view->row()->refreshDate(m_rows.at(row), now);
     }
 }
 
@@ -100,13 +100,13 @@ void ClipListView::show(const QList<Clip>& clips, const std::optional<QString>& 
 void ClipListView::apply(const QList<Clip>& clips, const std::optional<QString>& currentID, bool hides,
                          bool reorders) {
     m_reorders = reorders;
-    if (clips == m_clips && currentID == m_currentID && hides == m_hides)
+    if (clips == m_rows.clips() && currentID == m_currentID && hides == m_hides)
         return;
-    m_clips = clips;
+    m_rows.setClips(clips);
     m_currentID = currentID;
     m_hides = hides;
     ++m_reloads;
-    if (m_selected && *m_selected >= m_clips.size())
+    if (m_selected && *m_selected >= m_rows.size())
         m_selected.reset();
     computeTops();
     stopSlides();
@@ -127,21 +127,14 @@ void ClipListView::makeAnew() {
 }
 
 void ClipListView::computeTops() {
-    m_tops.resize(m_clips.size() + 1);
-    double top = 0;
-    for (qsizetype i = 0; i < m_clips.size(); ++i) {
-        m_tops[i] = top;
-        top += rowHeight(m_clips.at(i));
-    }
-    m_tops[m_clips.size()] = top;
-    m_table->resize(viewport()->width(), int(top));
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.setHeight(i, int(rowHeight(m_rows.at(i))));
+    m_rows.layOut();
+    m_table->resize(viewport()->width(), m_rows.contentHeight());
 }
 
 int ClipListView::rowAt(double y) const {
-    if (m_clips.isEmpty())
-        return -1;
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
-    return std::clamp(int(it - m_tops.begin()) - 1, 0, int(m_clips.size()) - 1);
+    return int(m_rows.rowAt(y));
 }
 
 QRectF ClipListView::visibleRect() const {
@@ -150,7 +143,7 @@ QRectF ClipListView::visibleRect() const {
 
 void ClipListView::resizeEvent(QResizeEvent* event) {
     SlimScrollView::resizeEvent(event);
-    m_table->resize(viewport()->width(), int(m_tops.value(m_clips.size())));
+    m_table->resize(viewport()->width(), m_rows.contentHeight());
     layoutRows();
 }
 
@@ -158,7 +151,7 @@ void ClipListView::layoutRows() {
     const QRectF visible = visibleRect();
     int first = 0;
     int last = -1;
-    if (!m_clips.isEmpty()) {
+    if (!m_rows.isEmpty()) {
         first = rowAt(visible.top());
         last = rowAt(visible.bottom());
     }
@@ -206,15 +199,15 @@ void ClipListView::layoutRows() {
             view->setProperty("row", row);
             configure(view, row);
         }
-        const QRect frame(0, int(m_tops.at(row)), m_table->width(), int(m_tops.at(row + 1) - m_tops.at(row)));
+        const QRect frame(0, m_rows.top(row), m_table->width(), m_rows.height(row));
         if (QPropertyAnimation* sliding = m_slides.value(view)) {
             sliding->setEndValue(frame.topLeft());
             view->resize(frame.size());
         } else {
             view->setGeometry(frame);
         }
-        view->setFlags(m_currentID && *m_currentID == m_clips.at(row).id, row == m_clips.size() - 1, false);
-        const bool dragged = m_draggedID && *m_draggedID == m_clips.at(row).id;
+        view->setFlags(m_currentID && *m_currentID == m_rows.at(row).id, row == m_rows.size() - 1, false);
+        const bool dragged = m_draggedID && *m_draggedID == m_rows.at(row).id;
         view->setVisible(!dragged);
     }
     for (ClipTableRowView* view : std::as_const(free)) {
@@ -225,7 +218,7 @@ void ClipListView::layoutRows() {
 
 void ClipListView::configure(ClipTableRowView* view, int row) {
     ClipRowView* rowView = view->row();
-    const Clip& clip = m_clips.at(row);
+    const Clip& clip = m_rows.at(row);
     if (m_controller) {
         rowView->configure(clip, m_hides, m_controller->service(), m_controller->now());
         rowView->setHoverActions(m_controller->copyActions(clip));
@@ -257,36 +250,33 @@ double ClipListView::scrollOffset() const {
 }
 
 void ClipListView::setScrollOffset(double offset) {
-    const double most = std::max(0.0, m_tops.value(m_clips.size()) - viewport()->height());
+    const double most = std::max(0.0, double(m_rows.contentHeight() - viewport()->height()));
     verticalScrollBar()->setValue(int(std::clamp(offset, 0.0, most)));
     layoutRows();
 }
 
 void ClipListView::flash(const QString& id) {
-    for (qsizetype i = 0; i < m_clips.size(); ++i) {
-        if (m_clips.at(i).id != id)
-            continue;
-        if (ClipTableRowView* view = rowView(int(i)))
-            view->row()->flash();
+    const qsizetype row = m_rows.rowOf(id);
+    if (row < 0)
         return;
-    }
+    if (ClipTableRowView* view = rowView(int(row)))
+        view->row()->flash();
 }
 
 void ClipListView::selectRow(std::optional<int> row) {
-    if (row && (*row < 0 || *row >= m_clips.size()))
+    if (row && (*row < 0 || *row >= m_rows.size()))
         row.reset();
     m_selected = row;
     if (row)
-        ensureVisible(0, int(m_tops.at(*row) + (m_tops.at(*row + 1) - m_tops.at(*row)) / 2), 0,
-                      int((m_tops.at(*row + 1) - m_tops.at(*row)) / 2));
+        ensureVisible(0, int(m_rows.top(*row) + m_rows.height(*row) / 2.0), 0,
+                      int(m_rows.height(*row) / 2.0));
 }
 
 void ClipListView::click(const QString& id, Qt::KeyboardModifiers modifiers) {
     if (!m_controller)
         return;
-    const auto clip = std::find_if(m_clips.begin(), m_clips.end(), [&](const Clip& c) { return c.id == id; });
-    const bool plain =
-        (modifiers & Qt::AltModifier) && clip != m_clips.end() && clip->kind == ClipKind::richText;
+    const qsizetype row = m_rows.rowOf(id);
+    const bool plain = (modifiers & Qt::AltModifier) && row >= 0 && m_rows.at(row).kind == ClipKind::richText;
     m_controller->use(id, plain ? std::optional<QString>(QStringLiteral("plain")) : std::nullopt);
 }
 
@@ -299,17 +289,16 @@ bool ClipListView::animates() const {
 }
 
 void ClipListView::press(const QString& id, const QPointF& position, Qt::KeyboardModifiers modifiers) {
-    const auto found =
-        std::find_if(m_clips.begin(), m_clips.end(), [&](const Clip& c) { return c.id == id; });
-    if (found == m_clips.end()) {
+    const qsizetype found = m_rows.rowOf(id);
+    if (found < 0) {
         click(id, modifiers);
         return;
     }
     Press press;
     press.id = id;
-    press.startRow = press.currentRow = int(found - m_clips.begin());
+    press.startRow = press.currentRow = int(found);
     press.start = press.current = position;
-    press.startTop = m_tops.at(press.startRow);
+    press.startTop = m_rows.top(press.startRow);
     press.modifiers = modifiers;
     m_press = press;
     qApp->installEventFilter(this);
@@ -353,7 +342,7 @@ void ClipListView::pointerMoved(const QPointF& position) {
     if (!m_press->lifted) {
         if (QLineF(m_press->start, position).length() <= pressSlop)
             return;
-        if (!m_reorders || m_clips.size() < 2) {
+        if (!m_reorders || m_rows.size() < 2) {
             const int row = m_press->startRow;
             endPress();
             dragOut(row);
@@ -444,9 +433,9 @@ void ClipListView::follow(bool fromEvent) {
     if (autoscroll(point))
         press.current.ry() += verticalScrollBar()->value() - before;
     QList<double> heights;
-    for (qsizetype i = 0; i < m_clips.size(); ++i)
-        heights.append(m_tops.at(i + 1) - m_tops.at(i));
-    const double total = m_tops.value(m_clips.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        heights.append(m_rows.height(i));
+    const double total = m_rows.contentHeight();
     const double half = heights.value(press.currentRow) / 2;
     const double top = std::clamp(press.current.y() - press.start.y() + press.startTop, -half, total - half);
     if (press.picture)
@@ -468,7 +457,7 @@ bool ClipListView::autoscroll(const QPointF& position) {
         step = -std::min(autoscrollZone, (visible.top() + autoscrollZone - y) / 3 + 4);
     if (step == 0)
         return false;
-    const double most = std::max(0.0, m_tops.value(m_clips.size()) - visible.height());
+    const double most = std::max(0.0, m_rows.contentHeight() - visible.height());
     const int top = int(std::round(std::clamp(visible.top() + step, 0.0, most)));
     if (top == verticalScrollBar()->value())
         return false;
@@ -477,7 +466,7 @@ bool ClipListView::autoscroll(const QPointF& position) {
 }
 
 void ClipListView::moveRow(int from, int to) {
-    m_clips = moving(m_clips, from, to);
+    m_rows.move(from, to);
     if (m_selected == from)
         m_selected = to;
     const int offset = verticalScrollBar()->value();
@@ -551,7 +540,7 @@ void ClipListView::land(int row, bool saving) {
         auto* animation = new QPropertyAnimation(picture, "pos", picture);
         animation->setDuration(140);
         animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setEndValue(QPoint(picture->x(), int(m_tops.value(row))));
+        animation->setEndValue(QPoint(picture->x(), m_rows.top(row)));
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         QTimer::singleShot(140, this, [this, generation] {
             if (generation == m_landingGeneration)
@@ -578,9 +567,9 @@ void ClipListView::finishLanding() {
 }
 
 void ClipListView::dragOut(int row) {
-    if (row < 0 || row >= m_clips.size())
+    if (row < 0 || row >= m_rows.size())
         return;
-    const QString id = m_clips.at(row).id;
+    const QString id = m_rows.at(row).id;
     emit draggedOut(id);
     ClipTableRowView* view = rowView(row);
     if (!WindowChoice::systemDrags() || !view)
@@ -609,12 +598,12 @@ void ClipListView::keyOnTable(QKeyEvent* event) {
         }
     }
     if (key == Qt::Key_Down || key == Qt::Key_Up) {
-        if (m_clips.isEmpty() || modifiers != Qt::NoModifier) {
+        if (m_rows.isEmpty() || modifiers != Qt::NoModifier) {
             event->ignore();
             return;
         }
         const int row =
-            m_selected ? std::clamp(*m_selected + (key == Qt::Key_Down ? 1 : -1), 0, int(m_clips.size()) - 1)
+            m_selected ? std::clamp(*m_selected + (key == Qt::Key_Down ? 1 : -1), 0, int(m_rows.size()) - 1)
                        : 0;
         selectRow(row);
         return;
@@ -623,7 +612,7 @@ void ClipListView::keyOnTable(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    const Clip& clip = m_clips.at(*m_selected);
+    const Clip& clip = m_rows.at(*m_selected);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && modifiers == Qt::NoModifier) {
         m_controller->use(clip.id, std::nullopt);

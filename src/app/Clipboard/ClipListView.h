@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clipboard/ClipRows.h"
 #include "app/Kit/SlimScrollView.h"
 #include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Clipboard/Clip.h"
@@ -44,7 +45,7 @@ public:
     ClipTableView* tableView() const { return m_table; }
 
     void show(const QList<Clip>& clips, const std::optional<QString>& currentID, bool hides, bool reorders);
-    const QList<Clip>& clips() const { return m_clips; }
+    const QList<Clip>& clips() const { return m_rows.clips(); }
     bool hides() const { return m_hides; }
     bool reorders() const { return m_reorders; }
     // How often the rows were rebuilt for new contents (a show that changed nothing leaves them).
@@ -62,7 +63,7 @@ public:
     // The rows now made, top first.
     QList<ClipTableRowView*> visibleRows() const;
     ClipTableRowView* rowView(int row) const;
-    double rowTop(int row) const { return m_tops.value(row); }
+    double rowTop(int row) const { return m_rows.top(row); }
     std::optional<int> selectedRow() const { return m_selected; }
     void selectRow(std::optional<int> row);
 
@@ -132,8 +133,7 @@ private:
 
     QPointer<ClipboardController> m_controller;
     ClipTableView* m_table;
-    QList<Clip> m_clips;
-    QList<double> m_tops;
+    ClipRows m_rows;
     std::optional<QString> m_currentID;
     bool m_hides = true;
     bool m_reorders = false;

@@ -23,11 +23,9 @@
 #include "platform/HandOff/FrontHandOff.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <limits>
 
@@ -66,6 +64,7 @@ ClipboardController::ClipboardController(const Services& services)
       m_shell(services.shell), m_handOff(services.handOff), m_showSettings(services.showSettings),
       m_view(new ClipboardColumnView) {
     m_view->setController(this);
+    connect(&m_filter, &ClipFilter::found, this, &ClipboardController::show);
     connect(&m_service, &ClipboardService::changed, this, [this] { refresh(); });
     connect(&m_service, &ClipboardService::historyEmptied, this, [this] { forgetDeleted(); });
     m_observations.push_back(
@@ -251,38 +250,10 @@ QWidget* ClipboardController::preferredFocusWidget() const {
 }
 
 void ClipboardController::refresh() {
-    const quint64 generation = ++m_searchGeneration;
-    if (m_runningSearch) {
-        (*m_runningSearch)->store(true);
-        m_runningSearch.reset();
-    }
-    const SearchQuery query(m_searchText);
     const QString tab = *selectedTab();
     const std::optional<QString> listID = isList(tab) ? std::optional<QString>(tab) : std::nullopt;
-    const ClipHistory& history = m_service.history();
-    if (!query.isEmpty() && history.searchSize(listID, inlineSearchLimit) > inlineSearchLimit) {
-        auto cancelled = std::make_shared<std::atomic_bool>(false);
-        m_runningSearch = cancelled;
-        // A copy: the main thread's later changes never reach the search.
-        const ClipHistory copy = history;
-        // Watched rather than continued: a search that ends at once still reports from the event
-        // loop, never inside this refresh.
-        auto* watcher = new QFutureWatcher<QList<Clip>>(this);
-        connect(watcher, &QFutureWatcher<QList<Clip>>::finished, this,
-                [this, watcher, generation, cancelled] {
-                    watcher->deleteLater();
-                    // A newer refresh means this result is stale (or was cut short when cancelled).
-                    if (generation != m_searchGeneration || cancelled->load())
-                        return;
-                    m_runningSearch.reset();
-                    show(watcher->result());
-                });
-        watcher->setFuture(QtConcurrent::run([copy, query, listID, cancelled] {
-            return copy.search(query, listID, [cancelled] { return cancelled->load(); });
-        }));
-        return;
-    }
-    show(history.search(query, listID));
+    // A large search leaves the view as it was until its result comes.
+    m_filter.search(m_service.history(), SearchQuery(m_searchText), listID);
 }
 
 void ClipboardController::show(const QList<Clip>& clips) {

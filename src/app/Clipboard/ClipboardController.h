@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clipboard/ClipFilter.h"
 #include "app/Clipboard/ClipRowAction.h"
 #include "app/Columns/ColumnContent.h"
 #include "core/Clipboard/Clip.h"
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,8 +34,6 @@ class ClipboardController : public QObject, public ColumnContent {
 
 public:
     static constexpr auto historyTab = "history";
-    // Searches reading more UTF-8 bytes than this run on another thread.
-    static constexpr qint64 inlineSearchLimit = 524'288;
     static constexpr int undoLimit = 20;
 
     struct Services {
@@ -81,7 +79,7 @@ public:
     bool showsDetail() const { return m_showsDetail; }
     bool revealsAll() const { return m_revealsAll; }
     // Whether a search is running on another thread.
-    bool isSearching() const { return m_runningSearch.has_value(); }
+    bool isSearching() const { return m_filter.isSearching(); }
     // The state text for an empty (or not) list; nothing: none.
     void showSetAside(const ClipStore::SetAside& setAside);
     std::optional<QString> emptyMessage(bool isEmpty) const;
@@ -136,8 +134,7 @@ private:
     bool m_revealsAll = false;
     std::vector<SettingsObservation> m_observations;
     QHash<QString, double> m_scrollOffsets;
-    quint64 m_searchGeneration = 0;
-    std::optional<std::shared_ptr<std::atomic_bool>> m_runningSearch;
+    ClipFilter m_filter;
     QList<Clip> m_deleted;
     QStringList m_redoable;
 };

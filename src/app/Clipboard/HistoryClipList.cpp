@@ -24,7 +24,6 @@ HistoryClipList::HistoryClipList(QWidget* parent) : QAbstractScrollArea(parent) 
     setAutoFillBackground(false);
     //: Accessibility: the list of clips
     setAccessibleName(tr("Clips"));
-    m_tops = {0};
 }
 
 std::optional<int> HistoryClipList::knownHeight(const Clip& clip, int width) const {
@@ -50,13 +49,11 @@ bool HistoryClipList::measureRows(qsizetype first, qsizetype end) {
     const int width = rowWidth();
     bool changed = false;
     qsizetype from = end;
-    for (qsizetype row = std::max<qsizetype>(first, 0); row < std::min(end, m_clips.size()); ++row) {
+    for (qsizetype row = std::max<qsizetype>(first, 0); row < std::min(end, m_rows.size()); ++row) {
         if (m_exact.at(row))
             continue;
         m_exact[row] = true;
-        const int height = measure(m_clips.at(row), width);
-        if (height != m_rowHeights.at(row)) {
-            m_rowHeights[row] = height;
+        if (m_rows.setHeight(row, measure(m_rows.at(row), width))) {
             from = std::min(from, row);
             changed = true;
         }
@@ -67,19 +64,13 @@ bool HistoryClipList::measureRows(qsizetype first, qsizetype end) {
 }
 
 void HistoryClipList::setTops(qsizetype from) {
-    m_tops.resize(m_clips.size() + 1);
-    int y = m_tops.value(from);
-    for (qsizetype i = from; i < m_clips.size(); ++i) {
-        m_tops[i] = y;
-        y += m_rowHeights.at(i) + rowSpacing;
-    }
-    m_tops[m_clips.size()] = y;
-    verticalScrollBar()->setRange(0, std::max(y - visibleHeight(), 0));
+    m_rows.layOut(from);
+    verticalScrollBar()->setRange(0, std::max(m_rows.contentHeight() - visibleHeight(), 0));
 }
 
 void HistoryClipList::setClips(QList<Clip> clips) {
-    m_clips = std::move(clips);
-    if (m_selected >= m_clips.size())
+    m_rows.setClips(std::move(clips));
+    if (m_selected >= m_rows.size())
         m_selected = -1;
     // The rows are given their clips again: a clip at the same place may have changed.
     m_shown.fill(-1);
@@ -102,18 +93,16 @@ int HistoryClipList::visibleHeight() const {
 void HistoryClipList::relayout() {
     const int width = rowWidth();
     const ClipRowView::HeightEstimate estimate(width, maximumLines);
-    m_rowHeights.resize(m_clips.size());
-    m_exact.resize(m_clips.size());
-    for (qsizetype i = 0; i < m_clips.size(); ++i) {
-        const Clip& clip = m_clips.at(i);
+    m_exact.resize(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const Clip& clip = m_rows.at(i);
         const auto known = knownHeight(clip, width);
         m_exact[i] = known.has_value();
-        m_rowHeights[i] = known ? *known : int(std::ceil(estimate(clip)));
+        m_rows.setHeight(i, known ? *known : int(std::ceil(estimate(clip))));
     }
     // Heights of clips long gone; far more than a history holds.
     if (m_heights.size() > 100'000)
         m_heights.clear();
-    m_tops = {0};
     setTops(0);
     verticalScrollBar()->setPageStep(visibleHeight());
     verticalScrollBar()->setSingleStep(20);
@@ -121,17 +110,15 @@ void HistoryClipList::relayout() {
 }
 
 int HistoryClipList::contentHeight() const {
-    return m_tops.last();
+    return m_rows.contentHeight();
 }
 
 int HistoryClipList::rowTop(qsizetype row) const {
-    return m_tops.value(row);
+    return m_rows.top(row);
 }
 
 int HistoryClipList::rowHeight(qsizetype row) const {
-    if (row < 0 || row >= m_clips.size())
-        return 0;
-    return m_tops.at(row + 1) - m_tops.at(row) - rowSpacing;
+    return m_rows.height(row);
 }
 
 int HistoryClipList::scrollOffset() const {
@@ -144,7 +131,7 @@ void HistoryClipList::setScrollOffset(int offset) {
 }
 
 void HistoryClipList::select(qsizetype row) {
-    const qsizetype chosen = row >= 0 && row < m_clips.size() ? row : -1;
+    const qsizetype chosen = row >= 0 && row < m_rows.size() ? row : -1;
     const bool changed = chosen != m_selected;
     m_selected = chosen;
     if (chosen >= 0) {
@@ -215,8 +202,8 @@ void HistoryClipList::refreshDates() {
     const QDateTime now = m_clock->wallTime();
     for (qsizetype i = 0; i < m_pool.size(); ++i) {
         const qsizetype row = m_shown.at(i);
-        if (row >= 0 && row < m_clips.size())
-            m_pool.at(i)->row()->refreshDate(m_clips.at(row), now);
+        if (row >= 0 && row < m_rows.size())
+            m_pool.at(i)->row()->refreshDate(m_rows.at(row), now);
     }
 }
 
@@ -257,10 +244,9 @@ void HistoryClipList::placeRows() {
     do {
         offset = scrollOffset();
         // The first row whose bottom lies below the top of the view, and the end of those in view.
-        first = std::max<qsizetype>(
-            std::upper_bound(m_tops.begin(), m_tops.end() - 1, offset) - m_tops.begin() - 1, 0);
+        first = std::max<qsizetype>(m_rows.rowAt(offset), 0);
         end = first;
-        while (end < m_clips.size() && m_tops.at(end) < offset + visible)
+        while (end < m_rows.size() && m_rows.top(end) < offset + visible)
             ++end;
     } while (measureRows(first, end));
     // Widgets keep their row where they can, so a scroll or a new selection shows only the rows
@@ -287,11 +273,11 @@ void HistoryClipList::placeRows() {
             view = m_pool.at(index);
             m_shown[index] = row;
             if (configureRow)
-                configureRow(*view->row(), m_clips.at(row));
+                configureRow(*view->row(), m_rows.at(row));
         } else {
             view = m_pool.at(index);
         }
-        view->setGeometry(0, m_tops.at(row) - offset, rowWidth(), rowHeight(row));
+        view->setGeometry(0, m_rows.top(row) - offset, rowWidth(), rowHeight(row));
         const bool selected = row == m_selected;
         view->setSelected(selected);
         view->row()->setShowsActions(selected);

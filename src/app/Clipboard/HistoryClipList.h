@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clipboard/ClipRows.h"
 #include "app/Look/MadeAnewAtTextSize.h"
 #include "core/Clipboard/Clip.h"
 
@@ -38,7 +39,7 @@ public:
     bool keepsDatesCurrent() const;
 
     void setClips(QList<Clip> clips);
-    const QList<Clip>& clips() const { return m_clips; }
+    const QList<Clip>& clips() const { return m_rows.clips(); }
     // -1 for none.
     qsizetype selectedRow() const { return m_selected; }
     // A row inside the list becomes the selected one and is scrolled into view; any other
@@ -92,11 +93,9 @@ private:
 
     void refreshDates();
 
-    QList<Clip> m_clips;
+    ClipRows m_rows{rowSpacing};
     Clock* m_clock = nullptr;
     std::unique_ptr<ShownMinuteTick> m_dates;
-    QList<int> m_tops; // m_clips.size() + 1 entries: each row's top and the end
-    QList<int> m_rowHeights;
     QList<bool> m_exact; // whether a row's height was measured, not estimated
     bool m_placing = false;
     QHash<QString, Measure> m_heights;

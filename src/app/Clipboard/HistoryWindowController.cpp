@@ -1,6 +1,7 @@
 #include "app/Clipboard/HistoryWindowController.h"
 
 #include "app/Clipboard/ClipActionButton.h"
+#include "app/Clipboard/ClipFilter.h"
 #include "app/Clipboard/ClipRowView.h"
 #include "app/Clipboard/ClipboardService.h"
 #include "app/Clipboard/HistoryClipList.h"
@@ -233,7 +234,8 @@ void HistoryWindowController::reload() {
     const ClipHistory& history = m_service.history();
     if (m_listID && !history.list(*m_listID))
         m_listID.reset();
-    m_list->setClips(history.search(m_query, m_listID));
+    // At once: keys typed after a letter act on the rows that letter found.
+    m_list->setClips(ClipFilter::matches(history, m_query, m_listID));
 
     QList<HistoryTabs::Tab> tabs;
     //: Clipboard: the tab with everything copied
