@@ -9,18 +9,9 @@
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Apps/FrontApplication.h"
 
-#include <QUuid>
 #include <algorithm>
 
 namespace brindlet {
-
-namespace {
-
-QString newClipID() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-} // namespace
 
 ClipboardIntake::ClipboardIntake(const Services& services, ClipboardStore& store, ClipboardPictures& pictures)
     : m_settings(services.settings), m_clock(services.clock), m_front(services.front), m_apps(services.apps),
@@ -133,7 +124,7 @@ void ClipboardIntake::add(const ClipCapture& capture) {
     ClipHistory& history = m_store.history();
     const auto index = history.clipIndex(capture.hash, capture.date);
     if (!index) {
-        const QString id = newClipID();
+        const QString id = Clip::newID();
         Clip clip = makeClip(id, sourceName(capture));
         QList<Clip> dropped = history.add(clip);
         const bool droppedItself = std::ranges::any_of(dropped, [&](const Clip& c) { return c.id == id; });
@@ -157,7 +148,7 @@ void ClipboardIntake::add(const ClipCapture& capture) {
     }
 
     const Clip existing = history.clips().at(*index);
-    Clip copy = makeClip(newClipID(), capture.sourceName);
+    Clip copy = makeClip(Clip::newID(), capture.sourceName);
     copy.attachments = names(existing.id);
     m_store.discard(history.add(copy));
     // A kept clip stays as it was, files and all; only a clip that turned concealed lets them go.

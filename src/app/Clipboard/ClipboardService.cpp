@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QUrl>
-#include <QUuid>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -36,10 +35,6 @@ const QString gnomeFilesType = QStringLiteral("x-special/gnome-copied-files");
 const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
 const QString imageRole = QStringLiteral("image");
 const QString htmlRole = QStringLiteral("html");
-
-QString newClipID() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
 
 // Four 16-bit components, as Qt's own "application/x-color".
 std::optional<QByteArray> colorBytes(const std::optional<QList<double>>& color) {
@@ -318,7 +313,7 @@ void ClipboardService::addFavorite(const QString& text, const std::optional<QStr
         return;
     }
     Clip clip;
-    clip.id = newClipID();
+    clip.id = Clip::newID();
     const bool isLink = ClipboardReader::isLink(trimmed);
     clip.kind = isLink ? ClipKind::link : ClipKind::text;
     clip.text = isLink ? trimmed : text;

@@ -6,6 +6,7 @@
 #include "core/Text/UserCharacters.h"
 
 #include <QDebug>
+#include <QUuid>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -204,6 +205,10 @@ std::optional<Clip> Clip::fromJson(const JSONValue& json) {
 
 QDebug operator<<(QDebug debug, const Clip& clip) {
     return debugJSON(debug, "Clip", clip.json());
+}
+
+QString Clip::newID() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace brindlet

@@ -55,6 +55,8 @@ struct Clip {
 
     JSONValue json() const;
     static std::optional<Clip> fromJson(const JSONValue& json);
+    // A new clip's identifier: an upper-case UUID without braces.
+    static QString newID();
 
     friend bool operator==(const Clip&, const Clip&) = default;
 };
