@@ -62,7 +62,19 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
                                  QObject* parent)
     : QObject(parent), m_services(std::move(services)),
       m_history(std::make_unique<FilesChangeHistory>(static_cast<FilesChangeHistory::Column&>(*this))),
+      m_drops(std::make_unique<FilesDropHandler>(dropServices(),
+                                                 static_cast<FilesDropHandler::Column&>(*this), *m_history)),
       m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
+    connect(m_drops.get(), &FilesDropHandler::hovered, this,
+            [this](const std::optional<QString>& label, bool refused) {
+                if (m_services.dropHover)
+                    m_services.dropHover(label, refused);
+            });
+    connect(m_drops.get(), &FilesDropHandler::dropEnded, this, [this] {
+        if (m_services.dropEnded)
+            m_services.dropEnded();
+    });
+    connect(m_drops.get(), &FilesDropHandler::used, this, [this](const QString& event) { usage(event); });
     connect(m_history.get(), &FilesChangeHistory::questionBegan, this, [this] {
         if (m_services.dialogBegan)
             m_services.dialogBegan();
@@ -85,6 +97,15 @@ FilesController::~FilesController() {
     m_observations.clear();
     m_watcher.reset();
     delete m_view.data();
+}
+
+void FilesController::setServices(const std::function<void(Services&)>& fill) {
+    fill(m_services);
+    m_drops->setServices(dropServices());
+}
+
+FilesDropHandler::Services FilesController::dropServices() const {
+    return {m_services.clock, m_services.volume, m_services.entries, m_services.download};
 }
 
 void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {
@@ -159,27 +180,28 @@ void FilesController::connectView(FilesColumnView* view) {
     view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
         return self ? self->contextMenu(background) : nullptr;
     };
-    view->onDropHover = [self](const DraggingInfo& info, const std::optional<QString>& into) {
-        if (!self)
+    QPointer<FilesDropHandler> drops(m_drops.get());
+    view->onDropHover = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
+        if (!drops)
             return Qt::IgnoreAction;
-        self->dragHovering();
-        return self->dropOperation(info, into, std::nullopt);
+        drops->dragHovering();
+        return drops->dropOperation(info, into, std::nullopt);
     };
-    view->onDrop = [self](const DraggingInfo& info, const std::optional<QString>& into) {
-        return self && self->performDrop(info, into);
+    view->onDrop = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
+        return drops && drops->performDrop(info, into);
     };
     connect(view, &FilesColumnView::dropLeft, this, [this] {
-        dragLeft();
+        m_drops->dragLeft();
         if (m_services.dropEnded)
             m_services.dropEnded();
     });
     connect(view, &FilesColumnView::springLoaded, this, [this](const QString& folder, bool pathSegment) {
         if (pathSegment)
-            springNavigate(folder, dragHovering());
+            m_drops->springNavigate(folder, m_drops->dragHovering());
         else
-            springOpenFolder(folder, dragHovering());
+            m_drops->springOpenFolder(folder, m_drops->dragHovering());
     });
-    setOwnDragSources({view->iconView(), view->listView()});
+    m_drops->setOwnDragSources({view->iconView(), view->listView()});
     connect(view, &FilesColumnView::windowChanged, m_history.get(), &FilesChangeHistory::columnLeftWindow);
 }
 
@@ -248,6 +270,61 @@ void FilesController::moveTab(const QString& id, int index) {
     m_services.settings->set(Setting::folderTabs(),
                              TabOrder::moved(references, from, qsizetype(index) - 1, 0));
     usage(QStringLiteral("files.tabMoved"));
+}
+
+Qt::DropAction FilesController::tabDropOperation(const DraggingInfo& info,
+                                                 const std::optional<QString>& tab) {
+    return m_drops->tabDropOperation(info, tab);
+}
+
+bool FilesController::dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) {
+    return m_drops->dropOnTab(info, tab);
+}
+
+void FilesController::springOpenTab(const QString& id, const DraggingInfo&) {
+    m_drops->springOpenTab(id, m_drops->dragHovering());
+}
+
+void FilesController::tabDragEnded(const DraggingInfo&) {
+    m_drops->dragLeft();
+}
+
+std::optional<QString> FilesController::titleOfTab(const QString& tab) const {
+    for (const HeaderTab& header : tabs()) {
+        if (header.id == tab)
+            return header.title;
+    }
+    return std::nullopt;
+}
+
+bool FilesController::inShownTab(const QString& folder) const {
+    const std::optional<QString> root = rootPath();
+    return root && isInside(folder, *root);
+}
+
+// Back where a drag's spring-loaded moves started: each tab's path as it was, for the tabs still
+// there.
+void FilesController::returnTo(const FilesDropHandler::Place& place) {
+    if (!tabExists(place.tab))
+        return;
+    QSet<QString> ids(m_paths.keyBegin(), m_paths.keyEnd());
+    for (auto it = place.paths.keyBegin(); it != place.paths.keyEnd(); ++it)
+        ids.insert(*it);
+    for (const QString& id : std::as_const(ids)) {
+        if (!tabExists(id))
+            continue;
+        if (place.paths.contains(id))
+            m_paths.insert(id, place.paths.value(id));
+        else
+            m_paths.remove(id);
+    }
+    if (place.tab != selectedTabId()) {
+        selectTab(place.tab);
+        return;
+    }
+    m_selection.clear();
+    m_awaitedSelection.clear();
+    later([this] { load(); });
 }
 
 std::optional<ColumnContent::NewTabTitles> FilesController::newTabTitles() const {

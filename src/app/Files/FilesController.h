@@ -7,6 +7,7 @@
 #include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FilesChangeHistory.h"
+#include "app/Files/FilesDropHandler.h"
 #include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderLister.h"
@@ -47,9 +48,13 @@ struct OpenPanel;
 
 // The Files column's content and the owner of its state: the shelf and folder tabs, the folder
 // shown with its listing, the navigation, search, view settings and file actions; undo, redo and the
-// questions about taken names are its FilesChangeHistory's. The views are driven through a
+// questions about taken names are its FilesChangeHistory's, drops and spring-loaded moves its
+// FilesDropHandler's. The views are driven through a
 // FilesColumnSurface and report back through the public operations. Main thread only.
-class FilesController : public QObject, public ColumnContent, private FilesChangeHistory::Column {
+class FilesController : public QObject,
+                        public ColumnContent,
+                        private FilesChangeHistory::Column,
+                        private FilesDropHandler::Column {
     Q_OBJECT
 
 public:
@@ -116,11 +121,11 @@ public:
     // Takes the column view and answers its signals.
     void connectView(FilesColumnView* view);
     // Services that need the controller's own parts (its folder access).
-    void setServices(const std::function<void(Services&)>& fill) { fill(m_services); }
+    void setServices(const std::function<void(Services&)>& fill);
 
     // ColumnContent
     QWidget* view() override { return m_view; }
-    QStringList tabDropTypes() const override { return acceptedDropTypes(); }
+    QStringList tabDropTypes() const override { return FilesDropHandler::acceptedDropTypes(); }
     Qt::DropAction tabDropOperation(const DraggingInfo& info, const std::optional<QString>& tab) override;
     bool dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) override;
     QString title() const override;
@@ -214,31 +219,8 @@ public:
     FileWorker::Resolver conflictResolver() { return m_history->conflictResolver(); }
     FilesChangeHistory& history() const { return *m_history; }
 
-    // Drops and received items. `into` is a folder, or none for the folder shown.
-    static QStringList acceptedDropTypes();
-    Qt::DropAction dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
-                                 const std::optional<QString>& named);
-    bool performDrop(const DraggingInfo& info, const std::optional<QString>& into);
-    void download(const QUrl& url, const std::optional<QString>& title, const QString& folder);
-    void saveData(const QByteArray& data, const QString& name, const QString& folder, const QString& title);
-    // The name of the link file made for a dropped web page: "<title>.desktop".
-    static QString shortcutName(const std::optional<QString>& title, const QUrl& url);
-    // A freedesktop link file that opens the address in the browser.
-    static QByteArray linkFile(const QString& name, const QUrl& url);
-    // Drags that start in these views are the column's own.
-    void setOwnDragSources(const QList<QObject*>& sources) { m_ownDragSources = sources; }
-
-    // Spring-loaded navigation during drags: `drag` is the number of the drag (dragHovering()).
-    void springNavigate(const QString& folder, int drag);
-    void springOpenFolder(const QString& folder, int drag);
-    void springOpenTab(const QString& id, int drag);
-    // Takes the column back where it was before the drag's first spring-loaded move.
-    void springDragEnded(int drag);
-    // A drag over the column's views or header tabs: answers its number, a new one for a new drag.
-    int dragHovering();
-    // The drag left a view; it has ended unless a view takes it up again.
-    void dragLeft();
-    bool hasSpringOrigin() const { return m_springOrigin.has_value(); }
+    // Drops, received items and spring-loaded moves.
+    FilesDropHandler& drops() const { return *m_drops; }
 
     // Folders opened in place in the list: by their triangles, and by Right (open) and Left
     // (close) on the selection, which answer whether they opened, closed or moved the selection.
@@ -323,7 +305,25 @@ private:
     bool busy() const override { return m_busyCount != 0; }
     void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override;
     FilesColumnSurface* surface() const override { return m_surface; }
-    void rememberSpringOrigin(int drag);
+    // FilesDropHandler::Column
+    std::optional<QString> shownFolder() const override { return currentFolder(); }
+    QString shownFolderName() const override { return currentFolderName(); }
+    bool inShownTab(const QString& folder) const override;
+    std::optional<QString> folderOfTab(const QString& tab) override { return tabFolder(tab); }
+    bool resolvingTab(const QString& tab) const override { return m_resolvingTabs.contains(tab); }
+    std::optional<QString> titleOfTab(const QString& tab) const override;
+    FilesDropHandler::Place place() const override { return {selectedTabId(), m_paths}; }
+    void moveAlongPath(const QString& folder) override { navigate(folder); }
+    void moveIntoFolder(const QString& folder) override { showFolder(folder); }
+    void moveToTab(const QString& tab) override { selectTab(tab); }
+    void returnTo(const FilesDropHandler::Place& place) override;
+    void transferDropped(const QStringList& paths, const QString& folder, TransferKind kind) override {
+        transfer(paths, folder, kind);
+    }
+    void runOperation(const QString& title, const QString& status, Operation operation) override {
+        run(title, status, std::move(operation));
+    }
+    FilesDropHandler::Services dropServices() const;
     // Only the list shows the outline, and only outside a search.
     bool outlineApplies() const;
     void startOutline();
@@ -333,32 +333,13 @@ private:
     void closeInPlace(const QString& path);
     // The rows with each open folder followed by its sorted items, depth first; sets the depths.
     QList<FileItem> withOpenFolders(const QList<FileItem>& items, const FileSortOrder& order);
-    // A drop into the column ends its drag where the files landed.
-    void dragDropped();
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;
-    std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
-    dropDecision(const DraggingInfo& info, const std::optional<QString>& into);
-    // The dragged files with their links resolved and their volumes: read once per drag, since a
-    // drag hovers many times.
-    struct DraggedFiles {
-        std::optional<QStringList> paths; // none when the drag holds anything but local files
-        QStringList resolved;
-        QList<std::optional<quint64>> volumes;
-    };
-    struct DropFolder {
-        QString resolved;
-        std::optional<quint64> volume;
-    };
-    DraggedFiles readDraggedFiles(const QMimeData& data) const;
-    const DraggedFiles& draggedFiles(const QMimeData& data);
-    DropFolder dropFolder(const QString& folder);
-    TransferKind transferKind(const DraggedFiles& files, const DropFolder& folder,
-                              const DraggingInfo& info) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
 
     Services m_services;
     std::unique_ptr<FilesChangeHistory> m_history;
+    std::unique_ptr<FilesDropHandler> m_drops;
     std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
@@ -393,21 +374,6 @@ private:
     FilesOutline m_outline;
     QHash<QString, quint64> m_inPlaceStamps;
     QHash<QString, quint64> m_inPlaceApplied;
-    QList<QObject*> m_ownDragSources;
-    struct SpringOrigin {
-        QString tab;
-        QHash<QString, QList<QString>> paths;
-        int drag = 0;
-    };
-    std::optional<SpringOrigin> m_springOrigin;
-    // Reads of the drag going on, for its data.
-    const QMimeData* m_draggedData = nullptr;
-    int m_draggedNumber = 0;
-    DraggedFiles m_draggedFiles;
-    QHash<QString, DropFolder> m_dropFolders;
-    int m_dragNumber = 0;
-    bool m_dragGoingOn = false;
-    TimerHandle m_dragEnd;
 };
 
 } // namespace brindlet
