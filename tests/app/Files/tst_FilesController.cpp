@@ -258,7 +258,7 @@ struct Outline {
         }
         return {};
     }
-    void open(const QString& relative) { f.controller->setOpenInPlace({item(relative)}, true); }
+    void open(const QString& relative) { f.controller->listing().setOpenInPlace({item(relative)}, true); }
     // The rows shown, the package left out.
     QStringList rows() const {
         QStringList result = names(f.surface.shown);
@@ -407,9 +407,9 @@ private slots:
             f.controller->showFolder(folder);
             f.settle();
         }
-        QVERIFY(!f.controller->remembers(folders.first()));
-        QVERIFY(f.controller->remembers(folders[1]));
-        QVERIFY(f.controller->remembers(folders.last()));
+        QVERIFY(!f.controller->listing().remembers(folders.first()));
+        QVERIFY(f.controller->listing().remembers(folders[1]));
+        QVERIFY(f.controller->listing().remembers(folders.last()));
     }
 
     void hugeListingIsNeverRemembered() {
@@ -419,11 +419,11 @@ private slots:
             many.append(QString::number(i));
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("small")});
         f.start();
-        QVERIFY(f.controller->remembers(f.shelf));
+        QVERIFY(f.controller->listing().remembers(f.shelf));
         f.disk[f.shelf] = items(f.shelf, many);
         f.controller->refresh();
         f.settle();
-        QVERIFY(!f.controller->remembers(f.shelf));
+        QVERIFY(!f.controller->listing().remembers(f.shelf));
     }
 
     void threeRefreshesGiveOneMoreReload() {
@@ -858,26 +858,26 @@ private slots:
         QCOMPARE(o.f.liveWatchers.value(a), 1);
         QCOMPARE(o.listingsOf(a), 1);
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/x")), 1);
-        QCOMPARE(o.f.controller->depth(a), 0);
+        QCOMPARE(o.f.controller->listing().depth(a + QStringLiteral("/x")), 1);
+        QCOMPARE(o.f.controller->listing().depth(a), 0);
         QCOMPARE(o.f.surface.shownOpen, QSet<QString>{a});
         QCOMPARE(o.f.surface.shownDepths.value(a + QStringLiteral("/x")), 1);
 
         o.open(QStringLiteral("A/sub"));
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "deep", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/sub/deep")), 2);
+        QCOMPARE(o.f.controller->listing().depth(a + QStringLiteral("/sub/deep")), 2);
 
         // Closing a folder closes what is open beneath it; opening it again shows that closed.
-        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        o.f.controller->listing().setOpenInPlace({o.item(QStringLiteral("A"))}, false);
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.f.liveWatchers.value(a), 0);
         QCOMPARE(o.f.liveWatchers.value(a + QStringLiteral("/sub")), 0);
         o.open(QStringLiteral("A"));
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->outline().expanded, QSet<QString>{a});
+        QCOMPARE(o.f.controller->listing().outline().expanded, QSet<QString>{a});
     }
 
     void openInPlaceRefused_data() {
@@ -901,10 +901,10 @@ private slots:
         o.f.settle();
         const FileItem item = o.item(name);
         o.f.controller->select({item.path});
-        QVERIFY(!o.f.controller->openOrCloseInPlace(true));
-        o.f.controller->setOpenInPlace({item}, true);
+        QVERIFY(!o.f.controller->listing().openOrCloseInPlace(true));
+        o.f.controller->listing().setOpenInPlace({item}, true);
         o.f.settle();
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.listingsOf(item.path), 0);
     }
 
@@ -952,7 +952,7 @@ private slots:
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
         QTEST(o.f.controller->handleKey(event), "used");
         o.f.settle();
-        QTEST(o.relative(o.f.controller->outline().expanded), "expanded");
+        QTEST(o.relative(o.f.controller->listing().outline().expanded), "expanded");
         QTEST(o.relative(o.f.controller->selection()), "selection");
         QCOMPARE(o.f.surface.selected, o.f.controller->selection());
     }
@@ -977,7 +977,7 @@ private slots:
 
         // Closing the folder of a selected item selects the folder instead.
         o.f.controller->select({o.path(QStringLiteral("A/y")), o.path(QStringLiteral("c"))});
-        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        o.f.controller->listing().setOpenInPlace({o.item(QStringLiteral("A"))}, false);
         QCOMPARE(o.relative(o.f.controller->selection()), QStringList({"A", "c"}));
     }
 
@@ -1014,7 +1014,7 @@ private slots:
         o.f.unreadable = unreadable;
         o.open(QStringLiteral("A"));
         o.f.settle();
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
         QTEST(o.f.surface.status, "status");
         QCOMPARE(o.f.surface.statusIsError, unreadable);
@@ -1028,7 +1028,7 @@ private slots:
         o.f.controller->setViewMode(FilesViewMode::icons);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().depths.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().depths.isEmpty());
         o.f.controller->setViewMode(FilesViewMode::list);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
@@ -1041,7 +1041,7 @@ private slots:
         o.f.controller->navigate(o.f.shelf);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.f.liveWatchers.value(o.path(QStringLiteral("A"))), 0);
     }
 
