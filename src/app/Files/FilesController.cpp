@@ -8,15 +8,11 @@
 #include "app/Files/ThumbnailCache.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/FilesStateView.h"
-#include "core/Await.h"
 #include "core/Columns/TabOrder.h"
 #include "core/Continuation.h"
 #include "core/Files/FileNames.h"
-#include "core/Files/FileSorting.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
-#include "core/Storage/DataRoot.h"
-#include "core/Text/SearchQuery.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
 #include "platform/Dialogs/Alert.h"
@@ -27,7 +23,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent>
 #include <algorithm>
 
 namespace brindlet {
@@ -62,7 +57,22 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
                                  QObject* parent)
     : QObject(parent), m_services(std::move(services)),
       m_history(std::make_unique<FilesChangeHistory>(static_cast<FilesChangeHistory::Column&>(*this))),
+      m_drops(std::make_unique<FilesDropHandler>(dropServices(),
+                                                 static_cast<FilesDropHandler::Column&>(*this), *m_history)),
+      m_listing(std::make_unique<FilesListing>(listingServices(), static_cast<FilesListing::Column&>(*this),
+                                               m_selection)),
       m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
+    connect(m_drops.get(), &FilesDropHandler::hovered, this,
+            [this](const std::optional<QString>& label, bool refused) {
+                if (m_services.dropHover)
+                    m_services.dropHover(label, refused);
+            });
+    connect(m_drops.get(), &FilesDropHandler::dropEnded, this, [this] {
+        if (m_services.dropEnded)
+            m_services.dropEnded();
+    });
+    connect(m_listing.get(), &FilesListing::presented, this, &FilesController::presented);
+    connect(m_drops.get(), &FilesDropHandler::used, this, [this](const QString& event) { usage(event); });
     connect(m_history.get(), &FilesChangeHistory::questionBegan, this, [this] {
         if (m_services.dialogBegan)
             m_services.dialogBegan();
@@ -80,11 +90,25 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
 FilesController::~FilesController() {
     // Open questions are answered stop, so their operations end.
     m_history.reset();
-    if (m_sortingCancel)
-        *m_sortingCancel = true;
+    m_listing->stop();
     m_observations.clear();
-    m_watcher.reset();
     delete m_view.data();
+}
+
+void FilesController::setServices(const std::function<void(Services&)>& fill) {
+    fill(m_services);
+    m_drops->setServices(dropServices());
+    m_listing->setServices(listingServices());
+}
+
+FilesListing::Services FilesController::listingServices() const {
+    return {m_services.settings,   m_services.dataFolder, m_services.resolve,
+            m_services.stopAccess, m_services.leases,     m_services.list,
+            m_services.readItem,   m_services.makeFolder, m_services.watch};
+}
+
+FilesDropHandler::Services FilesController::dropServices() const {
+    return {m_services.clock, m_services.volume, m_services.entries, m_services.download};
 }
 
 void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {
@@ -118,7 +142,7 @@ void FilesController::connectView(FilesColumnView* view) {
     });
     connect(view, &FilesColumnView::selectionChangedByUser, this, &FilesController::selectionChanged);
     connect(view, &FilesColumnView::openRequested, this, [this](const QString& path) {
-        for (const FileItem& item : std::as_const(m_visibleItems)) {
+        for (const FileItem& item : visibleItems()) {
             if (item.path == path) {
                 open({item});
                 return;
@@ -128,7 +152,7 @@ void FilesController::connectView(FilesColumnView* view) {
     connect(view, &FilesColumnView::renameCommitted, this,
             [this](const QString& path, const QString& name, bool byReturn) {
                 // The rows shown hold the items of folders opened in place too.
-                for (const QList<FileItem>* list : {&m_visibleItems, &m_items}) {
+                for (const QList<FileItem>* list : {&visibleItems(), &items()}) {
                     for (const FileItem& item : *list) {
                         if (item.path == path) {
                             rename(item, name, byReturn);
@@ -138,9 +162,9 @@ void FilesController::connectView(FilesColumnView* view) {
                 }
             });
     connect(view, &FilesColumnView::outlineToggled, this, [this](const QString& path) {
-        for (const FileItem& item : std::as_const(m_visibleItems)) {
+        for (const FileItem& item : visibleItems()) {
             if (item.path == path) {
-                setOpenInPlace({item}, !m_outline.expanded.contains(path));
+                m_listing->setOpenInPlace({item}, !m_listing->outline().expanded.contains(path));
                 return;
             }
         }
@@ -159,27 +183,28 @@ void FilesController::connectView(FilesColumnView* view) {
     view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
         return self ? self->contextMenu(background) : nullptr;
     };
-    view->onDropHover = [self](const DraggingInfo& info, const std::optional<QString>& into) {
-        if (!self)
+    QPointer<FilesDropHandler> drops(m_drops.get());
+    view->onDropHover = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
+        if (!drops)
             return Qt::IgnoreAction;
-        self->dragHovering();
-        return self->dropOperation(info, into, std::nullopt);
+        drops->dragHovering();
+        return drops->dropOperation(info, into, std::nullopt);
     };
-    view->onDrop = [self](const DraggingInfo& info, const std::optional<QString>& into) {
-        return self && self->performDrop(info, into);
+    view->onDrop = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
+        return drops && drops->performDrop(info, into);
     };
     connect(view, &FilesColumnView::dropLeft, this, [this] {
-        dragLeft();
+        m_drops->dragLeft();
         if (m_services.dropEnded)
             m_services.dropEnded();
     });
     connect(view, &FilesColumnView::springLoaded, this, [this](const QString& folder, bool pathSegment) {
         if (pathSegment)
-            springNavigate(folder, dragHovering());
+            m_drops->springNavigate(folder, m_drops->dragHovering());
         else
-            springOpenFolder(folder, dragHovering());
+            m_drops->springOpenFolder(folder, m_drops->dragHovering());
     });
-    setOwnDragSources({view->iconView(), view->listView()});
+    m_drops->setOwnDragSources({view->iconView(), view->listView()});
     connect(view, &FilesColumnView::windowChanged, m_history.get(), &FilesChangeHistory::columnLeftWindow);
 }
 
@@ -232,8 +257,8 @@ void FilesController::selectTab(const QString& id) {
 }
 
 void FilesController::showSelectedTab() {
-    m_selection.clear();
-    m_awaitedSelection.clear();
+    m_selection.paths.clear();
+    m_selection.awaited.clear();
     exitSearch();
     headerChanged();
     later([this] { load(); });
@@ -248,6 +273,61 @@ void FilesController::moveTab(const QString& id, int index) {
     m_services.settings->set(Setting::folderTabs(),
                              TabOrder::moved(references, from, qsizetype(index) - 1, 0));
     usage(QStringLiteral("files.tabMoved"));
+}
+
+Qt::DropAction FilesController::tabDropOperation(const DraggingInfo& info,
+                                                 const std::optional<QString>& tab) {
+    return m_drops->tabDropOperation(info, tab);
+}
+
+bool FilesController::dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) {
+    return m_drops->dropOnTab(info, tab);
+}
+
+void FilesController::springOpenTab(const QString& id, const DraggingInfo&) {
+    m_drops->springOpenTab(id, m_drops->dragHovering());
+}
+
+void FilesController::tabDragEnded(const DraggingInfo&) {
+    m_drops->dragLeft();
+}
+
+std::optional<QString> FilesController::titleOfTab(const QString& tab) const {
+    for (const HeaderTab& header : tabs()) {
+        if (header.id == tab)
+            return header.title;
+    }
+    return std::nullopt;
+}
+
+bool FilesController::inShownTab(const QString& folder) const {
+    const std::optional<QString> root = rootPath();
+    return root && isInside(folder, *root);
+}
+
+// Back where a drag's spring-loaded moves started: each tab's path as it was, for the tabs still
+// there.
+void FilesController::returnTo(const FilesDropHandler::Place& place) {
+    if (!tabExists(place.tab))
+        return;
+    QSet<QString> ids(m_paths.keyBegin(), m_paths.keyEnd());
+    for (auto it = place.paths.keyBegin(); it != place.paths.keyEnd(); ++it)
+        ids.insert(*it);
+    for (const QString& id : std::as_const(ids)) {
+        if (!tabExists(id))
+            continue;
+        if (place.paths.contains(id))
+            m_paths.insert(id, place.paths.value(id));
+        else
+            m_paths.remove(id);
+    }
+    if (place.tab != selectedTabId()) {
+        selectTab(place.tab);
+        return;
+    }
+    m_selection.paths.clear();
+    m_selection.awaited.clear();
+    later([this] { load(); });
 }
 
 std::optional<ColumnContent::NewTabTitles> FilesController::newTabTitles() const {
@@ -309,14 +389,8 @@ void FilesController::tabsChanged() {
     QSet<QString> valid{shelfId};
     for (const FolderReference& reference : settings.value(Setting::folderTabs()))
         valid.insert(reference.id);
-    for (const QString& id : m_roots.keys()) {
-        if (valid.contains(id))
-            continue;
-        if (m_services.stopAccess)
-            m_services.stopAccess(id);
-        m_roots.remove(id);
+    for (const QString& id : m_listing->keepRoots(valid))
         m_paths.remove(id);
-    }
     FolderTabViews views = settings.value(Setting::folderTabViews());
     const qsizetype before = views.views.size();
     views.views.removeIf([&](const auto& entry) { return !valid.contains(entry.key()); });
@@ -327,7 +401,7 @@ void FilesController::tabsChanged() {
 }
 
 void FilesController::shelfMoved() {
-    m_roots.remove(shelfId);
+    m_listing->forgetRoot(shelfId);
     m_paths.remove(shelfId);
     headerChanged();
     later([this] { load(); });
@@ -336,11 +410,11 @@ void FilesController::shelfMoved() {
 // ---- Resolution, loading and watching
 
 std::optional<QString> FilesController::shelfPath() const {
-    return m_roots.value(shelfId, std::nullopt);
+    return m_listing->root(shelfId);
 }
 
 std::optional<QString> FilesController::rootPath() const {
-    return m_roots.value(selectedTabId(), std::nullopt);
+    return m_listing->root(selectedTabId());
 }
 
 QList<QString> FilesController::currentPath() const {
@@ -358,327 +432,29 @@ void FilesController::setCurrentPath(const QList<QString>& path) {
     m_paths.insert(selectedTabId(), path);
 }
 
-void FilesController::resolveShelf(std::function<void(RootState)> done) {
-    const FolderLocation location = m_services.settings->value(Setting::shelfLocation());
-    const std::optional<QString> newId =
-        location.reference ? std::optional(location.reference->id) : std::nullopt;
-    if (m_shelfReference && m_shelfReference != newId) {
-        if (m_services.stopAccess)
-            m_services.stopAccess(*m_shelfReference);
-        m_shelfReference.reset();
-    }
-    if (!location.reference) {
-        const QString folder =
-            QDir(m_services.dataFolder).filePath(QString::fromLatin1(DataRoot::filesFolderName));
-        continueOn(m_services.makeFolder(folder), this,
-                   [folder, done](bool made) { done(made ? RootState(folder) : std::nullopt); });
-        return;
-    }
-    m_shelfReference = location.reference->id;
-    QPointer<FilesController> self(this);
-    continueOn(m_services.resolve(*location.reference), this,
-               [self, done](const FolderAccess::Resolution& resolution) {
-                   if (self && resolution.renewed)
-                       self->m_services.settings->set(Setting::shelfLocation(),
-                                                      FolderLocation{resolution.renewed});
-                   done(resolution.path);
-               });
-}
-
-void FilesController::resolveRoot(const QString& tab, std::function<void(RootState)> done) {
-    if (tab == shelfId) {
-        resolveShelf([this, done](RootState state) {
-            m_roots.insert(shelfId, state);
-            done(state);
-        });
-        return;
-    }
-    const auto references = m_services.settings->value(Setting::folderTabs());
-    const auto at = std::ranges::find_if(references, [&](const FolderReference& r) { return r.id == tab; });
-    if (at == references.end()) {
-        done(std::nullopt);
-        return;
-    }
-    continueOn(m_services.resolve(*at), this, [this, tab, done](const FolderAccess::Resolution& resolution) {
-        if (resolution.renewed) {
-            auto list = m_services.settings->value(Setting::folderTabs());
-            for (FolderReference& reference : list) {
-                if (reference.id == resolution.renewed->id)
-                    reference = *resolution.renewed;
-            }
-            m_services.settings->set(Setting::folderTabs(), list);
-        }
-        m_roots.insert(tab, resolution.path);
-        done(resolution.path);
-    });
-}
-
 std::optional<QString> FilesController::tabFolder(const QString& id) {
-    if (m_roots.contains(id))
-        return m_roots.value(id);
-    if (tabExists(id) && !m_resolvingTabs.contains(id)) {
-        m_resolvingTabs.insert(id);
-        later([this, id] { resolveRoot(id, [this, id](RootState) { m_resolvingTabs.remove(id); }); });
-    }
+    if (const auto known = m_listing->knownRoot(id))
+        return *known;
+    if (tabExists(id))
+        m_listing->resolveLater(id);
     return std::nullopt;
 }
 
-QString FilesController::missingPath() const {
+void FilesController::keepPathInside(const QString& root) {
     const QString tab = selectedTabId();
-    if (tab == shelfId) {
-        const FolderLocation shelf = m_services.settings->value(Setting::shelfLocation());
-        return shelf.reference ? shelf.reference->path : QString();
-    }
-    for (const FolderReference& reference : m_services.settings->value(Setting::folderTabs())) {
-        if (reference.id == tab)
-            return reference.path;
-    }
-    return {};
+    const QList<QString> path = m_paths.value(tab);
+    if (!path.isEmpty() && !isInside(path.last(), root))
+        m_paths.remove(tab);
 }
 
-void FilesController::load() {
-    const int generation = ++m_loadGeneration;
-    startOutline();
-    if (const auto folder = currentFolder(); folder && m_recentListings.contains(*folder)) {
-        m_items = m_recentListings.value(*folder);
-        ++m_itemsVersion;
-        keepSelection(m_items);
-        applyItems();
-    }
-    resolveRoot(selectedTabId(), [this, generation](RootState root) {
-        if (generation != m_loadGeneration)
-            return;
-        const QString tab = selectedTabId();
-        if (root) {
-            const QList<QString> path = m_paths.value(tab);
-            if (!path.isEmpty() && !isInside(path.last(), *root))
-                m_paths.remove(tab);
-        }
-        startOutline();
-        const auto folder = currentFolder();
-        if (root && folder) {
-            watch(*folder);
-            reload(*folder, generation);
-            return;
-        }
-        m_watcher.reset();
-        m_items.clear();
-        ++m_itemsVersion;
-        applyItems();
-        if (m_surface) {
-            m_surface->showMissing(missingPath());
-            m_surface->setPath({});
-        }
-    });
-}
-
-void FilesController::startOutline() {
-    // Another folder shown closes every folder opened in place; a reload of the same keeps them.
-    if (m_outline.base != currentFolder()) {
-        m_outline = {};
-        m_outline.base = currentFolder();
-    }
-}
-
-quint64 FilesController::stampListing(const QString& folder) {
-    return ++m_listingStamps[folder];
-}
-
-bool FilesController::isNewest(const QString& folder, quint64 stamp) {
-    if (stamp <= m_appliedStamps.value(folder))
+bool FilesController::leaveGoneFolder() {
+    const QString tab = selectedTabId();
+    QList<QString> path = m_paths.value(tab);
+    if (path.isEmpty())
         return false;
-    m_appliedStamps.insert(folder, stamp);
+    path.removeLast();
+    m_paths.insert(tab, path);
     return true;
-}
-
-void FilesController::reload(const QString& folder, int generation, std::function<void()> finished) {
-    auto leases =
-        m_services.leases ? m_services.leases(QStringList{folder}) : QList<std::shared_ptr<FolderLease>>{};
-    const quint64 stamp = stampListing(folder);
-    // Through a watcher the controller owns, not then(this): Qt 6.4 posts a continuation to its
-    // context from the pool thread, which can race the controller's end and hang or crash.
-    await<FolderLister::Result>(
-        m_services.list(folder), this,
-        [this, folder, generation, stamp, leases, finished](std::optional<FolderLister::Result> listed) {
-            if (!listed)
-                return;
-            const FolderLister::Result& result = *listed;
-            const auto end = qScopeGuard([&] {
-                if (finished)
-                    finished();
-            });
-            // An older listing of the same folder that ends after a newer one was applied is stale.
-            if (!isNewest(folder, stamp))
-                return;
-            if (result) {
-                remember(*result, folder);
-                if (generation != m_loadGeneration)
-                    return;
-                if (*result == m_items && m_appliedFolder == folder)
-                    return;
-                m_items = *result;
-                ++m_itemsVersion;
-                keepSelection(m_items);
-                applyItems();
-                return;
-            }
-            if (generation != m_loadGeneration)
-                return;
-            const QString tab = selectedTabId();
-            QList<QString> path = m_paths.value(tab);
-            if (!path.isEmpty()) {
-                if (result.error().problem == FolderReader::Problem::unreadable && m_surface)
-                    m_surface->showStatus(result.error().text, true, false);
-                path.removeLast();
-                m_paths.insert(tab, path);
-                load();
-                return;
-            }
-            // The items kept are the root's own only when they were listed from it: after a tab
-            // switch they are the previous tab's.
-            if (m_appliedFolder != folder) {
-                m_items.clear();
-                ++m_itemsVersion;
-                applyItems();
-            }
-            if (!m_surface)
-                return;
-            m_surface->showMissing(folder);
-            if (result.error().problem == FolderReader::Problem::unreadable)
-                m_surface->showStatus(result.error().text, true, false);
-        });
-}
-
-void FilesController::refresh(const QStringList& names) {
-    const auto folder = currentFolder();
-    if (!folder) {
-        later([this] { load(); });
-        return;
-    }
-    if (m_refreshInFlight) {
-        m_refreshPending = true;
-        return;
-    }
-    if (!names.isEmpty() && names.size() <= largestPatch && m_appliedFolder == folder &&
-        m_services.readItem) {
-        patch(*folder, names);
-        return;
-    }
-    m_refreshInFlight = true;
-    const int generation = m_loadGeneration;
-    later([this, folder = *folder, generation] {
-        reload(folder, generation, [this] {
-            m_refreshInFlight = false;
-            if (m_refreshPending) {
-                m_refreshPending = false;
-                refresh();
-            }
-        });
-    });
-}
-
-void FilesController::patch(const QString& folder, const QStringList& names) {
-    // A few changed names: read just those entries instead of the whole folder.
-    const quint64 stamp = stampListing(folder);
-    const int generation = m_loadGeneration;
-    QList<QFuture<std::optional<FileItem>>> reads;
-    QStringList paths;
-    for (const QString& name : names) {
-        paths.append(QDir(folder).filePath(name));
-        reads.append(m_services.readItem(paths.last()));
-    }
-    continueOn(QtFuture::whenAll(reads.begin(), reads.end()), this,
-               [this, folder, stamp, generation, paths](const QList<QFuture<std::optional<FileItem>>>& done) {
-                   if (generation != m_loadGeneration || !isNewest(folder, stamp))
-                       return;
-                   QList<std::pair<QString, std::optional<FileItem>>> entries;
-                   for (qsizetype i = 0; i < paths.size(); ++i)
-                       entries.append({paths[i], done[i].result()});
-                   applyPatch(folder, entries);
-               });
-}
-
-void FilesController::applyPatch(const QString& folder,
-                                 const QList<std::pair<QString, std::optional<FileItem>>>& entries) {
-    if (m_appliedFolder != folder || currentFolder() != folder) {
-        refresh();
-        return;
-    }
-    const FileSortOrder order = currentOrder();
-    const SearchQuery query(m_searchText);
-    // The rows shown change one by one only while they are the folder's own sorted items.
-    const bool oneByOne = !m_sortPending && !outlineShown();
-    ++m_itemsVersion;
-    // Let go of the cached copies first, so the lists change in place instead of being copied.
-    m_recentListings.remove(folder);
-    m_sortedListings.removeIf([&](const SortedListing& entry) { return entry.folder == folder; });
-    for (const auto& [path, item] : entries) {
-        const auto listed = std::ranges::find_if(m_items, [&](const FileItem& i) { return i.path == path; });
-        if (listed != m_items.end()) {
-            if (item && *item == *listed)
-                continue;
-            m_items.erase(listed);
-            const auto shown =
-                std::ranges::find_if(m_visibleItems, [&](const FileItem& i) { return i.path == path; });
-            if (oneByOne && shown != m_visibleItems.end()) {
-                const qsizetype row = shown - m_visibleItems.begin();
-                m_visibleItems.erase(shown);
-                if (m_surface)
-                    m_surface->removeItem(row);
-            }
-        }
-        if (!item || item->isHidden || !item->path.startsWith(folder))
-            continue;
-        m_items.append(*item);
-        if (!oneByOne || !query.matches(item->displayName))
-            continue;
-        const auto at =
-            std::ranges::upper_bound(m_visibleItems, *item, [&](const FileItem& a, const FileItem& b) {
-                return FileSorting::goesBefore(a, b, order);
-            });
-        const qsizetype row = at - m_visibleItems.begin();
-        m_visibleItems.insert(row, *item);
-        if (m_surface)
-            m_surface->insertItem(row, *item);
-    }
-    remember(m_items, folder);
-    keepSelection(m_items);
-    if (!oneByOne) {
-        // A sort of the older items is under way, or the outline is shown: present them anew.
-        applyItems();
-        return;
-    }
-    storeSorted(folder, order, m_visibleItems);
-    if (m_surface) {
-        if (m_visibleItems.isEmpty())
-            m_surface->showEmpty(m_items.isEmpty() ? tr("Drop files here") : tr("No matches"),
-                                 !m_items.isEmpty());
-        else
-            m_surface->hideState();
-    }
-    emit presented();
-}
-
-void FilesController::remember(const QList<FileItem>& listing, const QString& folder) {
-    m_recentOrder.removeAll(folder);
-    if (listing.size() > largestRemembered) {
-        m_recentListings.remove(folder);
-        return;
-    }
-    m_recentListings.insert(folder, listing);
-    m_recentOrder.append(folder);
-    while (m_recentOrder.size() > recentFolders)
-        m_recentListings.remove(m_recentOrder.takeFirst());
-}
-
-void FilesController::watch(const QString& folder) {
-    if (!m_services.watch)
-        return;
-    QPointer<FilesController> self(this);
-    m_watcher = m_services.watch(folder, [self](const QStringList& names) {
-        if (self)
-            self->refresh(names);
-    });
 }
 
 // ---- Navigation
@@ -689,14 +465,14 @@ void FilesController::navigate(const QString& folder) {
     if (i >= 0) {
         const std::optional<QString> child = i + 1 < path.size() ? std::optional(path[i + 1]) : std::nullopt;
         setCurrentPath(path.mid(0, i + 1));
-        m_selection = child ? QSet<QString>{*child} : QSet<QString>{};
+        m_selection.paths = child ? QSet<QString>{*child} : QSet<QString>{};
         later([this] { load(); });
         return;
     }
     if (const auto root = rootPath(); root && *root == folder) {
         setCurrentPath({});
-        m_selection.clear();
-        m_awaitedSelection.clear();
+        m_selection.paths.clear();
+        m_selection.awaited.clear();
         later([this] { load(); });
     }
 }
@@ -707,7 +483,7 @@ void FilesController::goUp() {
         return;
     const QString last = path.takeLast();
     setCurrentPath(path);
-    m_selection = {last};
+    m_selection.paths = {last};
     exitSearch();
     later([this] { load(); });
 }
@@ -725,8 +501,8 @@ void FilesController::showFolder(const QString& folder) {
         path.append(at);
     }
     setCurrentPath(path);
-    m_selection.clear();
-    m_awaitedSelection.clear();
+    m_selection.paths.clear();
+    m_selection.awaited.clear();
     exitSearch();
     later([this] { load(); });
 }
@@ -770,22 +546,22 @@ QList<FilesPathSegment> FilesController::pathSegments() const {
 }
 
 void FilesController::select(const QSet<QString>& paths) {
-    m_selection = paths;
-    m_awaitedSelection.clear();
+    m_selection.paths = paths;
+    m_selection.awaited.clear();
     QSet<QString> listed;
-    for (const FileItem& item : m_items)
+    for (const FileItem& item : items())
         listed.insert(item.path);
     for (const QString& path : paths) {
         if (!listed.contains(path))
-            m_awaitedSelection.insert(path);
+            m_selection.awaited.insert(path);
     }
     if (m_surface)
-        m_surface->setSelection(m_selection);
+        m_surface->setSelection(m_selection.paths);
 }
 
 void FilesController::selectionChanged(const QSet<QString>& paths) {
-    m_selection = paths;
-    m_awaitedSelection.clear();
+    m_selection.paths = paths;
+    m_selection.awaited.clear();
     if (QuickPreview::isShowing()) {
         QStringList shown;
         for (const FileItem& item : selectedItems())
@@ -912,129 +688,10 @@ FileSortOrder FilesController::currentOrder() const {
     return {v.sortKey, v.ascending, m_services.settings->value(Setting::filesFoldersOnTop())};
 }
 
-void FilesController::storeSorted(const QString& folder, const FileSortOrder& order,
-                                  const QList<FileItem>& visible) {
-    const qsizetype before = m_sortedListings.size();
-    m_sortedListings.removeIf([&](const SortedListing& entry) { return entry.folder == folder; });
-    const bool full = before >= sortedCacheSize && m_sortedListings.size() == before;
-    m_sortedListings.append({folder, m_items, order, m_searchText, visible});
-    if (full)
-        m_sortedListings.removeFirst();
-}
-
-void FilesController::applyItems() {
-    const int generation = ++m_sortingGeneration;
-    if (m_sortingCancel)
-        *m_sortingCancel = true;
-    m_sortPending = false;
-    const FilesView v = view(selectedTabId());
-    const FileSortOrder order = currentOrder();
-    const std::optional<QString> folder = currentFolder();
-    if (folder) {
-        for (const SortedListing& entry : std::as_const(m_sortedListings)) {
-            if (entry.folder == *folder && entry.order == order && entry.search == m_searchText &&
-                entry.items == m_items) {
-                m_visibleItems = entry.visible;
-                presentItems(v, order, folder);
-                return;
-            }
-        }
-    }
-    if (m_items.size() > largestSortedHere) {
-        auto cancel = std::make_shared<std::atomic<bool>>(false);
-        m_sortingCancel = cancel;
-        const QString search = m_searchText;
-        const quint64 version = m_itemsVersion;
-        m_sortPending = true;
-        // The task takes its own copy of the items; the continuation keeps none. It runs from the
-        // event loop, never at once, so a result overtaken by a later keystroke is never shown.
-        using Sorted = std::optional<QList<FileItem>>;
-        await<Sorted>(QtConcurrent::run([items = m_items, search, order, cancel] {
-                          return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
-                                                                [cancel] { return bool(*cancel); });
-                      }),
-                      this,
-                      [this, generation, folder, version, order, search, v](std::optional<Sorted> result) {
-                          if (!result || !*result || generation != m_sortingGeneration)
-                              return;
-                          m_sortPending = false;
-                          m_visibleItems = **result;
-                          if (folder && version == m_itemsVersion && search == m_searchText)
-                              storeSorted(*folder, order, m_visibleItems);
-                          presentItems(v, order, folder);
-                      });
-        return;
-    }
-    const SearchQuery query(m_searchText);
-    QList<FileItem> kept;
-    for (const FileItem& item : std::as_const(m_items)) {
-        if (query.matches(item.displayName))
-            kept.append(item);
-    }
-    m_visibleItems = FileSorting::sorted(kept, order);
-    if (folder)
-        storeSorted(*folder, order, m_visibleItems);
-    presentItems(v, order, folder);
-}
-
-void FilesController::presentItems(const FilesView& v, const FileSortOrder& order,
-                                   const std::optional<QString>& folder) {
-    m_appliedFolder = folder;
-    if (outlineShown())
-        m_visibleItems = withOpenFolders(m_visibleItems, order);
-    else
-        m_outline.depths.clear();
-    if (m_surface) {
-        const FilesViewMode oldMode = m_surface->mode();
-        const bool focused = m_surface->itemViewHasFocus();
-        if (v.mode == FilesViewMode::list)
-            m_surface->showList(m_visibleItems, m_selection, order, m_outline.expanded, m_outline.depths);
-        else
-            m_surface->showIcons(m_visibleItems, m_selection, double(v.iconSize));
-        if (oldMode != v.mode && focused)
-            m_surface->focusItemView();
-        if (!rootPath()) {
-            m_surface->showMissing(missingPath());
-            m_surface->setPath(pathSegments());
-            emit presented();
-            return;
-        }
-        if (!m_visibleItems.isEmpty()) {
-            m_surface->hideState();
-        } else if (!m_items.isEmpty()) {
-            //: A search found nothing
-            m_surface->showEmpty(tr("No matches"), true);
-        } else {
-            m_surface->showEmpty(tr("Drop files here"), false);
-        }
-        m_surface->setPath(pathSegments());
-    }
-    emit presented();
-}
-
-void FilesController::keepSelection(const QList<FileItem>& listing) {
-    if (m_selection.isEmpty() && m_awaitedSelection.isEmpty())
-        return;
-    QSet<QString> present;
-    for (const FileItem& item : listing)
-        present.insert(item.path);
-    for (const QList<FileItem>& inPlace : std::as_const(m_outline.listings)) {
-        for (const FileItem& item : inPlace)
-            present.insert(item.path);
-    }
-    QSet<QString> kept;
-    for (const QString& path : std::as_const(m_selection)) {
-        if (present.contains(path) || m_awaitedSelection.contains(path))
-            kept.insert(path);
-    }
-    m_selection = kept;
-    m_awaitedSelection -= present;
-}
-
 QList<FileItem> FilesController::selectedItems() const {
     QList<FileItem> result;
-    for (const FileItem& item : m_visibleItems) {
-        if (m_selection.contains(item.path))
+    for (const FileItem& item : visibleItems()) {
+        if (m_selection.paths.contains(item.path))
             result.append(item);
     }
     return result;
@@ -1298,7 +955,7 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
             [self, tabId] {
                 if (!self)
                     return;
-                const auto root = self->m_roots.value(tabId);
+                const auto root = self->m_listing->root(tabId);
                 if (root)
                     self->showInFileManager({*root});
             },

@@ -7,6 +7,8 @@
 #include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FilesChangeHistory.h"
+#include "app/Files/FilesDropHandler.h"
+#include "app/Files/FilesListing.h"
 #include "app/Files/FilesOutline.h"
 #include "app/Files/FilesPathSegment.h"
 #include "app/Files/FolderLister.h"
@@ -45,11 +47,16 @@ class SettingsStore;
 class ThumbnailCache;
 struct OpenPanel;
 
-// The Files column's content and the owner of its state: the shelf and folder tabs, the folder
-// shown with its listing, the navigation, search, view settings and file actions; undo, redo and the
-// questions about taken names are its FilesChangeHistory's. The views are driven through a
-// FilesColumnSurface and report back through the public operations. Main thread only.
-class FilesController : public QObject, public ColumnContent, private FilesChangeHistory::Column {
+// The Files column's content and the owner of its session: the shelf and folder tabs, the folder
+// shown, the selection, the navigation, search, view settings and file actions. Its FilesListing
+// resolves, lists and watches the folders and presents the rows; undo, redo and the questions about
+// taken names are its FilesChangeHistory's, drops and spring-loaded moves its FilesDropHandler's. The views
+// are driven through a FilesColumnSurface and report back through the public operations. Main thread only.
+class FilesController : public QObject,
+                        public ColumnContent,
+                        private FilesChangeHistory::Column,
+                        private FilesDropHandler::Column,
+                        private FilesListing::Column {
     Q_OBJECT
 
 public:
@@ -100,11 +107,6 @@ public:
     // The menu commands the item views ask about.
     enum class Command { none, undo, redo, copy, paste, other };
 
-    static constexpr qsizetype recentFolders = 12;
-    static constexpr qsizetype largestRemembered = 20000;
-    static constexpr qsizetype largestSortedHere = 1000;
-    static constexpr qsizetype sortedCacheSize = 3;
-    static constexpr qsizetype largestPatch = 16; // changed names handled one by one
     static constexpr double statusDelay = 0.3;
 
     // The surface may be null until setSurface(); the first load starts from the event loop.
@@ -116,11 +118,11 @@ public:
     // Takes the column view and answers its signals.
     void connectView(FilesColumnView* view);
     // Services that need the controller's own parts (its folder access).
-    void setServices(const std::function<void(Services&)>& fill) { fill(m_services); }
+    void setServices(const std::function<void(Services&)>& fill);
 
     // ColumnContent
     QWidget* view() override { return m_view; }
-    QStringList tabDropTypes() const override { return acceptedDropTypes(); }
+    QStringList tabDropTypes() const override { return FilesDropHandler::acceptedDropTypes(); }
     Qt::DropAction tabDropOperation(const DraggingInfo& info, const std::optional<QString>& tab) override;
     bool dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) override;
     QString title() const override;
@@ -144,9 +146,10 @@ public:
     void emptyThumbnails();
 
     // Resolution, loading and watching.
-    void load();
+    FilesListing& listing() const { return *m_listing; }
+    void load() { m_listing->load(); }
     // Reads the shown folder again; changed names (when known and few) are patched in.
-    void refresh(const QStringList& names = {});
+    void refresh(const QStringList& names = {}) { m_listing->refresh(names); }
     std::optional<QString> shelfPath() const;
     // Selects the shelf tab and answers its folder once resolved; none when it is missing.
     void shelfFolderForServices(std::function<void(const std::optional<QString>&)> done);
@@ -154,7 +157,7 @@ public:
     QList<QString> currentPath() const;
     std::optional<QString> currentFolder() const;
     std::optional<QString> tabFolder(const QString& id);
-    QString missingPath() const;
+    QString missingPath() const { return m_listing->missingPath(); }
 
     // Navigation.
     void navigate(const QString& folder);
@@ -162,7 +165,7 @@ public:
     void openFolder(const QString& folder);
     void showFolder(const QString& folder);
     QString currentFolderName() const;
-    QList<FilesPathSegment> pathSegments() const;
+    QList<FilesPathSegment> pathSegments() const override;
     void select(const QSet<QString>& paths);
     void selectionChanged(const QSet<QString>& paths);
     void enterSearch();
@@ -178,7 +181,7 @@ public:
     void changeIconSize(int steps);
     void setSort(FileSortKey key, bool ascending);
     void sort(FileSortKey key);
-    void applyItems();
+    void applyItems() { m_listing->applyItems(); }
     QList<FileItem> selectedItems() const;
     std::unique_ptr<QMenu> viewMenu();
     std::unique_ptr<QMenu> sortMenu();
@@ -214,39 +217,8 @@ public:
     FileWorker::Resolver conflictResolver() { return m_history->conflictResolver(); }
     FilesChangeHistory& history() const { return *m_history; }
 
-    // Drops and received items. `into` is a folder, or none for the folder shown.
-    static QStringList acceptedDropTypes();
-    Qt::DropAction dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
-                                 const std::optional<QString>& named);
-    bool performDrop(const DraggingInfo& info, const std::optional<QString>& into);
-    void download(const QUrl& url, const std::optional<QString>& title, const QString& folder);
-    void saveData(const QByteArray& data, const QString& name, const QString& folder, const QString& title);
-    // The name of the link file made for a dropped web page: "<title>.desktop".
-    static QString shortcutName(const std::optional<QString>& title, const QUrl& url);
-    // A freedesktop link file that opens the address in the browser.
-    static QByteArray linkFile(const QString& name, const QUrl& url);
-    // Drags that start in these views are the column's own.
-    void setOwnDragSources(const QList<QObject*>& sources) { m_ownDragSources = sources; }
-
-    // Spring-loaded navigation during drags: `drag` is the number of the drag (dragHovering()).
-    void springNavigate(const QString& folder, int drag);
-    void springOpenFolder(const QString& folder, int drag);
-    void springOpenTab(const QString& id, int drag);
-    // Takes the column back where it was before the drag's first spring-loaded move.
-    void springDragEnded(int drag);
-    // A drag over the column's views or header tabs: answers its number, a new one for a new drag.
-    int dragHovering();
-    // The drag left a view; it has ended unless a view takes it up again.
-    void dragLeft();
-    bool hasSpringOrigin() const { return m_springOrigin.has_value(); }
-
-    // Folders opened in place in the list: by their triangles, and by Right (open) and Left
-    // (close) on the selection, which answer whether they opened, closed or moved the selection.
-    void setOpenInPlace(const QList<FileItem>& items, bool open);
-    bool openOrCloseInPlace(bool open);
-    // The outline depth of a row: 0 for the folder's own items.
-    int depth(const QString& path) const;
-    const FilesOutline& outline() const { return m_outline; }
+    // Drops, received items and spring-loaded moves.
+    FilesDropHandler& drops() const { return *m_drops; }
 
     // Keys, menu validation and menus.
     bool handleKey(const QKeyEvent& event);
@@ -266,15 +238,13 @@ public:
     void locateMissingFolder();
 
     // State read by the views and tests.
-    const QList<FileItem>& items() const { return m_items; }
-    const QList<FileItem>& visibleItems() const { return m_visibleItems; }
-    const QSet<QString>& selection() const { return m_selection; }
-    const QSet<QString>& awaitedSelection() const { return m_awaitedSelection; }
+    const QList<FileItem>& items() const { return m_listing->items(); }
+    const QList<FileItem>& visibleItems() const { return m_listing->visibleItems(); }
+    const QSet<QString>& selection() const { return m_selection.paths; }
+    const QSet<QString>& awaitedSelection() const { return m_selection.awaited; }
     bool isSearching() const { return m_isSearching; }
     const QString& searchText() const { return m_searchText; }
     int busyCount() const { return m_busyCount; }
-    bool remembers(const QString& folder) const { return m_recentListings.contains(folder); }
-    int loadGeneration() const { return m_loadGeneration; }
     FileWorker& worker() const { return *m_services.worker; }
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     FolderAccess& access() const { return *m_access; }
@@ -287,127 +257,68 @@ signals:
     void presented();
 
 private:
-    struct SortedListing {
-        QString folder;
-        QList<FileItem> items;
-        FileSortOrder order;
-        QString search;
-        QList<FileItem> visible;
-    };
-    using RootState = std::optional<QString>; // the folder, or missing
+    using RootState = FilesListing::RootState;
 
     void observeSettings();
     void tabsChanged();
     void shelfMoved();
     void later(std::function<void()> work);
-    void resolveShelf(std::function<void(RootState)> done);
-    void resolveRoot(const QString& tab, std::function<void(RootState)> done);
-    void reload(const QString& folder, int generation, std::function<void()> finished = {});
-    void patch(const QString& folder, const QStringList& names);
-    void applyPatch(const QString& folder, const QList<std::pair<QString, std::optional<FileItem>>>& entries);
-    void remember(const QList<FileItem>& listing, const QString& folder);
-    void watch(const QString& folder);
-    void keepSelection(const QList<FileItem>& listing);
-    void presentItems(const FilesView& view, const FileSortOrder& order,
-                      const std::optional<QString>& folder);
-    void storeSorted(const QString& folder, const FileSortOrder& order, const QList<FileItem>& visible);
     FileSortOrder currentOrder() const;
     void setCurrentPath(const QList<QString>& path);
     void usage(const QString& event, const UsageLog::Fields& fields = {}) const;
     void showEditor(const QString& path, const std::optional<QString>& name);
     std::optional<FolderReference> referenceFor(const QString& folder) const;
-    // A new listing stamp for a folder; results apply only when newer than the last applied.
-    quint64 stampListing(const QString& folder);
-    bool isNewest(const QString& folder, quint64 stamp);
     // FilesChangeHistory::Column
     bool busy() const override { return m_busyCount != 0; }
     void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override;
     FilesColumnSurface* surface() const override { return m_surface; }
-    void rememberSpringOrigin(int drag);
-    // Only the list shows the outline, and only outside a search.
-    bool outlineApplies() const;
-    void startOutline();
-    bool outlineShown() const { return outlineApplies() && !m_outline.expanded.isEmpty(); }
-    void listInPlace(const QString& folder);
-    // Closes the folder and every folder open beneath it.
-    void closeInPlace(const QString& path);
-    // The rows with each open folder followed by its sorted items, depth first; sets the depths.
-    QList<FileItem> withOpenFolders(const QList<FileItem>& items, const FileSortOrder& order);
-    // A drop into the column ends its drag where the files landed.
-    void dragDropped();
+    // FilesDropHandler::Column
+    std::optional<QString> shownFolder() const override { return currentFolder(); }
+    QString shownFolderName() const override { return currentFolderName(); }
+    bool inShownTab(const QString& folder) const override;
+    std::optional<QString> folderOfTab(const QString& tab) override { return tabFolder(tab); }
+    bool resolvingTab(const QString& tab) const override { return m_listing->resolving(tab); }
+    std::optional<QString> titleOfTab(const QString& tab) const override;
+    FilesDropHandler::Place place() const override { return {selectedTabId(), m_paths}; }
+    void moveAlongPath(const QString& folder) override { navigate(folder); }
+    void moveIntoFolder(const QString& folder) override { showFolder(folder); }
+    void moveToTab(const QString& tab) override { selectTab(tab); }
+    void returnTo(const FilesDropHandler::Place& place) override;
+    void transferDropped(const QStringList& paths, const QString& folder, TransferKind kind) override {
+        transfer(paths, folder, kind);
+    }
+    void runOperation(const QString& title, const QString& status, Operation operation) override {
+        run(title, status, std::move(operation));
+    }
+    FilesDropHandler::Services dropServices() const;
+    // FilesListing::Column
+    QString shownTab() const override { return selectedTabId(); }
+    void keepPathInside(const QString& root) override;
+    bool leaveGoneFolder() override;
+    FilesView shownView() const override { return view(selectedTabId()); }
+    FileSortOrder shownOrder() const override { return currentOrder(); }
+    bool searching() const override { return m_isSearching; }
+    QString filterText() const override { return m_searchText; }
+    FilesListing::Services listingServices() const;
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;
-    std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
-    dropDecision(const DraggingInfo& info, const std::optional<QString>& into);
-    // The dragged files with their links resolved and their volumes: read once per drag, since a
-    // drag hovers many times.
-    struct DraggedFiles {
-        std::optional<QStringList> paths; // none when the drag holds anything but local files
-        QStringList resolved;
-        QList<std::optional<quint64>> volumes;
-    };
-    struct DropFolder {
-        QString resolved;
-        std::optional<quint64> volume;
-    };
-    DraggedFiles readDraggedFiles(const QMimeData& data) const;
-    const DraggedFiles& draggedFiles(const QMimeData& data);
-    DropFolder dropFolder(const QString& folder);
-    TransferKind transferKind(const DraggedFiles& files, const DropFolder& folder,
-                              const DraggingInfo& info) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
 
     Services m_services;
     std::unique_ptr<FilesChangeHistory> m_history;
+    std::unique_ptr<FilesDropHandler> m_drops;
+    std::unique_ptr<FilesListing> m_listing;
     std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
     QPointer<QWidget> m_view;
 
-    QHash<QString, RootState> m_roots;
     QHash<QString, QList<QString>> m_paths;
-    QList<FileItem> m_items;
-    QList<FileItem> m_visibleItems;
-    QSet<QString> m_selection;
-    QSet<QString> m_awaitedSelection;
+    FilesSelection m_selection;
     bool m_isSearching = false;
     QString m_searchText;
-    std::unique_ptr<QObject> m_watcher;
-    int m_loadGeneration = 0;
-    bool m_refreshInFlight = false;
-    bool m_refreshPending = false;
     std::vector<SettingsObservation> m_observations;
     int m_busyCount = 0;
-    std::optional<QString> m_shelfReference;
-    QSet<QString> m_resolvingTabs;
-    QHash<QString, QList<FileItem>> m_recentListings;
-    QStringList m_recentOrder;
-    std::optional<QString> m_appliedFolder;
-    int m_sortingGeneration = 0;
-    bool m_sortPending = false; // a sort off the main thread will present the items
-    quint64 m_itemsVersion = 0; // raised by every change of m_items
-    std::shared_ptr<std::atomic<bool>> m_sortingCancel;
-    QList<SortedListing> m_sortedListings;
-    QHash<QString, quint64> m_listingStamps;
-    QHash<QString, quint64> m_appliedStamps;
-    FilesOutline m_outline;
-    QHash<QString, quint64> m_inPlaceStamps;
-    QHash<QString, quint64> m_inPlaceApplied;
-    QList<QObject*> m_ownDragSources;
-    struct SpringOrigin {
-        QString tab;
-        QHash<QString, QList<QString>> paths;
-        int drag = 0;
-    };
-    std::optional<SpringOrigin> m_springOrigin;
-    // Reads of the drag going on, for its data.
-    const QMimeData* m_draggedData = nullptr;
-    int m_draggedNumber = 0;
-    DraggedFiles m_draggedFiles;
-    QHash<QString, DropFolder> m_dropFolders;
-    int m_dragNumber = 0;
-    bool m_dragGoingOn = false;
-    TimerHandle m_dragEnd;
 };
 
 } // namespace brindlet

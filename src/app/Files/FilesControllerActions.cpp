@@ -131,7 +131,7 @@ void FilesController::shelfFolderForServices(std::function<void(const std::optio
         done(path);
         return;
     }
-    resolveShelf([done](const RootState& path) { done(path); });
+    m_listing->resolveShelf([done](const RootState& path) { done(path); });
 }
 
 void FilesController::toggleQuickPreview() {

@@ -93,7 +93,8 @@ std::function<bool()> FilesController::keyAction(const QKeyEvent& event) const {
     }
     // Alt as well: the arrows with Alt open and close in place like the plain ones.
     if ((press.key == Qt::Key_Right || press.key == Qt::Key_Left) && (none || modifiers == Qt::AltModifier))
-        return [self, open = press.key == Qt::Key_Right] { return self->openOrCloseInPlace(open); };
+        return
+            [self, open = press.key == Qt::Key_Right] { return self->m_listing->openOrCloseInPlace(open); };
     if (press.key == Qt::Key_Down && ctrl)
         return [self] {
             self->open(self->selectedItems());
@@ -125,7 +126,7 @@ bool FilesController::validate(Command command) const {
     case Command::redo:
         return m_history->canRedo() && m_busyCount == 0;
     case Command::copy:
-        return !m_selection.isEmpty() && !selectedItems().isEmpty();
+        return !m_selection.paths.isEmpty() && !selectedItems().isEmpty();
     case Command::paste:
         return m_services.clipboard && m_services.clipboard->hasFiles() && currentFolder().has_value();
     case Command::none:

@@ -258,7 +258,7 @@ struct Outline {
         }
         return {};
     }
-    void open(const QString& relative) { f.controller->setOpenInPlace({item(relative)}, true); }
+    void open(const QString& relative) { f.controller->listing().setOpenInPlace({item(relative)}, true); }
     // The rows shown, the package left out.
     QStringList rows() const {
         QStringList result = names(f.surface.shown);
@@ -407,9 +407,9 @@ private slots:
             f.controller->showFolder(folder);
             f.settle();
         }
-        QVERIFY(!f.controller->remembers(folders.first()));
-        QVERIFY(f.controller->remembers(folders[1]));
-        QVERIFY(f.controller->remembers(folders.last()));
+        QVERIFY(!f.controller->listing().remembers(folders.first()));
+        QVERIFY(f.controller->listing().remembers(folders[1]));
+        QVERIFY(f.controller->listing().remembers(folders.last()));
     }
 
     void hugeListingIsNeverRemembered() {
@@ -419,11 +419,11 @@ private slots:
             many.append(QString::number(i));
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("small")});
         f.start();
-        QVERIFY(f.controller->remembers(f.shelf));
+        QVERIFY(f.controller->listing().remembers(f.shelf));
         f.disk[f.shelf] = items(f.shelf, many);
         f.controller->refresh();
         f.settle();
-        QVERIFY(!f.controller->remembers(f.shelf));
+        QVERIFY(!f.controller->listing().remembers(f.shelf));
     }
 
     void threeRefreshesGiveOneMoreReload() {
@@ -858,26 +858,26 @@ private slots:
         QCOMPARE(o.f.liveWatchers.value(a), 1);
         QCOMPARE(o.listingsOf(a), 1);
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/x")), 1);
-        QCOMPARE(o.f.controller->depth(a), 0);
+        QCOMPARE(o.f.controller->listing().depth(a + QStringLiteral("/x")), 1);
+        QCOMPARE(o.f.controller->listing().depth(a), 0);
         QCOMPARE(o.f.surface.shownOpen, QSet<QString>{a});
         QCOMPARE(o.f.surface.shownDepths.value(a + QStringLiteral("/x")), 1);
 
         o.open(QStringLiteral("A/sub"));
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "deep", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->depth(a + QStringLiteral("/sub/deep")), 2);
+        QCOMPARE(o.f.controller->listing().depth(a + QStringLiteral("/sub/deep")), 2);
 
         // Closing a folder closes what is open beneath it; opening it again shows that closed.
-        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        o.f.controller->listing().setOpenInPlace({o.item(QStringLiteral("A"))}, false);
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.f.liveWatchers.value(a), 0);
         QCOMPARE(o.f.liveWatchers.value(a + QStringLiteral("/sub")), 0);
         o.open(QStringLiteral("A"));
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
-        QCOMPARE(o.f.controller->outline().expanded, QSet<QString>{a});
+        QCOMPARE(o.f.controller->listing().outline().expanded, QSet<QString>{a});
     }
 
     void openInPlaceRefused_data() {
@@ -901,10 +901,10 @@ private slots:
         o.f.settle();
         const FileItem item = o.item(name);
         o.f.controller->select({item.path});
-        QVERIFY(!o.f.controller->openOrCloseInPlace(true));
-        o.f.controller->setOpenInPlace({item}, true);
+        QVERIFY(!o.f.controller->listing().openOrCloseInPlace(true));
+        o.f.controller->listing().setOpenInPlace({item}, true);
         o.f.settle();
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.listingsOf(item.path), 0);
     }
 
@@ -952,7 +952,7 @@ private slots:
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
         QTEST(o.f.controller->handleKey(event), "used");
         o.f.settle();
-        QTEST(o.relative(o.f.controller->outline().expanded), "expanded");
+        QTEST(o.relative(o.f.controller->listing().outline().expanded), "expanded");
         QTEST(o.relative(o.f.controller->selection()), "selection");
         QCOMPARE(o.f.surface.selected, o.f.controller->selection());
     }
@@ -977,7 +977,7 @@ private slots:
 
         // Closing the folder of a selected item selects the folder instead.
         o.f.controller->select({o.path(QStringLiteral("A/y")), o.path(QStringLiteral("c"))});
-        o.f.controller->setOpenInPlace({o.item(QStringLiteral("A"))}, false);
+        o.f.controller->listing().setOpenInPlace({o.item(QStringLiteral("A"))}, false);
         QCOMPARE(o.relative(o.f.controller->selection()), QStringList({"A", "c"}));
     }
 
@@ -1014,7 +1014,7 @@ private slots:
         o.f.unreadable = unreadable;
         o.open(QStringLiteral("A"));
         o.f.settle();
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
         QTEST(o.f.surface.status, "status");
         QCOMPARE(o.f.surface.statusIsError, unreadable);
@@ -1028,7 +1028,7 @@ private slots:
         o.f.controller->setViewMode(FilesViewMode::icons);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().depths.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().depths.isEmpty());
         o.f.controller->setViewMode(FilesViewMode::list);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "sub", "x", "y", "B", "c"}));
@@ -1041,7 +1041,7 @@ private slots:
         o.f.controller->navigate(o.f.shelf);
         o.f.settle();
         QCOMPARE(o.rows(), QStringList({"A", "B", "c"}));
-        QVERIFY(o.f.controller->outline().expanded.isEmpty());
+        QVERIFY(o.f.controller->listing().outline().expanded.isEmpty());
         QCOMPARE(o.f.liveWatchers.value(o.path(QStringLiteral("A"))), 0);
     }
 
@@ -1130,15 +1130,15 @@ private slots:
             const QStringList parts = step.split(u' ');
             const int drag = parts.last().toInt();
             if (parts[0] == u"path")
-                f.controller->springNavigate(full(parts[1]), drag);
+                f.controller->drops().springNavigate(full(parts[1]), drag);
             else if (parts[0] == u"folder")
-                f.controller->springOpenFolder(full(parts[1]), drag);
+                f.controller->drops().springOpenFolder(full(parts[1]), drag);
             else if (parts[0] == u"tab")
-                f.controller->springOpenTab(parts[1], drag);
+                f.controller->drops().springOpenTab(parts[1], drag);
             else if (parts[0] == u"end")
-                f.controller->springDragEnded(drag);
+                f.controller->drops().springDragEnded(drag);
             else
-                f.controller->performDrop(DraggingInfo{}, std::nullopt);
+                f.controller->drops().performDrop(DraggingInfo{}, std::nullopt);
             f.settle();
         }
         QTEST(f.controller->selectedTabId(), "tab");
@@ -1152,7 +1152,7 @@ private slots:
         QTEST(relative(f.controller->currentPath(), f.shelf), "path");
         f.settings.set(Setting::selectedFolderTab(), QStringLiteral("T"));
         QTEST(relative(f.controller->currentPath(), tabRoot), "tabPath");
-        QTEST(f.controller->hasSpringOrigin(), "origin");
+        QTEST(f.controller->drops().hasSpringOrigin(), "origin");
     }
 
     // A drag that moves from one view of the column to another has not ended; one that left them
@@ -1163,19 +1163,19 @@ private slots:
             f.disk.insert(folder, {});
         f.start();
         f.usage.clear();
-        const int drag = f.controller->dragHovering();
-        f.controller->springOpenFolder(f.shelf + QStringLiteral("/A"), drag);
+        const int drag = f.controller->drops().dragHovering();
+        f.controller->drops().springOpenFolder(f.shelf + QStringLiteral("/A"), drag);
         f.settle();
-        f.controller->dragLeft();
-        QCOMPARE(f.controller->dragHovering(), drag);
+        f.controller->drops().dragLeft();
+        QCOMPARE(f.controller->drops().dragHovering(), drag);
         f.clock.advance(0);
         QCOMPARE(f.controller->currentFolder(), std::optional(f.shelf + QStringLiteral("/A")));
-        f.controller->dragLeft();
+        f.controller->drops().dragLeft();
         f.clock.advance(0);
         f.settle();
         QCOMPARE(f.controller->currentFolder(), std::optional(f.shelf));
         QCOMPARE(f.usage, QStringList{QStringLiteral("files.springFolder")});
-        QVERIFY(f.controller->dragHovering() > drag);
+        QVERIFY(f.controller->drops().dragHovering() > drag);
     }
 
     void addRemoveAndLocateWriteTheSettings() {
@@ -1532,7 +1532,7 @@ private slots:
                 refused = isRefused;
             };
         });
-        a.f.controller->setOwnDragSources({&ownView});
+        a.f.controller->drops().setOwnDragSources({&ownView});
         for (const char* folder : {"data/Files/Box/Inner", "elsewhere", "other"})
             QDir(root).mkpath(QLatin1String(folder));
         for (const char* file : {"data/Files/a.txt", "elsewhere/b.txt", "other/c.txt"})
@@ -1551,9 +1551,58 @@ private slots:
         info.source = own ? &ownView : nullptr;
         const std::optional<QString> folder =
             into.isEmpty() ? std::nullopt : std::optional(root + u'/' + into);
-        QTEST(int(a.f.controller->dropOperation(info, folder, std::nullopt)), "operation");
+        QTEST(int(a.f.controller->drops().dropOperation(info, folder, std::nullopt)), "operation");
         QTEST(label.value_or(QString()), "label");
         QTEST(refused, "refused");
+    }
+
+    // Over a header tab the drop goes to the tab's folder, named by the tab; a tab whose folder is
+    // still being found refuses for now, and one that is gone ends the hover.
+    void tabDrops_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<bool>("resolved");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("ended");
+        QTest::newRow("a folder tab") << "W" << true << int(Qt::MoveAction) << "Move to Work" << 0;
+        QTest::newRow("a folder tab not found yet") << "W" << false << int(Qt::IgnoreAction) << "" << 0;
+        QTest::newRow("a tab that is gone") << "gone" << true << int(Qt::IgnoreAction) << "" << 1;
+    }
+    void tabDrops() {
+        QFETCH(QString, tab);
+        QFETCH(bool, resolved);
+        QFETCH(int, operation);
+        Actions a;
+        a.attach();
+        const QString root = a.root.path();
+        for (const char* folder : {"elsewhere", "Work"})
+            QDir(root).mkpath(QLatin1String(folder));
+        QFile(root + QStringLiteral("/elsewhere/b.txt")).open(QIODevice::WriteOnly);
+        a.f.addTab(QStringLiteral("W"), root + QStringLiteral("/Work"));
+        std::optional<QString> label;
+        int ended = 0;
+        a.f.controller->setServices([&](FilesController::Services& s) {
+            s.volume = [](const QString&) { return std::optional<quint64>(1); };
+            s.dropHover = [&](const std::optional<QString>& text, bool) { label = text; };
+            s.dropEnded = [&] { ++ended; };
+        });
+        a.f.controller->load();
+        QTRY_VERIFY(a.f.controller->currentFolder().has_value());
+        if (resolved) {
+            a.f.controller->tabFolder(tab);
+            a.f.settle();
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(root + QStringLiteral("/elsewhere/b.txt"))});
+        DraggingInfo info;
+        info.mimeData = &data;
+        info.possibleActions = Qt::CopyAction | Qt::MoveAction;
+        QTEST(int(a.f.controller->tabDropOperation(info, tab)), "operation");
+        QTEST(label.value_or(QString()), "label");
+        QTEST(ended, "ended");
+        QCOMPARE(a.f.controller->dropOnTab(info, tab), operation != Qt::IgnoreAction);
+        QTRY_COMPARE(a.f.controller->busyCount(), 0);
+        QCOMPARE(QFileInfo::exists(root + QStringLiteral("/Work/b.txt")), operation != Qt::IgnoreAction);
     }
 
     void dropsTakeFilesLinksAndPictures_data() {
@@ -1612,8 +1661,8 @@ private slots:
         info.mimeData = &data;
         info.possibleActions = Qt::CopyAction | Qt::MoveAction;
         if (content == u"mailto")
-            QCOMPARE(a.f.controller->dropOperation(info, std::nullopt, std::nullopt), Qt::CopyAction);
-        QTEST(a.f.controller->performDrop(info, std::nullopt), "taken");
+            QCOMPARE(a.f.controller->drops().dropOperation(info, std::nullopt, std::nullopt), Qt::CopyAction);
+        QTEST(a.f.controller->drops().performDrop(info, std::nullopt), "taken");
         QFETCH(QString, arrived);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QTRY_COMPARE(QDir(a.shelf()).entryList(QDir::Files),
@@ -1647,10 +1696,11 @@ private slots:
     void linkFileNames() {
         QFETCH(QString, title);
         QFETCH(QString, url);
-        QTEST(FilesController::shortcutName(title.isEmpty() ? std::nullopt : std::optional(title), QUrl(url)),
-              "name");
+        QTEST(
+            FilesDropHandler::shortcutName(title.isEmpty() ? std::nullopt : std::optional(title), QUrl(url)),
+            "name");
         // A title cannot add lines to the link file.
-        QVERIFY(!FilesController::linkFile(QStringLiteral("x\nExec=evil"), QUrl(url)).contains("\nExec="));
+        QVERIFY(!FilesDropHandler::linkFile(QStringLiteral("x\nExec=evil"), QUrl(url)).contains("\nExec="));
     }
 
     void renameRules_data() {

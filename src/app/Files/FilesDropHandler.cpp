@@ -1,21 +1,23 @@
-// The files controller's drops: what letting go would do while a drag hovers, taking the drop,
-// and turning links and pictures into files.
+#include "app/Files/FilesDropHandler.h"
 
-#include "app/Files/FilesColumnSurface.h"
-#include "app/Files/FilesController.h"
+#include "app/Files/FilesChangeHistory.h"
 #include "core/Continuation.h"
+#include "core/Timers/Clock.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBoundaryFinder>
-#include <QWidget>
 #include <algorithm>
 
 namespace brindlet {
+
+// The texts keep the controller's translation context, where their translations are.
 
 namespace {
 
@@ -90,9 +92,23 @@ QString entryValue(const QString& text) {
     return value;
 }
 
+QString standardFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    const QString resolved = QFileInfo(clean).canonicalFilePath();
+    return resolved.isEmpty() ? clean : resolved;
+}
+
+bool sameFolder(const std::optional<QString>& a, const QString& b) {
+    return a && standardFolder(*a) == standardFolder(b);
+}
+
 } // namespace
 
-QStringList FilesController::acceptedDropTypes() {
+FilesDropHandler::FilesDropHandler(Services services, Column& column, FilesChangeHistory& history,
+                                   QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_column(column), m_history(history) {}
+
+QStringList FilesDropHandler::acceptedDropTypes() {
     static const QStringList types{uriList,
                                    mozUrl,
                                    QStringLiteral("image/png"),
@@ -102,7 +118,7 @@ QStringList FilesController::acceptedDropTypes() {
     return types;
 }
 
-FilesController::DraggedFiles FilesController::readDraggedFiles(const QMimeData& data) const {
+FilesDropHandler::DraggedFiles FilesDropHandler::readDraggedFiles(const QMimeData& data) const {
     DraggedFiles files;
     files.paths = filePaths(data);
     if (!files.paths)
@@ -141,7 +157,7 @@ FilesController::DraggedFiles FilesController::readDraggedFiles(const QMimeData&
     return files;
 }
 
-const FilesController::DraggedFiles& FilesController::draggedFiles(const QMimeData& data) {
+const FilesDropHandler::DraggedFiles& FilesDropHandler::draggedFiles(const QMimeData& data) {
     // Kept only while the drag that read them goes on.
     if (!m_dragGoingOn || m_draggedData != &data || m_draggedNumber != m_dragNumber) {
         m_draggedFiles = readDraggedFiles(data);
@@ -152,7 +168,7 @@ const FilesController::DraggedFiles& FilesController::draggedFiles(const QMimeDa
     return m_draggedFiles;
 }
 
-FilesController::DropFolder FilesController::dropFolder(const QString& folder) {
+FilesDropHandler::DropFolder FilesDropHandler::dropFolder(const QString& folder) {
     if (const auto known = m_dropFolders.constFind(folder);
         known != m_dropFolders.constEnd() && m_draggedData)
         return *known;
@@ -163,8 +179,8 @@ FilesController::DropFolder FilesController::dropFolder(const QString& folder) {
     return facts;
 }
 
-TransferKind FilesController::transferKind(const DraggedFiles& files, const DropFolder& folder,
-                                           const DraggingInfo& info) const {
+TransferKind FilesDropHandler::transferKind(const DraggedFiles& files, const DropFolder& folder,
+                                            const DraggingInfo& info) const {
     // A source that offers no move gets a copy.
     if (!info.possibleActions.testFlag(Qt::MoveAction))
         return TransferKind::copy;
@@ -178,8 +194,8 @@ TransferKind FilesController::transferKind(const DraggedFiles& files, const Drop
 }
 
 std::pair<Qt::DropAction, std::optional<DropRules::Refusal>>
-FilesController::dropDecision(const DraggingInfo& info, const std::optional<QString>& into) {
-    const std::optional<QString> folder = into ? into : currentFolder();
+FilesDropHandler::dropDecision(const DraggingInfo& info, const std::optional<QString>& into) {
+    const std::optional<QString> folder = into ? into : m_column.shownFolder();
     if (!folder || !info.mimeData)
         return {Qt::IgnoreAction, std::nullopt};
     const DraggedFiles& files = draggedFiles(*info.mimeData);
@@ -197,43 +213,41 @@ FilesController::dropDecision(const DraggingInfo& info, const std::optional<QStr
     return {Qt::IgnoreAction, std::nullopt};
 }
 
-Qt::DropAction FilesController::dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
-                                              const std::optional<QString>& named) {
+Qt::DropAction FilesDropHandler::dropOperation(const DraggingInfo& info, const std::optional<QString>& into,
+                                               const std::optional<QString>& named) {
     const auto [operation, refusal] = dropDecision(info, into);
-    const QString name = named ? *named : into ? QFileInfo(*into).fileName() : currentFolderName();
+    const QString name = named ? *named : into ? QFileInfo(*into).fileName() : m_column.shownFolderName();
     const bool ownBackground = !into && info.source && m_ownDragSources.contains(info.source);
     std::optional<QString> label;
     bool refused = false;
     if (refusal == DropRules::Refusal::intoItself && !ownBackground) {
-        label = tr("A folder can’t go into itself");
+        label = QCoreApplication::translate("brindlet::FilesController", "A folder can’t go into itself");
         refused = true;
     } else if (refusal == DropRules::Refusal::alreadyThere && !ownBackground) {
         //: Drop label: the items are in this folder already
-        label = tr("Already in %1").arg(name);
+        label = QCoreApplication::translate("brindlet::FilesController", "Already in %1").arg(name);
         refused = true;
     } else if (operation == Qt::MoveAction) {
         //: Drop label: dropping moves the items into this folder
-        label = tr("Move to %1").arg(name);
+        label = QCoreApplication::translate("brindlet::FilesController", "Move to %1").arg(name);
     } else if (operation == Qt::CopyAction) {
         //: Drop label: dropping copies the items into this folder
-        label = tr("Copy to %1").arg(name);
+        label = QCoreApplication::translate("brindlet::FilesController", "Copy to %1").arg(name);
     }
-    if (m_services.dropHover)
-        m_services.dropHover(label, refused);
+    emit hovered(label, refused);
     return operation;
 }
 
-bool FilesController::performDrop(const DraggingInfo& info, const std::optional<QString>& into) {
+bool FilesDropHandler::performDrop(const DraggingInfo& info, const std::optional<QString>& into) {
     dragDropped();
-    if (m_services.dropEnded)
-        m_services.dropEnded();
-    const std::optional<QString> folder = into ? into : currentFolder();
+    emit dropEnded();
+    const std::optional<QString> folder = into ? into : m_column.shownFolder();
     if (!folder || !info.mimeData)
         return false;
-    usage(QStringLiteral("files.drop"));
+    emit used(QStringLiteral("files.drop"));
     const QMimeData& data = *info.mimeData;
     if (const DraggedFiles files = readDraggedFiles(data); files.paths) {
-        transfer(*files.paths, *folder, transferKind(files, dropFolder(*folder), info));
+        m_column.transferDropped(*files.paths, *folder, transferKind(files, dropFolder(*folder), info));
         return true;
     }
     for (const auto& [url, title] : links(data)) {
@@ -249,49 +263,44 @@ bool FilesController::performDrop(const DraggingInfo& info, const std::optional<
         if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
             return false;
         //: The file name (before .png) of a picture dropped into Files
-        saveData(png, tr("Image") + QStringLiteral(".png"), *folder, QStringLiteral("Save Image"));
+        saveData(png,
+                 QCoreApplication::translate("brindlet::FilesController", "Image") + QStringLiteral(".png"),
+                 *folder, QStringLiteral("Save Image"));
         return true;
     }
     return false;
 }
 
-Qt::DropAction FilesController::tabDropOperation(const DraggingInfo& info,
-                                                 const std::optional<QString>& tab) {
+Qt::DropAction FilesDropHandler::tabDropOperation(const DraggingInfo& info,
+                                                  const std::optional<QString>& tab) {
     dragHovering();
     if (!tab)
         return dropOperation(info, std::nullopt, std::nullopt);
-    const std::optional<QString> folder = tabFolder(*tab);
+    const std::optional<QString> folder = m_column.folderOfTab(*tab);
     if (!folder) {
-        if (!m_resolvingTabs.contains(*tab) && m_services.dropEnded)
-            m_services.dropEnded();
+        if (!m_column.resolvingTab(*tab))
+            emit dropEnded();
         return Qt::IgnoreAction;
     }
-    std::optional<QString> name;
-    for (const HeaderTab& header : tabs()) {
-        if (header.id == *tab) {
-            name = header.title;
-            break;
-        }
-    }
-    return dropOperation(info, folder, name);
+    return dropOperation(info, folder, m_column.titleOfTab(*tab));
 }
 
-bool FilesController::dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) {
+bool FilesDropHandler::dropOnTab(const DraggingInfo& info, const std::optional<QString>& tab) {
     if (!tab)
         return performDrop(info, std::nullopt);
-    const std::optional<QString> folder = tabFolder(*tab);
+    const std::optional<QString> folder = m_column.folderOfTab(*tab);
     if (!folder) {
-        if (m_services.dropEnded)
-            m_services.dropEnded();
+        emit dropEnded();
         return false;
     }
     return performDrop(info, folder);
 }
 
-void FilesController::saveData(const QByteArray& data, const QString& name, const QString& folder,
-                               const QString& title) {
-    run(title, tr("Adding “%1”…").arg(name),
-        [data, name, folder, resolve = conflictResolver()](FileWorker& worker) {
+void FilesDropHandler::saveData(const QByteArray& data, const QString& name, const QString& folder,
+                                const QString& title) {
+    m_column.runOperation(
+        title, QCoreApplication::translate("brindlet::FilesController", "Adding “%1”…").arg(name),
+        [data, name, folder, resolve = m_history.conflictResolver()](FileWorker& worker) {
             return continueOn(worker.temporaryFile(data), &worker,
                               [&worker, name, folder, resolve](const FileWorker::PathOrError& file) {
                                   if (!file)
@@ -303,7 +312,7 @@ void FilesController::saveData(const QByteArray& data, const QString& name, cons
         });
 }
 
-QString FilesController::shortcutName(const std::optional<QString>& title, const QUrl& url) {
+QString FilesDropHandler::shortcutName(const std::optional<QString>& title, const QUrl& url) {
     QString base;
     if (title && !title->isEmpty())
         base = *title;
@@ -311,18 +320,18 @@ QString FilesController::shortcutName(const std::optional<QString>& title, const
         base = url.host(QUrl::FullyEncoded);
     else
         //: The file name (before .desktop) of a web link without a title or host
-        base = tr("Link");
+        base = QCoreApplication::translate("brindlet::FilesController", "Link");
     base.replace(u'/', u'-').replace(u':', u'-');
     return firstCharacters(base, 100) + QStringLiteral(".desktop");
 }
 
-QByteArray FilesController::linkFile(const QString& name, const QUrl& url) {
+QByteArray FilesDropHandler::linkFile(const QString& name, const QUrl& url) {
     return QStringLiteral("[Desktop Entry]\nType=Link\nName=%1\nURL=%2\nIcon=text-html\n")
         .arg(entryValue(name), entryValue(QString::fromLatin1(url.toEncoded())))
         .toUtf8();
 }
 
-void FilesController::download(const QUrl& url, const std::optional<QString>& title, const QString& folder) {
+void FilesDropHandler::download(const QUrl& url, const std::optional<QString>& title, const QString& folder) {
     QString shown;
     if (title && !title->isEmpty())
         shown = *title;
@@ -330,20 +339,22 @@ void FilesController::download(const QUrl& url, const std::optional<QString>& ti
         shown = url.host(QUrl::FullyEncoded);
     else
         //: Files: what a dropped link without a name or host is called in “Downloading “link”…”
-        shown = tr("link");
+        shown = QCoreApplication::translate("brindlet::FilesController", "link");
     if (!m_services.download)
         return;
-    QPointer<FilesController> self(this);
     auto fetch = m_services.download;
-    run(QStringLiteral("Download"), tr("Downloading “%1”…").arg(shown),
-        [fetch, url, title, shown, folder, resolve = conflictResolver()](FileWorker& worker) {
+    m_column.runOperation(
+        QStringLiteral("Download"),
+        QCoreApplication::translate("brindlet::FilesController", "Downloading “%1”…").arg(shown),
+        [fetch, url, title, shown, folder, resolve = m_history.conflictResolver()](FileWorker& worker) {
             return continueOn(
                        fetch(url, folder), &worker,
                        [&worker, url, title, shown, folder, resolve](const FileDownloader::Result& fetched) {
                            if (!fetched) {
                                //: Files: the second value is the system’s message
                                const QString text =
-                                   tr("“%1” could not be downloaded: %2")
+                                   QCoreApplication::translate("brindlet::FilesController",
+                                                               "“%1” could not be downloaded: %2")
                                        .arg(shown, FileDownloader::description(fetched.error()));
                                return QtFuture::makeReadyFuture(FileWorker::Result{{}, {text}, false});
                            }
@@ -357,7 +368,9 @@ void FilesController::download(const QUrl& url, const std::optional<QString>& ti
                                                   resolve](const FileWorker::PathOrError& file) {
                                                      if (!file) {
                                                          const QString text =
-                                                             tr("“%1” could not be downloaded: %2")
+                                                             QCoreApplication::translate(
+                                                                 "brindlet::FilesController",
+                                                                 "“%1” could not be downloaded: %2")
                                                                  .arg(shown, QString::fromStdString(
                                                                                  file.error().message()));
                                                          return QtFuture::makeReadyFuture(
@@ -374,6 +387,81 @@ void FilesController::download(const QUrl& url, const std::optional<QString>& ti
                        })
                 .unwrap();
         });
+}
+
+// ---- Spring-loaded navigation
+
+// The origin of a drag is taken once, before its first move.
+void FilesDropHandler::rememberSpringOrigin(int drag) {
+    if (m_springOrigin && m_springOrigin->drag == drag)
+        return;
+    m_springOrigin = SpringOrigin{m_column.place(), drag};
+}
+
+void FilesDropHandler::springNavigate(const QString& folder, int drag) {
+    if (sameFolder(m_column.shownFolder(), folder))
+        return;
+    rememberSpringOrigin(drag);
+    m_column.moveAlongPath(folder);
+    emit used(QStringLiteral("files.springPath"));
+}
+
+void FilesDropHandler::springOpenFolder(const QString& folder, int drag) {
+    if (!m_column.inShownTab(folder) || sameFolder(m_column.shownFolder(), folder))
+        return;
+    rememberSpringOrigin(drag);
+    m_column.moveIntoFolder(folder);
+    emit used(QStringLiteral("files.springFolder"));
+}
+
+void FilesDropHandler::springOpenTab(const QString& id, int drag) {
+    if (id == m_column.place().tab || !m_column.titleOfTab(id))
+        return;
+    rememberSpringOrigin(drag);
+    m_column.moveToTab(id);
+    emit used(QStringLiteral("files.springTab"));
+}
+
+void FilesDropHandler::springDragEnded(int drag) {
+    if (!m_springOrigin || m_springOrigin->drag != drag)
+        return;
+    const Place origin = std::exchange(m_springOrigin, std::nullopt)->place;
+    if (origin == m_column.place())
+        return;
+    m_column.returnTo(origin);
+}
+
+// A drag moving from one of the column's views to another leaves the first before it enters the
+// next: the drag has ended only when none took it up again by the next turn of the event loop.
+int FilesDropHandler::dragHovering() {
+    m_dragEnd = {};
+    if (!m_dragGoingOn) {
+        m_dragGoingOn = true;
+        ++m_dragNumber;
+    }
+    return m_dragNumber;
+}
+
+void FilesDropHandler::dragLeft() {
+    if (!m_dragGoingOn)
+        return;
+    QPointer<FilesDropHandler> self(this);
+    m_dragEnd = m_services.clock->schedule(0, false, 0, [self] {
+        if (!self)
+            return;
+        self->m_dragGoingOn = false;
+        self->m_draggedData = nullptr;
+        self->m_dropFolders.clear();
+        self->springDragEnded(self->m_dragNumber);
+    });
+}
+
+void FilesDropHandler::dragDropped() {
+    m_springOrigin.reset();
+    m_dragEnd = {};
+    m_dragGoingOn = false;
+    m_draggedData = nullptr;
+    m_dropFolders.clear();
 }
 
 } // namespace brindlet
