@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
             DraggingInfo info;
             info.mimeData = data.back().get();
             info.possibleActions = Qt::CopyAction | Qt::MoveAction;
-            controller.dragHovering();
+            controller.drops().dragHovering();
             for (int hover = 0; hover < hovers; ++hover) {
                 QElapsedTimer timer;
                 timer.start();
-                const Qt::DropAction action = controller.dropOperation(info, std::nullopt, std::nullopt);
+                const Qt::DropAction action = controller.drops().dropOperation(info, std::nullopt, std::nullopt);
                 (hover == 0 ? firsts : later).append(timer.nsecsElapsed() / 1e6);
                 if (action != Qt::MoveAction)
                     std::printf("unexpected answer %d\n", int(action));
