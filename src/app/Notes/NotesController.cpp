@@ -40,8 +40,6 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     : m_services(std::move(services)), m_dataFolder(dataFolder),
       m_events(std::make_unique<InotifyFolderEvents>()) {
     m_services.trace.note(QStringLiteral("notes.make"));
-    // One search at a time: a newer one waits for the cancelled older one to give up.
-    m_searchPool.setMaxThreadCount(1);
     auto* editorView = new NoteEditorView(m_services.clock,
                                           m_services.page ? m_services.page : NoteEditorView::enginePage());
     m_columnView = new NotesColumnView(editorView);
@@ -59,6 +57,10 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     m_library = std::make_unique<NotesLibrary>(std::move(library));
     if (!m_services.volumes)
         m_services.volumes = std::make_shared<LocalVolumeFacts>();
+    m_list = std::make_unique<NotesListController>(static_cast<NotesListController::Column&>(*this),
+                                                   *m_library, m_services.settings, m_services.clock,
+                                                   *m_columnView, m_services.runSearch);
+    connect(m_list.get(), &NotesListController::rowsShown, this, [this] { headerChanged(); });
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
@@ -69,7 +71,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
     editor().setPageZoom(Theme::textScale());
     listView().headless = m_services.headless || !WindowChoice::systemDrags();
-    listView().keepDatesCurrent(m_services.clock, [this] { followDay(); });
+    listView().keepDatesCurrent(m_services.clock, [this] { m_list->followDay(); });
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         showWebTab(tab);
     rebuildList();
@@ -78,9 +80,6 @@ NotesController::NotesController(Services services, const QString& dataFolder,
 }
 
 NotesController::~NotesController() {
-    // The pool waits for a running search as it goes; a cancelled one ends at its next note.
-    if (m_searchCancel)
-        m_searchCancel->store(true);
     m_observations.clear();
     if (m_library)
         m_library->disconnect(this);
@@ -148,11 +147,7 @@ void NotesController::installViewCallbacks() {
     column.listView().drops = drops;
     connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, this, [this] { newNote(QString()); });
     FilesSearchBar& search = column.searchBar();
-    connect(&search, &FilesSearchBar::textChanged, this, [this](const QString& text) {
-        m_searchText = text;
-        rebuildList();
-        highlightSearch();
-    });
+    connect(&search, &FilesSearchBar::textChanged, m_list.get(), &NotesListController::searchTextChanged);
     connect(&search, &FilesSearchBar::ended, this, [this] {
         exitSearch();
         listView().setFocus();
@@ -260,7 +255,7 @@ void NotesController::applyPlainRule() {
 }
 
 void NotesController::textSizeChanged() {
-    m_entryCache.clear();
+    m_list->clearCache();
     rebuildList();
     listView().select(openName());
     editor().setPageZoom(Theme::textScale());
@@ -325,6 +320,29 @@ std::optional<QString> NotesController::openName() const {
     if (!m_openNote || !m_openNote->path())
         return std::nullopt;
     return QFileInfo(*m_openNote->path()).fileName();
+}
+
+void NotesController::rebuildList() {
+    m_list->rebuildList();
+}
+
+void NotesController::beginSearch() {
+    if (m_columnView->mode() == NotesColumnView::Mode::editor)
+        showList();
+    m_list->beginSearch();
+    headerChanged();
+}
+
+void NotesController::search(const QString& text) {
+    if (showsWebApp())
+        selectTab(m_library->wantedFolder().id);
+    if (!isSearching())
+        beginSearch();
+    m_list->search(text);
+}
+
+void NotesController::exitSearch() {
+    m_list->exitSearch();
 }
 
 std::optional<QString> NotesController::openNoteFileName() const {

@@ -5,21 +5,19 @@
 #include "app/Notes/Editor/NoteEditor.h"
 #include "app/Notes/NoteFileError.h"
 #include "app/Notes/NoteListEntry.h"
+#include "app/Notes/NotesListController.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Storage/UsageLog.h"
-#include "core/Timers/TimerHandle.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
-#include <atomic>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -50,7 +48,7 @@ class VolumeFacts;
 // its tabs, search, new notes and imports, and the file changes it makes with their undo. Keeps
 // typed text safe whenever a note is left, renamed, deleted or the application quits. Main
 // thread only.
-class NotesController final : public QObject, public ColumnContent {
+class NotesController final : public QObject, public ColumnContent, private NotesListController::Column {
     Q_OBJECT
 
 public:
@@ -106,7 +104,6 @@ public:
     static constexpr qint64 largestOpened = 32'000'000;
     static constexpr qint64 completeListingText = 2'000'000;
     static constexpr int undoDepth = 100;
-    static constexpr double loadingMessageDelay = 0.3;
 
     // `language` is the one installed at start: the welcome note is written in the language the
     // application speaks, not in one chosen for after a restart.
@@ -138,9 +135,9 @@ public:
     int busyCount() const { return m_busyCount; }
     const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
     const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
-    bool isSearching() const { return m_isSearching; }
+    bool isSearching() const { return m_list->isSearching(); }
     bool showsListAlone() const { return m_showsListAlone; }
-    qsizetype cachedEntries() const { return m_entryCache.size(); }
+    qsizetype cachedEntries() const { return m_list->cachedEntries(); }
     // Notes left whose text is not known to be safe yet.
     qsizetype pendingNotes() const { return m_pendingNotes.size(); }
     // Ends when every leaving begun so far has ended.
@@ -216,18 +213,6 @@ public:
     QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
 
 private:
-    struct EntryKey {
-        QDateTime modified;
-        bool favorite = false;
-        QDate day;
-        QString title;
-        QString preview;
-        friend bool operator==(const EntryKey&, const EntryKey&) = default;
-    };
-    struct Cached {
-        EntryKey key;
-        NoteListEntry entry;
-    };
     struct Written {
         NoteFileContents contents;
         int listing = 0;
@@ -260,16 +245,11 @@ private:
 
     // The list.
     void libraryChanged();
-    void showRows(const QList<NoteListEntry>& entries, bool searching, int previewLines);
-    NoteListEntry cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day,
-                              const QDateTime& now);
-    static QDate listDay(const QDateTime& now);
-    // Rebuilds the rows when the day changed since they were made.
-    void followDay();
     std::optional<NoteFileContents> writtenSinceListing(const QString& path) const;
-    QList<NoteSummary> orderedNotes(QSet<QString>* favorites = nullptr);
-    std::optional<QString> openName() const;
-    void highlightSearch();
+
+    // NotesListController::Column
+    std::optional<QString> openName() const override;
+    bool hasOpenNote() const override { return bool(m_openNote); }
 
     // Opening and leaving.
     void read(const QString& name, const QString& path, int request, bool focusEditor);
@@ -299,13 +279,10 @@ private:
     std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
     std::unique_ptr<NotesLibrary> m_library;
     QPointer<NotesColumnView> m_columnView;
+    std::unique_ptr<NotesListController> m_list;
     std::unique_ptr<NotesWebArea> m_webArea;
     std::shared_ptr<OpenNote> m_openNote;
     bool m_showsListAlone = false;
-    bool m_isSearching = false;
-    QString m_searchText;
-    // The query of the rows shown, empty for the plain list.
-    QString m_rowsQuery;
     std::vector<SettingsObservation> m_observations;
     QFuture<void> m_leaving;
     QHash<OpenNote*, std::shared_ptr<OpenNote>> m_pendingNotes;
@@ -315,25 +292,12 @@ private:
     QList<ChangeRecord> m_undoStack;
     QList<ChangeRecord> m_redoStack;
     int m_busyCount = 0;
-    int m_searchGeneration = 0;
-    std::shared_ptr<std::atomic<bool>> m_searchCancel;
-    // A search waits on its slices, which run on the global pool: were it a task of that pool too,
-    // two searches at once on a two-core machine would hold every thread of the pool waiting for
-    // work that has none left to run on, and so would painting, which also shares that pool.
-    QThreadPool m_searchPool;
-    int m_loadingMessage = 0;
-    TimerHandle m_loadingTimer;
-    QHash<QString, Cached> m_entryCache;
-    // The dates of the cached rows, handed to the search worker.
-    NoteListEntry::KnownDates m_knownDates;
-    QDate m_listedDay;
     int m_openRequest = 0;
     QHash<QString, int> m_beingLeft;
     // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.
     QHash<QString, int> m_waitingForLeaving;
     QHash<QString, QString> m_renamedOnLeaving;
     QHash<QString, Written> m_written;
-    bool m_showsSearchHighlights = false;
     QFuture<void> m_rescueNotice;
 };
 

@@ -18,10 +18,7 @@ void NotesController::configureEditor() {
             adoptTypingAsNewNote();
         if (m_openNote)
             m_openNote->textDidChange();
-        if (m_showsSearchHighlights) {
-            m_showsSearchHighlights = false;
-            this->editor().highlight({});
-        }
+        m_list->dropHighlights();
     });
     connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
     connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);

@@ -136,7 +136,7 @@ void NotesController::show(const QString& name, const QString& path, const NoteF
     m_services.settings.set(Setting::notesOpenNote(), name);
     m_showsListAlone = false;
     showEditor(focusEditor);
-    highlightSearch();
+    m_list->highlightSearch();
     listView().select(name);
 }
 

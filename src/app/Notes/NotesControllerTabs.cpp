@@ -152,11 +152,11 @@ QList<HeaderButton> NotesController::buttons() const {
                     }}});
     if (mode != NotesColumnView::Mode::editor)
         buttons.append({QStringLiteral("notes.search"), QStringLiteral("magnifyingglass"), tr("Search"),
-                        tr("Search notes"), m_isSearching, std::nullopt,
+                        tr("Search notes"), isSearching(), std::nullopt,
                         HeaderButton::Action{[self, controller](QWidget*) {
                             if (!self)
                                 return;
-                            if (controller->m_isSearching)
+                            if (controller->isSearching())
                                 controller->exitSearch();
                             else
                                 controller->beginSearch();
@@ -339,7 +339,7 @@ void NotesController::switchFolder() {
         m_openNoteByFolder.insert(old, *name);
     else
         m_openNoteByFolder.remove(old);
-    if (m_isSearching)
+    if (isSearching())
         exitSearch();
     ++m_openRequest;
     leaveCurrentNote();
