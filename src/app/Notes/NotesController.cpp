@@ -61,6 +61,12 @@ NotesController::NotesController(Services services, const QString& dataFolder,
                                                    *m_library, m_services.settings, m_services.clock,
                                                    *m_columnView, m_services.runSearch);
     connect(m_list.get(), &NotesListController::rowsShown, this, [this] { headerChanged(); });
+    m_session = std::make_unique<NoteSession>(
+        static_cast<NoteSession::Column&>(*this),
+        NoteSession::Services{m_services.trace, m_services.settings, m_services.clock, m_services.dialogs,
+                              *m_library, *m_columnView, m_services.readFile, m_dataFolder});
+    connect(m_session.get(), &NoteSession::opened, this, &NotesController::noteOpened);
+    connect(m_session.get(), &NoteSession::discarded, this, &NotesController::noteDiscarded);
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
@@ -76,7 +82,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
         showWebTab(tab);
     rebuildList();
     m_library->load();
-    tellAboutRescuedNotes();
+    m_session->tellAboutRescuedNotes();
 }
 
 NotesController::~NotesController() {
@@ -97,11 +103,7 @@ NotesController::~NotesController() {
     listView().drops = {};
     listView().disconnect(this);
     listView().mimeFor = nullptr;
-    if (m_openNote) {
-        m_openNote->disconnect(this);
-        m_openNote->showDiskVersion = nullptr;
-        m_openNote->left(editorText());
-    }
+    m_session->columnClosing();
     delete m_columnView.data();
 }
 
@@ -127,7 +129,7 @@ NoteEditor& NotesController::editor() const {
 
 void NotesController::installViewCallbacks() {
     NotesColumnView& column = *m_columnView;
-    column.inputs.hasOpenNote = [this] { return bool(m_openNote); };
+    column.inputs.hasOpenNote = [this] { return hasOpenNote(); };
     column.inputs.showsListAlone = [this] { return m_showsListAlone; };
     column.inputs.listBesideNote = [this] {
         return m_services.settings.value(Setting::notesListBesideNote());
@@ -247,9 +249,39 @@ void NotesController::observeSettings() {
         [this](const QString&) { webAppsChanged(); }));
 }
 
+void NotesController::configureEditor() {
+    NoteEditor& editor = this->editor();
+    connect(&editor, &NoteEditor::textChanged, this, [this] {
+        if (!hasOpenNote())
+            adoptTypingAsNewNote();
+        if (OpenNote* note = openNote())
+            note->textDidChange();
+        m_list->dropHighlights();
+    });
+    connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
+    connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);
+    connect(&editor, &NoteEditor::copyTextRequested, this, &NotesController::copyToPasteboard);
+    QPointer<NotesController> self(this);
+    editor.takeCommand = [self](NoteCommand command) {
+        if (!self)
+            return false;
+        switch (command) {
+        case NoteCommand::newNote:
+            self->newNote(QString());
+            return true;
+        case NoteCommand::plainMarkdown:
+            self->m_services.settings.set(Setting::notesPlainMarkdown(),
+                                          !self->m_services.settings.value(Setting::notesPlainMarkdown()));
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
 void NotesController::applyPlainRule() {
-    const bool plain =
-        m_services.settings.value(Setting::notesPlainMarkdown()) || (m_openNote && m_openNote->isLarge());
+    const OpenNote* note = openNote();
+    const bool plain = m_services.settings.value(Setting::notesPlainMarkdown()) || (note && note->isLarge());
     if (editor().isPlain() != plain)
         editor().setStyled(!plain);
 }
@@ -316,10 +348,70 @@ void NotesController::copyToPasteboard(const QString& text) {
         clipboard->setText(text);
 }
 
+void NotesController::open(const QString& name, bool focusEditor) {
+    m_session->open(name, focusEditor);
+}
+
+void NotesController::showNote(bool focusEditor) {
+    m_showsListAlone = false;
+    showEditor(focusEditor);
+}
+
+void NotesController::showEditor(bool focus) {
+    m_columnView->layoutNow();
+    headerChanged();
+    if (focus || m_columnView->mode() == NotesColumnView::Mode::editor)
+        editor().focus();
+}
+
+void NotesController::noteOpened(const QString& name) {
+    m_list->highlightSearch();
+    listView().select(name);
+}
+
+void NotesController::noteDiscarded() {
+    m_showsListAlone = false;
+    m_columnView->setNeedsLayout();
+    headerChanged();
+}
+
+void NotesController::adoptTypingAsNewNote() {
+    m_session->adoptTyping();
+    listView().clearChoice();
+    headerChanged();
+}
+
+void NotesController::libraryChanged() {
+    m_session->libraryChanged();
+    rebuildList();
+    openFirstBesideList();
+}
+
+void NotesController::openFirstBesideList() {
+    if (hasOpenNote() || !m_library->isLoaded() || m_library->needsLoading() || isSearching() ||
+        showsWebApp() || !m_services.settings.value(Setting::notesListBesideNote()) ||
+        m_columnView->width() < NotesColumnView::splitWidth)
+        return;
+    const NotesLibrary::Ordered& ordered = m_library->ordered();
+    if (!ordered.favorites.isEmpty())
+        open(ordered.favorites.first().fileName(), false);
+    else if (!ordered.others.isEmpty())
+        open(ordered.others.first().fileName(), false);
+}
+
+void NotesController::showList() {
+    if (OpenNote* note = openNote())
+        note->save();
+    m_showsListAlone = true;
+    m_columnView->layoutNow();
+    headerChanged();
+    if (m_columnView->window())
+        listView().setFocus();
+    rebuildList();
+}
+
 std::optional<QString> NotesController::openName() const {
-    if (!m_openNote || !m_openNote->path())
-        return std::nullopt;
-    return QFileInfo(*m_openNote->path()).fileName();
+    return m_session->openName();
 }
 
 void NotesController::rebuildList() {
@@ -351,8 +443,8 @@ std::optional<QString> NotesController::openNoteFileName() const {
 
 void NotesController::saveOpenNote() {
     m_services.trace.note(QStringLiteral("notes.saveOpenNote"));
-    if (m_openNote)
-        m_openNote->save();
+    if (OpenNote* note = openNote())
+        note->save();
 }
 
 } // namespace brindlet

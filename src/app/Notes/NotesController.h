@@ -5,6 +5,7 @@
 #include "app/Notes/Editor/NoteEditor.h"
 #include "app/Notes/NoteFileError.h"
 #include "app/Notes/NoteListEntry.h"
+#include "app/Notes/NoteSession.h"
 #include "app/Notes/NotesListController.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
@@ -48,7 +49,10 @@ class VolumeFacts;
 // its tabs, search, new notes and imports, and the file changes it makes with their undo. Keeps
 // typed text safe whenever a note is left, renamed, deleted or the application quits. Main
 // thread only.
-class NotesController final : public QObject, public ColumnContent, private NotesListController::Column {
+class NotesController final : public QObject,
+                              public ColumnContent,
+                              private NotesListController::Column,
+                              private NoteSession::Column {
     Q_OBJECT
 
 public:
@@ -101,8 +105,6 @@ public:
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
-    static constexpr qint64 largestOpened = 32'000'000;
-    static constexpr qint64 completeListingText = 2'000'000;
     static constexpr int undoDepth = 100;
 
     // `language` is the one installed at start: the welcome note is written in the language the
@@ -130,7 +132,7 @@ public:
     NoteEditorView& editorView() const;
     NotesListView& listView() const;
     NoteEditor& editor() const;
-    OpenNote* openNote() const { return m_openNote.get(); }
+    OpenNote* openNote() const { return m_session->note().get(); }
     // In test mode, what the column would have handed to another application.
     int busyCount() const { return m_busyCount; }
     const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
@@ -139,9 +141,9 @@ public:
     bool showsListAlone() const { return m_showsListAlone; }
     qsizetype cachedEntries() const { return m_list->cachedEntries(); }
     // Notes left whose text is not known to be safe yet.
-    qsizetype pendingNotes() const { return m_pendingNotes.size(); }
+    qsizetype pendingNotes() const { return m_session->pendingNotes(); }
     // Ends when every leaving begun so far has ended.
-    QFuture<void> leavingDone() const;
+    QFuture<void> leavingDone() const { return m_session->leavingDone(); }
 
     // Tabs.
     bool isFolderTab(const QString& id) const;
@@ -195,41 +197,38 @@ public:
     void showInFileManager(const QString& name);
     void confirmDelete(const QString& name);
     void deleteNote(const QString& name);
-    void copyToPasteboard(const QString& text);
     void record(ChangeRecord record);
     void undo();
     void redo();
 
     // Quitting.
-    QFuture<SaveResult> checkpointForTermination();
-    QFuture<SaveResult> flush();
+    QFuture<SaveResult> checkpointForTermination() { return m_session->checkpointForTermination(); }
+    QFuture<SaveResult> flush() { return m_session->flush(); }
     // Queues a save of the open note (the panel closes).
     void saveOpenNote();
     // The file name of the note open in the editor, or nothing.
     std::optional<QString> openNoteFileName() const;
     // Marks every rescued note as told, so that the next start does not report them again.
-    QFuture<void> markRescuesTold();
+    QFuture<void> markRescuesTold() { return m_session->markRescuesTold(); }
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
-    QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
+    QFuture<void> rescueNoticeDone() const { return m_session->rescueNoticeDone(); }
 
 private:
-    struct Written {
-        NoteFileContents contents;
-        int listing = 0;
-    };
-
     // Construction and wiring.
     void installViewCallbacks();
     void observeSettings();
     void configureEditor();
-    void attach(std::shared_ptr<OpenNote> note);
     void applyPlainRule();
-    void usage(const QString& event, const UsageLog::Fields& fields = {});
-    int runModal(const std::function<int()>& dialog);
     void showError(const QString& text);
     void hideStatus();
-    void outside(const QUrl& url);
-    void revealFile(const QString& path);
+
+    // NoteSession::Column
+    void showNote(bool focusEditor) override;
+    int runModal(const std::function<int()>& dialog) override;
+    void outside(const QUrl& url) override;
+    void revealFile(const QString& path) override;
+    void copyToPasteboard(const QString& text) override;
+    void usage(const QString& event, const UsageLog::Fields& fields = {}) override;
 
     // Web app tabs.
     std::optional<QUrl> addressOf(NotesWebApp app) const;
@@ -245,31 +244,15 @@ private:
 
     // The list.
     void libraryChanged();
-    std::optional<NoteFileContents> writtenSinceListing(const QString& path) const;
 
     // NotesListController::Column
     std::optional<QString> openName() const override;
-    bool hasOpenNote() const override { return bool(m_openNote); }
+    bool hasOpenNote() const override { return bool(m_session->note()); }
 
-    // Opening and leaving.
-    void read(const QString& name, const QString& path, int request, bool focusEditor);
-    void show(const QString& name, const QString& path, const NoteFileContents& contents, bool focusEditor);
-    void checkDisk(const QString& path, const NoteFileContents& contents, int request);
     void showEditor(bool focus);
-    void tooLargeToOpen(const QString& name, const QString& path, qint64 size);
-    void leaveCurrentNote();
-    void finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
-                       const QString& finalText, bool nameFromFirstLine, std::function<void()> done);
-    void doneLeaving(const QString& path);
-    QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
-    void discardOpenNote();
     void adoptTypingAsNewNote();
-    QFuture<std::optional<QString>> pageText();
-    QString editorText() const;
-
-    // Rescued notes.
-    void tellAboutRescuedNotes();
-    void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
+    void noteOpened(const QString& name);
+    void noteDiscarded();
 
     // File changes.
     void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
@@ -280,25 +263,15 @@ private:
     std::unique_ptr<NotesLibrary> m_library;
     QPointer<NotesColumnView> m_columnView;
     std::unique_ptr<NotesListController> m_list;
+    std::unique_ptr<NoteSession> m_session;
     std::unique_ptr<NotesWebArea> m_webArea;
-    std::shared_ptr<OpenNote> m_openNote;
     bool m_showsListAlone = false;
     std::vector<SettingsObservation> m_observations;
-    QFuture<void> m_leaving;
-    QHash<OpenNote*, std::shared_ptr<OpenNote>> m_pendingNotes;
-    bool m_restoredOpenNote = false;
     QHash<QString, QString> m_openNoteByFolder;
     bool m_folderSwitchScheduled = false;
     QList<ChangeRecord> m_undoStack;
     QList<ChangeRecord> m_redoStack;
     int m_busyCount = 0;
-    int m_openRequest = 0;
-    QHash<QString, int> m_beingLeft;
-    // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.
-    QHash<QString, int> m_waitingForLeaving;
-    QHash<QString, QString> m_renamedOnLeaving;
-    QHash<QString, Written> m_written;
-    QFuture<void> m_rescueNotice;
 };
 
 } // namespace brindlet

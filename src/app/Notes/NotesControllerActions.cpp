@@ -77,7 +77,7 @@ std::unique_ptr<QMenu> NotesController::noteMenu(const QString& name) {
             self->m_services.settings.set(Setting::notesPlainMarkdown(),
                                           !self->m_services.settings.value(Setting::notesPlainMarkdown()));
     });
-    const bool large = m_openNote && m_openNote->isLarge();
+    const bool large = openNote() && openNote()->isLarge();
     plain->setCheckable(true);
     plain->setChecked(m_services.settings.value(Setting::notesPlainMarkdown()) || large);
     if (large)
@@ -118,7 +118,7 @@ void NotesController::rename(const QString& name, const QString& typed) {
             ? trimmed
             : trimmed + QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("md") : extension);
     ++m_busyCount;
-    std::shared_ptr<OpenNote> moving = openName() == name ? m_openNote : nullptr;
+    std::shared_ptr<OpenNote> moving = openName() == name ? m_session->note() : nullptr;
     QPointer<NotesController> self(this);
     const auto renameFile = [self, name, target, moving] {
         if (!self)
@@ -143,7 +143,7 @@ void NotesController::rename(const QString& name, const QString& typed) {
                            return;
                        }
                        self->record({QStringLiteral("Rename"), renamed.result.changes});
-                       if (moving && moving == self->m_openNote)
+                       if (moving && moving == self->m_session->note())
                            self->m_services.settings.set(Setting::notesOpenNote(), renamed.name);
                        self->rebuildList();
                        self->usage(QStringLiteral("notes.rename"));

@@ -28,7 +28,7 @@ void NotesController::confirmDelete(const QString& name) {
 }
 
 void NotesController::deleteNote(const QString& name) {
-    const std::shared_ptr<OpenNote> victim = openName() == name ? m_openNote : nullptr;
+    const std::shared_ptr<OpenNote> victim = openName() == name ? m_session->note() : nullptr;
     std::optional<qsizetype> position;
     const QList<NoteListEntry>& entries = listView().entries();
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -55,7 +55,7 @@ void NotesController::deleteNote(const QString& name) {
         --self->m_busyCount;
         self->showError(QCoreApplication::translate("NotesController", text).arg(name));
         release();
-        if (victim && victim == self->m_openNote)
+        if (victim && victim == self->m_session->note())
             self->editor().focus();
     };
     const auto trash = [self, victim, release, name, position] {
@@ -71,12 +71,12 @@ void NotesController::deleteNote(const QString& name) {
                            self->showError(result.errors.first());
                            self->rebuildList();
                            release();
-                           if (victim && victim == self->m_openNote)
+                           if (victim && victim == self->m_session->note())
                                self->editor().focus();
                            return;
                        }
-                       if (victim && victim == self->m_openNote)
-                           self->discardOpenNote();
+                       if (victim && victim == self->m_session->note())
+                           self->m_session->discard();
                        self->rebuildList();
                        if (self->m_columnView->window())
                            self->listView().setFocus();
@@ -105,10 +105,11 @@ void NotesController::deleteNote(const QString& name) {
     //: Notes: a note (its file name) was not deleted because it changed meanwhile
     static const char* const changed = QT_TRANSLATE_NOOP(
         "NotesController", "“%1” is not moved to the Trash: it changed while it was being deleted.");
-    if (victim != m_openNote)
+    if (victim != m_session->note())
         return keep(noPageText);
     await<std::optional<QString>>(
-        pageText(), this, [self, victim, keep, trash](std::optional<std::optional<QString>> first) {
+        m_session->pageText(), this,
+        [self, victim, keep, trash](std::optional<std::optional<QString>> first) {
             if (!self)
                 return;
             if (!first || !*first)
@@ -119,10 +120,10 @@ void NotesController::deleteNote(const QString& name) {
                     return;
                 if (!saved)
                     return keep(saveFailed);
-                if (victim != self->m_openNote)
+                if (victim != self->m_session->note())
                     return keep(changed);
                 await<std::optional<QString>>(
-                    self->pageText(), self.data(),
+                    self->m_session->pageText(), self.data(),
                     [keep, trash, text](std::optional<std::optional<QString>> second) {
                         if (!second || !*second || **second != text)
                             return keep(changed);

@@ -20,9 +20,7 @@
 namespace brindlet {
 
 void NotesController::newNote(const QString& text) {
-    ++m_openRequest;
-    leaveCurrentNote();
-    attach(std::make_shared<OpenNote>(*m_library, m_services.clock, std::nullopt, std::nullopt));
+    m_session->startNew();
     editor().load(text, m_services.settings.value(Setting::notesPlainMarkdown()), std::nullopt);
     hideStatus();
     m_services.settings.set(Setting::notesOpenNote(), QString());
@@ -32,18 +30,10 @@ void NotesController::newNote(const QString& text) {
     editor().focus();
     listView().clearChoice();
     if (!text.isEmpty()) {
-        m_openNote->textDidChange();
-        m_openNote->save();
+        openNote()->textDidChange();
+        openNote()->save();
     }
     usage(QStringLiteral("notes.new"));
-}
-
-void NotesController::adoptTypingAsNewNote() {
-    ++m_openRequest;
-    attach(std::make_shared<OpenNote>(*m_library, m_services.clock, std::nullopt, std::nullopt));
-    m_services.settings.set(Setting::notesOpenNote(), QString());
-    listView().clearChoice();
-    headerChanged();
 }
 
 QStringList NotesController::importableFiles(const QMimeData* data) const {

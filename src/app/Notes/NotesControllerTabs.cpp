@@ -89,8 +89,8 @@ void NotesController::showSelectedTab() {
         if (m_services.settings.value(Setting::notesFolderTab()) != tab)
             m_services.settings.set(Setting::notesFolderTab(), tab);
     } else {
-        if (m_openNote)
-            m_openNote->save();
+        if (OpenNote* note = openNote())
+            note->save();
         showWebTab(tab);
     }
     headerChanged();
@@ -161,7 +161,7 @@ QList<HeaderButton> NotesController::buttons() const {
                             else
                                 controller->beginSearch();
                         }}});
-    if (mode != NotesColumnView::Mode::list && m_openNote) {
+    if (mode != NotesColumnView::Mode::list && hasOpenNote()) {
         const QString name = openName().value_or(QString());
         buttons.append({QStringLiteral("notes.more"), QStringLiteral("ellipsis.circle"), tr("Note"),
                         tr("This note"), false, std::nullopt,
@@ -341,8 +341,7 @@ void NotesController::switchFolder() {
         m_openNoteByFolder.remove(old);
     if (isSearching())
         exitSearch();
-    ++m_openRequest;
-    leaveCurrentNote();
+    m_session->leave();
     editor().load(QString(), m_services.settings.value(Setting::notesPlainMarkdown()), std::nullopt);
     hideStatus();
     listView().clearChoice();
@@ -350,7 +349,7 @@ void NotesController::switchFolder() {
     m_columnView->setNeedsLayout();
     const QString wanted = m_library->wantedFolder().id;
     m_services.settings.set(Setting::notesOpenNote(), m_openNoteByFolder.value(wanted));
-    m_restoredOpenNote = false;
+    m_session->restoreAtNextListing();
     rebuildList();
     ++m_busyCount;
     QPointer<NotesController> self(this);
@@ -364,8 +363,8 @@ void NotesController::switchFolder() {
             self->headerChanged();
         });
     };
-    if (m_leaving.isValid() && !m_leaving.isFinished())
-        continueOn(m_leaving, this, load);
+    if (m_session->isLeaving())
+        continueOn(m_session->leavingDone(), this, load);
     else
         load();
     usage(QStringLiteral("notes.folderShown"));

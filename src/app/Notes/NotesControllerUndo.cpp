@@ -47,7 +47,7 @@ void NotesController::redo() {
 }
 
 void NotesController::revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then) {
-    const std::shared_ptr<OpenNote> note = m_openNote;
+    const std::shared_ptr<OpenNote> note = m_session->note();
     QPointer<NotesController> self(this);
     const auto run = [self, record, note, then] {
         if (!self)
@@ -61,7 +61,7 @@ void NotesController::revert(const ChangeRecord& record, std::function<void(Chan
                 if (!self)
                     return;
                 bool leftFolder = false;
-                if (note && note == self->m_openNote && note->path()) {
+                if (note && note == self->m_session->note() && note->path()) {
                     const QString was = QDir::cleanPath(*note->path());
                     const QString folder =
                         self->m_library->folder() ? QDir::cleanPath(*self->m_library->folder()) : QString();
@@ -81,7 +81,7 @@ void NotesController::revert(const ChangeRecord& record, std::function<void(Chan
                 }
                 if (note && leftFolder) {
                     // As a deletion does: the note's last text is in the file that went.
-                    self->discardOpenNote();
+                    self->m_session->discard();
                     note->setMoving(false);
                 } else if (note) {
                     note->setMoving(false);
