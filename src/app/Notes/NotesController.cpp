@@ -55,8 +55,6 @@ NotesController::NotesController(Services services, const QString& dataFolder,
             return readFile(path, limit);
         };
     m_library = std::make_unique<NotesLibrary>(std::move(library));
-    if (!m_services.volumes)
-        m_services.volumes = std::make_shared<LocalVolumeFacts>();
     m_list = std::make_unique<NotesListController>(static_cast<NotesListController::Column&>(*this),
                                                    *m_library, m_services.settings, m_services.clock,
                                                    *m_columnView, m_services.runSearch);
@@ -67,6 +65,13 @@ NotesController::NotesController(Services services, const QString& dataFolder,
                               *m_library, *m_columnView, m_services.readFile, m_dataFolder});
     connect(m_session.get(), &NoteSession::opened, this, &NotesController::noteOpened);
     connect(m_session.get(), &NoteSession::discarded, this, &NotesController::noteDiscarded);
+    if (!m_services.volumes)
+        m_services.volumes = std::make_shared<LocalVolumeFacts>();
+    m_actions = std::make_unique<NotesActions>(
+        static_cast<NotesActions::Column&>(*this),
+        NotesActions::Services{m_services.settings, m_services.dialogs, *m_library, *m_session, *m_list,
+                               *m_columnView, m_services.volumes, m_services.dropHover,
+                               m_services.dropEnded});
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
@@ -102,6 +107,7 @@ NotesController::~NotesController() {
     m_columnView->drops = {};
     listView().drops = {};
     listView().disconnect(this);
+    listView().disconnect(m_actions.get());
     listView().mimeFor = nullptr;
     m_session->columnClosing();
     delete m_columnView.data();
@@ -138,16 +144,18 @@ void NotesController::installViewCallbacks() {
     connect(&column, &NotesColumnView::listWidthChanged, this,
             [this](double width) { m_services.settings.set(Setting::notesListWidth(), qint64(width)); });
     connect(&column, &NotesColumnView::wideEnoughForNote, this, &NotesController::openFirstBesideList);
-    const NoteFileDrops drops{[this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-                                  return dragOperation(data, modifiers);
+    NotesActions* actions = m_actions.get();
+    const NoteFileDrops drops{[actions](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return actions->dragOperation(data, modifiers);
                               },
-                              [this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-                                  return importDrop(data, modifiers);
+                              [actions](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return actions->importDrop(data, modifiers);
                               },
-                              [this] { dragEnded(); }};
+                              [actions] { actions->dragEnded(); }};
     column.drops = drops;
     column.listView().drops = drops;
-    connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, this, [this] { newNote(QString()); });
+    connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, actions,
+            [actions] { actions->newNote(QString()); });
     FilesSearchBar& search = column.searchBar();
     connect(&search, &FilesSearchBar::textChanged, m_list.get(), &NotesListController::searchTextChanged);
     connect(&search, &FilesSearchBar::ended, this, [this] {
@@ -175,13 +183,13 @@ void NotesController::installViewCallbacks() {
         if (m_columnView->mode() == NotesColumnView::Mode::split)
             open(name, false);
     });
-    connect(&list, &NotesListView::starClicked, this, &NotesController::toggleFavorite);
-    connect(&list, &NotesListView::deleteRequested, this, &NotesController::confirmDelete);
-    connect(&list, &NotesListView::undoRequested, this, &NotesController::undo);
-    connect(&list, &NotesListView::redoRequested, this, &NotesController::redo);
-    list.canUndo = [this] { return !m_undoStack.isEmpty() && m_busyCount == 0; };
-    list.canRedo = [this] { return !m_redoStack.isEmpty() && m_busyCount == 0; };
-    list.menuFor = [this](const QString& name) { return menu(name, true); };
+    connect(&list, &NotesListView::starClicked, actions, &NotesActions::toggleFavorite);
+    connect(&list, &NotesListView::deleteRequested, actions, &NotesActions::confirmDelete);
+    connect(&list, &NotesListView::undoRequested, actions, &NotesActions::undo);
+    connect(&list, &NotesListView::redoRequested, actions, &NotesActions::redo);
+    list.canUndo = [actions] { return actions->canUndo(); };
+    list.canRedo = [actions] { return actions->canRedo(); };
+    list.menuFor = [actions](const QString& name) { return actions->menu(name, true); };
     list.clock = &m_services.clock;
     connect(&list, &NotesListView::favoritesReordered, this,
             [this](const QStringList& order) { m_library->orderFavorites(order); });
@@ -202,21 +210,7 @@ void NotesController::installViewCallbacks() {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
     });
-    list.takeShortcut = [this](QKeyEvent* event) {
-        const KeyPress press{true, event->key(), event->modifiers(), QString(), event->text()};
-        const std::optional<KeyCombo> newKey = NoteCommands::key(NoteCommand::newNote);
-        if (newKey && newKey->matches(press)) {
-            newNote(QString());
-            return true;
-        }
-        const std::optional<KeyCombo> plainKey = NoteCommands::key(NoteCommand::plainMarkdown);
-        if (plainKey && plainKey->matches(press)) {
-            m_services.settings.set(Setting::notesPlainMarkdown(),
-                                    !m_services.settings.value(Setting::notesPlainMarkdown()));
-            return true;
-        }
-        return false;
-    };
+    list.takeShortcut = [actions](QKeyEvent* event) { return actions->takeShortcut(event); };
 }
 
 void NotesController::observeSettings() {
@@ -261,22 +255,8 @@ void NotesController::configureEditor() {
     connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
     connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);
     connect(&editor, &NoteEditor::copyTextRequested, this, &NotesController::copyToPasteboard);
-    QPointer<NotesController> self(this);
-    editor.takeCommand = [self](NoteCommand command) {
-        if (!self)
-            return false;
-        switch (command) {
-        case NoteCommand::newNote:
-            self->newNote(QString());
-            return true;
-        case NoteCommand::plainMarkdown:
-            self->m_services.settings.set(Setting::notesPlainMarkdown(),
-                                          !self->m_services.settings.value(Setting::notesPlainMarkdown()));
-            return true;
-        default:
-            return false;
-        }
-    };
+    QPointer<NotesActions> actions(m_actions.get());
+    editor.takeCommand = [actions](NoteCommand command) { return actions && actions->takeCommand(command); };
 }
 
 void NotesController::applyPlainRule() {

@@ -6,6 +6,7 @@
 #include "app/Notes/NoteFileError.h"
 #include "app/Notes/NoteListEntry.h"
 #include "app/Notes/NoteSession.h"
+#include "app/Notes/NotesActions.h"
 #include "app/Notes/NotesListController.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
@@ -52,7 +53,8 @@ class VolumeFacts;
 class NotesController final : public QObject,
                               public ColumnContent,
                               private NotesListController::Column,
-                              private NoteSession::Column {
+                              private NoteSession::Column,
+                              private NotesActions::Column {
     Q_OBJECT
 
 public:
@@ -105,7 +107,7 @@ public:
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
-    static constexpr int undoDepth = 100;
+    static constexpr int undoDepth = NotesActions::undoDepth;
 
     // `language` is the one installed at start: the welcome note is written in the language the
     // application speaks, not in one chosen for after a restart.
@@ -134,9 +136,9 @@ public:
     NoteEditor& editor() const;
     OpenNote* openNote() const { return m_session->note().get(); }
     // In test mode, what the column would have handed to another application.
-    int busyCount() const { return m_busyCount; }
-    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
-    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
+    int busyCount() const { return m_actions->busyCount(); }
+    const QList<ChangeRecord>& undoStack() const { return m_actions->undoStack(); }
+    const QList<ChangeRecord>& redoStack() const { return m_actions->redoStack(); }
     bool isSearching() const { return m_list->isSearching(); }
     bool showsListAlone() const { return m_showsListAlone; }
     qsizetype cachedEntries() const { return m_list->cachedEntries(); }
@@ -160,7 +162,7 @@ public:
     std::optional<QUrl> customAddress() const;
     // Made when a web app tab is first shown, then kept.
     NotesWebArea* webArea() const { return m_webArea.get(); }
-    bool showsWebApp() const;
+    bool showsWebApp() const override;
 
     // The list.
     void rebuildList();
@@ -177,29 +179,20 @@ public:
 
     // Notes.
     void open(const QString& name, bool focusEditor);
-    void newNote(const QString& text);
-    QStringList importableFiles(const QMimeData* data) const;
-    Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const;
-    void importFiles(const QStringList& files, bool move);
-    // A drag over the column or the list: its operation, with the drop label shown for it.
-    Qt::DropAction dragOperation(const QMimeData* data, Qt::KeyboardModifiers modifiers);
-    // Imports the dropped note files; IgnoreAction when nothing was taken.
-    Qt::DropAction importDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers);
-    void dragEnded();
+    void newNote(const QString& text) { m_actions->newNote(text); }
+    QStringList importableFiles(const QMimeData* data) const { return m_actions->importableFiles(data); }
+    Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const {
+        return m_actions->importOperation(files, modifiers);
+    }
+    void importFiles(const QStringList& files, bool move) { m_actions->importFiles(files, move); }
     void openLink(const QString& link);
 
     // Note actions.
-    std::unique_ptr<QMenu> menu(const QString& name, bool forRow);
-    std::unique_ptr<QMenu> noteMenu(const QString& name);
-    void toggleFavorite(const QString& name);
-    void askRename(const QString& name);
-    void rename(const QString& name, const QString& typed);
-    void showInFileManager(const QString& name);
-    void confirmDelete(const QString& name);
-    void deleteNote(const QString& name);
-    void record(ChangeRecord record);
-    void undo();
-    void redo();
+    NotesActions& actions() const { return *m_actions; }
+    void toggleFavorite(const QString& name) { m_actions->toggleFavorite(name); }
+    void rename(const QString& name, const QString& typed) { m_actions->rename(name, typed); }
+    void deleteNote(const QString& name) { m_actions->deleteNote(name); }
+    void undo() { m_actions->undo(); }
 
     // Quitting.
     QFuture<SaveResult> checkpointForTermination() { return m_session->checkpointForTermination(); }
@@ -222,7 +215,7 @@ private:
     void showError(const QString& text);
     void hideStatus();
 
-    // NoteSession::Column
+    // What the session and the actions ask of the column.
     void showNote(bool focusEditor) override;
     int runModal(const std::function<int()>& dialog) override;
     void outside(const QUrl& url) override;
@@ -254,9 +247,6 @@ private:
     void noteOpened(const QString& name);
     void noteDiscarded();
 
-    // File changes.
-    void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
-
     Services m_services;
     QString m_dataFolder;
     std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
@@ -264,14 +254,12 @@ private:
     QPointer<NotesColumnView> m_columnView;
     std::unique_ptr<NotesListController> m_list;
     std::unique_ptr<NoteSession> m_session;
+    std::unique_ptr<NotesActions> m_actions;
     std::unique_ptr<NotesWebArea> m_webArea;
     bool m_showsListAlone = false;
     std::vector<SettingsObservation> m_observations;
     QHash<QString, QString> m_openNoteByFolder;
     bool m_folderSwitchScheduled = false;
-    QList<ChangeRecord> m_undoStack;
-    QList<ChangeRecord> m_redoStack;
-    int m_busyCount = 0;
 };
 
 } // namespace brindlet

@@ -168,7 +168,7 @@ QList<HeaderButton> NotesController::buttons() const {
                         HeaderButton::Menu{[self, controller, name]() -> std::unique_ptr<QMenu> {
                             if (!self)
                                 return std::make_unique<QMenu>();
-                            return controller->noteMenu(name);
+                            return controller->m_actions->noteMenu(name);
                         }}});
     }
     return buttons;
@@ -351,7 +351,7 @@ void NotesController::switchFolder() {
     m_services.settings.set(Setting::notesOpenNote(), m_openNoteByFolder.value(wanted));
     m_session->restoreAtNextListing();
     rebuildList();
-    ++m_busyCount;
+    m_actions->busyBegan();
     QPointer<NotesController> self(this);
     const auto load = [self] {
         if (!self)
@@ -359,7 +359,7 @@ void NotesController::switchFolder() {
         continueOn(self->m_library->load(), self.data(), [self] {
             if (!self)
                 return;
-            --self->m_busyCount;
+            self->m_actions->busyEnded();
             self->headerChanged();
         });
     };
