@@ -10,12 +10,10 @@
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
-#include "app/Notes/NotesWebArea.h"
 #include "app/Notes/OpenNote.h"
 #include "core/Notes/NoteCommand.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
-#include "core/Text/KeyCombo.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
@@ -28,7 +26,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -72,6 +69,10 @@ NotesController::NotesController(Services services, const QString& dataFolder,
         NotesActions::Services{m_services.settings, m_services.dialogs, *m_library, *m_session, *m_list,
                                *m_columnView, m_services.volumes, m_services.dropHover,
                                m_services.dropEnded});
+    m_web = std::make_unique<NotesWebTabs>(
+        NotesWebTabs::Services{m_services.settings, m_services.clock, *m_columnView, m_services.makeWebView,
+                               m_services.signIns, m_services.askAppLink, m_services.loadsWebPages});
+    connect(m_web.get(), &NotesWebTabs::openElsewhereRequested, this, &NotesController::outside);
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
@@ -84,7 +85,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     listView().headless = m_services.headless || !WindowChoice::systemDrags();
     listView().keepDatesCurrent(m_services.clock, [this] { m_list->followDay(); });
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
-        showWebTab(tab);
+        m_web->show(tab);
     rebuildList();
     m_library->load();
     m_session->tellAboutRescuedNotes();
@@ -95,7 +96,7 @@ NotesController::~NotesController() {
     if (m_library)
         m_library->disconnect(this);
     // The web page goes before the column that holds it.
-    m_webArea.reset();
+    m_web.reset();
     if (!m_columnView)
         return;
     // Nothing of the view may call back into a controller that is going.

@@ -8,6 +8,7 @@
 #include "app/Notes/NoteSession.h"
 #include "app/Notes/NotesActions.h"
 #include "app/Notes/NotesListController.h"
+#include "app/Notes/NotesWebTabs.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
 #include "core/Settings/NotesWebApp.h"
@@ -46,10 +47,10 @@ class SettingsStore;
 class Trash;
 class VolumeFacts;
 
-// The notes column: the list of the shown folder's notes beside (or instead of) the open note,
-// its tabs, search, new notes and imports, and the file changes it makes with their undo. Keeps
-// typed text safe whenever a note is left, renamed, deleted or the application quits. Main
-// thread only.
+// The notes column: the list of the shown folder's notes beside (or instead of) the open note, and
+// its tabs. Holds the column's parts together: the rows and their search (NotesListController),
+// the open note and the notes left before it (NoteSession), what the user does to notes with its
+// undo (NotesActions) and the web app tabs (NotesWebTabs). Main thread only.
 class NotesController final : public QObject,
                               public ColumnContent,
                               private NotesListController::Column,
@@ -157,12 +158,12 @@ public:
     void showFolderInFileManager(const QString& id);
 
     // Web app tabs.
-    QList<NotesWebApp> webApps() const;
+    QList<NotesWebApp> webApps() const { return m_web->apps(); }
     // The custom web app's address, when it is one that can be loaded.
-    std::optional<QUrl> customAddress() const;
+    std::optional<QUrl> customAddress() const { return m_web->customAddress(); }
     // Made when a web app tab is first shown, then kept.
-    NotesWebArea* webArea() const { return m_webArea.get(); }
-    bool showsWebApp() const override;
+    NotesWebArea* webArea() const { return m_web ? m_web->area() : nullptr; }
+    bool showsWebApp() const override { return m_web && m_web->isShown(); }
 
     // The list.
     void rebuildList();
@@ -188,7 +189,6 @@ public:
     void openLink(const QString& link);
 
     // Note actions.
-    NotesActions& actions() const { return *m_actions; }
     void toggleFavorite(const QString& name) { m_actions->toggleFavorite(name); }
     void rename(const QString& name, const QString& typed) { m_actions->rename(name, typed); }
     void deleteNote(const QString& name) { m_actions->deleteNote(name); }
@@ -224,11 +224,7 @@ private:
     void usage(const QString& event, const UsageLog::Fields& fields = {}) override;
 
     // Web app tabs.
-    std::optional<QUrl> addressOf(NotesWebApp app) const;
-    QString webTabTitle(NotesWebApp app) const;
-    void showWebTab(const QString& id);
     void webAppsChanged();
-    bool confirmAppLink(const QUrl& target, const std::optional<QUrl>& page, bool mainFrame);
 
     // Folders.
     void foldersChanged();
@@ -255,7 +251,7 @@ private:
     std::unique_ptr<NotesListController> m_list;
     std::unique_ptr<NoteSession> m_session;
     std::unique_ptr<NotesActions> m_actions;
-    std::unique_ptr<NotesWebArea> m_webArea;
+    std::unique_ptr<NotesWebTabs> m_web;
     bool m_showsListAlone = false;
     std::vector<SettingsObservation> m_observations;
     QHash<QString, QString> m_openNoteByFolder;

@@ -51,7 +51,7 @@ QList<HeaderTab> NotesController::tabs() const {
     for (const FolderReference& reference : m_services.settings.value(Setting::notesFolderTabs()))
         tabs.append({reference.id, reference.name, QStringLiteral("folder"), tilde(reference.path)});
     for (const NotesWebApp app : webApps())
-        tabs.append({rawValue(app), webTabTitle(app), QStringLiteral("globe"), brindlet::title(app)});
+        tabs.append({rawValue(app), m_web->tabTitle(app), QStringLiteral("globe"), brindlet::title(app)});
     return tabs;
 }
 
@@ -83,15 +83,13 @@ void NotesController::selectTab(const QString& id) {
 void NotesController::showSelectedTab() {
     const QString tab = selectedTab().value_or(notesTabID);
     if (isFolderTab(tab)) {
-        if (m_webArea)
-            m_webArea->unload();
-        m_columnView->setWebView(nullptr);
+        m_web->hide();
         if (m_services.settings.value(Setting::notesFolderTab()) != tab)
             m_services.settings.set(Setting::notesFolderTab(), tab);
     } else {
         if (OpenNote* note = openNote())
             note->save();
-        showWebTab(tab);
+        m_web->show(tab);
     }
     headerChanged();
 }
@@ -131,8 +129,8 @@ QList<HeaderButton> NotesController::buttons() const {
         buttons.append({QStringLiteral("notes.web.reload"), QStringLiteral("arrow.clockwise"), tr("Reload"),
                         tr("Reload the page"), false, std::nullopt,
                         HeaderButton::Action{[self, controller](QWidget*) {
-                            if (self && controller->m_webArea)
-                                controller->m_webArea->reload();
+                            if (self && controller->webArea())
+                                controller->webArea()->reload();
                         }}});
         return buttons;
     }
@@ -204,7 +202,7 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& tabId) {
 
 QWidget* NotesController::preferredFocusWidget() const {
     if (showsWebApp()) {
-        PageView* page = m_webArea ? m_webArea->webView() : nullptr;
+        PageView* page = webArea() ? webArea()->webView() : nullptr;
         if (!page)
             return nullptr;
         if (const SignInForm* form = page->signIn.form)
@@ -368,6 +366,17 @@ void NotesController::switchFolder() {
     else
         load();
     usage(QStringLiteral("notes.folderShown"));
+}
+
+void NotesController::webAppsChanged() {
+    const QString tab = selectedTab().value_or(notesTabID);
+    if (isFolderTab(tab)) {
+        if (showsWebApp())
+            m_web->hide();
+    } else {
+        m_web->show(tab);
+    }
+    headerChanged();
 }
 
 } // namespace brindlet
