@@ -5130,9 +5130,9 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>“%1”</source>
-        <extracomment>Notes: the path of a linked file, in quotes
+        <extracomment>A name in quotes, as the language writes them
 ----------
-A name in quotes, as the language writes them</extracomment>
+Notes: the path of a linked file, in quotes</extracomment>
         <translation>„%1“</translation>
     </message>
     <message>

@@ -10,12 +10,10 @@
 #include "app/Notes/NotesColumnView.h"
 #include "app/Notes/NotesLibrary.h"
 #include "app/Notes/NotesListView.h"
-#include "app/Notes/NotesWebArea.h"
 #include "app/Notes/OpenNote.h"
 #include "core/Notes/NoteCommand.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
-#include "core/Text/KeyCombo.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
@@ -28,7 +26,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -40,8 +37,6 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     : m_services(std::move(services)), m_dataFolder(dataFolder),
       m_events(std::make_unique<InotifyFolderEvents>()) {
     m_services.trace.note(QStringLiteral("notes.make"));
-    // One search at a time: a newer one waits for the cancelled older one to give up.
-    m_searchPool.setMaxThreadCount(1);
     auto* editorView = new NoteEditorView(m_services.clock,
                                           m_services.page ? m_services.page : NoteEditorView::enginePage());
     m_columnView = new NotesColumnView(editorView);
@@ -57,8 +52,27 @@ NotesController::NotesController(Services services, const QString& dataFolder,
             return readFile(path, limit);
         };
     m_library = std::make_unique<NotesLibrary>(std::move(library));
+    m_list = std::make_unique<NotesListController>(static_cast<NotesListController::Column&>(*this),
+                                                   *m_library, m_services.settings, m_services.clock,
+                                                   *m_columnView, m_services.runSearch);
+    connect(m_list.get(), &NotesListController::rowsShown, this, [this] { headerChanged(); });
+    m_session = std::make_unique<NoteSession>(
+        static_cast<NoteSession::Column&>(*this),
+        NoteSession::Services{m_services.trace, m_services.settings, m_services.clock, m_services.dialogs,
+                              *m_library, *m_columnView, m_services.readFile, m_dataFolder});
+    connect(m_session.get(), &NoteSession::opened, this, &NotesController::noteOpened);
+    connect(m_session.get(), &NoteSession::discarded, this, &NotesController::noteDiscarded);
     if (!m_services.volumes)
         m_services.volumes = std::make_shared<LocalVolumeFacts>();
+    m_actions = std::make_unique<NotesActions>(
+        static_cast<NotesActions::Column&>(*this),
+        NotesActions::Services{m_services.settings, m_services.dialogs, *m_library, *m_session, *m_list,
+                               *m_columnView, m_services.volumes, m_services.dropHover,
+                               m_services.dropEnded});
+    m_web = std::make_unique<NotesWebTabs>(
+        NotesWebTabs::Services{m_services.settings, m_services.clock, *m_columnView, m_services.makeWebView,
+                               m_services.signIns, m_services.askAppLink, m_services.loadsWebPages});
+    connect(m_web.get(), &NotesWebTabs::openElsewhereRequested, this, &NotesController::outside);
     m_columnView->setListWidth(double(m_services.settings.value(Setting::notesListWidth())));
     installViewCallbacks();
     configureEditor();
@@ -69,23 +83,20 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     editor().setCopyMarkdown(m_services.settings.value(Setting::notesCopyMarkdown()));
     editor().setPageZoom(Theme::textScale());
     listView().headless = m_services.headless || !WindowChoice::systemDrags();
-    listView().keepDatesCurrent(m_services.clock, [this] { followDay(); });
+    listView().keepDatesCurrent(m_services.clock, [this] { m_list->followDay(); });
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
-        showWebTab(tab);
+        m_web->show(tab);
     rebuildList();
     m_library->load();
-    tellAboutRescuedNotes();
+    m_session->tellAboutRescuedNotes();
 }
 
 NotesController::~NotesController() {
-    // The pool waits for a running search as it goes; a cancelled one ends at its next note.
-    if (m_searchCancel)
-        m_searchCancel->store(true);
     m_observations.clear();
     if (m_library)
         m_library->disconnect(this);
     // The web page goes before the column that holds it.
-    m_webArea.reset();
+    m_web.reset();
     if (!m_columnView)
         return;
     // Nothing of the view may call back into a controller that is going.
@@ -97,12 +108,9 @@ NotesController::~NotesController() {
     m_columnView->drops = {};
     listView().drops = {};
     listView().disconnect(this);
+    listView().disconnect(m_actions.get());
     listView().mimeFor = nullptr;
-    if (m_openNote) {
-        m_openNote->disconnect(this);
-        m_openNote->showDiskVersion = nullptr;
-        m_openNote->left(editorText());
-    }
+    m_session->columnClosing();
     delete m_columnView.data();
 }
 
@@ -128,7 +136,7 @@ NoteEditor& NotesController::editor() const {
 
 void NotesController::installViewCallbacks() {
     NotesColumnView& column = *m_columnView;
-    column.inputs.hasOpenNote = [this] { return bool(m_openNote); };
+    column.inputs.hasOpenNote = [this] { return hasOpenNote(); };
     column.inputs.showsListAlone = [this] { return m_showsListAlone; };
     column.inputs.listBesideNote = [this] {
         return m_services.settings.value(Setting::notesListBesideNote());
@@ -137,22 +145,20 @@ void NotesController::installViewCallbacks() {
     connect(&column, &NotesColumnView::listWidthChanged, this,
             [this](double width) { m_services.settings.set(Setting::notesListWidth(), qint64(width)); });
     connect(&column, &NotesColumnView::wideEnoughForNote, this, &NotesController::openFirstBesideList);
-    const NoteFileDrops drops{[this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-                                  return dragOperation(data, modifiers);
+    NotesActions* actions = m_actions.get();
+    const NoteFileDrops drops{[actions](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return actions->dragOperation(data, modifiers);
                               },
-                              [this](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
-                                  return importDrop(data, modifiers);
+                              [actions](const QMimeData* data, Qt::KeyboardModifiers modifiers) {
+                                  return actions->importDrop(data, modifiers);
                               },
-                              [this] { dragEnded(); }};
+                              [actions] { actions->dragEnded(); }};
     column.drops = drops;
     column.listView().drops = drops;
-    connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, this, [this] { newNote(QString()); });
+    connect(&column.newNoteBar(), &NewNoteBar::newNoteRequested, actions,
+            [actions] { actions->newNote(QString()); });
     FilesSearchBar& search = column.searchBar();
-    connect(&search, &FilesSearchBar::textChanged, this, [this](const QString& text) {
-        m_searchText = text;
-        rebuildList();
-        highlightSearch();
-    });
+    connect(&search, &FilesSearchBar::textChanged, m_list.get(), &NotesListController::searchTextChanged);
     connect(&search, &FilesSearchBar::ended, this, [this] {
         exitSearch();
         listView().setFocus();
@@ -178,13 +184,13 @@ void NotesController::installViewCallbacks() {
         if (m_columnView->mode() == NotesColumnView::Mode::split)
             open(name, false);
     });
-    connect(&list, &NotesListView::starClicked, this, &NotesController::toggleFavorite);
-    connect(&list, &NotesListView::deleteRequested, this, &NotesController::confirmDelete);
-    connect(&list, &NotesListView::undoRequested, this, &NotesController::undo);
-    connect(&list, &NotesListView::redoRequested, this, &NotesController::redo);
-    list.canUndo = [this] { return !m_undoStack.isEmpty() && m_busyCount == 0; };
-    list.canRedo = [this] { return !m_redoStack.isEmpty() && m_busyCount == 0; };
-    list.menuFor = [this](const QString& name) { return menu(name, true); };
+    connect(&list, &NotesListView::starClicked, actions, &NotesActions::toggleFavorite);
+    connect(&list, &NotesListView::deleteRequested, actions, &NotesActions::confirmDelete);
+    connect(&list, &NotesListView::undoRequested, actions, &NotesActions::undo);
+    connect(&list, &NotesListView::redoRequested, actions, &NotesActions::redo);
+    list.canUndo = [actions] { return actions->canUndo(); };
+    list.canRedo = [actions] { return actions->canRedo(); };
+    list.menuFor = [actions](const QString& name) { return actions->menu(name, true); };
     list.clock = &m_services.clock;
     connect(&list, &NotesListView::favoritesReordered, this,
             [this](const QStringList& order) { m_library->orderFavorites(order); });
@@ -205,21 +211,7 @@ void NotesController::installViewCallbacks() {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
     });
-    list.takeShortcut = [this](QKeyEvent* event) {
-        const KeyPress press{true, event->key(), event->modifiers(), QString(), event->text()};
-        const std::optional<KeyCombo> newKey = NoteCommands::key(NoteCommand::newNote);
-        if (newKey && newKey->matches(press)) {
-            newNote(QString());
-            return true;
-        }
-        const std::optional<KeyCombo> plainKey = NoteCommands::key(NoteCommand::plainMarkdown);
-        if (plainKey && plainKey->matches(press)) {
-            m_services.settings.set(Setting::notesPlainMarkdown(),
-                                    !m_services.settings.value(Setting::notesPlainMarkdown()));
-            return true;
-        }
-        return false;
-    };
+    list.takeShortcut = [actions](QKeyEvent* event) { return actions->takeShortcut(event); };
 }
 
 void NotesController::observeSettings() {
@@ -252,15 +244,31 @@ void NotesController::observeSettings() {
         [this](const QString&) { webAppsChanged(); }));
 }
 
+void NotesController::configureEditor() {
+    NoteEditor& editor = this->editor();
+    connect(&editor, &NoteEditor::textChanged, this, [this] {
+        if (!hasOpenNote())
+            adoptTypingAsNewNote();
+        if (OpenNote* note = openNote())
+            note->textDidChange();
+        m_list->dropHighlights();
+    });
+    connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
+    connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);
+    connect(&editor, &NoteEditor::copyTextRequested, this, &NotesController::copyToPasteboard);
+    QPointer<NotesActions> actions(m_actions.get());
+    editor.takeCommand = [actions](NoteCommand command) { return actions && actions->takeCommand(command); };
+}
+
 void NotesController::applyPlainRule() {
-    const bool plain =
-        m_services.settings.value(Setting::notesPlainMarkdown()) || (m_openNote && m_openNote->isLarge());
+    const OpenNote* note = openNote();
+    const bool plain = m_services.settings.value(Setting::notesPlainMarkdown()) || (note && note->isLarge());
     if (editor().isPlain() != plain)
         editor().setStyled(!plain);
 }
 
 void NotesController::textSizeChanged() {
-    m_entryCache.clear();
+    m_list->clearCache();
     rebuildList();
     listView().select(openName());
     editor().setPageZoom(Theme::textScale());
@@ -321,10 +329,93 @@ void NotesController::copyToPasteboard(const QString& text) {
         clipboard->setText(text);
 }
 
+void NotesController::open(const QString& name, bool focusEditor) {
+    m_session->open(name, focusEditor);
+}
+
+void NotesController::showNote(bool focusEditor) {
+    m_showsListAlone = false;
+    showEditor(focusEditor);
+}
+
+void NotesController::showEditor(bool focus) {
+    m_columnView->layoutNow();
+    headerChanged();
+    if (focus || m_columnView->mode() == NotesColumnView::Mode::editor)
+        editor().focus();
+}
+
+void NotesController::noteOpened(const QString& name) {
+    m_list->highlightSearch();
+    listView().select(name);
+}
+
+void NotesController::noteDiscarded() {
+    m_showsListAlone = false;
+    m_columnView->setNeedsLayout();
+    headerChanged();
+}
+
+void NotesController::adoptTypingAsNewNote() {
+    m_session->adoptTyping();
+    listView().clearChoice();
+    headerChanged();
+}
+
+void NotesController::libraryChanged() {
+    m_session->libraryChanged();
+    rebuildList();
+    openFirstBesideList();
+}
+
+void NotesController::openFirstBesideList() {
+    if (hasOpenNote() || !m_library->isLoaded() || m_library->needsLoading() || isSearching() ||
+        showsWebApp() || !m_services.settings.value(Setting::notesListBesideNote()) ||
+        m_columnView->width() < NotesColumnView::splitWidth)
+        return;
+    const NotesLibrary::Ordered& ordered = m_library->ordered();
+    if (!ordered.favorites.isEmpty())
+        open(ordered.favorites.first().fileName(), false);
+    else if (!ordered.others.isEmpty())
+        open(ordered.others.first().fileName(), false);
+}
+
+void NotesController::showList() {
+    if (OpenNote* note = openNote())
+        note->save();
+    m_showsListAlone = true;
+    m_columnView->layoutNow();
+    headerChanged();
+    if (m_columnView->window())
+        listView().setFocus();
+    rebuildList();
+}
+
 std::optional<QString> NotesController::openName() const {
-    if (!m_openNote || !m_openNote->path())
-        return std::nullopt;
-    return QFileInfo(*m_openNote->path()).fileName();
+    return m_session->openName();
+}
+
+void NotesController::rebuildList() {
+    m_list->rebuildList();
+}
+
+void NotesController::beginSearch() {
+    if (m_columnView->mode() == NotesColumnView::Mode::editor)
+        showList();
+    m_list->beginSearch();
+    headerChanged();
+}
+
+void NotesController::search(const QString& text) {
+    if (showsWebApp())
+        selectTab(m_library->wantedFolder().id);
+    if (!isSearching())
+        beginSearch();
+    m_list->search(text);
+}
+
+void NotesController::exitSearch() {
+    m_list->exitSearch();
 }
 
 std::optional<QString> NotesController::openNoteFileName() const {
@@ -333,8 +424,8 @@ std::optional<QString> NotesController::openNoteFileName() const {
 
 void NotesController::saveOpenNote() {
     m_services.trace.note(QStringLiteral("notes.saveOpenNote"));
-    if (m_openNote)
-        m_openNote->save();
+    if (OpenNote* note = openNote())
+        note->save();
 }
 
 } // namespace brindlet

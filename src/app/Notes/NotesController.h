@@ -5,21 +5,22 @@
 #include "app/Notes/Editor/NoteEditor.h"
 #include "app/Notes/NoteFileError.h"
 #include "app/Notes/NoteListEntry.h"
+#include "app/Notes/NoteSession.h"
+#include "app/Notes/NotesActions.h"
+#include "app/Notes/NotesListController.h"
+#include "app/Notes/NotesWebTabs.h"
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Settings/SettingsObservation.h"
 #include "core/Storage/UsageLog.h"
-#include "core/Timers/TimerHandle.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
-#include <atomic>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -46,11 +47,15 @@ class SettingsStore;
 class Trash;
 class VolumeFacts;
 
-// The notes column: the list of the shown folder's notes beside (or instead of) the open note,
-// its tabs, search, new notes and imports, and the file changes it makes with their undo. Keeps
-// typed text safe whenever a note is left, renamed, deleted or the application quits. Main
-// thread only.
-class NotesController final : public QObject, public ColumnContent {
+// The notes column: the list of the shown folder's notes beside (or instead of) the open note, and
+// its tabs. Holds the column's parts together: the rows and their search (NotesListController),
+// the open note and the notes left before it (NoteSession), what the user does to notes with its
+// undo (NotesActions) and the web app tabs (NotesWebTabs). Main thread only.
+class NotesController final : public QObject,
+                              public ColumnContent,
+                              private NotesListController::Column,
+                              private NoteSession::Column,
+                              private NotesActions::Column {
     Q_OBJECT
 
 public:
@@ -103,10 +108,7 @@ public:
     };
 
     static inline const QString notesTabID = QStringLiteral("notes");
-    static constexpr qint64 largestOpened = 32'000'000;
-    static constexpr qint64 completeListingText = 2'000'000;
-    static constexpr int undoDepth = 100;
-    static constexpr double loadingMessageDelay = 0.3;
+    static constexpr int undoDepth = NotesActions::undoDepth;
 
     // `language` is the one installed at start: the welcome note is written in the language the
     // application speaks, not in one chosen for after a restart.
@@ -133,18 +135,18 @@ public:
     NoteEditorView& editorView() const;
     NotesListView& listView() const;
     NoteEditor& editor() const;
-    OpenNote* openNote() const { return m_openNote.get(); }
+    OpenNote* openNote() const { return m_session->note().get(); }
     // In test mode, what the column would have handed to another application.
-    int busyCount() const { return m_busyCount; }
-    const QList<ChangeRecord>& undoStack() const { return m_undoStack; }
-    const QList<ChangeRecord>& redoStack() const { return m_redoStack; }
-    bool isSearching() const { return m_isSearching; }
+    int busyCount() const { return m_actions->busyCount(); }
+    const QList<ChangeRecord>& undoStack() const { return m_actions->undoStack(); }
+    const QList<ChangeRecord>& redoStack() const { return m_actions->redoStack(); }
+    bool isSearching() const { return m_list->isSearching(); }
     bool showsListAlone() const { return m_showsListAlone; }
-    qsizetype cachedEntries() const { return m_entryCache.size(); }
+    qsizetype cachedEntries() const { return m_list->cachedEntries(); }
     // Notes left whose text is not known to be safe yet.
-    qsizetype pendingNotes() const { return m_pendingNotes.size(); }
+    qsizetype pendingNotes() const { return m_session->pendingNotes(); }
     // Ends when every leaving begun so far has ended.
-    QFuture<void> leavingDone() const;
+    QFuture<void> leavingDone() const { return m_session->leavingDone(); }
 
     // Tabs.
     bool isFolderTab(const QString& id) const;
@@ -156,12 +158,12 @@ public:
     void showFolderInFileManager(const QString& id);
 
     // Web app tabs.
-    QList<NotesWebApp> webApps() const;
+    QList<NotesWebApp> webApps() const { return m_web->apps(); }
     // The custom web app's address, when it is one that can be loaded.
-    std::optional<QUrl> customAddress() const;
+    std::optional<QUrl> customAddress() const { return m_web->customAddress(); }
     // Made when a web app tab is first shown, then kept.
-    NotesWebArea* webArea() const { return m_webArea.get(); }
-    bool showsWebApp() const;
+    NotesWebArea* webArea() const { return m_web ? m_web->area() : nullptr; }
+    bool showsWebApp() const override { return m_web && m_web->isShown(); }
 
     // The list.
     void rebuildList();
@@ -178,80 +180,51 @@ public:
 
     // Notes.
     void open(const QString& name, bool focusEditor);
-    void newNote(const QString& text);
-    QStringList importableFiles(const QMimeData* data) const;
-    Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const;
-    void importFiles(const QStringList& files, bool move);
-    // A drag over the column or the list: its operation, with the drop label shown for it.
-    Qt::DropAction dragOperation(const QMimeData* data, Qt::KeyboardModifiers modifiers);
-    // Imports the dropped note files; IgnoreAction when nothing was taken.
-    Qt::DropAction importDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers);
-    void dragEnded();
+    void newNote(const QString& text) { m_actions->newNote(text); }
+    QStringList importableFiles(const QMimeData* data) const { return m_actions->importableFiles(data); }
+    Qt::DropAction importOperation(const QStringList& files, Qt::KeyboardModifiers modifiers) const {
+        return m_actions->importOperation(files, modifiers);
+    }
+    void importFiles(const QStringList& files, bool move) { m_actions->importFiles(files, move); }
     void openLink(const QString& link);
 
     // Note actions.
-    std::unique_ptr<QMenu> menu(const QString& name, bool forRow);
-    std::unique_ptr<QMenu> noteMenu(const QString& name);
-    void toggleFavorite(const QString& name);
-    void askRename(const QString& name);
-    void rename(const QString& name, const QString& typed);
-    void showInFileManager(const QString& name);
-    void confirmDelete(const QString& name);
-    void deleteNote(const QString& name);
-    void copyToPasteboard(const QString& text);
-    void record(ChangeRecord record);
-    void undo();
-    void redo();
+    void toggleFavorite(const QString& name) { m_actions->toggleFavorite(name); }
+    void rename(const QString& name, const QString& typed) { m_actions->rename(name, typed); }
+    void deleteNote(const QString& name) { m_actions->deleteNote(name); }
+    void undo() { m_actions->undo(); }
 
     // Quitting.
-    QFuture<SaveResult> checkpointForTermination();
-    QFuture<SaveResult> flush();
+    QFuture<SaveResult> checkpointForTermination() { return m_session->checkpointForTermination(); }
+    QFuture<SaveResult> flush() { return m_session->flush(); }
     // Queues a save of the open note (the panel closes).
     void saveOpenNote();
     // The file name of the note open in the editor, or nothing.
     std::optional<QString> openNoteFileName() const;
     // Marks every rescued note as told, so that the next start does not report them again.
-    QFuture<void> markRescuesTold();
+    QFuture<void> markRescuesTold() { return m_session->markRescuesTold(); }
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
-    QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
+    QFuture<void> rescueNoticeDone() const { return m_session->rescueNoticeDone(); }
 
 private:
-    struct EntryKey {
-        QDateTime modified;
-        bool favorite = false;
-        QDate day;
-        QString title;
-        QString preview;
-        friend bool operator==(const EntryKey&, const EntryKey&) = default;
-    };
-    struct Cached {
-        EntryKey key;
-        NoteListEntry entry;
-    };
-    struct Written {
-        NoteFileContents contents;
-        int listing = 0;
-    };
-
     // Construction and wiring.
     void installViewCallbacks();
     void observeSettings();
     void configureEditor();
-    void attach(std::shared_ptr<OpenNote> note);
     void applyPlainRule();
-    void usage(const QString& event, const UsageLog::Fields& fields = {});
-    int runModal(const std::function<int()>& dialog);
     void showError(const QString& text);
     void hideStatus();
-    void outside(const QUrl& url);
-    void revealFile(const QString& path);
+
+    // What the session and the actions ask of the column.
+    void showNote(bool focusEditor) override;
+    int runModal(const std::function<int()>& dialog) override;
+    void outside(const QUrl& url) override;
+    void revealFile(const QString& path) override;
+    void copyToPasteboard(const QString& text) override;
+    void usage(const QString& event, const UsageLog::Fields& fields = {}) override;
 
     // Web app tabs.
-    std::optional<QUrl> addressOf(NotesWebApp app) const;
-    QString webTabTitle(NotesWebApp app) const;
-    void showWebTab(const QString& id);
     void webAppsChanged();
-    bool confirmAppLink(const QUrl& target, const std::optional<QUrl>& page, bool mainFrame);
 
     // Folders.
     void foldersChanged();
@@ -260,81 +233,29 @@ private:
 
     // The list.
     void libraryChanged();
-    void showRows(const QList<NoteListEntry>& entries, bool searching, int previewLines);
-    NoteListEntry cachedEntry(const NoteSummary& summary, bool favorite, const QDate& day,
-                              const QDateTime& now);
-    static QDate listDay(const QDateTime& now);
-    // Rebuilds the rows when the day changed since they were made.
-    void followDay();
-    std::optional<NoteFileContents> writtenSinceListing(const QString& path) const;
-    QList<NoteSummary> orderedNotes(QSet<QString>* favorites = nullptr);
-    std::optional<QString> openName() const;
-    void highlightSearch();
 
-    // Opening and leaving.
-    void read(const QString& name, const QString& path, int request, bool focusEditor);
-    void show(const QString& name, const QString& path, const NoteFileContents& contents, bool focusEditor);
-    void checkDisk(const QString& path, const NoteFileContents& contents, int request);
+    // NotesListController::Column
+    std::optional<QString> openName() const override;
+    bool hasOpenNote() const override { return bool(m_session->note()); }
+
     void showEditor(bool focus);
-    void tooLargeToOpen(const QString& name, const QString& path, qint64 size);
-    void leaveCurrentNote();
-    void finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
-                       const QString& finalText, bool nameFromFirstLine, std::function<void()> done);
-    void doneLeaving(const QString& path);
-    QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
-    void discardOpenNote();
     void adoptTypingAsNewNote();
-    QFuture<std::optional<QString>> pageText();
-    QString editorText() const;
-
-    // Rescued notes.
-    void tellAboutRescuedNotes();
-    void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
-
-    // File changes.
-    void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
+    void noteOpened(const QString& name);
+    void noteDiscarded();
 
     Services m_services;
     QString m_dataFolder;
     std::unique_ptr<FolderEvents> m_events; // outlives the library's watcher
     std::unique_ptr<NotesLibrary> m_library;
     QPointer<NotesColumnView> m_columnView;
-    std::unique_ptr<NotesWebArea> m_webArea;
-    std::shared_ptr<OpenNote> m_openNote;
+    std::unique_ptr<NotesListController> m_list;
+    std::unique_ptr<NoteSession> m_session;
+    std::unique_ptr<NotesActions> m_actions;
+    std::unique_ptr<NotesWebTabs> m_web;
     bool m_showsListAlone = false;
-    bool m_isSearching = false;
-    QString m_searchText;
-    // The query of the rows shown, empty for the plain list.
-    QString m_rowsQuery;
     std::vector<SettingsObservation> m_observations;
-    QFuture<void> m_leaving;
-    QHash<OpenNote*, std::shared_ptr<OpenNote>> m_pendingNotes;
-    bool m_restoredOpenNote = false;
     QHash<QString, QString> m_openNoteByFolder;
     bool m_folderSwitchScheduled = false;
-    QList<ChangeRecord> m_undoStack;
-    QList<ChangeRecord> m_redoStack;
-    int m_busyCount = 0;
-    int m_searchGeneration = 0;
-    std::shared_ptr<std::atomic<bool>> m_searchCancel;
-    // A search waits on its slices, which run on the global pool: were it a task of that pool too,
-    // two searches at once on a two-core machine would hold every thread of the pool waiting for
-    // work that has none left to run on, and so would painting, which also shares that pool.
-    QThreadPool m_searchPool;
-    int m_loadingMessage = 0;
-    TimerHandle m_loadingTimer;
-    QHash<QString, Cached> m_entryCache;
-    // The dates of the cached rows, handed to the search worker.
-    NoteListEntry::KnownDates m_knownDates;
-    QDate m_listedDay;
-    int m_openRequest = 0;
-    QHash<QString, int> m_beingLeft;
-    // Openings waiting for the leaving of a note, by its path; only for them is a new name kept.
-    QHash<QString, int> m_waitingForLeaving;
-    QHash<QString, QString> m_renamedOnLeaving;
-    QHash<QString, Written> m_written;
-    bool m_showsSearchHighlights = false;
-    QFuture<void> m_rescueNotice;
 };
 
 } // namespace brindlet

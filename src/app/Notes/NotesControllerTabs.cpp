@@ -51,7 +51,7 @@ QList<HeaderTab> NotesController::tabs() const {
     for (const FolderReference& reference : m_services.settings.value(Setting::notesFolderTabs()))
         tabs.append({reference.id, reference.name, QStringLiteral("folder"), tilde(reference.path)});
     for (const NotesWebApp app : webApps())
-        tabs.append({rawValue(app), webTabTitle(app), QStringLiteral("globe"), brindlet::title(app)});
+        tabs.append({rawValue(app), m_web->tabTitle(app), QStringLiteral("globe"), brindlet::title(app)});
     return tabs;
 }
 
@@ -83,15 +83,13 @@ void NotesController::selectTab(const QString& id) {
 void NotesController::showSelectedTab() {
     const QString tab = selectedTab().value_or(notesTabID);
     if (isFolderTab(tab)) {
-        if (m_webArea)
-            m_webArea->unload();
-        m_columnView->setWebView(nullptr);
+        m_web->hide();
         if (m_services.settings.value(Setting::notesFolderTab()) != tab)
             m_services.settings.set(Setting::notesFolderTab(), tab);
     } else {
-        if (m_openNote)
-            m_openNote->save();
-        showWebTab(tab);
+        if (OpenNote* note = openNote())
+            note->save();
+        m_web->show(tab);
     }
     headerChanged();
 }
@@ -131,8 +129,8 @@ QList<HeaderButton> NotesController::buttons() const {
         buttons.append({QStringLiteral("notes.web.reload"), QStringLiteral("arrow.clockwise"), tr("Reload"),
                         tr("Reload the page"), false, std::nullopt,
                         HeaderButton::Action{[self, controller](QWidget*) {
-                            if (self && controller->m_webArea)
-                                controller->m_webArea->reload();
+                            if (self && controller->webArea())
+                                controller->webArea()->reload();
                         }}});
         return buttons;
     }
@@ -152,23 +150,23 @@ QList<HeaderButton> NotesController::buttons() const {
                     }}});
     if (mode != NotesColumnView::Mode::editor)
         buttons.append({QStringLiteral("notes.search"), QStringLiteral("magnifyingglass"), tr("Search"),
-                        tr("Search notes"), m_isSearching, std::nullopt,
+                        tr("Search notes"), isSearching(), std::nullopt,
                         HeaderButton::Action{[self, controller](QWidget*) {
                             if (!self)
                                 return;
-                            if (controller->m_isSearching)
+                            if (controller->isSearching())
                                 controller->exitSearch();
                             else
                                 controller->beginSearch();
                         }}});
-    if (mode != NotesColumnView::Mode::list && m_openNote) {
+    if (mode != NotesColumnView::Mode::list && hasOpenNote()) {
         const QString name = openName().value_or(QString());
         buttons.append({QStringLiteral("notes.more"), QStringLiteral("ellipsis.circle"), tr("Note"),
                         tr("This note"), false, std::nullopt,
                         HeaderButton::Menu{[self, controller, name]() -> std::unique_ptr<QMenu> {
                             if (!self)
                                 return std::make_unique<QMenu>();
-                            return controller->noteMenu(name);
+                            return controller->m_actions->noteMenu(name);
                         }}});
     }
     return buttons;
@@ -204,7 +202,7 @@ std::unique_ptr<QMenu> NotesController::menu(const QString& tabId) {
 
 QWidget* NotesController::preferredFocusWidget() const {
     if (showsWebApp()) {
-        PageView* page = m_webArea ? m_webArea->webView() : nullptr;
+        PageView* page = webArea() ? webArea()->webView() : nullptr;
         if (!page)
             return nullptr;
         if (const SignInForm* form = page->signIn.form)
@@ -339,10 +337,9 @@ void NotesController::switchFolder() {
         m_openNoteByFolder.insert(old, *name);
     else
         m_openNoteByFolder.remove(old);
-    if (m_isSearching)
+    if (isSearching())
         exitSearch();
-    ++m_openRequest;
-    leaveCurrentNote();
+    m_session->leave();
     editor().load(QString(), m_services.settings.value(Setting::notesPlainMarkdown()), std::nullopt);
     hideStatus();
     listView().clearChoice();
@@ -350,9 +347,9 @@ void NotesController::switchFolder() {
     m_columnView->setNeedsLayout();
     const QString wanted = m_library->wantedFolder().id;
     m_services.settings.set(Setting::notesOpenNote(), m_openNoteByFolder.value(wanted));
-    m_restoredOpenNote = false;
+    m_session->restoreAtNextListing();
     rebuildList();
-    ++m_busyCount;
+    m_actions->busyBegan();
     QPointer<NotesController> self(this);
     const auto load = [self] {
         if (!self)
@@ -360,15 +357,26 @@ void NotesController::switchFolder() {
         continueOn(self->m_library->load(), self.data(), [self] {
             if (!self)
                 return;
-            --self->m_busyCount;
+            self->m_actions->busyEnded();
             self->headerChanged();
         });
     };
-    if (m_leaving.isValid() && !m_leaving.isFinished())
-        continueOn(m_leaving, this, load);
+    if (m_session->isLeaving())
+        continueOn(m_session->leavingDone(), this, load);
     else
         load();
     usage(QStringLiteral("notes.folderShown"));
+}
+
+void NotesController::webAppsChanged() {
+    const QString tab = selectedTab().value_or(notesTabID);
+    if (isFolderTab(tab)) {
+        if (showsWebApp())
+            m_web->hide();
+    } else {
+        m_web->show(tab);
+    }
+    headerChanged();
 }
 
 } // namespace brindlet

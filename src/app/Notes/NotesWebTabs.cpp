@@ -1,7 +1,6 @@
-// The notes column's web app tabs: the apps of the settings, their addresses, the web area that
-// shows them and the links their pages hand out.
+#include "app/Notes/NotesWebTabs.h"
+
 #include "app/Notes/NotesColumnView.h"
-#include "app/Notes/NotesController.h"
 #include "app/Notes/NotesWebArea.h"
 #include "app/Web/PageView.h"
 #include "core/Notes/NotesWebRules.h"
@@ -9,11 +8,13 @@
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 
-#include <QPointer>
-
 namespace brindlet {
 
-QList<NotesWebApp> NotesController::webApps() const {
+NotesWebTabs::NotesWebTabs(Services services) : m_services(std::move(services)), m_view(&m_services.view) {}
+
+NotesWebTabs::~NotesWebTabs() = default;
+
+QList<NotesWebApp> NotesWebTabs::apps() const {
     QList<NotesWebApp> apps;
     for (const QString& raw : m_services.settings.value(Setting::notesWebApps()))
         if (const std::optional<NotesWebApp> app = enumFromRawValue<NotesWebApp>(raw))
@@ -21,11 +22,11 @@ QList<NotesWebApp> NotesController::webApps() const {
     return apps;
 }
 
-std::optional<QUrl> NotesController::customAddress() const {
+std::optional<QUrl> NotesWebTabs::customAddress() const {
     return NotesWebRules::customAddress(m_services.settings.value(Setting::notesCustomWebApp()));
 }
 
-std::optional<QUrl> NotesController::addressOf(NotesWebApp app) const {
+std::optional<QUrl> NotesWebTabs::addressOf(NotesWebApp app) const {
     if (app == NotesWebApp::custom)
         return customAddress();
     const std::optional<QString> text = address(app);
@@ -35,7 +36,7 @@ std::optional<QUrl> NotesController::addressOf(NotesWebApp app) const {
     return url.isValid() ? std::optional(url) : std::nullopt;
 }
 
-QString NotesController::webTabTitle(NotesWebApp app) const {
+QString NotesWebTabs::tabTitle(NotesWebApp app) const {
     if (app != NotesWebApp::custom)
         return brindlet::tabTitle(app);
     const std::optional<QUrl> url = customAddress();
@@ -43,43 +44,36 @@ QString NotesController::webTabTitle(NotesWebApp app) const {
     return host.isEmpty() ? brindlet::title(app) : host;
 }
 
-bool NotesController::showsWebApp() const {
-    return m_columnView->webView() != nullptr;
+bool NotesWebTabs::isShown() const {
+    return m_view && m_view->webView() != nullptr;
 }
 
-void NotesController::showWebTab(const QString& id) {
+void NotesWebTabs::show(const QString& id) {
     const std::optional<NotesWebApp> app = enumFromRawValue<NotesWebApp>(id);
     if (!app)
         return;
-    if (!m_webArea)
-        m_webArea = std::make_unique<NotesWebArea>(!m_services.loadsWebPages, m_services.signIns,
-                                                   m_services.clock, m_services.makeWebView);
-    connect(m_webArea.get(), &NotesWebArea::openElsewhereRequested, this, &NotesController::outside,
+    if (!m_area)
+        m_area = std::make_unique<NotesWebArea>(!m_services.loadsWebPages, m_services.signIns,
+                                                m_services.clock, m_services.makeWebView);
+    connect(m_area.get(), &NotesWebArea::openElsewhereRequested, this, &NotesWebTabs::openElsewhereRequested,
             Qt::UniqueConnection);
-    QPointer<NotesController> self(this);
-    m_webArea->confirmOpening = [self](const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
+    QPointer<NotesWebTabs> self(this);
+    m_area->confirmOpening = [self](const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
         return self && self->confirmAppLink(target, page, mainFrame);
     };
-    m_columnView->setWebView(m_webArea->container());
+    m_view->setWebView(m_area->container());
     // The page starts at its final size.
-    m_columnView->layoutNow();
-    m_webArea->show(addressOf(*app));
+    m_view->layoutNow();
+    m_area->show(addressOf(*app));
 }
 
-void NotesController::webAppsChanged() {
-    const QString tab = selectedTab().value_or(notesTabID);
-    if (isFolderTab(tab)) {
-        if (showsWebApp()) {
-            m_webArea->unload();
-            m_columnView->setWebView(nullptr);
-        }
-    } else {
-        showWebTab(tab);
-    }
-    headerChanged();
+void NotesWebTabs::hide() {
+    if (m_area)
+        m_area->unload();
+    m_view->setWebView(nullptr);
 }
 
-bool NotesController::confirmAppLink(const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
+bool NotesWebTabs::confirmAppLink(const QUrl& target, const std::optional<QUrl>& page, bool mainFrame) {
     const QSet<QString> webSchemes{QStringLiteral("http"), QStringLiteral("https")};
     const QList<AllowedAppLink> allowed =
         mainFrame ? m_services.settings.value(Setting::pagesAllowedAppLinks()) : QList<AllowedAppLink>();

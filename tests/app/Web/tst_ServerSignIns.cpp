@@ -1,5 +1,5 @@
-#include "FakePageViews.h"
 #include "TestRegistry.h"
+#include "app/Pages/FakePageViews.h"
 #include "app/Web/KeychainSignIns.h"
 #include "app/Web/ServerSignIns.h"
 #include "app/Web/SignInForm.h"

@@ -2,12 +2,13 @@
 // yet; the ".told" marker's date is the last telling.
 #include "app/Notes/NoteFile.h"
 #include "app/Notes/NoteRecoveryStore.h"
-#include "app/Notes/NotesController.h"
+#include "app/Notes/NoteSession.h"
 #include "app/Notes/NotesLibrary.h"
 #include "core/Await.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Dialogs/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,14 +46,14 @@ QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
 
 } // namespace
 
-void NotesController::tellAboutRescuedNotes() {
-    QPointer<NotesController> self(this);
-    const QString folder = NoteRecoveryStore::folder(m_dataFolder);
+void NoteSession::tellAboutRescuedNotes() {
+    QPointer<NoteSession> self(this);
+    const QString folder = NoteRecoveryStore::folder(m_services.dataFolder);
     auto listed = std::make_shared<QPromise<void>>();
     listed->start();
     m_rescueNotice = listed->future();
     const auto done = [listed] { listed->finish(); };
-    await<QStringList>(m_library->recovery().rescueLeftovers(), this,
+    await<QStringList>(m_services.library.recovery().rescueLeftovers(), this,
                        [self, folder, done](std::optional<QStringList> moved) {
                            if (!self)
                                return done();
@@ -70,34 +71,45 @@ void NotesController::tellAboutRescuedNotes() {
                        });
 }
 
-void NotesController::tellAbout(const QString& folder, const QStringList& names, std::function<void()> done) {
+void NoteSession::tellAbout(const QString& folder, const QStringList& names, std::function<void()> done) {
     QStringList quoted;
     for (const QString& name : names.mid(0, 5))
         //: A name in quotes, as the language writes them
-        quoted.append(tr("“%1”").arg(name));
+        quoted.append(QCoreApplication::translate("brindlet::NotesController", "“%1”").arg(name));
     const QString list = quoted.join(QStringLiteral(", "));
     Alert alert;
-    alert.message = names.size() == 1
-                        ? tr("1 note could not be saved last time")
-                        : tr("%n notes could not be saved last time", nullptr, int(names.size()));
+    alert.message = names.size() == 1 ? QCoreApplication::translate("brindlet::NotesController",
+                                                                    "1 note could not be saved last time")
+                                      : QCoreApplication::translate("brindlet::NotesController",
+                                                                    "%n notes could not be saved last time",
+                                                                    nullptr, int(names.size()));
     alert.informativeText =
         names.size() == 1
             //: Notes: where the text of the one note not saved last time was kept (its file name, in quotes)
-            ? tr("So nothing was lost, its text is kept in Brindlet’s own folder: %1.").arg(list)
+            ? QCoreApplication::translate(
+                  "brindlet::NotesController",
+                  "So nothing was lost, its text is kept in Brindlet’s own folder: %1.")
+                  .arg(list)
             : names.size() <= 5
                   //: Notes: where the text of notes not saved last time was kept (their file names, in
                   //: quotes)
-                  ? tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1.").arg(list)
+                  ? QCoreApplication::translate(
+                        "brindlet::NotesController",
+                        "So nothing was lost, their text is kept in Brindlet’s own folder: %1.")
+                        .arg(list)
                   //: Notes: where the text of notes not saved last time was kept (the first few file names,
                   //: in quotes)
-                  : tr("So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.")
+                  : QCoreApplication::translate(
+                        "brindlet::NotesController",
+                        "So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.")
                         .arg(list);
-    alert.buttons = {tr("Show in File Manager"), tr("Later")};
-    const int answer = runModal([&] { return m_services.dialogs.run(alert); });
-    QPointer<NotesController> self(this);
+    alert.buttons = {QCoreApplication::translate("brindlet::NotesController", "Show in File Manager"),
+                     QCoreApplication::translate("brindlet::NotesController", "Later")};
+    const int answer = m_column.runModal([&] { return m_services.dialogs.run(alert); });
+    QPointer<NoteSession> self(this);
     await(markRescuesTold(), this, [self, folder, answer, done] {
         if (self && answer == Dialogs::firstButton)
-            self->revealFile(folder);
+            self->m_column.revealFile(folder);
         done();
     });
 }
