@@ -1,5 +1,6 @@
 #include "app/Notes/NotesController.h"
 
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Environment/ServiceTrace.h"
 #include "app/Kit/FilesSearchBar.h"
 #include "app/Kit/FilesStateView.h"
@@ -321,8 +322,8 @@ void NotesController::revealFile(const QString& path) {
 }
 
 void NotesController::copyToPasteboard(const QString& text) {
-    if (m_services.copyText) {
-        m_services.copyText(text);
+    if (m_services.clipboard) {
+        m_services.clipboard->copyText(text);
         return;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard())

@@ -31,6 +31,7 @@ class QMimeData;
 namespace brindlet {
 
 class AppLanguage;
+class ClipboardWriter;
 class Clock;
 class Dialogs;
 class FolderEvents;
@@ -78,7 +79,7 @@ public:
         // Closes the panel, when it is not closed, as another application takes over.
         std::function<void()> stepAside = {};
         // Puts text on the clipboard without it entering the clipboard history.
-        std::function<void(const QString&)> copyText = {};
+        ClipboardWriter* clipboard = nullptr;
         // Note reads, whole or up to a limit (NoteFile::read unless a test delays or fails them).
         std::function<std::expected<NoteFileContents, NoteFileError>(const QString& path,
                                                                      std::optional<qint64> limit)>
@@ -136,7 +137,7 @@ public:
     NotesListView& listView() const;
     NoteEditor& editor() const;
     OpenNote* openNote() const { return m_session->note().get(); }
-    // In test mode, what the column would have handed to another application.
+    // Work under way that holds the panel (imports, drops, deletes); and the undo history.
     int busyCount() const { return m_actions->busyCount(); }
     const QList<ChangeRecord>& undoStack() const { return m_actions->undoStack(); }
     const QList<ChangeRecord>& redoStack() const { return m_actions->redoStack(); }

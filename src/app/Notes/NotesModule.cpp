@@ -65,8 +65,7 @@ std::shared_ptr<ColumnContent> NotesModule::makeContent(const ColumnID& id) {
     services.dropEnded = [shell] { shell->dropEnded(); };
     services.dragOutBegan = [shell] { shell->dragOutBegan(); };
     services.dragOutEnded = [shell] { shell->dragOutEnded(); };
-    ClipboardWriter* clipboard = &m_context.clipboard;
-    services.copyText = [clipboard](const QString& text) { clipboard->copyText(text); };
+    services.clipboard = &m_context.clipboard;
     services.makeWebView = m_web.makeView;
     services.signIns = m_web.signIns.data();
     services.askAppLink = m_web.askAppLink;

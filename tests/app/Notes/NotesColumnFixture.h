@@ -2,6 +2,7 @@
 
 #include "RecordedHandOffs.h"
 #include "TestFiles.h"
+#include "app/RecordedClipboard.h"
 
 #include "app/Environment/ServiceTrace.h"
 #include "app/Notes/Editor/FakePage.h"
@@ -46,7 +47,7 @@ struct NotesColumn {
     ScriptedDialogs dialogs;
     std::shared_ptr<InMemoryVolumeFacts> volumes = std::make_shared<InMemoryVolumeFacts>();
     FakePage* page = nullptr;
-    QStringList copied;
+    RecordedClipboard clipboard;
     // Drop labels shown over the column, and how often the highlight ended.
     QStringList dropLabels;
     int dropEnds = 0;
@@ -97,7 +98,7 @@ struct NotesColumn {
         services.loadsWebPages = !testMode;
         if (testMode)
             recordHandOffs(services, lastOpened);
-        services.copyText = [this](const QString& text) { copied.append(text); };
+        services.clipboard = &clipboard;
         services.trash = std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash")));
         services.volumes = volumes;
         services.runSearch = runSearch;

@@ -371,7 +371,7 @@ private slots:
         QVERIFY(column.dialogs.alerts[0].informativeText.endsWith(
             QStringLiteral("Its text could not be kept anywhere else, so it is on the clipboard: paste it "
                            "somewhere safe.")));
-        QCOMPARE(column.copied, QStringList{QStringLiteral("A typed")});
+        QCOMPARE(column.clipboard.copiedText, QStringLiteral("A typed"));
         QCOMPARE(column.controller->pendingNotes(), 1);
     }
 
