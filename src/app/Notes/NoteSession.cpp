@@ -20,21 +20,17 @@
 
 namespace brindlet {
 
-namespace {
-
-void whenDone(const QFuture<void>& future, QObject* context, std::function<void()> done) {
-    if (!future.isValid() || future.isFinished())
-        done();
-    else
-        await(future, context, std::move(done));
-}
-
-} // namespace
-
 NoteSession::NoteSession(Column& column, Services services)
     : m_column(column), m_services(std::move(services)), m_view(&m_services.view) {}
 
 NoteSession::~NoteSession() = default;
+
+void NoteSession::whenDone(const QFuture<void>& future, std::function<void()> done) {
+    if (!future.isValid() || future.isFinished())
+        done();
+    else
+        await(future, this, std::move(done));
+}
 
 NoteEditor& NoteSession::editor() const {
     return m_view->editorView().editor();
@@ -80,7 +76,7 @@ void NoteSession::open(const QString& name, bool focusEditor) {
     m_column.usage(QStringLiteral("notes.open"), {});
     if (m_beingLeft.contains(path)) {
         ++m_waitingForLeaving[path];
-        whenDone(m_leaving, this, [this, name, path, request, focusEditor] {
+        whenDone(m_leaving, [this, name, path, request, focusEditor] {
             const QString renamed = m_renamedOnLeaving.value(path);
             if (--m_waitingForLeaving[path] <= 0) {
                 m_waitingForLeaving.remove(path);

@@ -122,6 +122,8 @@ signals:
     void discarded();
 
 private:
+    // Runs `done` now when the future has finished (or is none), else once it has.
+    void whenDone(const QFuture<void>& future, std::function<void()> done);
     struct Written {
         NoteFileContents contents;
         int listing = 0;

@@ -30,13 +30,6 @@ Q_LOGGING_CATEGORY(notesLog, "app")
 
 namespace {
 
-void whenDone(const QFuture<void>& future, QObject* context, std::function<void()> done) {
-    if (!future.isValid() || future.isFinished())
-        done();
-    else
-        await(future, context, std::move(done));
-}
-
 bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
@@ -98,7 +91,7 @@ void NoteSession::leaveCurrentNote() {
         }
         promise->finish();
     };
-    whenDone(previous, this, [this, note, path, text, page, nameFromFirstLine, end] {
+    whenDone(previous, [this, note, path, text, page, nameFromFirstLine, end] {
         await<std::optional<QString>>(
             page, this,
             [this, note, path, text, nameFromFirstLine, end](std::optional<std::optional<QString>> answer) {
