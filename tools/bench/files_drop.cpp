@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
             for (int hover = 0; hover < hovers; ++hover) {
                 QElapsedTimer timer;
                 timer.start();
-                const Qt::DropAction action = controller.drops().dropOperation(info, std::nullopt, std::nullopt);
+                const Qt::DropAction action =
+                    controller.drops().dropOperation(info, std::nullopt, std::nullopt);
                 (hover == 0 ? firsts : later).append(timer.nsecsElapsed() / 1e6);
                 if (action != Qt::MoveAction)
                     std::printf("unexpected answer %d\n", int(action));

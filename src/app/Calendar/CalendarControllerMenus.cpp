@@ -1,7 +1,7 @@
 // The menus of event and reminder rows, copying texts and duplicating events.
 #include "app/Calendar/CalendarController.h"
-#include "app/Environment/ClipboardWriter.h"
 #include "app/Calendar/CalendarService.h"
+#include "app/Environment/ClipboardWriter.h"
 #include "app/Kit/ClosureMenuItem.h"
 #include "core/Calendar/EventDetails.h"
 #include "core/Calendar/EventEditing.h"

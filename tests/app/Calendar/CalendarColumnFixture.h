@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CalendarFixture.h"
-#include "app/RecordedClipboard.h"
 #include "app/Calendar/CalendarController.h"
+#include "app/RecordedClipboard.h"
 #include "platform/Dialogs/ScriptedDialogs.h"
 
 #include <QCoreApplication>
