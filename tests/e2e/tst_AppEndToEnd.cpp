@@ -3175,14 +3175,25 @@ private slots:
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
                                const QRect& area) {
-            // Still for 300 ms (a text field's caret blinks every 500), and drawn: on a busy machine
-            // a window can stay blank for longer than that after it is mapped.
+            // Still for 300 ms, and drawn: on a busy machine a window can stay blank for longer than
+            // that after it is mapped. A focused field's caret blinks every 500 ms, which a slow
+            // screenshot could never fall between, so a change the size of a caret is no change.
+            const auto sameButCaret = [](const QImage& a, const QImage& b) {
+                if (a.size() != b.size())
+                    return false;
+                int differing = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x)
+                        if (a.pixel(x, y) != b.pixel(x, y) && ++differing > 200)
+                            return false;
+                return true;
+            };
             QImage shot;
             QElapsedTimer unchanged;
             const bool settled = QTest::qWaitFor(
                 [&] {
                     const QImage now = screenshot(display.get(), area);
-                    if (now != shot || !unchanged.isValid()) {
+                    if (!sameButCaret(now, shot) || !unchanged.isValid()) {
                         shot = now;
                         unchanged.start();
                     }
@@ -3191,6 +3202,8 @@ private slots:
                 10000);
             if (!settled) {
                 faults.append(QStringLiteral("%1 %2 never settled").arg(view, look));
+                shot.save(
+                    brindlet::test::artifactsPath(QStringLiteral("unsettled-%1-%2.png").arg(view, look)));
                 return;
             }
             shot.save(brindlet::test::artifactsPath(QStringLiteral("look-%1-%2.png").arg(view, look)));
