@@ -102,9 +102,7 @@ void FilesController::setServices(const std::function<void(Services&)>& fill) {
 }
 
 FilesListing::Services FilesController::listingServices() const {
-    return {m_services.settings,   m_services.dataFolder, m_services.resolve,
-            m_services.stopAccess, m_services.leases,     m_services.list,
-            m_services.readItem,   m_services.makeFolder, m_services.watch};
+    return m_services;
 }
 
 FilesDropHandler::Services FilesController::dropServices() const {

@@ -61,20 +61,10 @@ class FilesController : public QObject,
 
 public:
     // What the controller reaches of the system; tests hand in stand-ins.
-    struct Services {
-        SettingsStore* settings = nullptr;
+    // The listing's services, and those of the rest of the column.
+    struct Services : FilesListing::Services {
         Clock* clock = nullptr;
         FileWorker* worker = nullptr;
-        QString dataFolder; // the standard shelf lives in its "Files" folder
-        std::function<QFuture<FolderAccess::Resolution>(const FolderReference&)> resolve;
-        std::function<void(const QString& id)> stopAccess;
-        std::function<QList<std::shared_ptr<FolderLease>>(const std::optional<QStringList>&)> leases;
-        std::function<QFuture<FolderLister::Result>(const QString& path)> list;
-        // Reads one entry for a small change; nothing when it is gone.
-        std::function<QFuture<std::optional<FileItem>>(const QString& path)> readItem;
-        // Creates a folder with its parents off the main thread; true when it is there.
-        std::function<QFuture<bool>(const QString& path)> makeFolder;
-        std::function<std::unique_ptr<QObject>(const QString& path, FolderWatcher::Action)> watch;
         std::function<void(const QString& event, const UsageLog::Fields&)> usage;
         std::function<std::optional<QString>(const OpenPanel&)> chooseFolder;
         // Opens the URLs with the application (a desktop entry's path), or each with its default one.

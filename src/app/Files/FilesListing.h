@@ -48,7 +48,9 @@ public:
         std::function<void(const QString& id)> stopAccess;
         std::function<QList<std::shared_ptr<FolderLease>>(const std::optional<QStringList>&)> leases;
         std::function<QFuture<FolderLister::Result>(const QString& path)> list;
+        // Reads one entry for a small change; nothing when it is gone.
         std::function<QFuture<std::optional<FileItem>>(const QString& path)> readItem;
+        // Creates a folder with its parents off the main thread; true when it is there.
         std::function<QFuture<bool>(const QString& path)> makeFolder;
         std::function<std::unique_ptr<QObject>(const QString& path, FolderWatcher::Action)> watch;
     };
