@@ -29,7 +29,7 @@ void HistoryPanel::watchSearch(QLineEdit* search) {
 bool HistoryPanel::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowDeactivate:
-        hide();
+        emit deactivated();
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

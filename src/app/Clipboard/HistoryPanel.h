@@ -8,7 +8,7 @@ class QLineEdit;
 namespace brindlet {
 
 // The history window itself: a frameless tool window above other windows that hands every key
-// press and release to its controller first and hides as soon as it loses the keyboard.
+// press and release to its controller first and tells it when Qt reports it inactive.
 class HistoryPanel : public QWidget {
     Q_OBJECT
 
@@ -25,6 +25,9 @@ public:
 
     // The search field keeps the keyboard, so its key events are the window's.
     void watchSearch(QLineEdit* search);
+
+signals:
+    void deactivated();
 
 protected:
     bool event(QEvent* event) override;

@@ -67,6 +67,15 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     m_panel->keyHandler = [this](QKeyEvent& event) { return handle(event); };
     m_panel->searchPressed = [this] { endLetGo(); };
     m_panel->watchSearch(m_search);
+    // The window hides as soon as it loses the keyboard. Qt can call it inactive a moment after
+    // the window manager gave it the keyboard (a focus change of the window closed just before,
+    // handled late on a busy machine), so the window system has the last word.
+    connect(m_panel.get(), &HistoryPanel::deactivated, this, [this] {
+        if (m_services.focus.holdsKeyboard(*m_panel))
+            return;
+        qCDebug(Log::floating()) << "the history window hides: another window has the keyboard";
+        m_panel->hide();
+    });
 
     m_tabs->onSelect = [this](const std::optional<QString>& id) {
         if (id != m_listID)

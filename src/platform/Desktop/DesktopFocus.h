@@ -28,6 +28,9 @@ public:
     virtual bool ownProcessFrontmost() const = 0;
     // This application has keyboard focus in one of its windows.
     virtual bool applicationActive() const = 0;
+    // The window has the keyboard as the window system sees it now. Qt's own idea can lag: on a
+    // busy machine it may report a window just given the keyboard as inactive for a moment.
+    virtual bool holdsKeyboard(const QWidget& window) const = 0;
     // Asks the desktop to activate the window; false when it no longer exists.
     virtual bool activate(const FrontWindow& window) = 0;
     // Lets go of the keyboard (the desktop then picks the window to get it).

@@ -18,12 +18,14 @@ public:
     bool active = false;              // this application has the keyboard
     QList<quint64> gone;              // windows that can no longer be activated
     QStringList calls;
+    QPointer<QWidget> keyboardWith; // the window of ours the window system says has the keyboard
     QPointer<QWidget> ownActivated; // the window of ours last asked to get the keyboard
     quint32 ownActivationTime = 0;  // the user time it was asked with
 
     std::optional<FrontWindow> frontmostOther() const override { return ownFront ? std::nullopt : front; }
     bool ownProcessFrontmost() const override { return ownFront; }
     bool applicationActive() const override { return active; }
+    bool holdsKeyboard(const QWidget& window) const override { return keyboardWith == &window; }
     bool activate(const FrontWindow& window) override {
         if (gone.contains(window.window))
             return false;

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace brindlet {
@@ -21,6 +23,21 @@ bool X11DesktopFocus::ownProcessFrontmost() const {
 
 bool X11DesktopFocus::applicationActive() const {
     return m_windows.isValid() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool X11DesktopFocus::holdsKeyboard(const QWidget& window) const {
+    const QWindow* handle = window.windowHandle();
+    if (!m_windows.isValid() || !handle)
+        return false;
+    xcb_connection_t* connection = m_windows.connection();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return false;
+    // The window's handle, not QWidget::winId(), which can name a native window since replaced.
+    const bool held = reply->focus == xcb_window_t(handle->winId());
+    free(reply);
+    return held;
 }
 
 bool X11DesktopFocus::activate(const FrontWindow& window) {

@@ -16,6 +16,7 @@ public:
     std::optional<FrontWindow> frontmostOther() const override;
     bool ownProcessFrontmost() const override;
     bool applicationActive() const override;
+    bool holdsKeyboard(const QWidget& window) const override;
     bool activate(const FrontWindow& window) override;
     void deactivate() override {}
     void activateOwn(QWidget& window, quint32 userTime = 0) override;

@@ -219,6 +219,21 @@ private slots:
         QCOMPARE(f.paste.pastes(), 0);
     }
 
+    // Qt can report the window inactive just after the window manager gave it the keyboard; it
+    // hides only when the window system says the keyboard has gone.
+    void hidesOnlyOnceTheKeyboardHasGone() {
+        Fixture f;
+        f.add(u"alpha"_s);
+        f.window->show(false, false);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        f.focus.keyboardWith = &f.window->window();
+        QCoreApplication::sendEvent(&f.window->window(), &deactivate);
+        QVERIFY(f.window->window().isVisible());
+        f.focus.keyboardWith = nullptr;
+        QCoreApplication::sendEvent(&f.window->window(), &deactivate);
+        QVERIFY(!f.window->window().isVisible());
+    }
+
     // In the let-go state Shift with the shortcut's letter moves down, and letting go of Shift
     // pastes the chosen clip: seen as a key release, or read from the keyboard when the release
     // reached another window first.
