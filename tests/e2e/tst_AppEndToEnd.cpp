@@ -3174,10 +3174,12 @@ private slots:
         QHash<QString, int> firstLines;
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
-                               const QRect& area) {
+                               const char* name) {
             // Still for 300 ms, and drawn: on a busy machine a window can stay blank for longer than
             // that after it is mapped. A focused field's caret blinks every 500 ms, which a slow
             // screenshot could never fall between, so a change the size of a caret is no change.
+            // The widget's place is asked each time: a window just mapped may learn where the
+            // window manager put it only after the first answer.
             const auto sameButCaret = [](const QImage& a, const QImage& b) {
                 if (a.size() != b.size())
                     return false;
@@ -3189,11 +3191,18 @@ private slots:
                 return true;
             };
             QImage shot;
+            QRect area;
             QElapsedTimer unchanged;
             const bool settled = QTest::qWaitFor(
                 [&] {
-                    const QImage now = screenshot(display.get(), area);
-                    if (!sameButCaret(now, shot) || !unchanged.isValid()) {
+                    const std::optional<QRect> place = widgetRect(channel, id++, name);
+                    if (!place) {
+                        unchanged.invalidate();
+                        return false;
+                    }
+                    const QImage now = screenshot(display.get(), *place);
+                    if (*place != area || !sameButCaret(now, shot) || !unchanged.isValid()) {
+                        area = *place;
                         shot = now;
                         unchanged.start();
                     }
@@ -3201,14 +3210,19 @@ private slots:
                 },
                 10000);
             if (!settled) {
-                faults.append(QStringLiteral("%1 %2 never settled").arg(view, look));
-                shot.save(
-                    brindlet::test::artifactsPath(QStringLiteral("unsettled-%1-%2.png").arg(view, look)));
+                faults.append(QStringLiteral("%1 %2 never settled%3")
+                                  .arg(view, look,
+                                       widgetRect(channel, id++, name) ? QString()
+                                                                       : QStringLiteral(" (it has closed)")));
+                if (!shot.isNull())
+                    shot.save(
+                        brindlet::test::artifactsPath(QStringLiteral("unsettled-%1-%2.png").arg(view, look)));
                 return;
             }
             shot.save(brindlet::test::artifactsPath(QStringLiteral("look-%1-%2.png").arg(view, look)));
             if (view == QStringLiteral("editor"))
-                firstLines.insert(look, firstInkBand(shot, shot.rect()));
+                // Left of the scroll bar, whose arrow lies above the first line of a long note.
+                firstLines.insert(look, firstInkBand(shot, shot.rect().adjusted(0, 0, -24, 0)));
             for (const QString& fault : textFaults(channel, id++, shot, area))
                 faults.append(QStringLiteral("%1 %2: %3").arg(view, look, fault));
         };
@@ -3235,9 +3249,8 @@ private slots:
                 faults.append(look + QStringLiteral(": no clip shows"));
             for (const char* column : {"clipboard", "notes", "files", "calendar", "page:c-harbour"}) {
                 const QByteArray name = QByteArray("column.") + column;
-                std::optional<QRect> rect;
-                QTRY_VERIFY_WITH_TIMEOUT((rect = widgetRect(channel, id++, name.constData())), 20000);
-                shoot(channel, QString::fromLatin1(column).section(u':', 0, 0), look, *rect);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, name.constData()), 20000);
+                shoot(channel, QString::fromLatin1(column).section(u':', 0, 0), look, name.constData());
             }
             // The note page as the X server shows it: the first note, opened from the list unless it
             // shows already, once its text has shown for a second; then back to the list.
@@ -3265,7 +3278,7 @@ private slots:
                     return still.elapsed() >= 1000;
                 },
                 30000));
-            shoot(channel, QStringLiteral("editor"), look, *editor);
+            shoot(channel, QStringLiteral("editor"), look, "notes.editor");
             sinceClick.invalidate();
             QVERIFY(QTest::qWaitFor(
                 [&] {
@@ -3317,16 +3330,14 @@ private slots:
                 };
                 QVERIFY(QTest::qWaitFor(shown, 20000));
                 before = summary();
-                std::optional<QRect> window;
-                QTRY_VERIFY_WITH_TIMEOUT((window = widgetRect(channel, id++, "settings")), 10000);
-                shoot(channel, QStringLiteral("settings-") + QString::fromLatin1(pane), look, *window);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, "settings"), 10000);
+                shoot(channel, QStringLiteral("settings-") + QString::fromLatin1(pane), look, "settings");
             }
             keys.chord({XK_Alt_L, XK_F4});
             QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "settings"), 10000);
             QCOMPARE(call(QStringLiteral("OpenHistory")).type(), QDBusMessage::ReplyMessage);
-            std::optional<QRect> history;
-            QTRY_VERIFY_WITH_TIMEOUT((history = widgetRect(channel, id++, "historyWindow")), 20000);
-            shoot(channel, QStringLiteral("history"), look, *history);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, "historyWindow"), 20000);
+            shoot(channel, QStringLiteral("history"), look, "historyWindow");
             keys.chord({XK_Escape});
             QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "historyWindow"), 20000);
         };
