@@ -122,12 +122,6 @@ void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {
 
 void FilesController::connectView(FilesColumnView* view) {
     setSurface(view, view);
-    QPointer<FilesController> self(this);
-    view->removeTitle = [self] {
-        if (self && self->selectedTabId() != shelfId)
-            return tr("Remove Tab");
-        return tr("Use Standard Folder");
-    };
     connect(view, &FilesColumnView::navigateRequested, this, &FilesController::navigate);
     connect(view, &FilesColumnView::searchChanged, this, &FilesController::searchTextChanged);
     connect(view, &FilesColumnView::searchEnded, this, &FilesController::exitSearch);
@@ -182,21 +176,7 @@ void FilesController::connectView(FilesColumnView* view) {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
     });
-    view->onKey = [self](const QKeyEvent& event) { return self && self->m_actions->handleKey(event); };
-    view->claimsKey = [self](const QKeyEvent& event) { return self && self->m_actions->claimsKey(event); };
-    view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
-        return self ? self->m_actions->contextMenu(background) : nullptr;
-    };
-    QPointer<FilesDropHandler> drops(m_drops.get());
-    view->onDropHover = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
-        if (!drops)
-            return Qt::IgnoreAction;
-        drops->dragHovering();
-        return drops->dropOperation(info, into, std::nullopt);
-    };
-    view->onDrop = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
-        return drops && drops->performDrop(info, into);
-    };
+    view->setDelegate(this);
     connect(view, &FilesColumnView::dropLeft, this, [this] {
         m_drops->dragLeft();
         if (m_services.dropEnded)
@@ -210,6 +190,15 @@ void FilesController::connectView(FilesColumnView* view) {
     });
     m_drops->setOwnDragSources({view->iconView(), view->listView()});
     connect(view, &FilesColumnView::windowChanged, m_history.get(), &FilesChangeHistory::columnLeftWindow);
+}
+
+QString FilesController::removeTitle() const {
+    return selectedTabId() != shelfId ? tr("Remove Tab") : tr("Use Standard Folder");
+}
+
+Qt::DropAction FilesController::dropOperation(const DraggingInfo& info, const std::optional<QString>& into) {
+    m_drops->dragHovering();
+    return m_drops->dropOperation(info, into, std::nullopt);
 }
 
 void FilesController::later(std::function<void()> work) {

@@ -8,6 +8,7 @@
 #include "app/Files/FileDownloader.h"
 #include "app/Files/FilesActions.h"
 #include "app/Files/FilesChangeHistory.h"
+#include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesDropHandler.h"
 #include "app/Files/FilesListing.h"
 #include "app/Files/FilesOutline.h"
@@ -41,7 +42,6 @@ namespace brindlet {
 class ClipboardWriter;
 class Clock;
 class FilesColumnSurface;
-class FilesColumnView;
 class SettingsStore;
 class ThumbnailCache;
 struct OpenPanel;
@@ -55,6 +55,7 @@ struct OpenPanel;
 class FilesController : public QObject,
                         public ColumnContent,
                         private FilesActions::Column,
+                        private FilesColumnView::Delegate,
                         private FilesChangeHistory::Column,
                         private FilesDropHandler::Column,
                         private FilesListing::Column {
@@ -252,6 +253,17 @@ private:
     // FilesActions::Column
     QWidget* columnWidget() const override { return m_view; }
     FilesActions::Services actionServices() const;
+    // FilesColumnView::Delegate
+    bool takeKey(const QKeyEvent& event) override { return m_actions->handleKey(event); }
+    bool claimsKey(const QKeyEvent& event) const override { return m_actions->claimsKey(event); }
+    std::unique_ptr<QMenu> contextMenu(bool background) override {
+        return m_actions->contextMenu(background);
+    }
+    Qt::DropAction dropOperation(const DraggingInfo& info, const std::optional<QString>& into) override;
+    QString removeTitle() const override;
+    bool takeDrop(const DraggingInfo& info, const std::optional<QString>& into) override {
+        return m_drops->performDrop(info, into);
+    }
 
     Services m_services;
     std::unique_ptr<FilesChangeHistory> m_history;
