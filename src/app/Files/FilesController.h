@@ -50,8 +50,9 @@ struct OpenPanel;
 // shown, the selection, the navigation, search and view settings. Its FilesListing resolves, lists
 // and watches the folders and presents the rows; the file operations, keys and menus are its
 // FilesActions', undo, redo and the questions about taken names its FilesChangeHistory's, drops and
-// spring-loaded moves its FilesDropHandler's. The views are driven through a FilesColumnSurface and
-// report back through the public operations. Main thread only.
+// spring-loaded moves its FilesDropHandler's. The views are driven through a FilesColumnSurface,
+// report back by signals and ask their delegate, the controller, about keys, menus and drops. Main
+// thread only.
 class FilesController : public QObject,
                         public ColumnContent,
                         private FilesActions::Column,
