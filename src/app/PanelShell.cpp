@@ -342,10 +342,14 @@ void PanelShell::installKeys(MainMenu* menu) {
     auto* window = dynamic_cast<PanelWindow*>(&panel().surface());
     if (!window)
         return;
-    window->onKeyDown = [this](QKeyEvent& event) { return panelKey(KeyEvents::press(event)); };
+    window->setKeyHandler(this);
     connect(window, &PanelWindow::modifiersChanged, this, &PanelShell::modifiersChanged);
     if (menu)
         menu->addTo(window);
+}
+
+bool PanelShell::keyDown(QKeyEvent& event) {
+    return panelKey(KeyEvents::press(event));
 }
 
 void PanelShell::setUpLoginBar(LoginItemController& loginItem) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Environment/AppContext.h"
+#include "app/Panel/PanelWindow.h"
 #include "core/Columns/ColumnID.h"
 #include "core/Storage/UsageLog.h"
 
@@ -34,7 +35,7 @@ struct KeyPress;
 // The panel and all it holds: the panel controller and its window, the columns and their
 // container, the sidebar, column drags, floating columns, the login bar and the panel's own keys.
 // Each part is made on first use and kept. Main thread only.
-class PanelShell : public QObject {
+class PanelShell : public QObject, private PanelWindow::KeyHandler {
     Q_OBJECT
 
 public:
@@ -103,6 +104,8 @@ private:
     template <typename Cards> void connectCards(Cards* cards);
     void focusColumn(int step);
     bool panelKey(const KeyPress& event);
+    // PanelWindow::KeyHandler
+    bool keyDown(QKeyEvent& event) override;
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
     void usage(const QString& event, const UsageLog::Fields& fields);
     ProfileManager* profiles() const { return m_hooks.profiles ? m_hooks.profiles() : nullptr; }

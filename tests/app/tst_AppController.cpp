@@ -501,9 +501,9 @@ private slots:
             dynamic_cast<ClipboardController*>(column(ColumnID::clipboard))
                 ->openLink(QStringLiteral("https://example.org/c"));
         else if (caller == u"open")
-            files()->openInOtherApp({file});
+            files()->actions().openInOtherApp({file});
         else if (caller == u"openWith")
-            files()->openInOtherApp({file}, QStringLiteral("/x/ed.desktop"));
+            files()->actions().openInOtherApp({file}, QStringLiteral("/x/ed.desktop"));
         else if (caller == u"join")
             harness.app->calendar()->service().join(
                 QUrl(QStringLiteral("https://example.zoom.us/j/1?pwd=hush")));

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     };
     FilesController controller(std::move(services), std::make_unique<ThumbnailCache>());
     // The index is read once, before the first menu.
-    controller.openWithMenu({files.first()});
+    controller.actions().openWithMenu({files.first()});
 
     for (const qsizetype selected : {qsizetype(1), qsizetype(20)}) {
         QList<double> times;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 30; ++run) {
             QElapsedTimer timer;
             timer.start();
-            const auto menu = controller.openWithMenu(files.mid(0, selected));
+            const auto menu = controller.actions().openWithMenu(files.mid(0, selected));
             times.append(timer.nsecsElapsed() / 1e6);
             rows = menu->actions().size();
         }

@@ -39,8 +39,11 @@ void HistoryTabs::show(const QList<Tab>& tabs, const std::optional<QString>& sel
             auto* button = new HistoryTabButton(tab.title, identifier(tab), this);
             connect(button, &QAbstractButton::clicked, this, [this, button] {
                 const qsizetype at = m_buttons.indexOf(button);
-                if (at >= 0 && at < m_tabs.size() && onSelect)
-                    onSelect(m_tabs.at(at).id);
+                if (at < 0 || at >= m_tabs.size())
+                    return;
+                // A copy: the receiver may show other tabs.
+                const std::optional<QString> id = m_tabs.at(at).id;
+                emit tabClicked(id);
             });
             button->QWidget::show();
             m_buttons << button;

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -25,8 +24,6 @@ public:
 
     explicit HistoryTabs(QWidget* parent = nullptr);
 
-    // Called with the clicked tab's id, also for the tab already chosen.
-    std::function<void(const std::optional<QString>&)> onSelect;
     double maximumWidth = 450;
 
     void show(const QList<Tab>& tabs, const std::optional<QString>& selected);
@@ -41,6 +38,10 @@ public:
     // Natural widths cut to an equal share of the room when together they are too wide; a
     // narrower tab keeps its own width.
     static QList<int> sharedWidths(const QList<int>& natural, double maximumWidth);
+
+signals:
+    // A tab was clicked, also the tab already chosen: its id.
+    void tabClicked(const std::optional<QString>& id);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

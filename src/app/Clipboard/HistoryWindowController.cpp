@@ -77,10 +77,10 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
         m_panel->hide();
     });
 
-    m_tabs->onSelect = [this](const std::optional<QString>& id) {
+    connect(m_tabs, &HistoryTabs::tabClicked, this, [this](const std::optional<QString>& id) {
         if (id != m_listID)
             switchList(id);
-    };
+    });
 
     QFont searchFont;
     searchFont.setPointSizeF(fontPoints(13));

@@ -168,7 +168,7 @@ void FilesColumnView::hideState() {
 }
 
 void FilesColumnView::showMissing(const QString& path) {
-    m_stateView->showMissing(path, removeTitle ? removeTitle() : tr("Remove Tab"));
+    m_stateView->showMissing(path, m_delegate ? m_delegate->removeTitle() : tr("Remove Tab"));
     m_stateView->show();
     relayout();
 }
@@ -274,11 +274,11 @@ bool FilesColumnView::eventFilter(QObject* watched, QEvent* event) {
         // A key the column uses is claimed before the application's shortcuts see it, and acted
         // on when it is pressed: what the action focuses must not receive that same press.
         if (type == QEvent::ShortcutOverride) {
-            if (claimsKey && claimsKey(*key)) {
+            if (m_delegate && m_delegate->claimsKey(*key)) {
                 event->accept();
                 return true;
             }
-        } else if (onKey && onKey(*key)) {
+        } else if (m_delegate && m_delegate->takeKey(*key)) {
             event->accept();
             return true;
         }
@@ -353,14 +353,14 @@ bool FilesColumnView::dragEvent(QEvent* event, QAbstractItemView* view) {
     const DraggingInfo info = DraggingInfo::from(*drop);
     if (event->type() == QEvent::Drop) {
         m_pathBar->setDropTarget(-1, false);
-        if (onDrop && onDrop(info, into)) {
+        if (m_delegate && m_delegate->takeDrop(info, into)) {
             drop->acceptProposedAction();
             return true;
         }
         drop->ignore();
         return true;
     }
-    const Qt::DropAction action = onDropHover ? onDropHover(info, into) : Qt::IgnoreAction;
+    const Qt::DropAction action = m_delegate ? m_delegate->dropOperation(info, into) : Qt::IgnoreAction;
     m_pathBar->setDropTarget(action == Qt::IgnoreAction ? -1 : segment, segmentFlashes());
     if (action == Qt::IgnoreAction) {
         // An entered drag is taken, so that the moves keep coming: another item may answer.
@@ -422,7 +422,7 @@ void FilesColumnView::showSpringLook() {
 
 // A right click on an item outside the selection selects that item alone first.
 void FilesColumnView::showContextMenu(QAbstractItemView* view, const QPoint& at) {
-    if (!onContextMenu)
+    if (!m_delegate)
         return;
     const QModelIndex index = view->indexAt(at);
     if (index.isValid() && !view->selectionModel()->isSelected(index)) {
@@ -430,7 +430,7 @@ void FilesColumnView::showContextMenu(QAbstractItemView* view, const QPoint& at)
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     }
-    std::unique_ptr<QMenu> menu = onContextMenu(!index.isValid());
+    std::unique_ptr<QMenu> menu = m_delegate->contextMenu(!index.isValid());
     if (menu && !menu->isEmpty())
         menu->exec(view->viewport()->mapToGlobal(at));
 }

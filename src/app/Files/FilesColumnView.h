@@ -62,19 +62,27 @@ public:
     void hideConflict() override;
     bool isOnScreen() const override;
 
-    // Keys pressed in the item views: true when the files column used them.
-    std::function<bool(const QKeyEvent&)> onKey;
-    // Whether the files column would use the key: it is then kept from the application's shortcuts.
-    std::function<bool(const QKeyEvent&)> claimsKey;
-    // The context menu of the item views: the selection's, or the folder's for the background.
-    std::function<std::unique_ptr<QMenu>(bool background)> onContextMenu;
-    // Drags over the column: `into` is the folder item under the pointer, or none for the folder
-    // shown. The hover answers the operation letting go would do.
-    std::function<Qt::DropAction(const DraggingInfo& info, const std::optional<QString>& into)> onDropHover;
-    std::function<bool(const DraggingInfo& info, const std::optional<QString>& into)> onDrop;
+    // What the view asks of the column it shows: the answers to keys, menus and drops.
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        // Keys pressed in the item views: true when the files column used them.
+        virtual bool takeKey(const QKeyEvent& event) = 0;
+        // Whether the files column would use the key: it is then kept from the application's shortcuts.
+        virtual bool claimsKey(const QKeyEvent& event) const = 0;
+        // The context menu of the item views: the selection's, or the folder's for the background.
+        virtual std::unique_ptr<QMenu> contextMenu(bool background) = 0;
+        // Drags over the column: `into` is the folder item under the pointer, or none for the
+        // folder shown. The hover answers the operation letting go would do.
+        virtual Qt::DropAction dropOperation(const DraggingInfo& info,
+                                             const std::optional<QString>& into) = 0;
+        virtual bool takeDrop(const DraggingInfo& info, const std::optional<QString>& into) = 0;
+        // The remove button's title of the missing state, asked at each showMissing.
+        virtual QString removeTitle() const = 0;
+    };
 
-    // The remove button's title of the missing state, read at each showMissing.
-    std::function<QString()> removeTitle;
+    // Set once by the owner, which outlives the view; without one, keys, menus and drops are not taken.
+    void setDelegate(Delegate* delegate) { m_delegate = delegate; }
 
     Q_INVOKABLE QWidget* itemViewInUse() const;
     // The item's icon in the view in use, on screen; none out of sight or without a window.
@@ -134,6 +142,7 @@ private:
     void setMode(FilesViewMode mode);
 
     Clock& m_clock;
+    Delegate* m_delegate = nullptr;
     FilesIconView* m_iconView;
     FilesListView* m_listView;
     FilesStateView* m_stateView;

@@ -9,12 +9,9 @@
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/FilesStateView.h"
 #include "core/Columns/TabOrder.h"
-#include "core/Continuation.h"
-#include "core/Files/FileNames.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
-#include "core/Timers/Clock.h"
 #include "platform/Dialogs/Alert.h"
 
 #include <QDir>
@@ -61,6 +58,8 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
                                                  static_cast<FilesDropHandler::Column&>(*this), *m_history)),
       m_listing(std::make_unique<FilesListing>(listingServices(), static_cast<FilesListing::Column&>(*this),
                                                m_selection)),
+      m_actions(std::make_unique<FilesActions>(actionServices(), static_cast<FilesActions::Column&>(*this),
+                                               *m_listing, *m_history)),
       m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
     connect(m_drops.get(), &FilesDropHandler::hovered, this,
             [this](const std::optional<QString>& label, bool refused) {
@@ -99,10 +98,17 @@ void FilesController::setServices(const std::function<void(Services&)>& fill) {
     fill(m_services);
     m_drops->setServices(dropServices());
     m_listing->setServices(listingServices());
+    m_actions->setServices(actionServices());
 }
 
 FilesListing::Services FilesController::listingServices() const {
     return m_services;
+}
+
+FilesActions::Services FilesController::actionServices() const {
+    const Services& s = m_services;
+    return {s.settings,        s.clock,  s.worker,    s.usage,        s.chooseFolder, s.open,
+            s.applicationsFor, s.reveal, s.clipboard, s.previewShown, s.preview,      s.leases};
 }
 
 FilesDropHandler::Services FilesController::dropServices() const {
@@ -116,12 +122,6 @@ void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {
 
 void FilesController::connectView(FilesColumnView* view) {
     setSurface(view, view);
-    QPointer<FilesController> self(this);
-    view->removeTitle = [self] {
-        if (self && self->selectedTabId() != shelfId)
-            return tr("Remove Tab");
-        return tr("Use Standard Folder");
-    };
     connect(view, &FilesColumnView::navigateRequested, this, &FilesController::navigate);
     connect(view, &FilesColumnView::searchChanged, this, &FilesController::searchTextChanged);
     connect(view, &FilesColumnView::searchEnded, this, &FilesController::exitSearch);
@@ -142,7 +142,7 @@ void FilesController::connectView(FilesColumnView* view) {
     connect(view, &FilesColumnView::openRequested, this, [this](const QString& path) {
         for (const FileItem& item : visibleItems()) {
             if (item.path == path) {
-                open({item});
+                m_actions->open({item});
                 return;
             }
         }
@@ -153,7 +153,7 @@ void FilesController::connectView(FilesColumnView* view) {
                 for (const QList<FileItem>* list : {&visibleItems(), &items()}) {
                     for (const FileItem& item : *list) {
                         if (item.path == path) {
-                            rename(item, name, byReturn);
+                            m_actions->rename(item, name, byReturn);
                             return;
                         }
                     }
@@ -176,21 +176,7 @@ void FilesController::connectView(FilesColumnView* view) {
         if (m_services.dragOutEnded)
             m_services.dragOutEnded();
     });
-    view->onKey = [self](const QKeyEvent& event) { return self && self->handleKey(event); };
-    view->claimsKey = [self](const QKeyEvent& event) { return self && self->claimsKey(event); };
-    view->onContextMenu = [self](bool background) -> std::unique_ptr<QMenu> {
-        return self ? self->contextMenu(background) : nullptr;
-    };
-    QPointer<FilesDropHandler> drops(m_drops.get());
-    view->onDropHover = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
-        if (!drops)
-            return Qt::IgnoreAction;
-        drops->dragHovering();
-        return drops->dropOperation(info, into, std::nullopt);
-    };
-    view->onDrop = [drops](const DraggingInfo& info, const std::optional<QString>& into) {
-        return drops && drops->performDrop(info, into);
-    };
+    view->setDelegate(this);
     connect(view, &FilesColumnView::dropLeft, this, [this] {
         m_drops->dragLeft();
         if (m_services.dropEnded)
@@ -204,6 +190,15 @@ void FilesController::connectView(FilesColumnView* view) {
     });
     m_drops->setOwnDragSources({view->iconView(), view->listView()});
     connect(view, &FilesColumnView::windowChanged, m_history.get(), &FilesChangeHistory::columnLeftWindow);
+}
+
+QString FilesController::removeTitle() const {
+    return selectedTabId() != shelfId ? tr("Remove Tab") : tr("Use Standard Folder");
+}
+
+Qt::DropAction FilesController::dropOperation(const DraggingInfo& info, const std::optional<QString>& into) {
+    m_drops->dragHovering();
+    return m_drops->dropOperation(info, into, std::nullopt);
 }
 
 void FilesController::later(std::function<void()> work) {
@@ -411,6 +406,16 @@ std::optional<QString> FilesController::shelfPath() const {
     return m_listing->root(shelfId);
 }
 
+void FilesController::shelfFolderForServices(std::function<void(const std::optional<QString>&)> done) {
+    if (selectedTabId() != shelfId)
+        selectTab(shelfId);
+    if (const auto path = shelfPath()) {
+        done(path);
+        return;
+    }
+    m_listing->resolveShelf([done](const RootState& path) { done(path); });
+}
+
 std::optional<QString> FilesController::rootPath() const {
     return m_listing->root(selectedTabId());
 }
@@ -507,7 +512,7 @@ void FilesController::showFolder(const QString& folder) {
 
 void FilesController::openFolder(const QString& folder) {
     if (m_services.settings->value(Setting::filesOpenFolders()) == FolderOpening::inFileManager) {
-        openInOtherApp({QUrl::fromLocalFile(folder)});
+        m_actions->openInOtherApp({QUrl::fromLocalFile(folder)});
         return;
     }
     showFolder(folder);
@@ -695,115 +700,6 @@ QList<FileItem> FilesController::selectedItems() const {
     return result;
 }
 
-// ---- Actions
-
-void FilesController::run(const QString& title, const std::optional<QString>& status, Operation operation,
-                          std::function<void(const FileWorker::Result&)> done, const Leases& retaining) {
-    auto leases = m_services.leases ? m_services.leases(std::nullopt) : Leases{};
-    leases.append(retaining);
-    ++m_busyCount;
-    auto statusTimer = std::make_shared<TimerHandle>();
-    if (status && m_services.clock) {
-        QPointer<FilesController> self(this);
-        *statusTimer = m_services.clock->schedule(statusDelay, false, 0, [self, text = *status] {
-            if (self && self->m_surface)
-                self->m_surface->showStatus(text, false, true);
-        });
-    }
-    usage(QStringLiteral("files.operation"), {{QStringLiteral("title"), title}});
-    QPointer<FilesController> self(this);
-    continueOn(operation(*m_services.worker), this,
-               [self, leases, statusTimer, title, done](const FileWorker::Result& result) {
-                   statusTimer->stop();
-                   if (!self)
-                       return;
-                   --self->m_busyCount;
-                   if (self->m_surface)
-                       self->m_surface->hideStatus();
-                   self->m_history->record({title, result.changes});
-                   const QStringList errors = result.errors + self->m_history->takeSkipped();
-                   if (!errors.isEmpty() && self->m_surface)
-                       self->m_surface->showStatus(errors.join(u'\n'), true, false);
-                   self->refresh();
-                   if (done)
-                       done(result);
-               });
-}
-
-void FilesController::open(const QList<FileItem>& items) {
-    if (items.isEmpty())
-        return;
-    if (items.size() == 1 && items.first().isFolder()) {
-        openFolder(items.first().path);
-        return;
-    }
-    QList<QUrl> urls;
-    for (const FileItem& item : items)
-        urls.append(QUrl::fromLocalFile(item.path));
-    openInOtherApp(urls);
-}
-
-void FilesController::openInOtherApp(const QList<QUrl>& urls, const QString& application) {
-    usage(QStringLiteral("files.open"), {{QStringLiteral("count"), QString::number(urls.size())}});
-    if (m_services.open)
-        m_services.open(urls, application);
-}
-
-void FilesController::showEditor(const QString& path, const std::optional<QString>& name) {
-    if (m_surface)
-        m_surface->beginRename(path, name);
-}
-
-void FilesController::newFolder() {
-    const auto folder = currentFolder();
-    if (!folder)
-        return;
-    QPointer<FilesController> self(this);
-    //: The name of a new folder, as in Finder (lowercase there)
-    const QString name = tr("untitled folder");
-    run(
-        QStringLiteral("New Folder"), std::nullopt,
-        [folder = *folder, name](FileWorker& worker) {
-            return worker.newFolder(folder, name).then([](const FileWorker::Made& made) {
-                return made.result;
-            });
-        },
-        [self](const FileWorker::Result& result) {
-            if (!self || result.changes.isEmpty() || result.changes.first().kind != FileChange::Kind::created)
-                return;
-            const QString made = result.changes.first().path;
-            self->select({made});
-            self->showEditor(made, std::nullopt);
-        });
-}
-
-void FilesController::rename(const FileItem& item, const QString& newName, bool byReturn) {
-    if (newName == item.name)
-        return;
-    if (const auto problem = FileNames::problem(newName)) {
-        if (byReturn) {
-            if (m_surface)
-                m_surface->showStatus(FileNames::message(*problem), true, false);
-            showEditor(item.path, newName);
-        }
-        return;
-    }
-    QPointer<FilesController> self(this);
-    run(
-        QStringLiteral("Rename"), std::nullopt,
-        [path = item.path, newName](FileWorker& worker) { return worker.rename(path, newName); },
-        [self, path = item.path, newName, byReturn](const FileWorker::Result& result) {
-            if (!self)
-                return;
-            if (!result.changes.isEmpty() && result.changes.first().kind == FileChange::Kind::moved) {
-                self->select({result.changes.first().other});
-                return;
-            }
-            if (!result.errors.isEmpty() && byReturn)
-                self->showEditor(path, newName);
-        });
-}
-
 // ---- Folder tabs
 
 std::optional<FolderReference> FilesController::referenceFor(const QString& folder) const {
@@ -919,16 +815,16 @@ QList<HeaderButton> FilesController::buttons() const {
     //: Tooltip; each value is empty or a shortcut in brackets with a space before it
     viewButton.tooltip = tr("View as icons%1 or as a list%2, and icon size")
                              .arg(Shortcuts::hint(u"files.icons"), Shortcuts::hint(u"files.list"));
-    viewButton.kind =
-        HeaderButton::Menu{[self]() -> std::unique_ptr<QMenu> { return self ? self->viewMenu() : nullptr; }};
+    viewButton.kind = HeaderButton::Menu{
+        [self]() -> std::unique_ptr<QMenu> { return self ? self->m_actions->viewMenu() : nullptr; }};
     result.append(viewButton);
     HeaderButton sortButton;
     sortButton.id = QStringLiteral("sort");
     sortButton.symbol = QStringLiteral("arrow.up.arrow.down");
     sortButton.title = tr("Sort By");
     sortButton.tooltip = tr("Sort by name, kind, date or size, with folders on top");
-    sortButton.kind =
-        HeaderButton::Menu{[self]() -> std::unique_ptr<QMenu> { return self ? self->sortMenu() : nullptr; }};
+    sortButton.kind = HeaderButton::Menu{
+        [self]() -> std::unique_ptr<QMenu> { return self ? self->m_actions->sortMenu() : nullptr; }};
     result.append(sortButton);
     HeaderButton folderButton;
     folderButton.id = QStringLiteral("newFolder");
@@ -938,7 +834,7 @@ QList<HeaderButton> FilesController::buttons() const {
     folderButton.tooltip = tr("New folder") + Shortcuts::hint(u"files.newFolder");
     folderButton.kind = HeaderButton::Action{[self](QWidget*) {
         if (self)
-            self->newFolder();
+            self->m_actions->newFolder();
     }};
     result.append(folderButton);
     return result;
@@ -955,7 +851,7 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
                     return;
                 const auto root = self->m_listing->root(tabId);
                 if (root)
-                    self->showInFileManager({*root});
+                    self->m_actions->showInFileManager({*root});
             },
             menu.get()));
     };
@@ -986,84 +882,6 @@ std::unique_ptr<QMenu> FilesController::menu(const QString& tabId) {
                 self->addFolderTab();
         },
         menu.get()));
-    return menu;
-}
-
-std::unique_ptr<QMenu> FilesController::viewMenu() {
-    auto menu = std::make_unique<QMenu>();
-    const FilesView v = view(selectedTabId());
-    QPointer<FilesController> self(this);
-    const auto add = [&](const QString& title, bool checked, bool enabled,
-                         std::function<void(FilesController&)> run) {
-        auto* item = new ClosureMenuItem(
-            title,
-            [self, run] {
-                if (self)
-                    run(*self);
-            },
-            menu.get());
-        item->setCheckable(checked);
-        item->setChecked(checked);
-        item->setEnabled(enabled);
-        menu->addAction(item);
-    };
-    //: View menu: show files as icons
-    add(tr("as Icons"), v.mode == FilesViewMode::icons, true,
-        [](FilesController& c) { c.setViewMode(FilesViewMode::icons); });
-    //: View menu: show files as a list
-    add(tr("as List"), v.mode == FilesViewMode::list, true,
-        [](FilesController& c) { c.setViewMode(FilesViewMode::list); });
-    menu->addSeparator();
-    const bool icons = v.mode == FilesViewMode::icons;
-    add(tr("Bigger Icons"), false, icons, [](FilesController& c) { c.changeIconSize(1); });
-    add(tr("Smaller Icons"), false, icons, [](FilesController& c) { c.changeIconSize(-1); });
-    return menu;
-}
-
-std::unique_ptr<QMenu> FilesController::sortMenu() {
-    auto menu = std::make_unique<QMenu>();
-    const FilesView v = view(selectedTabId());
-    QPointer<FilesController> self(this);
-    static const std::array keys{FileSortKey::name, FileSortKey::kind, FileSortKey::dateModified,
-                                 FileSortKey::dateAdded, FileSortKey::size};
-    for (FileSortKey key : keys) {
-        auto* item = new ClosureMenuItem(
-            brindlet::title(key),
-            [self, key] {
-                if (self)
-                    self->sort(key);
-            },
-            menu.get());
-        item->setCheckable(v.sortKey == key);
-        item->setChecked(v.sortKey == key);
-        menu->addAction(item);
-    }
-    menu->addSeparator();
-    for (bool ascending : {true, false}) {
-        //: Sort menu: order
-        auto* item = new ClosureMenuItem(
-            ascending ? tr("Ascending") : tr("Descending"),
-            [self, ascending] {
-                if (self)
-                    self->changeView([ascending](FilesView& view) { view.ascending = ascending; });
-            },
-            menu.get());
-        item->setCheckable(v.ascending == ascending);
-        item->setChecked(v.ascending == ascending);
-        menu->addAction(item);
-    }
-    menu->addSeparator();
-    SettingsStore* settings = m_services.settings;
-    const bool onTop = settings->value(Setting::filesFoldersOnTop());
-    auto* top = new ClosureMenuItem(
-        tr("Folders on Top"),
-        [settings] {
-            settings->set(Setting::filesFoldersOnTop(), !settings->value(Setting::filesFoldersOnTop()));
-        },
-        menu.get());
-    top->setCheckable(onTop);
-    top->setChecked(onTop);
-    menu->addAction(top);
     return menu;
 }
 

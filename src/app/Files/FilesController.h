@@ -6,7 +6,9 @@
 #include "app/FileOps/FolderAccess.h"
 #include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FileDownloader.h"
+#include "app/Files/FilesActions.h"
 #include "app/Files/FilesChangeHistory.h"
+#include "app/Files/FilesColumnView.h"
 #include "app/Files/FilesDropHandler.h"
 #include "app/Files/FilesListing.h"
 #include "app/Files/FilesOutline.h"
@@ -35,25 +37,26 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
-
 namespace brindlet {
 
 class ClipboardWriter;
 class Clock;
 class FilesColumnSurface;
-class FilesColumnView;
 class SettingsStore;
 class ThumbnailCache;
 struct OpenPanel;
 
 // The Files column's content and the owner of its session: the shelf and folder tabs, the folder
-// shown, the selection, the navigation, search, view settings and file actions. Its FilesListing
-// resolves, lists and watches the folders and presents the rows; undo, redo and the questions about
-// taken names are its FilesChangeHistory's, drops and spring-loaded moves its FilesDropHandler's. The views
-// are driven through a FilesColumnSurface and report back through the public operations. Main thread only.
+// shown, the selection, the navigation, search and view settings. Its FilesListing resolves, lists
+// and watches the folders and presents the rows; the file operations, keys and menus are its
+// FilesActions', undo, redo and the questions about taken names its FilesChangeHistory's, drops and
+// spring-loaded moves its FilesDropHandler's. The views are driven through a FilesColumnSurface,
+// report back by signals and ask their delegate, the controller, about keys, menus and drops. Main
+// thread only.
 class FilesController : public QObject,
                         public ColumnContent,
+                        private FilesActions::Column,
+                        private FilesColumnView::Delegate,
                         private FilesChangeHistory::Column,
                         private FilesDropHandler::Column,
                         private FilesListing::Column {
@@ -94,10 +97,6 @@ public:
     };
 
     using ChangeRecord = FilesChangeHistory::Record;
-    // The menu commands the item views ask about.
-    enum class Command { none, undo, redo, copy, paste, other };
-
-    static constexpr double statusDelay = 0.3;
 
     // The surface may be null until setSurface(); the first load starts from the event loop.
     FilesController(Services services, std::unique_ptr<ThumbnailCache> thumbnails, QObject* parent = nullptr);
@@ -151,75 +150,36 @@ public:
 
     // Navigation.
     void navigate(const QString& folder);
-    void goUp();
-    void openFolder(const QString& folder);
+    void goUp() override;
+    void openFolder(const QString& folder) override;
     void showFolder(const QString& folder);
     QString currentFolderName() const;
     QList<FilesPathSegment> pathSegments() const override;
-    void select(const QSet<QString>& paths);
+    void select(const QSet<QString>& paths) override;
     void selectionChanged(const QSet<QString>& paths);
-    void enterSearch();
+    void enterSearch() override;
     void searchTextChanged(const QString& text);
-    void exitSearch();
+    void exitSearch() override;
     static bool isInside(const QString& path, const QString& folder);
 
     // View settings and presenting.
     FilesView shelfView() const;
     FilesView view(const QString& tab) const;
-    void changeView(const std::function<void(FilesView&)>& change);
-    void setViewMode(FilesViewMode mode);
-    void changeIconSize(int steps);
+    void changeView(const std::function<void(FilesView&)>& change) override;
+    void setViewMode(FilesViewMode mode) override;
+    void changeIconSize(int steps) override;
     void setSort(FileSortKey key, bool ascending);
-    void sort(FileSortKey key);
+    void sort(FileSortKey key) override;
     void applyItems() { m_listing->applyItems(); }
-    QList<FileItem> selectedItems() const;
-    std::unique_ptr<QMenu> viewMenu();
-    std::unique_ptr<QMenu> sortMenu();
+    QList<FileItem> selectedItems() const override;
 
-    // Actions.
-    using Operation = std::function<QFuture<FileWorker::Result>(FileWorker&)>;
-    using Leases = QList<std::shared_ptr<FolderLease>>;
-    void run(const QString& title, const std::optional<QString>& status, Operation operation,
-             std::function<void(const FileWorker::Result&)> done = {}, const Leases& retaining = {});
-    void open(const QList<FileItem>& items);
-    void openInOtherApp(const QList<QUrl>& urls, const QString& application = {});
-    // Asks for a desktop entry to open the items with.
-    void chooseApplication(const QList<QUrl>& urls);
-    // The applications that open every one of the files, in the first one's order.
-    QList<DesktopEntry> applications(const QList<QUrl>& urls) const;
-    std::unique_ptr<QMenu> openWithMenu(const QList<QUrl>& urls);
-    static constexpr qsizetype openWithLimit = 20;
-    void showInFileManager(const QStringList& paths);
-    void newFolder();
-    void rename(const FileItem& item, const QString& newName, bool byReturn);
-    void moveToTrash(const QList<FileItem>& items);
-    void compress(const QList<FileItem>& items);
-    void transfer(const QStringList& paths, const QString& folder, TransferKind kind,
-                  const Leases& retaining = {});
-    void copyToPasteboard(const QList<FileItem>& items);
-    void pasteFiles();
-    // Shows the selection in the preview window, or hides the preview.
-    void toggleQuickPreview();
-
-    // Undo, redo and name conflicts.
-    void undo();
-    void redo();
-    FileWorker::Resolver conflictResolver() { return m_history->conflictResolver(); }
+    // File operations, undo and redo, keys and menus.
+    FilesActions& actions() const { return *m_actions; }
+    int busyCount() const { return m_actions->busyCount(); }
     FilesChangeHistory& history() const { return *m_history; }
 
     // Drops, received items and spring-loaded moves.
     FilesDropHandler& drops() const { return *m_drops; }
-
-    // Keys, menu validation and menus.
-    bool handleKey(const QKeyEvent& event);
-    // Whether the column uses the key; nothing is done yet.
-    bool claimsKey(const QKeyEvent& event) const;
-    bool validate(Command command) const;
-    std::unique_ptr<QMenu> contextMenu(const QList<FileItem>& items);
-    // The context menu of the item views: the selection, or the folder for the background.
-    std::unique_ptr<QMenu> contextMenu(bool background) {
-        return contextMenu(background ? QList<FileItem>{} : selectedItems());
-    }
 
     // Folder tabs.
     void addFolderTab();
@@ -234,7 +194,6 @@ public:
     const QSet<QString>& awaitedSelection() const { return m_selection.awaited; }
     bool isSearching() const { return m_isSearching; }
     const QString& searchText() const { return m_searchText; }
-    int busyCount() const { return m_busyCount; }
     FileWorker& worker() const { return *m_services.worker; }
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     FolderAccess& access() const { return *m_access; }
@@ -256,11 +215,12 @@ private:
     FileSortOrder currentOrder() const;
     void setCurrentPath(const QList<QString>& path);
     void usage(const QString& event, const UsageLog::Fields& fields = {}) const;
-    void showEditor(const QString& path, const std::optional<QString>& name);
     std::optional<FolderReference> referenceFor(const QString& folder) const;
     // FilesChangeHistory::Column
-    bool busy() const override { return m_busyCount != 0; }
-    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override;
+    bool busy() const override { return m_actions->busyCount() != 0; }
+    void revert(const ChangeRecord& record, std::function<void(const ChangeRecord&)> then) override {
+        m_actions->revert(record, std::move(then));
+    }
     FilesColumnSurface* surface() const override { return m_surface; }
     // FilesDropHandler::Column
     std::optional<QString> shownFolder() const override { return currentFolder(); }
@@ -275,10 +235,11 @@ private:
     void moveToTab(const QString& tab) override { selectTab(tab); }
     void returnTo(const FilesDropHandler::Place& place) override;
     void transferDropped(const QStringList& paths, const QString& folder, TransferKind kind) override {
-        transfer(paths, folder, kind);
+        m_actions->transfer(paths, folder, kind);
     }
-    void runOperation(const QString& title, const QString& status, Operation operation) override {
-        run(title, status, std::move(operation));
+    void runOperation(const QString& title, const QString& status,
+                      FilesActions::Operation operation) override {
+        m_actions->run(title, status, std::move(operation));
     }
     FilesDropHandler::Services dropServices() const;
     // FilesListing::Column
@@ -290,14 +251,26 @@ private:
     bool searching() const override { return m_isSearching; }
     QString filterText() const override { return m_searchText; }
     FilesListing::Services listingServices() const;
-    void beginRenameOfSelection();
-    std::function<bool()> keyAction(const QKeyEvent& event) const;
-    QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
+    // FilesActions::Column
+    QWidget* columnWidget() const override { return m_view; }
+    FilesActions::Services actionServices() const;
+    // FilesColumnView::Delegate
+    bool takeKey(const QKeyEvent& event) override { return m_actions->handleKey(event); }
+    bool claimsKey(const QKeyEvent& event) const override { return m_actions->claimsKey(event); }
+    std::unique_ptr<QMenu> contextMenu(bool background) override {
+        return m_actions->contextMenu(background);
+    }
+    Qt::DropAction dropOperation(const DraggingInfo& info, const std::optional<QString>& into) override;
+    QString removeTitle() const override;
+    bool takeDrop(const DraggingInfo& info, const std::optional<QString>& into) override {
+        return m_drops->performDrop(info, into);
+    }
 
     Services m_services;
     std::unique_ptr<FilesChangeHistory> m_history;
     std::unique_ptr<FilesDropHandler> m_drops;
     std::unique_ptr<FilesListing> m_listing;
+    std::unique_ptr<FilesActions> m_actions;
     std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
@@ -308,7 +281,6 @@ private:
     bool m_isSearching = false;
     QString m_searchText;
     std::vector<SettingsObservation> m_observations;
-    int m_busyCount = 0;
 };
 
 } // namespace brindlet

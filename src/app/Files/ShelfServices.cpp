@@ -21,13 +21,13 @@ void ShelfServices::send(FilesController& files, ShelfTransfer transfer, const Q
             return;
         switch (transfer) {
         case ShelfTransfer::copy:
-            controller->transfer(paths, *shelf, TransferKind::copy);
+            controller->actions().transfer(paths, *shelf, TransferKind::copy);
             break;
         case ShelfTransfer::move:
-            controller->transfer(paths, *shelf, TransferKind::move);
+            controller->actions().transfer(paths, *shelf, TransferKind::move);
             break;
         case ShelfTransfer::alias:
-            controller->run(
+            controller->actions().run(
                 QStringLiteral("Make Alias"), std::nullopt,
                 [paths, folder = *shelf](FileWorker& worker) { return worker.makeAliases(paths, folder); });
             break;

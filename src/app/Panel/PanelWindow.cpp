@@ -182,7 +182,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (isOwnWidget(watched)) {
             auto& key = static_cast<QKeyEvent&>(*event);
-            if (onKeyDown && onKeyDown(key))
+            if (m_keyHandler && m_keyHandler->keyDown(key))
                 return true;
             if (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_Alt)
                 emit modifiersChanged(QGuiApplication::queryKeyboardModifiers());

@@ -31,8 +31,16 @@ public:
     PanelContentView& content() const { return *m_content; }
     PanelShadowWindow& shadow() const { return *m_shadow; }
 
-    // Sees every key press in the panel first; true consumes it.
-    std::function<bool(QKeyEvent& event)> onKeyDown;
+    // Sees every key press in the panel first.
+    class KeyHandler {
+    public:
+        virtual ~KeyHandler() = default;
+        // True consumes the press.
+        virtual bool keyDown(QKeyEvent& event) = 0;
+    };
+
+    // Set once by the owner, which outlives the window.
+    void setKeyHandler(KeyHandler* handler) { m_keyHandler = handler; }
 
     // PanelSurface
     QWidget* window() override { return this; }
@@ -70,6 +78,7 @@ private:
     void windowRebuilt();
 
     Clock& m_clock;
+    KeyHandler* m_keyHandler = nullptr;
     std::shared_ptr<WindowManager> m_windowManager;
     PanelContentView* m_content;
     std::unique_ptr<PanelShadowWindow> m_shadow;

@@ -121,14 +121,12 @@ void ProfileManager::showAddForm(QWidget* from) {
     auto* form = new ProfileForm(columns, QSet<ColumnID>(visible.begin(), visible.end()), width);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setCanAdd(canAdd());
-    QPointer<ProfileManager> self(this);
-    QPointer<ProfileForm> weakForm(form);
-    form->onDone = [self, weakForm](const std::optional<ProfileForm::Result>& result) {
-        if (weakForm)
-            weakForm->close();
-        if (self && result)
-            self->add(result->name, result->screens, result->columns);
-    };
+    connect(form, &ProfileForm::finished, this,
+            [this, form](const std::optional<ProfileForm::Result>& result) {
+                form->close();
+                if (result)
+                    add(result->name, result->screens, result->columns);
+            });
     m_addForm = form;
     form->showBeside(from);
 }

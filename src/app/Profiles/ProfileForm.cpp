@@ -93,13 +93,11 @@ void ProfileForm::addClicked() {
         if (m_boxes.at(i)->checkState() == Qt::Checked)
             checked.append(m_columns.at(i).first);
     }
-    if (onDone)
-        onDone(Result{m_nameField->text(), screens, checked});
+    emit finished(Result{m_nameField->text(), screens, checked});
 }
 
 void ProfileForm::cancelClicked() {
-    if (onDone)
-        onDone(std::nullopt);
+    emit finished(std::nullopt);
 }
 
 void ProfileForm::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QSet>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -19,8 +18,8 @@ class QPushButton;
 namespace brindlet {
 
 // The small form that makes a new profile: a name, the screens it is for, the columns it shows.
-// A pop-up window beside the control that asked; it only collects the answers and hands them to
-// `onDone` (nothing after Cancel), never checking them. Frames are placed by hand, 280 wide.
+// A pop-up window beside the control that asked; it only collects the answers and reports them
+// with `finished` (nothing after Cancel), never checking them. Frames are placed by hand, 280 wide.
 class ProfileForm : public QWidget {
     Q_OBJECT
 
@@ -35,8 +34,6 @@ public:
 
     ProfileForm(QList<std::pair<ColumnID, QString>> columns, QSet<ColumnID> visible, int screenWidth,
                 QWidget* parent = nullptr);
-
-    std::function<void(const std::optional<Result>&)> onDone;
 
     // A full list: Add is off and says why.
     void setCanAdd(bool canAdd);
@@ -53,6 +50,10 @@ public:
 
     void addClicked();
     void cancelClicked();
+
+signals:
+    // The answers after Add, none after Cancel.
+    void finished(const std::optional<ProfileForm::Result>& result);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

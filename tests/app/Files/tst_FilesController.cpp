@@ -763,7 +763,7 @@ private slots:
         f.controller->selectionChanged(selection);
         const double size = f.controller->view(QStringLiteral("shelf")).iconSize;
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-        QTEST(f.controller->handleKey(event), "used");
+        QTEST(f.controller->actions().handleKey(event), "used");
         f.settle();
         const double now = f.controller->view(QStringLiteral("shelf")).iconSize;
         QString effect;
@@ -789,18 +789,18 @@ private slots:
         f.controller->setServices([&](FilesController::Services& s) { s.clipboard = &clipboard; });
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt")});
         f.start();
-        using Command = FilesController::Command;
-        QVERIFY(!f.controller->validate(Command::undo));
-        QVERIFY(!f.controller->validate(Command::redo));
-        QVERIFY(!f.controller->validate(Command::copy));
-        QVERIFY(!f.controller->validate(Command::paste));
-        QVERIFY(f.controller->validate(Command::none));
+        using Command = FilesActions::Command;
+        QVERIFY(!f.controller->actions().validate(Command::undo));
+        QVERIFY(!f.controller->actions().validate(Command::redo));
+        QVERIFY(!f.controller->actions().validate(Command::copy));
+        QVERIFY(!f.controller->actions().validate(Command::paste));
+        QVERIFY(f.controller->actions().validate(Command::none));
         clipboard.offeredFiles = {QStringLiteral("/elsewhere/a.txt")};
-        QVERIFY(f.controller->validate(Command::paste));
+        QVERIFY(f.controller->actions().validate(Command::paste));
         f.controller->selectionChanged({f.disk[f.shelf][0].path});
-        QVERIFY(f.controller->validate(Command::copy));
+        QVERIFY(f.controller->actions().validate(Command::copy));
         f.controller->history().record({QStringLiteral("Copy"), {FileChange::created(QStringLiteral("/x"))}});
-        QVERIFY(f.controller->validate(Command::undo));
+        QVERIFY(f.controller->actions().validate(Command::undo));
     }
 
     void openWithMenu() {
@@ -829,21 +829,21 @@ private slots:
         };
         const QUrl a = QUrl::fromLocalFile(QStringLiteral("/f/a.txt"));
         const QUrl b = QUrl::fromLocalFile(QStringLiteral("/f/b.txt"));
-        auto menu = f.controller->openWithMenu({a});
+        auto menu = f.controller->actions().openWithMenu({a});
         QStringList listed = titles(*menu);
         QCOMPARE(listed.size(), 20 + 3);
         QCOMPARE(listed.first(), QStringLiteral("App 0 (default)"));
         QCOMPARE(listed.at(1), QString());
         QCOMPARE(listed.mid(listed.size() - 2), (QStringList{QString(), QStringLiteral("Other…")}));
-        menu = f.controller->openWithMenu({a, b});
+        menu = f.controller->actions().openWithMenu({a, b});
         QCOMPARE(titles(*menu).first(), QStringLiteral("App 1 (default)"));
         able = able.mid(0, 1);
-        menu = f.controller->openWithMenu({a});
+        menu = f.controller->actions().openWithMenu({a});
         QCOMPARE(titles(*menu),
                  (QStringList{QStringLiteral("App 0 (default)"), QString(), QStringLiteral("Other…")}));
         able.clear();
-        QCOMPARE(titles(*f.controller->openWithMenu({a})), QStringList{QStringLiteral("Other…")});
-        f.controller->openInOtherApp({a}, QStringLiteral("/apps/app0.desktop"));
+        QCOMPARE(titles(*f.controller->actions().openWithMenu({a})), QStringList{QStringLiteral("Other…")});
+        f.controller->actions().openInOtherApp({a}, QStringLiteral("/apps/app0.desktop"));
         QCOMPARE(f.lastOpened, QStringList{QStringLiteral("a.txt")});
     }
 
@@ -950,7 +950,7 @@ private slots:
             paths.insert(o.path(name));
         o.f.controller->select(paths);
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-        QTEST(o.f.controller->handleKey(event), "used");
+        QTEST(o.f.controller->actions().handleKey(event), "used");
         o.f.settle();
         QTEST(o.relative(o.f.controller->listing().outline().expanded), "expanded");
         QTEST(o.relative(o.f.controller->selection()), "selection");
@@ -1064,7 +1064,7 @@ private slots:
         Fixture f;
         f.disk[f.shelf] = items(f.shelf, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         f.start();
-        const auto menu = f.controller->contextMenu(f.disk[f.shelf].mid(0, count));
+        const auto menu = f.controller->actions().contextMenu(f.disk[f.shelf].mid(0, count));
         QStringList titles;
         for (const QAction* action : menu->actions())
             titles.append(action->isSeparator() ? QString() : action->text());
@@ -1255,7 +1255,7 @@ private slots:
         QDir(a.shelf()).mkdir(QStringLiteral("untitled folder 2"));
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 2);
-        a.f.controller->newFolder();
+        a.f.controller->actions().newFolder();
         const QString made = a.shelf() + QStringLiteral("/untitled folder 3");
         QTRY_COMPARE(a.f.surface.renaming, made);
         QCOMPARE(a.f.controller->selection(), QSet<QString>{made});
@@ -1269,8 +1269,8 @@ private slots:
         a.attach();
         QPromise<FileWorker::Result> slow;
         slow.start();
-        a.f.controller->run(QStringLiteral("Move"), QStringLiteral("Moving 2 items…"),
-                            [&](FileWorker&) { return slow.future(); });
+        a.f.controller->actions().run(QStringLiteral("Move"), QStringLiteral("Moving 2 items…"),
+                                      [&](FileWorker&) { return slow.future(); });
         QCOMPARE(a.f.controller->busyCount(), 1);
         a.f.clock.advance(0.29);
         QVERIFY(a.f.surface.status.isEmpty());
@@ -1301,17 +1301,17 @@ private slots:
         Actions a;
         a.attach();
         a.f.controller->load();
-        a.f.controller->newFolder();
+        a.f.controller->actions().newFolder();
         const QString made = a.shelf() + QStringLiteral("/untitled folder");
         QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        a.f.controller->undo();
+        a.f.controller->actions().undo();
         QTRY_COMPARE(a.f.controller->history().redoStack().size(), 1);
         QVERIFY(!QFileInfo::exists(made));
         QCOMPARE(QDir(a.trash("files")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("untitled folder")});
         QVERIFY(a.f.controller->history().undoStack().isEmpty());
-        a.f.controller->redo();
+        a.f.controller->actions().redo();
         QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QVERIFY(QFileInfo(made).isDir());
         QVERIFY(a.f.controller->history().redoStack().isEmpty());
@@ -1325,11 +1325,12 @@ private slots:
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
-        a.f.controller->rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"), true);
+        a.f.controller->actions().rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"),
+                                         true);
         QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
-        a.f.controller->undo();
+        a.f.controller->actions().undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(a.f.surface.status, QStringLiteral("Can’t undo: “Report.pdf” is in the way."));
         QVERIFY(a.f.surface.statusIsError);
@@ -1342,16 +1343,16 @@ private slots:
         Actions a;
         a.attach();
         a.f.controller->load();
-        a.f.controller->newFolder();
+        a.f.controller->actions().newFolder();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        a.f.controller->newFolder();
+        a.f.controller->actions().newFolder();
         QTRY_COMPARE(a.f.controller->history().undoStack().size(), 2);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        a.f.controller->undo();
+        a.f.controller->actions().undo();
         // The worker may have answered already; only while the first undo runs is the second ignored.
         const bool busy = a.f.controller->busyCount() > 0;
-        QCOMPARE(a.f.controller->validate(FilesController::Command::undo), !busy);
-        a.f.controller->undo();
+        QCOMPARE(a.f.controller->actions().validate(FilesActions::Command::undo), !busy);
+        a.f.controller->actions().undo();
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(a.f.controller->history().undoStack().size(), busy ? 1 : 0);
         QCOMPARE(a.f.controller->history().redoStack().size(), busy ? 1 : 2);
@@ -1370,20 +1371,20 @@ private slots:
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
         const FileItem report = a.f.controller->items().first();
-        a.f.controller->compress({report});
+        a.f.controller->actions().compress({report});
         const QString zip = a.shelf() + QStringLiteral("/Report.pdf.zip");
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{zip});
-        a.f.controller->copyToPasteboard({report});
+        a.f.controller->actions().copyToPasteboard({report});
         QCOMPARE(clipboard.copiedFiles, QStringList{report.path});
-        a.f.controller->pasteFiles();
+        a.f.controller->actions().pasteFiles();
         QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + QStringLiteral("/outside.txt")});
         QVERIFY(QFileInfo::exists(outside));
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
-        a.f.controller->moveToTrash({report});
+        a.f.controller->actions().moveToTrash({report});
         QTRY_VERIFY(!QFileInfo::exists(report.path));
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QCOMPARE(a.f.controller->history().undoStack().last().title, QStringLiteral("Move to Trash"));
-        a.f.controller->undo();
+        a.f.controller->actions().undo();
         QTRY_VERIFY(QFileInfo::exists(report.path));
         QCOMPARE(QDir(a.trash("info")).entryList(QDir::Files), QStringList());
     }
@@ -1403,10 +1404,12 @@ private slots:
             QFile(a.shelf() + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
         }
         a.f.controller->load();
-        a.f.controller->transfer({source + QStringLiteral("/a.txt"), source + QStringLiteral("/b.txt"),
-                                  source + QStringLiteral("/c.txt")},
-                                 a.shelf(), TransferKind::copy);
-        a.f.controller->transfer({source + QStringLiteral("/d.txt")}, a.shelf(), TransferKind::copy);
+        a.f.controller->actions().transfer({source + QStringLiteral("/a.txt"),
+                                            source + QStringLiteral("/b.txt"),
+                                            source + QStringLiteral("/c.txt")},
+                                           a.shelf(), TransferKind::copy);
+        a.f.controller->actions().transfer({source + QStringLiteral("/d.txt")}, a.shelf(),
+                                           TransferKind::copy);
         QTRY_COMPARE(a.f.surface.asked, QStringList{QStringLiteral("a.txt")});
         QCOMPARE(sheets, 1);
         a.f.surface.choose(ConflictChoice::replace, true); // b and c are not asked
@@ -1427,7 +1430,7 @@ private slots:
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.surface.onScreen = false;
         a.f.controller->load();
-        a.f.controller->transfer({outside}, a.shelf(), TransferKind::move);
+        a.f.controller->actions().transfer({outside}, a.shelf(), TransferKind::move);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QVERIFY(a.f.surface.asked.isEmpty());
         QVERIFY(a.f.surface.statusIsError);
@@ -1456,8 +1459,9 @@ private slots:
             QFile(a.shelf() + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
         }
         a.f.controller->load();
-        a.f.controller->transfer({source + QStringLiteral("/a.txt"), source + QStringLiteral("/b.txt")},
-                                 a.shelf(), TransferKind::move);
+        a.f.controller->actions().transfer(
+            {source + QStringLiteral("/a.txt"), source + QStringLiteral("/b.txt")}, a.shelf(),
+            TransferKind::move);
         QTRY_COMPARE(a.f.surface.asked.size(), 1);
         QCOMPARE(*sheets, 1);
         if (teardown) {
@@ -1732,7 +1736,7 @@ private slots:
         QTRY_COMPARE(a.f.controller->items().size(), 2);
         const FileItem report = *std::ranges::find_if(
             a.f.controller->items(), [](const FileItem& i) { return i.name == QLatin1String("Report.pdf"); });
-        a.f.controller->rename(report, name, byReturn);
+        a.f.controller->actions().rename(report, name, byReturn);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QFETCH(QString, onDisk);
         QTRY_VERIFY(QFileInfo::exists(a.shelf() + u'/' + onDisk));

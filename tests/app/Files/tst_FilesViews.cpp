@@ -16,6 +16,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfDocument>
@@ -39,6 +40,19 @@ FileItem file(const QString& name, bool folder = false) {
     values.isDirectory = folder;
     return FileItem::make(values);
 }
+
+// Offers a copy for every drag; takes no key, menu or drop.
+class CopyingDelegate : public FilesColumnView::Delegate {
+public:
+    bool takeKey(const QKeyEvent&) override { return false; }
+    bool claimsKey(const QKeyEvent&) const override { return false; }
+    std::unique_ptr<QMenu> contextMenu(bool) override { return nullptr; }
+    Qt::DropAction dropOperation(const DraggingInfo&, const std::optional<QString>&) override {
+        return Qt::CopyAction;
+    }
+    bool takeDrop(const DraggingInfo&, const std::optional<QString>&) override { return false; }
+    QString removeTitle() const override { return QStringLiteral("Remove Tab"); }
+};
 
 // Restores the text scale a test changed.
 struct Scale {
@@ -358,8 +372,9 @@ private slots:
     void aRestingDragSpringsAFolderOpen() {
         ManualClock clock;
         ThumbnailCache thumbnails;
+        CopyingDelegate delegate;
         FilesColumnView view(thumbnails, clock);
-        view.onDropHover = [](const DraggingInfo&, const std::optional<QString>&) { return Qt::CopyAction; };
+        view.setDelegate(&delegate);
         view.resize(300, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -459,8 +474,9 @@ private slots:
     void aRestingDragFlashesThePathSegment() {
         ManualClock clock;
         ThumbnailCache thumbnails;
+        CopyingDelegate delegate;
         FilesColumnView view(thumbnails, clock);
-        view.onDropHover = [](const DraggingInfo&, const std::optional<QString>&) { return Qt::CopyAction; };
+        view.setDelegate(&delegate);
         view.resize(300, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -156,7 +156,8 @@ private slots:
     void formAnswers() {
         ProfileForm form(offered(3), {ColumnID(QStringLiteral("c0")), ColumnID(QStringLiteral("c2"))}, 1512);
         QList<std::optional<ProfileForm::Result>> answers;
-        form.onDone = [&](const std::optional<ProfileForm::Result>& result) { answers.append(result); };
+        QObject::connect(&form, &ProfileForm::finished, &form,
+                         [&](const std::optional<ProfileForm::Result>& result) { answers.append(result); });
         form.showBeside(nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(QApplication::focusWidget(), form.nameField());
@@ -187,7 +188,8 @@ private slots:
         QCOMPARE(larger.size(), plain.size());
 
         QList<std::optional<ProfileForm::Result>> answers;
-        larger.onDone = [&](const std::optional<ProfileForm::Result>& result) { answers.append(result); };
+        QObject::connect(&larger, &ProfileForm::finished, &larger,
+                         [&](const std::optional<ProfileForm::Result>& result) { answers.append(result); });
         larger.setCanAdd(false);
         QVERIFY(!larger.addButton()->isEnabled());
         QCOMPARE(larger.addButton()->toolTip(), QStringLiteral("A panel can have at most 30 profiles."));

@@ -82,21 +82,17 @@ ColumnHeaderView::ColumnHeaderView(const QString& title, bool floating, QWidget*
     setObjectName(QStringLiteral("header"));
 }
 
-ColumnHeaderView::~ColumnHeaderView() = default;
+ColumnHeaderView::~ColumnHeaderView() {
+    // The strip, a child, goes after this part of the header.
+    m_tabStrip->setDelegate(nullptr);
+}
 
 void ColumnHeaderView::wireStrip() {
-    QPointer<ColumnHeaderView> self = this;
-    auto content = [self]() -> std::shared_ptr<ColumnContent> {
-        return self ? self->m_content.lock() : nullptr;
-    };
+    m_tabStrip->setDelegate(this);
     connect(m_tabStrip, &HeaderTabStrip::tabSelected, this, [this](const QString& id) {
         if (auto c = m_content.lock())
             c->selectTab(id);
     });
-    m_tabStrip->menuForTab = [content](const QString& id) -> std::unique_ptr<QMenu> {
-        auto c = content();
-        return c ? c->menu(id) : nullptr;
-    };
     connect(m_tabStrip, &HeaderTabStrip::tabMoved, this, [this](const QString& id, int index) {
         if (auto c = m_content.lock())
             c->moveTab(id, index);
@@ -105,14 +101,6 @@ void ColumnHeaderView::wireStrip() {
         if (auto c = m_content.lock())
             c->newTab(from);
     });
-    m_tabStrip->dropOperation = [content](const DraggingInfo& info, const QString& id) {
-        auto c = content();
-        return c ? c->tabDropOperation(info, id) : Qt::IgnoreAction;
-    };
-    m_tabStrip->onDrop = [content](const DraggingInfo& info, const QString& id) {
-        auto c = content();
-        return c ? c->dropOnTab(info, id) : false;
-    };
     connect(m_tabStrip, &HeaderTabStrip::springOpened, this,
             [this](const QString& id, const DraggingInfo& info) {
                 if (auto c = m_content.lock())
@@ -122,6 +110,21 @@ void ColumnHeaderView::wireStrip() {
         if (auto c = m_content.lock())
             c->tabDragEnded(info);
     });
+}
+
+std::unique_ptr<QMenu> ColumnHeaderView::tabMenu(const QString& id) {
+    const auto content = m_content.lock();
+    return content ? content->menu(id) : nullptr;
+}
+
+Qt::DropAction ColumnHeaderView::tabDropOperation(const DraggingInfo& info, const QString& id) {
+    const auto content = m_content.lock();
+    return content ? content->tabDropOperation(info, id) : Qt::IgnoreAction;
+}
+
+bool ColumnHeaderView::dropOnTab(const DraggingInfo& info, const QString& id) {
+    const auto content = m_content.lock();
+    return content && content->dropOnTab(info, id);
 }
 
 void ColumnHeaderView::updateFrom(const std::shared_ptr<ColumnContent>& content) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Columns/Header/HeaderTabStrip.h"
 #include "app/Columns/HeaderButton.h"
 #include "core/Columns/HeaderCollapse.h"
 
@@ -18,12 +19,11 @@ namespace brindlet {
 
 class ColumnContent;
 class HeaderButtonView;
-class HeaderTabStrip;
 
 // The header along the top of every column card: title or tab strip, the column's own buttons
 // and the overflow, window and close buttons, collapsing what does not fit into the overflow
 // menu. Reads everything from the column's content, which it holds weakly. Object name "header".
-class ColumnHeaderView : public QWidget {
+class ColumnHeaderView : public QWidget, private HeaderTabStrip::Delegate {
     Q_OBJECT
 
 public:
@@ -82,6 +82,10 @@ private:
     void layoutParts();
     double titleWidth() const;
     void wireStrip();
+    // HeaderTabStrip::Delegate
+    std::unique_ptr<QMenu> tabMenu(const QString& id) override;
+    Qt::DropAction tabDropOperation(const DraggingInfo& info, const QString& id) override;
+    bool dropOnTab(const DraggingInfo& info, const QString& id) override;
     QString windowItemTitle() const;
 
     QLabel* m_titleLabel = nullptr;

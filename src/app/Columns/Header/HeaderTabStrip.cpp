@@ -472,8 +472,8 @@ void HeaderTabStrip::contextMenuEvent(QContextMenuEvent* event) {
         for (qsizetype i = 0; i < m_buttons.size(); ++i) {
             if (!m_buttons.at(i)->geometry().contains(event->pos()))
                 continue;
-            if (i < m_tabs.size() && menuForTab) {
-                if (std::unique_ptr<QMenu> menu = menuForTab(m_tabs.at(i).id)) {
+            if (i < m_tabs.size() && m_delegate) {
+                if (std::unique_ptr<QMenu> menu = m_delegate->tabMenu(m_tabs.at(i).id)) {
                     Headless::popUpUnlessHeadless(*menu, event->globalPos());
                     event->accept();
                     return;
@@ -595,7 +595,8 @@ void HeaderTabStrip::dragMoveEvent(QDragMoveEvent* event) {
     const DraggingInfo info = DraggingInfo::from(*event);
     m_lastDrag = info;
     const std::optional<TabHit> hit = tabAt(event->position());
-    const Qt::DropAction operation = hit && dropOperation ? dropOperation(info, hit->id) : Qt::IgnoreAction;
+    const Qt::DropAction operation =
+        hit && m_delegate ? m_delegate->tabDropOperation(info, hit->id) : Qt::IgnoreAction;
     if (operation != Qt::IgnoreAction) {
         setDropIndex(hit->index);
         event->setDropAction(operation);
@@ -663,7 +664,7 @@ void HeaderTabStrip::dropEvent(QDropEvent* event) {
     const DraggingInfo info = DraggingInfo::from(*event);
     setDropIndex(std::nullopt);
     const std::optional<TabHit> hit = tabAt(event->position());
-    const bool taken = hit && onDrop && onDrop(info, hit->id);
+    const bool taken = hit && m_delegate && m_delegate->dropOnTab(info, hit->id);
     if (taken)
         event->acceptProposedAction();
     else

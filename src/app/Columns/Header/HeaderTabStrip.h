@@ -10,6 +10,7 @@
 #include "core/Look/AdaptiveColor.h"
 #include "core/Timers/TimerHandle.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -17,7 +18,6 @@
 #include <optional>
 
 class QAbstractAnimation;
-class QAbstractButton;
 class QMenu;
 class QToolButton;
 
@@ -29,7 +29,7 @@ class FillView;
 // A column's tabs in its header: titled buttons, symbol buttons or one selected-tab button with a
 // menu, with an optional add button. Tabs can be dragged to a new place, take drops and spring
 // open while a drag rests on them. Holds no column state: the header feeds it, answers its
-// questions through the hooks below and hears what happened through its signals. Object name "header.tabs";
+// questions as its delegate and hears what happened through its signals. Object name "header.tabs";
 // tabs "tab.<id>", "tab.selected", "tab.add".
 class HeaderTabStrip : public QWidget, public MadeAnewAtTextSize {
     Q_OBJECT
@@ -43,9 +43,20 @@ public:
     void makeAnew() override;
     ~HeaderTabStrip() override;
 
-    std::function<std::unique_ptr<QMenu>(const QString&)> menuForTab;
-    std::function<Qt::DropAction(const DraggingInfo&, const QString&)> dropOperation;
-    std::function<bool(const DraggingInfo&, const QString&)> onDrop;
+    // What the strip asks of its header about a tab: its menu and the drops it takes.
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        // The tab's context menu; none shows no menu.
+        virtual std::unique_ptr<QMenu> tabMenu(const QString& id) = 0;
+        // What letting go over the tab would do; IgnoreAction refuses.
+        virtual Qt::DropAction tabDropOperation(const DraggingInfo& info, const QString& id) = 0;
+        // Whether the tab took the drop.
+        virtual bool dropOnTab(const DraggingInfo& info, const QString& id) = 0;
+    };
+
+    // Set once by the owner, which outlives the strip; without one, tabs show no menu and take no drop.
+    void setDelegate(Delegate* delegate) { m_delegate = delegate; }
 
     // Tabs before this index stay put; nullopt: none can be dragged.
     std::optional<int> firstMovable;
@@ -147,6 +158,7 @@ private:
     void dragEnded(const DraggingInfo& info);
     bool motion() const;
 
+    Delegate* m_delegate = nullptr;
     std::optional<ColumnContent::NewTabTitles> m_addTitles;
     ColumnContent::TabNames m_names = ColumnContent::TabNames::folders();
     QToolButton* m_addButton = nullptr;
