@@ -1,10 +1,10 @@
 #include "app/Clipboard/ClipboardMonitor.h"
 
-#include "core/Continuation.h"
 #include "core/Log.h"
 #include "core/Timers/Clock.h"
 #include "platform/Apps/ApplicationIndex.h"
 
+#include <QPromise>
 #include <QThread>
 
 namespace brindlet {
@@ -44,8 +44,23 @@ QFuture<void> ClipboardMonitor::checkNow() {
 QFuture<void> ClipboardMonitor::look() {
     const double now = m_clock.now();
     const QDateTime date = m_clock.wallTime();
-    return continueOn(m_worker.run([this, now, date] { return lookOnWorker(now, date); }), this,
-                      [this](const LookResult& result) { finishLook(result); });
+    // Each look hands its result back from the worker, so the results arrive in the order the
+    // looks ran, and a look is finished once its result and every earlier one is handed on. (A
+    // continuation of the worker's future runs at once when that future has finished already,
+    // which on a busy machine put a later look's result before an earlier one's.)
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    QFuture<void> done = finished->future();
+    m_worker.run([this, now, date, finished] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = lookOnWorker(now, date), finished] {
+                finishLook(result);
+                finished->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    return done;
 }
 
 ClipboardMonitor::LookResult ClipboardMonitor::lookOnWorker(double now, const QDateTime& date) {
