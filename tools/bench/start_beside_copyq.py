@@ -16,12 +16,13 @@ both start with their settings in place (Brindlet's welcome is then marked as sh
 --clips N, both then hold N text clips of about 1 kB each, and keep as many (Brindlet: the clips
 past its longest history, 5,000, are favourites). Medians at the end.
 
-With --memory (and --clips N), one run side by side instead of the rounds: each program's (each
-build's, with two --build folders) resident
-memory (VmRSS) and PSS with an empty history, then with the N clips after the load, after a search
-(Brindlet: its history window through its shortcut, typed into through XTest; CopyQ: its filter)
-and after a copy that was saved, and the peak (VmHWM, reset before the copy) across that save. The
-increments are over the empty-history figures.
+With --memory (and --clips N), side by side instead of the rounds: Brindlet (each build, with two
+--build folders, in turn) and CopyQ running at once, their resident memory (VmRSS) and PSS with
+empty histories, then holding the same N clips: after the load, after a search (Brindlet: its
+history window through its shortcut, typed into through XTest; CopyQ: its filter) and after a
+copy that both saved, and the peak (VmHWM, reset before the copy) across that save; with the
+breakdown by mapping (memory_map.py). The increments are over the empty-history figures. All of it
+--repeats times (3 unless told), medians at the end.
 Never run as a test: the figures depend on the machine.
 """
 import ctypes
@@ -33,9 +34,12 @@ import signal
 import statistics
 import subprocess
 import sys
+import shutil
 import tempfile
 import threading
 import time
+
+import memory_map
 
 BUS_NAME = "app.brindlet.Brindlet"
 
@@ -274,32 +278,12 @@ def copy_with_xclip(text):
     return process
 
 
-def measure_memory(name, command, env, store_folder, search, keys):
-    figures = {}
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
-    settle(process.pid)
-    figures["load"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
-    if search:
-        search(env, keys)
-        settle(process.pid)
-        figures["search"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
-    if store_folder:
-        # Resets VmHWM to the resident size now, so that it tells the peak of the save.
-        with open(f"/proc/{process.pid}/clear_refs", "w") as clear:
-            clear.write("5")
-        before = newest_change(store_folder)
-        owner = copy_with_xclip(f"a copy made to be saved {time.time()}")
-        deadline = time.monotonic() + 30
-        while newest_change(store_folder) == before and time.monotonic() < deadline:
-            time.sleep(0.05)
-        settle(process.pid)
-        figures["saved"] = (status_field(process.pid, "VmRSS"), pss(process.pid))
-        figures["hwm"] = status_field(process.pid, "VmHWM")
-        owner.kill()
-        owner.wait()
-    stop(process)
-    return figures
+def wait_for_change(folders, before, timeout=30):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if all(newest_change(folder) != before[folder] for folder in folders):
+            return
+        time.sleep(0.05)
 
 
 def brindlet_search(env, keys):
@@ -317,39 +301,144 @@ def copyq_search(env, keys):
     subprocess.run(["copyq", "hide"], env=env, check=False, stdout=subprocess.DEVNULL)
 
 
-def memory_run(programs, ours_env, peer_env, clips):
-    """Each copy of Brindlet (with two builds, before and after a change) and CopyQ, in turn."""
+def figures_now(pid):
+    return {"rss": status_field(pid, "VmRSS"), "pss": pss(pid)}
+
+
+def measure_together(programs, with_history, keys):
+    """`programs`: {name: (command, env, store folder, search)}, all started at once. Their
+    figures: after the load, and with a history, after a search and after a copy that each saved;
+    the peak across that save; the breakdown by mapping after the load."""
+    processes = {name: subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                 for name, (command, env, _, _) in programs.items()}
+    time.sleep(2)
+    for process in processes.values():
+        settle(process.pid)
+    figures = {name: {"load": figures_now(process.pid), "mapping": memory_map.breakdown(process.pid)}
+               for name, process in processes.items()}
+    if with_history:
+        for name, (_, env, _, search) in programs.items():
+            search(env, keys)
+        for process in processes.values():
+            settle(process.pid)
+        for name, process in processes.items():
+            figures[name]["search"] = figures_now(process.pid)
+        # Resets VmHWM to the resident size now, so that it tells the peak of the save.
+        for process in processes.values():
+            with open(f"/proc/{process.pid}/clear_refs", "w") as clear:
+                clear.write("5")
+        folders = [store for _, _, store, _ in programs.values()]
+        before = {folder: newest_change(folder) for folder in folders}
+        owner = copy_with_xclip(f"a copy made to be saved {time.time()}")
+        wait_for_change(folders, before)
+        for process in processes.values():
+            settle(process.pid)
+        for name, process in processes.items():
+            figures[name]["saved"] = figures_now(process.pid)
+            figures[name]["hwm"] = status_field(process.pid, "VmHWM")
+        owner.kill()
+        owner.wait()
+    for process in processes.values():
+        stop(process)
+    return figures
+
+
+def copyq_folders(env):
+    return [os.path.join(env["XDG_CONFIG_HOME"], "copyq"), os.path.join(env["XDG_DATA_HOME"], "copyq")]
+
+
+def snapshot(folders, into):
+    shutil.rmtree(into, ignore_errors=True)
+    os.makedirs(into)
+    for index, folder in enumerate(folders):
+        if os.path.isdir(folder):
+            shutil.copytree(folder, os.path.join(into, str(index)), symlinks=True)
+
+
+def restore(folders, saved):
+    for index, folder in enumerate(folders):
+        shutil.rmtree(folder, ignore_errors=True)
+        copy = os.path.join(saved, str(index))
+        if os.path.isdir(copy):
+            shutil.copytree(copy, folder, symlinks=True)
+
+
+def median_figures(runs):
+    """The median of each figure over the repeats; the breakdown's per kind."""
+    result = {}
+    for stage in runs[0]:
+        if stage.endswith("mapping"):
+            kinds = {kind for run in runs for kind in run[stage]}
+            result[stage] = {kind: {key: statistics.median(run[stage].get(kind, {key: 0.0})[key]
+                                                           for run in runs) for key in ("pss", "rss")}
+                             for kind in kinds}
+        elif stage == "hwm":
+            result["hwm"] = statistics.median(run["hwm"] for run in runs)
+        else:
+            result[stage] = {key: statistics.median(run[stage][key] for run in runs) for key in ("rss", "pss")}
+    return result
+
+
+def memory_run(programs, ours_env, peer_env, clips, repeats):
+    """Each copy of Brindlet (with two builds, before and after a change) and CopyQ running at
+    once: with empty histories, then both holding the same clips; `repeats` times, medians."""
     keys = Keys()
     ours_store = None
     for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
         if ".brindlet-store" in files:
             ours_store = os.path.join(root, "Clipboard")
+    os.makedirs(ours_store, exist_ok=True)
     peer_store = os.path.join(peer_env["XDG_CONFIG_HOME"], "copyq")
-    empty = {name: measure_memory(name, [program], ours_env, None, None, keys) for name, program in programs.items()}
-    empty["CopyQ"] = measure_memory("CopyQ", ["copyq"], peer_env, None, None, keys)
+    peer_folders = copyq_folders(peer_env)
     texts = clip_texts(clips)
-    full = {}
-    for name, program in programs.items():
-        # Seeded again for each copy: the one before saved a copy into the history.
-        seed_brindlet(ours_env, texts)
-        full[name] = measure_memory(name, [program], ours_env, ours_store, brindlet_search, keys)
+    saved = tempfile.mkdtemp()
+    snapshot(peer_folders, os.path.join(saved, "empty"))
     seed_copyq(peer_env, texts)
-    full["CopyQ"] = measure_memory("CopyQ", ["copyq"], peer_env, peer_store, copyq_search, keys)
+    snapshot(peer_folders, os.path.join(saved, "full"))
+    runs = {}
+    for repeat in range(repeats):
+        for name, program in programs.items():
+            shutil.rmtree(ours_store)
+            os.makedirs(ours_store, mode=0o700)
+            restore(peer_folders, os.path.join(saved, "empty"))
+            together = {name: ([program], ours_env, ours_store, brindlet_search),
+                        "CopyQ": (["copyq"], peer_env, peer_store, copyq_search)}
+            empty = measure_together(together, False, keys)
+            # Seeded again each time: the run before saved a copy into the history.
+            seed_brindlet(ours_env, texts)
+            restore(peer_folders, os.path.join(saved, "full"))
+            full = measure_together(together, True, keys)
+            for who in (name, "CopyQ"):
+                full[who]["empty"] = empty[who]["load"]
+                full[who]["empty mapping"] = empty[who]["mapping"]
+            runs.setdefault(name, {}).setdefault(name, []).append(full[name])
+            runs[name].setdefault("CopyQ", []).append(full["CopyQ"])
+            print(f"repeat {repeat + 1}, {name} beside CopyQ: PSS (MiB) after load "
+                  f"{full[name]['load']['pss']:.1f} against {full['CopyQ']['load']['pss']:.1f}, "
+                  f"after the search {full[name]['search']['pss']:.1f} against {full['CopyQ']['search']['pss']:.1f}, "
+                  f"after the save {full[name]['saved']['pss']:.1f} against {full['CopyQ']['saved']['pss']:.1f}",
+                  flush=True)
+    shutil.rmtree(saved)
     size = os.path.getsize(os.path.join(ours_store, "history.json")) / 1024 / 1024
-    print(f"\nmemory with {clips} clips, history.json {size:.1f} MiB (MiB; RSS / PSS; increment over the empty history)")
-    for name in full:
-        base_rss, base_pss = empty[name]["load"]
-        print(f"{name}: empty {base_rss:.1f} / {base_pss:.1f}")
-        for stage in ("load", "search", "saved"):
-            rss, pss_ = full[name][stage]
-            print(f"  {stage:7} {rss:7.1f} / {pss_:7.1f}   +{rss - base_rss:.1f} / +{pss_ - base_pss:.1f}")
-        print(f"  peak across the save (VmHWM) {full[name]['hwm']:.1f}")
-    peer = full["CopyQ"]["load"]
-    peer_added = max(peer[0] - empty["CopyQ"]["load"][0], 0.1)
+    print(f"\nmemory with {clips} clips, history.json {size:.1f} MiB, each Brindlet running beside CopyQ; "
+          f"medians over {repeats} repeats (MiB; RSS / PSS; increment over the empty history)")
     for name in programs:
-        ours = full[name]["load"]
-        print(f"{name}: PSS ratio after load {ours[1] / peer[1]:.2f}; history increment ratio "
-              f"{(ours[0] - empty[name]['load'][0]) / peer_added:.2f}")
+        medians = {who: median_figures(runs[name][who]) for who in (name, "CopyQ")}
+        for who, figures in medians.items():
+            base = figures["empty"]
+            print(f"{who}: empty {base['rss']:.1f} / {base['pss']:.1f}")
+            for stage in ("load", "search", "saved"):
+                rss, pss_ = figures[stage]["rss"], figures[stage]["pss"]
+                print(f"  {stage:7} {rss:7.1f} / {pss_:7.1f}   +{rss - base['rss']:.1f} / +{pss_ - base['pss']:.1f}")
+            print(f"  peak across the save (VmHWM) {figures['hwm']:.1f}")
+        ours, peer = medians[name], medians["CopyQ"]
+        peer_added = max(peer["load"]["rss"] - peer["empty"]["rss"], 0.1)
+        print(f"{name}: PSS ratio after load {ours['load']['pss'] / peer['load']['pss']:.2f}; history increment "
+              f"ratio {(ours['load']['rss'] - ours['empty']['rss']) / peer_added:.2f}")
+        print(f"\nby mapping, after the load:")
+        memory_map.print_table([(f"{name} empty", ours["empty mapping"]), (f"{name}", ours["mapping"]),
+                                ("CopyQ empty", peer["empty mapping"]), ("CopyQ", peer["mapping"])])
+        print()
 
 
 def stop(process):
@@ -388,6 +477,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--clips", type=int, default=0)
     parser.add_argument("--memory", action="store_true")
+    parser.add_argument("--repeats", type=int, default=3)
     arguments = parser.parse_args()
     builds = arguments.build or ["build"]
     programs = {("Brindlet" if len(builds) == 1 else f"Brindlet {build}"):
@@ -429,7 +519,7 @@ def main():
                     json.dump(document, file)
         run(["copyq"], peer_env, socket_listens, tray)
         if arguments.memory:
-            memory_run(programs, ours_env, peer_env, arguments.clips or 10000)
+            memory_run(programs, ours_env, peer_env, arguments.clips or 10000, arguments.repeats)
             watcher.terminate()
             monitor.terminate()
             return 0
