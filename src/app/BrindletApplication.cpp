@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/System/SignalQuit.h"
+#include "core/FreedMemory.h"
 #include "core/LaunchOptions.h"
 #include "platform/Desktop/DisplayPlatform.h"
 #include "platform/Dialogs/Dialogs.h"
@@ -70,6 +71,7 @@ bool answeredHelpOrVersion(int argc, char** argv, const BuildInfo& build) {
 
 int BrindletApplication::run(int argc, char** argv, DistributionChannel channel,
                              AppController::MakeUpdateDriver updates, std::shared_ptr<PasteDriver> paste) {
+    tuneAllocator();
     const BuildInfo build = BuildInfo::current(channel);
     if (answeredHelpOrVersion(argc, argv, build))
         return 0;

@@ -15,4 +15,18 @@ inline void giveBackFreedMemory() {
 #endif
 }
 
+// Called once, before the first thread starts:
+// - The threads share two allocator arenas instead of one each (glibc makes up to eight per
+//   core): every arena keeps free pages and leftovers of its own, while the workers allocate
+//   little and seldom at once.
+// - Blocks of 128 KiB and more always get pages of their own, which go back to the system when
+//   freed. glibc otherwise raises that bar to the largest block freed so far (a long history's
+//   list of clips, megabytes), and blocks that size then stay with the heap after they are freed.
+inline void tuneAllocator() {
+#ifdef __GLIBC__
+    ::mallopt(M_ARENA_MAX, 2);
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace brindlet
