@@ -26,6 +26,12 @@ void HistoryPanel::watchSearch(QLineEdit* search) {
     search->installEventFilter(this);
 }
 
+void HistoryPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && hidden)
+        hidden();
+}
+
 bool HistoryPanel::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowDeactivate:

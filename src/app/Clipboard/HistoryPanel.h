@@ -22,6 +22,8 @@ public:
     std::function<bool(QKeyEvent& event)> keyHandler;
     // A press of the left button on the search field.
     std::function<void()> searchPressed;
+    // The window was hidden (not merely covered or unmapped by the window manager).
+    std::function<void()> hidden;
 
     // The search field keeps the keyboard, so its key events are the window's.
     void watchSearch(QLineEdit* search);
@@ -33,6 +35,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLineEdit* m_search = nullptr;

@@ -65,6 +65,7 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     connect(&m_service, &ClipboardService::changed, this, &HistoryWindowController::historyChanged);
 
     m_panel->keyHandler = [this](QKeyEvent& event) { return handle(event); };
+    m_panel->hidden = [this] { releaseRows(); };
     m_panel->searchPressed = [this] { endLetGo(); };
     m_panel->watchSearch(m_search);
     // The window hides as soon as it loses the keyboard. Qt can call it inactive a moment after
@@ -136,6 +137,7 @@ void HistoryWindowController::prepare() {
     m_panel->winId();
     // Painted once off screen: the style, the fonts and the rows' widgets are then ready.
     m_panel->grab();
+    releaseRows();
     giveBackFreedMemory();
 }
 
@@ -267,6 +269,12 @@ void HistoryWindowController::reload() {
     else
         m_empty->setText(tr("Nothing in this list yet."));
     m_empty->setVisible(m_list->clips().isEmpty());
+}
+
+// A hidden window holds no clips: every showing loads its rows anew, and rows kept meanwhile would
+// hold a second copy of the history's records (and the texts of clips it let go) once it changes.
+void HistoryWindowController::releaseRows() {
+    m_list->setClips({});
 }
 
 void HistoryWindowController::layoutContent() {

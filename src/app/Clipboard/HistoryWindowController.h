@@ -121,6 +121,7 @@ private:
 
     void historyChanged();
     void reload();
+    void releaseRows();
     void layoutContent();
     void placeTabs();
     void placeWindow();
