@@ -490,71 +490,72 @@ def main():
                                 "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'"],
                                stdout=subprocess.PIPE, text=True)
     names = Lines(monitor)
-    time.sleep(1)
+    # Ended however the run ends: a failed run leaves no watcher behind.
+    try:
+        time.sleep(1)
 
-    def bus_name_taken(pid, start):
-        lines = names.since(start)
-        for index, (at, line) in enumerate(lines):
-            if line.strip() == f'string "{BUS_NAME}"' and index + 2 < len(lines) and \
-                    lines[index + 2][1].strip() != 'string ""':
-                return lines[index + 2][0]
-        return None
+        def bus_name_taken(pid, start):
+            lines = names.since(start)
+            for index, (at, line) in enumerate(lines):
+                if line.strip() == f'string "{BUS_NAME}"' and index + 2 < len(lines) and \
+                        lines[index + 2][1].strip() != 'string ""':
+                    return lines[index + 2][0]
+            return None
 
-    def socket_listens(pid, start):
-        return monotonic_ns() if listening_sockets(pid) else None
+        def socket_listens(pid, start):
+            return monotonic_ns() if listening_sockets(pid) else None
 
-    with tempfile.TemporaryDirectory() as ours_home, tempfile.TemporaryDirectory() as peer_home:
-        ours_env = environment(ours_home)
-        peer_env = environment(peer_home)
-        # Unmeasured first starts. The copies share one home: each starts with its settings in place.
-        for program in programs.values():
-            run([program], ours_env, bus_name_taken, tray)
-        for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
-            if ".brindlet-store" in files:
-                path = os.path.join(root, "Settings", "settings.json")
-                with open(path) as file:
-                    document = json.load(file)
-                document.setdefault("values", {})["general.welcomeShown"] = True
-                with open(path, "w") as file:
-                    json.dump(document, file)
-        run(["copyq"], peer_env, socket_listens, tray)
-        if arguments.memory:
-            memory_run(programs, ours_env, peer_env, arguments.clips or 10000, arguments.repeats)
-            watcher.terminate()
-            monitor.terminate()
-            return 0
-        if arguments.clips:
-            texts = clip_texts(arguments.clips)
-            seed_brindlet(ours_env, texts)
-            seed_copyq(peer_env, texts)
+        with tempfile.TemporaryDirectory() as ours_home, tempfile.TemporaryDirectory() as peer_home:
+            ours_env = environment(ours_home)
+            peer_env = environment(peer_home)
+            # Unmeasured first starts. The copies share one home: each starts with its settings in place.
+            for program in programs.values():
+                run([program], ours_env, bus_name_taken, tray)
+            for root, _, files in os.walk(ours_env["XDG_DATA_HOME"]):
+                if ".brindlet-store" in files:
+                    path = os.path.join(root, "Settings", "settings.json")
+                    with open(path) as file:
+                        document = json.load(file)
+                    document.setdefault("values", {})["general.welcomeShown"] = True
+                    with open(path, "w") as file:
+                        json.dump(document, file)
+            run(["copyq"], peer_env, socket_listens, tray)
+            if arguments.memory:
+                memory_run(programs, ours_env, peer_env, arguments.clips or 10000, arguments.repeats)
+                return 0
+            if arguments.clips:
+                texts = clip_texts(arguments.clips)
+                seed_brindlet(ours_env, texts)
+                seed_copyq(peer_env, texts)
 
-        results = {name: [] for name in programs}
-        results["CopyQ"] = []
-        for round_ in range(arguments.rounds):
-            order = [(name, [program], ours_env, bus_name_taken) for name, program in programs.items()]
-            order.append(("CopyQ", ["copyq"], peer_env, socket_listens))
-            if round_ % 2:
-                order.reverse()
-            for name, command, env, is_ready in order:
-                figures = run(command, env, is_ready, tray)
-                results[name].append(figures)
-                print(f"round {round_ + 1} {name}: {figures}", flush=True)
+            results = {name: [] for name in programs}
+            results["CopyQ"] = []
+            for round_ in range(arguments.rounds):
+                order = [(name, [program], ours_env, bus_name_taken) for name, program in programs.items()]
+                order.append(("CopyQ", ["copyq"], peer_env, socket_listens))
+                if round_ % 2:
+                    order.reverse()
+                for name, command, env, is_ready in order:
+                    figures = run(command, env, is_ready, tray)
+                    results[name].append(figures)
+                    print(f"round {round_ + 1} {name}: {figures}", flush=True)
 
-    watcher.terminate()
-    monitor.terminate()
+        def median(name, key):
+            values = [figures[key] for figures in results[name] if figures.get(key) is not None]
+            return statistics.median(values) if values else float("nan")
 
-    def median(name, key):
-        values = [figures[key] for figures in results[name] if figures.get(key) is not None]
-        return statistics.median(values) if values else float("nan")
-
-    print("\nmedians over", arguments.rounds, "rounds")
-    width = max(len(name) for name in results) + 2
-    print(f"{'':{width}}{'ready ms':>10}{'tray ms':>10}{'RSS MiB':>10}{'PSS MiB':>10}  web engine / GL driver mapped")
-    for name in results:
-        mapped = {(figures["webengine"], figures["gl"]) for figures in results[name]}
-        print(f"{name:{width}}{median(name, 'ready'):10.0f}{median(name, 'tray'):10.0f}"
-              f"{median(name, 'rss'):10.1f}{median(name, 'pss'):10.1f}  {sorted(mapped)}")
-    return 0
+        print("\nmedians over", arguments.rounds, "rounds")
+        width = max(len(name) for name in results) + 2
+        print(f"{'':{width}}{'ready ms':>10}{'tray ms':>10}{'RSS MiB':>10}{'PSS MiB':>10}  web engine / GL driver mapped")
+        for name in results:
+            mapped = {(figures["webengine"], figures["gl"]) for figures in results[name]}
+            print(f"{name:{width}}{median(name, 'ready'):10.0f}{median(name, 'tray'):10.0f}"
+                  f"{median(name, 'rss'):10.1f}{median(name, 'pss'):10.1f}  {sorted(mapped)}")
+        return 0
+    finally:
+        for process in (watcher, monitor):
+            process.terminate()
+            process.wait()
 
 
 if __name__ == "__main__":
