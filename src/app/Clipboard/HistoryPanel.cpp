@@ -28,8 +28,8 @@ void HistoryPanel::watchSearch(QLineEdit* search) {
 
 void HistoryPanel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && hidden)
-        hidden();
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 bool HistoryPanel::event(QEvent* event) {

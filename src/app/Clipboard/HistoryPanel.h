@@ -22,14 +22,14 @@ public:
     std::function<bool(QKeyEvent& event)> keyHandler;
     // A press of the left button on the search field.
     std::function<void()> searchPressed;
-    // The window was hidden (not merely covered or unmapped by the window manager).
-    std::function<void()> hidden;
 
     // The search field keeps the keyboard, so its key events are the window's.
     void watchSearch(QLineEdit* search);
 
 signals:
     void deactivated();
+    // The window was hidden (not merely covered or unmapped by the window manager).
+    void hidden();
 
 protected:
     bool event(QEvent* event) override;

@@ -65,7 +65,7 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
     connect(&m_service, &ClipboardService::changed, this, &HistoryWindowController::historyChanged);
 
     m_panel->keyHandler = [this](QKeyEvent& event) { return handle(event); };
-    m_panel->hidden = [this] { releaseRows(); };
+    connect(m_panel.get(), &HistoryPanel::hidden, this, &HistoryWindowController::releaseRows);
     m_panel->searchPressed = [this] { endLetGo(); };
     m_panel->watchSearch(m_search);
     // The window hides as soon as it loses the keyboard. Qt can call it inactive a moment after

@@ -325,9 +325,17 @@ private slots:
         }
         opening->resume();
         QTRY_VERIFY(settled());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window->repaint();
-        for (const QString& problem : squeezedOrOutside(*rows, *viewport))
+        // Open: the rows' height is final once the layout has also followed the scroll bar that the
+        // taller form may bring, a turn of the event loop later on a busy machine.
+        QStringList open;
+        const bool whole = QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            open =
+                settled() ? squeezedOrOutside(*rows, *viewport) : QStringList{u"the rows are still moving"_s};
+            return open.isEmpty();
+        });
+        Q_UNUSED(whole);
+        for (const QString& problem : std::as_const(open))
             found << u"open: "_s + problem;
         found.removeDuplicates();
         for (const QString& problem : std::as_const(found))
