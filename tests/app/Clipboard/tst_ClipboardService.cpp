@@ -319,6 +319,10 @@ private slots:
 
         const QString file = f.path(clip.attachments.value(u"image"_s));
         QVERIFY(f.saved());
+        // Saved as the service knows it, which lets go of the bytes it held until then: the file on
+        // disk can come a moment before the service hears of it.
+        const auto persisted = f.service->persist();
+        QTRY_VERIFY(persisted.isFinished());
         QTRY_VERIFY(QFile::exists(file));
         const QFuture<std::optional<QImage>> row = f.service->image(clip, ClipboardService::PictureSize::row);
         QTRY_VERIFY(row.isFinished());
