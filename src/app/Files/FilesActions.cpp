@@ -498,21 +498,32 @@ void FilesActions::chooseApplication(const QList<QUrl>& urls) {
         openInOtherApp(urls, *chosen);
 }
 
+namespace {
+
+// An item at the end of the menu that runs `run` on the actions while they last.
+ClosureMenuItem* addMenuItem(QMenu& menu, FilesActions& actions, const QString& title,
+                             std::function<void(FilesActions&)> run) {
+    QPointer<FilesActions> self(&actions);
+    auto* item = new ClosureMenuItem(
+        title,
+        [self, run = std::move(run)] {
+            if (self)
+                run(*self);
+        },
+        &menu);
+    menu.addAction(item);
+    return item;
+}
+
+} // namespace
+
 std::unique_ptr<QMenu> FilesActions::contextMenu(const QList<FileItem>& items) {
     auto menu = std::make_unique<QMenu>();
-    QPointer<FilesActions> self(this);
     const auto add = [&](const QString& title, std::function<void(FilesActions&)> run,
                          QStringView shortcut = {}) {
-        auto* item = new ClosureMenuItem(
-            title,
-            [self, run] {
-                if (self)
-                    run(*self);
-            },
-            menu.get());
+        ClosureMenuItem* item = addMenuItem(*menu, *this, title, std::move(run));
         if (!shortcut.isEmpty())
             ShortcutActions::showsShortcut(item, shortcut);
-        menu->addAction(item);
         return item;
     };
     if (items.isEmpty()) {
@@ -597,20 +608,12 @@ std::unique_ptr<QMenu> FilesActions::contextMenu(const QList<FileItem>& items) {
 std::unique_ptr<QMenu> FilesActions::viewMenu() {
     auto menu = std::make_unique<QMenu>();
     const FilesView v = m_column.shownView();
-    QPointer<FilesActions> self(this);
     const auto add = [&](const QString& title, bool checked, bool enabled,
                          std::function<void(FilesActions&)> run) {
-        auto* item = new ClosureMenuItem(
-            title,
-            [self, run] {
-                if (self)
-                    run(*self);
-            },
-            menu.get());
+        ClosureMenuItem* item = addMenuItem(*menu, *this, title, std::move(run));
         item->setCheckable(checked);
         item->setChecked(checked);
         item->setEnabled(enabled);
-        menu->addAction(item);
     };
     //: View menu: show files as icons
     add(QCoreApplication::translate("brindlet::FilesController", "as Icons"), v.mode == FilesViewMode::icons,
