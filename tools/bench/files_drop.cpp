@@ -27,6 +27,16 @@
 
 using namespace brindlet;
 
+namespace {
+
+// The volumes asked for each entry on its own, as without the one-pass read.
+class OneByOne : public LocalVolumeFacts {
+public:
+    QList<Entry> entries(const QStringList& paths) const override { return VolumeFacts::entries(paths); }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -47,7 +57,7 @@ int main(int argc, char** argv) {
     FileWorker worker(std::make_shared<LocalFileSystem>(),
                       std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
                       std::make_shared<TemporaryFolder>(root.filePath(QStringLiteral("tmp"))));
-    LocalVolumeFacts volumes;
+    auto volumes = std::make_shared<LocalVolumeFacts>();
     FilesController::Services services;
     services.settings = &settings;
     services.clock = &clock;
@@ -55,8 +65,7 @@ int main(int argc, char** argv) {
     services.dataFolder = root.filePath(QStringLiteral("data"));
     services.list = [](const QString& path) { return FolderLister::list(path); };
     services.makeFolder = [](const QString& path) { return QtFuture::makeReadyFuture(QDir().mkpath(path)); };
-    services.volume = [&volumes](const QString& path) { return volumes.device(path); };
-    services.entries = [&volumes](const QStringList& paths) { return volumes.entries(paths); };
+    services.volumes = volumes;
     FilesController controller(std::move(services), std::make_unique<ThumbnailCache>());
     while (!controller.currentFolder())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -95,7 +104,7 @@ int main(int argc, char** argv) {
     };
     measure("in one pass");
     // For comparison: each entry asked for on its own, as without the one-pass read.
-    controller.setServices([](FilesController::Services& s) { s.entries = nullptr; });
+    controller.setServices([](FilesController::Services& s) { s.volumes = std::make_shared<OneByOne>(); });
     measure("one by one");
     return 0;
 }

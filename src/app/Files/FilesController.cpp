@@ -112,7 +112,7 @@ FilesActions::Services FilesController::actionServices() const {
 }
 
 FilesDropHandler::Services FilesController::dropServices() const {
-    return {m_services.clock, m_services.volume, m_services.entries, m_services.download};
+    return {m_services.clock, m_services.volumes, m_services.download};
 }
 
 void FilesController::setSurface(FilesColumnSurface* surface, QWidget* view) {

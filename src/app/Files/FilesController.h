@@ -87,10 +87,8 @@ public:
         std::function<void(bool shown)> previewShown;
         // Shows the items in another previewer; the shared preview window when empty.
         std::function<void(const QStringList& paths)> preview;
-        // Drops: the volume a path lies on, the hover label over the column card, and downloads.
-        std::function<std::optional<quint64>(const QString& path)> volume;
-        // Whether each path is a link and its volume, all in one pass; else asked one by one.
-        std::function<QList<VolumeFacts::Entry>(const QStringList& paths)> entries;
+        // Drops: the volumes paths lie on, the hover label over the column card, and downloads.
+        std::shared_ptr<const VolumeFacts> volumes;
         std::function<void(const std::optional<QString>& label, bool refused)> dropHover;
         std::function<void()> dropEnded;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;

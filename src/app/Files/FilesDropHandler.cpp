@@ -130,12 +130,11 @@ FilesDropHandler::DraggedFiles FilesDropHandler::readDraggedFiles(const QMimeDat
     for (const QString& path : std::as_const(*files.paths))
         cleanPaths.append(QDir::cleanPath(path));
     QList<VolumeFacts::Entry> entries;
-    if (m_services.entries) {
-        entries = m_services.entries(cleanPaths);
+    if (m_services.volumes) {
+        entries = m_services.volumes->entries(cleanPaths);
     } else {
-        for (qsizetype i = 0; i < cleanPaths.size(); ++i)
-            entries.append({QFileInfo(cleanPaths[i]).isSymLink(),
-                            m_services.volume ? m_services.volume(files.paths->at(i)) : std::nullopt});
+        for (const QString& path : std::as_const(cleanPaths))
+            entries.append({QFileInfo(path).isSymLink(), std::nullopt});
     }
     QHash<QString, QString> parents;
     for (qsizetype i = 0; i < cleanPaths.size(); ++i) {
@@ -173,7 +172,7 @@ FilesDropHandler::DropFolder FilesDropHandler::dropFolder(const QString& folder)
         known != m_dropFolders.constEnd() && m_draggedData)
         return *known;
     const DropFolder facts{DropRules::resolvedPath(folder),
-                           m_services.volume ? m_services.volume(folder) : std::nullopt};
+                           m_services.volumes ? m_services.volumes->device(folder) : std::nullopt};
     if (m_draggedData)
         m_dropFolders.insert(folder, facts);
     return facts;

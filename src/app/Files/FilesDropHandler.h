@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMimeData;
@@ -36,10 +37,8 @@ class FilesDropHandler : public QObject {
 public:
     struct Services {
         Clock* clock = nullptr;
-        // The volume a path lies on.
-        std::function<std::optional<quint64>(const QString& path)> volume;
-        // Whether each path is a link and its volume, all in one pass; else asked one by one.
-        std::function<QList<VolumeFacts::Entry>(const QStringList& paths)> entries;
+        // The volume a path lies on; none known without it.
+        std::shared_ptr<const VolumeFacts> volumes;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
     };
 

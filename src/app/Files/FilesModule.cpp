@@ -143,9 +143,7 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
             shown ? holds->begin(PanelHolds::popover) : holds->end(PanelHolds::popover);
     };
     services.clipboard = &context.clipboard;
-    auto volumes = std::make_shared<LocalVolumeFacts>();
-    services.volume = [volumes](const QString& path) { return volumes->device(path); };
-    services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
+    services.volumes = std::make_shared<LocalVolumeFacts>();
     services.dropHover = [shell](const std::optional<QString>& label, bool refused) {
         shell->dropHover(ColumnID::files, label, refused);
     };

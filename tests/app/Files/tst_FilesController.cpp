@@ -10,6 +10,7 @@
 #include "core/Timers/ManualClock.h"
 #include "platform/Dialogs/Alert.h"
 #include "platform/Files/FileItemReader.h"
+#include "platform/Files/InMemoryVolumeFacts.h"
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
@@ -1528,9 +1529,10 @@ private slots:
         bool refused = false;
         const QString root = a.root.path();
         a.f.controller->setServices([&](FilesController::Services& s) {
-            s.volume = [root](const QString& path) {
-                return std::optional<quint64>(path.startsWith(root + QStringLiteral("/other")) ? 2 : 1);
-            };
+            auto volumes = std::make_shared<InMemoryVolumeFacts>();
+            volumes->setVolume(QStringLiteral("/"), 1, 0);
+            volumes->setVolume(root + QStringLiteral("/other"), 2, 0);
+            s.volumes = volumes;
             s.dropHover = [&](const std::optional<QString>& text, bool isRefused) {
                 label = text;
                 refused = isRefused;
@@ -1586,7 +1588,9 @@ private slots:
         std::optional<QString> label;
         int ended = 0;
         a.f.controller->setServices([&](FilesController::Services& s) {
-            s.volume = [](const QString&) { return std::optional<quint64>(1); };
+            auto volumes = std::make_shared<InMemoryVolumeFacts>();
+            volumes->setVolume(QStringLiteral("/"), 1, 0);
+            s.volumes = volumes;
             s.dropHover = [&](const std::optional<QString>& text, bool) { label = text; };
             s.dropEnded = [&] { ++ended; };
         });

@@ -97,9 +97,7 @@ struct Column {
             watcher->start();
             return watcher;
         };
-        auto volumes = std::make_shared<LocalVolumeFacts>();
-        services.volume = [volumes](const QString& path) { return volumes->device(path); };
-        services.entries = [volumes](const QStringList& paths) { return volumes->entries(paths); };
+        services.volumes = std::make_shared<LocalVolumeFacts>();
         services.clipboard = &clipboard;
         services.dropHover = [this](const std::optional<QString>& label, bool) {
             if (label)
