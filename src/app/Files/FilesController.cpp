@@ -61,25 +61,12 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
       m_actions(std::make_unique<FilesActions>(actionServices(), static_cast<FilesActions::Column&>(*this),
                                                *m_listing, *m_history)),
       m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
-    connect(m_drops.get(), &FilesDropHandler::hovered, this,
-            [this](const std::optional<QString>& label, bool refused) {
-                if (m_services.dropHover)
-                    m_services.dropHover(label, refused);
-            });
-    connect(m_drops.get(), &FilesDropHandler::dropEnded, this, [this] {
-        if (m_services.dropEnded)
-            m_services.dropEnded();
-    });
+    connect(m_drops.get(), &FilesDropHandler::hovered, this, &FilesController::dropHover);
+    connect(m_drops.get(), &FilesDropHandler::dropEnded, this, &FilesController::dropEnded);
     connect(m_listing.get(), &FilesListing::presented, this, &FilesController::presented);
     connect(m_drops.get(), &FilesDropHandler::used, this, [this](const QString& event) { usage(event); });
-    connect(m_history.get(), &FilesChangeHistory::questionBegan, this, [this] {
-        if (m_services.dialogBegan)
-            m_services.dialogBegan();
-    });
-    connect(m_history.get(), &FilesChangeHistory::questionEnded, this, [this] {
-        if (m_services.dialogEnded)
-            m_services.dialogEnded();
-    });
+    connect(m_history.get(), &FilesChangeHistory::questionBegan, this, &FilesController::dialogBegan);
+    connect(m_history.get(), &FilesChangeHistory::questionEnded, this, &FilesController::dialogEnded);
     if (!m_thumbnails)
         m_thumbnails = std::make_unique<ThumbnailCache>();
     observeSettings();
@@ -168,19 +155,12 @@ void FilesController::connectView(FilesColumnView* view) {
         }
     });
     connect(view, &FilesColumnView::sortRequested, this, &FilesController::setSort);
-    connect(view, &FilesColumnView::dragOutBegan, this, [this] {
-        if (m_services.dragOutBegan)
-            m_services.dragOutBegan();
-    });
-    connect(view, &FilesColumnView::dragOutEnded, this, [this] {
-        if (m_services.dragOutEnded)
-            m_services.dragOutEnded();
-    });
+    connect(view, &FilesColumnView::dragOutBegan, this, &FilesController::dragOutBegan);
+    connect(view, &FilesColumnView::dragOutEnded, this, &FilesController::dragOutEnded);
     view->setDelegate(this);
     connect(view, &FilesColumnView::dropLeft, this, [this] {
         m_drops->dragLeft();
-        if (m_services.dropEnded)
-            m_services.dropEnded();
+        emit dropEnded();
     });
     connect(view, &FilesColumnView::springLoaded, this, [this](const QString& folder, bool pathSegment) {
         if (pathSegment)

@@ -74,23 +74,17 @@ public:
         std::function<void(const QList<QUrl>&, const QString& application)> open;
         // The applications that open a file, its default first.
         std::function<QList<DesktopEntry>(const QString& path)> applicationsFor;
-        std::function<void()> dragOutBegan;
-        std::function<void()> dragOutEnded;
         // Shows the items in the file manager.
         std::function<void(const QList<QUrl>&)> reveal;
         // The clipboard: file paths written for other applications, and read back for Paste.
         ClipboardWriter* clipboard = nullptr;
-        // The panel's automatic closes wait while a question is open.
-        std::function<void()> dialogBegan;
-        std::function<void()> dialogEnded;
-        // The panel stays open while the preview shows.
+        // The panel stays open while the preview shows. Not a signal: the shared preview can outlive
+        // the column, and its close must still reach the panel.
         std::function<void(bool shown)> previewShown;
         // Shows the items in another previewer; the shared preview window when empty.
         std::function<void(const QStringList& paths)> preview;
-        // Drops: the volumes paths lie on, the hover label over the column card, and downloads.
+        // Drops: the volumes paths lie on, and downloads.
         std::shared_ptr<const VolumeFacts> volumes;
-        std::function<void(const std::optional<QString>& label, bool refused)> dropHover;
-        std::function<void()> dropEnded;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;
     };
 
@@ -202,6 +196,16 @@ public:
 signals:
     // After every presentation and patch: the views show the controller's visible items.
     void presented();
+    // A drag of the column's items out of it.
+    void dragOutBegan();
+    void dragOutEnded();
+    // A question is open: the panel's automatic closes wait.
+    void dialogBegan();
+    void dialogEnded();
+    // A drag hovers the column or its tabs: the label over the column card, none when letting go
+    // would do nothing, and whether the drop is refused.
+    void dropHover(const std::optional<QString>& label, bool refused);
+    void dropEnded();
 
 private:
     using RootState = FilesListing::RootState;

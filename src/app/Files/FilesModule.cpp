@@ -119,20 +119,10 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
         if (handOff->open(urls, application) && shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
     };
-    services.dragOutBegan = [shell] { shell->dragOutBegan(); };
-    services.dragOutEnded = [shell] { shell->dragOutEnded(); };
     services.reveal = [handOff, shell](const QList<QUrl>& urls) {
         handOff->reveal(urls);
         if (shell->panelShown())
             shell->closePanel(PanelCloseReason::stepAside);
-    };
-    services.dialogBegan = [shell] {
-        if (PanelHoldTracker* holds = shell->panelHolds())
-            holds->begin(PanelHolds::sheet);
-    };
-    services.dialogEnded = [shell] {
-        if (PanelHoldTracker* holds = shell->panelHolds())
-            holds->end(PanelHolds::sheet);
     };
     services.applicationsFor = [](const QString& path) {
         const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
@@ -144,15 +134,26 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     };
     services.clipboard = &context.clipboard;
     services.volumes = std::make_shared<LocalVolumeFacts>();
-    services.dropHover = [shell](const std::optional<QString>& label, bool refused) {
-        shell->dropHover(ColumnID::files, label, refused);
-    };
-    services.dropEnded = [shell] { shell->dropEnded(); };
     services.download = [this](const QUrl& url, const QString& folder) {
         return downloader().download(url, folder);
     };
     auto files = std::make_shared<FilesController>(std::move(services), std::move(thumbnails));
     FilesController* controller = files.get();
+    connect(controller, &FilesController::dragOutBegan, this, [shell] { shell->dragOutBegan(); });
+    connect(controller, &FilesController::dragOutEnded, this, [shell] { shell->dragOutEnded(); });
+    connect(controller, &FilesController::dialogBegan, this, [shell] {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            holds->begin(PanelHolds::sheet);
+    });
+    connect(controller, &FilesController::dialogEnded, this, [shell] {
+        if (PanelHoldTracker* holds = shell->panelHolds())
+            holds->end(PanelHolds::sheet);
+    });
+    connect(controller, &FilesController::dropHover, this,
+            [shell](const std::optional<QString>& label, bool refused) {
+                shell->dropHover(ColumnID::files, label, refused);
+            });
+    connect(controller, &FilesController::dropEnded, this, [shell] { shell->dropEnded(); });
     FolderAccess* access = &files->access();
     controller->setServices([access](FilesController::Services& s) {
         s.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };

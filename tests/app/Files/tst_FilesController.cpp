@@ -1394,10 +1394,9 @@ private slots:
         Actions a;
         a.attach();
         int sheets = 0;
-        a.f.controller->setServices([&](FilesController::Services& s) {
-            s.dialogBegan = [&] { ++sheets; };
-            s.dialogEnded = [&] { --sheets; };
-        });
+        QObject counting;
+        QObject::connect(a.f.controller.get(), &FilesController::dialogBegan, &counting, [&] { ++sheets; });
+        QObject::connect(a.f.controller.get(), &FilesController::dialogEnded, &counting, [&] { --sheets; });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
@@ -1449,10 +1448,10 @@ private slots:
         Actions a;
         a.attach();
         auto sheets = std::make_shared<int>(0);
-        a.f.controller->setServices([sheets](FilesController::Services& s) {
-            s.dialogBegan = [sheets] { ++*sheets; };
-            s.dialogEnded = [sheets] { --*sheets; };
-        });
+        QObject::connect(a.f.controller.get(), &FilesController::dialogBegan, a.f.controller.get(),
+                         [sheets] { ++*sheets; });
+        QObject::connect(a.f.controller.get(), &FilesController::dialogEnded, a.f.controller.get(),
+                         [sheets] { --*sheets; });
         const QString source = a.root.filePath(QStringLiteral("source"));
         QDir().mkpath(source);
         for (const char* name : {"a.txt", "b.txt"}) {
@@ -1533,11 +1532,13 @@ private slots:
             volumes->setVolume(QStringLiteral("/"), 1, 0);
             volumes->setVolume(root + QStringLiteral("/other"), 2, 0);
             s.volumes = volumes;
-            s.dropHover = [&](const std::optional<QString>& text, bool isRefused) {
-                label = text;
-                refused = isRefused;
-            };
         });
+        QObject hovering;
+        QObject::connect(a.f.controller.get(), &FilesController::dropHover, &hovering,
+                         [&](const std::optional<QString>& text, bool isRefused) {
+                             label = text;
+                             refused = isRefused;
+                         });
         a.f.controller->drops().setOwnDragSources({&ownView});
         for (const char* folder : {"data/Files/Box/Inner", "elsewhere", "other"})
             QDir(root).mkpath(QLatin1String(folder));
@@ -1591,9 +1592,11 @@ private slots:
             auto volumes = std::make_shared<InMemoryVolumeFacts>();
             volumes->setVolume(QStringLiteral("/"), 1, 0);
             s.volumes = volumes;
-            s.dropHover = [&](const std::optional<QString>& text, bool) { label = text; };
-            s.dropEnded = [&] { ++ended; };
         });
+        QObject hovering;
+        QObject::connect(a.f.controller.get(), &FilesController::dropHover, &hovering,
+                         [&](const std::optional<QString>& text, bool) { label = text; });
+        QObject::connect(a.f.controller.get(), &FilesController::dropEnded, &hovering, [&] { ++ended; });
         a.f.controller->load();
         QTRY_VERIFY(a.f.controller->currentFolder().has_value());
         if (resolved) {

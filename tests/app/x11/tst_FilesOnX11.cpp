@@ -99,12 +99,13 @@ struct Column {
         };
         services.volumes = std::make_shared<LocalVolumeFacts>();
         services.clipboard = &clipboard;
-        services.dropHover = [this](const std::optional<QString>& label, bool) {
-            if (label)
-                dropLabels.append(*label);
-        };
         controller =
             std::make_unique<FilesController>(std::move(services), std::make_unique<ThumbnailCache>());
+        QObject::connect(controller.get(), &FilesController::dropHover, controller.get(),
+                         [this](const std::optional<QString>& label, bool) {
+                             if (label)
+                                 dropLabels.append(*label);
+                         });
         controller->setServices([this](FilesController::Services& s) {
             FolderAccess* access = &controller->access();
             s.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };
@@ -386,9 +387,9 @@ private slots:
         QVERIFY(!to.isNull());
 
         std::optional<QString> lastLabel;
-        column.controller->setServices([&](FilesController::Services& s) {
-            s.dropHover = [&](const std::optional<QString>& label, bool) { lastLabel = label; };
-        });
+        QObject hovering;
+        QObject::connect(column.controller.get(), &FilesController::dropHover, &hovering,
+                         [&](const std::optional<QString>& label, bool) { lastLabel = label; });
         QVERIFY(drag(column, mouse, from, to));
 
         if (ontoFolder) {
