@@ -60,7 +60,7 @@ FilesController::FilesController(Services services, std::unique_ptr<ThumbnailCac
                                                m_selection)),
       m_actions(std::make_unique<FilesActions>(actionServices(), static_cast<FilesActions::Column&>(*this),
                                                *m_listing, *m_history)),
-      m_access(std::make_unique<FolderAccess>()), m_thumbnails(std::move(thumbnails)) {
+      m_thumbnails(std::move(thumbnails)) {
     connect(m_drops.get(), &FilesDropHandler::hovered, this, &FilesController::dropHover);
     connect(m_drops.get(), &FilesDropHandler::dropEnded, this, &FilesController::dropEnded);
     connect(m_listing.get(), &FilesListing::presented, this, &FilesController::presented);

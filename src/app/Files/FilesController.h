@@ -98,7 +98,7 @@ public:
     void setSurface(FilesColumnSurface* surface, QWidget* view);
     // Takes the column view and answers its signals.
     void connectView(FilesColumnView* view);
-    // Services that need the controller's own parts (its folder access).
+    // Changes services after construction; the parts take the changed ones.
     void setServices(const std::function<void(Services&)>& fill);
 
     // ColumnContent
@@ -188,7 +188,6 @@ public:
     const QString& searchText() const { return m_searchText; }
     FileWorker& worker() const { return *m_services.worker; }
     ThumbnailCache& thumbnails() const { return *m_thumbnails; }
-    FolderAccess& access() const { return *m_access; }
 
     // The icon size steps.
     static const QList<int>& iconSizes();
@@ -273,7 +272,6 @@ private:
     std::unique_ptr<FilesDropHandler> m_drops;
     std::unique_ptr<FilesListing> m_listing;
     std::unique_ptr<FilesActions> m_actions;
-    std::unique_ptr<FolderAccess> m_access;
     std::unique_ptr<ThumbnailCache> m_thumbnails;
     FilesColumnSurface* m_surface = nullptr;
     QPointer<QWidget> m_view;

@@ -87,6 +87,11 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
     services.clock = &context.clock;
     services.worker = m_worker.get();
     services.dataFolder = context.dataRoot.path();
+    // The folders the column resolves and holds, for as long as the column lives.
+    auto access = std::make_shared<FolderAccess>();
+    services.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };
+    services.stopAccess = [access](const QString& id) { access->stop(id); };
+    services.leases = [access](const std::optional<QStringList>& paths) { return access->leases(paths); };
     services.list = [](const QString& path) { return FolderLister::list(path); };
     services.readItem = [](const QString& path) {
         return QtConcurrent::run([path] { return FileItemReader::read(path); });
@@ -154,12 +159,6 @@ std::shared_ptr<ColumnContent> FilesModule::makeContent(const ColumnID& id) {
                 shell->dropHover(ColumnID::files, label, refused);
             });
     connect(controller, &FilesController::dropEnded, this, [shell] { shell->dropEnded(); });
-    FolderAccess* access = &files->access();
-    controller->setServices([access](FilesController::Services& s) {
-        s.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };
-        s.stopAccess = [access](const QString& id) { access->stop(id); };
-        s.leases = [access](const std::optional<QStringList>& paths) { return access->leases(paths); };
-    });
     auto* view = new FilesColumnView(cache, context.clock);
     controller->connectView(view);
     m_trace.note(QStringLiteral("files.make"));

@@ -98,6 +98,9 @@ struct Column {
             return watcher;
         };
         services.volumes = std::make_shared<LocalVolumeFacts>();
+        services.resolve = [this](const FolderReference& reference) { return access.resolve(reference); };
+        services.stopAccess = [this](const QString& id) { access.stop(id); };
+        services.leases = [this](const std::optional<QStringList>& paths) { return access.leases(paths); };
         services.clipboard = &clipboard;
         controller =
             std::make_unique<FilesController>(std::move(services), std::make_unique<ThumbnailCache>());
@@ -106,12 +109,6 @@ struct Column {
                              if (label)
                                  dropLabels.append(*label);
                          });
-        controller->setServices([this](FilesController::Services& s) {
-            FolderAccess* access = &controller->access();
-            s.resolve = [access](const FolderReference& reference) { return access->resolve(reference); };
-            s.stopAccess = [access](const QString& id) { access->stop(id); };
-            s.leases = [access](const std::optional<QStringList>& paths) { return access->leases(paths); };
-        });
         view = new FilesColumnView(controller->thumbnails(), clock);
         controller->connectView(view);
         view->resize(360, 420);
@@ -148,6 +145,7 @@ struct Column {
     InotifyFolderEvents events;
     FileWorker worker;
     RecordedClipboard clipboard;
+    FolderAccess access;
     std::unique_ptr<FilesController> controller;
     FilesColumnView* view = nullptr; // the controller's
     QSet<QString> refused;
