@@ -145,7 +145,7 @@ void FilesActions::pasteFiles() {
     const auto folder = m_column.shownFolder();
     if (!folder || !m_services.clipboard)
         return;
-    const Leases leases = m_services.leases ? m_services.leases(QStringList{*folder}) : Leases{};
+    const Leases leases = lease(QStringList{*folder});
     ++m_busyCount;
     QPointer<FilesActions> self(this);
     continueOn(m_services.clipboard->pastedFiles(), this,
@@ -176,9 +176,14 @@ void FilesActions::toggleQuickPreview() {
 
 // ---- Running operations
 
+FilesActions::Leases FilesActions::lease(const std::optional<QStringList>& folders) const {
+    const auto& leases = m_listing.services().leases;
+    return leases ? leases(folders) : Leases{};
+}
+
 void FilesActions::run(const QString& title, const std::optional<QString>& status, Operation operation,
                        std::function<void(const FileWorker::Result&)> done, const Leases& retaining) {
-    auto leases = m_services.leases ? m_services.leases(std::nullopt) : Leases{};
+    auto leases = lease(std::nullopt);
     leases.append(retaining);
     ++m_busyCount;
     auto statusTimer = std::make_shared<TimerHandle>();
@@ -297,7 +302,7 @@ void FilesActions::redo() {
 
 void FilesActions::revert(const FilesChangeHistory::Record& record,
                           std::function<void(const FilesChangeHistory::Record&)> then) {
-    const Leases leases = m_services.leases ? m_services.leases(std::nullopt) : Leases{};
+    const Leases leases = lease(std::nullopt);
     ++m_busyCount;
     QPointer<FilesActions> self(this);
     continueOn(m_services.worker->revert(record.changes), this,
@@ -664,7 +669,7 @@ std::unique_ptr<QMenu> FilesActions::sortMenu() {
         menu->addAction(item);
     }
     menu->addSeparator();
-    SettingsStore* settings = m_services.settings;
+    SettingsStore* settings = m_listing.services().settings;
     const bool onTop = settings->value(Setting::filesFoldersOnTop());
     auto* top = new ClosureMenuItem(
         QCoreApplication::translate("brindlet::FilesController", "Folders on Top"),

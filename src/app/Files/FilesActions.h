@@ -41,8 +41,8 @@ class FilesActions : public QObject {
     Q_OBJECT
 
 public:
+    // The settings and the folder leases are the listing's.
     struct Services {
-        SettingsStore* settings = nullptr;
         Clock* clock = nullptr;
         FileWorker* worker = nullptr;
         std::function<void(const QString& event, const UsageLog::Fields&)> usage;
@@ -55,11 +55,11 @@ public:
         std::function<void(const QList<QUrl>&)> reveal;
         // File paths written for other applications, and read back for Paste.
         ClipboardWriter* clipboard = nullptr;
-        // The panel stays open while the preview shows.
+        // The panel stays open while the preview shows. Not a signal: the shared preview can outlive
+        // the column, and its close must still reach the panel.
         std::function<void(bool shown)> previewShown;
         // Shows the items in another previewer; the shared preview window when empty.
         std::function<void(const QStringList& paths)> preview;
-        std::function<QList<std::shared_ptr<FolderLease>>(const std::optional<QStringList>&)> leases;
     };
 
     // What the actions ask of their column.
@@ -92,6 +92,8 @@ public:
 
     using Operation = std::function<QFuture<FileWorker::Result>(FileWorker&)>;
     using Leases = QList<std::shared_ptr<FolderLease>>;
+    // The folder leases an operation holds while it runs: those of the folders, every one without.
+    Leases lease(const std::optional<QStringList>& folders) const;
     // The menu commands the item views ask about.
     enum class Command { none, undo, redo, copy, paste, other };
 

@@ -93,9 +93,7 @@ FilesListing::Services FilesController::listingServices() const {
 }
 
 FilesActions::Services FilesController::actionServices() const {
-    const Services& s = m_services;
-    return {s.settings,        s.clock,  s.worker,    s.usage,        s.chooseFolder, s.open,
-            s.applicationsFor, s.reveal, s.clipboard, s.previewShown, s.preview,      s.leases};
+    return m_services;
 }
 
 FilesDropHandler::Services FilesController::dropServices() const {

@@ -65,24 +65,7 @@ class FilesController : public QObject,
 public:
     // What the controller reaches of the system; tests hand in stand-ins.
     // The listing's services, and those of the rest of the column.
-    struct Services : FilesListing::Services {
-        Clock* clock = nullptr;
-        FileWorker* worker = nullptr;
-        std::function<void(const QString& event, const UsageLog::Fields&)> usage;
-        std::function<std::optional<QString>(const OpenPanel&)> chooseFolder;
-        // Opens the URLs with the application (a desktop entry's path), or each with its default one.
-        std::function<void(const QList<QUrl>&, const QString& application)> open;
-        // The applications that open a file, its default first.
-        std::function<QList<DesktopEntry>(const QString& path)> applicationsFor;
-        // Shows the items in the file manager.
-        std::function<void(const QList<QUrl>&)> reveal;
-        // The clipboard: file paths written for other applications, and read back for Paste.
-        ClipboardWriter* clipboard = nullptr;
-        // The panel stays open while the preview shows. Not a signal: the shared preview can outlive
-        // the column, and its close must still reach the panel.
-        std::function<void(bool shown)> previewShown;
-        // Shows the items in another previewer; the shared preview window when empty.
-        std::function<void(const QStringList& paths)> preview;
+    struct Services : FilesListing::Services, FilesActions::Services {
         // Drops: the volumes paths lie on, and downloads.
         std::shared_ptr<const VolumeFacts> volumes;
         std::function<QFuture<FileDownloader::Result>(const QUrl& url, const QString& folder)> download;

@@ -87,6 +87,7 @@ public:
     ~FilesListing() override;
 
     void setServices(Services services) { m_services = std::move(services); }
+    const Services& services() const { return m_services; }
 
     // Resolution. A root known is the folder or missing; none when not resolved yet.
     std::optional<RootState> knownRoot(const QString& tab) const;
