@@ -4,6 +4,7 @@
 #include "core/Clipboard/ClipText.h"
 #include "core/Clipboard/PixelSize.h"
 #include "core/JSONValue.h"
+#include "core/Values/RareOptional.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,23 +27,25 @@ struct Clip {
     static constexpr qsizetype previewLimit = 600;
     static constexpr qsizetype textLimit = 52'428'800; // UTF-16 code units
 
+    // A long history holds thousands of clips: the fields that few clips have are held apart, and
+    // the small ones sit together.
     QString id;
     ClipKind kind = ClipKind::text;
+    bool isHandmade = false;
+    bool isConcealed = false;
     QDateTime created;
     QDateTime used;
     ClipText text;
     std::optional<QString> sourceBundleID;
     std::optional<QString> sourceName;
     std::optional<QDateTime> favorited;
-    std::optional<QString> list;
-    std::optional<QString> name;
-    bool isHandmade = false;
-    bool isConcealed = false;
+    RareOptional<QString> list;
+    RareOptional<QString> name;
     QString contentHash;
     QMap<QString, QString> attachments; // role -> file name
     qint64 byteCount = 0;
-    std::optional<PixelSize> imageSize;
-    std::optional<QList<double>> color; // red, green, blue, alpha
+    RareOptional<PixelSize> imageSize;
+    RareOptional<QList<double>> color; // red, green, blue, alpha
 
     bool isKept() const { return favorited.has_value(); }
     // The list a kept clip is in: its own list, else the built-in favourites.

@@ -182,6 +182,15 @@ void share(std::optional<QString>& text, QSet<QString>& pool) {
         pool.insert(*text);
 }
 
+void share(RareOptional<QString>& text, QHash<QString, RareOptional<QString>>& pool) {
+    if (!text)
+        return;
+    if (const auto found = pool.constFind(*text); found != pool.cend())
+        text = *found;
+    else
+        pool.insert(*text, text);
+}
+
 QByteArray encodedKey(const QString& key) {
     return *JSONValue(key).encoded(JSONValue::Layout::Compact) + ':';
 }
@@ -287,11 +296,12 @@ Contents read(const Source& source) {
             // A repeated member: the last one wins, as in any JSON reader.
             contents.clips.clear();
             QSet<QString> pool;
+            QHash<QString, RareOptional<QString>> lists;
             hasClips = readArray(reader, intact, [&](const JSONValue& value) {
                 if (auto clip = Clip::fromJson(value)) {
                     share(clip->sourceBundleID, pool);
                     share(clip->sourceName, pool);
-                    share(clip->list, pool);
+                    share(clip->list, lists);
                     contents.clips.append(std::move(*clip));
                 }
             });

@@ -117,6 +117,8 @@ private slots:
     void roundTrip() {
         Clip clip{.id = u"c-12345678"_s,
                   .kind = ClipKind::image,
+                  .isHandmade = false,
+                  .isConcealed = false,
                   .created = at(100.25),
                   .used = at(200.5),
                   .text = u"picture"_s,
@@ -125,8 +127,6 @@ private slots:
                   .favorited = at(300),
                   .list = u"L1"_s,
                   .name = u"holiday"_s,
-                  .isHandmade = false,
-                  .isConcealed = false,
                   .contentHash = u"abc"_s,
                   .attachments = {{u"png"_s, u"c-12345678.png"_s}},
                   .byteCount = 4096,
