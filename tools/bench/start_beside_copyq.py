@@ -21,7 +21,9 @@ With --memory (and --clips N), side by side instead of the rounds: Brindlet (eac
 empty histories, then holding the same N clips: after the load, after a search (Brindlet: its
 history window through its shortcut, typed into through XTest; CopyQ: its filter) and after a
 copy that both saved, and the peak (VmHWM, reset before the copy) across that save; with the
-breakdown by mapping (memory_map.py). The increments are over the empty-history figures. All of it
+breakdown by mapping (memory_map.py); and the PSS of each program with the processes it started
+(CopyQ's server starts its clipboard monitor and its menu filters as processes of their own, which
+share its libraries). The increments are over the empty-history figures. All of it
 --repeats times (3 unless told), medians at the end.
 Never run as a test: the figures depend on the machine.
 """
@@ -207,6 +209,37 @@ def pss(pid):
     return float("nan")
 
 
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, queue = [], [pid]
+    while queue:
+        for child in children.get(queue.pop(), []):
+            found.append(child)
+            queue.append(child)
+    return found
+
+
+def program_pss(pid):
+    """PSS of the process and every process it started: CopyQ's server runs its clipboard monitor
+    and its menu filters as processes of their own, which share its libraries and so take part of
+    their PSS."""
+    total = pss(pid)
+    for child in descendants(pid):
+        try:
+            total += pss(child)
+        except OSError:
+            pass
+    return total
+
+
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -302,7 +335,7 @@ def copyq_search(env, keys):
 
 
 def figures_now(pid):
-    return {"rss": status_field(pid, "VmRSS"), "pss": pss(pid)}
+    return {"rss": status_field(pid, "VmRSS"), "pss": pss(pid), "program pss": program_pss(pid)}
 
 
 def measure_together(programs, with_history, keys):
@@ -375,7 +408,8 @@ def median_figures(runs):
         elif stage == "hwm":
             result["hwm"] = statistics.median(run["hwm"] for run in runs)
         else:
-            result[stage] = {key: statistics.median(run[stage][key] for run in runs) for key in ("rss", "pss")}
+            result[stage] = {key: statistics.median(run[stage][key] for run in runs)
+                             for key in runs[0][stage] if key in ("rss", "pss", "program pss")}
     return result
 
 
@@ -433,7 +467,9 @@ def memory_run(programs, ours_env, peer_env, clips, repeats):
             print(f"  peak across the save (VmHWM) {figures['hwm']:.1f}")
         ours, peer = medians[name], medians["CopyQ"]
         peer_added = max(peer["load"]["rss"] - peer["empty"]["rss"], 0.1)
-        print(f"{name}: PSS ratio after load {ours['load']['pss'] / peer['load']['pss']:.2f}; history increment "
+        print(f"{name}: PSS ratio after load {ours['load']['pss'] / peer['load']['pss']:.2f}, counting the "
+              f"processes each started {ours['load']['program pss'] / peer['load']['program pss']:.2f} "
+              f"({ours['load']['program pss']:.1f} against {peer['load']['program pss']:.1f}); history increment "
               f"ratio {(ours['load']['rss'] - ours['empty']['rss']) / peer_added:.2f}")
         print(f"\nby mapping, after the load:")
         memory_map.print_table([(f"{name} empty", ours["empty mapping"]), (f"{name}", ours["mapping"]),
