@@ -177,15 +177,7 @@ def seed_copyq(env, texts):
 
 
 def memory(pid):
-    figures = {}
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                figures["rss"] = int(line.split()[1]) / 1024
-    with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        for line in rollup:
-            if line.startswith("Pss:"):
-                figures["pss"] = int(line.split()[1]) / 1024
+    figures = {"rss": status_field(pid, "VmRSS"), "pss": pss(pid)}
     with open(f"/proc/{pid}/maps") as maps:
         text = maps.read()
     figures["webengine"] = "libQt6WebEngineCore" in text or "libQt5WebEngineCore" in text
@@ -408,8 +400,7 @@ def median_figures(runs):
         elif stage == "hwm":
             result["hwm"] = statistics.median(run["hwm"] for run in runs)
         else:
-            result[stage] = {key: statistics.median(run[stage][key] for run in runs)
-                             for key in runs[0][stage] if key in ("rss", "pss", "program pss")}
+            result[stage] = {key: statistics.median(run[stage][key] for run in runs) for key in runs[0][stage]}
     return result
 
 

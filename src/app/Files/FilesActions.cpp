@@ -559,12 +559,10 @@ std::unique_ptr<QMenu> FilesActions::contextMenu(const QList<FileItem>& items) {
             });
         return menu;
     }
+    const QStringList paths = pathsOf(items);
     QList<QUrl> urls;
-    QStringList paths;
-    for (const FileItem& item : items) {
-        urls.append(QUrl::fromLocalFile(item.path));
-        paths.append(item.path);
-    }
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
     //: Menu item: opens the selected items
     add(
         QCoreApplication::translate("brindlet::FilesController", "Open"),

@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
