@@ -15,6 +15,7 @@
 #include "app/Feedback/FeedbackModule.h"
 #include "app/Feedback/UpdateDriver.h"
 #include "app/Feedback/Updates.h"
+#include "app/FileOps/FolderWatcher.h"
 #include "app/Files/FilesController.h"
 #include "app/Files/FilesModule.h"
 #include "app/Floating/FloatingController.h"
@@ -54,6 +55,7 @@
 #include "platform/Desktop/DesktopEvents.h"
 #include "platform/Dialogs/Dialogs.h"
 #include "platform/Displays/Displays.h"
+#include "platform/Files/InotifyFolderEvents.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Headless/Headless.h"
 #include "platform/HotKeys/GlobalHotKey.h"
@@ -194,6 +196,18 @@ void AppController::relaunch(const QString& program) {
 
 // MARK: start
 
+// Another program may edit the settings file while we run: its values are taken in as they come.
+// The file is a real one in every flavour, so it is watched with the system's own notices.
+void AppController::watchSettingsFile() {
+    m_settingsEvents = std::make_unique<InotifyFolderEvents>();
+    m_settingsWatcher = std::make_unique<FolderWatcher>(
+        *m_settingsEvents, m_dataRoot.settingsFolder(), [this](const QStringList& names) {
+            if (names.isEmpty() || names.contains(QString::fromLatin1(SettingsFile::fileName)))
+                m_settings->takeInOutsideChanges();
+        });
+    m_settingsWatcher->start();
+}
+
 void AppController::start() {
     qCInfo(Log::app()).noquote() << QStringLiteral("Started %1 %2 (%3)")
                                         .arg(m_buildInfo.bundleIdentifier, m_buildInfo.version,
@@ -202,6 +216,7 @@ void AppController::start() {
                                        testMode() ? std::make_unique<LookProvider>()
                                                   : std::make_unique<DesktopLookProvider>());
     m_look->readIntoTheme();
+    watchSettingsFile();
     if (m_buildInfo.flavor == BuildFlavor::dev && !testMode())
         m_usageLog = std::make_unique<UsageLog>(m_dataRoot.usageLogFolder());
     Headless::setOn(testMode());

@@ -39,6 +39,8 @@ class Dialogs;
 class Displays;
 class EdgeSensor;
 class FloatingController;
+class FolderEvents;
+class FolderWatcher;
 class FrontHandOff;
 struct Alert;
 class GlobalHotKey;
@@ -204,6 +206,7 @@ private:
     void prewarmWeb();
     void panelStateChanged(int state);
     void readShortcutOverrides();
+    void watchSettingsFile();
     QFuture<SaveResult> settingsFlush();
     QFuture<SaveResult> clipboardFlush();
     std::shared_ptr<ColumnContent> makeContent(const ColumnID& id);
@@ -212,6 +215,8 @@ private:
     const LaunchOptions m_options;
     const DataRoot m_dataRoot;
     std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<FolderEvents> m_settingsEvents;
+    std::unique_ptr<FolderWatcher> m_settingsWatcher;
     const std::optional<QString> m_settingsProblem;
     std::unique_ptr<Displays> m_displays;
     const MakeUpdateDriver m_makeUpdateDriver;

@@ -29,6 +29,21 @@ QByteArray SettingsDocument::encoded(const JSONValue::Object& extra) const {
     return JSONValue(std::move(root)).encoded(JSONValue::Layout::Pretty).value_or(QByteArray());
 }
 
+SettingsDocument::Values SettingsDocument::overlaid(const Values& onto, const Values& current,
+                                                    const Values& since) {
+    Values result = onto;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const auto before = since.constFind(it.key());
+        if (before == since.cend() || *before != it.value())
+            result.insert(it.key(), it.value());
+    }
+    for (auto it = since.cbegin(); it != since.cend(); ++it) {
+        if (!current.contains(it.key()))
+            result.remove(it.key());
+    }
+    return result;
+}
+
 QString SettingsDocument::text(DecodeError error) {
     switch (error) {
     case DecodeError::TooLarge:

@@ -29,6 +29,10 @@ public:
     // Pretty-printed, members sorted, "/" unescaped. Empty when a value has no JSON text (NaN).
     QByteArray encoded(const JSONValue::Object& extra = {}) const;
 
+    // `onto`, with each name whose value in `current` differs from `since` taken from `current`
+    // (gone when `current` has none): another writer's values, keeping only our own changes.
+    static Values overlaid(const Values& onto, const Values& current, const Values& since);
+
     // The case name, as logs and messages show it ("notJSON").
     static QString text(DecodeError error);
 

@@ -82,7 +82,64 @@ QFuture<SettingsFile::LoadResult> SettingsFile::load() {
 
 QFuture<SettingsFile::Result> SettingsFile::save(const SettingsDocument& document,
                                                  const SettingsDocument::Values& keepAside) {
-    return m_worker.run([this, document, keepAside] { return saveNow(document, keepAside); });
+    return m_worker.run([this, document, keepAside] { return saveNow(document, keepAside).result; });
+}
+
+QFuture<SettingsFile::Saved> SettingsFile::saveChanges(const SettingsDocument& document,
+                                                       const SettingsDocument::Values& since,
+                                                       const SettingsDocument::Values& keepAside) {
+    return m_worker.run([this, document, since, keepAside] {
+        if (!m_writable)
+            return Saved{};
+        // No file (or one just set aside): nothing of another program's to keep.
+        const std::optional<SettingsDocument> onDisk = readNow();
+        if (!onDisk)
+            return saveNow(document, keepAside);
+        return saveNow(SettingsDocument(SettingsDocument::overlaid(onDisk->values, document.values, since)),
+                       keepAside);
+    });
+}
+
+QFuture<std::optional<SettingsDocument>> SettingsFile::readChange() {
+    return m_worker.run([this]() -> std::optional<SettingsDocument> {
+        if (!m_writable)
+            return std::nullopt;
+        const std::expected<QByteArray, RegularFile::Failure> bytes =
+            RegularFile::read(path(), SettingsDocument::maximumSize);
+        if (!bytes)
+            return std::nullopt;
+        std::expected<SettingsDocument, SettingsDocument::DecodeError> document =
+            SettingsDocument::decode(*bytes);
+        if (!document || document->values == m_known)
+            return std::nullopt;
+        qCInfo(Log::settings(), "Settings file changed by another program; taking its values in");
+        m_known = document->values;
+        return std::move(*document);
+    });
+}
+
+// The file as it is now, for a save to keep; a file that cannot be read is set aside.
+std::optional<SettingsDocument> SettingsFile::readNow() {
+    // Nothing there (or no folder to hold it): nothing to keep; the write says what fails.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path()).constData(), &status) != 0)
+        return std::nullopt;
+    const std::expected<QByteArray, RegularFile::Failure> bytes =
+        RegularFile::read(path(), SettingsDocument::maximumSize);
+    if (!bytes) {
+        if (bytes.error().problem == RegularFile::Problem::TooLarge)
+            setAside(Damage::TooLarge, QString(), bytes.error().size);
+        else
+            setAside(Damage::Unreadable, bytes.error().reason, 0);
+        return std::nullopt;
+    }
+    std::expected<SettingsDocument, SettingsDocument::DecodeError> document =
+        SettingsDocument::decode(*bytes);
+    if (!document) {
+        setAside(Damage::NotSettings, SettingsDocument::text(document.error()), 0);
+        return std::nullopt;
+    }
+    return std::move(*document);
 }
 
 QFuture<SettingsFile::Result> SettingsFile::writeRaw(const QByteArray& bytes) {
@@ -132,6 +189,7 @@ SettingsFile::LoadResult SettingsFile::loadNow() {
         SettingsDocument::decode(*bytes);
     if (!document)
         return setAside(Damage::NotSettings, SettingsDocument::text(document.error()), 0);
+    m_known = document->values;
     return {std::move(*document), std::nullopt, std::nullopt};
 }
 
@@ -188,20 +246,25 @@ SettingsFile::LoadResult SettingsFile::setAside(Damage damage, const QString& re
     return {{}, std::nullopt, problemText(damage, false, reason, size)};
 }
 
-SettingsFile::Result SettingsFile::saveNow(const SettingsDocument& document,
-                                           const SettingsDocument::Values& keepAside) {
+SettingsFile::Saved SettingsFile::saveNow(const SettingsDocument& document,
+                                          const SettingsDocument::Values& keepAside) {
+    // A file set aside that could not be moved is not written over.
     if (!m_writable)
         return {};
     const QByteArray bytes = document.encoded();
     if (bytes.isEmpty())
-        return std::unexpected(Error{Error::Kind::Encoding, QString()});
+        return {std::unexpected(Error{Error::Kind::Encoding, QString()}), std::nullopt};
     if (const std::optional<QString> problem = makeFolder())
-        return std::unexpected(Error{Error::Kind::Folder, *problem});
+        return {std::unexpected(Error{Error::Kind::Folder, *problem}), std::nullopt};
     if (!keepAside.isEmpty()) {
         if (Result kept = keepAsideNow(keepAside); !kept)
-            return kept;
+            return {kept, std::nullopt};
     }
-    return writeNow(bytes);
+    Result written = writeNow(bytes);
+    if (!written)
+        return {written, std::nullopt};
+    m_known = document.values;
+    return {written, document.values};
 }
 
 SettingsFile::Result SettingsFile::writeNow(const QByteArray& bytes) {

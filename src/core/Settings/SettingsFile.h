@@ -40,6 +40,11 @@ public:
         QString logSummary() const;
     };
     using Result = std::expected<void, Error>;
+    // After a save: what the file holds now, when it was written.
+    struct Saved {
+        Result result;
+        std::optional<SettingsDocument::Values> written;
+    };
     using Now = std::function<QDateTime()>;
 
     // `now` names set-aside files: the current time unless a test gives another.
@@ -56,6 +61,14 @@ public:
     // Before the document replaces the file, refused values that it would lose (by setting name,
     // as they were stored) are copied aside into the folder; when that fails, nothing is written.
     QFuture<Result> save(const SettingsDocument& document, const SettingsDocument::Values& keepAside = {});
+    // Saves the values that `document` changed since `since` over what the file holds now, so
+    // another program's edits of other settings stay. A file that cannot be read then is set
+    // aside first, never written over.
+    QFuture<Saved> saveChanges(const SettingsDocument& document, const SettingsDocument::Values& since,
+                               const SettingsDocument::Values& keepAside = {});
+    // What the file holds when another program changed it since this object last read or wrote
+    // it; nothing when it is unchanged, gone, or cannot be read (perhaps half written).
+    QFuture<std::optional<SettingsDocument>> readChange();
     // The bytes as "settings.json", unchecked; nothing when not writable.
     QFuture<Result> writeRaw(const QByteArray& bytes);
 
@@ -65,7 +78,8 @@ private:
     LoadResult loadNow();
     LoadResult setAside(Damage damage, const QString& reason, qint64 size);
     static QString problemText(Damage damage, bool setAside, const QString& reason, qint64 size);
-    Result saveNow(const SettingsDocument& document, const SettingsDocument::Values& keepAside);
+    Saved saveNow(const SettingsDocument& document, const SettingsDocument::Values& keepAside);
+    std::optional<SettingsDocument> readNow();
     Result writeNow(const QByteArray& bytes);
     std::optional<QString> makeFolder() const; // the reason when it fails
     Result keepAsideNow(const SettingsDocument::Values& values);
@@ -74,6 +88,7 @@ private:
     const QString m_folder;
     const Now m_now;
     bool m_writable = true;                                // touched on the worker only
+    SettingsDocument::Values m_known;                      // last read or written; worker only
     SerialWorker m_worker{QStringLiteral("SettingsFile")}; // last: finishes its work before the rest goes
 };
 

@@ -12,9 +12,9 @@ namespace brindlet {
 
 SettingsStore::SettingsStore(const SettingsDocument& document, std::shared_ptr<SettingsFile> file,
                              Clock& clock, KeyLookup lookup, QObject* parent)
-    : QObject(parent), m_values(document.values), m_file(std::move(file)), m_clock(clock),
-      m_lookup(lookup ? std::move(lookup)
-                      : KeyLookup([](const QString& name) { return Setting::find(name); })) {}
+    : QObject(parent), m_values(document.values), m_onDisk(document.values), m_file(std::move(file)),
+      m_clock(clock), m_lookup(lookup ? std::move(lookup)
+                                      : KeyLookup([](const QString& name) { return Setting::find(name); })) {}
 
 // Saves still waiting are dropped with their promises, which cancels their futures: a flush never
 // reports a save that did not happen as done.
@@ -159,14 +159,39 @@ void SettingsStore::runNextSave() {
         m_writing = true;
         const quint64 revision = m_revision;
         const SettingsDocument::Values keptAside = m_keptAside;
-        continueOn(m_file->save(document(), keptAside), this,
-                   [this, request, revision, keptAside](const SaveResult& result) {
+        const SettingsDocument::Values copy = m_values;
+        continueOn(m_file->saveChanges(document(), m_onDisk, keptAside), this,
+                   [this, request, revision, keptAside, copy](const SettingsFile::Saved& saved) {
                        m_writing = false;
-                       finishSave(revision, keptAside, result);
-                       request->addResult(result);
+                       if (saved.written)
+                           takeIn(*saved.written, copy);
+                       finishSave(revision, keptAside, saved.result);
+                       request->addResult(saved.result);
                        request->finish();
                        runNextSave();
                    });
+    }
+}
+
+void SettingsStore::takeInOutsideChanges() {
+    if (!m_file || m_savingSuspended)
+        return;
+    continueOn(m_file->readChange(), this, [this](const std::optional<SettingsDocument>& outside) {
+        if (outside)
+            takeIn(outside->values, m_onDisk);
+    });
+}
+
+void SettingsStore::takeIn(const SettingsDocument::Values& onDisk, const SettingsDocument::Values& since) {
+    const SettingsDocument::Values before =
+        std::exchange(m_values, SettingsDocument::overlaid(onDisk, m_values, since));
+    m_onDisk = onDisk;
+    QSet<QString> names(before.keyBegin(), before.keyEnd());
+    for (auto it = m_values.keyBegin(); it != m_values.keyEnd(); ++it)
+        names.insert(*it);
+    for (const QString& name : std::as_const(names)) {
+        if (before.value(name) != m_values.value(name) || before.contains(name) != m_values.contains(name))
+            announce(name);
     }
 }
 

@@ -112,6 +112,10 @@ public:
     bool isSavingSuspended() const { return m_savingSuspended; }
     void suspendSaving();
 
+    // Reads the file and takes in what another program changed there, announced like any change;
+    // a change of ours not yet saved stays for its own setting. Saves do the same before writing.
+    void takeInOutsideChanges();
+
     // True when there is a file and it has stopped writing: saves then succeed without writing.
     QFuture<bool> isProtected() const;
     // Writes now, after any save in progress; succeeds at once when nothing changed since the
@@ -137,10 +141,13 @@ private:
     QFuture<SaveResult> requestSave();
     void runNextSave();
     void finishSave(quint64 revision, const SettingsDocument::Values& keptAside, const SaveResult& result);
+    // The file now holds `onDisk`; `since` is what ours were when it was read or written.
+    void takeIn(const SettingsDocument::Values& onDisk, const SettingsDocument::Values& since);
     void setSaveProblem(const std::optional<QString>& problem);
     void scheduleRetry();
 
     SettingsDocument::Values m_values;
+    SettingsDocument::Values m_onDisk; // what the file held when last read or written
     std::shared_ptr<SettingsFile> m_file;
     Clock& m_clock;
     KeyLookup m_lookup;

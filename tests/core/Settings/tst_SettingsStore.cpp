@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,13 @@ struct Fixture {
         return QDir(dir.path()).entryList({QStringLiteral("settings.refused-*")}, QDir::Files, QDir::Name);
     }
 };
+
+// Another program's write: a whole new file moved into place, as editors and tools write.
+bool rewriteFromOutside(const QString& path, const SettingsDocument::Values& values) {
+    QSaveFile file(path);
+    const QByteArray bytes = SettingsDocument(values).encoded();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
 
 } // namespace
 
@@ -417,6 +425,81 @@ private slots:
         QVERIFY(!flushed.result().has_value());
         QVERIFY(f.store->saveProblem().has_value());
         QCOMPARE(test::readFile(f.path()), before);
+    }
+
+    // Another program rewrites the file while we run: a save keeps its values and takes them in,
+    // announced; our own unsaved change wins for its own setting only. `watched` takes the
+    // change in as a notice of the file would, before anything is saved.
+    void outsideEditsAreKept_data() {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("seen at the next save") << false;
+        QTest::newRow("seen when the file changes") << true;
+    }
+    void outsideEditsAreKept() {
+        QFETCH(bool, watched);
+        Fixture f;
+        f.store->set(delay(), qint64(700));
+        f.store->set(Setting::highContrast(), true);
+        QVERIFY(finished(f.store->flush()));
+        QStringList announced;
+        SettingsObservation observation =
+            f.store->observe(std::nullopt, [&](const QString& name) { announced << name; });
+
+        f.store->set(delay(), qint64(900)); // ours, not yet saved
+        announced.clear();
+        const SettingsDocument::Values outside{{delay().name(), 300},
+                                               {Setting::theme().name(), QStringLiteral("light")},
+                                               {Setting::textSize().name(), QStringLiteral("large")}};
+        QVERIFY(rewriteFromOutside(f.path(), outside));
+        if (watched) {
+            f.store->takeInOutsideChanges();
+            QTRY_COMPARE(f.store->value(Setting::textSize()), TextSize::large);
+            QCOMPARE(f.store->value(delay()), 900);
+            QCOMPARE(storedValues(f.path()), outside);
+        }
+        f.store->set(welcome(), true);
+        QVERIFY(finished(f.store->flush()));
+        settle(*f.store);
+
+        const SettingsDocument::Values expected{{delay().name(), 900},
+                                                {Setting::theme().name(), QStringLiteral("light")},
+                                                {Setting::textSize().name(), QStringLiteral("large")},
+                                                {welcome().name(), true}};
+        QCOMPARE(storedValues(f.path()), expected);
+        QCOMPARE(f.store->values(), expected);
+        for (const QString& name : {Setting::theme().name(), Setting::textSize().name(),
+                                    Setting::highContrast().name(), welcome().name()})
+            QCOMPARE(announced.count(name), 1);
+        QVERIFY(!announced.contains(delay().name()));
+
+        // Our own write is no outside change.
+        announced.clear();
+        f.store->takeInOutsideChanges();
+        settle(*f.store);
+        QVERIFY(announced.isEmpty());
+    }
+
+    // A file another program left unreadable is set aside before ours replaces it; one being
+    // written (unreadable for now) is not taken in.
+    void damagedOutsideFileIsSetAside() {
+        Fixture f;
+        f.store->set(delay(), qint64(700));
+        QVERIFY(finished(f.store->flush()));
+        QVERIFY(test::writeFile(f.path(), QByteArrayLiteral("{\"format\": \"app.brin")));
+        f.store->takeInOutsideChanges();
+        settle(*f.store);
+        QCOMPARE(f.store->value(delay()), 700);
+        QCOMPARE(test::readFile(f.path()), QByteArrayLiteral("{\"format\": \"app.brin"));
+
+        f.store->set(welcome(), true);
+        QVERIFY(finished(f.store->flush()));
+        QCOMPARE(storedValues(f.path()),
+                 SettingsDocument::Values({{delay().name(), 700}, {welcome().name(), true}}));
+        const QStringList damaged =
+            QDir(f.dir.path()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        QCOMPARE(damaged.size(), 1);
+        QCOMPARE(test::readFile(f.dir.filePath(damaged.first())),
+                 QByteArrayLiteral("{\"format\": \"app.brin"));
     }
 };
 
