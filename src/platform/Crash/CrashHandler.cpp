@@ -63,23 +63,25 @@ QByteArray jsonText(const QString& text) {
     return JSONValue(text).encoded().value_or(QByteArrayLiteral("\"\""));
 }
 
-void writeAll(int fd, const char* data, size_t size) {
+// False when the disk takes less than all of it (full, or gone).
+bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         data += written;
         size -= size_t(written);
     }
+    return true;
 }
 
-void writeText(int fd, const QByteArray& text) {
-    writeAll(fd, text.constData(), size_t(text.size()));
+bool writeText(int fd, const QByteArray& text) {
+    return writeAll(fd, text.constData(), size_t(text.size()));
 }
 
-void writeNumber(int fd, uintptr_t number) {
+bool writeNumber(int fd, uintptr_t number) {
     char digits[24];
     char* end = digits + sizeof digits;
     char* at = end;
@@ -87,7 +89,7 @@ void writeNumber(int fd, uintptr_t number) {
         *--at = char('0' + number % 10);
         number /= 10;
     } while (number > 0);
-    writeAll(fd, at, size_t(end - at));
+    return writeAll(fd, at, size_t(end - at));
 }
 
 uintptr_t faultAddress(void* context) {
@@ -139,24 +141,23 @@ void writePayload(int signal, void* context) {
         return;
     uintptr_t stack[maximumFrames];
     const int depth = crashedStack(context, stack);
-    writeText(fd, p.head);
+    bool whole = writeText(fd, p.head);
     bool first = true;
-    for (int i = 0; i < depth; ++i) {
+    for (int i = 0; whole && i < depth; ++i) {
         if (!isOwn(stack[i]))
             continue;
         if (!first)
-            writeAll(fd, ",", 1);
+            whole = writeAll(fd, ",", 1);
         first = false;
-        writeText(fd, p.frameHead);
-        writeNumber(fd, stack[i] - p.loadBias);
-        writeAll(fd, "}", 1);
+        whole = whole && writeText(fd, p.frameHead) && writeNumber(fd, stack[i] - p.loadBias) &&
+                writeAll(fd, "}", 1);
     }
-    writeText(fd, p.beforeSignal);
-    writeNumber(fd, uintptr_t(signal));
-    writeText(fd, p.tail);
-    ::fsync(fd);
-    ::close(fd);
-    ::renameat(p.folder, p.hiddenName.constData(), p.folder, p.finalName.constData());
+    whole = whole && writeText(fd, p.beforeSignal) && writeNumber(fd, uintptr_t(signal)) &&
+            writeText(fd, p.tail) && ::fsync(fd) == 0;
+    // A report cut short is no report: only a whole one takes the name that is read later.
+    if (::close(fd) != 0 || !whole ||
+        ::renameat(p.folder, p.hiddenName.constData(), p.folder, p.finalName.constData()) != 0)
+        ::unlinkat(p.folder, p.hiddenName.constData(), 0);
 }
 
 void onCrash(int signal, siginfo_t*, void* context) {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "platform/Crash/CrashReportFolders.h"
 
@@ -65,6 +66,21 @@ private slots:
                  qPrintable(QStringLiteral("%1 not in the function at 0x%2")
                                 .arg(report.locations.first())
                                 .arg(functionOffset, 0, 16)));
+    }
+
+    // A disk with no room left: the report cannot be written whole, and nothing of it stays.
+    void aFullDiskLeavesNothing() {
+        test::TemporaryVolume volume;
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString folder = volume.filePath(QStringLiteral("Diagnostics"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(volume.fill());
+        QProcess child;
+        child.start(QStringLiteral(BRINDLET_CRASHING_CHILD), {folder, QStringLiteral("null")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), SIGSEGV);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
