@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
+#include <sys/stat.h>
 
 namespace brindlet {
 
@@ -75,7 +76,8 @@ void HangWatchdog::answered(double sent) {
             .filePath(QStringLiteral("hang-%1.json")
                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     const QByteArray text = payload(m_setup, late);
-    if (text.isEmpty() || !WholeFile::write(path, text))
+    // Only the user reads their reports, as the crash handler writes them.
+    if (text.isEmpty() || !WholeFile::write(path, text, S_IRUSR | S_IWUSR))
         return;
     emit hangRecorded(path);
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,12 @@ private slots:
         clock.advance(1);
         QCoreApplication::processEvents();
         QCOMPARE(recorded.size(), 1);
-        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+        const QStringList written = QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        // Only the user reads it, as a crash report.
+        QCOMPARE(QFileInfo(QDir(folder).filePath(written.first())).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
 
         const QList<CrashReport> reports =
             CrashReportFolders::read({folder, std::nullopt, identifier, CrashReportFolders::appName(),
