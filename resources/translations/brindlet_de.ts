@@ -6531,6 +6531,11 @@ Notes: the path of a linked file, in quotes</extracomment>
         <source>The new version could not be put in place: %1</source>
         <translation>Die neue Version konnte nicht an ihren Platz gebracht werden: %1</translation>
     </message>
+    <message>
+        <source>The disk is full: the update needs %1 of free space.</source>
+        <extracomment>Why an update was not installed; then the size of the download, such as &quot;12.4 MB&quot;</extracomment>
+        <translation>Der Datenträger ist voll: Das Update braucht %1 freien Speicher.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::WashPicker</name>

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <unistd.h>
@@ -38,6 +40,18 @@ std::expected<QByteArray, QString> runTar(const QStringList& arguments) {
                                (detail.isEmpty() ? QString() : u' ' + detail));
     }
     return tar.readAllStandardOutput();
+}
+
+// Whether the disk of the folder has less than `bytes` free.
+bool lacksRoom(const QString& folder, qint64 bytes) {
+    const QStorageInfo volume(folder);
+    return volume.isValid() && volume.bytesAvailable() < bytes;
+}
+
+QString diskFull(qint64 bytes) {
+    //: Why an update was not installed; then the size of the download, such as "12.4 MB"
+    return UpdateInstaller::tr("The disk is full: the update needs %1 of free space.")
+        .arg(QLocale().formattedDataSize(bytes));
 }
 
 } // namespace
@@ -69,7 +83,13 @@ void UpdateInstaller::install(const AppcastItem& item, std::function<void(Result
     m_work = std::make_unique<QTemporaryDir>(QFileInfo(m_prefix).absolutePath() +
                                              QStringLiteral("/.brindlet-update-XXXXXX"));
     m_archive = std::make_unique<QFile>(m_work->filePath(QStringLiteral("archive.tar.gz")));
-    if (!m_work->isValid() || !m_archive->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (m_work->isValid() && lacksRoom(m_work->path(), item.length)) {
+        finish(std::unexpected(diskFull(item.length)), done);
+        return;
+    }
+    // Unbuffered: a write the disk refuses fails at once, not in a close nobody checks.
+    if (!m_work->isValid() ||
+        !m_archive->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         done(std::unexpected(tr("The update could not be stored next to Brindlet.")));
         return;
     }
@@ -77,9 +97,12 @@ void UpdateInstaller::install(const AppcastItem& item, std::function<void(Result
         m_network, m_clock, QUrl(item.url), item.length, m_archive.get(),
         [this, item, done](SecureDownload::Result result) {
             m_download.release()->deleteLater();
+            const bool storeFailed = m_archive->error() != QFileDevice::NoError;
+            const qint64 stored = m_archive->size();
             m_archive->close();
             if (!result) {
-                finish(std::unexpected(result.error()), done);
+                const bool full = storeFailed && lacksRoom(m_work->path(), item.length - stored);
+                finish(std::unexpected(full ? diskFull(item.length) : result.error()), done);
                 return;
             }
             // Checking and unpacking take seconds: off the main thread.

@@ -237,6 +237,37 @@ private slots:
                  (QStringList{u"brindlet"_qs, u"release"_qs, u"release.tar.gz"_qs}));
     }
 
+    // A copy on a disk with no room left says so, and leaves the disk as it was.
+    void aFullDiskIsNamed() {
+        QTemporaryDir source;
+        QVERIFY(makeCopy(source.filePath(u"release"_qs), "new"));
+        const QString archive = source.filePath(u"release.tar.gz"_qs);
+        QVERIFY(pack(source.filePath(u"release"_qs), archive));
+        server->respond(u"/6-full.tar.gz"_qs, readFile(archive));
+        server->respond(u"/full.xml"_qs, feedOf({signedItem(archive, server->url(u"/6-full.tar.gz"_qs))}));
+        TemporaryVolume volume;
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString prefix = volume.filePath(u"brindlet"_qs);
+        QVERIFY(makeCopy(prefix, "old"));
+        const auto selfContained = UpdateInstaller::selfContainedPrefix(prefix + u"/bin"_qs);
+        QVERIFY(selfContained);
+        QVERIFY(volume.fill());
+
+        Copy copy(server->url(u"/full.xml"_qs), {Dialogs::firstButton}, nullptr, selfContained,
+                  releasePublicKey());
+        QSignalSpy installed(&copy.updates, &FeedUpdates::installFinished);
+        copy.updates.start(false);
+        QVERIFY(copy.checkByHand());
+        QTRY_COMPARE_WITH_TIMEOUT(installed.size(), 1, 20000);
+        QCOMPARE(installed.first().first().toBool(), false);
+        QCOMPARE(copy.fixture.dialogs.alerts.size(), 2);
+        QVERIFY2(copy.fixture.dialogs.alerts[1].informativeText.startsWith(u"The disk is full"_qs),
+                 qPrintable(copy.fixture.dialogs.alerts[1].informativeText));
+        QCOMPARE(readFile(prefix + u"/bin/brindlet"_qs), QByteArray("#!/bin/sh\necho old\n"));
+        QCOMPARE(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{u".filler"_qs, u"brindlet"_qs}));
+    }
+
     // What the user sees, in a self-contained copy.
     void screenshot() {
         QTemporaryDir prefix;
