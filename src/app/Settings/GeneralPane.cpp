@@ -118,6 +118,25 @@ QString text(const char* source, const char* comment = nullptr) {
     return QCoreApplication::translate("GeneralPane", source, comment);
 }
 
+// A problem banner's label after the warning symbol, in the settings' warning colour.
+QWidget* warningLabel(SettingLabel* label, const QString& name) {
+    auto* banner = new QWidget;
+    banner->setObjectName(name);
+    auto* line = new QHBoxLayout(banner);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* symbol = new QLabel(banner);
+    symbol->setObjectName(name + QStringLiteral(".symbol"));
+    const QIcon icon = Theme::symbol(QStringLiteral("exclamationmark.triangle"), 13, QFont::Normal, {},
+                                     Theme::color(SettingsLook::warning(), banner));
+    symbol->setPixmap(
+        icon.pixmap(Theme::symbolSize(icon).isValid() ? Theme::symbolSize(icon) : QSize(16, 16)));
+    symbol->setAlignment(Qt::AlignTop);
+    line->addWidget(symbol, 0, Qt::AlignTop);
+    line->addWidget(label, 1);
+    return banner;
+}
+
 } // namespace
 
 const QList<int>& GeneralPane::standardLeaveDelays() {
@@ -190,7 +209,12 @@ QList<SettingsSection> GeneralPane::sections() {
             "GeneralPane", "Your settings could not be read, so Brindlet started with standard settings. "
                            "The old file was kept next to the new one.")));
         label->title()->setToolTip(*problem);
-        list.append({{}, {SettingsForm::row(label, nullptr)}, {}, std::nullopt, nullptr});
+        list.append(
+            {{},
+             {SettingsForm::row(warningLabel(label, QStringLiteral("general.settingsProblem")), nullptr)},
+             {},
+             std::nullopt,
+             nullptr});
     }
     if (const std::optional<QString> problem = store.saveProblem()) {
         auto* label =
@@ -199,7 +223,11 @@ QList<SettingsSection> GeneralPane::sections() {
         auto* retry = new SettingsButton(text(QT_TRANSLATE_NOOP("GeneralPane", "Try Again")));
         retry->setObjectName(QStringLiteral("general.tryAgain"));
         connect(retry, &QPushButton::clicked, this, [&store] { store.flush(); });
-        list.append({{}, {SettingsForm::row(label, retry)}, {}, std::nullopt, nullptr});
+        list.append({{},
+                     {SettingsForm::row(warningLabel(label, QStringLiteral("general.saveProblem")), retry)},
+                     {},
+                     std::nullopt,
+                     nullptr});
     }
     list << opening() << startup() << appearance() << panel() << updates() << language();
     list << AdvancedSections::sections(&m_navigation, pane(), [this] { return advancedSections(); });

@@ -71,6 +71,7 @@ struct Fixture {
     QStringList forgotten;
     std::unique_ptr<GeneralPaneModel> model;
     bool testMode = true;
+    std::optional<QString> settingsProblem;
 
     explicit Fixture(const Values& values = {}, bool inTestMode = true) : testMode(inTestMode) {
         QDir().mkpath(home);
@@ -86,6 +87,7 @@ struct Fixture {
                                                       QStringLiteral("app.brindlet.Brindlet.dev"),
                                                       QStringLiteral("0.9"), QStringLiteral("412")));
         services.launchesAtLogin = !testMode;
+        services.settingsProblem = settingsProblem;
         services.usage = [this](const QString& event, const UsageLog::Fields& fields) {
             events << (fields.isEmpty() ? event : event + QLatin1Char(' ') + fields.values().join(u','));
         };
@@ -475,6 +477,56 @@ private slots:
         pane.findChild<SettingsSwitch*>(QStringLiteral("general.panelShortcut"))->click();
         QVERIFY(shortcut.hasKeys());
         QTRY_VERIFY(!showsFooter());
+    }
+
+    // Both problem banners lead with the warning symbol, in light and dark, at the largest text.
+    void problemBannersCarryTheWarningSymbol_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void problemBannersCarryTheWarningSymbol() {
+        QFETCH(bool, dark);
+        const double before = Theme::textScale();
+        const auto restore = qScopeGuard([before] { Theme::setTextScale(before); });
+        Theme::setTextScale(scale(TextSize::larger));
+        Fixture f({{"general.welcomeShown", true}});
+        f.settingsProblem = QStringLiteral("not a settings file (notJSON)");
+        f.makeModel();
+        QVERIFY(f.breakSaving());
+        f.store->set(Setting::highContrast(), false);
+        QVERIFY(finished(f.store->flush()));
+        QVERIFY(f.store->saveProblem());
+
+        ServiceTrace trace;
+        std::unique_ptr<Displays> displays = Displays::make(QSizeF(1512, 982), false);
+        ShortcutsPaneModel shortcut(*f.store, nullptr, {});
+        SettingsPaneList::Views views;
+        views.general = [&](SettingsNavigation& navigation) {
+            return new GeneralPane(navigation, *f.model, &shortcut);
+        };
+        SettingsWindowController window({*f.store, trace, f.model->buildInfo(), *displays},
+                                        SettingsPaneList::make(views));
+        if (dark) {
+            QPalette palette(QColor(0x3a, 0x3a, 0x3c), QColor(0x1e, 0x1e, 0x1e));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::ButtonText, Qt::white);
+            window.window()->setPalette(palette);
+        }
+        window.window()->resize(800, 660);
+        window.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+        window.window()->findChild<GeneralPane*>()->rebuild();
+        for (const char* banner : {"general.settingsProblem", "general.saveProblem"}) {
+            auto* symbol =
+                window.window()->findChild<QLabel*>(QLatin1String(banner) + QStringLiteral(".symbol"));
+            QVERIFY2(symbol, banner);
+            QVERIFY(!symbol->pixmap().isNull());
+            QVERIFY(symbol->isVisible());
+        }
+        QVERIFY(window.window()->grab().save(test::artifactsPath(
+            dark ? QStringLiteral("settings-problems-dark.png") : QStringLiteral("settings-problems.png"))));
     }
 
     // The welcome card goes with Return ("Got It"); the window shows the General pane.
