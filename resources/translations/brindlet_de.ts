@@ -3415,6 +3415,11 @@ Button: removes the list of clips</extracomment>
         <extracomment>Event form: error on Save; the examples are what the time fields understand (24-hour times, English am and pm)</extracomment>
         <translation>Geben Sie die Uhrzeiten wie 10:30, 1030 oder 9 am ein.</translation>
     </message>
+    <message>
+        <source>Only the start of these notes is shown: they are too long to change here.</source>
+        <extracomment>Event and reminder form: under notes too long to show whole</extracomment>
+        <translation>Nur der Anfang dieser Notizen wird gezeigt: Sie sind zu lang, um sie hier zu ändern.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::EventReminderController</name>

@@ -1720,6 +1720,154 @@ private slots:
             other.remove(i.uid);
     }
 
+    // Another program wrote 2 MB of notes on one line: the event's form opens at once while the
+    // application keeps answering, shows their start, and a new title keeps them byte for byte.
+    void longNotesOpenAtOnceAndStayAsWritten() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
+        const QDateTime dayStart(today, QTime(0, 0), berlin);
+        brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        for (const auto& i : other.instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+            other.remove(i.uid);
+        // Words, and a no-break space the notes field would turn into a plain one.
+        QString notes = QStringLiteral("Start\u00a0of the notes ");
+        while (notes.size() < 2'000'000)
+            notes += QStringLiteral("abcdefghi ");
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        QVERIFY2(other.import(
+                     QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\nVERSION:2.0\n"
+                                    "BEGIN:VEVENT\nUID:notes\nSUMMARY:notes\nDTSTAMP:20260101T000000Z\n"
+                                    "DTSTART;TZID=Europe/Berlin:%1T100000\n"
+                                    "DTEND;TZID=Europe/Berlin:%1T110000\nDESCRIPTION:%2\n"
+                                    "END:VEVENT\nEND:VCALENDAR\n")
+                         .arg(day, notes)),
+                 qPrintable(other.error()));
+        const auto description = [&other] {
+            QString component = other.raw(QStringLiteral("notes")).value(0);
+            component.replace(QStringLiteral("\r\n "), QString()).replace(QStringLiteral("\r\n"), "\n");
+            return component.section(QStringLiteral("\nDESCRIPTION:"), 1).section(u'\n', 0, 0);
+        };
+        const QString stored = description();
+        QVERIFY(stored.size() >= 2'000'000);
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")}};
+        std::int64_t id = 0;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        std::optional<QRect> row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = widgetRect(*channel, id++, "calendar.event")), 20000);
+        doubleClick(display.get(), row->center());
+        // Asked over and over for three seconds, the application answers each time; then the form
+        // is there.
+        QElapsedTimer asking;
+        asking.start();
+        std::optional<QRect> form;
+        while (asking.elapsed() < 3000 * BRINDLET_SLOWDOWN) {
+            const brindlet::RemoteResponse answer = ask(*channel, id++, "panel.state");
+            QVERIFY2(answer.ok, "the application stopped answering");
+        }
+        QVERIFY2((form = widgetRect(*channel, id++, "calendar.formWindow")), "no form three seconds on");
+        QVERIFY(widgetRect(*channel, id++, "calendar.form.notesCut"));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *form), 20000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("calendar-form-long-notes.png"))));
+        keys.chord({XK_Control_L, XK_a});
+        type(display.get(), "renamed\n");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            other.raw(QStringLiteral("notes")).value(0).contains(QStringLiteral("SUMMARY:renamed")), true,
+            30000);
+        QVERIFY2(description() == stored, "the notes changed");
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        other.remove(QStringLiteral("notes"));
+    }
+
+    // The calendar factory killed, as a crash or an update does, and started again by another
+    // client: the column follows the calendars again, without a restart of the application.
+    void theColumnFollowsTheCalendarsAfterTheirServiceRestarts() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
+        const QDateTime dayStart(today, QTime(0, 0), berlin);
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        const auto event = [&day](const char* uid) {
+            return QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\nVERSION:2.0\n"
+                                  "BEGIN:VEVENT\nUID:%1\nSUMMARY:%1\nDTSTAMP:20260101T000000Z\n"
+                                  "DTSTART;TZID=Europe/Berlin:%2T100000\nDTEND;TZID=Europe/Berlin:%2T110000\n"
+                                  "END:VEVENT\nEND:VCALENDAR\n")
+                .arg(QString::fromLatin1(uid), day);
+        };
+        {
+            brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
+            QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+            for (const auto& i : other.instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+                other.remove(i.uid);
+            QVERIFY2(other.import(event("before")), qPrintable(other.error()));
+        }
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")}};
+        std::int64_t id = 0;
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.event"), 20000);
+
+        const auto pidOf = [](const QString& name) {
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
+                << name);
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+        };
+        const QString factory = QStringLiteral("org.gnome.evolution.dataserver.Calendar8");
+        const uint old = pidOf(factory);
+        QVERIFY(old != 0);
+        QList<uint> pids{old};
+        const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+        for (const QString& name : names.arguments().value(0).toStringList())
+            if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar")))
+                pids.append(pidOf(name));
+        for (const uint pid : pids)
+            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(pidOf(factory) != old, 10000);
+        // Another client starts the factory again and changes the day: the column shows it.
+        brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        QVERIFY2(other.remove(QStringLiteral("before")), qPrintable(other.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.event"), 20000);
+        QVERIFY2(other.import(event("after")), qPrintable(other.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.event"), 20000);
+        QVERIFY(
+            rootImage(display.get())
+                .save(brindlet::test::artifactsPath(QStringLiteral("calendar-after-service-restart.png"))));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        other.remove(QStringLiteral("after"));
+    }
+
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new
     // start, because the page's cookies reach the disk before the application ends. Signing out
     // from the sidebar's menu then removes the cookies of that earlier run too, for good, while

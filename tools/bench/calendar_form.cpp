@@ -6,6 +6,11 @@
 // Medians on the shared build machine (8 cores, load 17-19 from other builds), 300 events:
 //   month change with its slide and two pictures   5.5-5.8 ms
 //   keystroke in a time box                        4.5-5.1 ms
+// Opening an event whose notes another program wrote, up to the form painted (load 100+):
+//   notes of one line                              1.6-1.9 ms
+//   100 KB on one line                             4.4-6.8 ms
+//   2 MB on one line                               5.8-7.4 ms
+//   2 MB in 31,747 lines                           7.9 ms (72 ms when the field held them all)
 #include "BenchSupport.h"
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/CalendarController.h"
@@ -117,5 +122,43 @@ int main(int argc, char** argv) {
     }
     std::printf("keystroke in a time box (duration line, summary, when row): median %.2f ms\n",
                 bench::median(keys));
+    controller.columnView()->closeForm();
+
+    // Opening an event whose notes another program wrote, up to the form painted: ordinary notes
+    // beside long ones on one line and in many.
+    const QDateTime noon = calendar.startOfDay(QDate(2025, 3, 20)).addSecs(12 * 3600);
+    const auto opened = [&](const QString& notes) {
+        CalendarEvent event;
+        event.eventID = QStringLiteral("notes");
+        event.calendarID = QStringLiteral("home");
+        event.title = QStringLiteral("Notes");
+        event.start = noon;
+        event.end = noon.addSecs(3600);
+        event.notes = notes;
+        QList<double> runs;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            controller.edit(event);
+            EventFormView* shown = controller.columnView()->formView();
+            shown->repaint();
+            QCoreApplication::processEvents();
+            runs.append(double(timer.nsecsElapsed()) / 1e6);
+            controller.columnView()->closeForm();
+            QCoreApplication::processEvents();
+        }
+        return bench::median(runs);
+    };
+    QString words;
+    while (words.size() < 2'000'000)
+        words += QStringLiteral("abcdefghi ");
+    QString lines;
+    while (lines.size() < 2'000'000)
+        lines += QStringLiteral("A line of notes as meeting minutes have them, some words long.\n");
+    std::printf("opening an event, notes of one line: median %.2f ms\n", opened(QStringLiteral("Agenda.")));
+    std::printf("opening an event, 100 KB on one line: median %.2f ms\n", opened(words.left(100'000)));
+    std::printf("opening an event, 2 MB on one line: median %.2f ms\n", opened(words));
+    std::printf("opening an event, 2 MB in %lld lines: median %.2f ms\n", qlonglong(lines.count(u'\n')),
+                opened(lines));
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <cmath>
 
 namespace brindlet {
@@ -84,8 +85,11 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
 
 void DayEventsView::show(const QDateTime& day, const QList<CalendarEvent>& events,
                          const QList<CalendarInfo>& calendars) {
-    if (!m_shownDay || *m_shownDay != day)
+    if (!m_shownDay || *m_shownDay != day) {
         m_selectedID.reset();
+        // Another day starts at its top; the same day again keeps where the user scrolled to.
+        verticalScrollBar()->setValue(0);
+    }
     m_shownDay = day;
     const QDateTime now = m_controller ? m_controller->now() : QDateTime::currentDateTimeUtc();
     const CalendarMath calendar = m_controller ? m_controller->calendar() : CalendarMath::current();

@@ -195,6 +195,14 @@ void EventFormView::build() {
     m_notes->viewport()->setAutoFillBackground(false);
     m_notes->setObjectName(QStringLiteral("calendar.form.notes"));
     m_notes->installEventFilter(this);
+    //: Event and reminder form: under notes too long to show whole
+    m_notesCut = new QLabel(tr("Only the start of these notes is shown: they are too long to change here."),
+                            m_notesGroup);
+    m_notesCut->setWordWrap(true);
+    m_notesCut->setFont(Theme::font(11));
+    CalendarColors::setTextColor(m_notesCut, Theme::color(ThemePalette::quietText(), this));
+    m_notesCut->setObjectName(QStringLiteral("calendar.form.notesCut"));
+    m_notesCut->hide();
 
     m_error = new QLabel(this);
     m_error->setWordWrap(true);

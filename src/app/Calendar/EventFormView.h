@@ -116,6 +116,7 @@ public:
     QComboBox* priorityChoice() const { return m_priority; }
     FormGroupView* notesGroup() const { return m_notesGroup; }
     QPlainTextEdit* notesField() const { return m_notes; }
+    QLabel* notesCutLabel() const { return m_notesCut; }
     QLabel* errorLabel() const { return m_error; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -169,6 +170,11 @@ private:
     ReminderContext context() const;
     void fitHeight();
     int arrangeBody(int width, bool measuring);
+    // Puts the notes in their field, only their start when they are too long to lay out at once.
+    void showNotes(const QString& notes);
+    // The field's text, or the notes as given while the user has not changed them: the field
+    // would turn some characters (line feeds with carriage returns, no-break spaces) into others.
+    QString notesText() const;
     void setTextColor(QComboBox* box, bool problem);
 
     CalendarMath m_calendar;
@@ -233,6 +239,9 @@ private:
     QComboBox* m_priority;
     FormGroupView* m_notesGroup;
     QPlainTextEdit* m_notes;
+    QLabel* m_notesCut;
+    QString m_notesGiven;
+    bool m_notesWhole = true;
     QLabel* m_error;
     QPushButton* m_delete;
     QPushButton* m_open;

@@ -72,7 +72,7 @@ void EventFormView::configure(const EventDraft& draft, const std::optional<Calen
             offered.append(info);
     fill(m_calendarChoice, EventFormMenus::calendars(offered, draft.calendarID));
     m_place->setText(values.place);
-    m_notes->setPlainText(values.notes);
+    showNotes(values.notes);
     m_filling = false;
     readControls();
     m_error->hide();
@@ -87,7 +87,8 @@ void EventFormView::configure(const EventDraft& draft, const std::optional<Calen
         control->setEnabled(!m_readOnly);
     m_title->setReadOnly(m_readOnly);
     m_place->setReadOnly(m_readOnly);
-    m_notes->setReadOnly(m_readOnly);
+    // Changing the start of notes shown cut would lose the rest.
+    m_notes->setReadOnly(m_readOnly || !m_notesWhole);
     m_save->setHidden(m_readOnly);
     m_cancel->setText(m_readOnly ?
                                  //: Event and reminder form: button for one that cannot be changed
@@ -135,7 +136,7 @@ void EventFormView::updateShown() {
     for (QWidget* group : std::initializer_list<QWidget*>{m_dateGroup, m_reminderRepeatGroup, m_listGroup})
         group->setHidden(!reminder || !hasAccess);
     if (hasAccess) {
-        m_notesGroup->setHidden(readOnly && m_notes->toPlainText().isEmpty());
+        m_notesGroup->setHidden(readOnly && m_notes->document()->isEmpty());
         m_save->setEnabled(true);
     } else {
         m_notesGroup->hide();
@@ -194,11 +195,28 @@ void EventFormView::readControls() {
         return;
     m_values.title = m_title->text();
     m_values.place = m_place->text();
-    m_values.notes = m_notes->toPlainText();
+    m_values.notes = notesText();
     m_values.repeatRule = EventFormMenus::rule(m_repeat->currentData());
     m_values.alert = EventFormMenus::offset(m_alert->currentData());
     if (m_calendarChoice->currentIndex() >= 0 && m_calendarChoice->currentData().isValid())
         m_values.calendarID = m_calendarChoice->currentData().toString();
+}
+
+void EventFormView::showNotes(const QString& notes) {
+    // A line of some thousands of characters already takes a frame or more to lay out, and so
+    // do some thousands of lines.
+    constexpr qsizetype lineLimit = 2000;
+    constexpr qsizetype limit = 100'000;
+    const ItemText::NotesShown shown = ItemText::shownNotes(notes, lineLimit, limit);
+    m_notesGiven = notes;
+    m_notesWhole = shown.whole;
+    m_notes->setPlainText(shown.whole ? shown.text : shown.text + QStringLiteral("…"));
+    m_notes->document()->setModified(false);
+    m_notesCut->setHidden(shown.whole);
+}
+
+QString EventFormView::notesText() const {
+    return m_notes->document()->isModified() ? m_notes->toPlainText() : m_notesGiven;
 }
 
 void EventFormView::showError(const QString& text) {

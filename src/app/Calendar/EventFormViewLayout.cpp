@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
 
@@ -123,20 +124,28 @@ int EventFormView::arrangeBody(int width, bool measuring) {
     const int textWidth = std::max(inner - 24, 1);
     const QFontMetrics metrics(m_notes->font());
     const int line = metrics.lineSpacing();
+    // The start is enough to tell whether eight lines fill: laying out long notes whole takes long.
+    QString start;
+    for (QTextBlock block = m_notes->document()->begin(); block.isValid() && start.size() < 2000;
+         block = block.next())
+        start += (start.isEmpty() ? QString() : QStringLiteral("\n")) + block.text().left(2000);
     QTextDocument measure;
     measure.setDefaultFont(m_notes->font());
     measure.setDocumentMargin(0);
-    measure.setPlainText(m_notes->toPlainText().isEmpty() ? QStringLiteral(" ") : m_notes->toPlainText());
+    measure.setPlainText(start.isEmpty() ? QStringLiteral(" ") : start);
     measure.setTextWidth(textWidth);
     // In whole lines: a font of fractional pixels would otherwise gain a pixel every few lines.
     const int lines =
         int(std::lround(measure.size().height() / QFontMetricsF(m_notes->font()).lineSpacing()));
     const int text = std::min(std::max(lines * line, line), 8 * line);
+    const int cut = m_notesCut->isHidden() ? 0 : m_notesCut->heightForWidth(textWidth);
     const int height = std::max(standard, text + 20);
     if (!measuring)
         m_notes->setVerticalScrollBarPolicy(text < 8 * line ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    place(m_notesGroup, {{height, true, [this, textWidth](const QRect& r) {
-                              m_notes->setGeometry(12, r.y() + 10, textWidth, r.height() - 20);
+    place(m_notesGroup, {{height + (cut ? cut + 8 : 0), true, [this, textWidth, height, cut](const QRect& r) {
+                              m_notes->setGeometry(12, r.y() + 10, textWidth, height - 20);
+                              if (cut)
+                                  m_notesCut->setGeometry(12, r.y() + height - 4, textWidth, cut);
                           }}});
     return y;
 }

@@ -30,13 +30,13 @@ void EventFormView::configure(const ReminderDraft& draft, const std::optional<Ca
     m_reminderDay->setCalendar(
         calendar, now ? now : std::function<QDateTime()>([] { return QDateTime::currentDateTime(); }));
     m_title->setText(draft.title);
-    m_notes->setPlainText(draft.text.fields(false).notes);
+    showNotes(draft.text.fields(false).notes);
     m_filling = false;
     showReminder(draft);
     const bool readOnly = editing && editing->isReadOnly;
     m_readOnly = readOnly;
     m_title->setReadOnly(readOnly);
-    m_notes->setReadOnly(readOnly);
+    m_notes->setReadOnly(readOnly || !m_notesWhole);
     m_save->setHidden(readOnly);
     m_cancel->setText(readOnly ?
                                //: Event and reminder form: button for one that cannot be changed
@@ -114,7 +114,7 @@ std::optional<ReminderDraft> EventFormView::reminderDraft() const {
         return std::nullopt;
     ReminderFormValues values;
     values.title = m_title->text();
-    values.notes = m_notes->toPlainText();
+    values.notes = notesText();
     if (m_list->currentIndex() >= 0 && m_list->currentData().isValid())
         values.listID = m_list->currentData().toString();
     values.hasDate = m_dateSwitch->isChecked();

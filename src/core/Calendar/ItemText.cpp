@@ -91,4 +91,30 @@ std::optional<QUrl> ItemText::loneWebAddress(const QString& text) {
     return address;
 }
 
+ItemText::NotesShown ItemText::shownNotes(const QString& notes, qsizetype lineLimit, qsizetype limit) {
+    qsizetype lineStart = 0;
+    for (;;) {
+        const qsizetype end = notes.indexOf(QLatin1Char('\n'), lineStart);
+        const qsizetype lineEnd = end < 0 ? notes.size() : end;
+        if (lineEnd > limit) {
+            if (lineStart > 0)
+                return {notes.left(lineStart - 1), false};
+            break;
+        }
+        if (lineEnd - lineStart > lineLimit)
+            break;
+        if (end < 0)
+            return {notes, true};
+        lineStart = end + 1;
+    }
+    // The lines before the long one, and the long one's start.
+    qsizetype cut = lineStart + std::min(lineLimit, limit - lineStart);
+    const qsizetype space = notes.lastIndexOf(QLatin1Char(' '), cut);
+    if (space > lineStart && space > cut - lineLimit / 10)
+        cut = space;
+    if (cut > 0 && notes.at(cut - 1).isHighSurrogate())
+        --cut;
+    return {notes.left(cut), false};
+}
+
 } // namespace brindlet

@@ -26,6 +26,15 @@ struct ItemText {
     // The address a text consists of when it is exactly one web address.
     static std::optional<QUrl> loneWebAddress(const QString& text);
 
+    // What a notes field shows of the notes: all of them when no line is longer than
+    // `lineLimit` (a long line takes long to lay out) and all are no longer than `limit`, else
+    // their start, ended at a line's end or a space near where it has to end.
+    struct NotesShown {
+        QString text;
+        bool whole = true;
+    };
+    static NotesShown shownNotes(const QString& notes, qsizetype lineLimit, qsizetype limit);
+
     friend bool operator==(const ItemText&, const ItemText&) = default;
 
 private:

@@ -116,8 +116,11 @@ struct Gathering {
 } // namespace
 
 EdsCalendarSource::EdsCalendarSource(QObject* parent)
-    : QObject(parent), m_store(new EdsStore(this)),
-      m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
+    : EdsCalendarSource(std::make_unique<EdsStore>(), parent) {}
+
+EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, QObject* parent)
+    : QObject(parent), m_store(store.release()), m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
+    m_store->setParent(this);
     connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
     open();
 }
@@ -154,22 +157,23 @@ void EdsCalendarSource::open() {
 
 QFuture<CalendarAccess> EdsCalendarSource::whenOpen() {
     if (!m_opening)
-        return ready(m_access);
+        return ready(access());
     auto promise = started<CalendarAccess>();
-    m_whenOpen.append([this, promise] { fulfil(*promise, m_access); });
+    m_whenOpen.append([this, promise] { fulfil(*promise, access()); });
     return promise->future();
 }
 
 CalendarAccess EdsCalendarSource::access() const {
-    return m_access;
+    // While the calendar service is away the column says so, as when it cannot be reached.
+    return m_access == CalendarAccess::fullAccess && m_store->isAway() ? CalendarAccess::denied : m_access;
 }
 
 CalendarAccess EdsCalendarSource::reminderAccess() const {
-    return m_access;
+    return access();
 }
 
 QFuture<CalendarAccess> EdsCalendarSource::requestAccess() {
-    if (m_access == CalendarAccess::fullAccess) {
+    if (access() == CalendarAccess::fullAccess) {
         notifyChange();
         return ready(m_access);
     }
@@ -391,6 +395,13 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                                          const QStringList& occurrences, const QString& fromBook,
                                          const QString& uid, const QString& recurrenceId, int reach,
                                          const QStringList& kept, Finish finish) {
+    if (!kept.isEmpty() && toBook == fromBook) {
+        // A split within one calendar is one write, the part that stays with the part that leaves:
+        // two would leave the later occurrences twice when the second never comes.
+        m_store->receive(fromBook, withDefinitions(fromBook, kept + QStringList{text} + occurrences),
+                         [finish](std::optional<QString> error) { finish(resultOf(error)); });
+        return;
+    }
     const auto removeOld = [=, this](const QString& newUid) {
         const auto removed = [=, this](std::optional<QString> error) {
             if (!error) {
@@ -686,7 +697,9 @@ QFuture<CalendarResult> EdsCalendarSource::deleteReminder(const CalendarReminder
 }
 
 void EdsCalendarSource::refreshAccounts() {
-    if (m_access == CalendarAccess::fullAccess)
+    if (m_store->isAway())
+        open();
+    else if (m_access == CalendarAccess::fullAccess)
         m_store->refresh();
 }
 

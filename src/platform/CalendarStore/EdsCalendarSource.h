@@ -27,6 +27,8 @@ class EdsCalendarSource : public QObject, public CalendarSource {
 
 public:
     explicit EdsCalendarSource(QObject* parent = nullptr);
+    // Over a store of the caller's, which the source takes.
+    explicit EdsCalendarSource(std::unique_ptr<EdsStore> store, QObject* parent = nullptr);
     ~EdsCalendarSource() override;
 
     CalendarAccess access() const override;
@@ -75,7 +77,8 @@ private:
     void writeReminder(const ReminderDraft& draft, const CalendarReminder& editing, Finish finish);
     // Creates the text in one calendar with the moved occurrences that follow it, then removes the
     // old item, or writes `kept` in its place when part of it stays; a refused step takes the new
-    // copy away again, so nothing is left half-moved.
+    // copy away again, so nothing is left half-moved. Within one calendar, `kept` and the new item
+    // go in one write.
     void createThenRemove(const QString& toBook, const QString& text, const QStringList& occurrences,
                           const QString& fromBook, const QString& uid, const QString& recurrenceId, int reach,
                           const QStringList& kept, Finish finish);

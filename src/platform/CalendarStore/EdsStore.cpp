@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 
 namespace brindlet {
@@ -45,6 +46,9 @@ QList<double> colorOf(const gchar* text) {
 }
 
 // One asynchronous call's continuation; it does nothing once the store is gone.
+// The calendar factory's name on the session bus (libecal 2.0, Evolution Data Server 3.46).
+const char* const calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
+
 template <typename F> struct Call {
     QPointer<EdsStore> store;
     F done;
@@ -59,11 +63,31 @@ struct EdsStore::Private {
         Book book;
     };
 
+    struct Opening {
+        int pending = 0;
+        Done done;
+        void finishOne() {
+            if (--pending == 0 && done)
+                done(std::nullopt);
+        }
+    };
+
     EdsStore* q = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     ESourceRegistry* registry = nullptr;
     QHash<QString, Client> clients;
+    QSet<QString> connecting;
     bool changePending = false;
+    // The calendar factory's owner on the bus while it runs; a new owner holds none of the
+    // objects the clients were given, so every calendar is opened again.
+    guint factoryWatch = 0;
+    QString factoryOwner;
+    // Set from the factory's loss until the calendars are open again; each loss starts a new
+    // generation, and connections of an older one are dropped when they answer.
+    bool away = false;
+    bool reopening = false;
+    int generation = 0;
+    QList<Done> pendingReopen;
     // Set when the store starts to end: libedataserver may run the main context while its
     // objects are released, and no answer may reach owners that are already gone.
     bool closing = false;
@@ -72,6 +96,8 @@ struct EdsStore::Private {
 
     ~Private() {
         g_cancellable_cancel(cancellable);
+        if (factoryWatch)
+            g_bus_unwatch_name(factoryWatch);
         for (Client& c : clients)
             drop(c);
         if (registry) {
@@ -141,34 +167,120 @@ struct EdsStore::Private {
             static_cast<EdsStore*>(data)->d->noteChange();
     }
 
-    static void onSourcesChanged(ESourceRegistry*, ESource* source, gpointer data) {
+    static void onSourceRemoved(ESourceRegistry* registry, ESource* source, gpointer data) {
+        onSourceNoted(registry, source, data, false);
+    }
+
+    static void onSourcesChanged(ESourceRegistry* registry, ESource* source, gpointer data) {
+        onSourceNoted(registry, source, data, true);
+    }
+
+    static void onSourceNoted(ESourceRegistry*, ESource* source, gpointer data, bool present) {
         auto* store = static_cast<EdsStore*>(data);
         if (store->d->closing)
             return;
         const QString uid = QString::fromUtf8(e_source_get_uid(source));
-        const bool wanted =
-            e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
-                                             e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
+        const bool wanted = present && e_source_get_enabled(source) &&
+                            (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
+                             e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
         auto it = store->d->clients.find(uid);
         if (it != store->d->clients.end() && !wanted) {
             store->d->drop(*it);
             store->d->clients.erase(it);
         } else if (it == store->d->clients.end() && wanted) {
-            store->d->connect(source, nullptr);
+            // Told once it is connected: before then the calendar is not among the books.
+            if (!store->d->away && !store->d->connecting.contains(uid))
+                store->d->connect(source, nullptr);
+            return;
         } else if (it != store->d->clients.end()) {
             it->book = store->d->bookOf(source, it->book.kind, it->client);
         }
         store->d->noteChange();
     }
 
-    struct Opening {
-        int pending = 0;
-        Done done;
-        void finishOne() {
-            if (--pending == 0 && done)
-                done(std::nullopt);
+    // The factory went (a crash, an update, an idle exit) or another took its place.
+    void lost() {
+        if (closing || !registry)
+            return;
+        ++generation;
+        reopening = false;
+        const bool had = !clients.isEmpty() || !connecting.isEmpty();
+        for (Client& c : clients)
+            drop(c);
+        clients.clear();
+        connecting.clear();
+        if (had) {
+            qCWarning(Log::calendar) << "the calendar service went away; opening the calendars again";
+            away = true;
+            noteChange();
         }
-    };
+        reopen(nullptr);
+    }
+
+    // Opens every enabled calendar again, which starts the factory as the first opening did.
+    void reopen(Done done) {
+        if (!registry) {
+            if (done)
+                done(std::nullopt);
+            return;
+        }
+        if (reopening) {
+            if (done)
+                pendingReopen.append(std::move(done));
+            return;
+        }
+        if (done)
+            pendingReopen.append(std::move(done));
+        reopening = true;
+        away = true;
+        const int current = generation;
+        auto opening = std::make_shared<Opening>();
+        opening->pending = 1;
+        opening->done = [this, current](std::optional<QString>) {
+            if (current != generation)
+                return;
+            reopening = false;
+            away = clients.isEmpty();
+            if (!away)
+                qCInfo(Log::calendar) << "the calendars are open again";
+            noteChange();
+            for (const Done& d : std::exchange(pendingReopen, {}))
+                d(std::nullopt);
+        };
+        connectAll(opening);
+        opening->finishOne();
+    }
+    void connectAll(const std::shared_ptr<Opening>& opening) {
+        for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
+            GList* sources = e_source_registry_list_enabled(registry, extension);
+            for (GList* s = sources; s; s = s->next)
+                connect(E_SOURCE(s->data), opening);
+            g_list_free_full(sources, g_object_unref);
+        }
+    }
+
+    static void onFactoryAppeared(GDBusConnection*, const gchar*, const gchar* owner, gpointer data) {
+        auto* d = static_cast<EdsStore*>(data)->d.get();
+        const QString now = QString::fromUtf8(owner);
+        const QString before = std::exchange(d->factoryOwner, now);
+        if (!before.isEmpty() && before != now)
+            d->lost();
+        else if (d->away && !d->reopening)
+            d->reopen(nullptr);
+    }
+
+    static void onFactoryVanished(GDBusConnection*, const gchar*, gpointer data) {
+        auto* d = static_cast<EdsStore*>(data)->d.get();
+        // Not running before anything was opened is no loss: opening starts it.
+        if (!std::exchange(d->factoryOwner, QString()).isEmpty())
+            d->lost();
+    }
+
+    // A call the bus could not deliver: the client's objects belong to a factory that is gone.
+    static bool isDeliveryError(const GError* error) {
+        return error &&
+               (error->domain == G_DBUS_ERROR || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED));
+    }
 
     void connect(ESource* source, std::shared_ptr<Opening> opening) {
         const Kind kind =
@@ -177,25 +289,31 @@ struct EdsStore::Private {
             kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
         if (opening)
             ++opening->pending;
+        connecting.insert(QString::fromUtf8(e_source_get_uid(source)));
         struct Connecting {
             QPointer<EdsStore> store;
             std::shared_ptr<Opening> opening;
             Kind kind;
             ESource* source;
+            int generation;
         };
-        auto* call = new Connecting{q, opening, kind, static_cast<ESource*>(g_object_ref(source))};
+        auto* call =
+            new Connecting{q, opening, kind, static_cast<ESource*>(g_object_ref(source)), generation};
         e_cal_client_connect(
             source, type, 5, cancellable,
             [](GObject*, GAsyncResult* result, gpointer data) {
                 std::unique_ptr<Connecting> call(static_cast<Connecting*>(data));
                 GError* error = nullptr;
                 EClient* client = e_cal_client_connect_finish(result, &error);
-                if (live(call->store) && client) {
+                const bool current = live(call->store) && call->store->d->generation == call->generation;
+                if (current)
+                    call->store->d->connecting.remove(QString::fromUtf8(e_source_get_uid(call->source)));
+                if (current && client) {
                     call->store->d->connected(call->source, call->kind, E_CAL_CLIENT(client), call->opening);
                 } else {
                     if (client)
                         g_object_unref(client);
-                    if (error && live(call->store))
+                    if (error && current)
                         qCWarning(Log::calendar)
                             << "calendar not connected:" << e_source_get_display_name(call->source)
                             << messageOf(error);
@@ -216,6 +334,12 @@ struct EdsStore::Private {
         c.book = bookOf(source, kind, client);
         g_signal_connect_swapped(client, "notify::readonly",
                                  G_CALLBACK(+[](EdsStore* store) { store->d->refreshBooks(); }), q);
+        // The calendar's backend process ended, though the factory may still run.
+        g_signal_connect_swapped(client, "backend-died", G_CALLBACK(+[](EdsStore* store) {
+                                     QMetaObject::invokeMethod(
+                                         store, [store] { store->d->lost(); }, Qt::QueuedConnection);
+                                 }),
+                                 q);
         startView(uid);
         // The address tells the user's own invitations from others'; asked once per connection.
         auto* call = new Call<std::shared_ptr<Opening>>{q, opening};
@@ -234,6 +358,8 @@ struct EdsStore::Private {
                         it->book.address = QString::fromUtf8(value ? value : "");
                     if (call->done)
                         call->done->finishOne();
+                    else
+                        call->store->d->noteChange(); // a calendar added since the opening
                 }
                 g_free(value);
             },
@@ -308,7 +434,10 @@ bool EdsStore::runsOnGlibLoop() {
 
 void EdsStore::open(Done done) {
     if (d->registry) {
-        done(std::nullopt);
+        if (d->away)
+            d->reopen(std::move(done));
+        else
+            done(std::nullopt);
         return;
     }
     auto* call = new Call<Done>{this, std::move(done)};
@@ -343,18 +472,16 @@ void EdsStore::open(Done done) {
             EdsStore* store = call->store;
             Private* d = store->d.get();
             d->registry = registry;
-            for (const char* signal :
-                 {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled"})
+            for (const char* signal : {"source-added", "source-changed", "source-enabled", "source-disabled"})
                 g_signal_connect(registry, signal, G_CALLBACK(Private::onSourcesChanged), store);
+            g_signal_connect(registry, "source-removed", G_CALLBACK(Private::onSourceRemoved), store);
+            d->factoryWatch =
+                g_bus_watch_name(G_BUS_TYPE_SESSION, calendarFactory, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                 Private::onFactoryAppeared, Private::onFactoryVanished, store, nullptr);
             auto opening = std::make_shared<Private::Opening>();
             opening->pending = 1; // until every connection has started
             opening->done = std::move(call->done);
-            for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
-                GList* sources = e_source_registry_list_enabled(registry, extension);
-                for (GList* s = sources; s; s = s->next)
-                    d->connect(E_SOURCE(s->data), opening);
-                g_list_free_full(sources, g_object_unref);
-            }
+            d->connectAll(opening);
             opening->finishOne();
         },
         call);
@@ -362,6 +489,10 @@ void EdsStore::open(Done done) {
 
 bool EdsStore::isOpen() const {
     return d->registry != nullptr;
+}
+
+bool EdsStore::isAway() const {
+    return d->away;
 }
 
 QList<EdsStore::Book> EdsStore::books(Kind kind) const {
@@ -438,9 +569,13 @@ void EdsStore::objects(const QString& bookUid, const QString& query, std::functi
             g_slist_free_full(list, g_object_unref);
             if (error && Private::live(call->store))
                 qCWarning(Log::calendar) << "calendar not read:" << messageOf(error);
+            const bool lost = Private::isDeliveryError(error);
             g_clear_error(&error);
-            if (Private::live(call->store))
+            if (Private::live(call->store)) {
                 call->done(texts);
+                if (lost && call->store && !call->store->d->away)
+                    call->store->d->lost();
+            }
         },
         new Call<Done>{this, std::move(done)});
 }

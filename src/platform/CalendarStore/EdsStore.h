@@ -42,8 +42,12 @@ public:
 
     // Opens the registry and connects every enabled calendar and task list. Answers an error when
     // the registry cannot be reached; a calendar that cannot be connected is left out and logged.
+    // Once open, the calendars are opened again when their service goes or is replaced; open()
+    // meanwhile waits for that reopening.
     void open(Done done);
     bool isOpen() const;
+    // The registry is open but the calendar service is gone and not (yet) back.
+    bool isAway() const;
     QList<Book> books(Kind kind) const;
     std::optional<Book> book(const QString& uid) const;
     QString defaultTaskList() const;
@@ -62,14 +66,15 @@ public:
     // Writes the components of one item (a series and its moved occurrences) in one go, in place
     // of what the calendar holds of that item; writing moved occurrences one by one would make
     // the store exclude their dates from the series.
-    void receive(const QString& bookUid, const QStringList& components, Done done);
+    // Several items may go in one call, which the calendar takes as one change.
+    virtual void receive(const QString& bookUid, const QStringList& components, Done done);
     // Gives the calendar a zone's definition (a VTIMEZONE) that its items may name.
     void addTimezone(const QString& bookUid, const QString& vtimezone, Done done);
-    void create(const QString& bookUid, const QString& component,
-                std::function<void(std::expected<QString, QString>)> done);
-    void modify(const QString& bookUid, const QString& component, Reach reach, Done done);
-    void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
-                Done done);
+    virtual void create(const QString& bookUid, const QString& component,
+                        std::function<void(std::expected<QString, QString>)> done);
+    virtual void modify(const QString& bookUid, const QString& component, Reach reach, Done done);
+    virtual void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
+                        Done done);
     // Asks every calendar to fetch from its server; what arrives is announced by changed().
     void refresh();
 

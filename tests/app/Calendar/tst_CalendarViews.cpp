@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -346,6 +347,33 @@ private slots:
         QVERIFY(!list.nowLine()->isHidden());
         const auto* soon = static_cast<EventRowView*>(list.rows()[1]);
         QVERIFY(soon->timeLabel()->text().endsWith(QStringLiteral(" · in 30 min")));
+    }
+
+    // Another day starts at the top of its list; the same day again stays where it was scrolled to.
+    void anotherDayStartsAtItsTop() {
+        RecordingActions actions;
+        DayEventsView list(false);
+        list.setController(&actions);
+        list.resize(320, 150);
+        list.setVisible(true);
+        const auto dayOf = [](int day) {
+            QList<CalendarEvent> events;
+            for (int hour = 8; hour < 20; ++hour)
+                events.append(occurrence(QStringLiteral("hour %1").arg(hour), at(2025, 3, day, hour),
+                                         at(2025, 3, day, hour, 30)));
+            return events;
+        };
+        list.show(at(2025, 3, 10), dayOf(10), {});
+        QCoreApplication::processEvents();
+        QScrollBar* bar = list.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        list.show(at(2025, 3, 10), dayOf(10), {});
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), bar->maximum());
+        list.show(at(2025, 3, 11), dayOf(11), {});
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
     }
 
     // A row narrower than its texts shows each on one line, cut with an ellipsis; the texts stay whole.

@@ -9,6 +9,7 @@
 #include "app/Kit/SettingsSwitch.h"
 #include "app/Look/Theme.h"
 #include "core/Calendar/EventFormTimes.h"
+#include "core/Calendar/FakeCalendarSource.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -315,6 +316,45 @@ private slots:
         const int line = QFontMetrics(form->notesField()->font()).lineSpacing();
         QCOMPARE(four - two, 2 * line);
         QCOMPARE(twenty - two, 6 * line);
+    }
+
+    // Notes another program wrote: lines or notes too long to lay out at once show their start,
+    // which cannot be changed; others show whole. A new title keeps every character of them.
+    void notesAsWritten_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a no-break space and a carriage return")
+            << QStringLiteral("Room\u00a03\r\nBring the slides  ") << true;
+        QTest::newRow("2 MB on one line") << QStringLiteral("abcdefghi ").repeated(200'000) << false;
+        const QString line =
+            QStringLiteral("A line of notes as meeting minutes have them, some words long.\n");
+        QTest::newRow("60 KB in lines") << line.repeated(1'000) << true;
+        QTest::newRow("2 MB in lines") << line.repeated(31'000) << false;
+    }
+
+    void notesAsWritten() {
+        QFETCH(QString, notes);
+        QFETCH(bool, whole);
+        FormFixture f;
+        FakeCalendarSource::Series series;
+        series.id = QStringLiteral("notes");
+        series.calendarID = QStringLiteral("work");
+        series.title = QStringLiteral("Notes");
+        series.start = f.day(0).addSecs(11 * 3600);
+        series.end = series.start.addSecs(3600);
+        series.notes = notes;
+        f.source.addSeries(series);
+        QVERIFY(f.refreshed());
+        QTRY_COMPARE(f.controller->events(f.day(0)).size(), 1);
+        f.controller->edit(f.controller->events(f.day(0)).first());
+        QCOMPARE(f.form->notesCutLabel()->isHidden(), whole);
+        QCOMPARE(f.form->notesField()->isReadOnly(), !whole);
+        QVERIFY(f.form->notesField()->toPlainText().size() <= (whole ? notes.size() : 100'001));
+        QTest::keyClicks(f.form->titleField(), QStringLiteral(" renamed"));
+        f.form->save();
+        QTRY_VERIFY(!f.column->showsForm());
+        QCOMPARE(f.source.series().front().title, QStringLiteral("Notes renamed"));
+        QVERIFY2(f.source.series().front().notes == notes, "the notes changed");
     }
 
     // Rows grow with the text size.

@@ -6,6 +6,7 @@
 #include "SecondClient.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace brindlet::test {
 
@@ -100,6 +101,52 @@ bool SecondClient::remove(const QString& uid) {
                                         E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
     d->take(error);
     return ok;
+}
+
+namespace {
+
+// The registry's source of the uid, handed to `change`; false when there is none or it fails.
+bool withSource(const QString& uid, const std::function<bool(ESourceRegistry*, ESource*)>& change) {
+    ESourceRegistry* registry = e_source_registry_new_sync(nullptr, nullptr);
+    if (!registry)
+        return false;
+    ESource* source = e_source_registry_ref_source(registry, uid.toUtf8().constData());
+    const bool ok = source && change(registry, source);
+    if (source)
+        g_object_unref(source);
+    g_object_unref(registry);
+    return ok;
+}
+
+} // namespace
+
+QString SecondClient::addCalendar(const QString& name) {
+    ESourceRegistry* registry = e_source_registry_new_sync(nullptr, nullptr);
+    if (!registry)
+        return {};
+    ESource* source = e_source_new(nullptr, nullptr, nullptr);
+    e_source_set_display_name(source, name.toUtf8().constData());
+    e_source_set_parent(source, "local-stub");
+    auto* calendar = E_SOURCE_BACKEND(e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
+    e_source_backend_set_backend_name(calendar, "local");
+    const bool ok = e_source_registry_commit_source_sync(registry, source, nullptr, nullptr);
+    const QString uid = ok ? QString::fromUtf8(e_source_get_uid(source)) : QString();
+    g_object_unref(source);
+    g_object_unref(registry);
+    return uid;
+}
+
+bool SecondClient::renameCalendar(const QString& uid, const QString& name) {
+    return withSource(uid, [&](ESourceRegistry*, ESource* source) {
+        e_source_set_display_name(source, name.toUtf8().constData());
+        return bool(e_source_write_sync(source, nullptr, nullptr));
+    });
+}
+
+bool SecondClient::removeCalendar(const QString& uid) {
+    return withSource(uid, [](ESourceRegistry*, ESource* source) {
+        return bool(e_source_remove_sync(source, nullptr, nullptr));
+    });
 }
 
 namespace {

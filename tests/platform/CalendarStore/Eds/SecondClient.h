@@ -39,6 +39,12 @@ public:
     QList<Instance> instances(const QString& uid, const QDateTime& from, const QDateTime& to,
                               const QByteArray& zone);
 
+    // Changes the registry as a calendar program's settings do: a new local calendar under the
+    // name (its uid, or empty when refused), a new name, the calendar removed.
+    static QString addCalendar(const QString& name);
+    static bool renameCalendar(const QString& uid, const QString& name);
+    static bool removeCalendar(const QString& uid);
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -3,6 +3,7 @@
 #include "SecondClient.h"
 #include "core/Calendar/EventEditing.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
+#include "platform/CalendarStore/EdsStore.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <signal.h>
 
 using namespace brindlet;
 
@@ -225,6 +228,32 @@ private:
     bool m_had;
 };
 const QString tasks = "system-task-list";
+
+// A store whose program ends once its first write reached the calendar: no later write leaves it.
+class EndingAfterOneWrite : public EdsStore {
+public:
+    void receive(const QString& book, const QStringList& components, Done done) override {
+        if (m_writes++ == 0)
+            EdsStore::receive(book, components, std::move(done));
+    }
+    void create(const QString& book, const QString& component,
+                std::function<void(std::expected<QString, QString>)> done) override {
+        if (m_writes++ == 0)
+            EdsStore::create(book, component, std::move(done));
+    }
+    void modify(const QString& book, const QString& component, Reach reach, Done done) override {
+        if (m_writes++ == 0)
+            EdsStore::modify(book, component, reach, std::move(done));
+    }
+    void remove(const QString& book, const QString& uid, const QString& recurrenceId, Reach reach,
+                Done done) override {
+        if (m_writes++ == 0)
+            EdsStore::remove(book, uid, recurrenceId, reach, std::move(done));
+    }
+
+private:
+    int m_writes = 0;
+};
 
 } // namespace
 
@@ -839,6 +868,126 @@ private slots:
         QCOMPARE(spans(await(source.events(m_from, m_to)), "east"),
                  QStringList{"2030-02-04T15:00:00Z/2030-02-04T16:00:00Z"});
         QVERIFY2(other.remove("east"), qPrintable(other.error()));
+    }
+
+    // Changing a series from one occurrence on, ended after its first write as when the program
+    // is killed: the calendar holds every occurrence once, in the old series or the new.
+    void anInterruptedSplitLeavesNoDuplicate() {
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        QVERIFY2(other.import(calendarOf(veventOf("split", "DTSTART;TZID=Europe/Berlin:20300107T100000\n"
+                                                           "DTEND;TZID=Europe/Berlin:20300107T110000\n"
+                                                           "RRULE:FREQ=WEEKLY;COUNT=8\n"))),
+                 qPrintable(other.error()));
+        EdsCalendarSource source(std::make_unique<EndingAfterOneWrite>());
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime from = at("2030-01-01T00:00:00Z");
+        const QDateTime to = at("2030-04-01T00:00:00Z");
+        const QList<CalendarEvent> read = titled(await(source.events(from, to)), "split");
+        QCOMPARE(read.size(), 8);
+        EventDraft draft = EventEditing::draftOf(read[3]);
+        draft.title = "split later";
+        const auto counted = [&] {
+            QHash<QString, int> titles;
+            for (const auto& i : other.instances({}, from, to, "Europe/Berlin"))
+                ++titles[i.summary];
+            return QString("%1 split, %2 later").arg(titles.value("split")).arg(titles.value("split later"));
+        };
+        QCOMPARE(counted(), "8 split, 0 later");
+        source.saveEvent(draft, read[3], EditSpan::futureEvents);
+        QTRY_VERIFY_WITH_TIMEOUT(counted() != "8 split, 0 later", 30000);
+        QCOMPARE(counted(), "3 split, 5 later");
+        for (const auto& i : other.instances({}, from, to, "Europe/Berlin"))
+            if (i.summary.startsWith("split"))
+                other.remove(i.uid);
+    }
+
+    // Calendars added, renamed and removed through the registry, as another program's settings
+    // do, reach the calendars as change notes, each in a few seconds.
+    void registryChangesAreNoted() {
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        // The calendars as read on each change note, as the calendar service reads them.
+        QString uid;
+        QStringList titles; // of the calendar of the uid, one for each note
+        source.setOnChange([&] {
+            source.calendars().then(&source, [&](const QList<CalendarInfo>& calendars) {
+                const auto it = std::find_if(calendars.cbegin(), calendars.cend(),
+                                             [&](const CalendarInfo& c) { return c.id == uid; });
+                titles.append(it == calendars.cend() ? QString() : it->title);
+            });
+        });
+        const auto noted = [&](const QString& title) {
+            return QTest::qWaitFor([&] { return !titles.isEmpty() && titles.last() == title; }, 5000);
+        };
+        uid = test::SecondClient::addCalendar("Club");
+        QVERIFY(!uid.isEmpty());
+        QVERIFY2(noted("Club"), qPrintable("an added calendar: " + titles.join(", ")));
+        QVERIFY(test::SecondClient::renameCalendar(uid, "Chess club"));
+        QVERIFY2(noted("Chess club"), qPrintable("a renamed calendar: " + titles.join(", ")));
+        QVERIFY(test::SecondClient::removeCalendar(uid));
+        QVERIFY2(noted(QString()), qPrintable("a removed calendar: " + titles.join(", ")));
+    }
+
+    // The calendar factory killed, as a crash or an update does: the source says so, opens the
+    // calendars again and reads what they hold, whether another client starts the factory again
+    // first or nobody does.
+    void aRestartedServiceIsReadAgain_data() {
+        QTest::addColumn<bool>("byAnother");
+        QTest::newRow("started again by another client") << true;
+        QTest::newRow("started again by nobody") << false;
+    }
+
+    void aRestartedServiceIsReadAgain() {
+        QFETCH(bool, byAnother);
+        const auto pidOf = [](const QString& name) {
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                               "org.freedesktop.DBus", "GetConnectionUnixProcessID")
+                << name);
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+        };
+        const QString factory = "org.gnome.evolution.dataserver.Calendar8";
+        EventDraft draft{"Survivor",
+                         at("2030-02-25T12:00:00Z"),
+                         at("2030-02-25T13:00:00Z"),
+                         false,
+                         RepeatRule::never,
+                         personal,
+                         {},
+                         std::nullopt};
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        QList<CalendarAccess> noted;
+        source.setOnChange([&] { noted.append(source.access()); });
+        QVERIFY(await(source.saveEvent(draft, std::nullopt, EditSpan::thisEvent)).has_value());
+        const auto survivors = [&] { return titled(await(source.events(m_from, m_to)), "Survivor").size(); };
+        QCOMPARE(survivors(), 1);
+
+        const uint old = pidOf(factory);
+        QVERIFY(old != 0);
+        // The factory and the backends it started, which end with it.
+        QList<uint> pids{old};
+        const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames"));
+        for (const QString& name : names.arguments().value(0).toStringList())
+            if (name.startsWith("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar"))
+                pids.append(pidOf(name));
+        noted.clear();
+        for (const uint pid : pids)
+            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        if (byAnother) {
+            QTRY_VERIFY_WITH_TIMEOUT(pidOf(factory) != old, 10000);
+            test::SecondClient other(personal);
+            QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!noted.isEmpty() && noted.last() == CalendarAccess::fullAccess, 20000);
+        QVERIFY2(noted.contains(CalendarAccess::denied), "the service's absence is not told");
+        QVERIFY(pidOf(factory) != old);
+        QCOMPARE(survivors(), 1);
+        const CalendarEvent survivor = titled(await(source.events(m_from, m_to)), "Survivor").value(0);
+        QVERIFY(await(source.deleteEvent(survivor, EditSpan::thisEvent)).has_value());
+        QCOMPARE(survivors(), 0);
     }
 
     void cleanupTestCase() { m_source.reset(); }
