@@ -4,6 +4,7 @@
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
 #include "core/Storage/UsageLog.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QFuture>
 #include <QHash>
@@ -73,6 +74,8 @@ public:
 
     static constexpr qint64 largestOpened = 32'000'000;
     static constexpr qint64 completeListingText = 2'000'000;
+    // How long the open note's file may be away before the note goes with it.
+    static constexpr double fileAwayGrace = 3.0;
 
     NoteSession(Column& column, Services services);
     ~NoteSession() override;
@@ -142,6 +145,8 @@ private:
     void finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
                        const QString& finalText, bool nameFromFirstLine, std::function<void()> done);
     void doneLeaving(const QString& path);
+    void fileBack();
+    void fileStayedAway(const std::shared_ptr<OpenNote>& note);
     QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
     void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
 
@@ -159,6 +164,8 @@ private:
     QHash<QString, QString> m_renamedOnLeaving;
     QHash<QString, Written> m_written;
     QFuture<void> m_rescueNotice;
+    TimerHandle m_fileAwayTimer;
+    bool m_fileAway = false;
 };
 
 } // namespace brindlet
