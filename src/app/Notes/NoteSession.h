@@ -113,8 +113,9 @@ public:
     QFuture<SaveResult> flush();
     // Marks every rescued note as told, so that the next start does not report them again.
     QFuture<void> markRescuesTold();
-    // Tells the user about note text rescued at earlier starts and not told about yet.
-    void tellAboutRescuedNotes();
+    // Tells the user about note text rescued at earlier starts and not told about yet, once the
+    // folder shown first has been shown.
+    void tellAboutRescuedNotes(const QFuture<void>& folderShown);
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
     QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
 
@@ -148,6 +149,7 @@ private:
     void fileBack();
     void fileStayedAway(const std::shared_ptr<OpenNote>& note);
     QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
+    void tellAboutRescues(const QString& folder, std::function<void()> done);
     void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
 
     Column& m_column;

@@ -8,6 +8,7 @@
 #include "app/Notes/NoteSession.h"
 #include "app/Notes/SplitDividerView.h"
 #include "app/System/QuitSaveErrors.h"
+#include "core/Notes/NoteText.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -291,6 +292,41 @@ private slots:
         column.start();
         QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
         QCOMPARE(column.dialogs.alerts.size(), 1);
+    }
+
+    // A crash mid-save leaves the save's file beside the note, and one right after New Note the
+    // note's only copy under its staged name: at the next start the one is removed, the other
+    // rescued and told about; the user's own files stay.
+    void aCrashesLeftoversAreTidiedAtStart() {
+        NotesColumn column;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const QList<std::pair<QString, QByteArray>> files{
+            {QStringLiteral("Plans.md"), "# Plans\n"},
+            {QStringLiteral("Plans.md.q7XbT2"), "# Plans\nhalf"},
+            {QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"), "# Only here\ntyped"},
+            {QStringLiteral(".1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D.brindlet-new"), "# Plans\n"},
+            {QStringLiteral("Plans.md.backup"), "mine"},
+            {QStringLiteral("Plans.md.Backup"), "mine"},
+            {QStringLiteral("Other.md.q7XbT2"), "no such note"},
+            {QStringLiteral(".mine.brindlet-new"), "mine"}};
+        for (const auto& [name, bytes] : files) {
+            QVERIFY(column.write(name, bytes));
+            QVERIFY(setModified(column.note(name), before));
+        }
+        column.dialogs.scriptedResponses = {Dialogs::secondButton};
+        column.start();
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
+        QCOMPARE(QDir(column.notes()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".mine.brindlet-new", "Other.md.q7XbT2", "Plans.md", "Plans.md.Backup",
+                              "Plans.md.backup"}));
+        const QString rescued = NoteRecoveryStore::folder(column.data());
+        const QStringList kept = QDir(rescued).entryList(QDir::Files);
+        QCOMPARE(kept, QStringList{NoteText::newNoteName(before, QTimeZone::systemTimeZone())});
+        QFile file(rescued + QLatin1Char('/') + kept.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("# Only here\ntyped"));
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+        QVERIFY(column.dialogs.alerts[0].informativeText.contains(kept.first()));
     }
 
     void linksInNotes_data() {
