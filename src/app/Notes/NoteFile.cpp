@@ -1,6 +1,7 @@
 #include "app/Notes/NoteFile.h"
 
 #include "core/Files/FileNames.h"
+#include "core/Notes/NoteText.h"
 #include "core/Storage/MoveWithoutReplacing.h"
 #include "core/Storage/WholeFile.h"
 #include "platform/Files/FileCoordination.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <QUuid>
 #include <cerrno>
 #include <unistd.h>
@@ -272,6 +275,95 @@ std::expected<QString, NoteFileError> moveUnique(const QString& source, const QS
                                           return std::unexpected(*error);
                                       return target;
                                   });
+}
+
+namespace {
+
+bool isStagedName(const QString& name) {
+    static const QRegularExpression staged(
+        QStringLiteral("^\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.brindlet-new$"));
+    return staged.match(name).hasMatch();
+}
+
+// "<note>.XXXXXX" beside the note, as WholeFile names the file a save writes before it takes the
+// note's place. Its six random letters and digits mix at least two of lower case, upper case and
+// digits, which a word a user adds to a name ("Plans.md.backup", "Plans.md.Backup") does not.
+bool isSaveLeftover(const QString& folder, const QString& name) {
+    const qsizetype dot = name.size() - 7;
+    if (dot <= 0 || name[dot] != u'.')
+        return false;
+    bool lower = false;
+    bool upper = false;
+    bool digit = false;
+    for (const QChar c : QStringView(name).sliced(dot + 1)) {
+        if (c >= u'a' && c <= u'z')
+            lower = true;
+        else if (c >= u'A' && c <= u'Z')
+            upper = true;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    const QStringView suffix = QStringView(name).sliced(dot + 1);
+    const bool capitalized =
+        !digit && suffix.front().isUpper() && suffix.sliced(1) == suffix.sliced(1).toString().toLower();
+    if (int(lower) + int(upper) + int(digit) < 2 || capitalized)
+        return false;
+    const QString note = name.left(dot);
+    return NoteText::isNoteFile(note) && QFileInfo(joined(folder, note)).isFile();
+}
+
+bool isRegularBefore(const QString& path, const QDateTime& before) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() && info.lastModified() < before;
+}
+
+// Whether a note of the folder holds exactly these bytes.
+bool heldByANote(const QString& folder, const QByteArray& bytes) {
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (info.size() != bytes.size() || !NoteText::isNoteFile(info.fileName()))
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before) {
+    QStringList rescued;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = joined(folder, name);
+        if (!isRegularBefore(path, before))
+            continue;
+        if (isSaveLeftover(folder, name)) {
+            QFile::remove(path);
+            continue;
+        }
+        if (!isStagedName(name))
+            continue;
+        const auto bytes = FileStamp::readAtMost(path, largestRead);
+        if (!bytes)
+            continue;
+        if (bytes->trimmed().isEmpty() || heldByANote(folder, *bytes)) {
+            QFile::remove(path);
+            continue;
+        }
+        if (!QDir().mkpath(rescueFolder))
+            continue;
+        const QString wanted =
+            NoteText::newNoteName(QFileInfo(path).lastModified().toUTC(), QTimeZone::systemTimeZone());
+        if (const auto moved = moveUnique(path, wanted, rescueFolder)) {
+            FileStamp::setModified(*moved, QDateTime::currentDateTimeUtc());
+            rescued.append(fileNameOf(*moved));
+        }
+    }
+    return rescued;
 }
 
 QString conflictCopyName(const QString& stem, const QString& extension) {

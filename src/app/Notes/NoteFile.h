@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <expected>
 #include <optional>
 
@@ -59,6 +60,12 @@ std::expected<QString, NoteFileError> moveUnique(const QString& source, const QS
                                                  const QString& folder);
 
 QString conflictCopyName(const QString& stem, const QString& extension);
+
+// What saves and creations ended by a crash left in a notes folder, from before `before`: a staged
+// new file whose text no note of the folder holds moves into `rescueFolder` (made when needed)
+// under a new note's name; other staged files and the temporary files of saves ("<note>.XXXXXX"
+// beside the note) are removed. Answers the names rescued.
+QStringList tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before);
 
 } // namespace NoteFile
 

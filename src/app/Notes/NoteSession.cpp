@@ -215,6 +215,8 @@ void NoteSession::discard() {
 }
 
 void NoteSession::attach(std::shared_ptr<OpenNote> note) {
+    m_fileAwayTimer.stop();
+    m_fileAway = false;
     m_openNote = note;
     QPointer<NoteSession> self(this);
     NoteEditor* editor = &this->editor();
@@ -271,23 +273,45 @@ void NoteSession::libraryChanged() {
     const QString name = QFileInfo(path).fileName();
     const std::optional<NoteSummary> listed = library.note(name);
     if (listed && listed->path == path) {
+        fileBack();
         m_openNote->fileChangedOnDisk(*listed);
-    } else if (library.isLoaded() && !m_openNote->isMoving()) {
-        std::weak_ptr<OpenNote> weak = m_openNote;
-        QPointer<NoteSession> self(this);
-        continueOn(library.holds(path), this, [self, weak](bool held) {
-            const std::shared_ptr<OpenNote> note = weak.lock();
-            if (!self || !note || note != self->m_openNote || note->isMoving() ||
-                self->m_services.library.needsLoading() || held)
-                return;
-            if (note->currentText() != note->savedText()) {
-                note->save();
-            } else {
-                self->discard();
-                self->hideStatus();
-            }
+    } else if (library.isLoaded() && !m_openNote->isMoving() && !m_fileAway) {
+        // Editors that save by renaming the note aside leave its name free a while before the new
+        // file comes: until then saves wait, and only a file that stays away lets the note go.
+        m_fileAway = true;
+        m_openNote->setAway(true);
+        m_fileAwayTimer = m_services.clock.schedule(fileAwayGrace, false, 0, [this] {
+            m_fileAway = false;
+            if (m_openNote)
+                fileStayedAway(m_openNote);
         });
     }
+}
+
+void NoteSession::fileBack() {
+    m_fileAwayTimer.stop();
+    m_fileAway = false;
+    if (m_openNote)
+        m_openNote->setAway(false);
+}
+
+void NoteSession::fileStayedAway(const std::shared_ptr<OpenNote>& note) {
+    std::weak_ptr<OpenNote> weak = note;
+    QPointer<NoteSession> self(this);
+    continueOn(m_services.library.holds(*note->path()), this, [self, weak](bool held) {
+        const std::shared_ptr<OpenNote> note = weak.lock();
+        if (!self || !note || note != self->m_openNote)
+            return;
+        note->setAway(false);
+        if (note->isMoving() || self->m_services.library.needsLoading() || held)
+            return;
+        if (note->currentText() != note->savedText()) {
+            note->save();
+        } else {
+            self->discard();
+            self->hideStatus();
+        }
+    });
 }
 
 } // namespace brindlet

@@ -4,6 +4,7 @@
 #include "app/System/SaveError.h"
 #include "core/Notes/NoteFileContents.h"
 #include "core/Storage/UsageLog.h"
+#include "core/Timers/TimerHandle.h"
 
 #include <QFuture>
 #include <QHash>
@@ -73,6 +74,8 @@ public:
 
     static constexpr qint64 largestOpened = 32'000'000;
     static constexpr qint64 completeListingText = 2'000'000;
+    // How long the open note's file may be away before the note goes with it.
+    static constexpr double fileAwayGrace = 3.0;
 
     NoteSession(Column& column, Services services);
     ~NoteSession() override;
@@ -110,8 +113,9 @@ public:
     QFuture<SaveResult> flush();
     // Marks every rescued note as told, so that the next start does not report them again.
     QFuture<void> markRescuesTold();
-    // Tells the user about note text rescued at earlier starts and not told about yet.
-    void tellAboutRescuedNotes();
+    // Tells the user about note text rescued at earlier starts and not told about yet, once the
+    // folder shown first has been shown.
+    void tellAboutRescuedNotes(const QFuture<void>& folderShown);
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
     QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
 
@@ -142,7 +146,10 @@ private:
     void finishLeaving(const std::shared_ptr<OpenNote>& note, const std::optional<QString>& path,
                        const QString& finalText, bool nameFromFirstLine, std::function<void()> done);
     void doneLeaving(const QString& path);
+    void fileBack();
+    void fileStayedAway(const std::shared_ptr<OpenNote>& note);
     QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
+    void tellAboutRescues(const QString& folder, std::function<void()> done);
     void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
 
     Column& m_column;
@@ -159,6 +166,8 @@ private:
     QHash<QString, QString> m_renamedOnLeaving;
     QHash<QString, Written> m_written;
     QFuture<void> m_rescueNotice;
+    TimerHandle m_fileAwayTimer;
+    bool m_fileAway = false;
 };
 
 } // namespace brindlet

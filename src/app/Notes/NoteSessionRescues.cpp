@@ -46,13 +46,23 @@ QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
 
 } // namespace
 
-void NoteSession::tellAboutRescuedNotes() {
+void NoteSession::tellAboutRescuedNotes(const QFuture<void>& folderShown) {
     QPointer<NoteSession> self(this);
     const QString folder = NoteRecoveryStore::folder(m_services.dataFolder);
     auto listed = std::make_shared<QPromise<void>>();
     listed->start();
     m_rescueNotice = listed->future();
     const auto done = [listed] { listed->finish(); };
+    // The folder's own leftovers are rescued before it is shown.
+    whenDone(folderShown, [self, folder, done] {
+        if (!self)
+            return done();
+        self->tellAboutRescues(folder, done);
+    });
+}
+
+void NoteSession::tellAboutRescues(const QString& folder, std::function<void()> done) {
+    QPointer<NoteSession> self(this);
     await<QStringList>(m_services.library.recovery().rescueLeftovers(), this,
                        [self, folder, done](std::optional<QStringList> moved) {
                            if (!self)

@@ -88,8 +88,7 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         m_web->show(tab);
     rebuildList();
-    m_library->load();
-    m_session->tellAboutRescuedNotes();
+    m_session->tellAboutRescuedNotes(m_library->load());
 }
 
 NotesController::~NotesController() {

@@ -128,7 +128,8 @@ NotesLibrary::NotesLibrary(Services services, QObject* parent)
       m_recovery(std::make_unique<NoteRecoveryStore>(services.dataFolder)),
       m_access(std::make_unique<FolderAccess>()), m_indexer(std::make_unique<NoteIndexer>(services.reader)),
       m_worker(std::make_unique<FileWorker>(services.files, services.trash, services.temporary)),
-      m_favoritesWriter(std::make_unique<SerialWorker>(QStringLiteral("Note favourites"))) {}
+      m_favoritesWriter(std::make_unique<SerialWorker>(QStringLiteral("Note favourites"))),
+      m_started(QDateTime::currentDateTimeUtc()) {}
 
 NotesLibrary::~NotesLibrary() = default;
 
@@ -251,7 +252,23 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
             promise->finish();
             return;
         }
-        showFolder(generation, path, promise);
+        if (m_tidied.contains(path))
+            return showFolder(generation, path, promise);
+        // Before this run writes anything there: what an earlier run's crash left in the folder.
+        m_tidied.insert(path);
+        const QString rescueFolder = NoteRecoveryStore::folder(m_dataFolder);
+        const QDateTime started = m_started;
+        const auto held = leases({path});
+        continueOn(QtConcurrent::run([path, rescueFolder, started, held] {
+                       return NoteFile::tidy(path, rescueFolder, started);
+                   }),
+                   this, [this, generation, path, promise](const QStringList&) {
+                       if (generation != m_generation) {
+                           promise->finish();
+                           return;
+                       }
+                       showFolder(generation, path, promise);
+                   });
     });
 }
 

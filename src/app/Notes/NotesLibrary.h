@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,6 +139,9 @@ private:
     std::unique_ptr<FileWorker> m_worker;
     std::unique_ptr<FolderWatcher> m_watcher;
     std::unique_ptr<SerialWorker> m_favoritesWriter;
+    QDateTime m_started;
+    // Folders looked through for what a crash left, once a run.
+    QSet<QString> m_tidied;
     bool m_refreshInFlight = false;
     bool m_refreshPending = false;
     int m_generation = 0;

@@ -85,7 +85,16 @@ bool OpenNote::isSaved(const QString& text) const {
 
 void OpenNote::setMoving(bool moving) {
     m_isMoving = moving;
-    if (moving)
+    resumeHeldSaves();
+}
+
+void OpenNote::setAway(bool away) {
+    m_isAway = away;
+    resumeHeldSaves();
+}
+
+void OpenNote::resumeHeldSaves() {
+    if (m_isMoving || m_isAway)
         return;
     for (const auto& resume : std::exchange(m_afterMove, {}))
         resume();
@@ -148,9 +157,9 @@ QFuture<void> OpenNote::saveChainEnd() {
 void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
     if (m_isDiscarded)
         return done();
-    if (heldWhileMoving && m_isMoving) {
-        // Written once the file has its new name, never under the old one; the chain goes on so that
-        // the mover's own flush is not held up behind this save.
+    if (heldWhileMoving && (m_isMoving || m_isAway)) {
+        // Written once the file has its new name, never under the old one, or once it is back; the
+        // chain goes on so that the mover's own flush is not held up behind this save.
         m_afterMove.append([this] { enqueueSave(true); });
         return done();
     }

@@ -70,6 +70,9 @@ public:
     // and then write under the new name.
     bool isMoving() const { return m_isMoving; }
     void setMoving(bool moving);
+    // Set by the column while the file is missing from its folder for a moment (another program
+    // saving by renaming it aside): saves asked for meanwhile wait until it is back.
+    void setAway(bool away);
 
     void textDidChange();
     void save();
@@ -94,6 +97,7 @@ signals:
 
 private:
     void enqueueSave(bool heldWhileMoving);
+    void resumeHeldSaves();
     void performSave(bool heldWhileMoving, std::function<void()> done);
     void saveText(const QString& text, std::function<void()> done);
     void failed(const NoteFileError& error);
@@ -133,6 +137,7 @@ private:
     bool m_isLeft = false;
     std::function<QString()> m_currentText;
     bool m_isMoving = false;
+    bool m_isAway = false;
     QList<std::function<void()>> m_afterMove;
     std::optional<QString> m_saveFailure;
     std::optional<QString> m_confirming;

@@ -241,6 +241,19 @@ private slots:
         QCOMPARE(rig.editor->docID(), 3);
     }
 
+    // Lines another program put above the caret move it down with its text; the selection too.
+    void aDiskVersionKeepsTheCaretBesideItsText() {
+        Rig rig;
+        rig.load(QStringLiteral("# Title\nfirst words\nat the end"), TextRange{20, 3});
+        rig.editor->replaceFromDisk(QStringLiteral("# Title\nadded\nlines\nfirst words\nat the end"),
+                                    [](bool) {});
+        const QJsonObject options =
+            rig.page->calls.last().arguments.value(QStringLiteral("options")).toObject();
+        QCOMPARE(options.value(QStringLiteral("selection")).toArray(), (QJsonArray{32, 35}));
+        rig.page->answer(loadScript, 2);
+        QCOMPARE(rig.editor->selection(), (TextRange{32, 3}));
+    }
+
     void pageTextNowGivesUpAfterTwoSeconds() {
         Rig rig;
         rig.load(QStringLiteral("a\r\nb"));

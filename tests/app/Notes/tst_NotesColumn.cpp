@@ -5,13 +5,16 @@
 #include "app/Kit/FilesStatusLine.h"
 #include "app/Notes/NewNoteBar.h"
 #include "app/Notes/NoteRecoveryStore.h"
+#include "app/Notes/NoteSession.h"
 #include "app/Notes/SplitDividerView.h"
 #include "app/System/QuitSaveErrors.h"
+#include "core/Notes/NoteText.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPromise>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -289,6 +292,41 @@ private slots:
         column.start();
         QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
         QCOMPARE(column.dialogs.alerts.size(), 1);
+    }
+
+    // A crash mid-save leaves the save's file beside the note, and one right after New Note the
+    // note's only copy under its staged name: at the next start the one is removed, the other
+    // rescued and told about; the user's own files stay.
+    void aCrashesLeftoversAreTidiedAtStart() {
+        NotesColumn column;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const QList<std::pair<QString, QByteArray>> files{
+            {QStringLiteral("Plans.md"), "# Plans\n"},
+            {QStringLiteral("Plans.md.q7XbT2"), "# Plans\nhalf"},
+            {QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"), "# Only here\ntyped"},
+            {QStringLiteral(".1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D.brindlet-new"), "# Plans\n"},
+            {QStringLiteral("Plans.md.backup"), "mine"},
+            {QStringLiteral("Plans.md.Backup"), "mine"},
+            {QStringLiteral("Other.md.q7XbT2"), "no such note"},
+            {QStringLiteral(".mine.brindlet-new"), "mine"}};
+        for (const auto& [name, bytes] : files) {
+            QVERIFY(column.write(name, bytes));
+            QVERIFY(setModified(column.note(name), before));
+        }
+        column.dialogs.scriptedResponses = {Dialogs::secondButton};
+        column.start();
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
+        QCOMPARE(QDir(column.notes()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".mine.brindlet-new", "Other.md.q7XbT2", "Plans.md", "Plans.md.Backup",
+                              "Plans.md.backup"}));
+        const QString rescued = NoteRecoveryStore::folder(column.data());
+        const QStringList kept = QDir(rescued).entryList(QDir::Files);
+        QCOMPARE(kept, QStringList{NoteText::newNoteName(before, QTimeZone::systemTimeZone())});
+        QFile file(rescued + QLatin1Char('/') + kept.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("# Only here\ntyped"));
+        QCOMPARE(column.dialogs.alerts.size(), 1);
+        QVERIFY(column.dialogs.alerts[0].informativeText.contains(kept.first()));
     }
 
     void linksInNotes_data() {
@@ -713,6 +751,93 @@ private slots:
         QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
         QCOMPARE(column.names(), QStringList{QStringLiteral("a.md")});
         QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("a.md"));
+    }
+
+    // Another program saves the open note as editors do: by renaming it aside and writing a new file
+    // a while later (vim; here once the listing has seen the note gone, and by a second program 50 ms
+    // later), by a rename over it (sed -i, atomic savers). The note stays open and takes the new
+    // text; typing still waiting for its save keeps the outside version as a conflict copy.
+    void outsideSavesKeepTheNoteOpen_data() {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("typed");
+        const QString write = QStringLiteral("printf '# Plans\\nby hand\\n' > Plans.md && rm Plans.md~");
+        QTest::newRow("renamed aside") << write << false;
+        QTest::newRow("renamed aside while typing") << write << true;
+        QTest::newRow("renamed aside for 50 ms")
+            << QStringLiteral("mv Plans.md Plans.md~ && sleep 0.05 && ") + write << false;
+        QTest::newRow("sed -i") << QStringLiteral("sed -i 's/old words/by hand/' Plans.md") << false;
+        QTest::newRow("renamed over")
+            << QStringLiteral("printf '# Plans\\nby hand\\n' > .Plans.tmp && mv .Plans.tmp Plans.md")
+            << false;
+    }
+    void outsideSavesKeepTheNoteOpen() {
+        QFETCH(QString, save);
+        QFETCH(bool, typed);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("Plans.md"), "# Plans\nold words\n"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("Plans.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("Plans.md"));
+        column.ready();
+        if (typed)
+            column.type(7, QStringLiteral(" typed"));
+        if (save.endsWith(QStringLiteral("rm Plans.md~")) && !save.startsWith(QStringLiteral("mv"))) {
+            QVERIFY(QFile::rename(column.note(QStringLiteral("Plans.md")),
+                                  column.note(QStringLiteral("Plans.md~"))));
+            QTRY_VERIFY(!column.controller->library().note(QStringLiteral("Plans.md")));
+        }
+        QProcess outside;
+        outside.setWorkingDirectory(column.notes());
+        outside.start(QStringLiteral("sh"), {QStringLiteral("-c"), save});
+        QVERIFY(outside.waitForFinished(10000));
+        QCOMPARE(outside.exitCode(), 0);
+        if (typed) {
+            column.clock.advance(OpenNote::saveDelay);
+            QTRY_COMPARE(column.text(QStringLiteral("Plans.md")),
+                         QStringLiteral("# Plans typed\nold words\n"));
+            QTRY_COMPARE(column.text(QStringLiteral("Plans (changed elsewhere).md")),
+                         QStringLiteral("# Plans\nby hand\n"));
+        } else {
+            const QString load = QStringLiteral("return brin.load(text, options)");
+            QTRY_COMPARE(column.page->scripts().count(load), 2);
+            QVERIFY(column.page->answer(load, column.editor().docID() + 1));
+            QCOMPARE(column.editor().text(), QStringLiteral("# Plans\nby hand\n"));
+        }
+        // Well past the wait for a file that went away for good.
+        column.clock.advance(NoteSession::fileAwayGrace + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(column.openName(), QStringLiteral("Plans.md"));
+        QCOMPARE(column.settings.value(Setting::notesOpenNote()), QStringLiteral("Plans.md"));
+        QVERIFY(!column.controller->openNote()->isDiscarded());
+    }
+
+    // A note whose file stays away goes from the editor; typing in it still waiting is written back.
+    void aNoteWhoseFileStaysAwayGoes_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("typed") << true;
+    }
+    void aNoteWhoseFileStaysAwayGoes() {
+        QFETCH(bool, typed);
+        NotesColumn column;
+        QVERIFY(column.write(QStringLiteral("Plans.md"), "# Plans\n"));
+        column.startShown(400);
+        column.controller->open(QStringLiteral("Plans.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("Plans.md"));
+        column.ready();
+        if (typed)
+            column.type(7, QStringLiteral(" typed"));
+        QVERIFY(QFile::remove(column.note(QStringLiteral("Plans.md"))));
+        QTRY_VERIFY(!column.controller->library().note(QStringLiteral("Plans.md")));
+        QCOMPARE(column.openName(), QStringLiteral("Plans.md"));
+        column.clock.advance(NoteSession::fileAwayGrace);
+        if (typed) {
+            QTRY_COMPARE(column.text(QStringLiteral("Plans.md")), QStringLiteral("# Plans typed\n"));
+            QCOMPARE(column.openName(), QStringLiteral("Plans.md"));
+        } else {
+            QTRY_VERIFY(!column.controller->openNote());
+            QVERIFY(!QFileInfo::exists(column.note(QStringLiteral("Plans.md"))));
+        }
     }
 
     void aHundredUndosAtMost() {

@@ -3,6 +3,7 @@
 #include "app/Look/Theme.h"
 #include "app/Notes/Editor/LinkPopover.h"
 #include "core/Log.h"
+#include "core/Text/TextDiff.h"
 #include "core/Timers/Clock.h"
 
 #include <QApplication>
@@ -333,7 +334,11 @@ void NoteEditor::replaceFromDisk(const QString& text, std::function<void(bool)> 
     const int doc = ++m_lastDocID;
     const int oldDoc = m_docID;
     const bool plain = m_isPlain;
-    const TextRange selection = clampedStart(m_selection, broken.text.size());
+    // The caret stays beside the characters it was beside, wherever the other program's change put them.
+    const TextDiff diff(m_text, broken.text);
+    const qsizetype start = diff.map(m_selection.location);
+    const TextRange selection = clampedStart(
+        {start, std::max<qsizetype>(0, diff.map(m_selection.end()) - start)}, broken.text.size());
     const QJsonObject options{
         {QStringLiteral("doc"), doc},
         {QStringLiteral("styled"), !plain},
