@@ -17,23 +17,78 @@ FolderWatcher::~FolderWatcher() {
 }
 
 void FolderWatcher::start() {
-    if (m_id >= 0)
+    if (m_started)
         return;
-    m_id = m_events.watch(m_path);
-    if (m_id < 0)
-        return;
-    connect(&m_events, &FolderEvents::changed, this, [this](int id, const QStringList& names) {
-        if (id == m_id)
-            m_onChange(names);
+    m_started = true;
+    connect(&m_events, &FolderEvents::changed, this, &FolderWatcher::folderChanged);
+    connect(&m_events, &FolderEvents::overflowed, this, [this] {
+        // A notice of the folder itself may be among those lost.
+        disarm();
+        arm();
+        m_onChange({});
     });
-    connect(&m_events, &FolderEvents::overflowed, this, [this] { m_onChange({}); });
+    arm();
 }
 
 void FolderWatcher::stop() {
-    if (m_id < 0)
+    if (!m_started)
         return;
+    m_started = false;
     disconnect(&m_events, nullptr, this, nullptr);
-    m_events.unwatch(std::exchange(m_id, -1));
+    disarm();
+}
+
+void FolderWatcher::arm() {
+    m_id = m_events.watch(m_path);
+    if (m_id >= 0)
+        return;
+    for (QString below = m_path;;) {
+        const QString above = QFileInfo(below).path();
+        if (above == below)
+            break;
+        if (const int id = m_events.watch(above); id >= 0) {
+            m_aboveId = id;
+            m_awaited = QFileInfo(below).fileName();
+            break;
+        }
+        below = above;
+    }
+    // The folder may have come back before the watch above began.
+    m_id = m_events.watch(m_path);
+    if (m_id >= 0 && m_aboveId >= 0)
+        m_events.unwatch(std::exchange(m_aboveId, -1));
+}
+
+void FolderWatcher::disarm() {
+    if (m_id >= 0)
+        m_events.unwatch(std::exchange(m_id, -1));
+    if (m_aboveId >= 0)
+        m_events.unwatch(std::exchange(m_aboveId, -1));
+}
+
+void FolderWatcher::folderChanged(int id, const QStringList& names) {
+    if (id == m_id && m_id >= 0) {
+        if (names.isEmpty()) {
+            // The folder itself changed. A watch of the path answers the same watch while the same
+            // folder is there; after a delete, a move or a replacing rename another folder or none.
+            const int now = m_events.watch(m_path);
+            m_events.unwatch(id);
+            if (now != id) {
+                m_id = now;
+                if (now < 0)
+                    arm();
+            }
+        }
+        m_onChange(names);
+        return;
+    }
+    if (id != m_aboveId || m_aboveId < 0 || !(names.isEmpty() || names.contains(m_awaited)))
+        return;
+    disarm();
+    arm();
+    // Quiet while the path is still empty: only a step on the way to it came back.
+    if (m_id >= 0)
+        m_onChange({});
 }
 
 } // namespace brindlet

@@ -10,8 +10,10 @@ namespace brindlet {
 class FolderEvents;
 
 // Calls its action on the main thread when something changes directly inside one folder or the
-// folder itself is renamed, moved or deleted. It only says that something changed; the owner decides
-// what to reload. Main thread only.
+// folder itself is renamed, moved or deleted. It watches the path, not the folder first found
+// there: while nothing is at the path it watches the nearest folder above, and calls the action
+// again once a folder is back under that name (made anew, or renamed into place). It only says
+// that something changed; the owner decides what to reload. Main thread only.
 class FolderWatcher : public QObject {
     Q_OBJECT
 
@@ -24,7 +26,9 @@ public:
 
     // The folder's path with links resolved, fixed at creation.
     const QString& path() const { return m_path; }
-    bool isWatching() const { return m_id >= 0; }
+    bool isWatching() const { return m_started; }
+    // Whether a folder is at the path now, as far as the watch knows.
+    bool seesFolder() const { return m_id >= 0; }
 
     // Does nothing when already watching.
     void start();
@@ -32,10 +36,18 @@ public:
     void stop();
 
 private:
+    // Watches the folder at the path, else the nearest folder above it that exists.
+    void arm();
+    void disarm();
+    void folderChanged(int id, const QStringList& names);
+
     FolderEvents& m_events;
     QString m_path;
     Action m_onChange;
-    int m_id = -1;
+    bool m_started = false;
+    int m_id = -1;      // the folder at the path
+    int m_aboveId = -1; // while the path is empty: the nearest folder above that exists
+    QString m_awaited;  // the name in that folder that leads to the path
 };
 
 } // namespace brindlet

@@ -172,7 +172,10 @@ void FilesListing::load() {
             reload(*folder, generation);
             return;
         }
+        // A folder made again under the tab's path, or renamed into place, loads by itself.
         m_watcher.reset();
+        if (const QString path = missingPath(); !path.isEmpty())
+            watch(path);
         m_items.clear();
         ++m_itemsVersion;
         applyItems();
@@ -241,13 +244,14 @@ void FilesListing::reload(const QString& folder, int generation, std::function<v
                 load();
                 return;
             }
-            // The items kept are the root's own only when they were listed from it: after a tab
-            // switch they are the previous tab's.
-            if (m_appliedFolder != folder) {
-                m_items.clear();
-                ++m_itemsVersion;
-                applyItems();
-            }
+            // Nothing listed before stays drawn under the missing state, nor shows again from the
+            // cache; whatever the folder holds when it is back is shown afresh.
+            m_recentOrder.removeAll(folder);
+            m_recentListings.remove(folder);
+            m_items.clear();
+            ++m_itemsVersion;
+            applyItems();
+            m_appliedFolder.reset();
             if (!m_column.surface())
                 return;
             m_column.surface()->showMissing(folder);

@@ -7,9 +7,11 @@
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -264,7 +266,59 @@ void FilesStateView::resizeEvent(QResizeEvent* event) {
 bool FilesStateView::event(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutRequest)
         relayout();
+    if (passThrough(event))
+        return true;
     return QWidget::event(event);
+}
+
+QWidget* FilesStateView::beneath(const QPoint& at) {
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return nullptr;
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QWidget* found = parent->childAt(mapToParent(at));
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return found ? found : parent;
+}
+
+bool FilesStateView::passThrough(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ContextMenu) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        QWidget* target = beneath(request->pos());
+        if (!target)
+            return false;
+        QContextMenuEvent passed(request->reason(), target->mapFromGlobal(request->globalPos()),
+                                 request->globalPos(), request->modifiers());
+        QCoreApplication::sendEvent(target, &passed);
+        return true;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    QWidget* target =
+        type == QEvent::MouseButtonPress || !m_pressedBeneath ? beneath(at) : m_pressedBeneath.data();
+    if (!target)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        m_pressedBeneath = target;
+        // What a click on the view itself would focus: its first widget that takes clicks.
+        for (QWidget* w = target; w && w != parentWidget(); w = w->parentWidget()) {
+            if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                w->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
+    }
+    QMouseEvent passed(type, target->mapFromGlobal(mouse->globalPosition()), mouse->scenePosition(),
+                       mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                       mouse->pointingDevice());
+    QCoreApplication::sendEvent(target, &passed);
+    if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+        m_pressedBeneath.clear();
+    return true;
 }
 
 } // namespace brindlet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -70,6 +71,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The view beneath the state view at one of its points: the one its clicks are for.
+    QWidget* beneath(const QPoint& at);
+    // Hands a click, a move of a press or a context-menu request on the state view (not on its
+    // buttons) to the view beneath.
+    bool passThrough(QEvent* event);
     void setSymbol(const QString& name);
     Measures measure() const;
     void relayout();
@@ -83,6 +89,7 @@ private:
     QToolButton* m_more;
     QString m_symbolName;
     bool m_offersButtons = false;
+    QPointer<QWidget> m_pressedBeneath; // takes the moves and the release of a press passed on
 };
 
 } // namespace brindlet

@@ -482,11 +482,22 @@ private slots:
         f.onChange({});
         f.settle();
         QCOMPARE(f.surface.state, QStringLiteral("missing /a"));
+        // Nothing of the deleted folder stays drawn under the missing state.
+        QVERIFY(f.surface.shown.isEmpty());
         f.missing.insert(QStringLiteral("/a"));
         f.controller->load();
         f.settle();
         QCOMPARE(f.surface.state, QStringLiteral("missing /a"));
         QVERIFY(f.surface.path.isEmpty());
+        QVERIFY(f.surface.shown.isEmpty());
+
+        // Made again, empty: its path was watched while it was missing.
+        f.missing.remove(QStringLiteral("/a"));
+        f.disk[QStringLiteral("/a")] = {};
+        QCOMPARE(f.watched, QStringLiteral("/a"));
+        f.onChange({});
+        f.settle();
+        QCOMPARE(f.surface.state, QStringLiteral("Drop files here"));
     }
 
     void navigation_data() {

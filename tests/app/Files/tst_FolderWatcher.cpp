@@ -5,6 +5,7 @@
 #include "platform/Files/InotifyFolderEvents.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,48 @@ private slots:
         }
         QVERIFY(spy.wait());
         QCOMPARE(spy.first().first().toStringList(), names);
+    }
+
+    // Another program deletes, makes again or renames folders at the watched path: the watch
+    // follows the path, so what happens in the folder now there is seen.
+    void followsThePath_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("deleted and made again") << "rm -rf out && mkdir out";
+        QTest::newRow("replaced by a rename") << "mkdir out.new && rm -rf out && mv out.new out";
+        QTest::newRow("moved away, another renamed in")
+            << "mkdir out.new && mv out out.old && mv out.new out";
+        QTest::newRow("deleted, made again later") << "rm -rf out";
+        QTest::newRow("its parent deleted and made again") << "rm -rf up && mkdir -p up/out";
+    }
+
+    void followsThePath() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const bool nested = command.contains(u"up");
+        const QString folder = dir.filePath(nested ? "up/out" : "out");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(test::writeFile(folder + "/old.js", "a"));
+        InotifyFolderEvents events;
+        Calls calls;
+        QSignalSpy spy(&calls, &Calls::called);
+        FolderWatcher watcher(events, folder, calls.action());
+        watcher.start();
+
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start("sh", {"-c", command});
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(shell.exitCode(), 0);
+        QVERIFY(spy.wait());
+        if (command == u"rm -rf out") {
+            QVERIFY(!watcher.seesFolder());
+            QVERIFY(QDir(dir.path()).mkdir("out"));
+        }
+        QTRY_VERIFY(watcher.seesFolder());
+        QVERIFY(test::writeFile(folder + "/x.js", "b"));
+        QTRY_VERIFY(std::ranges::any_of(spy, [](const QList<QVariant>& call) {
+            return call.first().toStringList() == QStringList{"x.js"};
+        }));
     }
 
     void callsOnlyItsOwnWatcher() {

@@ -26,6 +26,8 @@ public:
     }
     // The left button goes down or up.
     void button(bool down) { press(1, down); }
+    // The right button goes down or up.
+    void rightButton(bool down) { press(3, down); }
     // Button 5: the wheel turned toward the user; button 4: away from the user.
     void wheelDown() {
         press(5, true);

@@ -29,11 +29,15 @@
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -41,6 +45,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <cerrno>
+
+#include "WindowManager.h"
 
 // X11 last: its macros clash with names in the headers above.
 #include "XDropTarget.h"
@@ -208,6 +214,21 @@ bool drag(Column& column, XTestPointer& mouse, const QPoint& from, const QPoint&
 QString contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList namesOf(const QList<FileItem>& items) {
+    QStringList names;
+    for (const FileItem& item : items)
+        names.append(item.name);
+    return names;
+}
+
+// A shell command of another program, run in a folder to its end.
+bool runShell(const QString& folder, const QString& command) {
+    QProcess shell;
+    shell.setWorkingDirectory(folder);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
 }
 
 void type(Display* display, KeySym symbol) {
@@ -471,6 +492,55 @@ private slots:
         QVERIFY(column.shot(QStringLiteral("files-unreadable-tab.png")));
     }
 
+    // What build tools do to their output folder, while a tab shows it: the column lists the
+    // new folder's contents, and shows nothing of the old under "Folder not found" meanwhile.
+    void aFolderMadeAnewIsListed_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("deleted and made again") << "rm -rf out && mkdir out && echo b > out/x.js"
+                                                << "";
+        QTest::newRow("replaced by a rename")
+            << "mkdir out.new && echo b > out.new/x.js && rm -rf out && mv out.new out"
+            << "";
+        QTest::newRow("moved away, another renamed in")
+            << "mkdir out.new && echo b > out.new/x.js && mv out out.old && mv out.new out"
+            << "";
+        QTest::newRow("deleted, made again later") << "rm -rf out"
+                                                   << "mkdir out && echo b > out/x.js";
+    }
+    void aFolderMadeAnewIsListed() {
+        QFETCH(QString, command);
+        QFETCH(QString, later);
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTemporaryDir place;
+        const QString out = place.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        for (const char* name : {"old.js", "old.map"})
+            QVERIFY(QFile(out + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly));
+        column.controller->addFolderTab(out);
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()),
+                     (QStringList{QStringLiteral("old.js"), QStringLiteral("old.map")}));
+        QTRY_COMPARE(column.view->iconView()->itemModel().rowCount(), 2);
+
+        QVERIFY(runShell(place.path(), command));
+        if (!later.isEmpty()) {
+            QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
+            QVERIFY(column.view->stateView()->isVisible());
+            QCOMPARE(column.view->iconView()->itemModel().rowCount(), 0);
+            QVERIFY(column.shot(QStringLiteral("files-folder-gone.png")));
+            QVERIFY(runShell(place.path(), later));
+        }
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("x.js")});
+        QTRY_COMPARE(column.view->iconView()->itemModel().rowCount(), 1);
+        QVERIFY(column.view->stateView()->isHidden());
+
+        // The new folder is watched in turn.
+        QVERIFY(runShell(place.path(), QStringLiteral("echo c > out/y.js")));
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()),
+                     (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
+    }
+
     void useStandardFolderBringsTheShelfBack() {
         Column column;
         // Stored as standard already, as once the user chose it: choosing it again changes nothing.
@@ -495,4 +565,94 @@ private slots:
 };
 
 BRINDLET_TEST(TestFilesOnX11)
+
+// An empty folder's tab under a window manager, with the keyboard in its window: its "Drop files
+// here" lets the clicks through to the items' view beneath, so keys and the menu work as in a
+// full folder.
+class TestEmptyFolderOnX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        m_manager = std::make_unique<WindowManager>();
+        BRINDLET_REQUIRE(m_manager->runs(), "needs openbox and xprop (scripts/install-deps)");
+    }
+    void cleanupTestCase() { m_manager.reset(); }
+
+    void takesKeysAndTheMenu_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("onText");
+        for (const bool onText : {true, false}) {
+            const char* where = onText ? "on the text" : "beside the text";
+            QTest::addRow("Ctrl+V pastes, clicked %s", where) << "paste" << onText;
+            QTest::addRow("Ctrl+Shift+N makes a folder, clicked %s", where) << "folder" << onText;
+            QTest::addRow("a right-click %s opens the menu", where) << "menu" << onText;
+        }
+    }
+    void takesKeysAndTheMenu() {
+        QFETCH(QString, action);
+        QFETCH(bool, onText);
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTemporaryDir empty;
+        column.controller->addFolderTab(empty.path());
+        FilesStateView* state = column.view->stateView();
+        QTRY_COMPARE(state->titleLabel()->text(), QStringLiteral("Drop files here"));
+        QTRY_VERIFY(state->isVisible() && state->titleLabel()->isVisible());
+        column.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(column.view));
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        QTemporaryDir outside;
+        const QString copied = outside.filePath(QStringLiteral("copied.txt"));
+        QVERIFY(QFile(copied).open(QIODevice::WriteOnly));
+        column.clipboard.offeredFiles = {copied};
+        const QLabel* title = state->titleLabel();
+        const QPoint at = onText ? title->mapToGlobal(title->rect().center())
+                                 : state->mapToGlobal(QPoint(12, state->height() - 12));
+
+        if (action == u"menu") {
+            // The menu runs a loop of its own: it is read and closed from inside it.
+            QStringList items;
+            QTimer reading;
+            QObject::connect(&reading, &QTimer::timeout, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (const QAction* item : menu->actions())
+                        if (!item->isSeparator())
+                            items.append(item->text());
+                    menu->close();
+                }
+            });
+            reading.start(10);
+            mouse.moveTo(at);
+            mouse.rightButton(true);
+            mouse.rightButton(false);
+            QTRY_VERIFY(!items.isEmpty());
+            QCOMPARE(items.value(0), QStringLiteral("New Folder"));
+            QCOMPARE(items.value(1), QStringLiteral("Paste Items"));
+            return;
+        }
+        // The keyboard is in the window but not in the column, as after a click in the header.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QVERIFY(!column.view->iconView()->hasFocus());
+        click(mouse, at);
+        QTRY_VERIFY(column.view->iconView()->hasFocus());
+        if (action == u"paste") {
+            keys.chord({XK_Control_L, XK_v});
+            QTRY_VERIFY(QFileInfo::exists(empty.filePath(QStringLiteral("copied.txt"))));
+        } else {
+            keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+            QTRY_VERIFY(QFileInfo(empty.filePath(QStringLiteral("untitled folder"))).isDir());
+        }
+        QVERIFY(QFileInfo::exists(copied));
+    }
+
+private:
+    std::unique_ptr<WindowManager> m_manager;
+};
+
+BRINDLET_TEST(TestEmptyFolderOnX11)
 #include "tst_FilesOnX11.moc"

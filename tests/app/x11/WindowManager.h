@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace brindlet::test {
+
+// Openbox on the test's X server while the object lives, as on a user's desktop: it manages the
+// windows, gives them the keyboard and takes its marks off the root window when it goes.
+class WindowManager {
+public:
+    WindowManager() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        m_xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (openbox.isEmpty() || m_xprop.isEmpty())
+            return;
+        m_process.start(openbox, {QStringLiteral("--sm-disable")});
+        // Up once it names its check window on the root.
+        m_runs = m_process.waitForStarted() && QTest::qWaitFor([this] { return managed(); }, 10000);
+    }
+    ~WindowManager() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+        // The next test's window manager must not be taken for running before it is.
+        for (const char* name :
+             {"_NET_SUPPORTING_WM_CHECK", "_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP"})
+            QProcess::execute(
+                m_xprop, {QStringLiteral("-root"), QStringLiteral("-remove"), QString::fromLatin1(name)});
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // False when openbox or xprop is missing (scripts/install-deps) or openbox did not come up.
+    bool runs() const { return m_runs; }
+
+private:
+    bool managed() const {
+        QProcess query;
+        query.start(m_xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        query.waitForFinished();
+        return query.readAllStandardOutput().contains("window id");
+    }
+
+    QProcess m_process;
+    QString m_xprop;
+    bool m_runs = false;
+};
+
+} // namespace brindlet::test
