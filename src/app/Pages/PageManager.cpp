@@ -98,10 +98,13 @@ PageView& PageManager::view(const PageEntry& page) {
     if (PageView* live = liveView(page.id))
         return *live;
     PageView& made = *m_views.emplace(page.id, makeView(page)).first->second;
-    const std::optional<Remembered> remembered =
-        m_remembered.contains(page.id) ? std::optional(m_remembered.take(page.id)) : std::nullopt;
-    load(made, remembered ? std::optional(remembered->url) : page.url(),
-         remembered ? std::optional(remembered->scrollY) : std::nullopt);
+    // A page whose data is being removed starts once it is gone (withholding()).
+    if (!m_withheld.contains(page.id)) {
+        const std::optional<Remembered> remembered =
+            m_remembered.contains(page.id) ? std::optional(m_remembered.take(page.id)) : std::nullopt;
+        load(made, remembered ? std::optional(remembered->url) : page.url(),
+             remembered ? std::optional(remembered->scrollY) : std::nullopt);
+    }
     enforceLimit(page.id);
     notify(page.id);
     return made;

@@ -244,6 +244,9 @@ private:
                   std::function<bool(const QString&, const QString&, bool)> save);
 
     void letGo(const QString& id);
+    // The pages' views load nothing until `done` has run: what they would send is being removed.
+    void withholding(const QStringList& ids, std::function<void(std::function<void()>)> removal,
+                     std::function<void()> done);
     void forgetShared(const QString& site, const std::optional<QUuid>& store, const QList<QUrl>& origins,
                       std::function<void()> done);
     void forgetData(const QList<PageEntry>& pages, const QList<PageEntry>& remaining,
@@ -269,6 +272,8 @@ private:
     QSet<const PageView*> m_gaveUp;
     // The time-out of each view's load that waits for its answer.
     std::map<const PageView*, TimerHandle> m_loadTimeouts;
+    // Pages whose website data is being removed, with the number of removals under way.
+    QHash<QString, int> m_withheld;
     // Store removals waiting for their views to let go.
     std::map<QUuid, TimerHandle> m_removals;
     // Pages still to load in quiet moments after start, first first.

@@ -51,6 +51,26 @@ void PageManager::letGo(const QString& id) {
     notify(id);
 }
 
+void PageManager::withholding(const QStringList& ids, std::function<void(std::function<void()>)> removal,
+                              std::function<void()> done) {
+    // Let go first, so that no view sends or writes back what is being removed; a column that
+    // shows its page again at once gets a view that waits.
+    for (const QString& id : ids) {
+        ++m_withheld[id];
+        letGo(id);
+    }
+    QPointer<PageManager> self(this);
+    removal([self, ids, done = std::move(done)] {
+        if (self)
+            for (const QString& id : ids)
+                if (--self->m_withheld[id] == 0) {
+                    self->m_withheld.remove(id);
+                    self->letGo(id);
+                }
+        done();
+    });
+}
+
 void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {
     QPointer<PageManager> self(this);
     auto finish = [self, done = std::move(done)] {
@@ -62,9 +82,10 @@ void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {
     if (entry.ownSignIn) {
         const std::optional<QUuid> store = dataStore(entry);
         m_signIns.forget(store);
-        // Let go first, so no view writes back into the store while it is cleared.
-        letGo(entry.id);
-        m_services.stores.removeAll(store, finish);
+        WebStoreData& stores = m_services.stores;
+        withholding(
+            {entry.id}, [&stores, store](std::function<void()> removed) { stores.removeAll(store, removed); },
+            finish);
         return;
     }
     const std::optional<QString> host = hostOf(entry.address);
@@ -87,16 +108,16 @@ void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {
         if (const auto url = other.url())
             origins.append(url->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
         ids.append(other.id);
-        letGo(other.id);
     }
-    // A column shows its page again at once, and that load may still carry the cookies being
-    // removed: once they are gone, the pages start once more.
-    forgetShared(site, store, origins, [self, ids, finish] {
-        if (self)
-            for (const QString& id : ids)
-                self->letGo(id);
-        finish();
-    });
+    withholding(
+        ids,
+        [self, site, store, origins](std::function<void()> removed) {
+            if (self)
+                self->forgetShared(site, store, origins, removed);
+            else
+                removed();
+        },
+        finish);
 }
 
 void PageManager::forgetShared(const QString& site, const std::optional<QUuid>& store,

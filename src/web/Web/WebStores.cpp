@@ -3,11 +3,11 @@
 #include "core/Log.h"
 #include "core/Pages/PageRules.h"
 #include "platform/Web/WebStoreFolders.h"
-#include "web/Web/CookieIdentifiers.h"
+#include "web/Web/CookieDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
@@ -15,6 +15,8 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <memory>
+#include <utility>
 
 namespace brindlet {
 
@@ -41,9 +43,15 @@ const QString clearOriginScript = QStringLiteral(R"(<script>
 
 constexpr int originTimeout = 5000; // ms
 
-// A cookie set and removed again as a store closes; no site's, never listed.
+// A cookie set and removed again to learn that the engine has reported every change before it; no
+// site's, never listed.
 const QString markerHost = QStringLiteral("cookies-settled.brindlet.invalid");
-constexpr int settleTimeout = 2000; // ms, for each step
+const QByteArray markerName = QByteArrayLiteral("settled");
+constexpr int settleTimeout = 2000; // ms
+// Deletions of what is left before giving up.
+constexpr int deletionRounds = 3;
+// The list of cookies that an earlier version kept beside the engine.
+const QString formerList = QStringLiteral("cookie-identifiers.json");
 
 // The host a cookie belongs to, without the leading dots of a domain cookie.
 QString cookieHost(const QNetworkCookie& cookie) {
@@ -57,6 +65,37 @@ bool isMarker(const QNetworkCookie& cookie) {
     return cookieHost(cookie) == markerHost;
 }
 
+QUrl markerOrigin() {
+    QUrl origin;
+    origin.setScheme(QStringLiteral("http"));
+    origin.setHost(markerHost);
+    origin.setPath(QStringLiteral("/"));
+    return origin;
+}
+
+QNetworkCookie marker(const QByteArray& value) {
+    QNetworkCookie cookie(markerName, value);
+    cookie.setDomain(markerHost);
+    cookie.setPath(QStringLiteral("/"));
+    return cookie;
+}
+
+// The engine deletes the cookie of that name that it would send to the address, also from disk;
+// the scheme decides whether a secure one would be sent.
+void deleteCookie(QWebEngineCookieStore& cookies, const QNetworkCookie& cookie) {
+    for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
+        QUrl address;
+        address.setScheme(scheme);
+        address.setHost(cookieHost(cookie));
+        address.setPath(cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path());
+        cookies.deleteCookie(cookie, address);
+    }
+}
+
+QString key(const QNetworkCookie& cookie) {
+    return QString::fromLatin1(cookie.name()) + u'\n' + cookie.domain() + u'\n' + cookie.path();
+}
+
 } // namespace
 
 WebStores::WebStores(QString dataFolder, QString cacheBase, QObject* parent)
@@ -65,49 +104,8 @@ WebStores::WebStores(QString dataFolder, QString cacheBase, QObject* parent)
 WebStores::~WebStores() {
     // Views let go with deleteLater() must be gone before their profile.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QString& name : m_open.keys()) {
-        settleCookies(name);
+    for (const QString& name : m_open.keys())
         close(name);
-    }
-}
-
-void WebStores::settleCookies(const QString& name) {
-    QWebEngineProfile* const profile = m_open.value(name).profile;
-    if (!profile)
-        return;
-    // The engine reports cookie changes some time after they happen, in their order: a cookie a
-    // page got just before the quit reaches the disk but could miss the list, and a later sign-out
-    // would leave it. Once a marker set now is reported, every earlier change has been.
-    QWebEngineCookieStore* cookies = profile->cookieStore();
-    QNetworkCookie marker(QByteArrayLiteral("settled"), QByteArrayLiteral("1"));
-    marker.setDomain(markerHost);
-    marker.setPath(QStringLiteral("/"));
-    QUrl origin;
-    origin.setScheme(QStringLiteral("http"));
-    origin.setHost(markerHost);
-    origin.setPath(QStringLiteral("/"));
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto reported = [&](auto signal, const std::function<void()>& change) {
-        const QMetaObject::Connection seen =
-            connect(cookies, signal, &loop, [&loop](const QNetworkCookie& cookie) {
-                if (isMarker(cookie))
-                    loop.quit();
-            });
-        change();
-        timeout.start(settleTimeout);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        disconnect(seen);
-        return timeout.isActive();
-    };
-    if (!reported(&QWebEngineCookieStore::cookieAdded, [&] { cookies->setCookie(marker, origin); })) {
-        qCWarning(Log::storage, "The engine did not report its cookies before the store closed");
-        return;
-    }
-    // Removed again, so the store does not keep it.
-    reported(&QWebEngineCookieStore::cookieRemoved, [&] { cookies->deleteCookie(marker, origin); });
 }
 
 QString WebStores::storageName(const std::optional<QUuid>& store) {
@@ -128,6 +126,10 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     if (entry.profile)
         return entry;
     QDir().mkpath(storagePath(store));
+    // Read before the engine opens it: the cookies the store holds from earlier runs.
+    list(entry, store);
+    // It named sites the user has signed out of; the engine's database has taken its place.
+    QFile::remove(QDir(storagePath(store)).filePath(formerList));
     auto* profile = new QWebEngineProfile(name, this);
     profile->setPersistentStoragePath(storagePath(store));
     profile->setCachePath(cachePath(store));
@@ -142,40 +144,132 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest* download) { download->cancel(); });
     entry.profile = profile;
-    // The engine tells of the cookies a run sets and removes, not of those already on disk.
-    entry.cookies = std::make_shared<CookieIdentifiers>(storagePath(store));
     QWebEngineCookieStore* cookies = profile->cookieStore();
     connect(cookies, &QWebEngineCookieStore::cookieAdded, this, [this, name](const QNetworkCookie& cookie) {
-        if (!m_open.contains(name) || isMarker(cookie))
+        if (!m_open.contains(name))
             return;
-        m_open[name].cookies->added(cookie);
-        saveCookiesSoon(name);
+        if (isMarker(cookie))
+            markerReported(name, cookie.value());
+        else
+            note(m_open[name], cookie, true);
     });
     connect(cookies, &QWebEngineCookieStore::cookieRemoved, this, [this, name](const QNetworkCookie& cookie) {
-        if (!m_open.contains(name) || isMarker(cookie))
-            return;
-        m_open[name].cookies->removed(cookie);
-        saveCookiesSoon(name);
+        if (m_open.contains(name) && !isMarker(cookie))
+            note(m_open[name], cookie, false);
     });
-    cookies->loadAllCookies();
     return entry;
 }
 
-void WebStores::saveCookiesSoon(const QString& name) {
-    const std::weak_ptr<CookieIdentifiers> cookies = m_open.value(name).cookies;
-    QTimer::singleShot(0, this, [cookies] {
-        if (const auto list = cookies.lock())
-            list->save();
+void WebStores::list(Open& entry, const std::optional<QUuid>& store) {
+    const std::optional<QList<QNetworkCookie>> stored =
+        CookieDatabase::read(QDir(storagePath(store)).filePath(CookieDatabase::fileName));
+    if (!stored)
+        return;
+    entry.listed = true;
+    for (const QNetworkCookie& cookie : *stored)
+        if (!isMarker(cookie))
+            note(entry, cookie, true);
+}
+
+void WebStores::note(Open& entry, const QNetworkCookie& cookie, bool held) {
+    if (cookie.domain().isEmpty())
+        return;
+    QNetworkCookie identifier(cookie.name());
+    identifier.setDomain(cookie.domain());
+    identifier.setPath(cookie.path());
+    entry.cookies.insert(key(identifier), HeldCookie{identifier, held});
+}
+
+void WebStores::settle(const QString& name, std::function<void()> then) {
+    const auto found = m_open.find(name);
+    if (found == m_open.end()) {
+        then();
+        return;
+    }
+    // The engine reports its cookie changes some time after they happen, in their order: once a
+    // marker set now is reported, every change before it has been.
+    const QByteArray value = QByteArray::number(++found->markers);
+    found->settling.insert(value, std::move(then));
+    found->profile->cookieStore()->setCookie(marker(value), markerOrigin());
+    QTimer::singleShot(settleTimeout, this, [this, name, value] {
+        if (m_open.contains(name) && m_open[name].settling.contains(value)) {
+            qCWarning(Log::storage, "The engine did not report its cookies in time");
+            markerReported(name, value);
+        }
+    });
+}
+
+void WebStores::markerReported(const QString& name, const QByteArray& value) {
+    const auto found = m_open.find(name);
+    if (found == m_open.end())
+        return;
+    std::function<void()> then = found->settling.take(value);
+    if (!then)
+        return;
+    found->profile->cookieStore()->deleteCookie(marker(value), markerOrigin());
+    // Not inside the engine's report.
+    QTimer::singleShot(0, this, std::move(then));
+}
+
+void WebStores::clearCookies(const std::optional<QUuid>& store, Selection selects,
+                             std::function<void()> done) {
+    Open& entry = open(store);
+    if (!entry.listed)
+        list(entry, store);
+    // The engine takes up cookie work only once a page of the profile has loaded something.
+    auto* page = new QWebEnginePage(entry.profile, this);
+    addUser(store, page);
+    auto start = std::make_shared<std::function<void()>>([this, page, name = storageName(store),
+                                                          selects = std::move(selects),
+                                                          done = std::move(done)]() mutable {
+        deleteCookies(name, std::move(selects), 0, [this, page, done = std::move(done)] {
+            page->deleteLater();
+            QTimer::singleShot(0, this, done);
+        });
+    });
+    const auto once = [start] {
+        if (const std::function<void()> begin = std::exchange(*start, {}))
+            begin();
+    };
+    connect(page, &QWebEnginePage::loadFinished, this, once);
+    QTimer::singleShot(originTimeout, page, once);
+    page->setHtml(QString(), markerOrigin());
+}
+
+void WebStores::deleteCookies(const QString& name, Selection selects, int round, std::function<void()> done) {
+    settle(name, [this, name, selects = std::move(selects), round, done = std::move(done)]() mutable {
+        const auto found = m_open.find(name);
+        if (found == m_open.end()) {
+            done();
+            return;
+        }
+        // Every cookie of the selection the store may hold goes again: the engine reports the end of
+        // one it deletes some time after, and not always before the marker.
+        QList<QNetworkCookie> selected;
+        qsizetype held = 0;
+        for (const HeldCookie& cookie : std::as_const(found->cookies))
+            if (selects(cookie.identifier)) {
+                selected.append(cookie.identifier);
+                held += cookie.held;
+            }
+        if (held == 0) {
+            done();
+            return;
+        }
+        if (round == deletionRounds) {
+            qCCritical(Log::app) << "Website data could not be removed:" << held << "cookies are left";
+            done();
+            return;
+        }
+        for (const QNetworkCookie& cookie : std::as_const(selected))
+            deleteCookie(*found->profile->cookieStore(), cookie);
+        deleteCookies(name, std::move(selects), round + 1, std::move(done));
     });
 }
 
 void WebStores::close(const QString& name) {
-    // The engine reports the cookie changes it has not reported yet while its profile goes: the
-    // store stays listed until then, so those reach the list too.
-    delete m_open.value(name).profile;
     const Open entry = m_open.take(name);
-    if (entry.cookies)
-        entry.cookies->save();
+    delete entry.profile;
 }
 
 QWebEngineProfile* WebStores::profile(const std::optional<QUuid>& store) {
@@ -205,21 +299,21 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
             done();
         return;
     }
-    Open& entry = open(store);
-    entry.profile->cookieStore()->deleteAllCookies();
-    entry.cookies->clear();
-    entry.cookies->save();
-    entry.profile->clearHttpCache();
-    // Views let go of just now are deleted on the next turn of the event loop.
-    QTimer::singleShot(0, this, [this, store, done = std::move(done)] {
-        if (users(store) == 0) {
-            close(storageName(store));
-            QDir(storagePath(store)).removeRecursively();
-            QDir(cachePath(store)).removeRecursively();
-        }
-        if (done)
-            done();
-    });
+    QWebEngineProfile* profile = open(store).profile;
+    // The HTTP cache goes with the engine's sign-ins to web servers, before any page loads again.
+    profile->clearHttpCache();
+    profile->cookieStore()->deleteAllCookies();
+    clearCookies(
+        store, [](const QNetworkCookie&) { return true; },
+        [this, store, done = std::move(done)] {
+            if (users(store) == 0) {
+                close(storageName(store));
+                QDir(storagePath(store)).removeRecursively();
+                QDir(cachePath(store)).removeRecursively();
+            }
+            if (done)
+                done();
+        });
 }
 
 void WebStores::removeSite(const std::optional<QUuid>& store, const QString& site, const QList<QUrl>& origins,
@@ -229,27 +323,13 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
             done();
         return;
     }
-    Open& entry = open(store);
-    QWebEngineCookieStore* cookies = entry.profile->cookieStore();
-    const QList<QNetworkCookie> known = entry.cookies->cookies();
-    for (const QNetworkCookie& cookie : known) {
-        const QString host = cookieHost(cookie);
-        if (PageRules::registrableDomain(host) != site)
-            continue;
-        // The engine deletes the cookie of that name that it would send to the address, also from
-        // disk; the scheme decides whether a secure one would be sent.
-        for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
-            QUrl address;
-            address.setScheme(scheme);
-            address.setHost(host);
-            address.setPath(cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path());
-            cookies->deleteCookie(cookie, address);
-        }
-        entry.cookies->removed(cookie);
-    }
-    entry.cookies->save();
-    entry.profile->clearHttpCache();
-    clearOrigins(store, origins, std::move(done));
+    open(store).profile->clearHttpCache();
+    clearCookies(
+        store,
+        [site](const QNetworkCookie& cookie) {
+            return PageRules::registrableDomain(cookieHost(cookie)) == site;
+        },
+        [this, store, origins, done = std::move(done)] { clearOrigins(store, origins, done); });
 }
 
 void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,

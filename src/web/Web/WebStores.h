@@ -2,12 +2,13 @@
 
 #include "platform/Web/WebStoreData.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
-#include <memory>
+#include <functional>
 #include <optional>
 
 class QWebEngineProfile;
@@ -18,7 +19,6 @@ namespace brindlet {
 // identifier in upper case, kept in the data folder's Web/<id> with its cache in the cache
 // folder's Web/<id>. The default store is the profile "Default", shared with the notes web area.
 // A profile opens with the first view that needs it. Main thread only.
-class CookieIdentifiers;
 
 class WebStores final : public QObject, public WebStoreData {
     Q_OBJECT
@@ -48,19 +48,36 @@ public:
     bool removeStore(const QUuid& store) override;
 
 private:
+    using Selection = std::function<bool(const QNetworkCookie&)>;
+    struct HeldCookie {
+        QNetworkCookie identifier;
+        bool held = true;
+    };
     struct Open {
         QWebEngineProfile* profile = nullptr;
         int users = 0;
-        // What cookies the store holds, of this run and of earlier ones.
-        std::shared_ptr<CookieIdentifiers> cookies;
+        // Every cookie the store may hold, by name, domain and path: those of the engine's
+        // database as the store opened and every one the engine reported since. Each is held
+        // while the engine's last word on it is that it was added. Values are not kept.
+        QHash<QString, HeldCookie> cookies;
+        // Whether the database could be read.
+        bool listed = false;
+        quint64 markers = 0;
+        // What waits for the report of each marker set, by its value.
+        QHash<QByteArray, std::function<void()>> settling;
     };
 
     Open& open(const std::optional<QUuid>& store);
+    void list(Open& entry, const std::optional<QUuid>& store);
+    // The engine's word on a cookie: held or not.
+    static void note(Open& entry, const QNetworkCookie& cookie, bool held);
     void close(const QString& name);
-    // Waits until the engine has reported to the store's list every cookie change made so far.
-    void settleCookies(const QString& name);
-    // Writes the store's cookie list soon, once for a burst of changes.
-    void saveCookiesSoon(const QString& name);
+    // Calls back once the engine has reported every cookie change it made before.
+    void settle(const QString& name, std::function<void()> then);
+    void markerReported(const QString& name, const QByteArray& value);
+    // Deletes the store's cookies that `selects` picks and calls back once none is left.
+    void clearCookies(const std::optional<QUuid>& store, Selection selects, std::function<void()> done);
+    void deleteCookies(const QString& name, Selection selects, int round, std::function<void()> done);
     bool exists(const std::optional<QUuid>& store) const;
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 

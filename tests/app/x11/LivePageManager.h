@@ -19,12 +19,14 @@ struct LivePageParts {
     bool signIns = false;
 };
 
-// The real engine behind a page manager, in private folders; with the page popups and a sign-in
-// keeper when asked.
+// The real engine behind a page manager, in private folders unless given (another run of the app
+// on the same folders); with the page popups and a sign-in keeper when asked.
 struct LivePageManager {
-    explicit LivePageManager(LivePageParts with = {})
-        : stores(data.path(), cache.path()), popups(&displays, clock, &stores),
-          views(stores, clock, nullptr, with.popups ? &popups : nullptr),
+    explicit LivePageManager(LivePageParts with = {}, const QString& dataFolder = {},
+                             const QString& cacheFolder = {})
+        : stores(dataFolder.isEmpty() ? data.path() : dataFolder,
+                 cacheFolder.isEmpty() ? cache.path() : cacheFolder),
+          popups(&displays, clock, &stores), views(stores, clock, nullptr, with.popups ? &popups : nullptr),
           manager(PageManager::Services{
               .settings = settings,
               .clock = clock,

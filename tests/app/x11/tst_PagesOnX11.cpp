@@ -12,18 +12,15 @@
 #include "web/Pages/EnginePageViews.h"
 #include "web/Pages/PageWebView.h"
 #include "web/Pages/WebPageView.h"
-#include "web/Web/CookieIdentifiers.h"
 #include "web/Web/WebStores.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
-#include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -132,33 +129,6 @@ private slots:
         QVERIFY(!pages.manager.liveView(second.id));
         QCOMPARE(pages.load(second).title(), QStringLiteral("nobody"));
         QCOMPARE(LivePages::title(pages.load(own)), QStringLiteral("grace"));
-    }
-
-    // A cookie set just before a quit reaches the disk, and the engine tells of it only as the store
-    // closes: it is listed all the same, so a later sign-out removes it.
-    void aCookieSetAtTheQuitIsListed() {
-        QTemporaryDir data;
-        QTemporaryDir cache;
-        QString folder;
-        {
-            WebStores stores(data.path(), cache.path());
-            folder = stores.storagePath(std::nullopt);
-            QWebEngineProfile* profile = stores.profile(std::nullopt);
-            auto* page = new QWebEnginePage(profile);
-            QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
-            page->setHtml(QStringLiteral("<p>"), QUrl(QStringLiteral("http://127.0.0.1/")));
-            QVERIFY(loaded.wait(20000));
-            delete page;
-            QNetworkCookie cookie("session", "ada");
-            cookie.setDomain(QStringLiteral("127.0.0.1"));
-            cookie.setPath(QStringLiteral("/"));
-            cookie.setExpirationDate(QDateTime::currentDateTime().addDays(1));
-            profile->cookieStore()->setCookie(cookie, QUrl(QStringLiteral("http://127.0.0.1/")));
-        }
-        const CookieIdentifiers listed(folder);
-        QCOMPARE(listed.cookies().size(), 1);
-        QCOMPARE(listed.cookies().first().name(), QByteArray("session"));
-        QCOMPARE(listed.cookies().first().domain(), QStringLiteral("127.0.0.1"));
     }
 
     void releasedRendererExits() {
