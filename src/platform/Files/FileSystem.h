@@ -21,8 +21,8 @@ public:
     virtual bool isDirectory(const QString& path) const = 0;
 
     virtual Outcome move(const QString& from, const QString& to) = 0;
-    // Folders with their contents; modes, times and symbolic links kept. Nothing stands under the
-    // final name until the whole copy is there.
+    // Folders with their contents; modes, times and symbolic links kept, sockets, pipes and devices
+    // made anew as nodes of their kind. Nothing stands under the final name until the whole copy is there.
     virtual Outcome copy(const QString& from, const QString& to) = 0;
     virtual Outcome makeFolder(const QString& path) = 0;
     virtual Outcome makeLink(const QString& path, const QString& target) = 0;

@@ -256,11 +256,12 @@ std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteAr
         if (::futimens(out.fd, times) != 0)
             return lastError();
         return {};
-    } else if (S_ISFIFO(status.st_mode)) {
-        if (::mkfifo(to.constData(), mode) != 0)
-            return lastError();
     } else {
-        return systemError(ENOTSUP);
+        // Sockets, pipes and devices get a node of their own kind, as cp -R makes them (a device
+        // only where the kernel lets this user make one).
+        if (::mknod(to.constData(), (status.st_mode & S_IFMT) | mode, status.st_rdev) != 0 ||
+            ::chmod(to.constData(), mode) != 0)
+            return lastError();
     }
     const timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace brindlet;
@@ -37,6 +40,22 @@ struct stat statusOf(const QByteArray& path) {
     ::lstat(path.constData(), &status);
     return status;
 }
+
+// A unix socket bound at the path, as a running program leaves one; closed when it goes.
+struct BoundSocket {
+    explicit BoundSocket(const QByteArray& path) : fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool bound = false;
+};
 
 } // namespace
 
@@ -117,6 +136,47 @@ private slots:
         const blkcnt_t ours = statusOf(native(copy)).st_blocks;
         const blkcnt_t cp = statusOf(native(byCp)).st_blocks;
         QVERIFY2(ours <= cp, qPrintable(QStringLiteral("%1 blocks against %2 by cp").arg(ours).arg(cp)));
+    }
+
+    void specialFilesAreCopiedAsCpCopiesThem_data() { sparseFilesKeepTheirHoles_data(); }
+    void specialFilesAreCopiedAsCpCopiesThem() {
+        QFETCH(bool, otherVolume);
+        QFETCH(bool, moving);
+        QTemporaryDir dir;
+        TemporaryVolume volume({}, TemporaryVolume::largeVolume);
+        if (otherVolume)
+            BRINDLET_NEEDS_VOLUME(volume);
+        const QString target = otherVolume ? volume.path() : dir.path();
+        const QString source = dir.filePath(QStringLiteral("project"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/run")));
+        QVERIFY(writeFile(source + QStringLiteral("/notes.txt"), "kept"));
+        const QByteArray tree = native(source);
+        const BoundSocket socket(tree + "/run/daemon.sock");
+        QVERIFY(socket.bound);
+        QCOMPARE(::mkfifo(tree + "/run/queue", 0640), 0);
+        const bool devices = ::mknod(tree + "/null", S_IFCHR | 0666, makedev(1, 3)) == 0;
+        const QString byCp = target + QStringLiteral("/by-cp");
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, byCp}), 0);
+
+        LocalFileSystem files;
+        const QString copy = target + QStringLiteral("/ours");
+        const auto done = moving ? files.move(source, copy) : files.copy(source, copy);
+        QVERIFY2(done, done ? "" : done.error().message().c_str());
+        QCOMPARE(QFileInfo::exists(source), !moving);
+        QCOMPARE(readFile(copy + QStringLiteral("/notes.txt")), QByteArray("kept"));
+        QStringList names{"notes.txt", "run/daemon.sock", "run/queue"};
+        if (devices)
+            names.append(QStringLiteral("null"));
+        for (const QString& name : names) {
+            const struct stat ours = statusOf(native(copy + u'/' + name));
+            const struct stat cp = statusOf(native(byCp + u'/' + name));
+            QCOMPARE(ours.st_mode & S_IFMT, cp.st_mode & S_IFMT);
+            QCOMPARE(ours.st_rdev, cp.st_rdev);
+        }
+        QVERIFY(S_ISSOCK(statusOf(native(copy + QStringLiteral("/run/daemon.sock"))).st_mode));
+        QCOMPARE(statusOf(native(copy + QStringLiteral("/run/queue"))).st_mode & 07777, mode_t(0640));
+        QCOMPARE(QDir(target).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (otherVolume ? QStringList{"by-cp", "ours"} : QStringList{"by-cp", "ours", "project"}));
     }
 
     void nothingIsReplaced_data() {
