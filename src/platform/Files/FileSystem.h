@@ -30,6 +30,11 @@ public:
     virtual Outcome writeNew(const QString& path, const QByteArray& bytes) = 0;
     // Removes the item, folders with their contents.
     virtual Outcome remove(const QString& path) = 0;
+    // Removes the hidden items that copies into the folder left when they were cut short (a kill, a
+    // power cut): this user's, under our own staging name, that no running copy holds.
+    virtual void removeLeftovers(const QString& folder) = 0;
+    // The same wherever such an item was recorded.
+    virtual void removeRecordedLeftovers() = 0;
 };
 
 } // namespace brindlet
