@@ -3892,6 +3892,11 @@ Menu item: opens the selected items</extracomment>
         <extracomment>Menu item: previews the selected items</extracomment>
         <translation>Übersicht</translation>
     </message>
+    <message>
+        <source>“%1” was moved or deleted by another program.</source>
+        <extracomment>Files: the item whose name was being edited was moved away or deleted by another program</extracomment>
+        <translation>„%1“ wurde von einem anderen Programm verschoben oder gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::FilesItemModel</name>

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -133,13 +134,15 @@ auto logOnFailure(AppProcess& app) {
     });
 }
 
-// Copies the text with xclip on the CLIPBOARD selection; it serves it until killed.
+// Copies the text with xclip on the CLIPBOARD selection, as the type given; it serves it until killed.
 class XclipCopy {
 public:
-    explicit XclipCopy(const QByteArray& text) {
-        m_process.start(
-            QStandardPaths::findExecutable(QStringLiteral("xclip")),
-            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-quiet")});
+    explicit XclipCopy(const QByteArray& text, const QString& type = {}) {
+        QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-quiet")};
+        if (!type.isEmpty())
+            arguments << QStringLiteral("-t") << type;
+        m_process.start(QStandardPaths::findExecutable(QStringLiteral("xclip")), arguments);
         m_process.waitForStarted();
         m_process.write(text);
         m_process.closeWriteChannel();
@@ -3075,6 +3078,117 @@ private slots:
         const QImage missing = settledShot(display.get(), *column);
         QVERIFY(!missing.isNull());
         QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
+    }
+
+    // A paste into a folder tab, killed (SIGKILL) while it copies, leaves its hidden copy there; the
+    // next start removes it before it takes any other work, and the pasted folder is as it was.
+    void aPasteKilledMidCopyLeavesNothingAfterTheNextStart() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString work = home.filePath(QStringLiteral("Work"));
+        QVERIFY(writeFile(work + QStringLiteral("/plan.txt"), "plan"));
+        const QString photos = home.filePath(QStringLiteral("Photos"));
+        QHash<QString, QByteArray> originals;
+        for (int i = 0; i < 40; ++i)
+            originals.insert(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+                             QByteArray(256 << 10, char('a' + i % 26)));
+        originals.insert(QStringLiteral("held.jpg"), "held back");
+        QVERIFY(QDir().mkpath(photos));
+        for (auto file = originals.cbegin(); file != originals.cend(); ++file)
+            QVERIFY(writeFile(photos + u'/' + file.key(), file.value()));
+        const QString tabId = QStringLiteral("3E9D41C2-7A5B-4F08-9C6E-2B1D8F4A6C37");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Work")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
+                          {QStringLiteral("path"), work}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        // The copy stops at the held file while the test holds its lease, as at a slow disk: whoever
+        // opens it waits until the lease is given up.
+        std::signal(SIGIO, SIG_IGN);
+        const int lease =
+            ::open(QFile::encodeName(photos + QStringLiteral("/held.jpg")).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lease >= 0);
+        const auto closeLease = qScopeGuard([lease] {
+            ::fcntl(lease, F_SETLEASE, F_UNLCK);
+            ::close(lease);
+        });
+        QCOMPARE(::fcntl(lease, F_SETLEASE, F_WRLCK), 0);
+        const auto leftovers = [&] {
+            return QDir(work).entryList({QStringLiteral(".brindlet-copying-*")},
+                                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        {
+            AppProcess app(home.path());
+            const auto printFirstLog = logOnFailure(app);
+            std::int64_t id = 1;
+            const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+            QVERIFY2(channel, "the panel did not open");
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                      20000);
+            std::optional<QRect> icons;
+            QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+            const XclipCopy copied(QUrl::fromLocalFile(photos).toEncoded() + "\r\n",
+                                   QStringLiteral("text/uri-list"));
+            brindlet::test::XTestKeyboard keys;
+            QVERIFY(keys.isOpen());
+            // Once the app opens the held file, it is copying the folder.
+            QElapsedTimer sincePressed;
+            const auto copying = [&] {
+                if (::fcntl(lease, F_GETLEASE) != F_WRLCK)
+                    return true;
+                if (sincePressed.isValid() && sincePressed.elapsed() < 1500)
+                    return false;
+                sincePressed.start();
+                // A click that missed the panel closed it: open again, and click where it is now.
+                if (ask(*channel, id++, "panel.state").result != brindlet::JSONValue("open")) {
+                    ask(*channel, id++, "panel.open");
+                    return false;
+                }
+                if ((icons = widgetRect(*channel, id++, "files.icons"))) {
+                    click(display.get(), icons->bottomRight() - QPoint(40, 40));
+                    keys.chord({XK_Control_L, XK_v});
+                }
+                return false;
+            };
+            QVERIFY2(QTest::qWaitFor(copying, 30000), "the paste did not begin");
+            app.process().kill();
+            QVERIFY(app.process().waitForFinished(20000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+        QCOMPARE(::fcntl(lease, F_SETLEASE, F_UNLCK), 0);
+        QCOMPARE(leftovers().size(), 1);
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Photos")));
+
+        AppProcess app(home.path());
+        app.start({}, {}, false);
+        const auto printLog = logOnFailure(app);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        // The file worker takes its work in order: the start's clean-up before this copy.
+        const QString handed = home.filePath(QStringLiteral("Handed Over.txt"));
+        QVERIFY(writeFile(handed, "from another program\n"));
+        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{handed}}).type(),
+                 QDBusMessage::ReplyMessage);
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 20000);
+        QCOMPARE(leftovers(), QStringList());
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"plan.txt"});
+        QCOMPARE(QDir(photos).entryList(QDir::Files).size(), originals.size());
+        for (auto file = originals.cbegin(); file != originals.cend(); ++file)
+            QVERIFY2(brindlet::test::readFile(photos + u'/' + file.key()) == file.value(),
+                     qPrintable(file.key()));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
     }
 
     // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;

@@ -134,7 +134,10 @@ QFuture<FileWorker::Result> FileWorker::transfer(const QStringList& items, const
     job->resolve = std::move(resolve);
     job->promise.start();
     QFuture<Result> future = job->promise.future();
-    m_worker.run([this, job] { continueTransfer(job); });
+    m_worker.run([this, job] {
+        m_files->removeLeftovers(job->folder);
+        continueTransfer(job);
+    });
     return future;
 }
 
@@ -488,8 +491,11 @@ QFuture<FileWorker::Result> FileWorker::revert(const QList<FileChange>& changes)
     });
 }
 
-QFuture<void> FileWorker::removeTemporaryLeftovers(const QDateTime& now) {
-    return m_worker.run([this, now] { m_temporary->removeLeftovers(now); });
+QFuture<void> FileWorker::removeLeftovers(const QDateTime& now) {
+    return m_worker.run([this, now] {
+        m_temporary->removeLeftovers(now);
+        m_files->removeRecordedLeftovers();
+    });
 }
 
 } // namespace brindlet

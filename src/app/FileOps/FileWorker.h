@@ -69,8 +69,9 @@ public:
     QFuture<Result> makeAliases(const QStringList& items, const QString& folder);
     // Undoes the changes, last first, and answers the changes that undo them.
     QFuture<Result> revert(const QList<FileChange>& changes);
-    // Removes what earlier runs left in the temporary folder more than a day before `now`.
-    QFuture<void> removeTemporaryLeftovers(const QDateTime& now);
+    // Removes what earlier runs left: in the temporary folder what is older than a day before `now`,
+    // and wherever they were, the hidden copies that a kill or a power cut broke off.
+    QFuture<void> removeLeftovers(const QDateTime& now);
 
 private:
     struct TransferJob;

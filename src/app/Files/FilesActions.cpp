@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent>
 #include <array>
 #include <utility>
 
@@ -234,8 +235,18 @@ void FilesActions::openInOtherApp(const QList<QUrl>& urls, const QString& applic
 }
 
 void FilesActions::showEditor(const QString& path, const std::optional<QString>& name) {
-    if (FilesColumnSurface* surface = m_column.surface())
-        surface->beginRename(path, name);
+    FilesColumnSurface* surface = m_column.surface();
+    if (!surface)
+        return;
+    surface->beginRename(path, name);
+    // Read at once, so that the item is found again if another program renames it meanwhile.
+    m_renaming = Renaming{path, std::nullopt};
+    QtConcurrent::run([path] {
+        return FileIdentity::of(path);
+    }).then(this, [this, path](const std::optional<FileIdentity>& identity) {
+        if (m_renaming && m_renaming->path == path)
+            m_renaming->identity = identity;
+    });
 }
 
 void FilesActions::newFolder() {
@@ -261,22 +272,54 @@ void FilesActions::newFolder() {
         });
 }
 
-void FilesActions::rename(const FileItem& item, const QString& newName, bool byReturn) {
-    if (newName == item.name)
+void FilesActions::rename(const QString& path, const QString& newName, bool byReturn) {
+    std::optional<FileIdentity> identity;
+    if (m_renaming && m_renaming->path == path)
+        identity = m_renaming->identity;
+    m_renaming.reset();
+    if (newName == QFileInfo(path).fileName())
         return;
     if (const auto problem = FileNames::problem(newName)) {
         if (byReturn) {
             if (FilesColumnSurface* surface = m_column.surface())
                 surface->showStatus(FileNames::message(*problem), true, false);
-            showEditor(item.path, newName);
+            showEditor(path, newName);
         }
         return;
     }
+    if (!identity) {
+        renameAt(path, newName, byReturn);
+        return;
+    }
+    QtConcurrent::run([path, identity = *identity]() -> std::optional<QString> {
+        if (FileIdentity::of(path) == identity)
+            return path;
+        return FileIdentity::findIn(QFileInfo(path).absolutePath(), identity);
+    }).then(this, [this, path, newName, byReturn](const std::optional<QString>& now) {
+        if (!now) {
+            if (FilesColumnSurface* surface = m_column.surface())
+                surface->showStatus(
+                    //: Files: the item whose name was being edited was moved away or deleted by another
+                    //: program
+                    QCoreApplication::translate("brindlet::FilesController",
+                                                "“%1” was moved or deleted by another program.")
+                        .arg(QFileInfo(path).fileName()),
+                    true, false);
+            return;
+        }
+        if (QFileInfo(*now).fileName() == newName)
+            m_column.select({*now});
+        else
+            renameAt(*now, newName, byReturn);
+    });
+}
+
+void FilesActions::renameAt(const QString& path, const QString& newName, bool byReturn) {
     QPointer<FilesActions> self(this);
     run(
         QStringLiteral("Rename"), std::nullopt,
-        [path = item.path, newName](FileWorker& worker) { return worker.rename(path, newName); },
-        [self, path = item.path, newName, byReturn](const FileWorker::Result& result) {
+        [path, newName](FileWorker& worker) { return worker.rename(path, newName); },
+        [self, path, newName, byReturn](const FileWorker::Result& result) {
             if (!self)
                 return;
             if (!result.changes.isEmpty() && result.changes.first().kind == FileChange::Kind::moved) {

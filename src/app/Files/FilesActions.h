@@ -8,6 +8,7 @@
 #include "core/Files/FilesView.h"
 #include "core/Storage/UsageLog.h"
 #include "platform/Apps/DesktopEntry.h"
+#include "platform/Files/FileIdentity.h"
 
 #include <QList>
 #include <QObject>
@@ -117,7 +118,9 @@ public:
     QList<DesktopEntry> applications(const QList<QUrl>& urls) const;
     void showInFileManager(const QStringList& paths);
     void newFolder();
-    void rename(const FileItem& item, const QString& newName, bool byReturn);
+    // When the rename editor ends. An item that another program renamed meanwhile is renamed where it
+    // is now.
+    void rename(const QString& path, const QString& newName, bool byReturn);
     void moveToTrash(const QList<FileItem>& items);
     void compress(const QList<FileItem>& items);
     void transfer(const QStringList& paths, const QString& folder, TransferKind kind,
@@ -152,6 +155,7 @@ public:
 private:
     void usage(const QString& event, const UsageLog::Fields& fields = {}) const;
     void showEditor(const QString& path, const std::optional<QString>& name);
+    void renameAt(const QString& path, const QString& newName, bool byReturn);
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
@@ -161,6 +165,12 @@ private:
     FilesListing& m_listing;
     FilesChangeHistory& m_history;
     int m_busyCount = 0;
+    // The item of the open rename editor, known by its identity once read.
+    struct Renaming {
+        QString path;
+        std::optional<FileIdentity> identity;
+    };
+    std::optional<Renaming> m_renaming;
 };
 
 } // namespace brindlet

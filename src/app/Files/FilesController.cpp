@@ -132,18 +132,7 @@ void FilesController::connectView(FilesColumnView* view) {
             }
         }
     });
-    connect(view, &FilesColumnView::renameCommitted, this,
-            [this](const QString& path, const QString& name, bool byReturn) {
-                // The rows shown hold the items of folders opened in place too.
-                for (const QList<FileItem>* list : {&visibleItems(), &items()}) {
-                    for (const FileItem& item : *list) {
-                        if (item.path == path) {
-                            m_actions->rename(item, name, byReturn);
-                            return;
-                        }
-                    }
-                }
-            });
+    connect(view, &FilesColumnView::renameCommitted, m_actions.get(), &FilesActions::rename);
     connect(view, &FilesColumnView::outlineToggled, this, [this](const QString& path) {
         for (const FileItem& item : visibleItems()) {
             if (item.path == path) {

@@ -45,7 +45,7 @@ FilesModule::FilesModule(const AppContext& context)
       m_temporary(std::make_shared<TemporaryFolder>(TemporaryFolder::standardPath())),
       m_worker(std::make_unique<FileWorker>(std::make_shared<LocalFileSystem>(),
                                             std::make_shared<SystemTrash>(), m_temporary)) {
-    m_worker->removeTemporaryLeftovers(QDateTime::currentDateTimeUtc());
+    m_worker->removeLeftovers(QDateTime::currentDateTimeUtc());
     connect(&context.events, &AppEvents::memoryLow, this, [this] {
         if (const auto files = column())
             files->emptyThumbnails();

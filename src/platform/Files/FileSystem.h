@@ -21,8 +21,8 @@ public:
     virtual bool isDirectory(const QString& path) const = 0;
 
     virtual Outcome move(const QString& from, const QString& to) = 0;
-    // Folders with their contents; modes, times and symbolic links kept. Nothing stands under the
-    // final name until the whole copy is there.
+    // Folders with their contents; modes, times and symbolic links kept, sockets, pipes and devices
+    // made anew as nodes of their kind. Nothing stands under the final name until the whole copy is there.
     virtual Outcome copy(const QString& from, const QString& to) = 0;
     virtual Outcome makeFolder(const QString& path) = 0;
     virtual Outcome makeLink(const QString& path, const QString& target) = 0;
@@ -30,6 +30,11 @@ public:
     virtual Outcome writeNew(const QString& path, const QByteArray& bytes) = 0;
     // Removes the item, folders with their contents.
     virtual Outcome remove(const QString& path) = 0;
+    // Removes the hidden items that copies into the folder left when they were cut short (a kill, a
+    // power cut): this user's, under our own staging name, that no running copy holds.
+    virtual void removeLeftovers(const QString& folder) = 0;
+    // The same wherever such an item was recorded.
+    virtual void removeRecordedLeftovers() = 0;
 };
 
 } // namespace brindlet

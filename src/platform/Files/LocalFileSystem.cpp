@@ -152,7 +152,8 @@ std::error_code copyExtent(int from, int to, off_t start, off_t end, bool& kerne
 
 } // namespace
 
-LocalFileSystem::LocalFileSystem(FileCoordination& coordination) : m_coordination(coordination) {}
+LocalFileSystem::LocalFileSystem(FileCoordination& coordination, StagingLocks& staging)
+    : m_coordination(coordination), m_staging(staging) {}
 
 bool LocalFileSystem::exists(const QString& path) const {
     const auto native = NativePath::encode(path);
@@ -256,11 +257,12 @@ std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteAr
         if (::futimens(out.fd, times) != 0)
             return lastError();
         return {};
-    } else if (S_ISFIFO(status.st_mode)) {
-        if (::mkfifo(to.constData(), mode) != 0)
-            return lastError();
     } else {
-        return systemError(ENOTSUP);
+        // Sockets, pipes and devices get a node of their own kind, as cp -R makes them (a device
+        // only where the kernel lets this user make one).
+        if (::mknod(to.constData(), (status.st_mode & S_IFMT) | mode, status.st_rdev) != 0 ||
+            ::chmod(to.constData(), mode) != 0)
+            return lastError();
     }
     const timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
@@ -272,7 +274,8 @@ std::error_code LocalFileSystem::stagedCopy(const QByteArray& from, const QByteA
     struct stat status {};
     if (::lstat(to.constData(), &status) == 0)
         return systemError(EEXIST);
-    const QByteArray staging = stagingPath(to, "copying");
+    const QByteArray staging = StagingLocks::stagingPath(to);
+    const StagingLocks::Lock held = m_staging.hold(staging);
     std::error_code error = copyEntry(from, staging);
     if (!error)
         error = renameExclusive(staging, to);
@@ -363,6 +366,48 @@ FileSystem::Outcome LocalFileSystem::remove(const QString& path) {
         return failure(native.error());
     const auto lock = m_coordination.lock({path});
     return outcome(removeTree(*native));
+}
+
+void LocalFileSystem::removeUnheld(const QByteArray& path, const QByteArray& id) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::getuid())
+        return;
+    if (const auto claimed = m_staging.claim(id))
+        removeTree(path);
+}
+
+void LocalFileSystem::removeLeftovers(const QString& folder) {
+    const auto native = NativePath::encode(folder);
+    if (!native)
+        return;
+    std::vector<std::pair<QByteArray, QByteArray>> found;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(native->constData()), ::closedir);
+        if (!entries)
+            return;
+        while (const dirent* entry = ::readdir(entries.get())) {
+            const QByteArray name(entry->d_name);
+            if (const QByteArray id = StagingLocks::idOf(name); !id.isEmpty())
+                found.emplace_back(*native + '/' + name, id);
+        }
+    }
+    for (const auto& [path, id] : found)
+        removeUnheld(path, id);
+}
+
+void LocalFileSystem::removeRecordedLeftovers() {
+    for (const QByteArray& id : m_staging.recordedIds()) {
+        const auto claimed = m_staging.claim(id);
+        if (!claimed)
+            continue;
+        // Only the item the record names under its own id: never anything else a record might say.
+        const QByteArray path = claimed->recorded();
+        if (!path.startsWith('/') || StagingLocks::idOf(path.mid(path.lastIndexOf('/') + 1)) != id)
+            continue;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid())
+            removeTree(path);
+    }
 }
 
 } // namespace brindlet

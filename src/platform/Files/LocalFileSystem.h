@@ -2,16 +2,18 @@
 
 #include "platform/Files/FileCoordination.h"
 #include "platform/Files/FileSystem.h"
+#include "platform/Files/StagingLocks.h"
 
 namespace brindlet {
 
 // The file system through the kernel: exclusive renames (renameat2 RENAME_NOREPLACE, else
 // link and unlink), O_EXCL creation, and copies under a hidden staging name beside the
-// destination, renamed into place once complete. Folder trees are walked by their names' bytes,
-// so names that are not UTF-8 are copied, moved and removed as they are.
+// destination, held by a staging lock and renamed into place once complete. Folder trees are walked by their
+// names' bytes, so names that are not UTF-8 are copied, moved and removed as they are.
 class LocalFileSystem : public FileSystem {
 public:
-    explicit LocalFileSystem(FileCoordination& coordination = FileCoordination::shared());
+    explicit LocalFileSystem(FileCoordination& coordination = FileCoordination::shared(),
+                             StagingLocks& staging = StagingLocks::shared());
 
     bool exists(const QString& path) const override;
     bool isDirectory(const QString& path) const override;
@@ -21,6 +23,8 @@ public:
     Outcome makeLink(const QString& path, const QString& target) override;
     Outcome writeNew(const QString& path, const QByteArray& bytes) override;
     Outcome remove(const QString& path) override;
+    void removeLeftovers(const QString& folder) override;
+    void removeRecordedLeftovers() override;
 
 protected:
     // Copies an open file's bytes into a new one: a shared extent (FICLONE), else its data extents
@@ -30,8 +34,11 @@ protected:
 private:
     std::error_code copyEntry(const QByteArray& from, const QByteArray& to);
     std::error_code stagedCopy(const QByteArray& from, const QByteArray& to);
+    // Removes the staging item when it is this user's and no running copy holds it.
+    void removeUnheld(const QByteArray& path, const QByteArray& id);
 
     FileCoordination& m_coordination;
+    StagingLocks& m_staging;
 };
 
 } // namespace brindlet

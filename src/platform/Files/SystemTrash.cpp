@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,8 +25,6 @@ namespace brindlet {
 
 namespace {
 
-// Names tried in one Trash before giving up: a full Trash must not keep the worker busy for good.
-constexpr int maximumNames = 200;
 constexpr char recordSuffix[] = ".trashinfo";
 // RFC 2396 leaves these unescaped besides letters, digits and "-_.~"; "/" separates the path.
 constexpr char unescaped[] = "/!*'()";
@@ -137,7 +136,7 @@ QByteArray shortened(const QByteArray& bytes, qsizetype limit) {
 
 // The n-th name tried in the Trash: the item's own, then with " 2", " 3" … before its extension, cut
 // at a character boundary so that its record's name stays within NAME_MAX.
-QByteArray trashName(const QByteArray& name, int n) {
+QByteArray trashName(const QByteArray& name, qint64 n) {
     const qsizetype limit = NAME_MAX - qsizetype(sizeof recordSuffix - 1);
     const QByteArray number = n > 1 ? ' ' + QByteArray::number(n) : QByteArray();
     const qsizetype dot = name.lastIndexOf('.');
@@ -148,6 +147,36 @@ QByteArray trashName(const QByteArray& name, int n) {
         extension.clear();
     }
     return shortened(base, limit - number.size() - extension.size()) + number + extension;
+}
+
+// The highest number among the records of `name`'s Trash names, 1 when only the name itself is
+// taken: one pass over the records instead of one try per taken number.
+qint64 highestNumber(const QByteArray& info, const QByteArray& name) {
+    qint64 highest = 1;
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(info.constData()), ::closedir);
+    if (!folder)
+        return highest;
+    const qsizetype suffix = qsizetype(sizeof recordSuffix - 1);
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const QByteArray record(entry->d_name);
+        if (!record.endsWith(recordSuffix))
+            continue;
+        const QByteArray candidate = record.chopped(suffix);
+        // "<base> <n><extension>": the number is the last run of digits after a space.
+        for (qsizetype space = candidate.lastIndexOf(' '); space > 0;
+             space = candidate.lastIndexOf(' ', space - 1)) {
+            qsizetype end = space + 1;
+            while (end < candidate.size() && std::isdigit(uchar(candidate.at(end))))
+                ++end;
+            bool ok = false;
+            const qint64 n = candidate.mid(space + 1, end - space - 1).toLongLong(&ok);
+            if (ok && n > highest && n < (qint64(1) << 62) && trashName(name, n) == candidate) {
+                highest = n;
+                break;
+            }
+        }
+    }
+    return highest;
 }
 
 QByteArray record(const QByteArray& path) {
@@ -287,14 +316,18 @@ std::expected<QString, std::error_code> SystemTrash::moveToTrash(const QString& 
             return std::unexpected(error);
 
     const QByteArray contents = record(recorded);
-    for (int n = 1; n <= maximumNames; ++n) {
+    // The item's own name, else the number after the highest one in use; a name taken meanwhile (or
+    // by an item without a record) moves on to the next number.
+    for (qint64 n = 1;; ++n) {
         const QByteArray candidate = trashName(name, n);
         const QByteArray info = trash + "/info/" + candidate + recordSuffix;
         const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return std::unexpected(lastError());
+            if (errno != EEXIST)
+                return std::unexpected(lastError());
+            if (n == 1)
+                n = highestNumber(trash + "/info", name);
+            continue;
         }
         std::error_code error = writeAll(fd, contents);
         if (::close(fd) != 0 && !error)
@@ -311,8 +344,9 @@ std::expected<QString, std::error_code> SystemTrash::moveToTrash(const QString& 
         ::unlink(info.constData());
         if (error.value() != EEXIST)
             return std::unexpected(error);
+        if (n == 1)
+            n = highestNumber(trash + "/info", name);
     }
-    return std::unexpected(systemError(EEXIST));
 }
 
 QString SystemTrash::infoPath(const QString& inTrash) {

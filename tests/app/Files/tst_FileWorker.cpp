@@ -3,6 +3,7 @@
 
 #include <QPromise>
 #include <QTest>
+#include <QUuid>
 #include <cerrno>
 
 using namespace brindlet;
@@ -133,6 +134,20 @@ private slots:
         QCOMPARE(readFile(fixture.path("b/f")), QByteArray("a/f"));
         QCOMPARE(fixture.entries("trash/files/f"), QStringList{"old"});
         QVERIFY(!QFileInfo::exists(fixture.path("a/f")));
+    }
+
+    // A copy cut short by a kill left its hidden copy in the folder; the next transfer into the folder
+    // removes it, and leaves a user's file under a like name.
+    void aTransferClearsTheFoldersLeftovers() {
+        FileFixture fixture;
+        const QString leftover = QStringLiteral("b/.brindlet-copying-") +
+                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                                 QStringLiteral("/part");
+        QVERIFY(fixture.make({"a/new.txt", leftover, "b/.brindlet-copying-mine.txt"}));
+        const auto result = FileFixture::await(fixture.worker.transfer(
+            {fixture.path("a/new.txt")}, fixture.path("b"), TransferKind::copy, false, {}));
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(fixture.entries("b"), (QStringList{".brindlet-copying-mine.txt", "new.txt"}));
     }
 
     void nameTakenBetweenTestAndActIsLeftIntact_data() {

@@ -157,6 +157,46 @@ private slots:
             QCOMPARE(readFile(item), name.toUtf8());
     }
 
+    // A Trash holding the name and its numbers up to 200 takes one more under the next number, and
+    // other Trash programs go on listing and adding to it.
+    void aTrashFullOfOneNameTakesOneMore() {
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("trash-put")).isEmpty(),
+                         "trash-cli is not installed");
+        QTemporaryDir data;
+        const DataHome dataHome(data.path());
+        QTemporaryDir place(data.path() + QStringLiteral("/items-XXXXXX"));
+        const QString item = place.filePath(QStringLiteral("many.txt"));
+        const QString trash = data.filePath(QStringLiteral("Trash"));
+        QVERIFY(QDir().mkpath(trash + QStringLiteral("/files")));
+        QVERIFY(QDir().mkpath(trash + QStringLiteral("/info")));
+        // What earlier moves of files named many.txt left: many.txt, many 2.txt … many 200.txt.
+        for (int n = 1; n <= 200; ++n) {
+            const QString name = n == 1 ? QStringLiteral("many.txt") : QStringLiteral("many %1.txt").arg(n);
+            QVERIFY(writeFile(trash + QStringLiteral("/files/") + name, "earlier"));
+            QVERIFY(
+                writeFile(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"),
+                          "[Trash Info]\nPath=" + item.toUtf8() + "\nDeletionDate=2024-05-01T10:00:00\n"));
+        }
+        QVERIFY(writeFile(item, "by trash-put"));
+        run(QStringLiteral("trash-put"), {item});
+        QVERIFY(!QFileInfo::exists(item));
+        QVERIFY(writeFile(item, "ours"));
+        const auto worker = makeWorker();
+
+        const FileWorker::Result trashed = FileFixture::await(worker->moveToTrash({item}));
+        QCOMPARE(trashed.errors, QStringList());
+        QCOMPARE(trashed.changes.size(), 1);
+        QCOMPARE(trashed.changes.first().other, trash + QStringLiteral("/files/many 201.txt"));
+        QCOMPARE(readFile(trashed.changes.first().other), QByteArray("ours"));
+        QVERIFY(!QFileInfo::exists(item));
+        QCOMPARE(run(QStringLiteral("trash-list"), {}).count(' ' + item.toUtf8() + '\n'), 202);
+
+        QVERIFY(writeFile(item, "by trash-put again"));
+        run(QStringLiteral("trash-put"), {item});
+        QVERIFY(!QFileInfo::exists(item));
+        QCOMPARE(run(QStringLiteral("trash-list"), {}).count(' ' + item.toUtf8() + '\n'), 203);
+    }
+
     void aTrashThatCannotBeMadeLeavesTheItem_data() {
         QTest::addColumn<bool>("home");
         QTest::newRow("home") << true;

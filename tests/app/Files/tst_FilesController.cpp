@@ -1337,7 +1337,7 @@ private slots:
         QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
-        a.f.controller->actions().rename(a.f.controller->items().first(), QStringLiteral("Summary.pdf"),
+        a.f.controller->actions().rename(a.f.controller->items().first().path, QStringLiteral("Summary.pdf"),
                                          true);
         QTRY_COMPARE(a.f.controller->history().undoStack().size(), 1);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
@@ -1754,7 +1754,7 @@ private slots:
         QTRY_COMPARE(a.f.controller->items().size(), 2);
         const FileItem report = *std::ranges::find_if(
             a.f.controller->items(), [](const FileItem& i) { return i.name == QLatin1String("Report.pdf"); });
-        a.f.controller->actions().rename(report, name, byReturn);
+        a.f.controller->actions().rename(report.path, name, byReturn);
         QTRY_COMPARE(a.f.controller->busyCount(), 0);
         QFETCH(QString, onDisk);
         QTRY_VERIFY(QFileInfo::exists(a.shelf() + u'/' + onDisk));

@@ -14,6 +14,7 @@
 #include "app/Kit/FilesSearchBar.h"
 #include "app/Kit/FilesStateView.h"
 #include "app/Kit/FilesStatusLine.h"
+#include "app/Look/Theme.h"
 #include "app/RecordedClipboard.h"
 #include "core/Files/FolderLocation.h"
 #include "core/Settings/Setting.h"
@@ -36,14 +37,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cerrno>
 
 #include "WindowManager.h"
@@ -325,6 +329,81 @@ private slots:
         const QString last = column.controller->visibleItems().last().path;
         QVERIFY(last != alpha);
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
+    }
+
+    // A name typed while another program renames the item, or moves it away, is not lost silently:
+    // the item is renamed where it is now, or the column says that it went.
+    void aNameTypedWhileAnotherProgramRenamesTheItem_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("elsewhere"); // where the other program puts notes.txt
+        QTest::addColumn<QString>("status");
+        for (const bool list : {false, true}) {
+            const char* view = list ? "list" : "icons";
+            QTest::addRow("%s: renamed", view) << list << "data/Files/notes (old).txt"
+                                               << "";
+            QTest::addRow("%s: moved away", view) << list << "notes.txt"
+                                                  << "“notes.txt” was moved or deleted by another program.";
+        }
+    }
+    void aNameTypedWhileAnotherProgramRenamesTheItem() {
+        QFETCH(bool, list);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, status);
+        // The list at the largest text size and in the dark, for its picture.
+        const double scale = Theme::textScale();
+        const auto restoreScale = qScopeGuard([scale] { Theme::setTextScale(scale); });
+        if (list)
+            Theme::setTextScale(1.3);
+        Column column(&MainClock::shared());
+        if (list)
+            column.controller->setViewMode(FilesViewMode::list);
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        const QString notes = column.path(QStringLiteral("notes.txt"));
+        const QString alpha = column.path(QStringLiteral("alpha.txt"));
+        const QString moved = column.root.filePath(elsewhere);
+        QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
+        // First on the free space: a press where the last row's ended would make a double click.
+        click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
+        click(mouse, column.iconCentre(QStringLiteral("notes.txt")));
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{notes});
+        keys.chord({XK_Return});
+        QPointer<RenameEditor> editor;
+        QTRY_VERIFY((editor = column.view->findChild<RenameEditor*>()) && editor->hasFocus());
+        for (KeySym symbol : {XK_a, XK_l, XK_p, XK_h, XK_a})
+            keys.chord({symbol});
+        QTRY_COMPARE(editor->text(), QStringLiteral("alpha.txt"));
+
+        QCOMPARE(QProcess::execute(QStringLiteral("mv"), {notes, moved}), 0);
+        const auto listed = [&](const QString& path) {
+            return std::ranges::any_of(column.controller->visibleItems(),
+                                       [&](const FileItem& item) { return item.path == path; });
+        };
+        QTRY_VERIFY(!listed(notes));
+        QVERIFY(editor && editor->hasFocus());
+        keys.chord({XK_Return});
+        if (status.isEmpty()) {
+            QTRY_VERIFY(QFileInfo::exists(alpha));
+            QVERIFY(!QFileInfo::exists(moved));
+            QCOMPARE(contents(alpha), QStringLiteral("notes.txt").repeated(100));
+            QTRY_COMPARE(column.controller->selection(), QSet<QString>{alpha});
+        } else {
+            QTRY_COMPARE(column.view->statusLine()->label()->text(), status);
+            QVERIFY(column.view->statusLine()->isError());
+            if (list) {
+                QPalette dark(QColor(0x3a, 0x3a, 0x3c), QColor(0x1e, 0x1e, 0x1e));
+                dark.setColor(QPalette::WindowText, Qt::white);
+                dark.setColor(QPalette::Text, Qt::white);
+                dark.setColor(QPalette::ButtonText, Qt::white);
+                column.view->setPalette(dark);
+            }
+            QVERIFY(column.shot(list ? QStringLiteral("files-rename-gone-list-dark-larger.png")
+                                     : QStringLiteral("files-rename-gone-icons.png")));
+            QVERIFY(!QFileInfo::exists(alpha));
+            QCOMPARE(contents(moved), QStringLiteral("notes.txt").repeated(100));
+        }
     }
 
     // Keys typed into either view with an item selected, and what the column does with them.

@@ -1,17 +1,23 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/StagingLocks.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace brindlet;
@@ -37,6 +43,22 @@ struct stat statusOf(const QByteArray& path) {
     ::lstat(path.constData(), &status);
     return status;
 }
+
+// A unix socket bound at the path, as a running program leaves one; closed when it goes.
+struct BoundSocket {
+    explicit BoundSocket(const QByteArray& path) : fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool bound = false;
+};
 
 } // namespace
 
@@ -117,6 +139,131 @@ private slots:
         const blkcnt_t ours = statusOf(native(copy)).st_blocks;
         const blkcnt_t cp = statusOf(native(byCp)).st_blocks;
         QVERIFY2(ours <= cp, qPrintable(QStringLiteral("%1 blocks against %2 by cp").arg(ours).arg(cp)));
+    }
+
+    void specialFilesAreCopiedAsCpCopiesThem_data() { sparseFilesKeepTheirHoles_data(); }
+    void specialFilesAreCopiedAsCpCopiesThem() {
+        QFETCH(bool, otherVolume);
+        QFETCH(bool, moving);
+        QTemporaryDir dir;
+        TemporaryVolume volume({}, TemporaryVolume::largeVolume);
+        if (otherVolume)
+            BRINDLET_NEEDS_VOLUME(volume);
+        const QString target = otherVolume ? volume.path() : dir.path();
+        const QString source = dir.filePath(QStringLiteral("project"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/run")));
+        QVERIFY(writeFile(source + QStringLiteral("/notes.txt"), "kept"));
+        const QByteArray tree = native(source);
+        const BoundSocket socket(tree + "/run/daemon.sock");
+        QVERIFY(socket.bound);
+        QCOMPARE(::mkfifo(tree + "/run/queue", 0640), 0);
+        const bool devices = ::mknod(tree + "/null", S_IFCHR | 0666, makedev(1, 3)) == 0;
+        const QString byCp = target + QStringLiteral("/by-cp");
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source, byCp}), 0);
+
+        LocalFileSystem files;
+        const QString copy = target + QStringLiteral("/ours");
+        const auto done = moving ? files.move(source, copy) : files.copy(source, copy);
+        QVERIFY2(done, done ? "" : done.error().message().c_str());
+        QCOMPARE(QFileInfo::exists(source), !moving);
+        QCOMPARE(readFile(copy + QStringLiteral("/notes.txt")), QByteArray("kept"));
+        QStringList names{"notes.txt", "run/daemon.sock", "run/queue"};
+        if (devices)
+            names.append(QStringLiteral("null"));
+        for (const QString& name : names) {
+            const struct stat ours = statusOf(native(copy + u'/' + name));
+            const struct stat cp = statusOf(native(byCp + u'/' + name));
+            QCOMPARE(ours.st_mode & S_IFMT, cp.st_mode & S_IFMT);
+            QCOMPARE(ours.st_rdev, cp.st_rdev);
+        }
+        QVERIFY(S_ISSOCK(statusOf(native(copy + QStringLiteral("/run/daemon.sock"))).st_mode));
+        QCOMPARE(statusOf(native(copy + QStringLiteral("/run/queue"))).st_mode & 07777, mode_t(0640));
+        QCOMPARE(QDir(target).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (otherVolume ? QStringList{"by-cp", "ours"} : QStringList{"by-cp", "ours", "project"}));
+    }
+
+    // The hidden copies that copies cut short left go, at a start wherever their lock files record
+    // them, at a copy into their folder even without one; what a running copy holds, in this process
+    // or another, another user's item and names that only look like ours stay.
+    void leftoversOfCopiesCutShortGo() {
+        QTemporaryDir dir;
+        const QString lockFolder = dir.filePath(QStringLiteral("locks"));
+        StagingLocks locks(lockFolder);
+        LocalFileSystem files(FileCoordination::shared(), locks);
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder));
+        const auto staging = [&](const char* name) {
+            const QByteArray path = StagingLocks::stagingPath(native(folder + u'/' + QLatin1String(name)));
+            return QDir().mkpath(QFile::decodeName(path) + QStringLiteral("/inner")) &&
+                           writeFile(QFile::decodeName(path) + QStringLiteral("/inner/part"), "part")
+                       ? path
+                       : QByteArray();
+        };
+        const auto idOf = [](const QByteArray& path) {
+            return StagingLocks::idOf(path.mid(path.lastIndexOf('/') + 1));
+        };
+        // What a killed copy leaves: its lock file, recording the item, locked by no one.
+        const auto leaveLock = [&](const QByteArray& id, const QByteArray& recorded) {
+            return QDir().mkpath(lockFolder) && writeFile(lockFolder + u'/' + QLatin1String(id), recorded);
+        };
+
+        const QByteArray running = staging("running");
+        const StagingLocks::Lock held = locks.hold(running);
+        const QByteArray elsewhere = staging("elsewhere");
+        QVERIFY(leaveLock(idOf(elsewhere), elsewhere));
+        QProcess other; // another running copy
+        other.start(QStringLiteral("flock"),
+                    {QStringLiteral("--no-fork"), lockFolder + u'/' + QLatin1String(idOf(elsewhere)),
+                     QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 600")});
+        QVERIFY(other.waitForReadyRead(10000));
+        const auto stopOther = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished();
+        });
+        const QByteArray killed = staging("killed");
+        QVERIFY(leaveLock(idOf(killed), killed));
+        const QByteArray beforeReboot = staging("before reboot"); // its lock folder went with the reboot
+        // Only root can give an item to another user.
+        const QByteArray otherUser = ::geteuid() == 0 ? staging("other user") : QByteArray();
+        if (!otherUser.isEmpty())
+            QCOMPARE(::chown(otherUser, 4321, 4321), 0);
+        const QStringList ofOthers = otherUser.isEmpty() ? QStringList() : QStringList{"other user"};
+        QVERIFY(writeFile(folder + QStringLiteral("/report.txt"), "the user's"));
+        const QByteArray misleading = StagingLocks::stagingPath(native(folder + QStringLiteral("/x")));
+        QVERIFY(leaveLock(idOf(misleading), native(folder + QStringLiteral("/report.txt"))));
+        const QStringList lookalikes{
+            ".brindlet-copying-notes.txt",
+            ".brindlet-copying-" + QUuid::createUuid().toString(QUuid::WithoutBraces),
+            ".brindlet-replacing-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()};
+        for (const QString& name : lookalikes)
+            QVERIFY(writeFile(folder + u'/' + name, "look-alike"));
+        const auto present = [&] {
+            QStringList names;
+            for (const auto& [name, path] :
+                 std::initializer_list<std::pair<const char*, QByteArray>>{{"running", running},
+                                                                           {"elsewhere", elsewhere},
+                                                                           {"killed", killed},
+                                                                           {"before reboot", beforeReboot},
+                                                                           {"other user", otherUser}})
+                if (QFileInfo::exists(QFile::decodeName(path)))
+                    names.append(QLatin1String(name));
+            return names;
+        };
+
+        files.removeRecordedLeftovers();
+        QCOMPARE(present(), (QStringList{"running", "elsewhere", "before reboot"} + ofOthers));
+        QVERIFY(!QFileInfo::exists(lockFolder + u'/' + QLatin1String(idOf(killed))));
+        QCOMPARE(readFile(folder + QStringLiteral("/report.txt")), QByteArray("the user's"));
+        files.removeLeftovers(folder);
+        QCOMPARE(present(), (QStringList{"running", "elsewhere"} + ofOthers));
+        for (const QString& name : lookalikes)
+            QCOMPARE(readFile(folder + u'/' + name), QByteArray("look-alike"));
+
+        // Once the other copy has ended, its item goes too.
+        other.kill();
+        QVERIFY(other.waitForFinished());
+        files.removeLeftovers(folder);
+        QCOMPARE(present(), QStringList{"running"} + ofOthers);
     }
 
     void nothingIsReplaced_data() {
