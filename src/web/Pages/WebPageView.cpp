@@ -1,6 +1,8 @@
 #include "web/Pages/WebPageView.h"
 
 #include "app/Web/PageViewDelegate.h"
+#include "core/Log.h"
+#include "web/Pages/LoadErrors.h"
 
 #include <QAuthenticator>
 #include <QWebEngineDownloadRequest>
@@ -87,7 +89,10 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
             }
             m_loading = false;
             const bool cancelled = info.errorCode() == abortedCode || m_view->wasRefused(info.url());
-            emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(), info.errorString());
+            if (!cancelled)
+                qCInfo(Log::app) << "A page did not load:" << info.errorString();
+            emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(),
+                           LoadErrors::description(info.errorCode()));
             break;
         }
         }

@@ -207,6 +207,8 @@ private slots:
         QCOMPARE(view.widget()->isVisible(), !refused);
         if (!refused)
             QCOMPARE(view.title(), QStringLiteral("site's own ") + QString::fromLatin1(status));
+        else
+            QCOMPARE(view.lastError, std::optional(QStringLiteral("The server refused the connection.")));
     }
 
     // A file the user clicked goes to the browser; one a script asks for long after the last
