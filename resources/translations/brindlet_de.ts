@@ -991,6 +991,58 @@ Alert title when a chosen application did not start</extracomment>
     </message>
 </context>
 <context>
+    <name>LoadErrors</name>
+    <message>
+        <source>The server&apos;s certificate is not valid.</source>
+        <translation>Das Zertifikat des Servers ist nicht gültig.</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>Zeitüberschreitung bei der Anfrage.</translation>
+    </message>
+    <message>
+        <source>The network connection changed.</source>
+        <translation>Die Netzwerkverbindung hat sich geändert.</translation>
+    </message>
+    <message>
+        <source>The server ended the connection.</source>
+        <translation>Der Server hat die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>Der Server hat die Verbindung abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s address could not be found.</source>
+        <translation>Die Adresse des Servers wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The computer is not connected to the internet.</source>
+        <translation>Der Computer ist nicht mit dem Internet verbunden.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>Der Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The page redirects too many times.</source>
+        <translation>Die Seite leitet zu oft weiter.</translation>
+    </message>
+    <message>
+        <source>Pages may not use the address&apos;s port.</source>
+        <translation>Seiten dürfen den Port dieser Adresse nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>The server sent nothing.</source>
+        <translation>Der Server hat nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The connection failed (error %1).</source>
+        <extracomment>%1 is the web engine&apos;s error number</extracomment>
+        <translation>Die Verbindung ist fehlgeschlagen (Fehler %1).</translation>
+    </message>
+</context>
+<context>
     <name>MarkdownTable</name>
     <message>
         <source>Column %1</source>

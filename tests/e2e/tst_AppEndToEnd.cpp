@@ -2112,9 +2112,23 @@ private slots:
             brindlet::test::artifactsPath(QStringLiteral("page-popup-above-reopened-panel.png"))));
     }
 
+    void aLinkNothingOpensSaysSoAndThePanelStays_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("in the page") << QByteArray();
+        QTest::newRow("in a new window") << QByteArray(" target='_blank'");
+    }
     // On a desktop with no application for web links (the test's own, empty XDG folders), a page's
-    // link to another site opens nothing: an alert says so and the panel stays open.
+    // link to another site opens nothing: an alert says so, the panel stays open and still draws.
     void aLinkNothingOpensSaysSoAndThePanelStays() {
+        QFETCH(QByteArray, target);
+        // Under a window manager, as on a desktop.
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> managedDisplay(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(managedDisplay);
+        WindowManagerSession windowManager;
+        QVERIFY(windowManager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(managedDisplay.get()), 10000);
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
@@ -2125,11 +2139,13 @@ private slots:
             QFile::link(QStringLiteral("/usr/share/") + QLatin1String(kept),
                         noApplications + QLatin1Char('/') + QLatin1String(kept));
         QString elsewhere;
-        const LoopbackSite site([&elsewhere](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
-            reply(LoopbackSite::page("<html><body style='margin:0'><a href='" + elsewhere.toUtf8() +
-                                     "' style='display:block;height:100vh;background:#2a6'>away</a>"
-                                     "</body></html>"));
-        });
+        const LoopbackSite site(
+            [&elsewhere, target](const LoopbackSite::Request&, const LoopbackSite::Reply& reply) {
+                reply(LoopbackSite::page("<html><body style='margin:0'><a href='" + elsewhere.toUtf8() + "'" +
+                                         target +
+                                         " style='display:block;height:100vh;background:#2a6'>away</a>"
+                                         "</body></html>"));
+            });
         elsewhere = site.address(QStringLiteral("away"), QStringLiteral("localhost"));
         QJsonObject values = settings(path);
         showOnePage(values, QStringLiteral("Site"), site.address({}, QStringLiteral("127.0.0.1")));
@@ -2160,13 +2176,22 @@ private slots:
             }
             return false;
         };
+        // The page once it shows its green link.
+        QImage before;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (before = settledShot(display.get(), *page)).pixelColor(page->width() / 2, page->height() / 2) ==
+                QColor(0x22, 0xaa, 0x66),
+            30000);
         QTRY_VERIFY_WITH_TIMEOUT(alerted(), 30000);
         QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
-        QVERIFY(rootImage(display.get())
-                    .save(brindlet::test::artifactsPath(QStringLiteral("hand-off-nothing-opened.png"))));
+        const QString name =
+            QStringLiteral("hand-off-nothing-opened%1.png").arg(target.isEmpty() ? "" : "-window");
+        QVERIFY(rootImage(display.get()).save(brindlet::test::artifactsPath(name)));
         type(display.get(), "\n");
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
         QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
+        // The page draws as it did before the click.
+        QCOMPARE(settledShot(display.get(), *page), before);
     }
 
     void aRememberedSignInAnswersAfterARestart_data() {

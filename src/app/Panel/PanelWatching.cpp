@@ -102,16 +102,18 @@ bool PanelWatching::isPointerInside() const {
         if (band.contains(point))
             return true;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        const QWidget* panelWindow = m_panel.m_surface->window();
-        const QList<QWidget*> windows = QApplication::topLevelWidgets();
-        for (const QWidget* window : windows) {
-            if (isOwnWindowAbovePanel(*window, panelWindow) &&
-                window->frameGeometry().contains(qtPoint.toPoint()))
-                return true;
-        }
-    }
-    return false;
+    return ownWindowUnderPointer() != nullptr;
+}
+
+const QWidget* PanelWatching::ownWindowUnderPointer() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    const QPoint point = m_panel.m_services.events.pointerPosition().toPoint();
+    const QWidget* panelWindow = m_panel.m_surface->window();
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (isOwnWindowAbovePanel(*window, panelWindow) && window->frameGeometry().contains(point))
+            return window;
+    return nullptr;
 }
 
 void PanelWatching::pointerTick() {
@@ -124,8 +126,15 @@ void PanelWatching::pointerTick() {
     if (inside) {
         m_pointerHasEntered = true;
         m_outsideSince.reset();
+        m_windowUnderPointer = ownWindowUnderPointer();
+        m_inOwnWindow = m_windowUnderPointer != nullptr;
         return;
     }
+    // A window of ours that closed under the pointer (a question answered with a click below the
+    // panel's edge) leaves it outside without the user having left: as after an opening, only its
+    // next time inside counts.
+    if (std::exchange(m_inOwnWindow, false) && !(m_windowUnderPointer && m_windowUnderPointer->isVisible()))
+        m_pointerHasEntered = false;
     if (!m_pointerHasEntered)
         return;
     const double now = m_panel.m_services.clock.now();

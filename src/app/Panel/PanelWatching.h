@@ -6,7 +6,10 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <optional>
+
+class QWidget;
 
 namespace brindlet {
 
@@ -36,6 +39,8 @@ public:
     void stop();
 
     bool isPointerInside() const;
+    // A window of ours above the panel that holds the pointer (a dialog, a menu), or null.
+    const QWidget* ownWindowUnderPointer() const;
     void pointerTick();
     void outsideClick();
     void otherAppActivated(std::optional<qint64> pid);
@@ -49,6 +54,9 @@ private:
     TimerHandle m_pointerTimer;
     TimerHandle m_dragOutTimer;
     bool m_pointerHasEntered = false;
+    // The window of ours that held the pointer at the last tick inside.
+    QPointer<const QWidget> m_windowUnderPointer;
+    bool m_inOwnWindow = false;
     std::optional<double> m_outsideSince;
     std::optional<double> m_lastOutsideClick;
     bool m_watchingDesktop = false;

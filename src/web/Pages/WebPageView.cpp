@@ -1,6 +1,8 @@
 #include "web/Pages/WebPageView.h"
 
 #include "app/Web/PageViewDelegate.h"
+#include "core/Log.h"
+#include "web/Pages/LoadErrors.h"
 
 #include <QAuthenticator>
 #include <QWebEngineDownloadRequest>
@@ -45,13 +47,17 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
         }
     };
     QWebEnginePage* page = m_view->page();
-    connect(page, &QWebEnginePage::titleChanged, this, &PageView::changed);
+    connect(page, &QWebEnginePage::titleChanged, this, [this] {
+        commitIfArrived();
+        emit changed();
+    });
     connect(page, &QWebEnginePage::urlChanged, this, [this] {
-        commit();
+        commitIfArrived();
         emit changed();
     });
     connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
         m_progress = progress;
+        commitIfArrived();
         emit changed();
     });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -59,6 +65,7 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_loading = true;
             m_committed = false;
+            m_historyAtStart = historyPlace();
             emit loadStarted();
             emit changed();
             break;
@@ -82,7 +89,10 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
             }
             m_loading = false;
             const bool cancelled = info.errorCode() == abortedCode || m_view->wasRefused(info.url());
-            emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(), info.errorString());
+            if (!cancelled)
+                qCInfo(Log::app) << "A page did not load:" << info.errorString();
+            emit loadEnded(false, cancelled ? cancelledCode : info.errorCode(),
+                           LoadErrors::description(info.errorCode()));
             break;
         }
         }
@@ -103,9 +113,19 @@ WebPageView::WebPageView(const QString& pageID, QWebEngineProfile* profile, cons
             });
 }
 
+std::pair<int, int> WebPageView::historyPlace() const {
+    return {m_view->history()->count(), m_view->history()->currentItemIndex()};
+}
+
+void WebPageView::commitIfArrived() {
+    // The engine tells of no commit. The address it shows says nothing: it shows the one asked
+    // for while a page's first load still waits for its answer. The history takes in a page only
+    // once it arrived; a reload's arrival shows in its end alone.
+    if (m_loading && !m_committed && historyPlace() != m_historyAtStart)
+        commit();
+}
+
 void WebPageView::commit() {
-    // The engine tells of no commit: the first address change of a load stands for it, or its
-    // end when the address stays (a reload).
     if (!m_loading || m_committed)
         return;
     m_committed = true;

@@ -4,6 +4,7 @@
 #include "web/Pages/PageWebView.h"
 
 #include <QPointer>
+#include <utility>
 
 class QWebEngineProfile;
 
@@ -47,6 +48,9 @@ public:
     std::optional<QUuid> store;
 
 private:
+    // The number of pages in the history and the place of the current one.
+    std::pair<int, int> historyPlace() const;
+    void commitIfArrived();
     void commit();
 
     // The page column shows the view; should it be deleted along with a column, this one stays
@@ -54,6 +58,7 @@ private:
     QPointer<PageWebView> m_view;
     bool m_loading = false;
     bool m_committed = false;
+    std::pair<int, int> m_historyAtStart;
     int m_progress = 0;
     bool m_showsMessage = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,7 +23,12 @@ std::optional<QList<QNetworkCookie>> CookieDatabase::read(const QString& path) {
         QString problem;
         if (database.open()) {
             QSqlQuery query(database);
-            if (query.exec(QStringLiteral("SELECT host_key, name, path FROM cookies"))) {
+            // The engine counts microseconds since 1601 and drops what has expired as it loads.
+            constexpr qint64 since1601 = 11644473600;
+            query.prepare(QStringLiteral(
+                "SELECT host_key, name, path FROM cookies WHERE has_expires = 0 OR expires_utc > ?"));
+            query.addBindValue((QDateTime::currentSecsSinceEpoch() + since1601) * 1000000);
+            if (query.exec()) {
                 cookies.emplace();
                 while (query.next()) {
                     // Names are bytes; the engine writes them as they came.

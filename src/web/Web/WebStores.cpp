@@ -6,6 +6,7 @@
 #include "web/Web/CookieDatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +49,10 @@ constexpr int originTimeout = 5000; // ms
 const QString markerHost = QStringLiteral("cookies-settled.brindlet.invalid");
 const QByteArray markerName = QByteArrayLiteral("settled");
 constexpr int settleTimeout = 2000; // ms
-// Deletions of what is left before giving up.
-constexpr int deletionRounds = 3;
+// Deletions of what is left before giving up, and the pause after each: the engine may hold back
+// the work on a site's cookies for some seconds while it loads them.
+constexpr int deletionRounds = 12;
+constexpr int deletionPause = 500; // ms
 // The list of cookies that an earlier version kept beside the engine.
 const QString formerList = QStringLiteral("cookie-identifiers.json");
 
@@ -81,7 +84,8 @@ QNetworkCookie marker(const QByteArray& value) {
 }
 
 // The engine deletes the cookie of that name that it would send to the address, also from disk;
-// the scheme decides whether a secure one would be sent.
+// the scheme decides whether a secure one would be sent. At times it leaves a deletion undone: an
+// expired cookie of the same name, domain and path in its place ends it as well.
 void deleteCookie(QWebEngineCookieStore& cookies, const QNetworkCookie& cookie) {
     for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
         QUrl address;
@@ -89,6 +93,15 @@ void deleteCookie(QWebEngineCookieStore& cookies, const QNetworkCookie& cookie) 
         address.setHost(cookieHost(cookie));
         address.setPath(cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path());
         cookies.deleteCookie(cookie, address);
+        QNetworkCookie expired(cookie.name(), QByteArray());
+        // A cookie of the host alone is named by its address, one of a domain by its domain.
+        if (cookie.domain().startsWith(u'.'))
+            expired.setDomain(cookie.domain());
+        expired.setPath(address.path());
+        expired.setSecure(scheme == u"https");
+        expired.setHttpOnly(true);
+        expired.setExpirationDate(QDateTime::fromSecsSinceEpoch(86400, Qt::UTC));
+        cookies.setCookie(expired, address);
     }
 }
 
@@ -165,9 +178,10 @@ void WebStores::list(Open& entry, const std::optional<QUuid>& store) {
         CookieDatabase::read(QDir(storagePath(store)).filePath(CookieDatabase::fileName));
     if (!stored)
         return;
-    entry.listed = true;
+    // What the engine has reported stands; the file may lag behind it, or be written by a profile
+    // of the store that closed only just now.
     for (const QNetworkCookie& cookie : *stored)
-        if (!isMarker(cookie))
+        if (!isMarker(cookie) && !entry.cookies.contains(key(cookie)))
             note(entry, cookie, true);
 }
 
@@ -214,8 +228,7 @@ void WebStores::markerReported(const QString& name, const QByteArray& value) {
 void WebStores::clearCookies(const std::optional<QUuid>& store, Selection selects,
                              std::function<void()> done) {
     Open& entry = open(store);
-    if (!entry.listed)
-        list(entry, store);
+    list(entry, store);
     // The engine takes up cookie work only once a page of the profile has loaded something.
     auto* page = new QWebEnginePage(entry.profile, this);
     addUser(store, page);
@@ -263,7 +276,11 @@ void WebStores::deleteCookies(const QString& name, Selection selects, int round,
         }
         for (const QNetworkCookie& cookie : std::as_const(selected))
             deleteCookie(*found->profile->cookieStore(), cookie);
-        deleteCookies(name, std::move(selects), round + 1, std::move(done));
+        QTimer::singleShot(
+            round == 0 ? 0 : deletionPause, this,
+            [this, name, selects = std::move(selects), round, done = std::move(done)]() mutable {
+                deleteCookies(name, std::move(selects), round + 1, std::move(done));
+            });
     });
 }
 

@@ -60,8 +60,6 @@ private:
         // database as the store opened and every one the engine reported since. Each is held
         // while the engine's last word on it is that it was added. Values are not kept.
         QHash<QString, HeldCookie> cookies;
-        // Whether the database could be read.
-        bool listed = false;
         quint64 markers = 0;
         // What waits for the report of each marker set, by its value.
         QHash<QByteArray, std::function<void()>> settling;

@@ -292,6 +292,31 @@ private slots:
         QCOMPARE(rig.panel->state(), State::closing);
     }
 
+    // A question of the panel's may stand across its edge: a click in it below the edge answers it,
+    // and the panel stays, since the pointer did not leave it; leaving afterwards closes it.
+    void aQuestionAnsweredBelowTheEdgeKeepsThePanel() {
+        Rig rig;
+        rig.openFully();
+        rig.pointAt({700, 700});
+        rig.tick();
+        QDialog question;
+        question.setWindowModality(Qt::ApplicationModal);
+        question.setGeometry(QRect(600, 760, 200, 80));
+        question.show();
+        rig.pointAt({700, 100}); // below the edge, in the question
+        rig.tick(20);
+        QCOMPARE(rig.panel->state(), State::open);
+        question.hide();
+        rig.tick(40);
+        QCOMPARE(rig.panel->state(), State::open);
+        rig.pointAt({700, 700});
+        rig.tick();
+        rig.pointAt({700, 100});
+        rig.tick(11);
+        QCOMPARE(rig.panel->state(), State::closing);
+        QCOMPARE(rig.usage.last(), QStringLiteral("panel.close pointerLeft"));
+    }
+
     void clicksAndSwitches() {
         Rig rig;
         rig.focus.active = true;

@@ -23,10 +23,13 @@ using namespace brindlet::test;
 
 namespace {
 
-// A loopback site behind HTTP Basic sign-in: realm "Staff", user ann, password right.
-LoopbackSite basicSite() {
-    return LoopbackSite([](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+// A loopback site behind HTTP Basic sign-in: realm "Staff", user ann, password right. `sent`, when
+// given, gets the sign-in each page request came with.
+LoopbackSite basicSite(QList<QByteArray>* sent = nullptr) {
+    return LoopbackSite([sent](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
         const QByteArray authorization = request.header("authorization");
+        if (sent && request.path() == "/")
+            sent->append(authorization);
         const QByteArray who =
             authorization.startsWith("Basic ") ? QByteArray::fromBase64(authorization.mid(6)) : QByteArray();
         if (who == "ann:right")
@@ -98,6 +101,34 @@ private slots:
         // A page with a store of its own is asked anew.
         WebPageView& second = pages.show(own);
         QTRY_VERIFY_WITH_TIMEOUT(LiveSignIns::form(second), 20000);
+    }
+
+    // The engine keeps a server's sign-in for the requests that follow: signing out ends it before
+    // the page, shown again at once, asks the server anew.
+    void signingOutEndsTheEnginesSignIn() {
+        QList<QByteArray> sent;
+        const LoopbackSite site = basicSite(&sent);
+        LiveSignIns pages;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
+        WebPageView& view = pages.show(entry);
+        QTRY_VERIFY_WITH_TIMEOUT(LiveSignIns::form(view), 20000);
+        LiveSignIns::form(view)->nameField()->setText(QStringLiteral("ann"));
+        LiveSignIns::form(view)->passwordField()->setText(QStringLiteral("right"));
+        LiveSignIns::form(view)->signIn();
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), QStringLiteral("welcome ann"), 20000);
+        // As a page column does, the page is shown again as soon as it is let go.
+        connect(&pages.manager, &PageManager::pageChanged, &pages.manager,
+                [&pages, entry](const QString& id) {
+                    if (id == entry.id && !pages.manager.liveView(id))
+                        pages.show(entry);
+                });
+
+        sent.clear();
+        bool done = false;
+        pages.manager.signOut(entry, [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done && !sent.isEmpty(), 20000);
+        QCOMPARE(sent.first(), QByteArray());
     }
 };
 

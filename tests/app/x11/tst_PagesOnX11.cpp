@@ -58,6 +58,7 @@ LoopbackSite signInSite() {
 
 // The real engine behind the page manager, in private folders.
 struct LivePages : LivePageManager {
+    using LivePageManager::LivePageManager;
     QWebEnginePage& load(const PageEntry& entry) {
         auto& view = static_cast<WebPageView&>(manager.view(entry));
         QWebEnginePage* page = view.webView()->page();
@@ -206,6 +207,8 @@ private slots:
         QCOMPARE(view.widget()->isVisible(), !refused);
         if (!refused)
             QCOMPARE(view.title(), QStringLiteral("site's own ") + QString::fromLatin1(status));
+        else
+            QCOMPARE(view.lastError, std::optional(QStringLiteral("The server refused the connection.")));
     }
 
     // A file the user clicked goes to the browser; one a script asks for long after the last
@@ -272,12 +275,14 @@ private slots:
         bool asked = false;
         const LoopbackSite site(
             [&asked](const LoopbackSite::Request&, const LoopbackSite::Reply&) { asked = true; });
-        LivePages pages;
+        // With the windows of pages, as in the app.
+        LivePages pages(LivePageParts{.popups = true});
         const PageEntry entry = page(QStringLiteral("p-1"), site.address());
         pages.settings.set(Setting::pageColumns(), {PageColumn(QStringLiteral("c-1"), {entry})});
-        PageView& view = pages.manager.view(entry);
+        // The column makes the page's view, whose first load waits for its answer.
         ShownColumn column(pages, QStringLiteral("c-1"));
         QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
+        PageView& view = *pages.manager.liveView(entry.id);
         pages.clock.advance(PageManager::loadTimeout - 1);
         QVERIFY(view.isLoading());
         QVERIFY(!view.lastError);
