@@ -84,7 +84,10 @@ void ClipboardColumnView::setController(ClipboardController* controller) {
     m_listView->setController(controller);
 }
 
-void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip) {
+void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip,
+                                          const QString& detail) {
+    m_warningTitle = title;
+    m_warningDetail = detail;
     m_saveWarning->setText(title);
     m_saveWarning->setToolTip(tooltip);
     m_saveWarning->show();
@@ -128,8 +131,17 @@ void ClipboardColumnView::layoutNow() {
     const int H = height();
     int top = 6;
     if (!m_saveWarning->isHidden()) {
-        const int height = std::clamp(H - 40, 0, 24);
-        m_saveWarning->setGeometry(8, 6, std::max(0, W - 16), height);
+        const QFontMetrics metrics(m_saveWarning->font());
+        const int width = std::max(0, W - 16);
+        int height = std::clamp(H - 40, 0, 24);
+        if (!m_warningDetail.isEmpty()) {
+            // Beside the icon and the button's margins.
+            const int room = std::max(0, width - m_saveWarning->iconSize().width() - 24);
+            m_saveWarning->setText(m_warningTitle + u'\n' +
+                                   metrics.elidedText(m_warningDetail, Qt::ElideMiddle, room));
+            height = std::clamp(H - 40, 0, 2 * metrics.lineSpacing() + 10);
+        }
+        m_saveWarning->setGeometry(8, 6, width, height);
         top = 6 + height + 4;
     }
     const int detailY = m_saveWarning->isHidden() ? 0 : top;

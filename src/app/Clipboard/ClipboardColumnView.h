@@ -33,7 +33,8 @@ public:
     QLabel* stateLabel() const { return m_stateLabel; }
     QPushButton* saveWarning() const { return m_saveWarning; }
 
-    void showSaveWarning(const QString& title, const QString& tooltip);
+    // `detail`, when given, shows on a second line, cut in the middle when it is too wide.
+    void showSaveWarning(const QString& title, const QString& tooltip, const QString& detail = {});
     void hideSaveWarning();
     void setStateText(const std::optional<QString>& text);
     void showDetail(const std::optional<Clip>& clip, ClipboardService& service);
@@ -51,6 +52,8 @@ private:
     QLabel* m_stateLabel;
     ClipDetailView* m_detailView;
     QPushButton* m_saveWarning;
+    QString m_warningTitle;
+    QString m_warningDetail;
 };
 
 } // namespace brindlet

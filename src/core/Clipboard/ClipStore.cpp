@@ -164,7 +164,7 @@ ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 lim
         qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
         return history;
     }
-    m_setAside = SetAside{QFileInfo(target).fileName(), history.clips().size()};
+    m_setAside = SetAside{QFileInfo(target).fileName(), history.clips().size(), m_folder};
     qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
               qUtf8Printable(m_setAside->name));
     if (namesOurFormat) {

@@ -52,6 +52,7 @@ public:
     struct SetAside {
         QString name;
         qsizetype recovered = 0;
+        QString folder; // where it lies
         friend bool operator==(const SetAside&, const SetAside&) = default;
     };
 
