@@ -25,7 +25,7 @@
 #include "platform/A11y/A11y.h"
 #include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
-#include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/WaitingHotKey.h"
 #include "platform/Paste/PasteDriver.h"
 
 #include <QApplication>
@@ -154,16 +154,19 @@ void HistoryWindowController::registerHotKey() {
     m_shortcutLetter = key->key;
     m_shortcutHoldsAlt = key->option;
     QPointer<HistoryWindowController> self(this);
-    auto made = GlobalHotKey::create(m_services.hotKeys, *key, [self] {
-        if (!self)
-            return;
-        if (self->m_panel->isVisible())
-            self->move(1);
-        else
-            self->show(false, std::nullopt, self->m_services.hotKeys.pressTime());
-    });
-    if (made)
-        m_hotKey = std::move(*made);
+    m_hotKey = std::make_unique<WaitingHotKey>(
+        m_services.hotKeys, m_services.clock, QStringLiteral("global.historyWindow"), *key, [self] {
+            if (!self)
+                return;
+            if (self->m_panel->isVisible())
+                self->move(1);
+            else
+                self->show(false, std::nullopt, self->m_services.hotKeys.pressTime());
+        });
+}
+
+bool HistoryWindowController::hasHotKey() const {
+    return m_hotKey && m_hotKey->isRegistered();
 }
 
 void HistoryWindowController::show(bool favorites, std::optional<bool> keysHeld, quint32 userTime) {
