@@ -74,17 +74,24 @@ public:
     static qint64 utf8Length(const QString& text);
     static qint64 utf8Length(const ClipText& text) { return text.utf8().size(); }
 
-    friend bool operator==(const ClipHistory&, const ClipHistory&) = default;
+    // Moves on with every change of what the document holds, and differs between histories made
+    // apart: two equal revisions hold the same document.
+    quint64 revision() const { return m_revision; }
+
+    // Of what they hold, whatever their revisions.
+    friend bool operator==(const ClipHistory& a, const ClipHistory& b);
 
 private:
     qsizetype indexOf(const QString& id) const;
     void insertByUsed(const Clip& clip);
     QList<Clip> searched(const std::optional<QString>& listID) const;
+    void changed();
 
     QList<Clip> m_clips;
     QList<ClipList> m_lists;
     qint64 m_limit = 0;
     bool m_keepsRepeats = false;
+    quint64 m_revision;
 };
 
 QDebug operator<<(QDebug debug, const ClipHistory& history);
