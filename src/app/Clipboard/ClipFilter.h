@@ -28,8 +28,8 @@ public:
     ~ClipFilter() override;
 
     // The matches, found at once on this thread.
-    static QList<Clip> matches(const ClipHistory& history, const SearchQuery& query,
-                               const std::optional<QString>& listID);
+    QList<Clip> matches(const ClipHistory& history, const SearchQuery& query,
+                        const std::optional<QString>& listID);
     // Answers through found(): before returning when the search is small, later otherwise. Drops
     // the search under way.
     void search(const ClipHistory& history, const SearchQuery& query, const std::optional<QString>& listID);
@@ -37,11 +37,27 @@ public:
     void cancel();
     // Whether a search is running on another thread.
     bool isSearching() const { return m_running != nullptr; }
+    // Lets go of the last matches, which a search that only adds to its words looks among.
+    void forget() { m_last.reset(); }
 
 signals:
     void found(const QList<Clip>& clips);
 
 private:
+    struct Found {
+        quint64 revision;
+        std::optional<QString> listID;
+        QStringList words;
+        QList<Clip> clips;
+    };
+    // The clips to look among: the last matches when the search only adds to their words and the
+    // history is as it was, else the whole list.
+    QList<Clip> candidates(const ClipHistory& history, const SearchQuery& query,
+                           const std::optional<QString>& listID) const;
+    Found remembered(const ClipHistory& history, const SearchQuery& query,
+                     const std::optional<QString>& listID, QList<Clip> clips) const;
+
+    std::optional<Found> m_last;
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic_bool> m_running;
 };

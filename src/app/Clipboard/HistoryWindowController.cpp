@@ -249,7 +249,7 @@ void HistoryWindowController::reload() {
     if (m_listID && !history.list(*m_listID))
         m_listID.reset();
     // At once: keys typed after a letter act on the rows that letter found.
-    m_list->setClips(ClipFilter::matches(history, m_query, m_listID));
+    m_list->setClips(m_filter.matches(history, m_query, m_listID));
 
     QList<HistoryTabs::Tab> tabs;
     //: Clipboard: the tab with everything copied
@@ -257,7 +257,7 @@ void HistoryWindowController::reload() {
     for (const ClipList& list : history.lists()) {
         //: Clipboard: the tab with the clips kept
         const QString title = list.isFavorites() ? tr("Favorites") : list.name;
-        tabs.append({list.id, title, int(history.clips(list.id).size())});
+        tabs.append({list.id, title, int(history.count(list.id))});
     }
     m_tabs->show(tabs, m_listID);
     placeTabs();
@@ -278,6 +278,7 @@ void HistoryWindowController::reload() {
 // hold a second copy of the history's records (and the texts of clips it let go) once it changes.
 void HistoryWindowController::releaseRows() {
     m_list->setClips({});
+    m_filter.forget();
 }
 
 void HistoryWindowController::layoutContent() {

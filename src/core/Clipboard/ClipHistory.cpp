@@ -91,6 +91,10 @@ std::optional<Clip> ClipHistory::current() const {
     return m_clips.first();
 }
 
+qsizetype ClipHistory::count(const QString& listID) const {
+    return std::ranges::count_if(m_clips, [&](const Clip& clip) { return clip.keptIn() == listID; });
+}
+
 QList<Clip> ClipHistory::clips(const QString& listID) const {
     QList<Clip> result;
     for (const Clip& clip : m_clips) {
@@ -383,18 +387,36 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     const QList<Clip> candidates = searched(listID);
     if (query.isEmpty())
         return candidates;
+    return searchWithin(candidates, query, cancelled);
+}
+
+QList<Clip> ClipHistory::searchWithin(const QList<Clip>& candidates, const SearchQuery& query,
+                                      const std::function<bool()>& cancelled) {
+    if (query.isEmpty())
+        return candidates;
     const ClipMatcher matcher(query, searchedPrefix);
     // Not reserved for every candidate: the view keeps the answer, and most searches match few.
     QList<Clip> matches;
-    for (const Clip& clip : candidates) {
+    // While every candidate matches, none is copied: a search that keeps them all (as the first
+    // letters typed often do) answers the candidates themselves, which share the history's clips.
+    qsizetype matchedAll = 0;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (cancelled && cancelled())
-            break;
-        if (clip.isConcealed)
+            return matchedAll == i ? candidates.first(i) : matches;
+        const Clip& clip = candidates.at(i);
+        const bool match = !clip.isConcealed && matcher.matches(clip);
+        if (matchedAll == i) {
+            if (match) {
+                ++matchedAll;
+                continue;
+            }
+            matches = candidates.first(i);
             continue;
-        if (matcher.matches(clip))
+        }
+        if (match)
             matches.append(clip);
     }
-    return matches;
+    return matchedAll == candidates.size() ? candidates : matches;
 }
 
 qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stopAbove) const {

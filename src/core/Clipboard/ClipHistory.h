@@ -38,6 +38,8 @@ public:
     QList<Clip> favorites() const { return clips(ClipList::favoritesID); }
     // The kept clips of that list, oldest favourite first.
     QList<Clip> clips(const QString& listID) const;
+    // How many clips that list keeps.
+    qsizetype count(const QString& listID) const;
     std::optional<Clip> clip(const QString& id) const;
     std::optional<ClipList> list(const QString& id) const;
     std::optional<qsizetype> clipIndex(const QString& contentHash, const QDateTime& at) const;
@@ -58,6 +60,9 @@ public:
     // Checks `cancelled` before each clip and answers what it found until then.
     QList<Clip> search(const SearchQuery& query, const std::optional<QString>& listID,
                        const std::function<bool()>& cancelled = {}) const;
+    // The same among `candidates`, in their order.
+    static QList<Clip> searchWithin(const QList<Clip>& candidates, const SearchQuery& query,
+                                    const std::function<bool()>& cancelled = {});
     // Stops counting once past `stopAbove`: callers that only compare it with a limit need no more.
     qint64 searchSize(const std::optional<QString>& listID,
                       qint64 stopAbove = std::numeric_limits<qint64>::max()) const;
