@@ -84,10 +84,11 @@ void ClipboardColumnView::setController(ClipboardController* controller) {
     m_listView->setController(controller);
 }
 
-void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip,
-                                          const QString& detail) {
+void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip, const QString& detail,
+                                          const QString& path) {
     m_warningTitle = title;
     m_warningDetail = detail;
+    m_warningPath = path;
     m_saveWarning->setText(title);
     m_saveWarning->setToolTip(tooltip);
     m_saveWarning->show();
@@ -136,9 +137,16 @@ void ClipboardColumnView::layoutNow() {
         int height = std::clamp(H - 40, 0, 24);
         if (!m_warningDetail.isEmpty()) {
             // Beside the icon and the button's margins.
-            const int room = std::max(0, width - m_saveWarning->iconSize().width() - 24);
-            m_saveWarning->setText(m_warningTitle + u'\n' +
-                                   metrics.elidedText(m_warningDetail, Qt::ElideMiddle, room));
+            const int room = std::max(0, width - m_saveWarning->iconSize().width() - 32);
+            // The folder goes before the file's name does, which is cut in its middle only when it
+            // alone is too wide.
+            const int pathRoom = room - metrics.horizontalAdvance(QString(m_warningDetail).arg(QString()));
+            const QString path = metrics.horizontalAdvance(m_warningPath) <= pathRoom
+                                     ? m_warningPath
+                                     : QStringLiteral("…/") + m_warningPath.section(u'/', -1);
+            m_saveWarning->setText(
+                metrics.elidedText(m_warningTitle, Qt::ElideRight, room) + u'\n' +
+                metrics.elidedText(QString(m_warningDetail).arg(path), Qt::ElideMiddle, room));
             height = std::clamp(H - 40, 0, 2 * metrics.lineSpacing() + 10);
         }
         m_saveWarning->setGeometry(8, 6, width, height);

@@ -33,8 +33,10 @@ public:
     QLabel* stateLabel() const { return m_stateLabel; }
     QPushButton* saveWarning() const { return m_saveWarning; }
 
-    // `detail`, when given, shows on a second line, cut in the middle when it is too wide.
-    void showSaveWarning(const QString& title, const QString& tooltip, const QString& detail = {});
+    // `detail`, when given, shows on a second line with `path` for its %1, the path cut at its
+    // start when the line is too wide (the file's name stays whole).
+    void showSaveWarning(const QString& title, const QString& tooltip, const QString& detail = {},
+                         const QString& path = {});
     void hideSaveWarning();
     void setStateText(const std::optional<QString>& text);
     void showDetail(const std::optional<Clip>& clip, ClipboardService& service);
@@ -54,6 +56,7 @@ private:
     QPushButton* m_saveWarning;
     QString m_warningTitle;
     QString m_warningDetail;
+    QString m_warningPath;
 };
 
 } // namespace brindlet

@@ -311,7 +311,7 @@ void ClipboardController::showSetAside(const ClipStore::SetAside& setAside) {
         tr("It was set aside as “%1”. %2 Click to dismiss.").arg(setAside.name, recovered),
         //: Clipboard column: the second line of the notice of a damaged history; %1 is where the damaged
         //: file lies now, such as ~/.local/share/Brindlet/Clipboard/history.damaged-2026-03-15T09-05-07Z.json
-        tr("Set aside as %1").arg(path));
+        tr("Set aside as %1"), path);
 }
 
 std::optional<QString> ClipboardController::emptyMessage(bool isEmpty) const {
