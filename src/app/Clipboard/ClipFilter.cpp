@@ -14,18 +14,23 @@ ClipFilter::~ClipFilter() {
     cancel();
 }
 
-QList<Clip> ClipFilter::candidates(const ClipHistory& history, const SearchQuery& query,
-                                   const std::optional<QString>& listID) const {
+ClipFilter::Among ClipFilter::among(const ClipHistory& history, const SearchQuery& query,
+                                    const std::optional<QString>& listID) const {
     // A clip that holds every word of the search holds every word it adds to.
     const auto narrows = [&](const QStringList& before) {
         return std::ranges::all_of(before, [&](const QString& word) {
             return std::ranges::any_of(query.words(), [&](const QString& now) { return now.contains(word); });
         });
     };
-    if (m_last && m_last->revision == history.revision() && m_last->listID == listID &&
-        narrows(m_last->words))
-        return m_last->clips;
-    return history.search(SearchQuery(), listID);
+    if (!m_last || m_last->revision != history.revision() || m_last->listID != listID ||
+        !narrows(m_last->words))
+        return {history.search(SearchQuery(), listID), query};
+    QStringList left;
+    for (const QString& word : query.words())
+        if (!m_last->words.contains(word))
+            left.append(word);
+    // Folded words fold to themselves.
+    return {m_last->clips, SearchQuery(left.join(u' '))};
 }
 
 ClipFilter::Found ClipFilter::remembered(const ClipHistory& history, const SearchQuery& query,
@@ -35,7 +40,8 @@ ClipFilter::Found ClipFilter::remembered(const ClipHistory& history, const Searc
 
 QList<Clip> ClipFilter::matches(const ClipHistory& history, const SearchQuery& query,
                                 const std::optional<QString>& listID) {
-    QList<Clip> clips = ClipHistory::searchWithin(candidates(history, query, listID), query);
+    const Among among = this->among(history, query, listID);
+    QList<Clip> clips = ClipHistory::searchWithin(among.clips, among.query);
     m_last = remembered(history, query, listID, clips);
     return clips;
 }
@@ -52,14 +58,15 @@ void ClipFilter::search(const ClipHistory& history, const SearchQuery& query,
                         const std::optional<QString>& listID) {
     cancel();
     const quint64 generation = m_generation;
-    if (query.isEmpty() || history.searchSize(listID, inlineLimit) <= inlineLimit) {
-        emit found(matches(history, query, listID));
+    Among among = this->among(history, query, listID);
+    if (among.query.isEmpty() || history.searchSize(listID, inlineLimit) <= inlineLimit) {
+        QList<Clip> clips = ClipHistory::searchWithin(among.clips, among.query);
+        m_last = remembered(history, query, listID, clips);
+        emit found(m_last->clips);
         return;
     }
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     m_running = cancelled;
-    // Copies: the main thread's later changes never reach the search.
-    const QList<Clip> among = candidates(history, query, listID);
     Found last = remembered(history, query, listID, {});
     // Watched rather than continued: a search that ends at once still reports from the event
     // loop, never inside the caller's refresh.
@@ -75,8 +82,9 @@ void ClipFilter::search(const ClipHistory& history, const SearchQuery& query,
                 m_last = std::move(last);
                 emit found(m_last->clips);
             });
-    watcher->setFuture(QtConcurrent::run([among, query, cancelled] {
-        return ClipHistory::searchWithin(among, query, [cancelled] { return cancelled->load(); });
+    // Copies: the main thread's later changes never reach the search.
+    watcher->setFuture(QtConcurrent::run([among = std::move(among), cancelled] {
+        return ClipHistory::searchWithin(among.clips, among.query, [cancelled] { return cancelled->load(); });
     }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clipboard/Clip.h"
 #include "core/Clipboard/ClipHistory.h"
+#include "core/Text/SearchQuery.h"
 
 #include <QList>
 #include <QObject>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace brindlet {
-
-class SearchQuery;
 
 // The search of the clipboard's lists, for the column and the history window alike: the clips of
 // a list (none: of the whole history), in its order, whose name or text holds every word of the
@@ -50,10 +49,15 @@ private:
         QStringList words;
         QList<Clip> clips;
     };
-    // The clips to look among: the last matches when the search only adds to their words and the
-    // history is as it was, else the whole list.
-    QList<Clip> candidates(const ClipHistory& history, const SearchQuery& query,
-                           const std::optional<QString>& listID) const;
+    // The clips to look among and the words still to look for in them: when the search only adds
+    // to the last one's words and the history is as it was, the last matches and the words they
+    // were not searched for; else the whole list and every word.
+    struct Among {
+        QList<Clip> clips;
+        SearchQuery query;
+    };
+    Among among(const ClipHistory& history, const SearchQuery& query,
+                const std::optional<QString>& listID) const;
     Found remembered(const ClipHistory& history, const SearchQuery& query,
                      const std::optional<QString>& listID, QList<Clip> clips) const;
 

@@ -251,16 +251,21 @@ void HistoryWindowController::reload() {
     // At once: keys typed after a letter act on the rows that letter found.
     m_list->setClips(m_filter.matches(history, m_query, m_listID));
 
-    QList<HistoryTabs::Tab> tabs;
-    //: Clipboard: the tab with everything copied
-    tabs.append({std::nullopt, tr("History"), int(history.clips().size())});
-    for (const ClipList& list : history.lists()) {
-        //: Clipboard: the tab with the clips kept
-        const QString title = list.isFavorites() ? tr("Favorites") : list.name;
-        tabs.append({list.id, title, int(history.count(list.id))});
+    // The tabs follow the history and the list shown, not the search.
+    const std::pair shownFor{history.revision(), m_listID};
+    if (m_tabsShownFor != shownFor) {
+        m_tabsShownFor = shownFor;
+        QList<HistoryTabs::Tab> tabs;
+        //: Clipboard: the tab with everything copied
+        tabs.append({std::nullopt, tr("History"), int(history.clips().size())});
+        for (const ClipList& list : history.lists()) {
+            //: Clipboard: the tab with the clips kept
+            const QString title = list.isFavorites() ? tr("Favorites") : list.name;
+            tabs.append({list.id, title, int(history.count(list.id))});
+        }
+        m_tabs->show(tabs, m_listID);
+        placeTabs();
     }
-    m_tabs->show(tabs, m_listID);
-    placeTabs();
 
     if (!m_query.isEmpty())
         //: A search found nothing

@@ -153,6 +153,7 @@ private:
     HistoryClipList* m_list;
     HistoryKeysFooter* m_footer;
     ClipFilter m_filter;
+    std::optional<std::pair<quint64, std::optional<QString>>> m_tabsShownFor;
     SearchQuery m_query;
     std::optional<QString> m_listID;
     QHash<QString, Place> m_places;
