@@ -167,8 +167,9 @@ def measure(program, env, pixels, rounds):
     figures = {"first": [], "later": [], "window search": [], "column search": []}
     process = subprocess.Popen([program, "--remote-control"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+    socket_path = os.path.join(env["XDG_RUNTIME_DIR"], SOCKET)
     try:
-        remote = Remote(os.path.join(env["XDG_RUNTIME_DIR"], SOCKET))
+        Remote(socket_path).close()
         started = time.monotonic()
         settle(process.pid)
         # The history window prepares itself two seconds after the start, as a user's wait would let it.
@@ -187,6 +188,8 @@ def measure(program, env, pixels, rounds):
             pixels.keys("Escape")
             pixels.settle()
         for round_ in range(rounds):
+            # A connection of its own each time: the program lets an idle one go.
+            remote = Remote(socket_path)
             remote.ask("panel.open")
             deadline = time.monotonic() + 20
             while remote.ask("panel.state").get("result") != "open" and time.monotonic() < deadline:
@@ -204,9 +207,9 @@ def measure(program, env, pixels, rounds):
                 figures["column search"].append(pixels.keys(keysym(QUERY[length - 1])))
             pixels.keys("Escape")
             remote.ask("panel.close")
+            remote.close()
             pixels.region()
             pixels.settle()
-        remote.close()
     finally:
         stop(process)
     return figures
