@@ -2912,6 +2912,11 @@ Button: removes the list of clips</extracomment>
         <source>1 clip was recovered from it.</source>
         <translation>1 Clip wurde daraus wiederhergestellt.</translation>
     </message>
+    <message>
+        <source>Set aside as %1</source>
+        <extracomment>Clipboard column: the second line of the notice of a damaged history; %1 is where the damaged file lies now, such as ~/.local/share/Brindlet/Clipboard/history.damaged-2026-03-15T09-05-07Z.json</extracomment>
+        <translation>Beiseitegelegt als %1</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::ClipboardPane</name>

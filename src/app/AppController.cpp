@@ -58,7 +58,7 @@
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/HandOff/FrontHandOff.h"
 #include "platform/Headless/Headless.h"
-#include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/WaitingHotKey.h"
 #include "platform/Idle/UserIdle.h"
 #include "platform/Language/AppRelauncher.h"
 #include "platform/Memory/MemoryPressure.h"
@@ -423,9 +423,9 @@ void AppController::registerPanelHotKey() {
     const std::optional<ShortcutKey> key = Shortcuts::currentKey(u"global.togglePanel");
     if (!key)
         return;
-    auto made = GlobalHotKey::create(hotKeys(), *key, [this] { panel().toggle(PanelOpenReason::shortcut); });
-    if (made)
-        m_panelHotKey = std::move(*made);
+    m_panelHotKey =
+        std::make_unique<WaitingHotKey>(hotKeys(), clock(), QStringLiteral("global.togglePanel"), *key,
+                                        [this] { panel().toggle(PanelOpenReason::shortcut); });
 }
 
 // MARK: settings window

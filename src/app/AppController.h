@@ -43,7 +43,7 @@ class FolderEvents;
 class FolderWatcher;
 class FrontHandOff;
 struct Alert;
-class GlobalHotKey;
+class WaitingHotKey;
 class HotKeyService;
 class LoginItemController;
 class MemoryTrimmer;
@@ -125,7 +125,7 @@ public:
     RemoteControl* remoteControl() const { return m_remoteControl.get(); }
     AppMenus* menus() const { return m_menus.get(); }
     AppLook* look() const { return m_look.get(); }
-    GlobalHotKey* panelHotKey() const { return m_panelHotKey.get(); }
+    WaitingHotKey* panelHotKey() const { return m_panelHotKey.get(); }
 
     // The tools, made by start().
     FeedbackModule* feedback() const { return m_feedback; }
@@ -249,7 +249,7 @@ private:
     std::unique_ptr<AppRelauncher> m_relauncher;
     std::unique_ptr<AppRelauncher> m_updateRelauncher;
     std::map<ColumnID, std::shared_ptr<ColumnContent>> m_contents;
-    std::unique_ptr<GlobalHotKey> m_panelHotKey;
+    std::unique_ptr<WaitingHotKey> m_panelHotKey;
     std::unique_ptr<AppLook> m_look;
     TimerHandle m_panelPrewarm;
     TimerHandle m_settingsPrewarm;

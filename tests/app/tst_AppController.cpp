@@ -20,6 +20,7 @@
 #include "app/RemoteCommands.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
+#include "app/Settings/ShortcutsPaneModel.h"
 #include "app/StatusItem/StatusItemController.h"
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/JSONValue.h"
@@ -38,6 +39,7 @@
 #include "platform/HandOff/InMemoryHandOff.h"
 #include "platform/HotKeys/GlobalHotKey.h"
 #include "platform/HotKeys/InMemoryHotKeyService.h"
+#include "platform/HotKeys/WaitingHotKey.h"
 #include "platform/Language/AppLanguage.h"
 #include "platform/Language/InMemoryProcessLauncher.h"
 #include "platform/Pasteboard/InMemoryPasteboard.h"
@@ -239,6 +241,52 @@ private slots:
         give(QString()); // no key
         QVERIFY(panelKeys().isEmpty());
         QVERIFY(!harness.app->panelHotKey());
+    }
+
+    // Started while the copy before it still exits, which holds the panel's key for a moment: the
+    // key is tried again until that copy lets it go. Only a key still taken after the wait is said
+    // in the Shortcuts pane.
+    void aPanelShortcutTakenAtStartIsTakenOnceLetGo_data() {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go") << true;
+        QTest::newRow("kept") << false;
+    }
+    void aPanelShortcutTakenAtStartIsTakenOnceLetGo() {
+        QFETCH(bool, letGo);
+        Harness harness(false);
+        const ShortcutKey key = *ShortcutKey::fromString(u"control+option+b");
+        const quint32 sym = *GlobalHotKey::keySym(key.key);
+        const quint32 modifiers = GlobalHotKey::x11Modifiers(key);
+        harness.hotKeys->refuse(sym, modifiers);
+        harness.app->settings().set(
+            Setting::shortcuts(), ShortcutOverrides({{QStringLiteral("global.togglePanel"), key.string()}}));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("global shortcut not registered")));
+        harness.app->start();
+        const auto panelKeys = [&] {
+            auto keys = harness.hotKeys->registrations();
+            keys.removeIf([&](const auto& registration) { return registration.keySym != sym; });
+            return keys;
+        };
+        QVERIFY(panelKeys().isEmpty());
+        harness.clock.advance(5);
+        QVERIFY(panelKeys().isEmpty());
+        if (letGo) {
+            harness.hotKeys->release(sym, modifiers);
+            harness.clock.advance(WaitingHotKey::retryInterval);
+            QCOMPARE(panelKeys().size(), 1);
+            QVERIFY(harness.hotKeys->press(sym, modifiers));
+            QVERIFY(harness.app->panel().state() != PanelController::State::closed);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("global shortcut not registered")));
+            harness.clock.advance(WaitingHotKey::retryTime);
+            QVERIFY(panelKeys().isEmpty());
+        }
+        const ShortcutsPaneModel pane(harness.app->settings(), harness.hotKeys.get(), {});
+        QCOMPARE(pane.hasProblem(), !letGo);
+        QCOMPARE(pane.problems().value(QStringLiteral("global.togglePanel")),
+                 letGo ? QString() : QStringLiteral("Another application uses this key combination."));
     }
 
     void theTestModeRegistersNoGlobalShortcut() {

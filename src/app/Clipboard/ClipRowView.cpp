@@ -574,8 +574,10 @@ double ClipRowView::HeightEstimate::operator()(const Clip& clip) const {
     if (m_maximumLines > 0) {
         // The preview runs the text's lines together, so its length alone tells the lines it fills;
         // wrapping at words leaves some room at each line's end.
+        // Its UTF-8 bytes, not counted as characters: every row of a long history is estimated at
+        // each search, and a row in view is measured anyway.
         const qsizetype characters =
-            clip.isConcealed ? 1 : std::min<qsizetype>(clip.text.size(), shownTextLimit);
+            clip.isConcealed ? 1 : std::min<qsizetype>(clip.text.utf8().size(), shownTextLimit);
         const int lines = std::clamp(
             int(std::ceil(double(characters) * m_characterWidth * 1.1 / m_textWidth)), 1, m_maximumLines);
         textHeight = std::max(15.0, lines * m_lineSpacing);

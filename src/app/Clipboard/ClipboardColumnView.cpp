@@ -84,7 +84,11 @@ void ClipboardColumnView::setController(ClipboardController* controller) {
     m_listView->setController(controller);
 }
 
-void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip) {
+void ClipboardColumnView::showSaveWarning(const QString& title, const QString& tooltip, const QString& detail,
+                                          const QString& path) {
+    m_warningTitle = title;
+    m_warningDetail = detail;
+    m_warningPath = path;
     m_saveWarning->setText(title);
     m_saveWarning->setToolTip(tooltip);
     m_saveWarning->show();
@@ -128,8 +132,24 @@ void ClipboardColumnView::layoutNow() {
     const int H = height();
     int top = 6;
     if (!m_saveWarning->isHidden()) {
-        const int height = std::clamp(H - 40, 0, 24);
-        m_saveWarning->setGeometry(8, 6, std::max(0, W - 16), height);
+        const QFontMetrics metrics(m_saveWarning->font());
+        const int width = std::max(0, W - 16);
+        int height = std::clamp(H - 40, 0, 24);
+        if (!m_warningDetail.isEmpty()) {
+            // Beside the icon and the button's margins.
+            const int room = std::max(0, width - m_saveWarning->iconSize().width() - 32);
+            // The folder goes before the file's name does, which is cut in its middle only when it
+            // alone is too wide.
+            const int pathRoom = room - metrics.horizontalAdvance(QString(m_warningDetail).arg(QString()));
+            const QString path = metrics.horizontalAdvance(m_warningPath) <= pathRoom
+                                     ? m_warningPath
+                                     : QStringLiteral("…/") + m_warningPath.section(u'/', -1);
+            m_saveWarning->setText(
+                metrics.elidedText(m_warningTitle, Qt::ElideRight, room) + u'\n' +
+                metrics.elidedText(QString(m_warningDetail).arg(path), Qt::ElideMiddle, room));
+            height = std::clamp(H - 40, 0, 2 * metrics.lineSpacing() + 10);
+        }
+        m_saveWarning->setGeometry(8, 6, width, height);
         top = 6 + height + 4;
     }
     const int detailY = m_saveWarning->isHidden() ? 0 : top;

@@ -33,7 +33,10 @@ public:
     QLabel* stateLabel() const { return m_stateLabel; }
     QPushButton* saveWarning() const { return m_saveWarning; }
 
-    void showSaveWarning(const QString& title, const QString& tooltip);
+    // `detail`, when given, shows on a second line with `path` for its %1, the path cut at its
+    // start when the line is too wide (the file's name stays whole).
+    void showSaveWarning(const QString& title, const QString& tooltip, const QString& detail = {},
+                         const QString& path = {});
     void hideSaveWarning();
     void setStateText(const std::optional<QString>& text);
     void showDetail(const std::optional<Clip>& clip, ClipboardService& service);
@@ -51,6 +54,9 @@ private:
     QLabel* m_stateLabel;
     ClipDetailView* m_detailView;
     QPushButton* m_saveWarning;
+    QString m_warningTitle;
+    QString m_warningDetail;
+    QString m_warningPath;
 };
 
 } // namespace brindlet

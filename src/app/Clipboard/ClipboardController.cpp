@@ -23,6 +23,7 @@
 #include "platform/HandOff/FrontHandOff.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -300,10 +301,17 @@ void ClipboardController::showSetAside(const ClipStore::SetAside& setAside) {
         title = tr("History damaged: %n clips recovered", nullptr, count);
         recovered = tr("%n clips were recovered from it.", nullptr, count);
     }
+    QString path = QDir(setAside.folder).filePath(setAside.name);
+    const QString home = QDir::homePath();
+    if (path.startsWith(home + u'/'))
+        path = u'~' + path.mid(home.size());
     m_view->showSaveWarning(
         title,
         //: %1 is a file name in the Clipboard folder of the data folder; %2 says how many clips came back
-        tr("It was set aside as “%1”. %2 Click to dismiss.").arg(setAside.name, recovered));
+        tr("It was set aside as “%1”. %2 Click to dismiss.").arg(setAside.name, recovered),
+        //: Clipboard column: the second line of the notice of a damaged history; %1 is where the damaged
+        //: file lies now, such as ~/.local/share/Brindlet/Clipboard/history.damaged-2026-03-15T09-05-07Z.json
+        tr("Set aside as %1"), path);
 }
 
 std::optional<QString> ClipboardController::emptyMessage(bool isEmpty) const {

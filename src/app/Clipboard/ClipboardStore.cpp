@@ -26,6 +26,9 @@ void ClipboardStore::load(qint64 limit, bool keepsRepeats) {
                            discard(replaced);
                            m_loaded = true;
                            m_keptInMemoryOnly = !m_store->isWritable();
+                           // The file holds the history as loaded, clips taken in before aside.
+                           if (replaced.isEmpty())
+                               m_savedRevision = m_history.revision();
                            emit loaded();
                            removeOrphans(cutOff);
                            notify();
@@ -39,6 +42,9 @@ void ClipboardStore::takeSetAside() {
             if (!setAside || !*setAside)
                 return;
             m_setAside = *setAside;
+            // What came back from the damaged file may not have reached a new one.
+            if (m_setAside->recovered > 0)
+                m_savedRevision.reset();
             notify();
         });
 }
@@ -143,10 +149,16 @@ void ClipboardStore::runSave(const std::shared_ptr<QPromise<SaveResult>>& promis
     }
     const QMap<QString, QByteArray> attachments = m_pendingAttachments;
     const QSet<QString> removing = m_pendingRemovals;
+    const quint64 revision = m_history.revision();
+    // The file holds this history already: nothing is written.
+    if (m_savedRevision == revision && attachments.isEmpty() && removing.isEmpty()) {
+        finish({});
+        return;
+    }
     using StoreResult = ClipStore::Result<ClipStore::SaveOutcome>;
     await<StoreResult>(
         m_store->save(m_history, attachments, removing), this,
-        [this, attachments, removing, finish](std::optional<StoreResult> result) {
+        [this, attachments, removing, revision, finish](std::optional<StoreResult> result) {
             if (!result || !*result) {
                 const ClipStore::Failure failure =
                     result ? result->error() : ClipStore::Failure{ClipStore::Failure::Kind::Write, {}, {}};
@@ -168,6 +180,7 @@ void ClipboardStore::runSave(const std::shared_ptr<QPromise<SaveResult>>& promis
                 }
                 m_pendingRemovals.subtract(removing);
                 m_keptInMemoryOnly = false;
+                m_savedRevision = revision;
             } else {
                 m_keptInMemoryOnly = true;
             }

@@ -103,6 +103,8 @@ private:
     QMap<QString, QByteArray> m_pendingAttachments;
     QSet<QString> m_pendingRemovals;
     QFuture<SaveResult> m_persistenceChain;
+    // The history's revision that the file holds; none when unknown.
+    std::optional<quint64> m_savedRevision;
 };
 
 } // namespace brindlet

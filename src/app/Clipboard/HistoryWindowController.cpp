@@ -25,7 +25,7 @@
 #include "platform/A11y/A11y.h"
 #include "platform/Desktop/WindowManager.h"
 #include "platform/Displays/Displays.h"
-#include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/WaitingHotKey.h"
 #include "platform/Paste/PasteDriver.h"
 
 #include <QApplication>
@@ -154,16 +154,19 @@ void HistoryWindowController::registerHotKey() {
     m_shortcutLetter = key->key;
     m_shortcutHoldsAlt = key->option;
     QPointer<HistoryWindowController> self(this);
-    auto made = GlobalHotKey::create(m_services.hotKeys, *key, [self] {
-        if (!self)
-            return;
-        if (self->m_panel->isVisible())
-            self->move(1);
-        else
-            self->show(false, std::nullopt, self->m_services.hotKeys.pressTime());
-    });
-    if (made)
-        m_hotKey = std::move(*made);
+    m_hotKey = std::make_unique<WaitingHotKey>(
+        m_services.hotKeys, m_services.clock, QStringLiteral("global.historyWindow"), *key, [self] {
+            if (!self)
+                return;
+            if (self->m_panel->isVisible())
+                self->move(1);
+            else
+                self->show(false, std::nullopt, self->m_services.hotKeys.pressTime());
+        });
+}
+
+bool HistoryWindowController::hasHotKey() const {
+    return m_hotKey && m_hotKey->isRegistered();
 }
 
 void HistoryWindowController::show(bool favorites, std::optional<bool> keysHeld, quint32 userTime) {
@@ -246,18 +249,23 @@ void HistoryWindowController::reload() {
     if (m_listID && !history.list(*m_listID))
         m_listID.reset();
     // At once: keys typed after a letter act on the rows that letter found.
-    m_list->setClips(ClipFilter::matches(history, m_query, m_listID));
+    m_list->setClips(m_filter.matches(history, m_query, m_listID));
 
-    QList<HistoryTabs::Tab> tabs;
-    //: Clipboard: the tab with everything copied
-    tabs.append({std::nullopt, tr("History"), int(history.clips().size())});
-    for (const ClipList& list : history.lists()) {
-        //: Clipboard: the tab with the clips kept
-        const QString title = list.isFavorites() ? tr("Favorites") : list.name;
-        tabs.append({list.id, title, int(history.clips(list.id).size())});
+    // The tabs follow the history and the list shown, not the search.
+    const std::pair shownFor{history.revision(), m_listID};
+    if (m_tabsShownFor != shownFor) {
+        m_tabsShownFor = shownFor;
+        QList<HistoryTabs::Tab> tabs;
+        //: Clipboard: the tab with everything copied
+        tabs.append({std::nullopt, tr("History"), int(history.clips().size())});
+        for (const ClipList& list : history.lists()) {
+            //: Clipboard: the tab with the clips kept
+            const QString title = list.isFavorites() ? tr("Favorites") : list.name;
+            tabs.append({list.id, title, int(history.count(list.id))});
+        }
+        m_tabs->show(tabs, m_listID);
+        placeTabs();
     }
-    m_tabs->show(tabs, m_listID);
-    placeTabs();
 
     if (!m_query.isEmpty())
         //: A search found nothing
@@ -275,6 +283,7 @@ void HistoryWindowController::reload() {
 // hold a second copy of the history's records (and the texts of clips it let go) once it changes.
 void HistoryWindowController::releaseRows() {
     m_list->setClips({});
+    m_filter.forget();
 }
 
 void HistoryWindowController::layoutContent() {

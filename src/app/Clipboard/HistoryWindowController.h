@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clipboard/ClipFilter.h"
 #include "app/Clipboard/ClipRowAction.h"
 #include "core/Clipboard/Clip.h"
 #include "core/Settings/SettingsObservation.h"
@@ -25,7 +26,6 @@ class ClipRowView;
 class ClipboardService;
 class Clock;
 class Displays;
-class GlobalHotKey;
 class HistoryClipList;
 class HistoryKeysFooter;
 class HistoryPanel;
@@ -34,6 +34,7 @@ class HotKeyService;
 class PasteDriver;
 class ServiceTrace;
 class SettingsStore;
+class WaitingHotKey;
 class WindowManager;
 
 // The clipboard history window: its global shortcut, its lists, search and keys, and pasting the
@@ -102,7 +103,7 @@ public:
     const std::optional<QString>& listID() const { return m_listID; }
     bool holdsModifiers() const { return m_holdsModifiers; }
     std::optional<int> focusedAction() const { return m_focusedAction; }
-    bool hasHotKey() const { return m_hotKey != nullptr; }
+    bool hasHotKey() const;
     const QString& shortcutLetter() const { return m_shortcutLetter; }
     // A clip went back onto the clipboard and its paste waits for its moment.
     bool isWaitingToPaste() const { return m_pasteWaiting; }
@@ -151,13 +152,15 @@ private:
     QLabel* m_empty;
     HistoryClipList* m_list;
     HistoryKeysFooter* m_footer;
+    ClipFilter m_filter;
+    std::optional<std::pair<quint64, std::optional<QString>>> m_tabsShownFor;
     SearchQuery m_query;
     std::optional<QString> m_listID;
     QHash<QString, Place> m_places;
     bool m_holdsModifiers = false;
     std::optional<int> m_focusedAction;
     bool m_navigated = false;
-    std::unique_ptr<GlobalHotKey> m_hotKey;
+    std::unique_ptr<WaitingHotKey> m_hotKey;
     SettingsObservation m_observation;
     KeyHolder m_keyBeforeOpening;
     KeyHolder m_pasteTarget;

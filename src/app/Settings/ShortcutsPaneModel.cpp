@@ -19,6 +19,11 @@ namespace brindlet {
 
 namespace {
 const QString panelID = QStringLiteral("global.togglePanel");
+
+QString takenText() {
+    //: Settings › Shortcuts: under a shortcut whose keys another application holds
+    return ShortcutsPaneModel::tr("Another application uses this key combination.");
+}
 } // namespace
 
 ShortcutsPaneModel::ShortcutsPaneModel(SettingsStore& settings, HotKeyService* hotKeys, Usage usage,
@@ -26,6 +31,18 @@ ShortcutsPaneModel::ShortcutsPaneModel(SettingsStore& settings, HotKeyService* h
     : PanelShortcutRows(parent), m_settings(settings), m_hotKeys(hotKeys), m_usage(std::move(usage)) {
     m_observation = m_settings.observe(QList<AnySettingKey>{Setting::shortcuts().erased()},
                                        [this](const QString&) { emit changed(); });
+    if (m_hotKeys)
+        connect(m_hotKeys, &HotKeyService::takenForGoodChanged, this, &PanelShortcutRows::changed);
+}
+
+QMap<QString, QString> ShortcutsPaneModel::problems() const {
+    QMap<QString, QString> problems = m_problems;
+    if (m_hotKeys) {
+        for (const QString& id : m_hotKeys->takenForGood())
+            if (!problems.contains(id))
+                problems.insert(id, takenText());
+    }
+    return problems;
 }
 
 ShortcutsPaneModel::~ShortcutsPaneModel() {
@@ -53,7 +70,7 @@ bool ShortcutsPaneModel::panelSwitchIsOn() const {
 }
 
 bool ShortcutsPaneModel::hasProblem() const {
-    return m_problems.contains(panelID);
+    return problems().contains(panelID);
 }
 
 QWidget* ShortcutsPaneModel::makeKeysRow() {
@@ -203,8 +220,7 @@ std::optional<QString> ShortcutsPaneModel::grabProblem(const ShortcutKey& key) c
         // Nothing can be grabbed in this session; the key is kept for one that can.
         return std::nullopt;
     case HotKeyError::taken:
-        //: Settings › Shortcuts: under a shortcut whose keys another application holds
-        return tr("Another application uses this key combination.");
+        return takenText();
     case HotKeyError::noKeyCode:
     case HotKeyError::failed:
         break;

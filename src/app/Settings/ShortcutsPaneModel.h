@@ -41,8 +41,8 @@ public:
     void setWindow(QWidget* window) { m_window = window; }
 
     std::optional<QString> recording() const { return m_recording; }
-    // Shortcut id to the reason its last typed key was refused.
-    const QMap<QString, QString>& problems() const { return m_problems; }
+    // Shortcut id to the reason its last typed key was refused, or its key stayed taken.
+    QMap<QString, QString> problems() const;
 
     static ShortcutDefinition panelShortcut();
     std::optional<ShortcutKey> currentKey(const ShortcutDefinition& definition) const;

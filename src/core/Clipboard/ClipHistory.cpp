@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -18,8 +19,14 @@ namespace brindlet {
 
 const QString ClipHistory::documentFormat = u"app.brindlet.clipboard-history"_s;
 
+namespace {
+
+std::atomic<quint64> lastRevision{0};
+
+} // namespace
+
 ClipHistory::ClipHistory(QList<Clip> clips, qint64 limit, bool keepsRepeats, QList<ClipList> lists)
-    : m_limit(std::max<qint64>(0, limit)), m_keepsRepeats(keepsRepeats) {
+    : m_limit(std::max<qint64>(0, limit)), m_keepsRepeats(keepsRepeats), m_revision(++lastRevision) {
     QSet<QString> seen;
     for (ClipList& list : lists) {
         if (!seen.contains(list.id)) {
@@ -43,6 +50,15 @@ ClipHistory::ClipHistory(QList<Clip> clips, qint64 limit, bool keepsRepeats, QLi
         mergeRepeats();
     // A reader's list grows as it goes; the history keeps its clips for the whole run.
     m_clips.squeeze();
+}
+
+void ClipHistory::changed() {
+    m_revision = ++lastRevision;
+}
+
+bool operator==(const ClipHistory& a, const ClipHistory& b) {
+    return a.m_clips == b.m_clips && a.m_lists == b.m_lists && a.m_limit == b.m_limit &&
+           a.m_keepsRepeats == b.m_keepsRepeats;
 }
 
 qint64 ClipHistory::utf8Length(const QString& text) {
@@ -73,6 +89,10 @@ std::optional<Clip> ClipHistory::current() const {
     if (m_clips.isEmpty())
         return std::nullopt;
     return m_clips.first();
+}
+
+qsizetype ClipHistory::count(const QString& listID) const {
+    return std::ranges::count_if(m_clips, [&](const Clip& clip) { return clip.keptIn() == listID; });
 }
 
 QList<Clip> ClipHistory::clips(const QString& listID) const {
@@ -122,6 +142,7 @@ void ClipHistory::insertByUsed(const Clip& clip) {
 }
 
 QList<Clip> ClipHistory::add(const Clip& clip) {
+    changed();
     if (const auto index = clipIndex(clip.contentHash, clip.used)) {
         Clip existing = m_clips.takeAt(*index);
         if (existing.isConcealed && clip.isKept()) {
@@ -178,6 +199,8 @@ QList<Clip> ClipHistory::trim() {
         }
     }
     m_clips = std::move(kept);
+    if (!dropped.isEmpty())
+        changed();
     return dropped;
 }
 
@@ -221,10 +244,13 @@ QList<Clip> ClipHistory::mergeRepeats() {
         }
     }
     m_clips.resize(kept);
+    if (!removed.isEmpty())
+        changed();
     return removed;
 }
 
 void ClipHistory::use(const QString& id, const QDateTime& at) {
+    changed();
     const qsizetype index = indexOf(id);
     if (index < 0)
         return;
@@ -234,6 +260,7 @@ void ClipHistory::use(const QString& id, const QDateTime& at) {
 }
 
 QList<Clip> ClipHistory::setFavorite(const QString& id, bool favorite, const QDateTime& at) {
+    changed();
     if (favorite) {
         keep(id, ClipList::favoritesID, at);
         return {};
@@ -248,6 +275,7 @@ QList<Clip> ClipHistory::setFavorite(const QString& id, bool favorite, const QDa
 }
 
 void ClipHistory::keep(const QString& id, const QString& listID, const QDateTime& at) {
+    changed();
     const qsizetype index = indexOf(id);
     if (index < 0 || !list(listID) || m_clips[index].keptIn() == listID)
         return;
@@ -264,6 +292,7 @@ void ClipHistory::keep(const QString& id, const QString& listID, const QDateTime
 }
 
 void ClipHistory::move(const QString& id, qsizetype position, const QDateTime& at) {
+    changed();
     const auto clip = this->clip(id);
     if (!clip || !clip->isKept())
         return;
@@ -282,6 +311,7 @@ void ClipHistory::move(const QString& id, qsizetype position, const QDateTime& a
 }
 
 void ClipHistory::rename(const QString& id, const std::optional<QString>& name) {
+    changed();
     const qsizetype index = indexOf(id);
     if (index < 0)
         return;
@@ -293,6 +323,7 @@ void ClipHistory::rename(const QString& id, const std::optional<QString>& name) 
 }
 
 QList<Clip> ClipHistory::edit(const QString& id, const QString& text, const QString& contentHash) {
+    changed();
     const qsizetype index = indexOf(id);
     if (index < 0)
         return {};
@@ -314,6 +345,7 @@ QList<Clip> ClipHistory::edit(const QString& id, const QString& text, const QStr
 }
 
 std::optional<Clip> ClipHistory::remove(const QString& id) {
+    changed();
     const qsizetype index = indexOf(id);
     if (index < 0)
         return std::nullopt;
@@ -321,6 +353,7 @@ std::optional<Clip> ClipHistory::remove(const QString& id) {
 }
 
 QList<Clip> ClipHistory::restore(const Clip& clip) {
+    changed();
     if (indexOf(clip.id) >= 0)
         return {};
     Clip restored = clip;
@@ -336,6 +369,7 @@ QList<Clip> ClipHistory::restore(const Clip& clip) {
 }
 
 QList<Clip> ClipHistory::clear() {
+    changed();
     QList<Clip> removed;
     QList<Clip> kept;
     for (Clip& clip : m_clips)
@@ -353,18 +387,36 @@ QList<Clip> ClipHistory::search(const SearchQuery& query, const std::optional<QS
     const QList<Clip> candidates = searched(listID);
     if (query.isEmpty())
         return candidates;
+    return searchWithin(candidates, query, cancelled);
+}
+
+QList<Clip> ClipHistory::searchWithin(const QList<Clip>& candidates, const SearchQuery& query,
+                                      const std::function<bool()>& cancelled) {
+    if (query.isEmpty())
+        return candidates;
     const ClipMatcher matcher(query, searchedPrefix);
     // Not reserved for every candidate: the view keeps the answer, and most searches match few.
     QList<Clip> matches;
-    for (const Clip& clip : candidates) {
+    // While every candidate matches, none is copied: a search that keeps them all (as the first
+    // letters typed often do) answers the candidates themselves, which share the history's clips.
+    qsizetype matchedAll = 0;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (cancelled && cancelled())
-            break;
-        if (clip.isConcealed)
+            return matchedAll == i ? candidates.first(i) : matches;
+        const Clip& clip = candidates.at(i);
+        const bool match = !clip.isConcealed && matcher.matches(clip);
+        if (matchedAll == i) {
+            if (match) {
+                ++matchedAll;
+                continue;
+            }
+            matches = candidates.first(i);
             continue;
-        if (matcher.matches(clip))
+        }
+        if (match)
             matches.append(clip);
     }
-    return matches;
+    return matchedAll == candidates.size() ? candidates : matches;
 }
 
 qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stopAbove) const {
@@ -383,6 +435,7 @@ qint64 ClipHistory::searchSize(const std::optional<QString>& listID, qint64 stop
 }
 
 std::optional<ClipList> ClipHistory::addList(const QString& name) {
+    changed();
     const auto cleaned = ClipList::nameFrom(name);
     if (!cleaned)
         return std::nullopt;
@@ -392,6 +445,7 @@ std::optional<ClipList> ClipHistory::addList(const QString& name) {
 }
 
 void ClipHistory::renameList(const QString& id, const QString& name) {
+    changed();
     const auto cleaned = ClipList::nameFrom(name);
     if (id == ClipList::favoritesID || !cleaned)
         return;
@@ -404,6 +458,7 @@ void ClipHistory::renameList(const QString& id, const QString& name) {
 }
 
 void ClipHistory::removeList(const QString& id, const QDateTime& at) {
+    changed();
     if (id == ClipList::favoritesID || !list(id))
         return;
     QStringList members;
@@ -419,6 +474,7 @@ void ClipHistory::removeList(const QString& id, const QDateTime& at) {
 }
 
 void ClipHistory::moveList(const QString& id, qsizetype position) {
+    changed();
     for (qsizetype i = 0; i < m_lists.size(); ++i) {
         if (m_lists[i].id == id) {
             m_lists = TabOrder::moved(m_lists, i, position, 0);

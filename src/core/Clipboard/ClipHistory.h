@@ -38,6 +38,8 @@ public:
     QList<Clip> favorites() const { return clips(ClipList::favoritesID); }
     // The kept clips of that list, oldest favourite first.
     QList<Clip> clips(const QString& listID) const;
+    // How many clips that list keeps.
+    qsizetype count(const QString& listID) const;
     std::optional<Clip> clip(const QString& id) const;
     std::optional<ClipList> list(const QString& id) const;
     std::optional<qsizetype> clipIndex(const QString& contentHash, const QDateTime& at) const;
@@ -58,6 +60,9 @@ public:
     // Checks `cancelled` before each clip and answers what it found until then.
     QList<Clip> search(const SearchQuery& query, const std::optional<QString>& listID,
                        const std::function<bool()>& cancelled = {}) const;
+    // The same among `candidates`, in their order.
+    static QList<Clip> searchWithin(const QList<Clip>& candidates, const SearchQuery& query,
+                                    const std::function<bool()>& cancelled = {});
     // Stops counting once past `stopAbove`: callers that only compare it with a limit need no more.
     qint64 searchSize(const std::optional<QString>& listID,
                       qint64 stopAbove = std::numeric_limits<qint64>::max()) const;
@@ -74,17 +79,24 @@ public:
     static qint64 utf8Length(const QString& text);
     static qint64 utf8Length(const ClipText& text) { return text.utf8().size(); }
 
-    friend bool operator==(const ClipHistory&, const ClipHistory&) = default;
+    // Moves on with every change of what the document holds, and differs between histories made
+    // apart: two equal revisions hold the same document.
+    quint64 revision() const { return m_revision; }
+
+    // Of what they hold, whatever their revisions.
+    friend bool operator==(const ClipHistory& a, const ClipHistory& b);
 
 private:
     qsizetype indexOf(const QString& id) const;
     void insertByUsed(const Clip& clip);
     QList<Clip> searched(const std::optional<QString>& listID) const;
+    void changed();
 
     QList<Clip> m_clips;
     QList<ClipList> m_lists;
     qint64 m_limit = 0;
     bool m_keepsRepeats = false;
+    quint64 m_revision;
 };
 
 QDebug operator<<(QDebug debug, const ClipHistory& history);

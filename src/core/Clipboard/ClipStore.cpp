@@ -164,7 +164,7 @@ ClipHistory ClipStore::setAside(std::optional<ClipHistory> recovered, qint64 lim
         qCCritical(Log::app(), "The clipboard history could not be read or set aside; it is not saved over");
         return history;
     }
-    m_setAside = SetAside{QFileInfo(target).fileName(), history.clips().size()};
+    m_setAside = SetAside{QFileInfo(target).fileName(), history.clips().size(), m_folder};
     qCWarning(Log::app(), "The clipboard history could not be read; set aside as %s",
               qUtf8Printable(m_setAside->name));
     if (namesOurFormat) {
@@ -235,35 +235,40 @@ ClipStore::Result<void> ClipStore::removeNow(const QStringList& names) {
     return {};
 }
 
-std::optional<QSet<QString>> ClipStore::idsInSetAsideHistories(const QStringList& names) const {
+std::optional<ClipStore::SetAsideKeeps> ClipStore::keptBySetAsideHistories(const QStringList& names) const {
     static const QRegularExpression pattern(
         u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s);
-    QSet<QString> ids;
+    SetAsideKeeps keeps;
     for (const QString& name : names) {
         if (!name.startsWith(u"history.damaged-"_s))
             continue;
+        const QDateTime modified = QFileInfo(path(name)).lastModified().toUTC();
         const auto bytes = RegularFile::read(path(name), setAsideScanLimit);
-        if (!bytes || bytes->size() > setAsideScanLimit)
+        if (!modified.isValid() || !bytes || bytes->size() > setAsideScanLimit)
             return std::nullopt;
+        if (!keeps.newest.isValid() || modified > keeps.newest)
+            keeps.newest = modified;
         const QString text = QString::fromUtf8(*bytes);
         for (auto it = pattern.globalMatch(text); it.hasNext();)
-            ids.insert(it.next().captured());
+            keeps.ids.insert(it.next().captured());
     }
-    return ids;
+    return keeps;
 }
 
 void ClipStore::removeOrphansNow(const QSet<QString>& keeping, const QDateTime& madeBefore) {
     if (!m_writable)
         return;
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    const auto mentioned = idsInSetAsideHistories(names);
-    if (!mentioned)
+    const auto setAside = keptBySetAsideHistories(names);
+    if (!setAside)
         return;
     for (const QString& name : names) {
-        if (isStoreDocument(name) || keeping.contains(name) || mentioned->contains(name.left(36)))
+        if (isStoreDocument(name) || keeping.contains(name) || setAside->ids.contains(name.left(36)))
             continue;
         const QDateTime modified = QFileInfo(path(name)).lastModified().toUTC();
         if (!modified.isValid() || !(modified < madeBefore))
+            continue;
+        if (setAside->newest.isValid() && modified <= setAside->newest)
             continue;
         QFile::remove(path(name));
     }

@@ -52,6 +52,7 @@ public:
     struct SetAside {
         QString name;
         qsizetype recovered = 0;
+        QString folder; // where it lies
         friend bool operator==(const SetAside&, const SetAside&) = default;
     };
 
@@ -66,8 +67,8 @@ public:
     QFuture<Result<SaveOutcome>> save(ClipHistory history, const QMap<QString, QByteArray>& attachments,
                                       const QSet<QString>& removing);
     QFuture<std::optional<QByteArray>> read(const QString& name);
-    // Removes attachment files older than madeBefore that nothing keeps, unless a set-aside
-    // document (which may yet be mended) mentions their clip.
+    // Removes attachment files older than madeBefore that nothing keeps, unless they may belong to
+    // a set-aside document (which may yet be mended).
     QFuture<void> removeOrphans(const QSet<QString>& keeping, const QDateTime& madeBefore);
 
     static bool validAttachmentName(const QString& name);
@@ -85,7 +86,15 @@ private:
     Result<void> writeNow(const QByteArray& bytes, const QString& name);
     Result<void> removeNow(const QStringList& names);
     void removeOrphansNow(const QSet<QString>& keeping, const QDateTime& madeBefore);
-    std::optional<QSet<QString>> idsInSetAsideHistories(const QStringList& names) const;
+    // What set-aside documents keep from orphan removal: the clips they mention, and every file
+    // no newer than the newest of them (a document is written after the attachments it indexes,
+    // so its pictures stay with it even when not one identifier can be read from it).
+    struct SetAsideKeeps {
+        QSet<QString> ids;
+        QDateTime newest;
+    };
+    // None when a set-aside document cannot be read.
+    std::optional<SetAsideKeeps> keptBySetAsideHistories(const QStringList& names) const;
     QString path(const QString& name) const;
 
     const QString m_folder;

@@ -59,6 +59,19 @@ GlobalHotKey::create(HotKeyService& service, const ShortcutKey& key, HotKeyServi
     return create(service, *sym, x11Modifiers(key), std::move(handler));
 }
 
+std::expected<std::unique_ptr<GlobalHotKey>, HotKeyError>
+GlobalHotKey::tryCreate(HotKeyService& service, const ShortcutKey& key, HotKeyService::Handler handler) {
+    Q_ASSERT(isMainThread());
+    const std::optional<quint32> sym = keySym(key.key);
+    if (!sym)
+        return std::unexpected(HotKeyError::noKeyCode);
+    const std::expected<quint32, HotKeyError> id =
+        service.registerKey(*sym, x11Modifiers(key), std::move(handler));
+    if (!id)
+        return std::unexpected(id.error());
+    return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(service, *id));
+}
+
 GlobalHotKey::~GlobalHotKey() {
     Q_ASSERT(isMainThread());
     if (!m_service)

@@ -22,6 +22,9 @@ public:
     // The usual road: a shortcut's effective key. A failure is logged and answered, never dropped.
     static std::expected<std::unique_ptr<GlobalHotKey>, HotKeyError>
     create(HotKeyService& service, const ShortcutKey& key, HotKeyService::Handler handler);
+    // The same without a word in the log: for a try that is made again.
+    static std::expected<std::unique_ptr<GlobalHotKey>, HotKeyError>
+    tryCreate(HotKeyService& service, const ShortcutKey& key, HotKeyService::Handler handler);
 
     ~GlobalHotKey();
     GlobalHotKey(const GlobalHotKey&) = delete;

@@ -3,6 +3,8 @@
 #include "platform/HotKeys/HotKeyError.h"
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <QtGlobal>
 #include <expected>
 #include <functional>
@@ -32,6 +34,16 @@ public:
 
     // Grabs on the X server; without an X11 display every registration answers "unavailable".
     static std::unique_ptr<HotKeyService> make();
+
+    // The shortcuts (by id) whose keys another client kept through every try of a WaitingHotKey.
+    const QSet<QString>& takenForGood() const { return m_takenForGood; }
+    void setTakenForGood(const QString& shortcutID, bool taken);
+
+signals:
+    void takenForGoodChanged();
+
+private:
+    QSet<QString> m_takenForGood;
 };
 
 } // namespace brindlet

@@ -27,6 +27,10 @@ void InMemoryHotKeyService::refuse(quint32 keySym, quint32 modifiers) {
     m_refused.insert({keySym, modifiers});
 }
 
+void InMemoryHotKeyService::release(quint32 keySym, quint32 modifiers) {
+    m_refused.remove({keySym, modifiers});
+}
+
 QList<InMemoryHotKeyService::Registration> InMemoryHotKeyService::registrations() const {
     QList<Registration> list;
     for (const Entry& entry : m_entries)

@@ -31,6 +31,8 @@ public:
     void setAvailable(bool available) { m_available = available; }
     // Makes later registrations of this combination fail as held by another application.
     void refuse(quint32 keySym, quint32 modifiers);
+    // The other application lets the combination go.
+    void release(quint32 keySym, quint32 modifiers);
     QList<Registration> registrations() const;
     // Delivers a press; answers whether a handler ran.
     bool press(quint32 keySym, quint32 modifiers);

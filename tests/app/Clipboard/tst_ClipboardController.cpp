@@ -93,7 +93,9 @@ private slots:
         auto* warning = f.controller->columnView()->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
         QVERIFY(warning);
         QTRY_VERIFY(warning->isVisibleTo(f.controller->columnView()));
-        QCOMPARE(warning->text(), title);
+        // The notice itself says where the damaged file lies now.
+        f.controller->columnView()->resize(1600, 300);
+        QCOMPARE(warning->text(), title + u"\nSet aside as "_s + f.dir.filePath(setAside));
         QVERIFY(warning->toolTip().contains(setAside));
         if (!favorites.isEmpty()) {
             f.controller->columnView()->resize(320, 300);

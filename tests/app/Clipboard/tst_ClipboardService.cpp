@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -110,6 +111,35 @@ private slots:
         QVERIFY(f.document().contains("one"));
         // Nothing else waits: the burst made one save.
         QCOMPARE(f.clock.pendingTimers(), 0);
+    }
+
+    // A start that changes nothing writes nothing, nor does the save at quit; the first change
+    // after it is written as ever.
+    void anUnchangedHistoryIsNotWrittenAgain() {
+        Fixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.copyText(u"kept"_s));
+        QVERIFY(f.saved());
+        QTRY_VERIFY(f.document().contains("kept"));
+        f.pasteboard.write({});
+        f.make(false, nullptr);
+        const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-1).addMSecs(-123);
+        {
+            QFile document(f.path(u"history.json"_s));
+            QVERIFY(document.open(QIODevice::ReadOnly));
+            QVERIFY(document.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(f.start());
+        f.clock.advance(10);
+        const QFuture<SaveResult> quit = f.service->persist();
+        QTRY_VERIFY(quit.isFinished());
+        QVERIFY(quit.result().has_value());
+        QCOMPARE(QFileInfo(f.path(u"history.json"_s)).lastModified().toUTC(), written);
+
+        QVERIFY(f.copyText(u"new"_s));
+        f.clock.advance(ClipboardService::saveDelay);
+        QTRY_VERIFY(f.document().contains("new"));
+        QVERIFY(f.document().contains("kept"));
     }
 
     void concealedClipGoesAfterItsTimeUnlessKept_data() {

@@ -406,6 +406,39 @@ private slots:
         QCOMPARE(f.selectedText(), u"first copy"_s);
     }
 
+    // Each key shows what the whole search finds: typing on looks among what the letters before
+    // found, a word taken back or a copy made meanwhile searches everything again.
+    void typingFindsWhatTheWholeSearchFinds() {
+        Fixture f;
+        for (const QString& text : {u"invoice one"_s, u"quick invoice"_s, u"café receipt"_s, u"invoices"_s})
+            f.add(text);
+        f.window->show(false, false);
+        const auto shown = [&] {
+            QStringList texts;
+            for (const Clip& clip : f.window->list().clips())
+                texts << clip.text.toString();
+            return texts;
+        };
+        const QList<std::pair<QString, QStringList>> steps{
+            {u"inv"_s, {u"invoices"_s, u"quick invoice"_s, u"invoice one"_s}},
+            {u"invoice"_s, {u"invoices"_s, u"quick invoice"_s, u"invoice one"_s}},
+            {u"invoice "_s, {u"invoices"_s, u"quick invoice"_s, u"invoice one"_s}},
+            {u"invoice q"_s, {u"quick invoice"_s}},
+            {u"invoice"_s, {u"invoices"_s, u"quick invoice"_s, u"invoice one"_s}},
+            {u"cafe"_s, {u"café receipt"_s}},
+            {u"caf"_s, {u"café receipt"_s}},
+        };
+        for (const auto& [text, expected] : steps) {
+            f.window->search(text);
+            QCOMPARE(shown(), expected);
+        }
+        f.window->search(u"invoice q"_s);
+        f.add(u"invoice, quickly"_s);
+        QCOMPARE(shown(), (QStringList{u"invoice, quickly"_s, u"quick invoice"_s}));
+        f.window->search(u"invoice qu"_s);
+        QCOMPARE(shown(), (QStringList{u"invoice, quickly"_s, u"quick invoice"_s}));
+    }
+
     // Counts show for all tabs or none; tabs still too wide share the room equally, and a narrow
     // tab keeps its own width.
     void tabFitting_data() {

@@ -422,6 +422,7 @@ private slots:
         load();
         const QString aside = path(u"history.damaged-2026-01-01T00-00-00Z.json"_s);
         QVERIFY(test::writeFile(aside, ("{\"clips\":[{\"id\":\"" + uuid + "\"}]}").toUtf8()));
+        setModified(aside, stamp.addDays(-2));
         const QStringList files{u"old.png"_s, u"kept.png"_s, u"edge.png"_s, u"new.png"_s,
                                 uuid + u"-png.png"_s};
         for (const QString& name : files)
@@ -434,6 +435,30 @@ private slots:
         QCOMPARE(names(),
                  (QStringList{uuid + u"-png.png"_s, u"edge.png"_s,
                               u"history.damaged-2026-01-01T00-00-00Z.json"_s, u"kept.png"_s, u"new.png"_s}));
+    }
+
+    // A document that names no clip at all (empty, or too deep to read) is set aside with the
+    // pictures it indexed: they are older than it, so orphan removal leaves them for its mending.
+    // A picture newer than every set-aside document is still an orphan.
+    void setAsideDocumentKeepsItsPictures_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("nested 300,000 deep") << QByteArray(300'000, '[') + QByteArray(300'000, ']');
+    }
+    void setAsideDocumentKeepsItsPictures() {
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir().mkpath(m_folder));
+        const QString picture = uuid + u"-image.png"_s;
+        QVERIFY(test::writeFile(path(picture), "picture bytes"));
+        setModified(path(picture), stamp.addDays(-2));
+        QVERIFY(test::writeFile(path(u"history.json"_s), content));
+        setModified(path(u"history.json"_s), stamp.addDays(-1));
+        QVERIFY(test::writeFile(path(u"later.png"_s), "orphan"));
+        setModified(path(u"later.png"_s), stamp.addSecs(-60));
+        QVERIFY(load().clips().isEmpty());
+        m_store->removeOrphans({}, stamp).waitForFinished();
+        QCOMPARE(names(), (QStringList{picture, u"history.damaged-2026-03-15T09-05-07Z.json"_s}));
+        QCOMPARE(test::readFile(path(picture)), QByteArray("picture bytes"));
     }
 
     void noOrphanRemovedWhileSetAsideUnreadable() {

@@ -5,7 +5,9 @@
 #include "core/Settings/ShortcutKey.h"
 #include "core/Text/KeyCombo.h"
 #include "core/Text/Shortcuts.h"
+#include "core/Timers/ManualClock.h"
 #include "platform/HotKeys/GlobalHotKey.h"
+#include "platform/HotKeys/WaitingHotKey.h"
 #include "platform/HotKeys/X11HotKeyService.h"
 #include "platform/Keys/KeyEvents.h"
 #include "platform/Paste/PasteIntoApps.h"
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -128,6 +131,38 @@ private slots:
         // when it has read the disconnect, which may come after our next request.
         QTRY_VERIFY(GlobalHotKey::create(service, ShortcutKey(QStringLiteral("j"), true, false, true), [] {
                     }).has_value());
+    }
+
+    // A copy still exiting holds the key when the next one starts: the key is tried again and
+    // works once that copy has gone.
+    void aShortcutHeldByAnExitingCopyIsTakenOnceItGoes() {
+        xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+        const xcb_keycode_t k = keyCodeOf(other, 0x6b);
+        QVERIFY(k != 0);
+        const auto cookie = xcb_grab_key_checked(other, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, k,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        QCOMPARE(xcb_request_check(other, cookie), nullptr);
+
+        X11HotKeyService service;
+        ManualClock clock;
+        int pressed = 0;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("global shortcut not registered")));
+        WaitingHotKey hotKey(service, clock, QStringLiteral("global.togglePanel"),
+                             ShortcutKey(QStringLiteral("k"), true, false, true), [&] { ++pressed; });
+        QVERIFY(!hotKey.isRegistered());
+        QVERIFY(hotKey.isWaiting());
+        // The other copy lets its grab go as it exits; the server has read that before the reply.
+        xcb_ungrab_key(other, k, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        xcb_disconnect(other);
+        clock.advance(WaitingHotKey::retryInterval);
+        QVERIFY(hotKey.isRegistered());
+        QVERIFY(service.takenForGood().isEmpty());
+        QVERIFY(SyntheticKeys::chord({controlLeft, altLeft, 0x6b}));
+        QTRY_COMPARE(pressed, 1);
     }
 
     // A real key event names its key by what the key types without modifiers on the layout.
