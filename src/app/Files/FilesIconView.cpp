@@ -266,6 +266,28 @@ void FilesIconView::mouseDoubleClickEvent(QMouseEvent* event) {
     QAbstractItemView::mouseDoubleClickEvent(event);
 }
 
+void FilesIconView::mousePressEvent(QMouseEvent* event) {
+    m_bandStart = event->position().toPoint() + QPoint(0, verticalOffset());
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void FilesIconView::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractItemView::mouseMoveEvent(event);
+    if (state() != DragSelectingState)
+        return;
+    if (!m_band)
+        m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
+    m_band->setGeometry(
+        QRect(m_bandStart - QPoint(0, verticalOffset()), event->position().toPoint()).normalized());
+    m_band->show();
+}
+
+void FilesIconView::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractItemView::mouseReleaseEvent(event);
+    if (m_band)
+        m_band->hide();
+}
+
 // ---- The grid
 
 QSize FilesIconView::cellSize() const {

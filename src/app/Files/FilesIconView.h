@@ -3,6 +3,7 @@
 #include "core/Files/FileItem.h"
 
 #include <QAbstractItemView>
+#include <QRubberBand>
 #include <QSet>
 #include <optional>
 
@@ -63,6 +64,10 @@ signals:
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A press on the background and a drag select the items the band covers.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
@@ -89,6 +94,8 @@ private:
     double m_iconSize = 64;
     bool m_applyingSelection = false;
     std::optional<std::pair<QString, std::optional<QString>>> m_pendingRename;
+    QRubberBand* m_band = nullptr;
+    QPoint m_bandStart; // in the grid, before scrolling
 };
 
 } // namespace brindlet

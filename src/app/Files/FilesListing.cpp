@@ -209,14 +209,14 @@ void FilesListing::reload(const QString& folder, int generation, std::function<v
     auto leases =
         m_services.leases ? m_services.leases(QStringList{folder}) : QList<std::shared_ptr<FolderLease>>{};
     const quint64 stamp = stampListing(folder);
-    // Through a watcher the listing owns, not then(this): Qt 6.4 posts a continuation to its
-    // context from the pool thread, which can race the listing's end and hang or crash.
     // Room to grow is made where the listing was read, not on this thread.
     QFuture<FolderLister::Result> listing = m_services.list(folder).then([](FolderLister::Result read) {
         if (read)
             makeRoom(*read);
         return read;
     });
+    // Through a watcher the listing owns, not then(this): Qt 6.4 posts a continuation to its
+    // context from the pool thread, which can race the listing's end and hang or crash.
     await<FolderLister::Result>(
         std::move(listing), this,
         [this, folder, generation, stamp, leases, finished](std::optional<FolderLister::Result> listed) {

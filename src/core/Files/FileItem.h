@@ -68,8 +68,9 @@ QDebug operator<<(QDebug debug, const FileItem& item);
 
 // Room in a list of items for a few more at either end, wherever they sort: items made one by one
 // later go in place instead of the whole list being copied then.
+inline constexpr qsizetype itemListRoom = 64;
 inline void makeRoom(QList<FileItem>& items) {
-    items.reserve(items.size() + 64);
+    items.reserve(items.size() + itemListRoom);
     // Growing at the front shares the room out between the two ends.
     items.prepend(FileItem());
     items.removeFirst();
