@@ -8,8 +8,10 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>
@@ -105,13 +107,10 @@ std::optional<QRect> FilesIconView::iconRect(const QString& path) const {
 }
 
 FilesIconView::FilesIconView(ThumbnailCache& thumbnails, QWidget* parent)
-    : QListView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
+    : QAbstractItemView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
     setObjectName(QStringLiteral("files.icons"));
-    setViewMode(QListView::IconMode);
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
-    setSpacing(2);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
@@ -194,7 +193,8 @@ void FilesIconView::showItems(const QList<FileItem>& items, const QSet<QString>&
         m_model->setItems({});
     }
     m_model->setItems(items);
-    setGridSize(itemSize(m_iconSize, Theme::textScale()) + QSize(4, 6));
+    updateGeometries();
+    viewport()->update();
     m_applyingSelection = false;
     setSelection(selection);
     openPendingRename();
@@ -253,7 +253,7 @@ void FilesIconView::openPendingRename() {
 
 void FilesIconView::startDrag(Qt::DropActions supportedActions) {
     emit dragBegan();
-    QListView::startDrag(supportedActions);
+    QAbstractItemView::startDrag(supportedActions);
     emit dragEnded();
 }
 
@@ -263,7 +263,206 @@ void FilesIconView::mouseDoubleClickEvent(QMouseEvent* event) {
         emit openRequested(index.data(FilesItemModel::pathRole).toString());
         return;
     }
-    QListView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
+}
+
+void FilesIconView::mousePressEvent(QMouseEvent* event) {
+    m_bandStart = event->position().toPoint() + QPoint(0, verticalOffset());
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void FilesIconView::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractItemView::mouseMoveEvent(event);
+    if (state() != DragSelectingState)
+        return;
+    if (!m_band)
+        m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
+    m_band->setGeometry(
+        QRect(m_bandStart - QPoint(0, verticalOffset()), event->position().toPoint()).normalized());
+    m_band->show();
+}
+
+void FilesIconView::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractItemView::mouseReleaseEvent(event);
+    if (m_band)
+        m_band->hide();
+}
+
+// ---- The grid
+
+QSize FilesIconView::cellSize() const {
+    return itemSize(m_iconSize, Theme::textScale());
+}
+
+int FilesIconView::columnCount() const {
+    const int width = viewport()->width() - 2 * inset + itemGap;
+    return std::max(1, width / (cellSize().width() + itemGap));
+}
+
+QRect FilesIconView::cellRect(int row) const {
+    const QSize cell = cellSize();
+    const int columns = columnCount();
+    return QRect(inset + row % columns * (cell.width() + itemGap),
+                 inset + row / columns * (cell.height() + rowGap), cell.width(), cell.height());
+}
+
+std::pair<int, int> FilesIconView::rowsIn(const QRect& rect) const {
+    const int pitch = cellSize().height() + rowGap;
+    const int columns = columnCount();
+    const int first = std::max(0, (rect.top() - inset) / pitch) * columns;
+    const int last = std::min(m_model->rowCount() - 1, ((rect.bottom() - inset) / pitch + 1) * columns - 1);
+    return {first, last};
+}
+
+QRect FilesIconView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return {};
+    return cellRect(index.row()).translated(0, -verticalOffset());
+}
+
+int FilesIconView::verticalOffset() const {
+    return verticalScrollBar()->value();
+}
+
+QModelIndex FilesIconView::indexAt(const QPoint& point) const {
+    const QPoint at = point + QPoint(0, verticalOffset());
+    if (at.x() < inset || at.y() < inset)
+        return {};
+    const QSize cell = cellSize();
+    const int column = (at.x() - inset) / (cell.width() + itemGap);
+    const int line = (at.y() - inset) / (cell.height() + rowGap);
+    if (column >= columnCount())
+        return {};
+    const int row = line * columnCount() + column;
+    if (row >= m_model->rowCount() || !cellRect(row).contains(at))
+        return {};
+    return m_model->index(row, 0);
+}
+
+void FilesIconView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect cell = visualRect(index);
+    if (cell.isEmpty())
+        return;
+    const QRect area = viewport()->rect();
+    int offset = verticalOffset();
+    if (hint == PositionAtTop || (hint == EnsureVisible && cell.top() < area.top()))
+        offset += cell.top() - inset;
+    else if (hint == PositionAtBottom || (hint == EnsureVisible && cell.bottom() > area.bottom()))
+        offset += cell.bottom() - area.bottom() + inset;
+    else if (hint == PositionAtCenter)
+        offset += cell.center().y() - area.center().y();
+    verticalScrollBar()->setValue(offset);
+}
+
+void FilesIconView::updateGeometries() {
+    const int columns = columnCount();
+    const int lines = (m_model->rowCount() + columns - 1) / columns;
+    const int pitch = cellSize().height() + rowGap;
+    const int height = lines == 0 ? 0 : 2 * inset + lines * pitch - rowGap;
+    verticalScrollBar()->setSingleStep(std::max(1, pitch / 3));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    QAbstractItemView::updateGeometries();
+}
+
+void FilesIconView::resizeEvent(QResizeEvent* event) {
+    QAbstractItemView::resizeEvent(event);
+    updateGeometries();
+}
+
+void FilesIconView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    viewport()->update();
+}
+
+void FilesIconView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+    // The range follows once the rows are gone.
+    QMetaObject::invokeMethod(this, &FilesIconView::updateGeometries, Qt::QueuedConnection);
+    viewport()->update();
+}
+
+void FilesIconView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex current = currentIndex();
+    const auto [first, last] = rowsIn(event->rect().translated(0, verticalOffset()));
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        option.rect = visualRect(index);
+        option.state = QStyle::State_Enabled;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (index == current && hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+QModelIndex FilesIconView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return m_model->index(0, 0);
+    const int columns = columnCount();
+    const int perPage = std::max(1, viewport()->height() / (cellSize().height() + rowGap)) * columns;
+    int row = current.row();
+    switch (cursorAction) {
+    case MoveLeft:
+    case MovePrevious:
+        row -= 1;
+        break;
+    case MoveRight:
+    case MoveNext:
+        row += 1;
+        break;
+    case MoveUp:
+        row = row >= columns ? row - columns : row;
+        break;
+    case MoveDown:
+        row = row + columns < count ? row + columns : row;
+        break;
+    case MovePageUp:
+        row -= perPage;
+        break;
+    case MovePageDown:
+        row += perPage;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    }
+    return m_model->index(std::clamp(row, 0, count - 1), 0);
+}
+
+void FilesIconView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QRect area = rect.normalized().translated(0, verticalOffset());
+    QItemSelection chosen;
+    const auto [first, last] = rowsIn(area);
+    for (int row = first; row <= last; ++row) {
+        if (cellRect(row).intersects(area))
+            chosen.select(m_model->index(row, 0), m_model->index(row, 0));
+    }
+    selectionModel()->select(chosen, command);
+}
+
+QRegion FilesIconView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect area = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        // Whole lines from the range's first row to its last, clipped to what is in sight.
+        const QRect top = visualRect(m_model->index(range.top(), 0));
+        const QRect bottom = visualRect(m_model->index(range.bottom(), 0));
+        region += QRect(0, top.top(), area.width(), bottom.bottom() - top.top() + 1).intersected(area);
+    }
+    return region;
 }
 
 } // namespace brindlet

@@ -2,7 +2,8 @@
 
 #include "core/Files/FileItem.h"
 
-#include <QListView>
+#include <QAbstractItemView>
+#include <QRubberBand>
 #include <QSet>
 #include <optional>
 
@@ -12,8 +13,9 @@ class FilesItemModel;
 class ThumbnailCache;
 
 // The grid of icons: one item per file, icon above a name of up to two lines, in the order given.
-// Object name "files.icons".
-class FilesIconView : public QListView {
+// Every item has one size, so where an item lies follows from its row alone: an item made or
+// removed moves the others without measuring them. Object name "files.icons".
+class FilesIconView : public QAbstractItemView {
     Q_OBJECT
 
 public:
@@ -41,6 +43,16 @@ public:
     // The widest a name's line may be.
     int nameWidth(const QModelIndex& index) const;
 
+    // The grid: 10 points from the edges, items 4 apart in a row and rows 6 apart.
+    static constexpr int inset = 10;
+    static constexpr int itemGap = 4;
+    static constexpr int rowGap = 6;
+    int columnCount() const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 signals:
     // A drag of the selection out of the view starts, and is over.
     void dragBegan();
@@ -52,16 +64,38 @@ signals:
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A press on the background and a drag select the items the band covers.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     void reportSelection();
     void openPendingRename();
+    // The item's rectangle in the grid, before scrolling.
+    QRect cellRect(int row) const;
+    QSize cellSize() const;
+    // The rows that meet a rectangle of the grid, in order.
+    std::pair<int, int> rowsIn(const QRect& rect) const;
 
     FilesItemModel* m_model;
     ThumbnailCache& m_thumbnails;
     double m_iconSize = 64;
     bool m_applyingSelection = false;
     std::optional<std::pair<QString, std::optional<QString>>> m_pendingRename;
+    QRubberBand* m_band = nullptr;
+    QPoint m_bandStart; // in the grid, before scrolling
 };
 
 } // namespace brindlet

@@ -14,7 +14,11 @@ void FilesItemModel::setItems(const QList<FileItem>& items) {
     if (items == m_items)
         return;
     beginResetModel();
-    m_items = items;
+    // A list of its own, with room: rows added and removed one by one later change it in place.
+    m_items.clear();
+    m_items.reserve(items.size() + itemListRoom);
+    m_items.append(items.cbegin(), items.cend());
+    makeRoom(m_items);
     endResetModel();
 }
 

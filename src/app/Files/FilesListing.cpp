@@ -209,10 +209,16 @@ void FilesListing::reload(const QString& folder, int generation, std::function<v
     auto leases =
         m_services.leases ? m_services.leases(QStringList{folder}) : QList<std::shared_ptr<FolderLease>>{};
     const quint64 stamp = stampListing(folder);
+    // Room to grow is made where the listing was read, not on this thread.
+    QFuture<FolderLister::Result> listing = m_services.list(folder).then([](FolderLister::Result read) {
+        if (read)
+            makeRoom(*read);
+        return read;
+    });
     // Through a watcher the listing owns, not then(this): Qt 6.4 posts a continuation to its
     // context from the pool thread, which can race the listing's end and hang or crash.
     await<FolderLister::Result>(
-        m_services.list(folder), this,
+        std::move(listing), this,
         [this, folder, generation, stamp, leases, finished](std::optional<FolderLister::Result> listed) {
             if (!listed)
                 return;
@@ -433,8 +439,11 @@ void FilesListing::applyItems() {
         // event loop, never at once, so a result overtaken by a later keystroke is never shown.
         using Sorted = std::optional<QList<FileItem>>;
         await<Sorted>(QtConcurrent::run([items = m_items, search, order, cancel] {
-                          return FileSorting::filteredAndSorted(items, SearchQuery(search), order,
-                                                                [cancel] { return bool(*cancel); });
+                          Sorted sorted = FileSorting::filteredAndSorted(items, SearchQuery(search), order,
+                                                                         [cancel] { return bool(*cancel); });
+                          if (sorted)
+                              makeRoom(*sorted);
+                          return sorted;
                       }),
                       this,
                       [this, generation, folder, version, order, search, v](std::optional<Sorted> result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -65,4 +66,18 @@ size_t qHash(const FileItem& item, size_t seed = 0);
 
 QDebug operator<<(QDebug debug, const FileItem& item);
 
+// Room in a list of items for a few more at either end, wherever they sort: items made one by one
+// later go in place instead of the whole list being copied then.
+inline constexpr qsizetype itemListRoom = 64;
+inline void makeRoom(QList<FileItem>& items) {
+    items.reserve(items.size() + itemListRoom);
+    // Growing at the front shares the room out between the two ends.
+    items.prepend(FileItem());
+    items.removeFirst();
+}
+
 } // namespace brindlet
+
+// Its members are all relocatable: lists of many items move them as bytes when one is inserted or
+// removed.
+Q_DECLARE_TYPEINFO(brindlet::FileItem, Q_RELOCATABLE_TYPE);

@@ -24,6 +24,7 @@
 #include <QPdfWriter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,33 @@ private slots:
     void iconItemSize() {
         QCOMPARE(FilesIconView::itemSize(64, 1.0), QSize(96, 112));
         QCOMPARE(FilesIconView::itemSize(32, 1.3), QSize(120, 89));
+    }
+
+    // Items of 96 × 112 at icon size 64, 10 from the edges, 4 apart in a row and rows 6 apart;
+    // an item made at the top moves every other one place on, and clicks find them there.
+    void iconGridPlacesItemsByRow() {
+        ThumbnailCache thumbnails;
+        FilesIconView view(thumbnails);
+        view.resize(400, 300);
+        view.show();
+        QList<FileItem> items;
+        for (int i = 0; i < 9; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i)));
+        view.showItems(items, {}, 64);
+        const auto rect = [&](int row) { return view.visualRect(view.itemModel().index(row, 0)); };
+        // Three a row: 400 less the scroll bar.
+        QCOMPARE(rect(0), QRect(10, 10, 96, 112));
+        QCOMPARE(rect(1), QRect(110, 10, 96, 112));
+        QCOMPARE(rect(3), QRect(10, 128, 96, 112));
+        view.itemModel().insertItem(0, file(QStringLiteral("A new.txt")));
+        QCOMPARE(rect(1), QRect(110, 10, 96, 112));
+        QCOMPARE(view.itemModel().item(3)->name, QStringLiteral("File 2.txt"));
+        QCOMPARE(rect(3), QRect(10, 128, 96, 112));
+        QCOMPARE(view.indexAt(rect(3).center()).row(), 3);
+        QVERIFY(!view.indexAt(QPoint(108, 60)).isValid());
+        QVERIFY(view.verticalScrollBar()->maximum() > 0);
+        view.scrollTo(view.itemModel().index(9, 0));
+        QVERIFY(view.viewport()->rect().contains(rect(9)));
     }
 
     void drawnImageRect() {

@@ -14,9 +14,12 @@
 #include "app/Kit/FilesSearchBar.h"
 #include "app/Kit/FilesStateView.h"
 #include "app/Kit/FilesStatusLine.h"
+#include "app/Look/AppLook.h"
+#include "app/Look/LookProvider.h"
 #include "app/Look/Theme.h"
 #include "app/RecordedClipboard.h"
 #include "core/Files/FolderLocation.h"
+#include "core/LaunchOptions.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/MainClock.h"
@@ -618,6 +621,45 @@ private slots:
         QVERIFY(runShell(place.path(), QStringLiteral("echo c > out/y.js")));
         QTRY_COMPARE(namesOf(column.controller->visibleItems()),
                      (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
+    }
+
+    // The grid of icons, an empty folder and a folder gone, in the light and the dark look and at
+    // the largest text, for a reviewer to see.
+    void statesInEveryLook_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("light") << false << 1.0;
+        QTest::newRow("dark") << true << 1.0;
+        QTest::newRow("light, largest text") << false << 1.3;
+        QTest::newRow("dark, largest text") << true << 1.3;
+    }
+    void statesInEveryLook() {
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        SettingsStore lookSettings{SettingsDocument(), nullptr};
+        auto provider = std::make_unique<LookProvider>(LookProvider::Values{false, false, dark});
+        LookProvider* desktop = provider.get();
+        AppLook look(lookSettings, LaunchOptions{}, std::move(provider));
+        look.applyTheme();
+        const double oldScale = Theme::textScale();
+        Theme::setTextScale(scale);
+        const auto back = qScopeGuard([desktop, oldScale] {
+            Theme::setTextScale(oldScale);
+            desktop->setValues({});
+        });
+        const QString lookName = QString::fromLatin1(QTest::currentDataTag())
+                                     .replace(QStringLiteral(", "), QStringLiteral("-"))
+                                     .replace(u' ', u'-');
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QVERIFY(column.shot(QStringLiteral("files-icons-%1.png").arg(lookName)));
+        QTemporaryDir folder;
+        column.controller->addFolderTab(folder.path());
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Drop files here"));
+        QVERIFY(column.shot(QStringLiteral("files-empty-%1.png").arg(lookName)));
+        QVERIFY(folder.remove());
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
+        QVERIFY(column.shot(QStringLiteral("files-gone-%1.png").arg(lookName)));
     }
 
     void useStandardFolderBringsTheShelfBack() {
