@@ -45,10 +45,10 @@ QList<double> colorOf(const gchar* text) {
     return {((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
 }
 
-// One asynchronous call's continuation; it does nothing once the store is gone.
 // The calendar factory's name on the session bus (libecal 2.0, Evolution Data Server 3.46).
 const char* const calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
 
+// One asynchronous call's continuation; it does nothing once the store is gone.
 template <typename F> struct Call {
     QPointer<EdsStore> store;
     F done;
@@ -250,6 +250,7 @@ struct EdsStore::Private {
         connectAll(opening);
         opening->finishOne();
     }
+
     void connectAll(const std::shared_ptr<Opening>& opening) {
         for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
             GList* sources = e_source_registry_list_enabled(registry, extension);
