@@ -110,7 +110,7 @@ ItemText::NotesShown ItemText::shownNotes(const QString& notes, qsizetype lineLi
     // The lines before the long one, and the long one's start.
     qsizetype cut = lineStart + std::min(lineLimit, limit - lineStart);
     const qsizetype space = notes.lastIndexOf(QLatin1Char(' '), cut);
-    if (space > lineStart && space > cut - lineLimit / 10)
+    if (space > lineStart && space >= cut - lineLimit / 10)
         cut = space;
     if (cut > 0 && notes.at(cut - 1).isHighSurrogate())
         --cut;

@@ -231,6 +231,27 @@ void EdsCalendarSource::withZones(const QString& bookUid, const QStringList& tex
     }
 }
 
+void EdsCalendarSource::receive(const QString& book, const QString& zonesFrom, const QStringList& components,
+                                std::function<void(std::optional<QString>)> done) {
+    m_store->receive(book, withDefinitions(zonesFrom, components), [=, this](std::optional<QString> error) {
+        QStringList series;
+        for (const QString& c : components)
+            if (!c.contains(QLatin1String("\nRECURRENCE-ID")))
+                series.append(c);
+        if (error || series.isEmpty()) {
+            done(error);
+            return;
+        }
+        // Stored already: only the names and exclusions the store gave the series are at stake.
+        // Moved occurrences written again would stay in the calendar's index twice.
+        m_store->rewrite(book, series, [done](std::optional<QString> error) {
+            if (error)
+                qCWarning(Log::calendar) << "series not written back as sent:" << *error;
+            done(std::nullopt);
+        });
+    });
+}
+
 QList<CalendarInfo> EdsCalendarSource::infos(bool tasks) const {
     if (m_access != CalendarAccess::fullAccess)
         return {};
@@ -398,8 +419,8 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
     if (!kept.isEmpty() && toBook == fromBook) {
         // A split within one calendar is one write, the part that stays with the part that leaves:
         // two would leave the later occurrences twice when the second never comes.
-        m_store->receive(fromBook, withDefinitions(fromBook, kept + QStringList{text} + occurrences),
-                         [finish](std::optional<QString> error) { finish(resultOf(error)); });
+        receive(fromBook, fromBook, kept + QStringList{text} + occurrences,
+                [finish](std::optional<QString> error) { finish(resultOf(error)); });
         return;
     }
     const auto removeOld = [=, this](const QString& newUid) {
@@ -426,13 +447,12 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
         return;
     }
     // A series with moved occurrences goes in one write.
-    m_store->receive(toBook, withDefinitions(fromBook, QStringList{text} + occurrences),
-                     [=](std::optional<QString> error) {
-                         if (error)
-                             finish(std::unexpected(CalendarError{*error}));
-                         else
-                             removeOld(ICalMapping::uidOf(text));
-                     });
+    receive(toBook, fromBook, QStringList{text} + occurrences, [=](std::optional<QString> error) {
+        if (error)
+            finish(std::unexpected(CalendarError{*error}));
+        else
+            removeOld(ICalMapping::uidOf(text));
+    });
 }
 
 void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId,
@@ -441,7 +461,7 @@ void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, co
     if (kept.isEmpty())
         m_store->remove(book, uid, recurrenceId, Reach(reach), std::move(done));
     else
-        m_store->receive(book, withDefinitions(book, kept), std::move(done));
+        receive(book, book, kept, std::move(done));
 }
 
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
@@ -528,7 +548,7 @@ void EdsCalendarSource::writeEvent(const EventDraft& draft, const CalendarEvent&
                 const QString changed = ICalMapping::changedEvent(series, draft, editing, book, now);
                 const auto done = [finish](std::optional<QString> e) { finish(resultOf(e)); };
                 if (changes)
-                    m_store->receive(fromBook, withDefinitions(fromBook, QStringList{changed} + moved), done);
+                    receive(fromBook, fromBook, QStringList{changed} + moved, done);
                 else
                     m_store->modify(fromBook, changed, Reach::all, done);
                 return;

@@ -64,6 +64,12 @@ private:
     // The components after the calendar's definitions of the zones they name by names of their own,
     // for writes that carry their zones.
     QStringList withDefinitions(const QString& bookUid, const QStringList& components) const;
+    // Writes the components of one or more items in one receive, which the store takes in place
+    // of what it holds of them, then their series once more as they were sent: a receive renames
+    // the zones it names after the store's own and excludes the dates of moved occurrences in
+    // floating time. Zones defined by names of their own come from the calendar `zonesFrom`.
+    void receive(const QString& book, const QString& zonesFrom, const QStringList& components,
+                 std::function<void(std::optional<QString>)> done);
     QList<CalendarInfo> infos(bool tasks) const;
     QFuture<CalendarResult> enqueue(Write write);
     void runNextWrite();

@@ -45,10 +45,10 @@ QList<double> colorOf(const gchar* text) {
     return {((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
 }
 
-// One asynchronous call's continuation; it does nothing once the store is gone.
 // The calendar factory's name on the session bus (libecal 2.0, Evolution Data Server 3.46).
 const char* const calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
 
+// One asynchronous call's continuation; it does nothing once the store is gone.
 template <typename F> struct Call {
     QPointer<EdsStore> store;
     F done;
@@ -250,6 +250,7 @@ struct EdsStore::Private {
         connectAll(opening);
         opening->finishOne();
     }
+
     void connectAll(const std::shared_ptr<Opening>& opening) {
         for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
             GList* sources = e_source_registry_list_enabled(registry, extension);
@@ -806,6 +807,40 @@ void EdsStore::modify(const QString& bookUid, const QString& component, Reach re
         },
         new Call<Done>{this, std::move(done)});
     g_object_unref(comp);
+}
+
+void EdsStore::rewrite(const QString& bookUid, const QStringList& components, Done done) {
+    ECalClient* client = d->clientOf(bookUid);
+    if (!client) {
+        done(notCalendar());
+        return;
+    }
+    GSList* list = nullptr;
+    for (const QString& text : components) {
+        ICalComponent* component = componentOf(text);
+        if (!component) {
+            g_slist_free_full(list, g_object_unref);
+            done(notReadable());
+            return;
+        }
+        list = g_slist_prepend(list, component);
+    }
+    list = g_slist_reverse(list);
+    // "This" of a component without a recurrence id replaces the series alone; "all" would take
+    // its moved occurrences out of the calendar's index.
+    e_cal_client_modify_objects(
+        client, list, E_CAL_OBJ_MOD_THIS, E_CAL_OPERATION_FLAG_NONE, d->cancellable,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call<Done>> call(static_cast<Call<Done>*>(data));
+            GError* error = nullptr;
+            const bool ok = e_cal_client_modify_objects_finish(E_CAL_CLIENT(object), result, &error);
+            const QString message = messageOf(error);
+            g_clear_error(&error);
+            if (Private::live(call->store))
+                call->done(ok ? std::nullopt : std::optional(message));
+        },
+        new Call<Done>{this, std::move(done)});
+    g_slist_free_full(list, g_object_unref);
 }
 
 void EdsStore::remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,

@@ -73,6 +73,9 @@ public:
     virtual void create(const QString& bookUid, const QString& component,
                         std::function<void(std::expected<QString, QString>)> done);
     virtual void modify(const QString& bookUid, const QString& component, Reach reach, Done done);
+    // Writes series and single items as they stand, each in place of the one of its UID, in one
+    // call; their moved occurrences stay as they are.
+    virtual void rewrite(const QString& bookUid, const QStringList& components, Done done);
     virtual void remove(const QString& bookUid, const QString& uid, const QString& recurrenceId, Reach reach,
                         Done done);
     // Asks every calendar to fetch from its server; what arrives is announced by changed().

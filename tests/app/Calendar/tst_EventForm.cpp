@@ -11,6 +11,7 @@
 #include "core/Calendar/EventFormTimes.h"
 #include "core/Calendar/FakeCalendarSource.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,6 +356,55 @@ private slots:
         QTRY_VERIFY(!f.column->showsForm());
         QCOMPARE(f.source.series().front().title, QStringLiteral("Notes renamed"));
         QVERIFY2(f.source.series().front().notes == notes, "the notes changed");
+    }
+
+    // The line under notes shown cut sits in their group, under the field, in light and dark
+    // and at the largest text size.
+    void cutNotesLook_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("light") << false << 1.0;
+        QTest::newRow("dark, larger text") << true << 1.3;
+    }
+
+    void cutNotesLook() {
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        const QPalette before = QApplication::palette();
+        if (dark) {
+            QPalette palette;
+            palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x21));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2E));
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x38));
+            palette.setColor(QPalette::ButtonText, Qt::white);
+            QApplication::setPalette(palette);
+        }
+        Theme::setTextScale(scale);
+        {
+            FormFixture f;
+            FakeCalendarSource::Series series;
+            series.id = QStringLiteral("notes");
+            series.calendarID = QStringLiteral("work");
+            series.title = QStringLiteral("Notes");
+            series.start = f.day(0).addSecs(11 * 3600);
+            series.end = series.start.addSecs(3600);
+            series.notes = QStringLiteral("abcdefghi ").repeated(20'000);
+            f.source.addSeries(series);
+            QVERIFY(f.refreshed());
+            QTRY_COMPARE(f.controller->events(f.day(0)).size(), 1);
+            f.controller->edit(f.controller->events(f.day(0)).first());
+            QCoreApplication::processEvents();
+            const QRect cut = f.form->notesCutLabel()->geometry();
+            QVERIFY(!f.form->notesCutLabel()->isHidden());
+            QVERIFY(f.form->notesGroup()->rect().contains(cut));
+            QVERIFY(cut.top() >= f.form->notesField()->geometry().bottom());
+            QVERIFY(f.column->formWindow()->grab().save(
+                artifactsPath(QStringLiteral("event-form-long-notes-%1.png").arg(dark ? "dark" : "light"))));
+        }
+        Theme::setTextScale(1.0);
+        QApplication::setPalette(before);
     }
 
     // Rows grow with the text size.

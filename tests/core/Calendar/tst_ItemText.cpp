@@ -88,6 +88,36 @@ private slots:
         QCOMPARE(result.notes, saved.notes);
     }
 
+    // What a notes field shows of long notes, with lines of at most 10 and 25 in all: their
+    // start, ended at a line's end or a space near the cut, never inside a character.
+    void shownNotes_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("short lines") << "one\ntwo three"
+                                     << "one\ntwo three" << true;
+        QTest::newRow("a line of the limit") << "abcdefghij\nx"
+                                             << "abcdefghij\nx" << true;
+        QTest::newRow("a long line: to a space near the cut") << "ab\nabcdefghi jklm"
+                                                              << "ab\nabcdefghi" << false;
+        QTest::newRow("a long line without spaces") << "abcdefghijklmn"
+                                                    << "abcdefghij" << false;
+        QTest::newRow("a character of two units at the cut")
+            << QString("abcdefghi") + QString::fromUcs4(U"😀") + "xyz"
+            << "abcdefghi" << false;
+        QTest::newRow("too long in all: whole lines") << "abcdefgh\nabcdefgh\nabcdefgh\nabcd"
+                                                      << "abcdefgh\nabcdefgh" << false;
+    }
+
+    void shownNotes() {
+        QFETCH(QString, notes);
+        QFETCH(QString, shown);
+        QFETCH(bool, whole);
+        const ItemText::NotesShown made = ItemText::shownNotes(notes, 10, 25);
+        QCOMPARE(made.text, shown);
+        QCOMPARE(made.whole, whole);
+    }
+
     void priorities() {
         QCOMPARE(ReminderPriorities::fromStoreNumber(0), ReminderPriority::none);
         QCOMPARE(ReminderPriorities::fromStoreNumber(10), ReminderPriority::none);

@@ -245,6 +245,10 @@ public:
         if (m_writes++ == 0)
             EdsStore::modify(book, component, reach, std::move(done));
     }
+    void rewrite(const QString& book, const QStringList& components, Done done) override {
+        if (m_writes++ == 0)
+            EdsStore::rewrite(book, components, std::move(done));
+    }
     void remove(const QString& book, const QString& uid, const QString& recurrenceId, Reach reach,
                 Done done) override {
         if (m_writes++ == 0)
@@ -870,6 +874,90 @@ private slots:
         QVERIFY2(other.remove("east"), qPrintable(other.error()));
     }
 
+    // A series written here, with moved occurrences, keeps the zone names of its times through a
+    // change from one occurrence on, a shift of the whole series and a delete from one occurrence
+    // on, and excludes dates in its zone, in every part.
+    void rewrittenSeriesKeepTheirZoneNames_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<qint64>("shift");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("changed from the fourth on") << 3 << qint64(0) << false;
+        QTest::newRow("the whole series an hour later") << 0 << qint64(3600) << false;
+        QTest::newRow("deleted from the fourth on") << 3 << qint64(0) << true;
+    }
+
+    void rewrittenSeriesKeepTheirZoneNames() {
+        QFETCH(int, from);
+        QFETCH(qint64, shift);
+        QFETCH(bool, deletes);
+        const MachineZone machine("Europe/Berlin");
+        EdsCalendarSource source;
+        QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+        const QDateTime rangeFrom = at("2030-01-01T00:00:00Z");
+        const QDateTime rangeTo = at("2030-04-01T00:00:00Z");
+        const EventDraft series{"zones",
+                                at("2030-01-07T13:00:00Z"),
+                                at("2030-01-07T14:00:00Z"),
+                                false,
+                                RepeatRule::weekly,
+                                personal,
+                                {},
+                                std::nullopt};
+        QVERIFY(await(source.saveEvent(series, std::nullopt, EditSpan::thisEvent)).has_value());
+        // Moved on their own, one before the changed part and one in it.
+        for (const int moved : {1, 5}) {
+            const CalendarEvent occurrence = titled(await(source.events(rangeFrom, rangeTo)), "zones")[moved];
+            EventDraft later = EventEditing::draftOf(occurrence);
+            later.start = later.start.addSecs(7200);
+            later.end = later.end.addSecs(7200);
+            QVERIFY(await(source.saveEvent(later, occurrence, EditSpan::thisEvent)).has_value());
+        }
+        const QList<CalendarEvent> before = titled(await(source.events(rangeFrom, rangeTo)), "zones");
+        const CalendarEvent edited = before[from];
+        const QString uid = edited.eventID.section('/', 1);
+        test::SecondClient other(personal);
+        // The series' times in their zone as written, and no floating excluded date.
+        const auto unzoned = [&](const QStringList& components) {
+            QStringList wrong;
+            for (const QString& component : components) {
+                if (component.contains("\nRECURRENCE-ID"))
+                    continue;
+                for (const char* name : {"DTSTART", "DTEND", "EXDATE", "RDATE"})
+                    for (const QString& line : linesOf({component}, name))
+                        if (!line.contains(";TZID=Europe/Berlin:") && !line.endsWith('Z'))
+                            wrong.append(line);
+            }
+            return wrong;
+        };
+        QCOMPARE(other.raw(uid).size(), 3);
+        QCOMPARE(unzoned(other.raw(uid)), QStringList());
+
+        if (deletes) {
+            QVERIFY(await(source.deleteEvent(edited, EditSpan::futureEvents)).has_value());
+        } else {
+            EventDraft draft = EventEditing::draftOf(edited);
+            draft.title = "zones later";
+            draft.start = draft.start.addSecs(shift);
+            draft.end = draft.end.addSecs(shift);
+            QVERIFY(await(source.saveEvent(draft, edited, EditSpan::futureEvents)).has_value());
+        }
+        QStringList parts = other.raw(uid);
+        QSet<QString> uids{uid};
+        for (const CalendarEvent& e : await(source.events(rangeFrom, rangeTo)))
+            if (e.title.startsWith("zones") && !uids.contains(e.eventID.section('/', 1))) {
+                uids.insert(e.eventID.section('/', 1));
+                parts += other.raw(e.eventID.section('/', 1));
+            }
+        QVERIFY(!parts.isEmpty());
+        QCOMPARE(unzoned(parts), QStringList());
+        // Every occurrence once, in the store as in the app.
+        const QStringList titles{"zones", "zones later"};
+        QCOMPARE(titledSpans(await(source.events(rangeFrom, rangeTo)), titles),
+                 titledSpans(other.instances({}, rangeFrom, rangeTo, "Europe/Berlin"), titles));
+        for (const QString& each : uids)
+            other.remove(each);
+    }
+
     // Changing a series from one occurrence on, ended after its first write as when the program
     // is killed: the calendar holds every occurrence once, in the old series or the new.
     void anInterruptedSplitLeavesNoDuplicate() {
@@ -981,8 +1069,9 @@ private slots:
             test::SecondClient other(personal);
             QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!noted.isEmpty() && noted.last() == CalendarAccess::fullAccess, 20000);
-        QVERIFY2(noted.contains(CalendarAccess::denied), "the service's absence is not told");
+        // Told away, then back.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            noted.contains(CalendarAccess::denied) && noted.last() == CalendarAccess::fullAccess, 20000);
         QVERIFY(pidOf(factory) != old);
         QCOMPARE(survivors(), 1);
         const CalendarEvent survivor = titled(await(source.events(m_from, m_to)), "Survivor").value(0);
