@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -36,6 +37,7 @@
 #include <QRect>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -1101,13 +1103,15 @@ QRect todaysCircle(const QImage& image, const QRect& month) {
     return found;
 }
 
-// A double click as the user makes it; the pointer comes from elsewhere so that the first press
-// never pairs with a click made there before.
+// A double click as the user makes it: its first press comes later than the double-click time
+// after any click before, or the two would pair. (A move away and back does not part them: the
+// application may read both moves at once and merge them.) The server holds the press back, so
+// the pause is measured on the events' own times, however busy the machine is.
 void doubleClick(Display* display, const QPoint& at) {
-    XTestFakeMotionEvent(display, 0, at.x() - 9, at.y() - 9, CurrentTime);
     XTestFakeMotionEvent(display, 0, at.x(), at.y(), CurrentTime);
+    const unsigned long pause = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
     for (int press = 0; press < 2; ++press) {
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, press == 0 ? pause : CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     }
     XSync(display, False);
@@ -1476,17 +1480,10 @@ private slots:
                     .save(brindlet::test::artifactsPath(QStringLiteral("calendar-day-eds.png"))));
 
         // A double click on the day opens the event form; a title and Return make the event in the
-        // store. The pointer leaves the day and comes back first: a press where the click before
-        // was, within the double-click time, would pair with that click instead.
+        // store.
         QVERIFY(widgetRect(*channel, ++asked, "calendar.dayPopover"));
         QVERIFY(!widgetRect(*channel, ++asked, "calendar.formWindow"));
-        XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x() - 9, marks.dotAt.y() - 9, CurrentTime);
-        XTestFakeMotionEvent(display.get(), 0, marks.dotAt.x(), marks.dotAt.y(), CurrentTime);
-        for (int press = 0; press < 2; ++press) {
-            XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
-            XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
-        }
-        XSync(display.get(), False);
+        doubleClick(display.get(), marks.dotAt);
         // The title is typed once the form's window has the keyboard.
         std::optional<QRect> form;
         QTRY_VERIFY_WITH_TIMEOUT((form = widgetRect(*channel, ++asked, "calendar.formWindow")) &&
