@@ -56,6 +56,8 @@ QRect SettingsSidebarRow::titleRect() const {
 }
 
 QString SettingsSidebarRow::shownTitle() const {
+    if (m_compact)
+        return {};
     return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, titleRect().width());
 }
 

@@ -16,7 +16,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
-    // The title as the row draws it: elided only where the row is narrower than the title.
+    // The title as the row draws it: elided only where the row is narrower than the title; none
+    // when compact.
     QString shownTitle() const;
 
 protected:
