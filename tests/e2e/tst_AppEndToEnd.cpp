@@ -3331,8 +3331,7 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "popup"), 10000);
             }
             // The Add-a-Page popover, its texts whole at every text size. Where the sidebar has no
-            // room for its own button, the pages menu's last item opens it, or a taller panel makes
-            // room for the button.
+            // room for its button, a taller panel makes room.
             {
                 const brindlet::JSONValue height =
                     ask(channel, id++, "settings.get",
@@ -3342,29 +3341,22 @@ private slots:
                 const auto openForm = [&] {
                     if (widgetRect(channel, id++, "page.form"))
                         return true;
-                    if (const std::optional<QPoint> add = widgetCentre(channel, id++, "sidebar.addPage")) {
+                    if (const std::optional<QPoint> add = widgetCentre(channel, id++, "sidebar.addPage"))
                         click(display.get(), *add);
-                    } else if (const std::optional<QPoint> pages =
-                                   widgetCentre(channel, id++, "sidebar.pages")) {
-                        click(display.get(), *pages);
-                        if (QTest::qWaitFor([&] { return bool(widgetRect(channel, id++, "popup")); }, 3000)) {
-                            keys.chord({XK_Up});
-                            keys.chord({XK_Return});
-                        }
-                    } else if (!std::exchange(taller, true)) {
+                    else if (!std::exchange(taller, true))
                         ask(channel, id++, "settings.set",
                             brindlet::JSONValue::Object{
                                 {QStringLiteral("name"), QStringLiteral("panel.height")},
                                 {QStringLiteral("value"), 900.0}});
-                    }
                     return QTest::qWaitFor([&] { return bool(widgetRect(channel, id++, "page.form")); },
                                            3000);
                 };
-                if (!QTest::qWaitFor(openForm, 20000))
+                const bool opened = QTest::qWaitFor(openForm, 20000);
+                if (!opened)
                     rootImage(display.get())
                         .save(brindlet::test::artifactsPath(
                             QStringLiteral("unsettled-page-form-%1.png").arg(look)));
-                QVERIFY(QTest::qWaitFor(openForm, 20000));
+                QVERIFY(opened);
                 shoot(channel, QStringLiteral("page-form"), look, "page.form");
                 keys.chord({XK_Escape});
                 QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "page.form"), 10000);
