@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -3270,10 +3271,15 @@ private slots:
                     barTexts.insert(look, int(entry[QStringLiteral("needed")]
                                                   .and_then(&brindlet::JSONValue::doubleValue)
                                                   .value_or(0)));
-            // The files View menu follows the text size.
+            // A menu open over the panel leaves every view drawn: the files listing and the page
+            // show as they did before, outside the menu. The menu follows the text size.
             {
+                const std::optional<QRect> files = widgetRect(channel, id++, "files");
+                const std::optional<QRect> page = widgetRect(channel, id++, "page");
                 const std::optional<QPoint> view = widgetCentre(channel, id++, "header.button.view");
-                QVERIFY(view);
+                QVERIFY(files && page && view);
+                const QImage filesBefore = screenshot(display.get(), *files);
+                const QImage pageBefore = screenshot(display.get(), *page);
                 std::optional<QRect> menu;
                 QVERIFY(QTest::qWaitFor(
                     [&] {
@@ -3287,6 +3293,40 @@ private slots:
                 menu = widgetRect(channel, id++, "popup");
                 QVERIFY(menu);
                 menuHeights.insert(look, menu->height());
+                // Drawn and still for 300 ms: a view that vanishes does so when the panel is drawn
+                // anew without the keyboard.
+                const auto differing = [&](const QImage& before, const QRect& area) {
+                    const QImage now = screenshot(display.get(), area);
+                    int count = 0;
+                    for (int y = 0; y < now.height(); ++y)
+                        for (int x = 0; x < now.width(); ++x)
+                            if (!menu->contains(area.topLeft() + QPoint(x, y)) &&
+                                now.pixel(x, y) != before.pixel(x, y))
+                                ++count;
+                    return count;
+                };
+                const QRect whole = files->united(*page).united(*menu);
+                QImage under;
+                QElapsedTimer still;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        const QImage now = screenshot(display.get(), whole);
+                        if (now != under || !still.isValid()) {
+                            under = now;
+                            still.start();
+                        }
+                        return still.elapsed() >= 300;
+                    },
+                    10000));
+                under.save(
+                    brindlet::test::artifactsPath(QStringLiteral("look-menu-over-panel-%1.png").arg(look)));
+                for (const auto& [name, before, area] :
+                     {std::tuple{QStringLiteral("files"), filesBefore, *files},
+                      std::tuple{QStringLiteral("page"), pageBefore, *page}})
+                    if (const int changed = differing(before, area); changed > 200)
+                        faults.append(QStringLiteral("%1 %2: %3 pixels change while a menu is open")
+                                          .arg(name, look)
+                                          .arg(changed));
                 keys.chord({XK_Escape});
                 QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "popup"), 10000);
             }
