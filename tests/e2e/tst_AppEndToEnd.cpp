@@ -1702,6 +1702,9 @@ private slots:
         channel = openedPanel(again, home.path(), variables, id);
         const auto keepAgainState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
+        // Open, not sliding down: a row's place is where it stays.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         QVERIFY(retitle(*channel, "later\n"));
         std::optional<QPoint> future;
         QTRY_VERIFY_WITH_TIMEOUT((future = widgetCentre(*channel, id++, "dialog.button2")), 20000);
