@@ -4865,6 +4865,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Done</source>
+        <extracomment>Accessibility: the button that closes the find bar</extracomment>
         <translation>Fertig</translation>
     </message>
     <message>
@@ -4873,6 +4874,7 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     </message>
     <message>
         <source>Replace</source>
+        <extracomment>Find bar button: replaces the selected match</extracomment>
         <translation>Ersetzen</translation>
     </message>
     <message>
@@ -4984,6 +4986,41 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
     <message>
         <source>Delete Table</source>
         <translation>Tabelle löschen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <extracomment>Find bar button: goes to the next match</extracomment>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <extracomment>Find bar button: goes to the previous match</extracomment>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <extracomment>Find bar button: selects every match</extracomment>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Regular Expression</source>
+        <extracomment>Find bar option: the text searched for is a regular expression</extracomment>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <extracomment>Find bar button: replaces every match</extracomment>
+        <translation>Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Go to line</source>
+        <extracomment>The field that moves the caret to a line number</extracomment>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <extracomment>Button: moves the caret to the line number typed</extracomment>
+        <translation>Los</translation>
     </message>
 </context>
 <context>

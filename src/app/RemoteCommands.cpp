@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextDocument>
@@ -158,6 +159,9 @@ JSONValue RemoteCommands::visibleTexts() {
                 for (const QString& line : text.split(QLatin1Char('\n')))
                     wide = std::max(wide, double(metrics.horizontalAdvance(line) + margins.left() +
                                                  margins.right() + 2 * label->margin()));
+            // A check box's title ends where the box does.
+            if (qobject_cast<QCheckBox*>(widget))
+                wide = widget->sizeHint().width();
             JSONValue::Object entry{
                 {QStringLiteral("text"), text},
                 {QStringLiteral("name"), widget->objectName()},
@@ -186,7 +190,8 @@ RemoteResponse RemoteCommands::widgetRect(const RemoteRequest& request) {
     const std::optional<QString> name = nameArgument(request);
     if (!name)
         return RemoteResponse::failure(request.id, "ui.rect needs a name");
-    QWidget* widget = visibleWidget(*name);
+    // "popup": the menu or popover open on top.
+    QWidget* widget = *name == u"popup" ? QApplication::activePopupWidget() : visibleWidget(*name);
     if (!widget)
         return RemoteResponse::failure(request.id, "no visible widget named " + name->toStdString());
     return RemoteResponse::success(

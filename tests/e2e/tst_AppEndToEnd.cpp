@@ -49,6 +49,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -1701,6 +1702,9 @@ private slots:
         channel = openedPanel(again, home.path(), variables, id);
         const auto keepAgainState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
+        // Open, not sliding down: a row's place is where it stays.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         QVERIFY(retitle(*channel, "later\n"));
         std::optional<QPoint> future;
         QTRY_VERIFY_WITH_TIMEOUT((future = widgetCentre(*channel, id++, "dialog.button2")), 20000);
@@ -3454,8 +3458,9 @@ private slots:
         QVERIFY(keys.isOpen());
 
         QStringList faults;
-        // The height of the note's first line in the editor, by look.
-        QHash<QString, int> firstLines;
+        // The height of the note's first line in the editor, of the files View menu and of the
+        // bottom bar's text, by look.
+        QHash<QString, int> firstLines, menuHeights, barTexts;
         std::int64_t id = 1;
         const auto shoot = [&](brindlet::LineChannel& channel, const QString& view, const QString& look,
                                const char* name) {
@@ -3535,6 +3540,119 @@ private slots:
                 const QByteArray name = QByteArray("column.") + column;
                 QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, name.constData()), 20000);
                 shoot(channel, QString::fromLatin1(column).section(u':', 0, 0), look, name.constData());
+            }
+            // The empty shelf after the live switch to dark: its message stands out like every text.
+            if (look == QStringLiteral("dark-standard")) {
+                const QString readMe = data.filePath(QStringLiteral("Files/README.md"));
+                QVERIFY(QFile::remove(readMe));
+                QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, "files.state.title"), 20000);
+                shoot(channel, QStringLiteral("files-empty"), look, "column.files");
+                QVERIFY(writeFile(readMe, "# Read me\n"));
+                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "files.state.title"), 20000);
+            }
+            // The bottom bar's text at the text size.
+            for (const brindlet::JSONValue& entry :
+                 ask(channel, id++, "ui.texts").result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                if (entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue) ==
+                    QStringLiteral("panel.loginBar.message"))
+                    barTexts.insert(look, int(entry[QStringLiteral("needed")]
+                                                  .and_then(&brindlet::JSONValue::doubleValue)
+                                                  .value_or(0)));
+            // A menu open over the panel leaves every view drawn: the files listing and the page
+            // show as they did before, outside the menu. The menu follows the text size.
+            {
+                const std::optional<QRect> files = widgetRect(channel, id++, "files");
+                const std::optional<QRect> page = widgetRect(channel, id++, "page");
+                const std::optional<QPoint> view = widgetCentre(channel, id++, "header.button.view");
+                QVERIFY(files && page && view);
+                const QImage filesBefore = screenshot(display.get(), *files);
+                const QImage pageBefore = screenshot(display.get(), *page);
+                std::optional<QRect> menu;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        if ((menu = widgetRect(channel, id++, "popup")))
+                            return true;
+                        click(display.get(), *view);
+                        return QTest::qWaitFor([&] { return bool(widgetRect(channel, id++, "popup")); },
+                                               3000);
+                    },
+                    20000));
+                menu = widgetRect(channel, id++, "popup");
+                QVERIFY(menu);
+                menuHeights.insert(look, menu->height());
+                // Drawn and still for 300 ms: a view that vanishes does so when the panel is drawn
+                // anew without the keyboard.
+                const auto differing = [&](const QImage& before, const QRect& area) {
+                    const QImage now = screenshot(display.get(), area);
+                    int count = 0;
+                    for (int y = 0; y < now.height(); ++y)
+                        for (int x = 0; x < now.width(); ++x)
+                            if (!menu->contains(area.topLeft() + QPoint(x, y)) &&
+                                now.pixel(x, y) != before.pixel(x, y))
+                                ++count;
+                    return count;
+                };
+                const QRect whole = files->united(*page).united(*menu);
+                QImage under;
+                QElapsedTimer still;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        const QImage now = screenshot(display.get(), whole);
+                        if (now != under || !still.isValid()) {
+                            under = now;
+                            still.start();
+                        }
+                        return still.elapsed() >= 300;
+                    },
+                    10000));
+                under.save(
+                    brindlet::test::artifactsPath(QStringLiteral("look-menu-over-panel-%1.png").arg(look)));
+                for (const auto& [name, before, area] :
+                     {std::tuple{QStringLiteral("files"), filesBefore, *files},
+                      std::tuple{QStringLiteral("page"), pageBefore, *page}})
+                    if (const int changed = differing(before, area); changed > 200)
+                        faults.append(QStringLiteral("%1 %2: %3 pixels change while a menu is open")
+                                          .arg(name, look)
+                                          .arg(changed));
+                keys.chord({XK_Escape});
+                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "popup"), 10000);
+            }
+            // The Add-a-Page popover, its texts whole at every text size. Where the sidebar has no
+            // room for its button, a taller panel makes room.
+            {
+                const brindlet::JSONValue height =
+                    ask(channel, id++, "settings.get",
+                        brindlet::JSONValue::Object{{QStringLiteral("name"), QStringLiteral("panel.height")}})
+                        .result;
+                bool taller = false;
+                const auto openForm = [&] {
+                    if (widgetRect(channel, id++, "page.form"))
+                        return true;
+                    if (const std::optional<QPoint> add = widgetCentre(channel, id++, "sidebar.addPage"))
+                        click(display.get(), *add);
+                    else if (!std::exchange(taller, true))
+                        ask(channel, id++, "settings.set",
+                            brindlet::JSONValue::Object{
+                                {QStringLiteral("name"), QStringLiteral("panel.height")},
+                                {QStringLiteral("value"), 900.0}});
+                    return QTest::qWaitFor([&] { return bool(widgetRect(channel, id++, "page.form")); },
+                                           3000);
+                };
+                const bool opened = QTest::qWaitFor(openForm, 20000);
+                if (!opened)
+                    rootImage(display.get())
+                        .save(brindlet::test::artifactsPath(
+                            QStringLiteral("unsettled-page-form-%1.png").arg(look)));
+                QVERIFY(opened);
+                shoot(channel, QStringLiteral("page-form"), look, "page.form");
+                keys.chord({XK_Escape});
+                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "page.form"), 10000);
+                if (taller)
+                    QVERIFY(ask(channel, id++, "settings.set",
+                                brindlet::JSONValue::Object{
+                                    {QStringLiteral("name"), QStringLiteral("panel.height")},
+                                    {QStringLiteral("value"), height}})
+                                .ok);
             }
             // The note page as the X server shows it: the first note, opened from the list unless it
             // shows already, once its text has shown for a second; then back to the list.
@@ -3715,8 +3833,20 @@ private slots:
         channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         shootAll(*channel, QStringLiteral("dark-larger"));
-        // The note's text grows with the rest: its first line is taller at Larger.
+        // The note's text grows with the rest: its first line is taller at Larger; so do the
+        // menus and the bottom bar's text, live and after a restart.
         for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            for (const auto& [what, sizes] :
+                 {std::pair{QStringLiteral("the View menu"), &menuHeights},
+                  std::pair{QStringLiteral("the bottom bar's text"), &barTexts}}) {
+                const int standard = sizes->value(theme + QStringLiteral("-standard"));
+                const int larger = sizes->value(theme + QStringLiteral("-larger"));
+                if (standard <= 0 || larger < standard * 1.2)
+                    faults.append(QStringLiteral("%1 %2: %3 px high at Standard, %4 at Larger")
+                                      .arg(what, theme)
+                                      .arg(standard)
+                                      .arg(larger));
+            }
             const int standard = firstLines.value(theme + QStringLiteral("-standard"));
             const int larger = firstLines.value(theme + QStringLiteral("-larger"));
             if (standard <= 0 || larger < standard * 1.2)

@@ -10,7 +10,8 @@ import { tags } from "@lezer/highlight";
 
 const words = window.brinWords || {};
 const word = (key, fallback) => (typeof words[key] === "string" ? words[key] : fallback);
-const phrase = (key) => (words.phrases && typeof words.phrases[key] === "string" ? words.phrases[key] : key);
+// The editor's own texts (the find bar, its announcements), translated by the host.
+const phrases = words.phrases && typeof words.phrases === "object" ? words.phrases : {};
 
 function post(message) {
   if (window.__brinHost) window.__brinHost.post(message);
@@ -500,18 +501,6 @@ const events = EditorView.domEventHandlers({
   },
 });
 
-function phrases() {
-  const p = {
-    Find: word("find", "Find"), Replace: word("replace", "Replace"), next: word("nextMatch", "next"),
-    previous: word("previousMatch", "previous"), all: word("replaceAll", "All"), "match case": word("matchCase", "Match Case"),
-    "by word": word("wholeWords", "Whole Words"), replace: word("replace", "Replace"), "replace all": word("replaceAll", "All"),
-    close: word("done", "Done"),
-  };
-  for (const key of ["Control character", "Selection deleted", "current match", "on line", "replaced $ matches", "replaced match on line $"])
-    p[key] = phrase(key);
-  return p;
-}
-
 function newState(text, selection) {
   return EditorState.create({
     doc: text,
@@ -523,7 +512,7 @@ function newState(text, selection) {
       markdown({ base: markdownLanguage }),
       search({ top: true }),
       keymap.of([...searchKeymap, ...historyKeymap, ...defaultKeymap]),
-      EditorState.phrases.of(phrases()),
+      EditorState.phrases.of(phrases),
       EditorView.contentAttributes.of({ "aria-label": word("note", "Note"), lang: word("language", "en") }),
       styleSlot.of(styledMode ? styledExtensions : plainExtensions),
       lookSlot.of(EditorView.darkTheme.of(dark)),

@@ -3,6 +3,7 @@
 #include "app/Kit/ClosureMenuItem.h"
 #include "app/Kit/SymbolButton.h"
 #include "app/Look/FontPoints.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 #include "platform/Headless/Headless.h"
@@ -72,11 +73,8 @@ FilesStateView::FilesStateView(QWidget* parent)
     m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_detail->setWordWrap(true);
     m_detail->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QLabel* label : {m_title, m_detail}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::color(ThemePalette::quietText(), this));
-        label->setPalette(palette);
-    }
+    for (QLabel* label : {m_title, m_detail})
+        TextTint::apply(label, ThemePalette::quietText());
     //: Button: find a folder that moved
     m_locate->setText(tr("Locate…"));
     m_locate->setToolTip(tr("Choose where this folder is now."));
@@ -266,6 +264,9 @@ void FilesStateView::resizeEvent(QResizeEvent* event) {
 bool FilesStateView::event(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutRequest)
         relayout();
+    // The symbol's tint follows a switch between light and dark.
+    if (event->type() == QEvent::PaletteChange && !m_symbolName.isEmpty())
+        setSymbol(m_symbolName);
     if (passThrough(event))
         return true;
     return QWidget::event(event);

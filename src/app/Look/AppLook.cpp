@@ -52,6 +52,8 @@ AppLook::AppLook(SettingsStore& settings, const LaunchOptions& options,
 
 AppLook::~AppLook() {
     Theme::setLookProvider(nullptr);
+    // The desktop's own font size again for what outlives the look.
+    Theme::scaleApplicationFont(1.0);
 }
 
 bool AppLook::reduceMotion() const {
@@ -66,6 +68,7 @@ void AppLook::readWashAndContrast() {
 void AppLook::readIntoTheme() {
     readWashAndContrast();
     Theme::setTextScale(brindlet::scale(m_settings.value(Setting::textSize())));
+    Theme::scaleApplicationFont(Theme::textScale());
 }
 
 void AppLook::applyTheme() {

@@ -34,6 +34,8 @@ std::atomic<bool> contrast{false};
 std::atomic<quint64> textScaleBits{std::bit_cast<quint64>(1.0)};
 ColourWash chosenWashValue = ColourWash::blue;
 QPointer<LookProvider> lookProvider;
+// The desktop's application font, kept when a text scale was first applied to it.
+std::optional<QFont> unscaledApplicationFont;
 
 const QString customChecklist = QStringLiteral("brindlet.checklist.square");
 
@@ -370,6 +372,23 @@ QImage Theme::squareChecklistImage(double pointSize, qreal devicePixelRatio) {
     return image;
 }
 
+void Theme::scaleApplicationFont(double scale) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!unscaledApplicationFont) {
+        if (scale == 1.0)
+            return;
+        unscaledApplicationFont = QApplication::font();
+    }
+    QFont font = *unscaledApplicationFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    if (QApplication::font() != font)
+        QApplication::setFont(font);
+}
+
 void Theme::rescaleText(double oldScale, double newScale) {
     const std::optional<double> ratio = TextScale::rescaleRatio(oldScale, newScale);
     if (!ratio)
@@ -378,6 +397,8 @@ void Theme::rescaleText(double oldScale, double newScale) {
         if (!keepsItsOwnTextSize(*window))
             rescaleWidget(*window, *ratio, true);
     }
+    // After the windows, which now hold their sizes of their own: windows made later take it.
+    scaleApplicationFont(newScale);
 }
 
 void Theme::refreshAllWindows() {

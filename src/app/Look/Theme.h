@@ -77,8 +77,13 @@ public:
     // on transparent, to be tinted).
     static QImage squareChecklistImage(double pointSize, qreal devicePixelRatio = 1);
 
+    // The application font, which windows made from now on take (menus, popovers, dialogs) with
+    // every widget in them without a font size of its own, at the desktop's size × the scale.
+    // Left alone at the standard scale until a scale of another size was applied.
+    static void scaleApplicationFont(double scale);
     // Applies a new text size to every window but the settings window: views that make
-    // themselves anew do so, text of other views is scaled by new / old.
+    // themselves anew do so, text of other views is scaled by new / old; windows made later
+    // take the new size from the application font.
     static void rescaleText(double oldScale, double newScale);
     // Every widget takes its colours again after a change of contrast.
     static void refreshAllWindows();

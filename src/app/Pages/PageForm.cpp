@@ -37,29 +37,35 @@ PageForm::PageForm(const QString& title, bool adding, QWidget* parent)
       m_problem(new QLabel(this)), m_confirm(new QPushButton(adding ? tr("Add") : tr("Save"), this)) {
     setObjectName(QStringLiteral("page.form"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(formWidth, formHeight);
+    // Frames grow with the text, so that no text is cut at a larger text size.
+    const double scale = Theme::textScale();
+    const auto frame = [scale](int x, int y, int width, int height) {
+        return QRect(int(std::lround(x * scale)), int(std::lround(y * scale)),
+                     int(std::lround(width * scale)), int(std::lround(height * scale)));
+    };
+    setFixedSize(frame(0, 0, formWidth, formHeight).size());
 
     auto* heading = new QLabel(title, this);
     heading->setFont(scaledFont(13, QFont::DemiBold));
-    heading->setGeometry(14, 12, 272, 18);
+    heading->setGeometry(frame(14, 12, 272, 18));
     heading->lower();
 
-    m_address->setGeometry(14, 40, 272, 22);
+    m_address->setGeometry(frame(14, 40, 272, 22));
     //: Followed by the host of a well-known web app
     m_address->setPlaceholderText(tr("Address, like %1").arg(QStringLiteral("app.slack.com")));
     m_address->setObjectName(QStringLiteral("page.form.address"));
-    m_name->setGeometry(14, 70, 272, 22);
+    m_name->setGeometry(frame(14, 70, 272, 22));
     m_name->setPlaceholderText(tr("Name (optional)"));
     m_address->setFont(scaledFont(13, QFont::Normal));
     m_name->setFont(scaledFont(13, QFont::Normal));
 
-    m_ownSignIn->setGeometry(12, 100, 276, 18);
+    m_ownSignIn->setGeometry(frame(12, 100, 276, 18));
     m_ownSignIn->setFont(scaledFont(12, QFont::Normal));
     m_ownSignIn->setToolTip(tr("Its cookies and website data are its own: sign in with another account than "
                                "the other pages of the site."));
     m_ownSignIn->setObjectName(QStringLiteral("page.form.ownSignIn"));
 
-    m_problem->setGeometry(14, 123, 272, 28);
+    m_problem->setGeometry(frame(14, 123, 272, 28));
     m_problem->setWordWrap(true);
     m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_problem->setFont(scaledFont(11, QFont::Normal));
@@ -68,11 +74,11 @@ PageForm::PageForm(const QString& title, bool adding, QWidget* parent)
     palette.setColor(QPalette::WindowText, Theme::color(ThemePalette::problemText(), this));
     m_problem->setPalette(palette);
 
-    m_confirm->setGeometry(206, 156, 80, 26);
+    m_confirm->setGeometry(frame(206, 156, 80, 26));
     m_confirm->setDefault(true);
     connect(m_confirm, &QPushButton::clicked, this, &PageForm::saveClicked);
     auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setGeometry(124, 156, 80, 26);
+    cancel->setGeometry(frame(124, 156, 80, 26));
     connect(cancel, &QPushButton::clicked, this, &PageForm::cancelClicked);
 }
 

@@ -54,6 +54,11 @@ PanelWindow::PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowMana
     if (!WindowChoice::layered())
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     setFocusPolicy(Qt::StrongFocus);
+    // Its body covers it whole. A window with a background of its own counts as opaque, and Qt then
+    // repaints it alone when it is updated whole (as when a menu takes the keyboard), leaving out
+    // its opaque children; once a web view makes the window compose with OpenGL, the backing store
+    // has an alpha channel whose cleared parts under those children show through as blank views.
+    setAttribute(Qt::WA_NoSystemBackground);
     m_content->setBody(new PanelBackdrop);
     connect(m_content, &PanelContentView::motionChanged, this, &PanelWindow::followContent);
     setGeometry(0, 0, 800, 400);

@@ -6,6 +6,7 @@
 #include "core/Look/ThemePalette.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace brindlet {
 
@@ -39,8 +40,25 @@ void SettingsSidebarRow::setSelected(bool selected) {
 QSize SettingsSidebarRow::sizeHint() const {
     if (m_compact)
         return {40, 32};
-    const QFontMetrics metrics(settingsFont(13, QFont::DemiBold));
-    return {inset + tile + 10 + metrics.horizontalAdvance(m_title) + inset, 32};
+    // The title's width in fractions of a pixel, rounded up: a width rounded to the nearest pixel
+    // can fall short of it, and the title is then elided in a row that has room for it.
+    const QFontMetricsF metrics(settingsFont(13, QFont::DemiBold));
+    return {inset + tile + 10 + int(std::ceil(metrics.horizontalAdvance(m_title))) + inset, 32};
+}
+
+QFont SettingsSidebarRow::titleFont() const {
+    return settingsFont(13, m_selected ? QFont::DemiBold : QFont::Normal);
+}
+
+QRect SettingsSidebarRow::titleRect() const {
+    const int left = inset + tile + 10;
+    return QRect(left, 0, width() - left - inset, height());
+}
+
+QString SettingsSidebarRow::shownTitle() const {
+    if (m_compact)
+        return {};
+    return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, titleRect().width());
 }
 
 void SettingsSidebarRow::enterEvent(QEnterEvent* event) {
@@ -90,10 +108,8 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*) {
     if (m_compact)
         return;
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(settingsFont(13, m_selected ? QFont::DemiBold : QFont::Normal));
-    const QRect text(int(square.right()) + 10, 0, width() - int(square.right()) - 10 - inset, height());
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(m_title, Qt::ElideRight, text.width()));
+    painter.setFont(titleFont());
+    painter.drawText(titleRect(), Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
 }
 
 } // namespace brindlet

@@ -16,6 +16,9 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
+    // The title as the row draws it: elided only where the row is narrower than the title; none
+    // when compact.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +26,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QFont titleFont() const;
+    QRect titleRect() const;
+
     QString m_title;
     QString m_symbol;
     QColor m_tint;

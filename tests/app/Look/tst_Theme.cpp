@@ -1,10 +1,18 @@
 #include "TestRegistry.h"
 
 #include "app/Kit/FillView.h"
+#include "app/Look/AppLook.h"
+#include "app/Look/LookProvider.h"
 #include "app/Look/Theme.h"
+#include "core/LaunchOptions.h"
+#include "core/Settings/Setting.h"
+#include "core/Settings/SettingsDocument.h"
+#include "core/Settings/SettingsStore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -123,6 +131,35 @@ private slots:
         Theme::rescaleText(1.3, 1.0);
         QVERIFY(qFuzzyCompare(sized->font().pointSizeF(), 12.0));
         QVERIFY(qFuzzyCompare(inherited->font().pointSizeF(), windowSize));
+    }
+
+    // Windows made at the text size of a start, live or after a restart, take it too: a menu and
+    // a window's text without a size of their own; the look gone, the desktop's size is back.
+    void newWindowsTakeTheTextSize_data() {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("at start") << false;
+        QTest::newRow("live") << true;
+    }
+    void newWindowsTakeTheTextSize() {
+        QFETCH(bool, live);
+        const double desktop = QApplication::font().pointSizeF();
+        SettingsStore settings{SettingsDocument(), nullptr};
+        {
+            if (!live)
+                settings.set(Setting::textSize(), TextSize::larger);
+            AppLook look(settings, LaunchOptions{}, std::make_unique<LookProvider>());
+            look.readIntoTheme();
+            if (live) {
+                settings.set(Setting::textSize(), TextSize::larger);
+                look.settingChanged(Setting::textSize().name());
+            }
+            QMenu menu;
+            QVERIFY(qFuzzyCompare(menu.font().pointSizeF(), desktop * 1.3));
+            QWidget bar;
+            auto* message = new QLabel(QStringLiteral("Brindlet only helps while it is running."), &bar);
+            QVERIFY(qFuzzyCompare(message->font().pointSizeF(), desktop * 1.3));
+        }
+        QCOMPARE(QApplication::font().pointSizeF(), desktop);
     }
 
     void aDecorationLetsClicksThrough() {

@@ -10,6 +10,7 @@
 #include "core/Settings/SettingsDocument.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/ManualClock.h"
+#include "platform/Language/AppLanguage.h"
 #include "web/Notes/EngineEditorPage.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -384,6 +387,48 @@ private slots:
         QVERIFY(host.screen()
                     ->grabWindow(host.winId())
                     .save(test::artifactsPath(QStringLiteral("note-editor-look-%1.png").arg(name))));
+    }
+
+    // The find bar speaks the application's language: each of its buttons, options and fields
+    // reads the catalogue's text, none the editor's own English name for it.
+    void theFindBarIsInTheApplicationsLanguage() {
+        QTemporaryDir preferences;
+        const AppLanguage language(preferences.path());
+        std::unique_ptr<QTranslator> german = language.translator(QStringLiteral("de"));
+        QVERIFY(german && QCoreApplication::installTranslator(german.get()));
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(german.get()); });
+        const auto tr = [](const char* text) {
+            return QCoreApplication::translate("brindlet::NoteEditor", text);
+        };
+        QVERIFY(tr("Regular Expression") != QStringLiteral("Regular Expression"));
+
+        NoteEditor editor(m_clock, [](NoteEditor& e) -> EditorPage* { return new EngineEditorPage(e); });
+        editor.makePage();
+        QWidget* window = editor.page()->widget();
+        window->resize(720, 360);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isReady(), 30000);
+        editor.load(QStringLiteral("Find me, find me again."), false, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(editor).has_value(), 15000);
+        editor.find(QStringLiteral("find"));
+        const QString read = QStringLiteral(
+            "const bar = document.querySelector('.cm-search'); if (!bar) return null;"
+            "return [...bar.querySelectorAll('input[type=text], input:not([type]), button, label')]"
+            "  .map((e) => e.tagName === 'INPUT' ? e.placeholder : e.textContent.trim())");
+        QJsonArray shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = ask(editor, read).toArray()).size() > 0, 15000);
+        QStringList texts;
+        for (const QJsonValue& text : shown)
+            texts.append(text.toString());
+        const QStringList wanted{tr("Find"),        tr("Next"),         tr("Previous"),
+                                 tr("Select All"),  tr("Match Case"),   tr("Regular Expression"),
+                                 tr("Whole Words"), tr("Replace"),      tr("Replace"),
+                                 tr("Replace All"), QStringLiteral("×")};
+        QCOMPARE(texts, wanted);
+        QVERIFY(window->screen()
+                    ->grabWindow(window->winId())
+                    .save(test::artifactsPath(QStringLiteral("note-find-bar-de.png"))));
     }
 
     // The status card floats over the page's bottom and hides the note's text under it: beside

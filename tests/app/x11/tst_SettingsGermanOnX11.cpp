@@ -6,6 +6,9 @@
 #include "app/Profiles/ProfileRow.h"
 #include "app/Profiles/ProfilesPane.h"
 #include "app/Settings/SettingsModule.h"
+#include "app/Settings/SettingsRootView.h"
+#include "app/Settings/SettingsSidebar.h"
+#include "app/Settings/SettingsSidebarRow.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/Pages/PageColumn.h"
@@ -270,6 +273,9 @@ private slots:
             form->ensureWidgetVisible(reset);
             QVERIFY(window->grab().save(artifactsPath(shot + u"-end.png"_s)));
         }
+        // The sidebar's titles show whole: the sidebar is as wide as its widest title asks.
+        for (const SettingsSidebarRow* row : shown.rootView()->sidebar()->rows())
+            QCOMPARE(row->shownTitle(), row->accessibleName());
         const QStringList problems = unseen(*form);
         for (const QString& problem : problems)
             qWarning().noquote() << problem;

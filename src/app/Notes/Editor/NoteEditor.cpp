@@ -125,6 +125,29 @@ QJsonObject NoteEditor::pageWords() {
     phrases[QStringLiteral("replaced $ matches")] = tr("replaced $ matches");
     //: Spoken after replacing one match; $ is the line number
     phrases[QStringLiteral("replaced match on line $")] = tr("replaced match on line $");
+    // The find bar's own texts, by the editor's names for them.
+    phrases[QStringLiteral("Find")] = tr("Find");
+    phrases[QStringLiteral("Replace")] = tr("Replace");
+    //: Find bar button: goes to the next match
+    phrases[QStringLiteral("next")] = tr("Next");
+    //: Find bar button: goes to the previous match
+    phrases[QStringLiteral("previous")] = tr("Previous");
+    //: Find bar button: selects every match
+    phrases[QStringLiteral("all")] = tr("Select All");
+    phrases[QStringLiteral("match case")] = tr("Match Case");
+    //: Find bar option: the text searched for is a regular expression
+    phrases[QStringLiteral("regexp")] = tr("Regular Expression");
+    phrases[QStringLiteral("by word")] = tr("Whole Words");
+    //: Find bar button: replaces the selected match
+    phrases[QStringLiteral("replace")] = tr("Replace");
+    //: Find bar button: replaces every match
+    phrases[QStringLiteral("replace all")] = tr("Replace All");
+    //: Accessibility: the button that closes the find bar
+    phrases[QStringLiteral("close")] = tr("Done");
+    //: The field that moves the caret to a line number
+    phrases[QStringLiteral("Go to line")] = tr("Go to line");
+    //: Button: moves the caret to the line number typed
+    phrases[QStringLiteral("go")] = tr("Go");
 
     const QStringList languages = QLocale().uiLanguages();
     QJsonObject words;
