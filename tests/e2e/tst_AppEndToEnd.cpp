@@ -1880,6 +1880,12 @@ private slots:
         QCOMPARE(firstPageLoad(other.requests), QStringLiteral("GET / HTTP/1.1 [pref=dark]"));
         third.terminate();
         QVERIFY(third.process().waitForFinished(30000));
+        // Three runs of the web engine, each ended: the test flavour kept to its own data
+        // folder, the engine's own profile included, and left no folder of the release's.
+        QCOMPARE(QDir(home.filePath(QStringLiteral("XDG_DATA_HOME")))
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral("Brindlet")),
+                 QStringList{QStringLiteral("Brindlet Test")});
     }
 
     // A page in the open panel opens a window on a click. Under a window manager its frame lies
