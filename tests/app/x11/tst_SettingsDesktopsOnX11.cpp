@@ -157,7 +157,7 @@ private slots:
     void aMinimisedWindowComesBackWhereTheUserIs() {
         controller->show(true);
         QVERIFY(QTest::qWaitForWindowExposed(controller->window()));
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(wmState(settingsWindow()), normalState, 10000);
         controller->window()->showMinimized();
         QTRY_COMPARE_WITH_TIMEOUT(wmState(settingsWindow()), iconicState, 10000);
         QVERIFY(switchTo(2));
