@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -166,9 +165,6 @@ void AppDelegate::loadFiles() {
             return;
         }
         const DataRoot dataRoot = **root;
-        // Qt keeps what it stores for itself (the web engine's own profile, for one) under the
-        // application's name in the data location: this flavour's own data folder, then.
-        QCoreApplication::setApplicationName(QFileInfo(dataRoot.path()).fileName());
         if (self->m_options.newUser)
             self->forgetEverythingButData(dataRoot);
         auto file = std::make_shared<SettingsFile>(dataRoot.settingsFolder());
