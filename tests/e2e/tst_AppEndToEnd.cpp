@@ -723,6 +723,39 @@ std::optional<unsigned long> cardinal(Display* display, Window window, const cha
     return value;
 }
 
+// A client window's ICCCM state: 1 normal, 3 iconic (minimised); nothing when unset.
+std::optional<unsigned long> wmState(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    if (window &&
+        XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &items, &remaining,
+                           &data) == Success &&
+        data) {
+        if (items >= 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return value;
+}
+
+// Minimises the window as its title bar's button does (the ICCCM request to the window manager).
+void minimise(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_CHANGE_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = IconicState;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
+}
+
 // Asks the window manager to show another desktop, as a pager does.
 void switchDesktop(Display* display, unsigned long desktop) {
     XEvent event{};
@@ -1999,6 +2032,12 @@ private slots:
         QCOMPARE(firstPageLoad(other.requests), QStringLiteral("GET / HTTP/1.1 [pref=dark]"));
         third.terminate();
         QVERIFY(third.process().waitForFinished(30000));
+        // Three runs of the web engine, each ended: the test flavour kept to its own data
+        // folder, the engine's own profile included, and left no folder of the release's.
+        QCOMPARE(QDir(home.filePath(QStringLiteral("XDG_DATA_HOME")))
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral("Brindlet")),
+                 QStringList{QStringLiteral("Brindlet Test")});
     }
 
     // A page in the open panel opens a window on a click. Under a window manager its frame lies
@@ -2849,6 +2888,66 @@ private slots:
                                   QJsonValue(false), 10000);
     }
 
+    // Another program rewrites the settings file while the app runs (a whole new file moved into
+    // place, as editors and tools write): the app takes its values in, and a change in the window
+    // afterwards keeps them.
+    void anotherProgramsEditOfTheSettingsStays() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetCentre(*channel, id++, "setting.opening.dragToMenuBar"), 10000);
+
+        const char* rewrite = R"(
+import json, os, sys, tempfile
+path = sys.argv[1]
+with open(path) as f:
+    document = json.load(f)
+document["values"]["look.theme"] = "light"
+document["values"]["look.textSize"] = "large"
+folder = os.path.dirname(path)
+fd, temporary = tempfile.mkstemp(dir=folder)
+with os.fdopen(fd, "w") as f:
+    json.dump(document, f, indent=2, sort_keys=True)
+os.replace(temporary, path)
+)";
+        QVERIFY(brindlet::test::runPython(QString::fromLatin1(rewrite), path));
+        const auto stored = [&](const char* name) {
+            return ask(*channel, id++, "settings.get",
+                       brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}})
+                .result;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored("look.textSize"), brindlet::JSONValue("large"), 10000);
+        QCOMPARE(stored("look.theme"), brindlet::JSONValue("light"));
+
+        // The window is rebuilt at the new size: the switch is found where it is now.
+        std::optional<QPoint> dragSwitch;
+        QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
+                                 10000);
+        click(display.get(), *dragSwitch);
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
+                                  QJsonValue(false), 10000);
+        const QJsonObject values = settings(path);
+        QCOMPARE(values.value(QStringLiteral("look.theme")), QJsonValue(QStringLiteral("light")));
+        QCOMPARE(values.value(QStringLiteral("look.textSize")), QJsonValue(QStringLiteral("large")));
+    }
+
     // Left open on the first desktop, the settings window comes to the desktop the user is on when
     // the gear asks for it again, and has the keyboard there.
     void theSettingsWindowComesToTheCurrentDesktop() {
@@ -2912,6 +3011,93 @@ private slots:
         QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"), std::optional<unsigned long>(3));
         QVERIFY(rootImage(display.get())
                     .save(brindlet::test::artifactsPath(QStringLiteral("settings-on-current-desktop.png"))));
+
+        // Minimised there, asked for from desktop 1, over the bus and by a second start: it
+        // comes back un-minimised on desktop 1, with the keyboard, and the user stays there.
+        for (const bool secondStart : {false, true}) {
+            minimise(display.get(), settingsWindow);
+            QTRY_COMPARE_WITH_TIMEOUT(wmState(display.get(), settingsWindow),
+                                      std::optional<unsigned long>(IconicState), 10000);
+            const unsigned long desktop = secondStart ? 2 : 1;
+            switchDesktop(display.get(), desktop);
+            QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                                      std::optional<unsigned long>(desktop), 10000);
+            if (secondStart) {
+                AppProcess second(home.path());
+                second.start({}, {}, false);
+                QVERIFY(second.process().waitForFinished(20000));
+            } else {
+                QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(wmState(display.get(), settingsWindow),
+                                      std::optional<unsigned long>(NormalState), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow, 10000);
+            QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"),
+                     std::optional<unsigned long>(desktop));
+            QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                     std::optional<unsigned long>(desktop));
+        }
+    }
+
+    // The first start's question waits on desktop 0; the user goes to desktop 2 and asks for the
+    // settings: the question comes along, above the settings window, with the keyboard, and its
+    // answer goes through.
+    void theFirstStartQuestionFollowsToTheUsersDesktop() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        const Window root = DefaultRootWindow(display.get());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (switchDesktop(display.get(), 0), cardinal(display.get(), root, "_NET_CURRENT_DESKTOP") == 0ul),
+            20000);
+        const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
+        const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(widgetCentre(*channel, id++, "dialog.button2"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != 0, 10000);
+        const Window question = activeWindow();
+        QCOMPARE(cardinal(display.get(), question, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0));
+
+        switchDesktop(display.get(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                                  std::optional<unsigned long>(2), 10000);
+        // The app answers from the question's own loop.
+        const QDBusMessage opened = call(QStringLiteral("OpenSettings"));
+        QVERIFY2(opened.type() == QDBusMessage::ReplyMessage, qPrintable(opened.errorMessage()));
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), question, "_NET_WM_DESKTOP"),
+                                  std::optional<unsigned long>(2), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), question, 10000);
+        QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"), std::optional<unsigned long>(2));
+        Window owner = 0;
+        QVERIFY(XGetTransientForHint(display.get(), question, &owner));
+        QCOMPARE(windowName(display.get(), owner), QStringLiteral("Brindlet Settings"));
+        QCOMPARE(cardinal(display.get(), owner, "_NET_WM_DESKTOP"), std::optional<unsigned long>(2));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("first-start-question-follows.png"))));
+
+        // It has the keyboard: Escape answers "Not Now" (the window manager's desktop notice may
+        // still lie over its buttons).
+        const KeyCode escape = XKeysymToKeycode(display.get(), XK_Escape);
+        XTestFakeKeyEvent(display.get(), escape, True, CurrentTime);
+        XTestFakeKeyEvent(display.get(), escape, False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetCentre(*channel, id++, "dialog.button2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(windowName(display.get(), activeWindow()),
+                                  QStringLiteral("Brindlet Settings"), 10000);
     }
 
     // On the X screen, a file dragged out of another application's window onto the Files column

@@ -10,6 +10,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 
 namespace brindlet {
 
@@ -49,12 +50,10 @@ void EdgeSensor::updateWheelStrips() {
                                   [](const Profile& profile) { return profile.scrollKey.has_value(); });
     QList<QRect> strips;
     if (acts) {
+        // The whole band: a step that opens or closes the panel never also scrolls what is below.
         const ScreenCoordinates coordinates = m_displays.coordinates();
-        for (const DisplayInfo& display : m_displays.all()) {
-            const QRectF strip(display.frame.left(), display.frame.bottom() - wheelStripHeight,
-                               display.frame.width(), wheelStripHeight);
-            strips.append(coordinates.toQt(strip).toRect());
-        }
+        for (const DisplayInfo& display : m_displays.all())
+            strips.append(bandRows(display, coordinates));
     }
     m_input->takeWheelStepsAt(strips);
 }
@@ -64,6 +63,13 @@ bool EdgeSensor::inBand(const DisplayInfo& display, const QPointF& point) {
     const double top = display.frame.bottom();
     return display.contains(point) && point.y() >= top - display.menuBarHeight - bandSlack &&
            point.y() <= top;
+}
+
+QRect EdgeSensor::bandRows(const DisplayInfo& display, const ScreenCoordinates& coordinates) {
+    // The pixel row at the top is the band's top; the band's lowest point is a row of its own.
+    const QPointF topLeft = coordinates.toQt(QPointF(display.frame.left(), display.frame.bottom()));
+    const int rows = int(std::floor(display.menuBarHeight + bandSlack)) + 1;
+    return QRect(qRound(topLeft.x()), qRound(topLeft.y()), qRound(display.frame.width()), rows);
 }
 
 std::optional<EdgeModifier> EdgeSensor::onlyHeld(Qt::KeyboardModifiers keys) {

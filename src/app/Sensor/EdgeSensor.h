@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Displays/DisplayInfo.h"
+#include "core/Displays/ScreenCoordinates.h"
 #include "core/Panel/ScrollIntentTracker.h"
 #include "core/Panel/ScrollSample.h"
 #include "core/Profiles/EdgeModifier.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,8 +26,8 @@ class SettingsStore;
 // the panel down there, a scroll up pushes it back, and a drag of another application that
 // reaches the top edge opens the panel so the item can be dropped into a column. Holding one
 // modifier key alone while scrolling down can pick the profile that has it as its scroll key.
-// While a wheel step at the edge can do any of that, the steps on a thin strip along each top
-// edge reach no other window, as on a top bar that never scrolls. Made once by the application
+// While a wheel step at the edge can do any of that, the steps anywhere in the band reach no
+// other window, as on a top bar that never scrolls. Made once by the application
 // controller, started once, kept for the process. Main thread only.
 class EdgeSensor : public QObject {
     Q_OBJECT
@@ -39,9 +41,6 @@ public:
 
     // Points below the top band that still count as the edge.
     static constexpr double bandSlack = 6;
-    // The strip at the very top of a display whose wheel steps no other window sees. Thin, so
-    // that the windows and bars there keep their pointer.
-    static constexpr double wheelStripHeight = 2;
 
     EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input,
                Actions actions = {}, QObject* parent = nullptr);
@@ -63,6 +62,8 @@ public:
 
     // The top band of a display: its top bar and 6 points below it (application coordinates).
     static bool inBand(const DisplayInfo& display, const QPointF& point);
+    // The band in Qt's coordinates, whole pixel rows: every row in which a step counts.
+    static QRect bandRows(const DisplayInfo& display, const ScreenCoordinates& coordinates);
     // The one modifier held alone, of Ctrl, Alt, Meta and Shift.
     static std::optional<EdgeModifier> onlyHeld(Qt::KeyboardModifiers keys);
 

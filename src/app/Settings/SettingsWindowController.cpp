@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <utility>
 
@@ -133,24 +134,41 @@ void SettingsWindowController::show(bool activate) {
     m_services.trace.note(QStringLiteral("settingsWindow.show"));
     if (!activate)
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    // Shown on another desktop or minimised, the window would stay out of the user's sight.
+    WindowManager* manager = m_services.windowManager;
+    // Shown on another desktop or minimised, the window would stay out of the user's sight. The
+    // desktop comes first: a window manager restores a minimised window only on the current one.
+    if (manager)
+        manager->moveToCurrentDesktop(m_window->winId());
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-    if (m_services.windowManager)
-        m_services.windowManager->moveToCurrentDesktop(m_window->winId());
     m_window->show();
     m_window->raise();
     if (!activate)
         return;
+    if (manager)
+        manager->present(m_window->winId());
     m_window->activateWindow();
+    bringQuestionAlong();
     // A window manager may refuse the first request while another window holds the keyboard.
     QPointer<QWidget> window(m_window.get());
     QTimer::singleShot(0, this, [window] {
-        if (window && window->isVisible() && !window->isActiveWindow()) {
+        if (window && window->isVisible() && !window->isActiveWindow() && !QGuiApplication::modalWindow()) {
             window->raise();
             window->activateWindow();
         }
     });
+}
+
+// A question of ours that waits for an answer keeps every other window from taking a click: it
+// comes along to the desktop of the window the user asked for, above it, with the keyboard.
+void SettingsWindowController::bringQuestionAlong() {
+    QWindow* question = QGuiApplication::modalWindow();
+    QWindow* own = m_window->windowHandle();
+    if (!question || !own || question == own || !m_services.windowManager)
+        return;
+    m_services.windowManager->keepAbove(question->winId(), own->winId());
+    m_services.windowManager->present(question->winId());
+    question->raise();
 }
 
 void SettingsWindowController::setRevealsTestVersions(bool reveals) {

@@ -63,6 +63,7 @@ protected:
 private:
     void place();
     void keepScrollPlace();
+    void bringQuestionAlong();
 
     Services m_services;
     std::unique_ptr<SettingsNavigation> m_navigation;

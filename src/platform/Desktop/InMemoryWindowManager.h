@@ -7,8 +7,8 @@
 namespace brindlet {
 
 // The window manager of tests: what the windows asked is written down ("prepare sticky <id>",
-// "request sticky <id>", "current desktop <id>", "stack <id> below <id>", "keep <id> above <id>");
-// the test says whether it composites.
+// "request sticky <id>", "current desktop <id>", "present <id>", "stack <id> below <id>", "keep <id> above
+// <id>"); the test says whether it composites.
 class InMemoryWindowManager : public WindowManager {
 public:
     bool composites = true;
@@ -19,6 +19,7 @@ public:
     void moveToCurrentDesktop(quint64 window) override {
         calls << QStringLiteral("current desktop %1").arg(window);
     }
+    void present(quint64 window) override { calls << QStringLiteral("present %1").arg(window); }
     void stackBelow(quint64 window, quint64 sibling) override {
         calls << QStringLiteral("stack %1 below %2").arg(window).arg(sibling);
     }

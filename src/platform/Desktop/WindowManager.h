@@ -20,6 +20,10 @@ public:
     virtual void requestSticky(quint64 window) = 0;
     // Puts an ordinary window on the desktop the user is on now, whether it is shown or about to be.
     virtual void moveToCurrentDesktop(quint64 window) = 0;
+    // The user asked for an ordinary, shown window: on the desktop they are on, no longer
+    // minimised, in front and active. Window managers un-minimise a window only on the current
+    // desktop and give the keyboard away only on the user's word, which this request carries.
+    virtual void present(quint64 window) = 0;
     // Stacks `window` directly below `sibling`.
     virtual void stackBelow(quint64 window, quint64 sibling) = 0;
     // Keeps a shown `window` above `owner`, the window it belongs to, also when `owner` is raised

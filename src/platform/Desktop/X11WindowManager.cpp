@@ -15,6 +15,8 @@ namespace {
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 constexpr quint32 stateAdd = 1;
 constexpr quint32 sourceApplication = 1;
+// A request the user made (a pager's, in the EWMH's words): window managers honour it at once.
+constexpr quint32 sourceUser = 2;
 
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
@@ -108,6 +110,18 @@ void X11WindowManager::moveToCurrentDesktop(quint64 window) {
     // request.
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktopAtom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
     sendToRoot(c, id, desktopAtom, {desktop, sourceApplication, 0, 0, 0});
+    xcb_flush(c);
+}
+
+void X11WindowManager::present(quint64 window) {
+    xcb_connection_t* c = m_connection;
+    if (!c || window == 0)
+        return;
+    // The desktop first: a window manager asked to activate a window elsewhere would take the
+    // user there, or only mark it.
+    moveToCurrentDesktop(window);
+    sendToRoot(c, xcb_window_t(window), atom(c, "_NET_ACTIVE_WINDOW"),
+               {sourceUser, XCB_CURRENT_TIME, 0, 0, 0});
     xcb_flush(c);
 }
 

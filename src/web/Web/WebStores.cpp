@@ -143,9 +143,14 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     list(entry, store);
     // It named sites the user has signed out of; the engine's database has taken its place.
     QFile::remove(QDir(storagePath(store)).filePath(formerList));
+    // The engine sets a named profile up under the application's data location, and writes
+    // there, before it takes the paths given: for that moment the location is our data folder.
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QFileInfo(m_dataFolder).fileName());
     auto* profile = new QWebEngineProfile(name, this);
     profile->setPersistentStoragePath(storagePath(store));
     profile->setCachePath(cachePath(store));
+    QCoreApplication::setApplicationName(application);
     profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Sessions that sites keep in session cookies survive a restart, as the pages stay signed in.
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

@@ -167,8 +167,9 @@ private slots:
         QCOMPARE(EdgeSensor::onlyHeld(Qt::ControlModifier | Qt::ShiftModifier), std::nullopt);
     }
 
-    // The strip whose wheel steps reach no other window: the top two pixels of every display,
-    // there while a step at the edge can do something.
+    // The strip whose wheel steps reach no other window: every pixel row of the band of every
+    // display (its top bar and the 6 rows below it, the lowest included), there while a step at
+    // the edge can do something.
     void theWheelStripIsThereWhileAStepCanAct_data() {
         QTest::addColumn<bool>("scrollDown");
         QTest::addColumn<bool>("scrollUp");
@@ -186,7 +187,8 @@ private slots:
         QFETCH(bool, strip);
         const auto topOf = [this](const DisplayInfo& display) {
             const QRect frame = displays->coordinates().toQt(display.frame).toRect();
-            return QList<QRect>{QRect(frame.left(), frame.top(), frame.width(), 2)};
+            return QList<QRect>{
+                QRect(frame.left(), frame.top(), frame.width(), int(display.menuBarHeight) + 7)};
         };
         QCOMPARE(input->wheelStrips, topOf(displays->display()));
 

@@ -32,6 +32,7 @@
 
 #include "app/x11/XDragSource.h"
 #include "app/x11/XTestPointer.h"
+#include "app/x11/XWheelCounter.h"
 #include <xcb/xcb.h>
 
 using namespace brindlet;
@@ -420,6 +421,52 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
         QVERIFY(windowManagerCaughtUp());
         QCOMPARE(currentDesktop(), 0u);
+        pointer.moveTo(screen.center());
+    }
+
+    // A full-screen window of another program: a wheel step at each height of the band opens the
+    // panel and never reaches the window; from the first row below the band the window has it.
+    void aStepThatOpensThePanelNeverReachesTheWindowBelow() {
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        test::XWheelCounter under(screen);
+        QVERIFY(under.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(under.isExposed(), 5000);
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const DisplayInfo display = displays->displayUnderPointer();
+        const QRect band = EdgeSensor::bandRows(display, displays->coordinates());
+        QCOMPARE(band.top(), screen.top());
+        const int x = screen.width() / 3;
+        const QPoint away(x, band.bottom() + 40);
+        QSignalSpy scrolls(input, &EdgeInput::scrolled);
+
+        QList<QPoint> expected;
+        for (int y = band.top(); y <= band.bottom() + 2; ++y) {
+            const bool opens = y <= band.bottom();
+            // A step up at the very top first, so that the step down is a new intent.
+            pointer.moveTo(QPoint(x, band.top()));
+            pointer.wheelUp();
+            pointer.moveTo(QPoint(x, y));
+            pointer.wheelDown();
+            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 2, 5000);
+            scrolls.clear();
+            QCOMPARE(panel->state() != PanelController::State::closed, opens);
+            if (opens) {
+                panel->close(PanelCloseReason::menu);
+                QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+            } else {
+                expected.append(QPoint(x, y));
+            }
+            // A step well below the band reaches the window after any step before it.
+            pointer.moveTo(away);
+            pointer.wheelDown();
+            expected.append(away);
+            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
+            scrolls.clear();
+            QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), expected.size(), 5000);
+            QVERIFY2(under.wheels() == expected, qPrintable(QStringLiteral("at y = %1").arg(y)));
+        }
         pointer.moveTo(screen.center());
     }
 };

@@ -1,0 +1,219 @@
+#include "Reach.h"
+#include "TestRegistry.h"
+
+#include "app/Environment/ServiceTrace.h"
+#include "app/Settings/SettingsPaneList.h"
+#include "app/Settings/SettingsWindowController.h"
+#include "core/BuildInfo.h"
+#include "core/Settings/SettingsStore.h"
+#include "platform/Desktop/WindowManager.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/QtDialogs.h"
+#include "platform/Displays/Displays.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
+using namespace brindlet;
+
+namespace {
+
+constexpr quint32 iconicState = 3;
+constexpr quint32 normalState = 1;
+
+xcb_connection_t* connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t rootWindow() {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+xcb_atom_t atomNamed(const char* name) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, quint16(qstrlen(name)), name), nullptr);
+    const xcb_atom_t value = atom ? atom->atom : 0;
+    std::free(atom);
+    return value;
+}
+
+QList<quint32> values(quint64 window, const char* property, xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(),
+        xcb_get_property(connection(), 0, xcb_window_t(window), atomNamed(property), type, 0, 1024), nullptr);
+    QList<quint32> found;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+        found = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return found;
+}
+
+void tellWindowManager(const char* type, xcb_window_t window, quint32 value) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atomNamed(type);
+    message.data.data32[0] = value;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection());
+}
+
+quint32 currentDesktop() {
+    return values(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
+}
+
+// The user switches desktops with the pager.
+bool switchTo(quint32 desktop) {
+    return QTest::qWaitFor(
+        [desktop] {
+            tellWindowManager("_NET_CURRENT_DESKTOP", rootWindow(), desktop);
+            return currentDesktop() == desktop;
+        },
+        10000);
+}
+
+quint32 wmState(quint64 window) {
+    return values(window, "WM_STATE", atomNamed("WM_STATE")).value(0, 0);
+}
+
+quint32 desktopOf(quint64 window) {
+    return values(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
+}
+
+quint64 activeWindow() {
+    return values(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0, 0);
+}
+
+// Earlier windows first, as the window manager stacks them.
+QList<quint32> stacking() {
+    return values(rootWindow(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+} // namespace
+
+// Openbox with four desktops: the settings window comes to the desktop the user asks for it on,
+// un-minimised and active, and a question of the application that waits for an answer comes
+// along above it.
+class TestSettingsDesktopsOnX11 : public QObject {
+    Q_OBJECT
+
+    QProcess manager;
+    SettingsStore settings{SettingsDocument(), nullptr};
+    ServiceTrace trace;
+    BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"),
+                    QStringLiteral("0.9"), QStringLiteral("412")};
+    std::unique_ptr<Displays> displays;
+    std::shared_ptr<WindowManager> windows;
+    std::unique_ptr<SettingsWindowController> controller;
+
+    quint64 settingsWindow() const { return controller->window()->winId(); }
+
+private slots:
+    void initTestCase() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(manager.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (tellWindowManager("_NET_NUMBER_OF_DESKTOPS", rootWindow(), 4),
+             values(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == QList<quint32>{4}),
+            10000);
+        QVERIFY(switchTo(0));
+        displays = Displays::make(QSizeF(1512, 982), false);
+        windows = WindowManager::make();
+        controller = std::make_unique<SettingsWindowController>(
+            SettingsWindowController::Services{settings, trace, build, *displays, windows.get()},
+            SettingsPaneList::make({}));
+    }
+
+    void cleanupTestCase() {
+        controller.reset();
+        switchTo(0);
+        manager.terminate();
+        manager.waitForFinished(5000);
+    }
+
+    // Minimised on desktop 0, asked for on desktop 2: it comes back there, active, and the user
+    // stays on desktop 2.
+    void aMinimisedWindowComesBackWhereTheUserIs() {
+        controller->show(true);
+        QVERIFY(QTest::qWaitForWindowExposed(controller->window()));
+        QTRY_COMPARE_WITH_TIMEOUT(wmState(settingsWindow()), normalState, 10000);
+        controller->window()->showMinimized();
+        QTRY_COMPARE_WITH_TIMEOUT(wmState(settingsWindow()), iconicState, 10000);
+        QVERIFY(switchTo(2));
+
+        controller->show(true);
+        QTRY_COMPARE_WITH_TIMEOUT(wmState(settingsWindow()), normalState, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow(), 10000);
+        QCOMPARE(desktopOf(settingsWindow()), 2u);
+        QCOMPARE(currentDesktop(), 2u);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->window()->isActiveWindow(), 10000);
+        QVERIFY(!controller->window()->isMinimized());
+    }
+
+    // The first-start question waits on desktop 0 (shown by the application before the user
+    // moved on); on desktop 3 the user opens Settings: the question is there, above the window,
+    // with the keyboard, and its answer goes through.
+    void aWaitingQuestionComesAlong() {
+        QVERIFY(switchTo(0));
+        controller->show(true);
+        QTRY_COMPARE_WITH_TIMEOUT(desktopOf(settingsWindow()), 0u, 10000);
+        Alert alert;
+        alert.style = Alert::Style::question;
+        alert.message = QStringLiteral("Open Brindlet when you log in?");
+        alert.buttons = {QStringLiteral("Open at Login"), QStringLiteral("Not Now")};
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            const auto done = qScopeGuard([&] {
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            QWindow* question = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] { return (question = QGuiApplication::modalWindow()) && question->isExposed(); }, 10000));
+            QTRY_COMPARE_WITH_TIMEOUT(desktopOf(question->winId()), 0u, 10000);
+            QVERIFY(switchTo(3));
+
+            controller->show(true);
+            QTRY_COMPARE_WITH_TIMEOUT(desktopOf(settingsWindow()), 3u, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(desktopOf(question->winId()), 3u, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), question->winId(), 10000);
+            QCOMPARE(values(question->winId(), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),
+                     QList<quint32>{quint32(settingsWindow())});
+            const QList<quint32> order = stacking();
+            QVERIFY(order.indexOf(quint32(question->winId())) > order.indexOf(quint32(settingsWindow())));
+            QCOMPARE(currentDesktop(), 3u);
+            auto* later = QApplication::activeModalWidget()->findChild<QAbstractButton*>(
+                QStringLiteral("dialog.button2"));
+            QVERIFY(later);
+            later->click();
+            checked = true;
+        });
+        QtDialogs dialogs;
+        QCOMPARE(dialogs.run(alert), Dialogs::secondButton);
+        QVERIFY(checked);
+    }
+};
+
+BRINDLET_TEST(TestSettingsDesktopsOnX11)
+#include "tst_SettingsDesktopsOnX11.moc"
