@@ -253,6 +253,10 @@ void NotesController::configureEditor() {
             note->textDidChange();
         m_list->dropHighlights();
     });
+    connect(&editor, &NoteEditor::keyTyped, this, [this] {
+        if (OpenNote* note = openNote())
+            note->keyTyped();
+    });
     connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
     connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);
     connect(&editor, &NoteEditor::copyTextRequested, this, &NotesController::copyToPasteboard);
