@@ -34,14 +34,17 @@ def run_once(args, extra_env):
     command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "sh", "tests/e2e/PrivateSession.sh",
                "taskset", "-c", args.cores, os.path.join(args.build, "tests", "tst_e2e"), TEST]
     done = subprocess.run(command, env=env, capture_output=True, text=True)
-    found = FIGURES.search(done.stdout + done.stderr)
+    output = done.stdout + done.stderr
+    found = FIGURES.search(output)
     passed = done.returncode == 0
+    failures = "\n".join(line for line in output.splitlines()
+                         if line.startswith(("FAIL!", "   Loc:", "   Actual", "   Expected")))
     if not found:
-        return passed, None, (done.stdout + done.stderr)[-2000:]
+        return passed, None, failures or output[-2000:]
     kept, typed, needed, killed = (int(x) for x in found.groups())
     # The first key not kept was sent at about its index times the interval.
     lost = max(0.0, (killed - kept * INTERVAL_MS) / 1000.0) if kept < typed else 0.0
-    return passed, (kept, typed, needed, lost), ""
+    return passed, (kept, typed, needed, lost), failures
 
 
 def main():
@@ -63,6 +66,8 @@ def main():
                 kept, typed, needed, lost = figures
                 print(f"{number:2} {kind}: kept {kept} of {typed} keys, {needed} needed, "
                       f"{lost:.2f} s lost: {'pass' if passed else 'FAIL'}", flush=True)
+                if not passed:
+                    print(log, flush=True)
             else:
                 print(f"{number:2} {kind}: no figures: {'pass' if passed else 'FAIL'}\n{log}", flush=True)
             results.append((passed, figures))

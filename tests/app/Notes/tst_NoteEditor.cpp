@@ -279,6 +279,10 @@ private slots:
         QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXy\ncd"));
         rig.editor->keyForwarded(QString(), Qt::Key_Backspace);
         QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXycd"));
+        // Keys the page never tells of go once they are long past.
+        rig.clock.advance(NoteEditor::longestUnreported + 1);
+        rig.editor->keyForwarded(QStringLiteral("z"), Qt::Key_Z);
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXzcd"));
         rig.load(QStringLiteral("new"));
         QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("new"));
     }

@@ -316,7 +316,10 @@ void NoteEditor::keyForwarded(const QString& text, int key) {
         typed = text;
     if (typed.isEmpty())
         return;
-    m_unreportedKeys.append({number, typed});
+    const double now = m_clock.now();
+    while (!m_unreportedKeys.isEmpty() && m_unreportedKeys.first().at < now - longestUnreported)
+        m_unreportedKeys.removeFirst();
+    m_unreportedKeys.append({number, typed, now});
     emit keyTyped();
 }
 

@@ -152,6 +152,8 @@ public:
     // Whether the application is in its dark look; read from its palette unless set.
     std::function<bool()> dark;
 
+    // A key the page has not told of after this long was never seen by it (its count went astray).
+    static constexpr double longestUnreported = 10.0;
     // A key press the web view passed on to the page. Its text is kept until the page reports
     // having seen the key, so that a checkpoint holds typing the page has not reported yet.
     void keyForwarded(const QString& text, int key);
@@ -226,6 +228,7 @@ private:
     struct ForwardedKey {
         qint64 number = 0;
         QString text;
+        double at = 0;
     };
     qint64 m_keysForwarded = 0;
     QList<ForwardedKey> m_unreportedKeys;
