@@ -2308,6 +2308,13 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
+        // What the start keeps, in "Unsaved Notes" or still among the checkpoints it moves there.
+        qsizetype kept = typed.size();
+        while (kept > 0 && fileHolding(data, "zqfirst" + typed.left(kept)).isEmpty())
+            --kept;
+        qInfo("kept %lld of %lld keys, %lld needed; the kill came %lld ms after the first", qlonglong(kept),
+              qlonglong(typed.size()), qlonglong(mustKeep), qlonglong(killedAt));
+        QVERIFY2(kept >= mustKeep, typed.constData());
         std::optional<QRect> notice;
         std::optional<QRect> panel;
         QRect both;
@@ -2317,12 +2324,6 @@ private slots:
                                       (panel = widgetRect(*channel, id++, "panel.body")) &&
                                       !(both = notice->intersected(*panel)).isEmpty(),
                                   "the notice and the panel do not overlap", 30000);
-        qsizetype kept = typed.size();
-        while (kept > 0 && fileHolding(data, "zqfirst" + typed.left(kept)).isEmpty())
-            --kept;
-        qInfo("kept %lld of %lld keys, %lld needed; the kill came %lld ms after the first", qlonglong(kept),
-              qlonglong(typed.size()), qlonglong(mustKeep), qlonglong(killedAt));
-        QVERIFY2(kept >= mustKeep, typed.constData());
         // The window on top where both lie is the notice's.
         const auto topmost = [&](const QPoint& at) {
             Window root = 0;

@@ -88,7 +88,8 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         m_web->show(tab);
     rebuildList();
-    m_session->tellAboutRescuedNotes(m_library->load());
+    m_library->load();
+    m_session->tellAboutRescuedNotes(m_library->firstTidied());
 }
 
 NotesController::~NotesController() {
