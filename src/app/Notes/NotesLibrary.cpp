@@ -262,10 +262,9 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
         const QString rescueFolder = NoteRecoveryStore::folder(m_dataFolder);
         const QDateTime started = m_started;
         const auto held = leases({path});
-        continueOn(QtConcurrent::run([path, rescueFolder, started, held] {
-                       return NoteFile::tidy(path, rescueFolder, started);
-                   }),
-                   this, [this, generation, path, promise](const QStringList&) {
+        continueOn(QtConcurrent::run(
+                       [path, rescueFolder, started, held] { NoteFile::tidy(path, rescueFolder, started); }),
+                   this, [this, generation, path, promise] {
                        tidiedFirst();
                        if (generation != m_generation) {
                            promise->finish();
