@@ -2454,9 +2454,9 @@ private slots:
         QVERIFY2(!filesHolding(notes, "zqterm").isEmpty(), qPrintable(app.errors()));
     }
 
-    // Steady typing, never pausing long enough for a save, is checkpointed; after a SIGKILL the next
-    // start keeps the text in "Unsaved Notes" and says so in a notice that lies above the panel
-    // opened after it.
+    // Steady typing at a typist's speed, never pausing long enough for a save, is killed at a fixed
+    // moment: the next start keeps all but at most the last 2 s of it in "Unsaved Notes" and says so
+    // in a notice that lies above the panel opened after it.
     void aKilledAppTellsOfTheTypedTextAboveThePanel() {
         QTemporaryDir home;
         const QString path = seed(home.path());
@@ -2471,6 +2471,9 @@ private slots:
         const QList<std::pair<QString, QString>> variables{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
 
+        QByteArray typed;
+        qsizetype mustKeep = 0;
+        qint64 killedAt = 0;
         {
             AppProcess app(home.path());
             app.start({QStringLiteral("--remote-control")}, variables, false);
@@ -2489,25 +2492,27 @@ private slots:
                         return false;
                     sinceTyped.start();
                     click(display.get(), QPoint(editor->center().x(), editor->top() + 20));
-                    type(display.get(), "zqfirst ");
+                    type(display.get(), "zqfirst");
                     return false;
                 },
                 30000));
-            // Keys 0.25 s apart, as a steady typist gives them, until a checkpoint holds them.
-            QByteArray typed;
-            const auto checkpointed = [&] {
-                return typed.size() > 2 &&
-                       fileHolding(data, typed).contains(QLatin1String("Note Checkpoints"));
-            };
-            const QByteArray keys("zqsteadytypingthatgoesonandonwithoutanypause");
-            for (qsizetype key = 0; key < keys.size() && !checkpointed(); ++key) {
+            // Eleven keys a second for 4.5 s, then the kill, whatever the application has kept by then.
+            constexpr qint64 interval = 90;
+            constexpr qint64 typingTime = 4500;
+            const QByteArray keys("zqsteadytypingthatgoesonandonwithoutanypauseuntilthekillcomes");
+            QList<qint64> sentAt;
+            QElapsedTimer typing;
+            typing.start();
+            for (qsizetype key = 0; key < keys.size() && key * interval < typingTime; ++key) {
+                QTest::qWait(int(std::max<qint64>(0, key * interval - typing.elapsed())));
                 const char letter[2] = {keys[key], 0};
                 type(display.get(), letter);
                 typed += letter;
-                QTest::qWait(250);
+                sentAt.append(typing.elapsed());
             }
-            QVERIFY2(checkpointed(), typed.constData());
-            QVERIFY(noteHolding(data, typed).isEmpty());
+            QTest::qWait(int(std::max<qint64>(0, typingTime - typing.elapsed())));
+            killedAt = typing.elapsed();
+            mustKeep = std::ranges::count_if(sentAt, [&](qint64 at) { return at <= killedAt - 2000; });
             app.process().kill();
             QVERIFY(app.process().waitForFinished(20000));
         }
@@ -2519,6 +2524,13 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
+        // What the start keeps, in "Unsaved Notes" or still among the checkpoints it moves there.
+        qsizetype kept = typed.size();
+        while (kept > 0 && fileHolding(data, "zqfirst" + typed.left(kept)).isEmpty())
+            --kept;
+        qInfo("kept %lld of %lld keys, %lld needed; the kill came %lld ms after the first", qlonglong(kept),
+              qlonglong(typed.size()), qlonglong(mustKeep), qlonglong(killedAt));
+        QVERIFY2(kept >= mustKeep, typed.constData());
         std::optional<QRect> notice;
         std::optional<QRect> panel;
         QRect both;
@@ -2528,7 +2540,6 @@ private slots:
                                       (panel = widgetRect(*channel, id++, "panel.body")) &&
                                       !(both = notice->intersected(*panel)).isEmpty(),
                                   "the notice and the panel do not overlap", 30000);
-        QVERIFY(!fileHolding(data, QByteArray("zqfirst")).isEmpty());
         // The window on top where both lie is the notice's.
         const auto topmost = [&](const QPoint& at) {
             Window root = 0;
@@ -2564,6 +2575,116 @@ private slots:
         XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), False, CurrentTime);
         XSync(display.get(), False);
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
+    // Under a window manager, after the delete confirmation and after the rename dialog, the keys go
+    // back to the list they came from: Ctrl+Z there brings the note back each time.
+    void theKeyboardComesBackAfterTheNotesDialogs() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Plans.md")), "# Plans\nA trip"));
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Older.md")), "# Older\nold text"));
+        {
+            QFile older(notes.filePath(QStringLiteral("Older.md")));
+            QVERIFY(older.open(QIODevice::ReadWrite) &&
+                    older.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                      QFileDevice::FileModificationTime));
+        }
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        std::optional<QRect> table;
+        QTRY_VERIFY_WITH_TIMEOUT((table = widgetRect(*channel, id++, "notes.table")), 20000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const auto openNote = [&] {
+            return ask(*channel, id++, "settings.get",
+                       brindlet::JSONValue::Object{{"name", QStringLiteral("notes.openNote")}})
+                .result;
+        };
+        const auto dialogShown = [&] { return widgetRect(*channel, id++, "dialog.alert").has_value(); };
+        const auto active = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+        // The dialog has the keyboard once the window manager made it the active window.
+        const auto dialogActive = [&](Window panel) {
+            return dialogShown() && active() != panel && active() != 0;
+        };
+        // Rows are 63 points high at the standard text size: Plans first, Older second.
+        const auto row = [&](int index) {
+            return QPoint(table->left() + 60, table->top() + 31 + 63 * index);
+        };
+        // Once the panel has dropped down: a click outside it would close it.
+        std::optional<QRect> before;
+        QTRY_VERIFY_WITH_TIMEOUT((before = std::exchange(table, widgetRect(*channel, id++, "notes.table"))) &&
+                                     table && table->top() >= 0 && *before == *table,
+                                 20000);
+        click(display.get(), row(1));
+        QTRY_COMPARE_WITH_TIMEOUT(openNote(), brindlet::JSONValue(QStringLiteral("Older.md")), 20000);
+        // The deletion of the open note asks its page for the text: once the page shows it.
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 20000);
+        const auto showsText = [&] {
+            const QImage shot =
+                screenshot(display.get(), QRect(editor->topLeft(), QSize(editor->width(), 80)));
+            int dark = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    dark += qGray(shot.pixel(x, y)) < 80;
+            return dark > 100;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(), 30000);
+        const Window panel = active();
+        keys.chord({XK_Delete});
+        QTRY_VERIFY_WITH_TIMEOUT(dialogActive(panel), 20000);
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(!notes.exists(QStringLiteral("Older.md")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        keys.chord({XK_Control_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Older.md")), 20000);
+
+        const QPoint plansRow = row(0);
+        const QRect menuPlace(plansRow, QSize(200, 150));
+        const QImage withoutMenu = screenshot(display.get(), menuPlace);
+        XTestFakeMotionEvent(display.get(), 0, plansRow.x(), plansRow.y(), CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, False, CurrentTime);
+        XSync(display.get(), False);
+        // Once the menu shows: Open, Add to Favorites, Rename…
+        QTRY_VERIFY_WITH_TIMEOUT(screenshot(display.get(), menuPlace) != withoutMenu, 20000);
+        for (int i = 0; i < 3; ++i)
+            keys.chord({XK_Down});
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(dialogActive(panel), 20000);
+        // The name without its extension is selected: typed over.
+        for (KeySym key : {XK_L, XK_a, XK_t, XK_e, XK_r})
+            key == XK_L ? keys.chord({XK_Shift_L, key}) : keys.chord({key});
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Later.md")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        keys.chord({XK_Control_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Plans.md")), 20000);
+        QVERIFY(!notes.exists(QStringLiteral("Later.md")));
         app.terminate();
         QVERIFY(app.process().waitForFinished(20000));
     }

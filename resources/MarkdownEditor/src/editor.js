@@ -18,6 +18,10 @@ function post(message) {
 }
 
 let docID = 0;
+// Key presses the page was given, told with every change and selection: the host keeps the text of
+// keys not told yet, for its checkpoints.
+let keysSeen = 0;
+window.addEventListener("keydown", () => { keysSeen += 1; }, true);
 let version = 0;
 let copyMarkdown = false;
 let styledMode = true;
@@ -459,11 +463,11 @@ const reporter = EditorView.updateListener.of((update) => {
     post({
       type: "changed", doc: docID, version, changes, length: update.state.doc.length,
       canUndo: undoDepth(update.state) > 0, canRedo: redoDepth(update.state) > 0,
-      selection: [sel.anchor, sel.head],
+      selection: [sel.anchor, sel.head], keys: keysSeen,
     });
   } else if (update.selectionSet) {
     const sel = update.state.selection.main;
-    post({ type: "selection", doc: docID, selection: [sel.anchor, sel.head] });
+    post({ type: "selection", doc: docID, selection: [sel.anchor, sel.head], keys: keysSeen });
   }
   if (update.focusChanged) post({ type: "focus", focused: update.view.hasFocus });
 });

@@ -292,10 +292,11 @@ bool isSaveLeftover(const QString& folder, const QString& name) {
     const qsizetype dot = name.size() - 7;
     if (dot <= 0 || name[dot] != u'.')
         return false;
+    const QStringView suffix = QStringView(name).sliced(dot + 1);
     bool lower = false;
     bool upper = false;
     bool digit = false;
-    for (const QChar c : QStringView(name).sliced(dot + 1)) {
+    for (const QChar c : suffix) {
         if (c >= u'a' && c <= u'z')
             lower = true;
         else if (c >= u'A' && c <= u'Z')
@@ -305,7 +306,6 @@ bool isSaveLeftover(const QString& folder, const QString& name) {
         else
             return false;
     }
-    const QStringView suffix = QStringView(name).sliced(dot + 1);
     const bool capitalized =
         !digit && suffix.front().isUpper() && suffix.sliced(1) == suffix.sliced(1).toString().toLower();
     if (int(lower) + int(upper) + int(digit) < 2 || capitalized)
@@ -334,8 +334,7 @@ bool heldByANote(const QString& folder, const QByteArray& bytes) {
 
 } // namespace
 
-QStringList tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before) {
-    QStringList rescued;
+void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before) {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QString path = joined(folder, name);
@@ -358,12 +357,10 @@ QStringList tidy(const QString& folder, const QString& rescueFolder, const QDate
             continue;
         const QString wanted =
             NoteText::newNoteName(QFileInfo(path).lastModified().toUTC(), QTimeZone::systemTimeZone());
-        if (const auto moved = moveUnique(path, wanted, rescueFolder)) {
+        // Dated now, so that the notice of rescued notes tells of it.
+        if (const auto moved = moveUnique(path, wanted, rescueFolder))
             FileStamp::setModified(*moved, QDateTime::currentDateTimeUtc());
-            rescued.append(fileNameOf(*moved));
-        }
     }
-    return rescued;
 }
 
 QString conflictCopyName(const QString& stem, const QString& extension) {

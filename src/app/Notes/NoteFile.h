@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <expected>
 #include <optional>
 
@@ -64,8 +63,8 @@ QString conflictCopyName(const QString& stem, const QString& extension);
 // What saves and creations ended by a crash left in a notes folder, from before `before`: a staged
 // new file whose text no note of the folder holds moves into `rescueFolder` (made when needed)
 // under a new note's name; other staged files and the temporary files of saves ("<note>.XXXXXX"
-// beside the note) are removed. Answers the names rescued.
-QStringList tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before);
+// beside the note) are removed.
+void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before);
 
 } // namespace NoteFile
 

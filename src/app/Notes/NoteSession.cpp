@@ -221,6 +221,7 @@ void NoteSession::attach(std::shared_ptr<OpenNote> note) {
     QPointer<NoteSession> self(this);
     NoteEditor* editor = &this->editor();
     note->setCurrentText([self, editor] { return self ? editor->text() : QString(); });
+    note->setTypedText([self, editor] { return self ? editor->textWithUnreportedKeys() : QString(); });
     note->showDiskVersion = [self, editor](const QString& text, std::function<void(bool)> done) {
         if (self)
             editor->replaceFromDisk(text, std::move(done));

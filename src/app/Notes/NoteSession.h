@@ -114,8 +114,8 @@ public:
     // Marks every rescued note as told, so that the next start does not report them again.
     QFuture<void> markRescuesTold();
     // Tells the user about note text rescued at earlier starts and not told about yet, once the
-    // folder shown first has been shown.
-    void tellAboutRescuedNotes(const QFuture<void>& folderShown);
+    // folder shown first has given up what a crash left there.
+    void tellAboutRescuedNotes(const QFuture<void>& folderTidied);
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
     QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
 

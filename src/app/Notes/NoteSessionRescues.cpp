@@ -46,15 +46,14 @@ QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
 
 } // namespace
 
-void NoteSession::tellAboutRescuedNotes(const QFuture<void>& folderShown) {
+void NoteSession::tellAboutRescuedNotes(const QFuture<void>& folderTidied) {
     QPointer<NoteSession> self(this);
     const QString folder = NoteRecoveryStore::folder(m_services.dataFolder);
     auto listed = std::make_shared<QPromise<void>>();
     listed->start();
     m_rescueNotice = listed->future();
     const auto done = [listed] { listed->finish(); };
-    // The folder's own leftovers are rescued before it is shown.
-    whenDone(folderShown, [self, folder, done] {
+    whenDone(folderTidied, [self, folder, done] {
         if (!self)
             return done();
         self->tellAboutRescues(folder, done);

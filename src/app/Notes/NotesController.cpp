@@ -88,7 +88,8 @@ NotesController::NotesController(Services services, const QString& dataFolder,
     if (const QString tab = selectedTab().value_or(notesTabID); !isFolderTab(tab))
         m_web->show(tab);
     rebuildList();
-    m_session->tellAboutRescuedNotes(m_library->load());
+    m_library->load();
+    m_session->tellAboutRescuedNotes(m_library->firstTidied());
 }
 
 NotesController::~NotesController() {
@@ -252,6 +253,10 @@ void NotesController::configureEditor() {
         if (OpenNote* note = openNote())
             note->textDidChange();
         m_list->dropHighlights();
+    });
+    connect(&editor, &NoteEditor::keyTyped, this, [this] {
+        if (OpenNote* note = openNote())
+            note->keyTyped();
     });
     connect(&editor, &NoteEditor::openLinkRequested, this, &NotesController::openLink);
     connect(&editor, &NoteEditor::copyLinkRequested, this, &NotesController::copyToPasteboard);

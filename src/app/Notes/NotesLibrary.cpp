@@ -129,9 +129,11 @@ NotesLibrary::NotesLibrary(Services services, QObject* parent)
       m_access(std::make_unique<FolderAccess>()), m_indexer(std::make_unique<NoteIndexer>(services.reader)),
       m_worker(std::make_unique<FileWorker>(services.files, services.trash, services.temporary)),
       m_favoritesWriter(std::make_unique<SerialWorker>(QStringLiteral("Note favourites"))),
-      m_started(QDateTime::currentDateTimeUtc()) {}
+      m_started(QDateTime::currentDateTimeUtc()), m_firstTidy(started()) {}
 
-NotesLibrary::~NotesLibrary() = default;
+NotesLibrary::~NotesLibrary() {
+    tidiedFirst();
+}
 
 QString NotesLibrary::unavailableText() {
     return tr("The notes folder is not available.");
@@ -234,6 +236,7 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
     if (!path) {
         becomeMissing();
         m_isLoaded = true;
+        tidiedFirst();
         emit changed();
         promise->finish();
         return;
@@ -259,10 +262,10 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
         const QString rescueFolder = NoteRecoveryStore::folder(m_dataFolder);
         const QDateTime started = m_started;
         const auto held = leases({path});
-        continueOn(QtConcurrent::run([path, rescueFolder, started, held] {
-                       return NoteFile::tidy(path, rescueFolder, started);
-                   }),
-                   this, [this, generation, path, promise](const QStringList&) {
+        continueOn(QtConcurrent::run(
+                       [path, rescueFolder, started, held] { NoteFile::tidy(path, rescueFolder, started); }),
+                   this, [this, generation, path, promise] {
+                       tidiedFirst();
                        if (generation != m_generation) {
                            promise->finish();
                            return;
@@ -270,6 +273,15 @@ void NotesLibrary::resolved(int generation, const WantedFolder& wanted, std::opt
                        showFolder(generation, path, promise);
                    });
     });
+}
+
+QFuture<void> NotesLibrary::firstTidied() const {
+    return m_firstTidy->future();
+}
+
+void NotesLibrary::tidiedFirst() {
+    if (!m_firstTidy->future().isFinished())
+        m_firstTidy->finish();
 }
 
 void NotesLibrary::becomeMissing() {

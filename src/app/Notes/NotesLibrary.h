@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     QString missingPath() const;
 
     QFuture<void> load();
+    // Ends once the first folder shown in this run was tidied of what a crash left there (or none
+    // could be shown).
+    QFuture<void> firstTidied() const;
     QFuture<void> reload();
     QFuture<void> reload(int generation);
     // Coalesced: calls during a pass cause one more pass.
@@ -124,6 +128,7 @@ private:
                       std::shared_ptr<QPromise<void>> promise);
     void keep(const FolderReference& renewed, const QString& id);
     void becomeMissing();
+    void tidiedFirst();
     QFuture<void> createSampleIfNeeded(const QString& folder);
     QFuture<bool> rewriteSampleIfNeeded(const QString& folder);
     QString sampleMark() const;
@@ -142,6 +147,7 @@ private:
     QDateTime m_started;
     // Folders looked through for what a crash left, once a run.
     QSet<QString> m_tidied;
+    std::shared_ptr<QPromise<void>> m_firstTidy;
     bool m_refreshInFlight = false;
     bool m_refreshPending = false;
     int m_generation = 0;

@@ -104,6 +104,20 @@ void OpenNote::textDidChange() {
     if (m_isDiscarded)
         return;
     m_changedThisVisit = true;
+    scheduleCheckpoint();
+    m_savePending = true;
+    m_saveTimer = m_clock.schedule(saveDelay, false, 0, [this] {
+        m_savePending = false;
+        save();
+    });
+}
+
+void OpenNote::keyTyped() {
+    if (!m_isDiscarded && !m_isLeft)
+        scheduleCheckpoint();
+}
+
+void OpenNote::scheduleCheckpoint() {
     // Steady typing keeps moving the debounce; a crash then must still find what is at most
     // checkpointLimit old.
     const double now = m_clock.now();
@@ -114,15 +128,12 @@ void OpenNote::textDidChange() {
         m_firstUnkeptEdit.reset();
         if (m_isDiscarded)
             return;
-        continueOn(checkpoint(), this, [this](const MaybePath& written) {
+        const std::optional<QString> typed =
+            m_typedText && !m_isLeft ? std::optional<QString>(m_typedText()) : std::nullopt;
+        continueOn(checkpoint(typed), this, [this](const MaybePath& written) {
             if (!written)
                 emit reported(written.error().description(), true);
         });
-    });
-    m_savePending = true;
-    m_saveTimer = m_clock.schedule(saveDelay, false, 0, [this] {
-        m_savePending = false;
-        save();
     });
 }
 
@@ -312,6 +323,7 @@ void OpenNote::discard() {
     m_settleTimer.stop();
     m_recovery.invalidate(m_recoveryID);
     m_currentText = [] { return QString(); };
+    m_typedText = nullptr;
     showDiskVersion = nullptr;
 }
 

@@ -74,7 +74,11 @@ public:
     // saving by renaming it aside): saves asked for meanwhile wait until it is back.
     void setAway(bool away);
 
+    // The live text with keys typed that the editor has not reported yet: what a checkpoint keeps.
+    void setTypedText(std::function<QString()> typedText) { m_typedText = std::move(typedText); }
     void textDidChange();
+    // A key went to the editor ahead of its report of the change: a checkpoint follows in time.
+    void keyTyped();
     void save();
     QFuture<void> flush();
     QFuture<bool> flush(const QString& confirming);
@@ -96,6 +100,7 @@ signals:
     void saved();
 
 private:
+    void scheduleCheckpoint();
     void enqueueSave(bool heldWhileMoving);
     void resumeHeldSaves();
     void performSave(bool heldWhileMoving, std::function<void()> done);
@@ -136,6 +141,7 @@ private:
     bool m_isDiscarded = false;
     bool m_isLeft = false;
     std::function<QString()> m_currentText;
+    std::function<QString()> m_typedText;
     bool m_isMoving = false;
     bool m_isAway = false;
     QList<std::function<void()>> m_afterMove;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -120,6 +121,17 @@ private:
     LoweredWindows& m_owner;
     bool m_raising = false;
 };
+
+Dialogs::KeyboardBack::KeyboardBack()
+    : m_widget(qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::focusWidget()
+                                                                         : nullptr) {}
+
+Dialogs::KeyboardBack::~KeyboardBack() {
+    if (!m_widget || !m_widget->isVisible())
+        return;
+    m_widget->window()->activateWindow();
+    m_widget->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 Dialogs::LoweredWindows::LoweredWindows() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {

@@ -52,8 +52,9 @@ public:
     const QStringList& recorded() const { return m_record.lines(); }
 
     // Runs a modal call with the application's stay-on-top windows lowered, and gives them their
-    // place back afterwards whatever happened.
+    // place back afterwards whatever happened, and the keyboard to the widget that had it.
     template <typename F> static auto underneath(F&& modal) {
+        const KeyboardBack back;
         const LoweredWindows lowered;
         return std::forward<F>(modal)();
     }
@@ -74,6 +75,19 @@ public:
     static std::unique_ptr<Dialogs> make(const LaunchOptions& options);
 
 private:
+    // The window manager hands the keyboard to a window of its own choice when a dialog closes
+    // (openbox: to none): the window that had it asks for it again.
+    class KeyboardBack {
+    public:
+        KeyboardBack();
+        ~KeyboardBack();
+        KeyboardBack(const KeyboardBack&) = delete;
+        KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+    private:
+        QPointer<QWidget> m_widget;
+    };
+
     class LoweredWindows {
     public:
         LoweredWindows();

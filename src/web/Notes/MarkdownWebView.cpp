@@ -84,6 +84,10 @@ bool MarkdownWebView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (keyPressed(static_cast<QKeyEvent*>(event)))
             return true;
+        if (m_editor && watched == focusProxy()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            m_editor->keyForwarded(key->text(), key->key());
+        }
         break;
     case QEvent::KeyRelease:
     case QEvent::InputMethod:

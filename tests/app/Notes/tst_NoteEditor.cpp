@@ -254,6 +254,39 @@ private slots:
         QCOMPARE(rig.editor->selection(), (TextRange{32, 3}));
     }
 
+    // Typed keys the page has not reported yet come after the mirror's text at the caret; the page's
+    // count of keys it saw drops them, and a new note drops them all.
+    void keysThePageHasNotReportedYet() {
+        Rig rig;
+        rig.load(QStringLiteral("ab_cd"), TextRange{2, 1});
+        rig.page->post(
+            {{QStringLiteral("type"), QStringLiteral("focus")}, {QStringLiteral("focused"), true}});
+        int typed = 0;
+        QObject::connect(rig.editor.get(), &NoteEditor::keyTyped, [&typed] { ++typed; });
+        rig.editor->keyForwarded(QStringLiteral("X"), Qt::Key_X);
+        rig.editor->keyForwarded(QString(), Qt::Key_Shift);
+        rig.editor->keyForwarded(QStringLiteral("y"), Qt::Key_Y);
+        rig.editor->keyForwarded(QStringLiteral("\r"), Qt::Key_Return);
+        QCOMPARE(typed, 3);
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXy\ncd"));
+        // The page saw the first three keys (the Shift among them) and reported the X.
+        rig.page->post({{QStringLiteral("type"), QStringLiteral("changed")},
+                        {QStringLiteral("doc"), 1},
+                        {QStringLiteral("version"), 1},
+                        {QStringLiteral("changes"), changes({change(2, 3, "X")})},
+                        {QStringLiteral("selection"), QJsonArray{3, 3}},
+                        {QStringLiteral("keys"), 2}});
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXy\ncd"));
+        rig.editor->keyForwarded(QString(), Qt::Key_Backspace);
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXycd"));
+        // Keys the page never tells of go once they are long past.
+        rig.clock.advance(NoteEditor::longestUnreported + 1);
+        rig.editor->keyForwarded(QStringLiteral("z"), Qt::Key_Z);
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXzcd"));
+        rig.load(QStringLiteral("new"));
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("new"));
+    }
+
     void pageTextNowGivesUpAfterTwoSeconds() {
         Rig rig;
         rig.load(QStringLiteral("a\r\nb"));

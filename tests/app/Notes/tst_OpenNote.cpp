@@ -91,6 +91,28 @@ private slots:
         QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("start"));
     }
 
+    // Keys the editor has been given but not reported as changes arm the checkpoint by themselves,
+    // and it keeps them; the file waits for the editor's own report.
+    void keysNotReportedYetAreCheckpointed() {
+        auto note = open("a.md", "start");
+        Editor editor;
+        editor.attach(*note);
+        QString typed = QStringLiteral("start");
+        note->setTypedText([&typed] { return typed; });
+        const QString checkpoint =
+            NoteRecoveryStore::checkpointFolder(m_fixture->root.filePath("data")) + QStringLiteral("/a.md");
+        for (int keys = 1; keys <= 7; ++keys) {
+            typed += u'x';
+            note->keyTyped();
+            m_clock.advance(0.3);
+        }
+        QTRY_COMPARE(readFile(checkpoint), QByteArray("startxxxxxxx"));
+        m_clock.advance(OpenNote::saveDelay);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.saves, 0);
+        QCOMPARE(readFile(m_fixture->note("a.md")), QByteArray("start"));
+    }
+
     void textTypedDuringASaveIsSavedNext() {
         auto note = open("a.md", "one");
         Editor editor;

@@ -261,6 +261,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
     }
 
+    // Typing at the end of the note while another program puts lines above it: the page takes the
+    // new version and the keys typed after it still land at the end.
+    void typingGoesOnWhereTheCaretWasAfterAnOutsideEdit() {
+        BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        XTestKeyboard keyboard;
+        BRINDLET_REQUIRE(keyboard.isOpen(), "needs XTest on the display");
+        QTemporaryDir root;
+        const QString notes = root.filePath(QStringLiteral("data/Notes"));
+        const QString path = notes + QStringLiteral("/Plans.md");
+        QVERIFY(QDir().mkpath(notes));
+        QVERIFY(writeFile(path, "# Plans\nfirst line\nlast line"));
+        LiveNotes live(root);
+        NotesController& controller = *live.controller;
+        QWidget* view = controller.view();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.openNote(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isReady(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(),
+                                  QStringLiteral("# Plans\nfirst line\nlast line"), 15000);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        controller.editor().focus();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.editor().isFocused(), 15000);
+        keyboard.chord({XK_Control_L, XK_End});
+        for (KeySym key : {XK_space, XK_a, XK_b})
+            keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("# Plans\nfirst line\nlast line ab"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.openNote()->hasUnsavedText(), 15000);
+
+        QVERIFY(writeFile(path, "# Plans\nfrom outside\nand more\nfirst line\nlast line ab"));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.editor().text(),
+                                  QStringLiteral("# Plans\nfrom outside\nand more\nfirst line\nlast line ab"),
+                                  15000);
+        for (KeySym key : {XK_c, XK_d})
+            keyboard.chord({key});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            readFile(path), QByteArray("# Plans\nfrom outside\nand more\nfirst line\nlast line abcd"), 15000);
+        QFuture<SaveResult> flushed = controller.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(flushed.isFinished(), 15000);
+    }
+
     // Typed into the search field, a query shows its results from the top, even when the open
     // note, still selected, lies far down among them.
     void searchResultsStartAtTheTop() {

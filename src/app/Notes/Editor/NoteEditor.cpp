@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace brindlet {
@@ -272,6 +273,7 @@ void NoteEditor::received(const QJsonValue& value) {
         return;
     if (intOf(body.value(QLatin1String("doc"))) != std::optional<qint64>(m_docID) || m_docID == 0)
         return;
+    keysSeen(body.value(QLatin1String("keys")));
     if (type == QLatin1String("changed")) {
         changed(body);
     } else if (type == QLatin1String("selection")) {
@@ -310,6 +312,8 @@ void NoteEditor::received(const QJsonValue& value) {
 void NoteEditor::ready() {
     const bool showAgain = m_docID >= 1 && m_waiting.isEmpty();
     m_isReady = true;
+    m_keysForwarded = 0;
+    m_unreportedKeys.clear();
     m_toldKeyboard.reset();
     accentChanged();
     call(QStringLiteral("brin.setCopyMarkdown(on)"), {{QStringLiteral("on"), m_copyMarkdown}});
@@ -322,12 +326,58 @@ void NoteEditor::ready() {
 }
 
 // ---- the mirror ----
+void NoteEditor::keyForwarded(const QString& text, int key) {
+    const qint64 number = ++m_keysForwarded;
+    if (!m_isReady || !m_isFocused || m_isComposing || m_docID == 0)
+        return;
+    QString typed;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        typed = QStringLiteral("\n");
+    else if (key == Qt::Key_Backspace)
+        typed = QStringLiteral("\b");
+    else if (!text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isPrint(); }))
+        typed = text;
+    if (typed.isEmpty())
+        return;
+    const double now = m_clock.now();
+    while (!m_unreportedKeys.isEmpty() && m_unreportedKeys.first().at < now - longestUnreported)
+        m_unreportedKeys.removeFirst();
+    m_unreportedKeys.append({number, typed, now});
+    emit keyTyped();
+}
+
+void NoteEditor::keysSeen(const QJsonValue& count) {
+    const std::optional<qint64> seen = intOf(count);
+    if (!seen)
+        return;
+    while (!m_unreportedKeys.isEmpty() && m_unreportedKeys.first().number <= *seen)
+        m_unreportedKeys.removeFirst();
+}
+
+QString NoteEditor::textWithUnreportedKeys() const {
+    QString text = m_text;
+    qsizetype caret = m_selection.location;
+    qsizetype selected = m_selection.length;
+    for (const ForwardedKey& key : m_unreportedKeys) {
+        text.remove(caret, selected);
+        if (key.text == QLatin1String("\b")) {
+            if (selected == 0 && caret > 0)
+                text.remove(--caret, 1);
+        } else {
+            text.insert(caret, key.text);
+            caret += key.text.size();
+        }
+        selected = 0;
+    }
+    return text;
+}
 
 void NoteEditor::load(const QString& text, bool plain, std::optional<TextRange> selection) {
     const Broken broken = withNewlines(text);
     const int doc = ++m_lastDocID;
     m_lineBreak = broken.lineBreak;
     m_text = broken.text;
+    m_unreportedKeys.clear();
     m_selection = selection ? clampedStart(*selection, m_text.size()) : TextRange{};
     m_docID = doc;
     m_version = 0;
@@ -376,6 +426,7 @@ void NoteEditor::replaceFromDisk(const QString& text, std::function<void(bool)> 
         }
         self->m_lineBreak = broken.lineBreak;
         self->m_text = broken.text;
+        self->m_unreportedKeys.clear();
         self->m_selection = clampedStart(selection, self->m_text.size());
         self->m_docID = doc;
         self->m_version = 0;

@@ -152,7 +152,18 @@ public:
     // Whether the application is in its dark look; read from its palette unless set.
     std::function<bool()> dark;
 
+    // A key the page has not told of after this long was never seen by it (its count went astray).
+    static constexpr double longestUnreported = 10.0;
+    // A key press the web view passed on to the page. Its text is kept until the page reports
+    // having seen the key, so that a checkpoint holds typing the page has not reported yet.
+    void keyForwarded(const QString& text, int key);
+    // The mirror with the keys the page has not reported yet typed at the caret; for checkpoints,
+    // never for saves.
+    QString textWithUnreportedKeys() const;
+
 signals:
+    // A key went to the page that is not in the mirror yet.
+    void keyTyped();
     void textChanged();
     void selectionChanged();
     void openLinkRequested(const QString& url);
@@ -213,6 +224,15 @@ private:
     bool m_copyMarkdown = false;
     bool m_selectionMovedByTyping = false;
     QList<TextRange> m_lastChanged;
+    // Keys passed to the page since it was ready, and the typed ones it has not reported yet.
+    struct ForwardedKey {
+        qint64 number = 0;
+        QString text;
+        double at = 0;
+    };
+    qint64 m_keysForwarded = 0;
+    QList<ForwardedKey> m_unreportedKeys;
+    void keysSeen(const QJsonValue& count);
     QList<double> m_terminations;
     std::optional<bool> m_toldKeyboard;
     std::optional<std::optional<QPointF>> m_pendingPointer;
