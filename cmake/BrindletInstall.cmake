@@ -43,8 +43,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://brindlet.app)
 # The libraries come from dpkg-shlibdeps; the icon theme owns the folders the icons go to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcrypto is loaded at run time (core/Release/Ed25519), so the package names it itself.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, libssl3")
+# libcrypto is loaded at run time (core/Release/Ed25519), and the web module reads the engine's
+# cookie database through Qt's SQLite driver, a plugin: the package names both itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, libssl3, libqt6sql6-sqlite")
 # Qt's own texts (standard buttons, file dialogs) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)
