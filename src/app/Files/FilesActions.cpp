@@ -273,9 +273,8 @@ void FilesActions::newFolder() {
 }
 
 void FilesActions::rename(const QString& path, const QString& newName, bool byReturn) {
-    std::optional<FileIdentity> identity;
-    if (m_renaming && m_renaming->path == path)
-        identity = m_renaming->identity;
+    const bool edited = m_renaming && m_renaming->path == path;
+    const std::optional<FileIdentity> identity = edited ? m_renaming->identity : std::nullopt;
     m_renaming.reset();
     if (newName == QFileInfo(path).fileName())
         return;
@@ -287,14 +286,19 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         }
         return;
     }
-    if (!identity) {
+    if (!edited) {
         renameAt(path, newName, byReturn);
         return;
     }
-    QtConcurrent::run([path, identity = *identity]() -> std::optional<QString> {
-        if (FileIdentity::of(path) == identity)
+    QtConcurrent::run([path, identity]() -> std::optional<QString> {
+        const std::optional<FileIdentity> here = FileIdentity::of(path);
+        // The identity read as the editor opened is not in (or the item went before it was
+        // read): only whether something still stands at the path tells.
+        if (!identity)
+            return here ? std::optional<QString>(path) : std::nullopt;
+        if (here == identity)
             return path;
-        return FileIdentity::findIn(QFileInfo(path).absolutePath(), identity);
+        return FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity);
     }).then(this, [this, path, newName, byReturn](const std::optional<QString>& now) {
         if (!now) {
             if (FilesColumnSurface* surface = m_column.surface())

@@ -1766,6 +1766,27 @@ private slots:
         if (onDisk != report.name)
             QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + u'/' + onDisk});
     }
+
+    // Another program moves the item away as its name editor opens, before the editor has read
+    // what the item is: the typed name says the item went instead of failing on the old path.
+    void aRenameOfAnItemMovedAwayAsItsEditorOpenedSaysItWent() {
+        Actions a;
+        a.attach();
+        QTemporaryDir elsewhere;
+        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        a.f.controller->load();
+        QTRY_COMPARE(a.f.controller->items().size(), 1);
+        const QString report = a.f.controller->items().first().path;
+        a.f.controller->selectionChanged({report});
+        QVERIFY(
+            a.f.controller->actions().handleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)));
+        QCOMPARE(a.f.surface.renaming, report);
+        QVERIFY(QFile::rename(report, elsewhere.filePath(QStringLiteral("Report.pdf"))));
+        a.f.controller->actions().rename(report, QStringLiteral("Summary.pdf"), true);
+        QTRY_COMPARE(a.f.surface.status,
+                     QStringLiteral("“Report.pdf” was moved or deleted by another program."));
+        QVERIFY(!QFileInfo::exists(a.shelf() + QStringLiteral("/Summary.pdf")));
+    }
 };
 
 BRINDLET_TEST(TestFilesController)
