@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/x11/XProperties.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,8 +18,10 @@ public:
         if (openbox.isEmpty() || m_xprop.isEmpty())
             return;
         m_process.start(openbox, {QStringLiteral("--sm-disable")});
-        // Up once it names its check window on the root.
-        m_runs = m_process.waitForStarted() && QTest::qWaitFor([this] { return managed(); }, 10000);
+        // Up once it names its check window on the root and has finished starting: until then it
+        // may still take the keyboard from a window shown meanwhile.
+        m_runs = m_process.waitForStarted() && QTest::qWaitFor([this] { return managed(); }, 10000) &&
+                 windowManagerCaughtUp();
     }
     ~WindowManager() {
         if (m_process.state() == QProcess::NotRunning)

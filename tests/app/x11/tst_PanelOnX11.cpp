@@ -31,58 +31,15 @@
 #include <cstdlib>
 
 #include "app/x11/XDragSource.h"
+#include "app/x11/XProperties.h"
 #include "app/x11/XTestPointer.h"
 #include "app/x11/XWheelCounter.h"
 #include <xcb/xcb.h>
 
 using namespace brindlet;
+using namespace brindlet::test;
 
 namespace {
-
-xcb_atom_t atomNamed(const char* name) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
-    const xcb_atom_t value = atom ? atom->atom : 0;
-    std::free(atom);
-    return value;
-}
-
-QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) {
-    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window), atomNamed(property), type, 0, 64), nullptr);
-    QList<quint32> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
-        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
-}
-
-xcb_connection_t* connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_window_t rootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-// A client message to the window manager, about `window`.
-void tellWindowManager(const char* type, xcb_window_t window, quint32 value) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atomNamed(type);
-    message.data.data32[0] = value;
-    xcb_send_event(connection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection());
-}
 
 // A window manager runs: its check window is there (one that ended leaves the property behind).
 bool windowManagerRuns() {
@@ -96,21 +53,6 @@ bool windowManagerRuns() {
                                                check) != children + xcb_query_tree_children_length(tree);
     std::free(tree);
     return alive;
-}
-
-// The window manager has handled every event that reached it before this call: it answers a
-// request for a window's frame extents, and handles its events in order.
-bool windowManagerCaughtUp() {
-    xcb_connection_t* c = connection();
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    tellWindowManager("_NET_REQUEST_FRAME_EXTENTS", probe, 0);
-    const bool answered = QTest::qWaitFor(
-        [probe] { return cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; }, 10000);
-    xcb_destroy_window(c, probe);
-    xcb_flush(c);
-    return answered;
 }
 
 quint32 currentDesktop() {

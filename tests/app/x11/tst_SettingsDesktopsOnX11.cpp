@@ -24,60 +24,19 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/x11/XProperties.h"
 #include <xcb/xcb.h>
 
 using namespace brindlet;
+using namespace brindlet::test;
 
 namespace {
 
 constexpr quint32 iconicState = 3;
 constexpr quint32 normalState = 1;
 
-xcb_connection_t* connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_window_t rootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-xcb_atom_t atomNamed(const char* name) {
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, quint16(qstrlen(name)), name), nullptr);
-    const xcb_atom_t value = atom ? atom->atom : 0;
-    std::free(atom);
-    return value;
-}
-
-QList<quint32> values(quint64 window, const char* property, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection(),
-        xcb_get_property(connection(), 0, xcb_window_t(window), atomNamed(property), type, 0, 1024), nullptr);
-    QList<quint32> found;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
-        found = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return found;
-}
-
-void tellWindowManager(const char* type, xcb_window_t window, quint32 value) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atomNamed(type);
-    message.data.data32[0] = value;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection());
-}
-
 quint32 currentDesktop() {
-    return values(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
+    return cardinals(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
 }
 
 // The user switches desktops with the pager.
@@ -91,20 +50,20 @@ bool switchTo(quint32 desktop) {
 }
 
 quint32 wmState(quint64 window) {
-    return values(window, "WM_STATE", atomNamed("WM_STATE")).value(0, 0);
+    return cardinals(window, "WM_STATE", atomNamed("WM_STATE")).value(0, 0);
 }
 
 quint32 desktopOf(quint64 window) {
-    return values(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
+    return cardinals(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL).value(0, 0xFFFF);
 }
 
 quint64 activeWindow() {
-    return values(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0, 0);
+    return cardinals(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0, 0);
 }
 
 // Earlier windows first, as the window manager stacks them.
 QList<quint32> stacking() {
-    return values(rootWindow(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    return cardinals(rootWindow(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
 }
 
 } // namespace
@@ -135,7 +94,7 @@ private slots:
         QVERIFY(manager.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(
             (tellWindowManager("_NET_NUMBER_OF_DESKTOPS", rootWindow(), 4),
-             values(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == QList<quint32>{4}),
+             cardinals(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == QList<quint32>{4}),
             10000);
         QVERIFY(switchTo(0));
         displays = Displays::make(QSizeF(1512, 982), false);
@@ -198,7 +157,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(desktopOf(settingsWindow()), 3u, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(desktopOf(question->winId()), 3u, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), question->winId(), 10000);
-            QCOMPARE(values(question->winId(), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),
+            QCOMPARE(cardinals(question->winId(), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),
                      QList<quint32>{quint32(settingsWindow())});
             const QList<quint32> order = stacking();
             QVERIFY(order.indexOf(quint32(question->winId())) > order.indexOf(quint32(settingsWindow())));
