@@ -3,6 +3,7 @@
 #include "core/Files/FileNames.h"
 #include "core/Notes/NoteText.h"
 #include "core/Storage/MoveWithoutReplacing.h"
+#include "core/Storage/UnfinishedSaves.h"
 #include "core/Storage/WholeFile.h"
 #include "platform/Files/FileCoordination.h"
 #include "platform/Files/FileStamp.h"
@@ -285,33 +286,13 @@ bool isStagedName(const QString& name) {
     return staged.match(name).hasMatch();
 }
 
-// "<note>.XXXXXX" beside the note, as WholeFile names the file a save writes before it takes the
-// note's place. Its six random letters and digits mix at least two of lower case, upper case and
-// digits, which a word a user adds to a name ("Plans.md.backup", "Plans.md.Backup") does not.
+// ".<note>XXXXXX" beside a note of the folder: what a save writes before it takes the note's place.
 bool isSaveLeftover(const QString& folder, const QString& name) {
-    const qsizetype dot = name.size() - 7;
-    if (dot <= 0 || name[dot] != u'.')
+    if (name.size() <= 7 || !name.startsWith(u'.'))
         return false;
-    const QStringView suffix = QStringView(name).sliced(dot + 1);
-    bool lower = false;
-    bool upper = false;
-    bool digit = false;
-    for (const QChar c : suffix) {
-        if (c >= u'a' && c <= u'z')
-            lower = true;
-        else if (c >= u'A' && c <= u'Z')
-            upper = true;
-        else if (c >= u'0' && c <= u'9')
-            digit = true;
-        else
-            return false;
-    }
-    const bool capitalized =
-        !digit && suffix.front().isUpper() && suffix.sliced(1) == suffix.sliced(1).toString().toLower();
-    if (int(lower) + int(upper) + int(digit) < 2 || capitalized)
-        return false;
-    const QString note = name.left(dot);
-    return NoteText::isNoteFile(note) && QFileInfo(joined(folder, note)).isFile();
+    const QString note = name.sliced(1, name.size() - 7);
+    return NoteText::isNoteFile(note) && isUnfinishedSave(name, note) &&
+           QFileInfo(joined(folder, note)).isFile();
 }
 
 bool isRegularBefore(const QString& path, const QDateTime& before) {

@@ -62,7 +62,7 @@ QString conflictCopyName(const QString& stem, const QString& extension);
 
 // What saves and creations ended by a crash left in a notes folder, from before `before`: a staged
 // new file whose text no note of the folder holds moves into `rescueFolder` (made when needed)
-// under a new note's name; other staged files and the temporary files of saves ("<note>.XXXXXX"
+// under a new note's name; other staged files and the temporary files of saves (".<note>XXXXXX"
 // beside the note) are removed.
 void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before);
 

@@ -9,14 +9,26 @@
 #include <unistd.h>
 
 namespace brindlet {
+namespace {
+
+// `prefix` and six ASCII letters or digits.
+bool isPrefixAndSix(QStringView name, const QString& prefix) {
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix) &&
+           std::ranges::all_of(name.sliced(prefix.size()),
+                               [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+}
+
+} // namespace
+
+bool isUnfinishedSave(QStringView name, const QString& fileName) {
+    return isPrefixAndSix(name, u'.' + fileName);
+}
 
 void removeUnfinishedSaves(const QString& folder, const QString& fileName) {
-    const QString prefix = fileName + u'.';
     const QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        const QStringView suffix = QStringView(name).sliced(prefix.size());
-        if (!std::ranges::all_of(suffix, [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
+    const QString before = fileName + u'.';
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isUnfinishedSave(name, fileName) && !isPrefixAndSix(name, before))
             continue;
         const QByteArray native = QFile::encodeName(dir.filePath(name));
         struct stat status {};

@@ -34,10 +34,13 @@ QString finalPath(const QString& path) {
     return info.isSymLink() ? path : info.filePath();
 }
 
-// "<target>.XXXXXX": the name removeUnfinishedSaves() looks for after a crash.
+// ".<name>XXXXXX" beside the target: hidden while it is written, no longer than "<name>.XXXXXX", and
+// never a name a user gives a file, so that what a crash leaves can be told from the user's own.
+// removeUnfinishedSaves() looks for it.
 QByteArray temporaryName(const QByteArray& target) {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = target + '.';
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray name = target.left(slash + 1) + '.' + target.sliced(slash + 1);
     for (int i = 0; i < 6; ++i)
         name += letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
     return name;

@@ -11,7 +11,7 @@
 
 namespace brindlet {
 
-// Replaces a file with new contents in one step. The bytes go to "<file>.XXXXXX" beside it, every
+// Replaces a file with new contents in one step. The bytes go to ".<file>XXXXXX" beside it, every
 // write checked, then synced, and only then renamed over the file; on any failure the temporary
 // file is removed and the file is left exactly as it was. (QSaveFile cannot promise that: a small
 // document waits in its buffer, and a flush that fails in commit() still renames the empty file.)

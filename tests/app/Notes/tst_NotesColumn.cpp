@@ -302,12 +302,14 @@ private slots:
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
         const QList<std::pair<QString, QByteArray>> files{
             {QStringLiteral("Plans.md"), "# Plans\n"},
-            {QStringLiteral("Plans.md.q7XbT2"), "# Plans\nhalf"},
+            {QStringLiteral(".Plans.mdq7XbT2"), "# Plans\nhalf"},
             {QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"), "# Only here\ntyped"},
             {QStringLiteral(".1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D.brindlet-new"), "# Plans\n"},
             {QStringLiteral("Plans.md.backup"), "mine"},
             {QStringLiteral("Plans.md.Backup"), "mine"},
-            {QStringLiteral("Other.md.q7XbT2"), "no such note"},
+            {QStringLiteral("Plans.md.draft1"), "mine"},
+            {QStringLiteral("Plans.md.q7XbT2"), "mine"},
+            {QStringLiteral(".Other.mdq7XbT2"), "no such note"},
             {QStringLiteral(".mine.brindlet-new"), "mine"}};
         for (const auto& [name, bytes] : files) {
             QVERIFY(column.write(name, bytes));
@@ -317,8 +319,8 @@ private slots:
         column.start();
         QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
         QCOMPARE(QDir(column.notes()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{".mine.brindlet-new", "Other.md.q7XbT2", "Plans.md", "Plans.md.Backup",
-                              "Plans.md.backup"}));
+                 (QStringList{".Other.mdq7XbT2", ".mine.brindlet-new", "Plans.md", "Plans.md.Backup",
+                              "Plans.md.backup", "Plans.md.draft1", "Plans.md.q7XbT2"}));
         const QString rescued = NoteRecoveryStore::folder(column.data());
         const QStringList kept = QDir(rescued).entryList(QDir::Files);
         QCOMPARE(kept, QStringList{NoteText::newNoteName(before, QTimeZone::systemTimeZone())});

@@ -112,18 +112,19 @@ private slots:
         QCOMPARE(SettingsDocument::decode(test::readFile(file.path())).value().values, values({{"a", true}}));
     }
 
-    // A save ended between writing its copy and renaming it leaves "settings.json.XXXXXX"; the next start
-    // removes it and reads the file it never replaced. Other names are not ours to remove.
+    // A save ended between writing its copy and renaming it leaves ".settings.jsonXXXXXX" (an earlier
+    // version "settings.json.XXXXXX"); the next start removes it and reads the file it never replaced.
+    // Other names are not ours to remove.
     void unfinishedSavesAreRemoved() {
         QTemporaryDir dir;
         SettingsFile file(dir.path());
         QVERIFY(file.save(SettingsDocument(values({{"a", 1}}))).result().has_value());
         const QByteArray newer = SettingsDocument(values({{"a", 2}})).encoded();
-        const QStringList ours{QStringLiteral("settings.json.Ab12Cd"),
+        const QStringList ours{QStringLiteral(".settings.jsonAb12Cd"), QStringLiteral("settings.json.Ab12Cd"),
                                QStringLiteral("settings.json.zzzzzz")};
         const QStringList others{QStringLiteral("settings.json.bak"), QStringLiteral("settings.json.Ab12C"),
-                                 QStringLiteral("settings.json.Ab12Cd7"),
-                                 QStringLiteral("notes.json.Ab12Cd")};
+                                 QStringLiteral("settings.json.Ab12Cd7"), QStringLiteral("notes.json.Ab12Cd"),
+                                 QStringLiteral(".settings.jsonAb12C")};
         for (const QString& name : ours + others)
             QVERIFY(test::writeFile(dir.filePath(name), newer));
 
