@@ -211,7 +211,7 @@ QStringList squeezedOrOutside(const QWidget& rows, const QWidget& viewport) {
 class TestSettingsGermanOnX11 : public QObject {
     Q_OBJECT
 
-    // The application of the rows before, kept while the language and the theme stay.
+    // The application of the rows before, kept while the language, the theme and the text size stay.
     std::unique_ptr<LanguageApp> m_app;
     QString m_made;
 
@@ -253,10 +253,10 @@ private slots:
                         << language << dark << u"profiles"_s << textSize << QSize(512, 420);
     }
 
-    // German (and English) in a window of 800 by 660 at the largest text size, and the Profiles pane
-    // also in the smallest window at the standard text size too, the Advanced parts open: every
-    // control of the pane, an open profile row's too, lies wholly inside the form and every text
-    // shows whole or is cut on purpose.
+    // German (and English), the Advanced parts open, in a window of 800 by 660 at the largest text
+    // size and, for the Profiles pane, in the smallest window at the standard and the largest text
+    // size: every control of the pane, an open profile row's too, lies wholly inside the form and
+    // every text shows whole or is cut on purpose.
     void everyPaneStaysInside() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
@@ -306,8 +306,7 @@ private slots:
             QVERIFY(reset);
             form->ensureWidgetVisible(profiles->addButton());
             form->ensureWidgetVisible(reset);
-            // The rows follow a change of the form's width (its scroll bar) a turn of the event loop
-            // later.
+            // The rows may settle to a new height a turn of the event loop after scrolling.
             QTRY_VERIFY(rowsSettled());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(window->grab().save(artifactsPath(shot + u"-end.png"_s)));

@@ -29,21 +29,20 @@ void SettingsButton::setWrapping(bool wrapping) {
     updateGeometry();
 }
 
-int SettingsButton::titleWidth(int width) const {
+int SettingsButton::besideTitle() const {
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
-    return width - 2 * margin() - iconWidth;
+    return 2 * margin() + iconWidth;
 }
 
 bool SettingsButton::wrapsAt(int width) const {
-    return m_wrapping && fontMetrics().horizontalAdvance(text()) > titleWidth(width);
+    return m_wrapping && fontMetrics().horizontalAdvance(text()) > width - besideTitle();
 }
 
 QSize SettingsButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
+    const int titleAdvance = metrics.horizontalAdvance(text());
     // A little room, so fractional advances never cut the title.
-    return {metrics.horizontalAdvance(text()) + iconWidth + 2 * margin() + 4,
-            std::max(m_small ? 20 : 24, metrics.height() + 6)};
+    return {titleAdvance + 4 + besideTitle(), std::max(m_small ? 20 : 24, metrics.height() + 6)};
 }
 
 QSize SettingsButton::minimumSizeHint() const {
@@ -67,8 +66,8 @@ int SettingsButton::heightForWidth(int width) const {
     const int single = sizeHint().height();
     if (!wrapsAt(width))
         return single;
-    const QRect lines =
-        fontMetrics().boundingRect(QRect(0, 0, titleWidth(width), QWIDGETSIZE_MAX), Qt::TextWordWrap, text());
+    const QRect lines = fontMetrics().boundingRect(QRect(0, 0, width - besideTitle(), QWIDGETSIZE_MAX),
+                                                   Qt::TextWordWrap, text());
     return std::max(single, lines.height() + 8);
 }
 

@@ -29,8 +29,8 @@ protected:
 
 private:
     int margin() const { return m_small ? 8 : 12; }
-    // The room for the title in a face this wide.
-    int titleWidth(int width) const;
+    // The face's width beside the title: the margins and the icon.
+    int besideTitle() const;
     bool wrapsAt(int width) const;
 
     Kind m_kind;
