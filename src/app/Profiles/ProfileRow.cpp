@@ -436,8 +436,10 @@ QWidget* ProfileRow::lastLine() {
         reset->setObjectName(part(QStringLiteral("reset")));
         ProfileManager* manager = &m_model.manager();
         connect(reset, &QPushButton::clicked, manager, [manager] { manager->resetDefault(); });
-        // Narrower than its title where the row is: it cuts the title rather than widen the row.
+        // Narrower than its title where the row is: the title takes a second line rather than widen
+        // the row.
         reset->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        reset->setWrapping(true);
         layout->addWidget(reset);
     } else {
         auto* remove = new SettingsButton(tr("Delete Profile…"), SettingsButton::Kind::destructive, line);
@@ -449,6 +451,7 @@ QWidget* ProfileRow::lastLine() {
                         deleted();
                 });
         remove->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        remove->setWrapping(true);
         layout->addWidget(remove);
     }
     return line;

@@ -1,6 +1,7 @@
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "app/AppController.h"
+#include "app/Kit/Settings/SettingsButton.h"
 #include "app/Kit/Settings/SettingsForm.h"
 #include "app/Look/Motion.h"
 #include "app/Profiles/ProfileRow.h"
@@ -39,21 +40,23 @@
 #include <QVariantAnimation>
 #include <algorithm>
 
+Q_DECLARE_METATYPE(brindlet::TextSize)
+
 using namespace brindlet;
 using namespace brindlet::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The application in a language and a theme at the largest text size, its language installed as a
-// start installs it.
-struct LargerApp {
+// The application in a language, a theme and a text size, its language installed as a start
+// installs it.
+struct LanguageApp {
     QTemporaryDir folder;
     QTemporaryDir preferences;
     ManualClock clock;
     std::unique_ptr<AppController> app;
 
-    LargerApp(const QString& code, ThemeChoice theme) {
+    LanguageApp(const QString& code, ThemeChoice theme, TextSize size) {
         Dialogs::install(std::make_unique<ScriptedDialogs>());
         auto language = std::make_shared<AppLanguage>(preferences.path());
         (void)language->setChosen(code);
@@ -65,7 +68,7 @@ struct LargerApp {
                               u"2026.1025.0"_s);
         auto settings = std::make_unique<SettingsStore>(SettingsDocument(), nullptr, clock);
         settings->set(Setting::welcomeShown(), true);
-        settings->set(Setting::textSize(), TextSize::larger);
+        settings->set(Setting::textSize(), size);
         settings->set(Setting::theme(), theme);
         const PageEntry page{u"p-1"_s, u"https://calendar.example.org/week/overview"_s,
                              u"Kalenderübersicht"_s};
@@ -102,7 +105,8 @@ SettingsForm* shownForm(QWidget* window) {
 
 // What a user of the form cannot see whole: content wider than the viewport, a shown widget without
 // size, one reaching past the content (across the viewport's width, along the content's height, so
-// scrolling down reaches it) or past a widget holding it, or a text shorter than its lines need.
+// scrolling down reaches it) or past a widget holding it, or a text shorter than its lines need: a
+// label's, or a settings button's title that it cuts where it is narrower than it asks to be.
 QStringList unseen(SettingsForm& form) {
     QStringList found;
     QWidget* content = form.widget();
@@ -142,6 +146,14 @@ QStringList unseen(SettingsForm& form) {
                          .arg(seen.y())
                          .arg(seen.width())
                          .arg(seen.height());
+        }
+        if (auto* button = qobject_cast<const SettingsButton*>(widget)) {
+            if (button->hasHeightForWidth() ? button->heightForWidth(button->width()) > button->height()
+                                            : button->width() < button->sizeHint().width())
+                found << u"cut "_s + what +
+                             u" \"%1\""_s.arg(button->text().isEmpty() ? button->accessibleName()
+                                                                       : button->text());
+            continue;
         }
         if (!label || !label->pixmap().isNull() || label->text().isEmpty() ||
             label->textFormat() == Qt::RichText)
@@ -199,15 +211,17 @@ QStringList squeezedOrOutside(const QWidget& rows, const QWidget& viewport) {
 class TestSettingsGermanOnX11 : public QObject {
     Q_OBJECT
 
-    // The application of the rows before, kept while the language and the theme stay.
-    std::unique_ptr<LargerApp> m_app;
+    // The application of the rows before, kept while the language, the theme and the text size stay.
+    std::unique_ptr<LanguageApp> m_app;
     QString m_made;
 
-    SettingsWindowController& controller(const QString& language, bool dark) {
-        const QString wanted = language + (dark ? u" dark"_s : u" light"_s);
+    SettingsWindowController& controller(const QString& language, bool dark,
+                                         TextSize size = TextSize::larger) {
+        const QString wanted = language + (dark ? u" dark "_s : u" light "_s) + QString::number(int(size));
         if (!m_app || m_made != wanted) {
             m_app.reset();
-            m_app = std::make_unique<LargerApp>(language, dark ? ThemeChoice::dark : ThemeChoice::light);
+            m_app =
+                std::make_unique<LanguageApp>(language, dark ? ThemeChoice::dark : ThemeChoice::light, size);
             m_made = wanted;
             m_app->app->start();
             m_app->app->showSettings(u"general"_s, {});
@@ -223,59 +237,86 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("pane");
+        QTest::addColumn<TextSize>("textSize");
+        QTest::addColumn<QSize>("size");
         for (const auto& [language, dark] : {std::pair{u"de"_s, true}, {u"de"_s, false}, {u"en"_s, false}})
             for (const QString& pane : {u"general"_s, u"profiles"_s, u"files"_s, u"notes"_s, u"clipboard"_s,
                                         u"calendar"_s, u"pages"_s, u"shortcuts"_s})
                 QTest::addRow("%s %s %s", qPrintable(language), dark ? "dark" : "light", qPrintable(pane))
-                    << language << dark << pane;
+                    << language << dark << pane << TextSize::larger << QSize(800, 660);
+        // The smallest window: a profile row's buttons and the add button have the least room there.
+        for (const QString& language : {u"de"_s, u"en"_s})
+            for (const bool dark : {false, true})
+                for (const TextSize textSize : {TextSize::standard, TextSize::larger})
+                    QTest::addRow("%s %s profiles %s 512x420", qPrintable(language), dark ? "dark" : "light",
+                                  textSize == TextSize::larger ? "larger" : "standard")
+                        << language << dark << u"profiles"_s << textSize << QSize(512, 420);
     }
 
-    // German (and English) at the largest text size in a window of 800 by 660, the Advanced parts
-    // open: every control of the pane, an open profile row's too, lies wholly inside the form and
+    // German (and English), the Advanced parts open, in a window of 800 by 660 at the largest text
+    // size and, for the Profiles pane, in the smallest window at the standard and the largest text
+    // size: every control of the pane, an open profile row's too, lies wholly inside the form and
     // every text shows whole or is cut on purpose.
     void everyPaneStaysInside() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
         QFETCH(QString, pane);
-        SettingsWindowController& shown = controller(language, dark);
+        QFETCH(TextSize, textSize);
+        QFETCH(QSize, size);
+        SettingsWindowController& shown = controller(language, dark, textSize);
         QWidget* window = shown.window();
-        window->resize(800, 660);
+        window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_COMPARE(window->size(), QSize(800, 660));
+        QTRY_COMPARE(window->size(), size);
         shown.navigation().setAdvancedOpen(
             {u"general"_s, u"files"_s, u"notes"_s, u"pages"_s, u"clipboard"_s, u"calendar"_s});
         QVERIFY(shown.select(pane));
+        auto* profiles = pane == u"profiles" ? window->findChild<ProfilesPane*>() : nullptr;
+        // No longer easing and laid out at the height the rows ask for.
+        const auto rowsSettled = [profiles] {
+            ReorderableRows* rows = profiles->rows();
+            return !rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName)) &&
+                   rows->height() == Motion::heightFor(rows, rows->width());
+        };
         if (pane == u"profiles") {
-            auto* profiles = window->findChild<ProfilesPane*>();
             QVERIFY(profiles);
             const QString active = m_app->app->settings().value(Setting::activeProfile());
             if (!profiles->row(active) || !profiles->row(active)->isExpanded())
                 profiles->toggle(active);
-            // Open, shown, no longer easing and laid out at the height its rows ask for.
-            ReorderableRows* rows = profiles->rows();
+            // Open and shown.
             QTRY_VERIFY(profiles->row(active) && profiles->row(active)->isExpanded() &&
                         profiles->row(active)
                             ->findChild<QWidget*>(u"profile.%1.settings"_s.arg(active))
                             ->isVisible() &&
-                        !rows->findChild<QVariantAnimation*>(QLatin1String(Motion::resizeName)) &&
-                        rows->height() == Motion::heightFor(rows, rows->width()));
+                        rowsSettled());
         }
         SettingsForm* form = nullptr;
         QTRY_VERIFY((form = shownForm(window)));
         // The layouts the event loop has still to run, as it runs them before painting.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        const QString shot = u"settings-%1-%2-larger-%3"_s.arg(language, dark ? u"dark"_s : u"light"_s, pane);
+        QString shot =
+            u"settings-%1-%2-%3-%4"_s.arg(language, dark ? u"dark"_s : u"light"_s,
+                                          textSize == TextSize::larger ? u"larger"_s : u"standard"_s, pane);
+        if (size != QSize(800, 660))
+            shot += u"-%1x%2"_s.arg(size.width()).arg(size.height());
         QVERIFY(window->grab().save(artifactsPath(shot + u".png"_s)));
         if (pane == u"profiles") {
-            // The open row's last line too.
+            // The open row's last line too, and the add button under it.
             QWidget* reset = form->widget()->findChild<QWidget*>(u"profile.default.reset"_s);
             QVERIFY(reset);
+            form->ensureWidgetVisible(profiles->addButton());
             form->ensureWidgetVisible(reset);
+            // The rows may settle to a new height a turn of the event loop after scrolling.
+            QTRY_VERIFY(rowsSettled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(window->grab().save(artifactsPath(shot + u"-end.png"_s)));
         }
-        // The sidebar's titles show whole: the sidebar is as wide as its widest title asks.
-        for (const SettingsSidebarRow* row : shown.rootView()->sidebar()->rows())
-            QCOMPARE(row->shownTitle(), row->accessibleName());
+        // The sidebar's titles show whole: the sidebar is as wide as its widest title asks. The
+        // smallest window's sidebar shows only the symbols.
+        const SettingsSidebar* sidebar = shown.rootView()->sidebar();
+        QCOMPARE(sidebar->isCompact(), size == QSize(512, 420));
+        for (const SettingsSidebarRow* row : sidebar->rows())
+            QCOMPARE(row->shownTitle(), sidebar->isCompact() ? QString() : row->accessibleName());
         const QStringList problems = unseen(*form);
         for (const QString& problem : problems)
             qWarning().noquote() << problem;

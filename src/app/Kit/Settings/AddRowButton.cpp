@@ -10,6 +10,11 @@ namespace brindlet {
 
 namespace {
 
+constexpr int gap = 8;
+// Above and below the texts, and between the title and a detail under it.
+constexpr int padding = 4;
+constexpr int lineGap = 2;
+
 int symbolSide() {
     return int(Theme::symbolSide(16 * Theme::textScale()));
 }
@@ -18,17 +23,35 @@ int symbolSide() {
 
 AddRowButton::AddRowButton(const QString& title, const QString& detail, QWidget* parent)
     : SettingsButton(QString(), Kind::plain, parent), m_title(title), m_detail(detail) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAccessibleName(detail.isEmpty() ? title : title + QStringLiteral(", ") + detail);
 }
 
 QSize AddRowButton::sizeHint() const {
-    const int text = fontMetrics().horizontalAdvance(m_title) + 8 + fontMetrics().horizontalAdvance(m_detail);
-    return {symbolSide() + 8 + text, std::max(28, fontMetrics().height() + 8)};
+    const int text =
+        fontMetrics().horizontalAdvance(m_title) + gap + fontMetrics().horizontalAdvance(m_detail);
+    return {symbolSide() + gap + text, std::max(28, fontMetrics().height() + 2 * padding)};
 }
 
 QSize AddRowButton::minimumSizeHint() const {
-    return {symbolSide() + 8 + fontMetrics().horizontalAdvance(m_title), sizeHint().height()};
+    return {symbolSide() + gap + fontMetrics().horizontalAdvance(m_title), sizeHint().height()};
+}
+
+bool AddRowButton::oneLineAt(int width) const {
+    return m_detail.isEmpty() || width >= sizeHint().width();
+}
+
+QRect AddRowButton::detailUnder(int width) const {
+    const int x = symbolSide() + gap;
+    const QRect lines = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width - x), QWIDGETSIZE_MAX),
+                                                   Qt::TextWordWrap, m_detail);
+    return {x, padding + fontMetrics().height() + lineGap, width - x, lines.height()};
+}
+
+int AddRowButton::heightForWidth(int width) const {
+    if (oneLineAt(width))
+        return sizeHint().height();
+    return detailUnder(width).bottom() + 1 + padding;
 }
 
 void AddRowButton::paintEvent(QPaintEvent*) {
@@ -40,21 +63,28 @@ void AddRowButton::paintEvent(QPaintEvent*) {
                                      palette().color(QPalette::Highlight));
     const int side = symbolSide();
     const bool reversed = layoutDirection() == Qt::RightToLeft;
-    const auto placed = [&](int x, int w) {
-        return reversed ? QRect(width() - x - w, 0, w, height()) : QRect(x, 0, w, height());
+    const auto mirrored = [&](const QRect& place) {
+        return reversed ? QRect(width() - place.right() - 1, place.y(), place.width(), place.height())
+                        : place;
     };
-    plus.paint(&painter, QRect(reversed ? width() - side : 0, (height() - side) / 2, side, side));
-    int x = side + 8;
+    const bool oneLine = oneLineAt(width());
+    // Centred on the one line, or on the title above the detail.
+    const QRect titleLine =
+        oneLine ? QRect(0, 0, width(), height()) : QRect(0, padding, width(), fontMetrics().height());
+    plus.paint(&painter, mirrored(QRect(0, titleLine.center().y() + 1 - side / 2, side, side)));
+    int x = side + gap;
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const int titleWidth = fontMetrics().horizontalAdvance(m_title);
-    painter.drawText(placed(x, width() - x), Qt::AlignVCenter | Qt::AlignLeading, m_title);
-    x += titleWidth + 8;
-    if (x >= width())
-        return;
+    const Qt::Alignment leading = Qt::AlignVCenter | Qt::AlignLeading;
+    painter.drawText(mirrored(QRect(x, titleLine.y(), width() - x, titleLine.height())), leading, m_title);
     painter.setPen(Theme::color(SettingsLook::detail(), this));
-    painter.drawText(placed(x, width() - x), Qt::AlignVCenter | Qt::AlignLeading,
-                     fontMetrics().elidedText(m_detail, Qt::ElideRight, width() - x));
+    if (!oneLine) {
+        painter.drawText(mirrored(detailUnder(width())), Qt::AlignTop | Qt::AlignLeading | Qt::TextWordWrap,
+                         m_detail);
+        return;
+    }
+    x += fontMetrics().horizontalAdvance(m_title) + gap;
+    painter.drawText(mirrored(QRect(x, 0, width() - x, height())), leading, m_detail);
 }
 
 } // namespace brindlet

@@ -20,21 +20,55 @@ void SettingsButton::setSmall(bool small) {
     updateGeometry();
 }
 
-QSize SettingsButton::sizeHint() const {
-    const int margin = m_small ? 8 : 12;
-    const QFontMetrics metrics(font());
+void SettingsButton::setWrapping(bool wrapping) {
+    m_wrapping = wrapping;
+    // Taller than one line where it wraps.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(wrapping ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int SettingsButton::besideTitle() const {
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
+    return 2 * margin() + iconWidth;
+}
+
+bool SettingsButton::wrapsAt(int width) const {
+    return m_wrapping && fontMetrics().horizontalAdvance(text()) > width - besideTitle();
+}
+
+QSize SettingsButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int titleAdvance = metrics.horizontalAdvance(text());
     // A little room, so fractional advances never cut the title.
-    return {metrics.horizontalAdvance(text()) + iconWidth + 2 * margin + 4,
-            std::max(m_small ? 20 : 24, metrics.height() + 6)};
+    return {titleAdvance + 4 + besideTitle(), std::max(m_small ? 20 : 24, metrics.height() + 6)};
 }
 
 QSize SettingsButton::minimumSizeHint() const {
-    // Where the whole title does not fit, the button narrows and cuts it rather than leave the window.
     const QSize whole = sizeHint();
-    const int shortest = whole.width() - fontMetrics().horizontalAdvance(text()) +
-                         fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM…"));
-    return {std::min(whole.width(), shortest), whole.height()};
+    const QFontMetrics metrics = fontMetrics();
+    const QString title = text();
+    const int titleAdvance = metrics.horizontalAdvance(title);
+    // Where the whole title does not fit, the button narrows and cuts it rather than leave the window;
+    // a wrapping one narrows to two lines split where they are most even.
+    int shortest = metrics.horizontalAdvance(QStringLiteral("MMMMMM…"));
+    if (m_wrapping && title.contains(u' ')) {
+        shortest = titleAdvance;
+        for (qsizetype space = title.indexOf(u' '); space >= 0; space = title.indexOf(u' ', space + 1))
+            shortest = std::min(shortest, std::max(metrics.horizontalAdvance(title.left(space)),
+                                                   metrics.horizontalAdvance(title.mid(space + 1))));
+    }
+    return {std::min(whole.width(), whole.width() - titleAdvance + shortest), whole.height()};
+}
+
+int SettingsButton::heightForWidth(int width) const {
+    const int single = sizeHint().height();
+    if (!wrapsAt(width))
+        return single;
+    const QRect lines = fontMetrics().boundingRect(QRect(0, 0, width - besideTitle(), QWIDGETSIZE_MAX),
+                                                   Qt::TextWordWrap, text());
+    return std::max(single, lines.height() + 8);
 }
 
 void SettingsButton::paintEvent(QPaintEvent*) {
@@ -70,8 +104,7 @@ void SettingsButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRoundedRect(face.adjusted(-0.5, -0.5, 0.5, 0.5), 8, 8);
     }
-    const int margin = m_small ? 8 : 12;
-    QRect area = rect().adjusted(margin, 0, -margin, 0);
+    QRect area = rect().adjusted(margin(), 0, -margin(), 0);
     if (!icon().isNull()) {
         const QSize size = iconSize();
         icon().paint(&painter,
@@ -80,8 +113,11 @@ void SettingsButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(text);
     painter.setFont(font());
-    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     fontMetrics().elidedText(this->text(), Qt::ElideRight, area.width()));
+    if (wrapsAt(width()))
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, this->text());
+    else
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         fontMetrics().elidedText(this->text(), Qt::ElideRight, area.width()));
 }
 
 } // namespace brindlet
