@@ -57,15 +57,19 @@ inline void tellWindowManager(const char* type, xcb_window_t window, quint32 val
 
 // The window manager has handled every event that reached it before this call: it answers a
 // request for a window's frame extents, and handles its events in order. One still starting up
-// answers only once it is done, after it has set the keyboard focus of its own.
+// answers only once it is done, after it has set the keyboard focus of its own; one that has only
+// just taken the screen may not hear a request yet, so the request is sent until it answers.
 inline bool windowManagerCaughtUp() {
     xcb_connection_t* c = connection();
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    tellWindowManager("_NET_REQUEST_FRAME_EXTENTS", probe, 0);
     const bool answered = QTest::qWaitFor(
-        [probe] { return cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; }, 10000);
+        [probe] {
+            tellWindowManager("_NET_REQUEST_FRAME_EXTENTS", probe, 0);
+            return cardinals(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4;
+        },
+        10000);
     xcb_destroy_window(c, probe);
     xcb_flush(c);
     return answered;

@@ -39,32 +39,13 @@
 
 #include <xcb/xcb.h>
 
+#include "app/x11/XProperties.h"
 #include "app/x11/XTestPointer.h"
 
 using namespace brindlet;
+using namespace brindlet::test;
 
 namespace {
-
-xcb_connection_t* connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-QList<quint32> rootCardinals(const char* property, xcb_atom_t type) {
-    xcb_connection_t* c = connection();
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(property)), property), nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom ? atom->atom : 0, type, 0, 16), nullptr);
-    std::free(atom);
-    QList<quint32> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
-        values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
-}
 
 // Mapped, and so are all its ancestors (a window manager hides a window by its frame).
 bool isViewable(WId window) {
@@ -295,10 +276,12 @@ private slots:
             manager.terminate();
             manager.waitForFinished(5000);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!rootCardinals("_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(rootCardinals("_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL).value(0) > 1,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !cardinals(rootWindow(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            cardinals(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL).value(0) > 1, 10000);
+        // Done starting: it has framed the windows already on the screen.
+        QVERIFY(windowManagerCaughtUp());
         QTRY_VERIFY_WITH_TIMEOUT(isViewable(floated->winId()), 5000);
 
         // Wheel down on the bare desktop: the next desktop.
@@ -306,15 +289,15 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         mouse.moveTo(screen.bottomRight() - QPoint(3, 3));
         mouse.wheelDown();
-        QTRY_COMPARE_WITH_TIMEOUT(rootCardinals("_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0), 1u,
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinals(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0),
+                                  1u, 5000);
         QCoreApplication::processEvents();
         QTRY_VERIFY_WITH_TIMEOUT(isViewable(floated->winId()), 5000);
         QVERIFY(floated->isVisible());
 
         mouse.wheelUp();
-        QTRY_COMPARE_WITH_TIMEOUT(rootCardinals("_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0), 0u,
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinals(rootWindow(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL).value(0),
+                                  0u, 5000);
     }
 };
 
