@@ -13,7 +13,8 @@ last drawing before nothing more is drawn for a while (the caret's blink aside).
 and each history (empty, 10,000 clips of about 1 kB, 10,000 texts of 29 MB, 50,000 clips) the
 program starts afresh with that history; then, --rounds times: the history window's shortcut
 (the first opening after the start, then later ones), a search typed into it key by key, Escape
-twice; and the panel opened, the column's search field clicked and the same search typed into it.
+twice; and the panel opened, the column's search field clicked and, once the column has drawn
+nothing for longer than its scrollers stay in sight, the same search typed into it.
 The program's resident memory after the load is noted too. The empty history is the baseline of
 the same run: the end gives each figure's difference from it and their ratio.
 
@@ -37,6 +38,10 @@ from start_beside_copyq import environment, clip_texts, copy_with_xclip, seed_br
 QUERY = "invoice quick"
 SHORTCUT = ["Control_L", "Alt_L", "v"]
 QUIET_MS = 400
+# The column's slim scrollers hide themselves this long after they were last shown, and the panel
+# sliding in under the pointer shows them: a search typed sooner would count their hiding as the
+# drawing of its first key.
+SCROLLERS_SHOWN_MS = 1200
 TIMEOUT_MS = 5000
 SOCKET = "app.brindlet.Brindlet.test/rc.sock"
 
@@ -202,7 +207,7 @@ def measure(program, env, pixels, rounds):
                 raise RuntimeError("the clipboard column's search field is not in the panel")
             pixels.click(field[0] + field[2] // 2, field[1] + field[3] // 2)
             pixels.region(column)
-            pixels.settle()
+            pixels.settle(SCROLLERS_SHOWN_MS + QUIET_MS)
             for length in range(1, len(QUERY) + 1):
                 figures["column search"].append(pixels.keys(keysym(QUERY[length - 1])))
             pixels.keys("Escape")

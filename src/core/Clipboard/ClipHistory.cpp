@@ -395,6 +395,9 @@ QList<Clip> ClipHistory::searchWithin(const QList<Clip>& candidates, const Searc
     if (query.isEmpty())
         return candidates;
     const ClipMatcher matcher(query, searchedPrefix);
+    // Each text lies in a block of its own: fetching the starts of the next few while one is read
+    // keeps the walk from waiting on memory at every clip.
+    constexpr qsizetype prefetched = 4;
     // Not reserved for every candidate: the view keeps the answer, and most searches match few.
     QList<Clip> matches;
     // While every candidate matches, none is copied: a search that keeps them all (as the first
@@ -403,6 +406,8 @@ QList<Clip> ClipHistory::searchWithin(const QList<Clip>& candidates, const Searc
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (cancelled && cancelled())
             return matchedAll == i ? candidates.first(i) : matches;
+        if (i + prefetched < candidates.size())
+            __builtin_prefetch(candidates.at(i + prefetched).text.utf8().constData());
         const Clip& clip = candidates.at(i);
         const bool match = !clip.isConcealed && matcher.matches(clip);
         if (matchedAll == i) {
