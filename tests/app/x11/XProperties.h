@@ -29,8 +29,8 @@ inline xcb_atom_t atomNamed(const char* name) {
 // A property of 32-bit values (cardinals, windows, atoms); empty when the window has none.
 inline QList<quint32> cardinals(quint64 window, const char* property, xcb_atom_t type) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection(), xcb_get_property(connection(), 0, xcb_window_t(window), atomNamed(property), type, 0, 1024),
-        nullptr);
+        connection(),
+        xcb_get_property(connection(), 0, xcb_window_t(window), atomNamed(property), type, 0, 1024), nullptr);
     QList<quint32> values;
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
@@ -62,8 +62,8 @@ inline void tellWindowManager(const char* type, xcb_window_t window, quint32 val
 inline bool windowManagerCaughtUp() {
     xcb_connection_t* c = connection();
     const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     const bool answered = QTest::qWaitFor(
         [probe] {
             tellWindowManager("_NET_REQUEST_FRAME_EXTENTS", probe, 0);
