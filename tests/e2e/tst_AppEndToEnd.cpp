@@ -770,6 +770,17 @@ void switchDesktop(Display* display, unsigned long desktop) {
     XSync(display, False);
 }
 
+// Back on the first desktop. Openbox keeps the desktop an earlier test left on the X server, and
+// hears requests only once it has started, so the request stands until it answers.
+bool toFirstDesktop(Display* display) {
+    return QTest::qWaitFor(
+        [display] {
+            switchDesktop(display, 0);
+            return cardinal(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP") == 0ul;
+        },
+        20000);
+}
+
 // A client window's _NET_WM_NAME.
 QString windowName(Display* display, Window window) {
     Atom type = 0;
@@ -3086,11 +3097,7 @@ os.replace(temporary, path)
         const Window root = DefaultRootWindow(display.get());
         QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
                                  10000);
-        // Openbox keeps the desktop an earlier test left on the X server. It hears requests only
-        // once it has started, so the request stands until it answers.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (switchDesktop(display.get(), 0), cardinal(display.get(), root, "_NET_CURRENT_DESKTOP") == 0ul),
-            20000);
+        QVERIFY(toFirstDesktop(display.get()));
         const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
 
         AppProcess app(home.path());
@@ -3176,9 +3183,7 @@ os.replace(temporary, path)
         QVERIFY(manager.start(openbox));
         QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const Window root = DefaultRootWindow(display.get());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (switchDesktop(display.get(), 0), cardinal(display.get(), root, "_NET_CURRENT_DESKTOP") == 0ul),
-            20000);
+        QVERIFY(toFirstDesktop(display.get()));
         const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
         const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
 
