@@ -2590,6 +2590,88 @@ private slots:
         QVERIFY(app.process().waitForFinished(20000));
     }
 
+    // A 20 MiB note, whose every save takes seconds: keys typed while one runs still reach a
+    // checkpoint in time and the quit's save. After a logout's SIGTERM or a SIGKILL at a fixed moment
+    // after the typing, the note or what the next start rescues holds every key.
+    void typingInAVeryLargeNoteOutlivesTheEnd_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("SIGTERM 3 s after") << int(SIGTERM) << 3000 << false;
+        QTest::newRow("SIGTERM 8 s after") << int(SIGTERM) << 8000 << false;
+        QTest::newRow("SIGKILL 3 s after") << int(SIGKILL) << 3000 << false;
+        QTest::newRow("SIGKILL 8 s after") << int(SIGKILL) << 8000 << false;
+        QTest::newRow("SIGTERM 8 s after, one line") << int(SIGTERM) << 8000 << true;
+    }
+    void typingInAVeryLargeNoteOutlivesTheEnd() {
+        QFETCH(int, signal);
+        QFETCH(int, after);
+        QFETCH(bool, oneLine);
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Big.md"));
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        QByteArray big;
+        big.reserve(20 << 20);
+        const QByteArray line("a quiet line of lower case words that goes on for exactly one hundred "
+                              "characters in all, no end");
+        while (big.size() < (20 << 20))
+            big += oneLine ? line.left(line.size() - 1) + ' ' : line.left(99) + '\n';
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Big.md")), big));
+        big.clear();
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        const QString data = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        const QString checkpoints = QFileInfo(path).dir().filePath(QStringLiteral("../Note Checkpoints"));
+
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 30000);
+        // Until the page shows the note, keys go nowhere: a first word is given until a checkpoint
+        // holds it (one follows within 2 s).
+        QElapsedTimer sinceTyped;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!filesHolding(checkpoints, "zqfirst").isEmpty())
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 4000)
+                    return false;
+                sinceTyped.start();
+                click(display.get(), QPoint(editor->center().x(), editor->top() + 20));
+                type(display.get(), "zqfirst");
+                return false;
+            },
+            90000));
+        // The first word's save may be running: the keys come while it does, at 20 a second.
+        for (const char* key : {"T", "Y", "P", "E", "D"}) {
+            const KeyCode code = XKeysymToKeycode(display.get(), XStringToKeysym(key));
+            XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Shift_L), True, CurrentTime);
+            XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
+            XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
+            XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Shift_L), False, CurrentTime);
+            XSync(display.get(), False);
+            QTest::qWait(50);
+        }
+        QTest::qWait(after);
+        QCOMPARE(::kill(pid_t(app.process().processId()), signal), 0);
+        QVERIFY(app.process().waitForFinished(60000));
+        // In the note, or among the checkpoints the next start rescues.
+        QVERIFY2(!filesHolding(data, "zqfirstTYPED").isEmpty(), qPrintable(app.errors()));
+    }
+
     // Under a window manager, after the delete confirmation and after the rename dialog, the keys go
     // back to the list they came from: Ctrl+Z there brings the note back each time.
     void theKeyboardComesBackAfterTheNotesDialogs() {

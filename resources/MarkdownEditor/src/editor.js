@@ -505,6 +505,8 @@ const events = EditorView.domEventHandlers({
   },
 });
 
+const largeText = 300000;
+
 function newState(text, selection) {
   return EditorState.create({
     doc: text,
@@ -513,7 +515,9 @@ function newState(text, selection) {
       history(),
       drawSelection(),
       EditorView.lineWrapping,
-      markdown({ base: markdownLanguage }),
+      // A long paragraph is parsed again whole after every key: in a note this long (shown plain by
+      // the host) that took seconds a key.
+      text.length > largeText ? [] : markdown({ base: markdownLanguage }),
       search({ top: true }),
       keymap.of([...searchKeymap, ...historyKeymap, ...defaultKeymap]),
       EditorState.phrases.of(phrases),

@@ -244,7 +244,8 @@ QFuture<SaveResult> NoteSession::checkpointForTermination() {
             await<std::optional<QString>>(
                 self->pageText(), self.data(),
                 [open, checkpoint, next](std::optional<std::optional<QString>> page) {
-                    const QString text = page && *page ? **page : open->currentText();
+                    // A page that does not answer in time may still hold keys it has not reported.
+                    const QString text = page && *page ? **page : open->typedText();
                     checkpoint(open, text, next);
                 });
         });

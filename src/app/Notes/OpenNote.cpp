@@ -78,6 +78,10 @@ QString OpenNote::currentText() const {
     return m_currentText ? withLineFeeds(m_currentText()) : m_savedText;
 }
 
+QString OpenNote::typedText() const {
+    return m_typedText && !m_isLeft && !m_isDiscarded ? withLineFeeds(m_typedText()) : currentText();
+}
+
 bool OpenNote::isSaved(const QString& text) const {
     // A note without a file holds nothing to keep while its text is blank, whatever it held before.
     return m_path ? text == m_savedText : isBlank(text);
@@ -128,9 +132,7 @@ void OpenNote::scheduleCheckpoint() {
         m_firstUnkeptEdit.reset();
         if (m_isDiscarded)
             return;
-        const std::optional<QString> typed =
-            m_typedText && !m_isLeft ? std::optional<QString>(m_typedText()) : std::nullopt;
-        continueOn(checkpoint(typed), this, [this](const MaybePath& written) {
+        continueOn(checkpoint(typedText()), this, [this](const MaybePath& written) {
             if (!written)
                 emit reported(written.error().description(), true);
         });
@@ -175,11 +177,14 @@ void OpenNote::performSave(bool heldWhileMoving, std::function<void()> done) {
         return done();
     }
     const QString text = m_confirming.value_or(currentText());
+    // Keys the page has not reported yet are not in the text saved: the checkpoint keeps them, and
+    // outlives the save, until the page's report of them brings a save of its own.
+    const QString kept = m_confirming ? text : typedText();
     if (isSaved(text)) {
-        continueOn(m_recovery.clear(m_recoveryID), this, [done](bool) { done(); });
+        continueOn(checkpoint(kept), this, [done](const MaybePath&) { done(); });
         return;
     }
-    continueOn(checkpoint(text), this, [this, text, done](const MaybePath& written) {
+    continueOn(checkpoint(kept), this, [this, text, done](const MaybePath& written) {
         if (!written)
             emit reported(written.error().description(), true);
         if (m_isDiscarded)

@@ -76,6 +76,7 @@ public:
 
     // The live text with keys typed that the editor has not reported yet: what a checkpoint keeps.
     void setTypedText(std::function<QString()> typedText) { m_typedText = std::move(typedText); }
+    QString typedText() const;
     void textDidChange();
     // A key went to the editor ahead of its report of the change: a checkpoint follows in time.
     void keyTyped();
