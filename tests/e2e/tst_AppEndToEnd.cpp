@@ -2672,6 +2672,56 @@ private slots:
         QVERIFY2(!filesHolding(data, "zqfirstTYPED").isEmpty(), qPrintable(app.errors()));
     }
 
+    // A user's hidden files named as a save's temporary stay when the notes are first shown; what a
+    // kill left among the checkpoints (a first write under its staged name, a rewrite's temporary)
+    // is rescued once, and nothing staged is left there.
+    void theStartTidiesOnlyItsOwnLeftovers() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        const QDir data(QFileInfo(path).dir().filePath(QStringLiteral("..")));
+        const QDir notes(data.filePath(QStringLiteral("Notes")));
+        const QDir checkpoints(data.filePath(QStringLiteral("Note Checkpoints")));
+        QVERIFY(QDir().mkpath(notes.path()) && QDir().mkpath(checkpoints.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        const QList<std::pair<QString, QByteArray>> mine{{QStringLiteral("Plans.md"), "# Plans\nA trip"},
+                                                         {QStringLiteral(".Plans.mdbackup"), "my backup"},
+                                                         {QStringLiteral(".Plans.mdcopy01"), "my copy"}};
+        for (const auto& [name, bytes] : mine)
+            QVERIFY(brindlet::test::writeFile(notes.filePath(name), bytes));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-600);
+        for (const auto& [name, bytes] :
+             {std::pair{QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"),
+                        QByteArray("killnote 10 285 end")},
+              std::pair{QStringLiteral("Typing.md"), QByteArray("# Typing\nsome")},
+              std::pair{QStringLiteral(".Typing.mdH3b9Kx"), QByteArray("# Typing\nsome")}}) {
+            QFile file(checkpoints.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        // The notice of rescued notes comes once the folder was tidied and the leftovers moved.
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "dialog.alert"), 30000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        for (const auto& [name, bytes] : mine)
+            QCOMPARE(brindlet::test::readFile(notes.filePath(name)), bytes);
+        QCOMPARE(checkpoints.entryList(QDir::Files | QDir::Hidden), QStringList());
+        const QString rescued = data.filePath(QStringLiteral("Unsaved Notes"));
+        QCOMPARE(filesHolding(rescued, "killnote 10 285 end").size(), 1);
+        QCOMPARE(filesHolding(rescued, "# Typing\nsome").size(), 1);
+    }
+
     // Under a window manager, after the delete confirmation and after the rename dialog, the keys go
     // back to the list they came from: Ctrl+Z there brings the note back each time.
     void theKeyboardComesBackAfterTheNotesDialogs() {

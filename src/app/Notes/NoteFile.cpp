@@ -3,7 +3,6 @@
 #include "core/Files/FileNames.h"
 #include "core/Notes/NoteText.h"
 #include "core/Storage/MoveWithoutReplacing.h"
-#include "core/Storage/UnfinishedSaves.h"
 #include "core/Storage/WholeFile.h"
 #include "platform/Files/FileCoordination.h"
 #include "platform/Files/FileStamp.h"
@@ -76,6 +75,13 @@ QString stagedPath(const QString& folder) {
                               QStringLiteral(".brindlet-new"));
 }
 
+// Where a save writes the note's new contents before they take its place: a name of our own, so
+// that what a crash leaves can be told from a user's file (".Plans.mdbackup" may be theirs).
+QString savingPath(const QString& folder) {
+    return joined(folder, QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                              QStringLiteral(".brindlet-saving"));
+}
+
 std::optional<NoteFileError> writeStaged(const QString& staged, const QByteArray& bytes) {
     QFile file(staged);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -108,7 +114,8 @@ std::optional<NoteFileError> createContents(const QByteArray& bytes, const QStri
 }
 
 std::optional<NoteFileError> writeAtomically(const QString& path, const QByteArray& bytes) {
-    if (const auto written = WholeFile::write(path, bytes); !written)
+    if (const auto written = WholeFile::write(path, bytes, std::nullopt, savingPath(folderOf(path)));
+        !written)
         return NoteFileError::unwritable(WholeFile::description(written.error()));
     return std::nullopt;
 }
@@ -212,7 +219,7 @@ std::expected<Saved, NoteFileError> save(const QString& text, const QString& pat
                 return std::unexpected(*failure);
             }
         }
-        const auto swapped = WholeFile::swap(path, bytes, seen);
+        const auto swapped = WholeFile::swap(path, bytes, seen, savingPath(folder));
         if (!swapped && swapped.error().value() == EAGAIN)
             continue;
         if (!swapped)
@@ -280,31 +287,32 @@ std::expected<QString, NoteFileError> moveUnique(const QString& source, const QS
 
 namespace {
 
-bool isStagedName(const QString& name) {
-    static const QRegularExpression staged(
-        QStringLiteral("^\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.brindlet-new$"));
-    return staged.match(name).hasMatch();
+bool isOurName(const QString& name, QLatin1StringView suffix) {
+    static const QRegularExpression uuid(
+        QStringLiteral("^\\.[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\."));
+    return name.endsWith(suffix) && uuid.match(name).hasMatch() && name.size() == 38 + suffix.size();
 }
 
-// ".<note>XXXXXX" beside a note of the folder: what a save writes before it takes the note's place.
-bool isSaveLeftover(const QString& folder, const QString& name) {
-    if (name.size() <= 7 || !name.startsWith(u'.'))
-        return false;
-    const QString note = name.sliced(1, name.size() - 7);
-    return NoteText::isNoteFile(note) && isUnfinishedSave(name, note) &&
-           QFileInfo(joined(folder, note)).isFile();
+bool isStagedName(const QString& name) {
+    return isOurName(name, QLatin1StringView("brindlet-new"));
 }
+
+bool isSavingName(const QString& name) {
+    return isOurName(name, QLatin1StringView("brindlet-saving"));
+}
+
+} // namespace
 
 bool isRegularBefore(const QString& path, const QDateTime& before) {
     const QFileInfo info(path);
     return info.isFile() && !info.isSymLink() && info.lastModified() < before;
 }
 
-// Whether a note of the folder holds exactly these bytes.
-bool heldByANote(const QString& folder, const QByteArray& bytes) {
+bool heldIn(const QString& folder, const QByteArray& bytes,
+            const std::function<bool(const QString&)>& counts) {
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (info.size() != bytes.size() || !NoteText::isNoteFile(info.fileName()))
+        if (info.size() != bytes.size() || info.isSymLink() || !counts(info.fileName()))
             continue;
         QFile file(info.filePath());
         if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
@@ -313,7 +321,21 @@ bool heldByANote(const QString& folder, const QByteArray& bytes) {
     return false;
 }
 
-} // namespace
+std::optional<QString> rescueInto(const QString& path, const QByteArray& bytes, const QString& name,
+                                  const QString& rescueFolder) {
+    if (heldIn(rescueFolder, bytes, [](const QString& each) { return !each.startsWith(u'.'); })) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    if (!QDir().mkpath(rescueFolder))
+        return std::nullopt;
+    const auto moved = moveUnique(path, name, rescueFolder);
+    if (!moved)
+        return std::nullopt;
+    // Dated now, so that the notice of rescued notes tells of it.
+    FileStamp::setModified(*moved, QDateTime::currentDateTimeUtc());
+    return *moved;
+}
 
 void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before) {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -321,7 +343,7 @@ void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& b
         const QString path = joined(folder, name);
         if (!isRegularBefore(path, before))
             continue;
-        if (isSaveLeftover(folder, name)) {
+        if (isSavingName(name)) {
             QFile::remove(path);
             continue;
         }
@@ -330,17 +352,13 @@ void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& b
         const auto bytes = FileStamp::readAtMost(path, largestRead);
         if (!bytes)
             continue;
-        if (bytes->trimmed().isEmpty() || heldByANote(folder, *bytes)) {
+        if (bytes->trimmed().isEmpty() || heldIn(folder, *bytes, NoteText::isNoteFile)) {
             QFile::remove(path);
             continue;
         }
-        if (!QDir().mkpath(rescueFolder))
-            continue;
-        const QString wanted =
-            NoteText::newNoteName(QFileInfo(path).lastModified().toUTC(), QTimeZone::systemTimeZone());
-        // Dated now, so that the notice of rescued notes tells of it.
-        if (const auto moved = moveUnique(path, wanted, rescueFolder))
-            FileStamp::setModified(*moved, QDateTime::currentDateTimeUtc());
+        rescueInto(path, *bytes,
+                   NoteText::newNoteName(QFileInfo(path).lastModified().toUTC(), QTimeZone::systemTimeZone()),
+                   rescueFolder);
     }
 }
 

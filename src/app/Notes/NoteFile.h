@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -62,9 +63,20 @@ QString conflictCopyName(const QString& stem, const QString& extension);
 
 // What saves and creations ended by a crash left in a notes folder, from before `before`: a staged
 // new file whose text no note of the folder holds moves into `rescueFolder` (made when needed)
-// under a new note's name; other staged files and the temporary files of saves (".<note>XXXXXX"
-// beside the note) are removed.
+// under a new note's name; other staged files and the temporary files of saves are removed. Only
+// files under the names these calls give are touched, never a user's hidden files.
 void tidy(const QString& folder, const QString& rescueFolder, const QDateTime& before);
+
+// A regular file, not a link, last changed before the moment.
+bool isRegularBefore(const QString& path, const QDateTime& before);
+// Whether a file of the folder that `counts` by its name holds exactly these bytes.
+bool heldIn(const QString& folder, const QByteArray& bytes,
+            const std::function<bool(const QString&)>& counts);
+// Moves a leftover into the rescue folder (made when needed) under the name or the next free one,
+// dated now; one whose bytes a file there holds already is removed instead, so that each text is
+// rescued once. Answers the new path; none when removed or when it could not move.
+std::optional<QString> rescueInto(const QString& path, const QByteArray& bytes, const QString& name,
+                                  const QString& rescueFolder);
 
 } // namespace NoteFile
 

@@ -3,10 +3,12 @@
 #include "app/Notes/NoteFile.h"
 #include "core/Files/FileNames.h"
 #include "core/Log.h"
+#include "core/Notes/NoteText.h"
 #include "platform/Files/FileStamp.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <filesystem>
 
 namespace brindlet {
@@ -168,24 +170,44 @@ NoteRecoveryStore::MaybePath NoteRecoveryStore::rescueNow(const QUuid& id) {
 
 QStringList NoteRecoveryStore::rescueLeftoversNow() {
     const QDir checkpoints(checkpointFolder(m_root));
+    const QString rescueFolder = folder(m_root);
+    QStringList moved;
+    // Only this store writes here: a hidden file is what a write of an earlier run left, cut short
+    // (a new checkpoint still under its staged name, a rewrite's temporary file). Its text is
+    // rescued unless a checkpoint beside it holds the same.
+    const auto isCheckpoint = [](const QString& name) { return !name.startsWith(u'.'); };
+    for (const QString& name : checkpoints.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = checkpoints.filePath(name);
+        if (!name.startsWith(u'.') || !NoteFile::isRegularBefore(path, m_started))
+            continue;
+        const auto bytes = FileStamp::readAtMost(path, NoteFile::largestRead);
+        if (!bytes)
+            continue;
+        if (bytes->trimmed().isEmpty() || NoteFile::heldIn(checkpoints.path(), *bytes, isCheckpoint)) {
+            removeFile(path);
+            continue;
+        }
+        const QString wanted =
+            NoteText::newNoteName(QFileInfo(path).lastModified().toUTC(), QTimeZone::systemTimeZone());
+        if (const auto target = NoteFile::rescueInto(path, *bytes, wanted, rescueFolder))
+            moved.append(QFileInfo(*target).fileName());
+    }
     const QStringList names = checkpoints.entryList(QDir::Files | QDir::NoDotAndDotDot);
     if (names.isEmpty())
-        return {};
-    const QString rescueFolder = folder(m_root);
+        return moved;
     if (makeFolder(rescueFolder))
-        return {};
-    QStringList moved;
+        return moved;
     for (const QString& name : names) {
         const QString path = checkpoints.filePath(name);
         const auto stamp = FileStamp::of(path);
         const QDateTime modified = stamp && stamp->modified ? *stamp->modified : QDateTime();
         if (modified.isValid() && modified >= m_started)
             continue;
-        const auto target = NoteFile::moveUnique(path, name, rescueFolder);
-        if (!target)
+        const auto bytes = FileStamp::readAtMost(path, NoteFile::largestRead);
+        if (!bytes)
             continue;
-        FileStamp::setModified(*target, QDateTime::currentDateTimeUtc());
-        moved.append(QFileInfo(*target).fileName());
+        if (const auto target = NoteFile::rescueInto(path, *bytes, name, rescueFolder))
+            moved.append(QFileInfo(*target).fileName());
     }
     return moved;
 }

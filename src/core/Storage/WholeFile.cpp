@@ -85,8 +85,10 @@ std::optional<Identity> identityOf(const QByteArray& target) {
 
 // The new contents in a synced temporary file beside the target, with the target's permissions.
 // `body` writes the contents to the descriptor, leaving errno set when it fails.
-std::expected<QByteArray, std::error_code>
-staged(const QByteArray& target, const std::function<bool(int)>& body, std::optional<mode_t> permissions) {
+std::expected<QByteArray, std::error_code> staged(const QByteArray& target,
+                                                  const std::function<bool(int)>& body,
+                                                  std::optional<mode_t> permissions,
+                                                  const std::optional<QString>& chosen = std::nullopt) {
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
@@ -99,8 +101,8 @@ staged(const QByteArray& target, const std::function<bool(int)>& body, std::opti
 
     QByteArray temporary;
     FileDescriptor file;
-    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-        temporary = temporaryName(target);
+    for (int attempt = 0; attempt < (chosen ? 1 : 100) && !file.isOpen(); ++attempt) {
+        temporary = chosen ? QFile::encodeName(*chosen) : temporaryName(target);
         file.reset(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (!file.isOpen() && errno != EEXIST)
             return std::unexpected(lastError());
@@ -126,9 +128,10 @@ staged(const QByteArray& target, const std::function<bool(int)>& body, std::opti
 } // namespace
 
 static std::expected<void, std::error_code>
-replaced(const QString& path, const std::function<bool(int)>& body, std::optional<mode_t> permissions) {
+replaced(const QString& path, const std::function<bool(int)>& body, std::optional<mode_t> permissions,
+         const std::optional<QString>& temporaryPath = std::nullopt) {
     const QByteArray target = QFile::encodeName(finalPath(path));
-    const auto temporary = staged(target, body, permissions);
+    const auto temporary = staged(target, body, permissions, temporaryPath);
     if (!temporary)
         return std::unexpected(temporary.error());
     if (::rename(temporary->constData(), target.constData()) != 0) {
@@ -141,9 +144,10 @@ replaced(const QString& path, const std::function<bool(int)>& body, std::optiona
 }
 
 std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
-                                           std::optional<mode_t> permissions) {
+                                           std::optional<mode_t> permissions,
+                                           const std::optional<QString>& temporary) {
     return replaced(
-        path, [&bytes](int fd) { return writeAll(fd, bytes); }, permissions);
+        path, [&bytes](int fd) { return writeAll(fd, bytes); }, permissions, temporary);
 }
 
 std::expected<void, std::error_code> writePieces(const QString& path,
@@ -193,24 +197,25 @@ std::optional<Identity> identity(const QString& path) {
 }
 
 std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
-                                                            const std::optional<Identity>& seen) {
+                                                            const std::optional<Identity>& seen,
+                                                            const std::optional<QString>& temporary) {
     const QByteArray target = QFile::encodeName(finalPath(path));
-    const auto temporary = staged(
-        target, [&bytes](int fd) { return writeAll(fd, bytes); }, std::nullopt);
-    if (!temporary)
-        return std::unexpected(temporary.error());
-    const auto fail = [&temporary](int error) {
-        ::unlink(temporary->constData());
+    const auto staging = staged(
+        target, [&bytes](int fd) { return writeAll(fd, bytes); }, std::nullopt, temporary);
+    if (!staging)
+        return std::unexpected(staging.error());
+    const auto fail = [&staging](int error) {
+        ::unlink(staging->constData());
         return std::unexpected(std::error_code(error, std::generic_category()));
     };
-    if (::renameat2(AT_FDCWD, temporary->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+    if (::renameat2(AT_FDCWD, staging->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
         syncFolder(target);
-        return QFile::decodeName(*temporary);
+        return QFile::decodeName(*staging);
     }
     const int refused = errno;
     if (refused == ENOENT) {
         // Nothing to swap with: the new file goes in only while the name stays free.
-        if (::renameat2(AT_FDCWD, temporary->constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        if (::renameat2(AT_FDCWD, staging->constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
             0) {
             syncFolder(target);
             return std::nullopt;
@@ -223,7 +228,7 @@ std::expected<std::optional<QString>, std::error_code> swap(const QString& path,
     // No exchange here: the narrowest window left is a look just before the rename.
     if (identityOf(target) != seen)
         return fail(EAGAIN);
-    if (::rename(temporary->constData(), target.constData()) != 0)
+    if (::rename(staging->constData(), target.constData()) != 0)
         return fail(errno);
     syncFolder(target);
     return std::nullopt;

@@ -17,11 +17,13 @@ namespace brindlet {
 // document waits in its buffer, and a flush that fails in commit() still renames the empty file.)
 //
 // A symbolic link is followed, so the file it points to gets the contents. The file keeps its
-// permissions; a new one gets 0666 less the umask, unless permissions are given.
+// permissions; a new one gets 0666 less the umask, unless permissions are given. A caller that must
+// tell its own leftovers from the files beside them names the temporary file itself (a new name).
 namespace WholeFile {
 
 std::expected<void, std::error_code> write(const QString& path, const QByteArray& bytes,
-                                           std::optional<mode_t> permissions = std::nullopt);
+                                           std::optional<mode_t> permissions = std::nullopt,
+                                           const std::optional<QString>& temporary = std::nullopt);
 
 // The same with contents too long to hold twice: `produce` hands them over piece by piece through
 // `put`, which answers false once writing failed. When `produce` answers false the file is left as
@@ -49,8 +51,9 @@ std::optional<Identity> identity(const QString& path);
 // displaced is left at the answered path, for the caller to read and then keep or remove. Where
 // it cannot, the file is replaced only while it is still `seen` (none: still missing), else
 // nothing changes and the answer is EAGAIN: the caller looks again. No path is answered then.
-std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
-                                                            const std::optional<Identity>& seen);
+std::expected<std::optional<QString>, std::error_code>
+swap(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
+     const std::optional<QString>& temporary = std::nullopt);
 
 // The system's sentence for an error of write(), as file errors are shown elsewhere.
 QString description(const std::error_code& error);

@@ -296,13 +296,17 @@ private slots:
 
     // A crash mid-save leaves the save's file beside the note, and one right after New Note the
     // note's only copy under its staged name: at the next start the one is removed, the other
-    // rescued and told about; the user's own files stay.
+    // rescued and told about; the user's own files stay, hidden ones named as saves once named
+    // theirs too.
     void aCrashesLeftoversAreTidiedAtStart() {
         NotesColumn column;
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
         const QList<std::pair<QString, QByteArray>> files{
             {QStringLiteral("Plans.md"), "# Plans\n"},
-            {QStringLiteral(".Plans.mdq7XbT2"), "# Plans\nhalf"},
+            {QStringLiteral(".5B6C7D8E-9F0A-4B1C-8D2E-3F4A5B6C7D8E.brindlet-saving"), "# Plans\nhalf"},
+            {QStringLiteral(".Plans.mdq7XbT2"), "mine"},
+            {QStringLiteral(".Plans.mdbackup"), "mine"},
+            {QStringLiteral(".Plans.mdcopy01"), "mine"},
             {QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"), "# Only here\ntyped"},
             {QStringLiteral(".1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D.brindlet-new"), "# Plans\n"},
             {QStringLiteral("Plans.md.backup"), "mine"},
@@ -319,8 +323,9 @@ private slots:
         column.start();
         QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
         QCOMPARE(QDir(column.notes()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{".Other.mdq7XbT2", ".mine.brindlet-new", "Plans.md", "Plans.md.Backup",
-                              "Plans.md.backup", "Plans.md.draft1", "Plans.md.q7XbT2"}));
+                 (QStringList{".Other.mdq7XbT2", ".Plans.mdbackup", ".Plans.mdcopy01", ".Plans.mdq7XbT2",
+                              ".mine.brindlet-new", "Plans.md", "Plans.md.Backup", "Plans.md.backup",
+                              "Plans.md.draft1", "Plans.md.q7XbT2"}));
         const QString rescued = NoteRecoveryStore::folder(column.data());
         const QStringList kept = QDir(rescued).entryList(QDir::Files);
         QCOMPARE(kept, QStringList{NoteText::newNoteName(before, QTimeZone::systemTimeZone())});
@@ -329,6 +334,49 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("# Only here\ntyped"));
         QCOMPARE(column.dialogs.alerts.size(), 1);
         QVERIFY(column.dialogs.alerts[0].informativeText.contains(kept.first()));
+    }
+
+    // A crash during a checkpoint's first write leaves it under its staged name, one during a
+    // rewrite the write's temporary file; one right after New Note may leave the note's text both
+    // staged in the notes folder and as its checkpoint. The next start rescues each text once and
+    // leaves nothing staged in either folder.
+    void aCrashesLeftoversAmongTheCheckpointsAreRescuedOnce() {
+        NotesColumn column;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        const QString checkpoints = NoteRecoveryStore::checkpointFolder(column.data());
+        const QList<std::pair<QString, QByteArray>> leftovers{
+            {QStringLiteral(".0F3C2D1E-5A4B-4C3D-9E8F-7A6B5C4D3E2F.brindlet-new"), "killnote 10 285 end"},
+            {QStringLiteral("Typing.md"), "# Typing\nsome"},
+            {QStringLiteral(".Typing.mdH3b9Kx"), "# Typing\nsome"},
+            {QStringLiteral(".Typing.mdQ8c1Zr"), "# Typing\nsome more"},
+            {QStringLiteral(".1A2B3C4D-5E6F-4A1B-8C2D-3E4F5A6B7C8D.brindlet-new"), " \n"},
+            {QStringLiteral("New.md"), "# New\ntyped once"}};
+        QVERIFY(QDir().mkpath(checkpoints));
+        for (const auto& [name, bytes] : leftovers) {
+            QVERIFY(writeFile(checkpoints + QLatin1Char('/') + name, bytes));
+            QVERIFY(setModified(checkpoints + QLatin1Char('/') + name, before));
+        }
+        QVERIFY(column.write(QStringLiteral(".2B3C4D5E-6F7A-4B8C-9D0E-1F2A3B4C5D6E.brindlet-new"),
+                             "# New\ntyped once"));
+        QVERIFY(setModified(column.note(QStringLiteral(".2B3C4D5E-6F7A-4B8C-9D0E-1F2A3B4C5D6E.brindlet-new")),
+                            before));
+        column.dialogs.scriptedResponses = {Dialogs::secondButton};
+        column.start();
+        QTRY_VERIFY(column.controller->rescueNoticeDone().isFinished());
+        QCOMPARE(QDir(checkpoints).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(column.notes()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const QDir rescued(NoteRecoveryStore::folder(column.data()));
+        QMultiHash<QByteArray, QString> texts;
+        for (const QString& name : rescued.entryList(QDir::Files)) {
+            QFile file(rescued.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            texts.insert(file.readAll(), name);
+        }
+        QCOMPARE(texts.size(), 4);
+        for (const QByteArray& text : {QByteArray("killnote 10 285 end"), QByteArray("# Typing\nsome"),
+                                       QByteArray("# Typing\nsome more"), QByteArray("# New\ntyped once")})
+            QCOMPARE(texts.count(text), 1);
+        QCOMPARE(column.dialogs.alerts.size(), 1);
     }
 
     void linksInNotes_data() {
