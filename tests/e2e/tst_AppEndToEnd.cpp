@@ -2832,6 +2832,102 @@ private slots:
         QVERIFY(app.process().waitForFinished(20000));
     }
 
+    // Under a window manager, a menu over the open note closed without a choice, or a dialog of its
+    // menu cancelled, gives the keyboard back to the note: keys typed right after land in it.
+    void theKeyboardComesBackToTheNoteAfterItsMenus_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<int>("downs");
+        QTest::newRow("the header's menu") << QStringLiteral("header") << 0;
+        QTest::newRow("Rename… cancelled") << QStringLiteral("header") << 2;
+        QTest::newRow("Delete… cancelled") << QStringLiteral("header") << 4;
+    }
+    void theKeyboardComesBackToTheNoteAfterItsMenus() {
+        QFETCH(QString, opened);
+        QFETCH(int, downs);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Plans.md"));
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        const QString plans = notes.filePath(QStringLiteral("Plans.md"));
+        QVERIFY(brindlet::test::writeFile(plans, "# Plans\nA trip"));
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 20000);
+        // Once the panel has dropped down: a click outside it would close it.
+        std::optional<QRect> before;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
+                editor->top() >= 0 && *before == *editor,
+            20000);
+        const QPoint inText(editor->left() + 200, editor->top() + 20);
+        // Until the page shows the note, keys go nowhere: a first word is given until it is saved.
+        QElapsedTimer sinceTyped;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (brindlet::test::readFile(plans).contains("zqa"))
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                    return false;
+                sinceTyped.start();
+                click(display.get(), inText);
+                keys.chord({XK_End});
+                type(display.get(), "zqa");
+                return false;
+            },
+            30000));
+        const auto shown = [&](const char* name) { return widgetRect(*channel, id++, name).has_value(); };
+        if (opened == QLatin1String("page")) {
+            XTestFakeMotionEvent(display.get(), 0, inText.x(), inText.y(), CurrentTime);
+            XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 3, False, CurrentTime);
+            XSync(display.get(), False);
+        } else {
+            std::optional<QPoint> more;
+            QTRY_VERIFY_WITH_TIMEOUT((more = widgetCentre(*channel, id++, "header.button.notes.more")),
+                                     20000);
+            click(display.get(), *more);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(shown("popup"), 20000);
+        if (downs == 0) {
+            keys.chord({XK_Escape});
+            QTRY_VERIFY_WITH_TIMEOUT(!shown("popup"), 20000);
+        } else {
+            for (int i = 0; i < downs; ++i)
+                keys.chord({XK_Down});
+            keys.chord({XK_Return});
+            QTRY_VERIFY_WITH_TIMEOUT(shown("dialog.alert"), 20000);
+            keys.chord({XK_Escape});
+            QTRY_VERIFY_WITH_TIMEOUT(!shown("dialog.alert"), 20000);
+        }
+        type(display.get(), "zqback");
+        QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(plans).contains("zqazqback"), 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
     // As root, without the switch that turns the web engine's sandbox off, no web view is made: a new
     // note and a page column say why in their place and in the log, and the rest keeps answering.
     void asRootWebViewsSayWhyTheyAreOff() {

@@ -53,7 +53,10 @@ PanelWindow::PanelWindow(Clock& clock, std::shared_ptr<WindowManager> windowMana
     // Unlayered, an ordinary window that activates when shown.
     if (!WindowChoice::layered())
         setAttribute(Qt::WA_ShowWithoutActivating, false);
-    setFocusPolicy(Qt::StrongFocus);
+    // Never focused itself: a click on a part that takes no focus (a header button, a margin) would
+    // otherwise move the keyboard to the window and leave the note or list it came from without it
+    // once the menu it opened closes. Keys reach the window anyway while nothing in it has the focus.
+    setFocusPolicy(Qt::NoFocus);
     // Its body covers it whole. A window with a background of its own counts as opaque, and Qt then
     // repaints it alone when it is updated whole (as when a menu takes the keyboard), leaving out
     // its opaque children; once a web view makes the window compose with OpenGL, the backing store
