@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace brindlet {
 
@@ -12,6 +13,9 @@ namespace brindlet {
 struct ChangeRecord {
     QString title;
     QList<FileChange> changes;
+    // The favourites as they stood before a deletion that took some of them: its undo puts the
+    // notes back among them in their places.
+    QStringList favorites;
     friend bool operator==(const ChangeRecord&, const ChangeRecord&) = default;
 };
 

@@ -219,7 +219,7 @@ void NotesActions::rename(const QString& name, const QString& typed) {
                            self->showError(renamed.result.errors.first());
                            return;
                        }
-                       self->record({QStringLiteral("Rename"), renamed.result.changes});
+                       self->record({QStringLiteral("Rename"), renamed.result.changes, {}});
                        if (moving && moving == self->m_services.session.note())
                            self->m_services.settings.set(Setting::notesOpenNote(), renamed.name);
                        self->m_services.list.rebuildList();
@@ -337,7 +337,7 @@ void NotesActions::importFiles(const QStringList& files, bool move) {
                 return;
             --self->m_busyCount;
             self->record(
-                {move ? QStringLiteral("Move Notes") : QStringLiteral("Copy Notes"), result.changes});
+                {move ? QStringLiteral("Move Notes") : QStringLiteral("Copy Notes"), result.changes, {}});
             if (!result.errors.isEmpty())
                 self->showError(result.errors.first());
             self->m_services.library.reload(self->m_services.library.generation());
@@ -394,12 +394,15 @@ void NotesActions::deleteNote(const QString& name) {
     const auto trash = [self, victim, release, name, position] {
         if (!self)
             return;
+        const QStringList favorites = self->m_services.library.favorites().contains(name)
+                                          ? self->m_services.library.favorites().names
+                                          : QStringList();
         continueOn(self->m_services.library.trash({name}), self.data(),
-                   [self, victim, release, name, position](const FileWorker::Result& result) {
+                   [self, victim, release, name, position, favorites](const FileWorker::Result& result) {
                        if (!self)
                            return;
                        --self->m_busyCount;
-                       self->record({QStringLiteral("Delete Note"), result.changes});
+                       self->record({QStringLiteral("Delete Note"), result.changes, favorites});
                        if (!result.errors.isEmpty()) {
                            self->showError(result.errors.first());
                            self->m_services.list.rebuildList();
@@ -541,8 +544,9 @@ void NotesActions::revert(const ChangeRecord& record, std::function<void(ChangeR
                            note->setMoving(false);
                        }
                        --self->m_busyCount;
+                       self->revertFavorites(record, result.changes);
                        if (!result.changes.isEmpty())
-                           then({record.title, result.changes});
+                           then({record.title, result.changes, record.favorites});
                        if (!result.errors.isEmpty())
                            self->showError(result.errors.first());
                        self->m_services.library.reload(self->m_services.library.generation());
@@ -552,6 +556,34 @@ void NotesActions::revert(const ChangeRecord& record, std::function<void(ChangeR
         await(note->flush(), this, run);
     else
         run();
+}
+
+// A deleted favourite that comes back is a favourite again, in its place among those still
+// there; deleted again, it leaves them as a deletion does.
+void NotesActions::revertFavorites(const ChangeRecord& record, const QList<FileChange>& changes) {
+    if (record.favorites.isEmpty() || !m_services.library.folder())
+        return;
+    const QString folder = QDir::cleanPath(*m_services.library.folder());
+    NoteFavorites favorites = m_services.library.favorites();
+    const NoteFavorites before = favorites;
+    for (const FileChange& change : changes) {
+        if (change.kind == FileChange::Kind::created)
+            continue;
+        const QString back = QFileInfo(change.other).fileName();
+        const QString gone = QFileInfo(change.path).fileName();
+        if (change.kind == FileChange::Kind::moved &&
+            QDir::cleanPath(QFileInfo(change.other).absolutePath()) == folder &&
+            record.favorites.contains(back) && !favorites.contains(back)) {
+            qsizetype at = 0;
+            for (const QString& name : record.favorites.mid(0, record.favorites.indexOf(back)))
+                at += favorites.contains(name) ? 1 : 0;
+            favorites.names.insert(std::min(at, favorites.names.size()), back);
+        } else if (QDir::cleanPath(QFileInfo(change.path).absolutePath()) == folder) {
+            favorites.names.removeAll(gone);
+        }
+    }
+    if (favorites != before)
+        m_services.library.saveFavorites(favorites);
 }
 
 } // namespace brindlet

@@ -109,6 +109,7 @@ public:
 
 private:
     void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
+    void revertFavorites(const ChangeRecord& record, const QList<FileChange>& changes);
     NoteEditor& editor() const;
     NotesListView& listView() const;
     void showError(const QString& text);

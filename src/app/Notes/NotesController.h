@@ -194,6 +194,7 @@ public:
     void rename(const QString& name, const QString& typed) { m_actions->rename(name, typed); }
     void deleteNote(const QString& name) { m_actions->deleteNote(name); }
     void undo() { m_actions->undo(); }
+    void redo() { m_actions->redo(); }
 
     // Quitting.
     QFuture<SaveResult> checkpointForTermination() { return m_session->checkpointForTermination(); }

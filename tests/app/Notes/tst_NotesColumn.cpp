@@ -1028,6 +1028,30 @@ private slots:
         QCOMPARE(column.controller->undoStack()[0].title, QStringLiteral("Delete Note"));
     }
 
+    // Undo brings a deleted favourite back among the favourites, in its place; redo takes it out again.
+    void undoingTheDeletionOfAFavouriteBringsItsStarBack() {
+        NotesColumn column;
+        for (const char* name : {"a.md", "b.md", "c.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), name));
+        column.startShown(800);
+        QTRY_COMPARE(column.rows().size(), 3);
+        const QStringList favorites{QStringLiteral("c.md"), QStringLiteral("b.md"), QStringLiteral("a.md")};
+        column.controller->library().saveFavorites(NoteFavorites(favorites));
+        column.controller->deleteNote(QStringLiteral("b.md"));
+        QTRY_COMPARE(column.names(), (QStringList{QStringLiteral("a.md"), QStringLiteral("c.md")}));
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        QCOMPARE(column.controller->library().favorites().names,
+                 (QStringList{QStringLiteral("c.md"), QStringLiteral("a.md")}));
+        column.controller->undo();
+        QTRY_COMPARE(column.names().size(), 3);
+        QTRY_COMPARE(column.controller->library().favorites().names, favorites);
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        column.controller->redo();
+        QTRY_COMPARE(column.names().size(), 2);
+        QTRY_COMPARE(column.controller->library().favorites().names,
+                     (QStringList{QStringLiteral("c.md"), QStringLiteral("a.md")}));
+    }
+
     void quitCheckpointsEveryNote() {
         NotesColumn column;
         QVERIFY(column.write(QStringLiteral("a.md"), "A"));
