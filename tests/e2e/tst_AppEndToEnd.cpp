@@ -2801,8 +2801,12 @@ private slots:
         keys.chord({XK_Delete});
         QTRY_VERIFY_WITH_TIMEOUT(dialogActive(panel), 20000);
         keys.chord({XK_Return});
+        // The file goes before the deletion has ended; undo waits for that end (the next note opens
+        // then) and for the window manager to give the panel the keyboard back.
         QTRY_VERIFY_WITH_TIMEOUT(!notes.exists(QStringLiteral("Older.md")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(openNote(), brindlet::JSONValue(QStringLiteral("Plans.md")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), panel, 20000);
         keys.chord({XK_Control_L, XK_z});
         QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Older.md")), 20000);
 
@@ -2823,8 +2827,11 @@ private slots:
         for (KeySym key : {XK_L, XK_a, XK_t, XK_e, XK_r})
             key == XK_L ? keys.chord({XK_Shift_L, key}) : keys.chord({key});
         keys.chord({XK_Return});
+        // Likewise the rename of the open note: it has ended once the open note has its new name.
         QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Later.md")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(openNote(), brindlet::JSONValue(QStringLiteral("Later.md")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), panel, 20000);
         keys.chord({XK_Control_L, XK_z});
         QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Plans.md")), 20000);
         QVERIFY(!notes.exists(QStringLiteral("Later.md")));
