@@ -1,5 +1,7 @@
 #include "app/Notes/NoteSession.h"
 
+#include "app/Kit/FilesStatusLine.h"
+
 #include "app/Notes/Editor/NoteEditorView.h"
 #include "app/Notes/NoteFile.h"
 #include "app/Notes/NotesColumnView.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -230,6 +233,11 @@ void NoteSession::attach(std::shared_ptr<OpenNote> note) {
     };
     connect(note.get(), &OpenNote::reported, this,
             [this](const QString& text, bool isError) { m_view->editorView().showStatus(text, isError); });
+    connect(note.get(), &OpenNote::recovered, this, [this](const QString& failure) {
+        const FilesStatusLine& status = m_view->editorView().statusLine();
+        if (!status.isHidden() && status.label()->text() == failure)
+            hideStatus();
+    });
     std::weak_ptr<OpenNote> weak = note;
     connect(note.get(), &OpenNote::saved, this, [this, weak] {
         // Kept alive until this is done, whatever the steps below let go of.

@@ -220,7 +220,8 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
                 m_encoding = saved->encoding;
                 m_diskModified = saved->modified;
                 m_diskSize = saved->size;
-                m_saveFailure.reset();
+                if (const std::optional<QString> failure = std::exchange(m_saveFailure, std::nullopt))
+                    emit recovered(*failure);
                 m_retryDelay = firstRetryDelay;
                 if (saved->conflictCopy)
                     //: Notes: the note’s file changed in another app or on another computer; its other
@@ -245,7 +246,8 @@ void OpenNote::saveText(const QString& text, std::function<void()> done) {
                    m_diskModified = created->modified;
                    m_diskSize = text.toUtf8().size();
                    m_createdThisVisit = true;
-                   m_saveFailure.reset();
+                   if (const std::optional<QString> failure = std::exchange(m_saveFailure, std::nullopt))
+                       emit recovered(*failure);
                    m_retryDelay = firstRetryDelay;
                    finished();
                });

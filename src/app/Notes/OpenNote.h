@@ -98,6 +98,8 @@ public:
 signals:
     // A message for the editor's status line.
     void reported(const QString& message, bool isError);
+    // A save succeeded after this failure was reported: a status that still tells of it goes.
+    void recovered(const QString& failure);
     void saved();
 
 private:

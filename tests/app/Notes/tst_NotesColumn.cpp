@@ -1,4 +1,5 @@
 #include "NotesColumnFixture.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include "app/Kit/FilesStateView.h"
@@ -1050,6 +1051,30 @@ private slots:
         QTRY_COMPARE(column.names().size(), 2);
         QTRY_COMPARE(column.controller->library().favorites().names,
                      (QStringList{QStringLiteral("c.md"), QStringLiteral("a.md")}));
+    }
+
+    // A save that failed on a full disk shows why; once room is made and a later save gets through,
+    // the line goes.
+    void theSaveFailureGoesOnceTheNoteIsSaved() {
+        NotesColumn column;
+        QVERIFY(QDir().mkpath(column.notes()));
+        brindlet::test::TemporaryVolume volume(column.notes());
+        BRINDLET_NEEDS_VOLUME(volume);
+        QVERIFY(column.write(QStringLiteral("a.md"), "A"));
+        QVERIFY(volume.fill());
+        column.startShown(400);
+        column.controller->open(QStringLiteral("a.md"), false);
+        QTRY_COMPARE(column.openName(), QStringLiteral("a.md"));
+        column.ready();
+        column.type(1, QStringLiteral("1"));
+        column.clock.advance(OpenNote::saveDelay);
+        const FilesStatusLine& status = column.controller->editorView().statusLine();
+        QTRY_VERIFY(!status.isHidden() &&
+                    statusText(column).startsWith(QStringLiteral("The note could not be saved")));
+        QVERIFY(volume.makeRoom());
+        column.clock.advance(OpenNote::firstRetryDelay);
+        QTRY_COMPARE(column.text(QStringLiteral("a.md")), QStringLiteral("A1"));
+        QTRY_VERIFY(status.isHidden());
     }
 
     void quitCheckpointsEveryNote() {
