@@ -2844,6 +2844,7 @@ private slots:
     void theKeyboardComesBackToTheNoteAfterItsMenus_data() {
         QTest::addColumn<QString>("opened");
         QTest::addColumn<int>("downs");
+        QTest::newRow("the page's menu") << QStringLiteral("page") << 0;
         QTest::newRow("the header's menu") << QStringLiteral("header") << 0;
         QTest::newRow("Rename… cancelled") << QStringLiteral("header") << 2;
         QTest::newRow("Delete… cancelled") << QStringLiteral("header") << 4;

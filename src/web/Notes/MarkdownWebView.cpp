@@ -63,6 +63,10 @@ bool MarkdownWebView::keyPressed(QKeyEvent* event) {
 }
 
 bool MarkdownWebView::eventFilter(QObject* watched, QEvent* event) {
+    // A menu made with the view as its parent is a window of its own: its keys (Escape that closes
+    // it) are its own, never the note's.
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() != window())
+        return QWebEngineView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
