@@ -376,7 +376,7 @@ QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& f
 
 QFuture<CalendarResult> EdsCalendarSource::enqueue(Write write) {
     auto promise = started<CalendarResult>();
-    m_writes.emplace_back(std::move(write), promise);
+    m_writes.push_back({std::move(write), promise});
     runNextWrite();
     return promise->future();
 }
@@ -385,15 +385,55 @@ void EdsCalendarSource::runNextWrite() {
     if (m_writing || m_writes.empty())
         return;
     m_writing = true;
-    auto [write, promise] = std::move(m_writes.front());
+    // While the calendar service restarts, a write waits until the calendars are open again.
+    if (m_store->isOpen() && m_store->isAway() && !std::exchange(m_writes.front().waited, true)) {
+        m_store->open([this](std::optional<QString>) {
+            m_writing = false;
+            runNextWrite();
+        });
+        return;
+    }
+    PendingWrite current = std::move(m_writes.front());
     m_writes.pop_front();
-    write([this, promise](CalendarResult result) {
-        const bool ok = result.has_value();
-        fulfil(*promise, std::move(result));
+    const int losses = m_store->losses();
+    const Write write = current.write;
+    write([this, current, losses](CalendarResult result) mutable {
         m_writing = false;
+        // The service went away under the write: it goes again once the service is back. Each
+        // write reads what is stored anew and writes whole items, so a second try changes
+        // nothing that the first one did.
+        constexpr int tries = 3;
+        if (!result && m_store->losses() != losses && ++current.tries < tries) {
+            qCInfo(Log::calendar) << "the calendar service went away during a write; writing again";
+            current.waited = false;
+            m_writes.push_front(std::move(current));
+            runNextWrite();
+            return;
+        }
+        const bool ok = result.has_value();
+        fulfil(*current.promise, std::move(result));
         if (ok)
             notifyChange();
         runNextWrite();
+    });
+}
+
+void EdsCalendarSource::createOnce(const QString& book, const QString& uid, const QString& text,
+                                   const std::shared_ptr<bool>& tried, Finish finish) {
+    const auto create = [this, book, text, finish] {
+        m_store->create(book, text, [finish](std::expected<QString, QString> created) {
+            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
+        });
+    };
+    if (!std::exchange(*tried, true)) {
+        create();
+        return;
+    }
+    m_store->objectsForUid(book, uid, [finish, create](std::expected<QStringList, QString> stored) {
+        if (stored && !stored->isEmpty())
+            finish({});
+        else
+            create();
     });
 }
 
@@ -467,7 +507,9 @@ void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, co
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
                                                      const std::optional<CalendarEvent>& editing,
                                                      EditSpan span) {
-    return enqueue([this, draft, editing, span](Finish finish) {
+    const QString uid = newUid();
+    auto tried = std::make_shared<bool>(false);
+    return enqueue([this, draft, editing, span, uid, tried](Finish finish) {
         const auto target = m_store->book(draft.calendarID);
         if (!target || target->kind != EdsStore::Kind::events) {
             finish(std::unexpected(calendarGone()));
@@ -477,11 +519,9 @@ QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
             writeEvent(draft, *editing, span, std::move(finish));
             return;
         }
-        const QString text = ICalMapping::newEvent(draft, newUid(), mappingBook(draft.calendarID),
-                                                   QDateTime::currentDateTimeUtc());
-        m_store->create(draft.calendarID, text, [finish](std::expected<QString, QString> created) {
-            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
-        });
+        const QString text =
+            ICalMapping::newEvent(draft, uid, mappingBook(draft.calendarID), QDateTime::currentDateTimeUtc());
+        createOnce(draft.calendarID, uid, text, tried, std::move(finish));
     });
 }
 
@@ -648,7 +688,9 @@ void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, F
 
 QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& draft,
                                                         const std::optional<CalendarReminder>& editing) {
-    return enqueue([this, draft, editing](Finish finish) {
+    const QString uid = newUid();
+    auto tried = std::make_shared<bool>(false);
+    return enqueue([this, draft, editing, uid, tried](Finish finish) {
         const auto target = m_store->book(draft.listID);
         if (!target || target->kind != EdsStore::Kind::tasks) {
             finish(std::unexpected(listGone()));
@@ -658,11 +700,9 @@ QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& dra
             writeReminder(draft, *editing, std::move(finish));
             return;
         }
-        const QString text = ICalMapping::newReminder(draft, newUid(), mappingBook(draft.listID),
-                                                      QDateTime::currentDateTimeUtc());
-        m_store->create(draft.listID, text, [finish](std::expected<QString, QString> created) {
-            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
-        });
+        const QString text =
+            ICalMapping::newReminder(draft, uid, mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
+        createOnce(draft.listID, uid, text, tried, std::move(finish));
     });
 }
 

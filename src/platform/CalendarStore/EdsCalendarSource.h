@@ -73,6 +73,10 @@ private:
     QList<CalendarInfo> infos(bool tasks) const;
     QFuture<CalendarResult> enqueue(Write write);
     void runNextWrite();
+    // Creates a new item; made again after the service went away under it, it first looks
+    // whether the first try was written (`tried` is shared by the tries).
+    void createOnce(const QString& book, const QString& uid, const QString& text,
+                    const std::shared_ptr<bool>& tried, Finish finish);
 
     // Reads the stored texts of an item: `malformed` answers an id that names none, a failed read
     // finishes with the store's error, else `then(book, uid, texts)` goes on.
@@ -98,7 +102,13 @@ private:
     CalendarAccess m_access = CalendarAccess::notDetermined;
     bool m_opening = false;
     QList<std::function<void()>> m_whenOpen;
-    std::deque<std::pair<Write, std::shared_ptr<QPromise<CalendarResult>>>> m_writes;
+    struct PendingWrite {
+        Write write;
+        std::shared_ptr<QPromise<CalendarResult>> promise;
+        int tries = 0;
+        bool waited = false; // for the service to come back
+    };
+    std::deque<PendingWrite> m_writes;
     bool m_writing = false;
     QTimeZone m_zone;
     QHash<QString, QHash<QString, QString>> m_definedZones; // by calendar, then TZID
