@@ -119,7 +119,11 @@ EdsCalendarSource::EdsCalendarSource(QObject* parent)
     : EdsCalendarSource(std::make_unique<EdsStore>(), parent) {}
 
 EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, QObject* parent)
-    : QObject(parent), m_store(store.release()), m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
+    : EdsCalendarSource(std::move(store), EdsWriteJournal::defaultPath(), parent) {}
+
+EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, const QString& journal, QObject* parent)
+    : QObject(parent), m_store(store.release()), m_journal(journal),
+      m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
     m_store->setParent(this);
     connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
     open();
@@ -147,6 +151,12 @@ void EdsCalendarSource::open() {
             m_access = CalendarAccess::denied;
         } else {
             m_access = CalendarAccess::fullAccess;
+            // A change of two calendars that a kill interrupted is finished before any other write.
+            if (m_journal.pending()) {
+                m_writes.push_front({[this](Finish finish) { finishRecorded(std::move(finish)); },
+                                     started<CalendarResult>()});
+                runNextWrite();
+            }
         }
         const auto waiting = std::exchange(m_whenOpen, {});
         for (const auto& w : waiting)
@@ -406,6 +416,9 @@ void EdsCalendarSource::runNextWrite() {
         if (!result && m_store->losses() != losses && ++current.tries < tries) {
             qCInfo(Log::calendar) << "the calendar service went away during a write; writing again";
             current.waited = false;
+            // What a change of two calendars has done already is on record: it is finished.
+            if (m_journal.pending())
+                current.write = [this](Finish finish) { finishRecorded(std::move(finish)); };
             m_writes.push_front(std::move(current));
             runNextWrite();
             return;
@@ -463,16 +476,41 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                 [finish](std::optional<QString> error) { finish(resultOf(error)); });
         return;
     }
+    // No call covers two calendars: the plan is on disk before the first step, so that a start
+    // after a kill finishes it.
+    using Step = EdsWriteJournal::Step;
+    const Step add{toBook, QStringList{text} + occurrences, fromBook, {}, {}, 0};
+    const Step take = kept.isEmpty() ? Step{fromBook, {}, {}, uid, recurrenceId, reach}
+                                     : Step{fromBook, kept, fromBook, {}, {}, 0};
+    if (!m_journal.record({add, take})) {
+        //: Calendar: error on moving an event or reminder to another calendar when its plan cannot be
+        //: written to the disk first
+        finish(std::unexpected(CalendarError{tr("The change could not be recorded on the disk.")}));
+        return;
+    }
+    // A step refused while the service stays is no interruption: nothing is left to finish. One
+    // that failed because the service went away leaves the record, which the next try finishes.
+    const int losses = m_store->losses();
+    const auto failed = [=, this](const QString& error) {
+        if (m_store->losses() == losses)
+            m_journal.clear();
+        finish(std::unexpected(CalendarError{error}));
+    };
     const auto removeOld = [=, this](const QString& newUid) {
         const auto removed = [=, this](std::optional<QString> error) {
             if (!error) {
+                m_journal.clear();
                 finish({});
+                return;
+            }
+            if (m_store->losses() != losses) {
+                failed(*error);
                 return;
             }
             m_store->remove(toBook, newUid, {}, Reach::all, [=](std::optional<QString> undoError) {
                 if (undoError)
                     qCWarning(Log::calendar) << "moved copy not taken back:" << *undoError;
-                finish(std::unexpected(CalendarError{*error}));
+                failed(*error);
             });
         };
         removeOrKeep(fromBook, uid, recurrenceId, reach, kept, removed);
@@ -482,17 +520,79 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
             if (created)
                 removeOld(*created);
             else
-                finish(std::unexpected(CalendarError{created.error()}));
+                failed(created.error());
         });
         return;
     }
     // A series with moved occurrences goes in one write.
     receive(toBook, fromBook, QStringList{text} + occurrences, [=](std::optional<QString> error) {
         if (error)
-            finish(std::unexpected(CalendarError{*error}));
+            failed(*error);
         else
             removeOld(ICalMapping::uidOf(text));
     });
+}
+
+void EdsCalendarSource::finishRecorded(Finish finish) {
+    const auto steps = m_journal.pending();
+    if (!steps) {
+        finish({});
+        return;
+    }
+    qCInfo(Log::calendar) << "finishing a change of two calendars that was interrupted";
+    const int losses = m_store->losses();
+    runSteps(*steps, [this, finish, losses](std::optional<QString> error) {
+        if (error)
+            qCWarning(Log::calendar) << "interrupted change not finished:" << *error;
+        // Refused while the service stays, it would be refused again: the record goes.
+        if (!error || m_store->losses() == losses)
+            m_journal.clear();
+        finish(resultOf(error));
+    });
+}
+
+void EdsCalendarSource::runSteps(QList<EdsWriteJournal::Step> steps,
+                                 std::function<void(std::optional<QString>)> done) {
+    if (steps.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    const EdsWriteJournal::Step step = steps.takeFirst();
+    const auto next = [this, steps, done](std::optional<QString> error) {
+        if (error)
+            done(error);
+        else
+            runSteps(steps, done);
+    };
+    if (!step.components.isEmpty()) {
+        // Written in place of what the calendar holds of the item, whether the first time got there
+        // or not.
+        withZones(step.zonesFrom, step.components,
+                  [this, step, next] { receive(step.book, step.zonesFrom, step.components, next); });
+        return;
+    }
+    m_store->objectsForUid(
+        step.book, step.uid, [this, step, next](std::expected<QStringList, QString> stored) {
+            if (!stored) {
+                next(stored.error());
+                return;
+            }
+            if (stored->isEmpty()) {
+                next(std::nullopt); // removed the first time
+                return;
+            }
+            const int losses = m_store->losses();
+            m_store->remove(step.book, step.uid, step.recurrenceId, Reach(step.reach),
+                            [this, next, losses](std::optional<QString> error) {
+                                // An occurrence removed the first time is refused now; only the
+                                // service's absence leaves the step to do.
+                                if (error && m_store->losses() == losses) {
+                                    qCInfo(Log::calendar) << "recorded removal not made again:" << *error;
+                                    error.reset();
+                                }
+                                next(error);
+                            });
+        });
 }
 
 void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId,
