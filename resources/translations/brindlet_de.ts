@@ -3324,6 +3324,11 @@ Button: removes the list of clips</extracomment>
         <extracomment>Calendar: error on saving an item the calendar store cannot read</extracomment>
         <translation>Der Eintrag konnte nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>The change could not be recorded on the disk.</source>
+        <extracomment>Calendar: error on moving an event or reminder to another calendar when its plan cannot be written to the disk first</extracomment>
+        <translation>Die Änderung konnte nicht auf dem Datenträger festgehalten werden.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::EventFormView</name>

@@ -1162,6 +1162,37 @@ void doubleClick(Display* display, const QPoint& at) {
     XSync(display, False);
 }
 
+// The process id of a name's owner on the session bus; 0 when nobody owns it.
+uint pidOnBus(const QString& name) {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
+        << name);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+}
+
+const QString calendarFactory = QStringLiteral("org.gnome.evolution.dataserver.Calendar8");
+
+// Kills the calendar factory of this test's bus and the backends it started, which end with it,
+// as a crash or an update does. Answers the factory's process id, 0 when a kill failed.
+uint killCalendarFactory() {
+    const uint factory = pidOnBus(calendarFactory);
+    if (factory == 0)
+        return 0;
+    QList<uint> pids{factory};
+    const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+    for (const QString& name : names.arguments().value(0).toStringList())
+        if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar")))
+            pids.append(pidOnBus(name));
+    for (const uint pid : pids)
+        if (pid == 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+            return 0;
+    return factory;
+}
+
 } // namespace
 
 class TestAppEndToEnd : public QObject {
@@ -1880,27 +1911,9 @@ private slots:
         QVERIFY2(channel, "the panel did not open");
         QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.event"), 20000);
 
-        const auto pidOf = [](const QString& name) {
-            const QDBusMessage reply = QDBusConnection::sessionBus().call(
-                QDBusMessage::createMethodCall(
-                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
-                << name);
-            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
-        };
-        const QString factory = QStringLiteral("org.gnome.evolution.dataserver.Calendar8");
-        const uint old = pidOf(factory);
+        const uint old = killCalendarFactory();
         QVERIFY(old != 0);
-        QList<uint> pids{old};
-        const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
-        for (const QString& name : names.arguments().value(0).toStringList())
-            if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar")))
-                pids.append(pidOf(name));
-        for (const uint pid : pids)
-            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(pidOf(factory) != old, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pidOnBus(calendarFactory) != old, 10000);
         // Another client starts the factory again and changes the day: the column shows it.
         brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
         QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
@@ -1914,6 +1927,102 @@ private slots:
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
         other.remove(QStringLiteral("after"));
+    }
+
+    // An event's form open with a new title typed, the calendar factory killed, as a crash or an
+    // update does: the form stays with what was typed, and Save, pressed at once or once the
+    // service is back, writes it.
+    void anOpenFormOutlastsAServiceRestart_data() {
+        QTest::addColumn<bool>("newEvent");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("an event, saved at once") << false << false;
+        QTest::newRow("an event, saved once the service is back") << false << true;
+        QTest::newRow("a new event, saved once the service is back") << true << true;
+    }
+
+    void anOpenFormOutlastsAServiceRestart() {
+        QFETCH(bool, newEvent);
+        QFETCH(bool, back);
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
+        const QDateTime dayStart(today, QTime(0, 0), berlin);
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        auto other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
+        QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
+        for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+            other->remove(i.uid);
+        QVERIFY2(
+            other->import(QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\n"
+                                         "VERSION:2.0\nBEGIN:VEVENT\nUID:typed\nSUMMARY:typed\n"
+                                         "DTSTAMP:20260101T000000Z\nDTSTART;TZID=Europe/Berlin:%1T100000\n"
+                                         "DTEND;TZID=Europe/Berlin:%1T110000\nEND:VEVENT\nEND:VCALENDAR\n")
+                              .arg(day)),
+            qPrintable(other->error()));
+        const auto titles = [&] {
+            QStringList out;
+            for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+                out.append(i.summary);
+            out.sort();
+            return out;
+        };
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")}};
+        std::int64_t id = 0;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        // Open, not sliding down: a row's place is where it stays.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = widgetRect(*channel, id++, "calendar.event")), 20000);
+        if (newEvent) {
+            std::optional<QPoint> button;
+            QTRY_VERIFY_WITH_TIMEOUT((button = widgetCentre(*channel, id++, "calendar.newEvent")), 20000);
+            click(display.get(), *button);
+        } else {
+            doubleClick(display.get(), row->center());
+        }
+        std::optional<QRect> form;
+        QTRY_VERIFY_WITH_TIMEOUT((form = widgetRect(*channel, id++, "calendar.formWindow")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *form), 20000);
+        keys.chord({XK_Control_L, XK_a});
+        // The keys reach the form in order, before the Return that saves.
+        type(display.get(), "kept");
+
+        const uint old = killCalendarFactory();
+        QVERIFY(old != 0);
+        if (back) {
+            // Told away, then back, as the log says; meanwhile the column showed its access view.
+            QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("the calendars are open again")),
+                                     20000);
+            QVERIFY2(widgetRect(*channel, id++, "calendar.formWindow"), "the form closed");
+        }
+        type(display.get(), "\n");
+        // Read back by a client of the new factory: the old one's objects went with it.
+        QTRY_VERIFY_WITH_TIMEOUT(pidOnBus(calendarFactory) != 0, 20000);
+        other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
+        QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
+        const QStringList saved = newEvent ? QStringList{QStringLiteral("kept"), QStringLiteral("typed")}
+                                           : QStringList{QStringLiteral("kept")};
+        QTRY_COMPARE_WITH_TIMEOUT(titles(), saved, 30000);
+        QVERIFY(pidOnBus(calendarFactory) != old);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+            other->remove(i.uid);
     }
 
     // A page column keeps its sign-in: typed into the page's form, it survives a quit and a new

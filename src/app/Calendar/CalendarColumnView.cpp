@@ -95,8 +95,8 @@ void CalendarColumnView::show(CalendarAccess access, const MonthGrid& grid, cons
                               const QList<CalendarEvent>& events, const QList<CalendarInfo>& calendars) {
     m_access = access;
     const bool full = access == CalendarAccess::fullAccess;
-    if (!full)
-        closeForm();
+    // An open form outlasts a loss of access, which here is the calendar service restarting or
+    // gone: what was typed stays, and a save either waits for the service or says it failed.
     m_accessView->configure(access);
     m_accessView->setHidden(full);
     m_monthView->setHidden(!full || m_showsSearch);

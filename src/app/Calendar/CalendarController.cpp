@@ -143,7 +143,10 @@ void CalendarController::reload() {
                    if (!current())
                        return;
                    load->shows = showsCalendar();
-                   m_monthEvents = load->narrowed(load->events);
+                   // Unchanged since the month was shown from what was read ahead, the same list
+                   // keeps the day index built for it.
+                   if (QList<CalendarEvent> events = load->narrowed(load->events); events != m_monthEvents)
+                       m_monthEvents = std::move(events);
                    m_monthReminders = reminders;
                    show();
                    emit loaded();
@@ -208,10 +211,17 @@ void CalendarController::select(const QDateTime& date) {
     const QDate now = math.day(day);
     const bool sameMonth = old.year() == now.year() && old.month() == now.month();
     m_selectedDay = day;
-    if (sameMonth)
+    if (sameMonth) {
         show();
-    else
-        reload();
+        return;
+    }
+    // A neighbouring month read ahead shows at once; the reload then brings it up to date.
+    const auto known = m_neighborEvents.constFind(MonthGrid(day, math).month.toMSecsSinceEpoch());
+    if (known != m_neighborEvents.cend()) {
+        m_monthEvents = *known;
+        show();
+    }
+    reload();
 }
 
 void CalendarController::goToMonth(const QDateTime& month) {

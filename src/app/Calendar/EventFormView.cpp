@@ -4,6 +4,7 @@
 #include "app/Calendar/CalendarColors.h"
 #include "app/Calendar/DayButton.h"
 #include "app/Calendar/FormGroupView.h"
+#include "app/Calendar/FormPopUp.h"
 #include "app/Calendar/SegmentedSwitch.h"
 #include "app/Calendar/WhenRowView.h"
 #include "app/Kit/SettingsSwitch.h"
@@ -40,7 +41,7 @@ QComboBox* timeBox(QWidget* parent, const QString& name) {
 }
 
 QComboBox* popUp(QWidget* parent, const QString& name) {
-    auto* box = new QComboBox(parent);
+    auto* box = new FormPopUp(parent);
     box->setFont(Theme::font(13));
     box->setFrame(false);
     box->setObjectName(name);

@@ -119,7 +119,11 @@ EdsCalendarSource::EdsCalendarSource(QObject* parent)
     : EdsCalendarSource(std::make_unique<EdsStore>(), parent) {}
 
 EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, QObject* parent)
-    : QObject(parent), m_store(store.release()), m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
+    : EdsCalendarSource(std::move(store), EdsWriteJournal::defaultPath(), parent) {}
+
+EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, const QString& journal, QObject* parent)
+    : QObject(parent), m_store(store.release()), m_journal(journal),
+      m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
     m_store->setParent(this);
     connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
     open();
@@ -147,6 +151,12 @@ void EdsCalendarSource::open() {
             m_access = CalendarAccess::denied;
         } else {
             m_access = CalendarAccess::fullAccess;
+            // A change of two calendars that a kill interrupted is finished before any other write.
+            if (m_journal.pending()) {
+                m_writes.push_front({[this](Finish finish) { finishRecorded(std::move(finish)); },
+                                     started<CalendarResult>()});
+                runNextWrite();
+            }
         }
         const auto waiting = std::exchange(m_whenOpen, {});
         for (const auto& w : waiting)
@@ -376,7 +386,7 @@ QFuture<QList<CalendarReminder>> EdsCalendarSource::reminders(const QDateTime& f
 
 QFuture<CalendarResult> EdsCalendarSource::enqueue(Write write) {
     auto promise = started<CalendarResult>();
-    m_writes.emplace_back(std::move(write), promise);
+    m_writes.push_back({std::move(write), promise});
     runNextWrite();
     return promise->future();
 }
@@ -385,15 +395,58 @@ void EdsCalendarSource::runNextWrite() {
     if (m_writing || m_writes.empty())
         return;
     m_writing = true;
-    auto [write, promise] = std::move(m_writes.front());
+    // While the calendar service restarts, a write waits until the calendars are open again.
+    if (m_store->isOpen() && m_store->isAway() && !std::exchange(m_writes.front().waited, true)) {
+        m_store->open([this](std::optional<QString>) {
+            m_writing = false;
+            runNextWrite();
+        });
+        return;
+    }
+    PendingWrite current = std::move(m_writes.front());
     m_writes.pop_front();
-    write([this, promise](CalendarResult result) {
-        const bool ok = result.has_value();
-        fulfil(*promise, std::move(result));
+    const int losses = m_store->losses();
+    const Write write = current.write;
+    write([this, current, losses](CalendarResult result) mutable {
         m_writing = false;
+        // The service went away under the write: it goes again once the service is back. Each
+        // write reads what is stored anew and writes whole items, so a second try changes
+        // nothing that the first one did.
+        constexpr int tries = 3;
+        if (!result && m_store->losses() != losses && ++current.tries < tries) {
+            qCInfo(Log::calendar) << "the calendar service went away during a write; writing again";
+            current.waited = false;
+            // What a change of two calendars has done already is on record: it is finished.
+            if (m_journal.pending())
+                current.write = [this](Finish finish) { finishRecorded(std::move(finish)); };
+            m_writes.push_front(std::move(current));
+            runNextWrite();
+            return;
+        }
+        const bool ok = result.has_value();
+        fulfil(*current.promise, std::move(result));
         if (ok)
             notifyChange();
         runNextWrite();
+    });
+}
+
+void EdsCalendarSource::createOnce(const QString& book, const QString& uid, const QString& text,
+                                   const std::shared_ptr<bool>& tried, Finish finish) {
+    const auto create = [this, book, text, finish] {
+        m_store->create(book, text, [finish](std::expected<QString, QString> created) {
+            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
+        });
+    };
+    if (!std::exchange(*tried, true)) {
+        create();
+        return;
+    }
+    m_store->objectsForUid(book, uid, [finish, create](std::expected<QStringList, QString> stored) {
+        if (stored && !stored->isEmpty())
+            finish({});
+        else
+            create();
     });
 }
 
@@ -423,16 +476,41 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
                 [finish](std::optional<QString> error) { finish(resultOf(error)); });
         return;
     }
+    // No call covers two calendars: the plan is on disk before the first step, so that a start
+    // after a kill finishes it.
+    using Step = EdsWriteJournal::Step;
+    const Step add{toBook, QStringList{text} + occurrences, fromBook, {}, {}, 0};
+    const Step take = kept.isEmpty() ? Step{fromBook, {}, {}, uid, recurrenceId, reach}
+                                     : Step{fromBook, kept, fromBook, {}, {}, 0};
+    if (!m_journal.record({add, take})) {
+        //: Calendar: error on moving an event or reminder to another calendar when its plan cannot be
+        //: written to the disk first
+        finish(std::unexpected(CalendarError{tr("The change could not be recorded on the disk.")}));
+        return;
+    }
+    // A step refused while the service stays is no interruption: nothing is left to finish. One
+    // that failed because the service went away leaves the record, which the next try finishes.
+    const int losses = m_store->losses();
+    const auto failed = [=, this](const QString& error) {
+        if (m_store->losses() == losses)
+            m_journal.clear();
+        finish(std::unexpected(CalendarError{error}));
+    };
     const auto removeOld = [=, this](const QString& newUid) {
         const auto removed = [=, this](std::optional<QString> error) {
             if (!error) {
+                m_journal.clear();
                 finish({});
+                return;
+            }
+            if (m_store->losses() != losses) {
+                failed(*error);
                 return;
             }
             m_store->remove(toBook, newUid, {}, Reach::all, [=](std::optional<QString> undoError) {
                 if (undoError)
                     qCWarning(Log::calendar) << "moved copy not taken back:" << *undoError;
-                finish(std::unexpected(CalendarError{*error}));
+                failed(*error);
             });
         };
         removeOrKeep(fromBook, uid, recurrenceId, reach, kept, removed);
@@ -442,17 +520,79 @@ void EdsCalendarSource::createThenRemove(const QString& toBook, const QString& t
             if (created)
                 removeOld(*created);
             else
-                finish(std::unexpected(CalendarError{created.error()}));
+                failed(created.error());
         });
         return;
     }
     // A series with moved occurrences goes in one write.
     receive(toBook, fromBook, QStringList{text} + occurrences, [=](std::optional<QString> error) {
         if (error)
-            finish(std::unexpected(CalendarError{*error}));
+            failed(*error);
         else
             removeOld(ICalMapping::uidOf(text));
     });
+}
+
+void EdsCalendarSource::finishRecorded(Finish finish) {
+    const auto steps = m_journal.pending();
+    if (!steps) {
+        finish({});
+        return;
+    }
+    qCInfo(Log::calendar) << "finishing a change of two calendars that was interrupted";
+    const int losses = m_store->losses();
+    runSteps(*steps, [this, finish, losses](std::optional<QString> error) {
+        if (error)
+            qCWarning(Log::calendar) << "interrupted change not finished:" << *error;
+        // Refused while the service stays, it would be refused again: the record goes.
+        if (!error || m_store->losses() == losses)
+            m_journal.clear();
+        finish(resultOf(error));
+    });
+}
+
+void EdsCalendarSource::runSteps(QList<EdsWriteJournal::Step> steps,
+                                 std::function<void(std::optional<QString>)> done) {
+    if (steps.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    const EdsWriteJournal::Step step = steps.takeFirst();
+    const auto next = [this, steps, done](std::optional<QString> error) {
+        if (error)
+            done(error);
+        else
+            runSteps(steps, done);
+    };
+    if (!step.components.isEmpty()) {
+        // Written in place of what the calendar holds of the item, whether the first time got there
+        // or not.
+        withZones(step.zonesFrom, step.components,
+                  [this, step, next] { receive(step.book, step.zonesFrom, step.components, next); });
+        return;
+    }
+    m_store->objectsForUid(
+        step.book, step.uid, [this, step, next](std::expected<QStringList, QString> stored) {
+            if (!stored) {
+                next(stored.error());
+                return;
+            }
+            if (stored->isEmpty()) {
+                next(std::nullopt); // removed the first time
+                return;
+            }
+            const int losses = m_store->losses();
+            m_store->remove(step.book, step.uid, step.recurrenceId, Reach(step.reach),
+                            [this, next, losses](std::optional<QString> error) {
+                                // An occurrence removed the first time is refused now; only the
+                                // service's absence leaves the step to do.
+                                if (error && m_store->losses() == losses) {
+                                    qCInfo(Log::calendar) << "recorded removal not made again:" << *error;
+                                    error.reset();
+                                }
+                                next(error);
+                            });
+        });
 }
 
 void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId,
@@ -467,7 +607,9 @@ void EdsCalendarSource::removeOrKeep(const QString& book, const QString& uid, co
 QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
                                                      const std::optional<CalendarEvent>& editing,
                                                      EditSpan span) {
-    return enqueue([this, draft, editing, span](Finish finish) {
+    const QString uid = newUid();
+    auto tried = std::make_shared<bool>(false);
+    return enqueue([this, draft, editing, span, uid, tried](Finish finish) {
         const auto target = m_store->book(draft.calendarID);
         if (!target || target->kind != EdsStore::Kind::events) {
             finish(std::unexpected(calendarGone()));
@@ -477,11 +619,9 @@ QFuture<CalendarResult> EdsCalendarSource::saveEvent(const EventDraft& draft,
             writeEvent(draft, *editing, span, std::move(finish));
             return;
         }
-        const QString text = ICalMapping::newEvent(draft, newUid(), mappingBook(draft.calendarID),
-                                                   QDateTime::currentDateTimeUtc());
-        m_store->create(draft.calendarID, text, [finish](std::expected<QString, QString> created) {
-            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
-        });
+        const QString text =
+            ICalMapping::newEvent(draft, uid, mappingBook(draft.calendarID), QDateTime::currentDateTimeUtc());
+        createOnce(draft.calendarID, uid, text, tried, std::move(finish));
     });
 }
 
@@ -648,7 +788,9 @@ void EdsCalendarSource::removeEvent(const CalendarEvent& event, EditSpan span, F
 
 QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& draft,
                                                         const std::optional<CalendarReminder>& editing) {
-    return enqueue([this, draft, editing](Finish finish) {
+    const QString uid = newUid();
+    auto tried = std::make_shared<bool>(false);
+    return enqueue([this, draft, editing, uid, tried](Finish finish) {
         const auto target = m_store->book(draft.listID);
         if (!target || target->kind != EdsStore::Kind::tasks) {
             finish(std::unexpected(listGone()));
@@ -658,11 +800,9 @@ QFuture<CalendarResult> EdsCalendarSource::saveReminder(const ReminderDraft& dra
             writeReminder(draft, *editing, std::move(finish));
             return;
         }
-        const QString text = ICalMapping::newReminder(draft, newUid(), mappingBook(draft.listID),
-                                                      QDateTime::currentDateTimeUtc());
-        m_store->create(draft.listID, text, [finish](std::expected<QString, QString> created) {
-            finish(created ? CalendarResult{} : std::unexpected(CalendarError{created.error()}));
-        });
+        const QString text =
+            ICalMapping::newReminder(draft, uid, mappingBook(draft.listID), QDateTime::currentDateTimeUtc());
+        createOnce(draft.listID, uid, text, tried, std::move(finish));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Calendar/CalendarSource.h"
+#include "platform/CalendarStore/EdsWriteJournal.h"
 
 #include <QHash>
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     explicit EdsCalendarSource(QObject* parent = nullptr);
     // Over a store of the caller's, which the source takes.
     explicit EdsCalendarSource(std::unique_ptr<EdsStore> store, QObject* parent = nullptr);
+    // With the record of changes of two calendars at a path of the caller's.
+    EdsCalendarSource(std::unique_ptr<EdsStore> store, const QString& journal, QObject* parent = nullptr);
     ~EdsCalendarSource() override;
 
     CalendarAccess access() const override;
@@ -73,6 +76,10 @@ private:
     QList<CalendarInfo> infos(bool tasks) const;
     QFuture<CalendarResult> enqueue(Write write);
     void runNextWrite();
+    // Creates a new item; made again after the service went away under it, it first looks
+    // whether the first try was written (`tried` is shared by the tries).
+    void createOnce(const QString& book, const QString& uid, const QString& text,
+                    const std::shared_ptr<bool>& tried, Finish finish);
 
     // Reads the stored texts of an item: `malformed` answers an id that names none, a failed read
     // finishes with the store's error, else `then(book, uid, texts)` goes on.
@@ -84,21 +91,32 @@ private:
     // Creates the text in one calendar with the moved occurrences that follow it, then removes the
     // old item, or writes `kept` in its place when part of it stays; a refused step takes the new
     // copy away again, so nothing is left half-moved. Within one calendar, `kept` and the new item
-    // go in one write.
+    // go in one write; across two, the steps are recorded first, and a kill between them leaves
+    // the record for finishRecorded().
     void createThenRemove(const QString& toBook, const QString& text, const QStringList& occurrences,
                           const QString& fromBook, const QString& uid, const QString& recurrenceId, int reach,
                           const QStringList& kept, Finish finish);
     // Removes an item, or what of it `kept` leaves out: the components in `kept` replace it.
     void removeOrKeep(const QString& book, const QString& uid, const QString& recurrenceId, int reach,
                       const QStringList& kept, std::function<void(std::optional<QString>)> done);
+    // Makes every step of a recorded change again, each one whole in itself, and clears the record.
+    void finishRecorded(Finish finish);
+    void runSteps(QList<EdsWriteJournal::Step> steps, std::function<void(std::optional<QString>)> done);
     // Gives the calendar the zone definitions (VTIMEZONE texts) one after another.
     void addZones(const QString& book, QStringList zones, std::function<void(std::optional<QString>)> done);
 
     EdsStore* m_store;
+    EdsWriteJournal m_journal;
     CalendarAccess m_access = CalendarAccess::notDetermined;
     bool m_opening = false;
     QList<std::function<void()>> m_whenOpen;
-    std::deque<std::pair<Write, std::shared_ptr<QPromise<CalendarResult>>>> m_writes;
+    struct PendingWrite {
+        Write write;
+        std::shared_ptr<QPromise<CalendarResult>> promise;
+        int tries = 0;
+        bool waited = false; // for the service to come back
+    };
+    std::deque<PendingWrite> m_writes;
     bool m_writing = false;
     QTimeZone m_zone;
     QHash<QString, QHash<QString, QString>> m_definedZones; // by calendar, then TZID

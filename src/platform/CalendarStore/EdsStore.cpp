@@ -283,6 +283,13 @@ struct EdsStore::Private {
                (error->domain == G_DBUS_ERROR || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED));
     }
 
+    // A call that failed because the factory is gone tells of the loss before its answer goes on,
+    // so that the caller sees the store away, not a refusal.
+    static void noteLoss(const QPointer<EdsStore>& store, const GError* error) {
+        if (live(store) && isDeliveryError(error) && !store->d->away)
+            store->d->lost();
+    }
+
     void connect(ESource* source, std::shared_ptr<Opening> opening) {
         const Kind kind =
             e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ? Kind::events : Kind::tasks;
@@ -496,6 +503,10 @@ bool EdsStore::isAway() const {
     return d->away;
 }
 
+int EdsStore::losses() const {
+    return d->generation;
+}
+
 QList<EdsStore::Book> EdsStore::books(Kind kind) const {
     QList<Book> out;
     for (const auto& c : d->clients) {
@@ -605,6 +616,7 @@ void EdsStore::objectsForUid(const QString& bookUid, const QString& uid,
             g_slist_free_full(list, g_object_unref);
             const bool gone = g_error_matches(error, E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (!Private::live(call->store))
                 return;
@@ -700,6 +712,7 @@ void EdsStore::receive(const QString& bookUid, const QStringList& components, Do
             GError* error = nullptr;
             const bool ok = e_cal_client_receive_objects_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
@@ -741,6 +754,7 @@ void EdsStore::addTimezone(const QString& bookUid, const QString& vtimezone, Don
             GError* error = nullptr;
             const bool ok = e_cal_client_add_timezone_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
@@ -769,6 +783,7 @@ void EdsStore::create(const QString& bookUid, const QString& component,
             GError* error = nullptr;
             const bool ok = e_cal_client_create_object_finish(E_CAL_CLIENT(object), result, &uid, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             const QString created = QString::fromUtf8(uid ? uid : "");
             g_clear_error(&error);
             g_free(uid);
@@ -801,6 +816,7 @@ void EdsStore::modify(const QString& bookUid, const QString& component, Reach re
             GError* error = nullptr;
             const bool ok = e_cal_client_modify_object_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
@@ -835,6 +851,7 @@ void EdsStore::rewrite(const QString& bookUid, const QStringList& components, Do
             GError* error = nullptr;
             const bool ok = e_cal_client_modify_objects_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));
@@ -859,6 +876,7 @@ void EdsStore::remove(const QString& bookUid, const QString& uid, const QString&
             GError* error = nullptr;
             const bool ok = e_cal_client_remove_object_finish(E_CAL_CLIENT(object), result, &error);
             const QString message = messageOf(error);
+            Private::noteLoss(call->store, error);
             g_clear_error(&error);
             if (Private::live(call->store))
                 call->done(ok ? std::nullopt : std::optional(message));

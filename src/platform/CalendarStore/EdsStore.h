@@ -48,6 +48,8 @@ public:
     bool isOpen() const;
     // The registry is open but the calendar service is gone and not (yet) back.
     bool isAway() const;
+    // How often the calendar service went away since the store was made.
+    int losses() const;
     QList<Book> books(Kind kind) const;
     std::optional<Book> book(const QString& uid) const;
     QString defaultTaskList() const;

@@ -1,4 +1,10 @@
 #include "../Calendar/CalendarColumnFixture.h"
+
+// Before the X11 headers, whose macros clash with the style options.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
+
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "XTestKeyboard.h"
@@ -10,6 +16,7 @@
 #include "app/Calendar/DayRowView.h"
 #include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
+#include "core/Calendar/EventEditing.h"
 #include "platform/Desktop/DesktopEvents.h"
 #include "platform/Dialogs/QtDialogs.h"
 #include <X11/Xutil.h>
@@ -23,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -361,6 +369,63 @@ private slots:
         QVERIFY(openWhenAnswered);
         QTRY_VERIFY_WITH_TIMEOUT(!column->showsForm(), 10000);
         QTRY_COMPARE(controller.events(today).value(0).title, QStringLiteral("Daily standup"));
+    }
+
+    // With the column at the screen's right edge, the form's calendar menu, opened by a click,
+    // stays on the screen and is as wide as a menu needs to show each name whole.
+    void theFormsCalendarMenuShowsNamesWhole() {
+        CalendarColumnFixture f;
+        f.make();
+        CalendarColumnView* column = f.controller->columnView();
+        column->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        column->setGeometry(screen.right() + 1 - 460, 120, 460, 420);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column, 20000));
+        f.controller->show();
+        // The calendars of one account, as on a computer with local calendars only.
+        const QString account = QStringLiteral("On This Computer");
+        const QList<CalendarInfo> calendars{
+            {QStringLiteral("home"), QStringLiteral("Personal"), {0.6, 0.6, 0.6}, account, true},
+            {QStringLiteral("team"), QStringLiteral("Team <b>X</b> & Co"), {0.2, 0.4, 0.8}, account, true}};
+        const QDateTime day = utcCalendar().startOfDay(f.now()).addDays(5);
+        column->showForm(EventEditing::newEvent(day, f.now(), QStringLiteral("home"), utcCalendar()),
+                         std::nullopt, calendars);
+        QWidget* form = column->formWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form, 20000));
+        auto* box = form->findChild<QComboBox*>(QStringLiteral("calendar.form.calendar"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible() && !box->visibleRegion().isEmpty());
+        XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        click(pointer, box->mapToGlobal(box->rect().center()));
+        QAbstractItemView* list = box->view();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
+        QWidget* menu = list->window();
+        QVERIFY(QTest::qWaitForWindowExposed(menu, 10000));
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            artifactsPath(QStringLiteral("calendar-form-calendar-menu.png"))));
+        QVERIFY2(screen.contains(menu->frameGeometry()),
+                 qPrintable(QStringLiteral("the menu at %1,%2 %3x%4 leaves the screen")
+                                .arg(menu->x())
+                                .arg(menu->y())
+                                .arg(menu->width())
+                                .arg(menu->height())));
+        // A menu of the same items in the same font measures what each needs.
+        QMenu measure;
+        measure.setFont(list->font());
+        for (int row = 0; row < box->count(); ++row) {
+            QAction* item = measure.addAction(box->itemIcon(row), box->itemText(row));
+            const int needed = measure.sizeHint().width() -
+                               2 * measure.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &measure);
+            QVERIFY2(needed <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, the menu has %3")
+                                    .arg(item->text())
+                                    .arg(needed)
+                                    .arg(list->viewport()->width())));
+        }
+        box->hidePopup();
+        column->closeForm();
     }
 };
 

@@ -229,34 +229,38 @@ private:
 };
 const QString tasks = "system-task-list";
 
-// A store whose program ends once its first write reached the calendar: no later write leaves it.
-class EndingAfterOneWrite : public EdsStore {
+// A store whose program ends once `count` writes reached the calendar: no later write leaves it.
+// `calls` counts the writes asked for, those that never left too.
+class EndingAfterWrites : public EdsStore {
 public:
+    explicit EndingAfterWrites(int count = 1) : m_count(count) {}
+    int calls = 0;
+
     void receive(const QString& book, const QStringList& components, Done done) override {
-        if (m_writes++ == 0)
+        if (calls++ < m_count)
             EdsStore::receive(book, components, std::move(done));
     }
     void create(const QString& book, const QString& component,
                 std::function<void(std::expected<QString, QString>)> done) override {
-        if (m_writes++ == 0)
+        if (calls++ < m_count)
             EdsStore::create(book, component, std::move(done));
     }
     void modify(const QString& book, const QString& component, Reach reach, Done done) override {
-        if (m_writes++ == 0)
+        if (calls++ < m_count)
             EdsStore::modify(book, component, reach, std::move(done));
     }
     void rewrite(const QString& book, const QStringList& components, Done done) override {
-        if (m_writes++ == 0)
+        if (calls++ < m_count)
             EdsStore::rewrite(book, components, std::move(done));
     }
     void remove(const QString& book, const QString& uid, const QString& recurrenceId, Reach reach,
                 Done done) override {
-        if (m_writes++ == 0)
+        if (calls++ < m_count)
             EdsStore::remove(book, uid, recurrenceId, reach, std::move(done));
     }
 
 private:
-    int m_writes = 0;
+    int m_count;
 };
 
 } // namespace
@@ -967,7 +971,7 @@ private slots:
                                                            "DTEND;TZID=Europe/Berlin:20300107T110000\n"
                                                            "RRULE:FREQ=WEEKLY;COUNT=8\n"))),
                  qPrintable(other.error()));
-        EdsCalendarSource source(std::make_unique<EndingAfterOneWrite>());
+        EdsCalendarSource source(std::make_unique<EndingAfterWrites>());
         QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
         const QDateTime from = at("2030-01-01T00:00:00Z");
         const QDateTime to = at("2030-04-01T00:00:00Z");
@@ -988,6 +992,76 @@ private slots:
         for (const auto& i : other.instances({}, from, to, "Europe/Berlin"))
             if (i.summary.startsWith("split"))
                 other.remove(i.uid);
+    }
+
+    // Changing a series from one occurrence on and moving that part to another calendar, ended
+    // after each of its writes as when the program is killed: once the program starts again, the
+    // calendars hold every occurrence once, in the old series or the new, never in both.
+    void anInterruptedSplitToAnotherCalendarLeavesNoDuplicate_data() {
+        QTest::addColumn<int>("writes");
+        QTest::newRow("killed before the first write") << 0;
+        QTest::newRow("killed after the new series") << 1;
+        QTest::newRow("killed while the old one is shortened") << 2;
+    }
+
+    void anInterruptedSplitToAnotherCalendarLeavesNoDuplicate() {
+        QFETCH(int, writes);
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        test::SecondClient work("work");
+        const QDateTime from = at("2030-01-01T00:00:00Z");
+        const QDateTime to = at("2030-04-01T00:00:00Z");
+        const auto clear = [&] {
+            for (test::SecondClient* calendar : {&other, &work})
+                for (const auto& i : calendar->instances({}, from, to, "Europe/Berlin"))
+                    calendar->remove(i.uid);
+        };
+        clear();
+        QVERIFY2(other.import(calendarOf(veventOf("moving", "DTSTART;TZID=Europe/Berlin:20300107T100000\n"
+                                                            "DTEND;TZID=Europe/Berlin:20300107T110000\n"
+                                                            "RRULE:FREQ=WEEKLY;COUNT=8\n"))),
+                 qPrintable(other.error()));
+        const auto counted = [&] {
+            QHash<QString, int> titles;
+            for (test::SecondClient* calendar : {&other, &work})
+                for (const auto& i : calendar->instances({}, from, to, "Europe/Berlin"))
+                    ++titles[(calendar == &work ? "work " : "") + i.summary];
+            return QString("%1 moving, %2 moving in work, %3 later in work")
+                .arg(titles.value("moving"))
+                .arg(titles.value("work moving"))
+                .arg(titles.value("work moving later"));
+        };
+        {
+            auto store = std::make_unique<EndingAfterWrites>(writes);
+            EndingAfterWrites* ending = store.get();
+            EdsCalendarSource source(std::move(store));
+            QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
+            const QList<CalendarEvent> read = titled(await(source.events(from, to)), "moving");
+            QCOMPARE(read.size(), 8);
+            EventDraft draft = EventEditing::draftOf(read[3]);
+            draft.title = "moving later";
+            draft.calendarID = "work";
+            source.saveEvent(draft, read[3], EditSpan::futureEvents);
+            // The write that never leaves is asked for: the program ends there.
+            QTRY_VERIFY_WITH_TIMEOUT(ending->calls > writes, 30000);
+        }
+        // Started again: its first write comes after what the last run left unfinished.
+        EdsCalendarSource again;
+        QCOMPARE(await(again.requestAccess()), CalendarAccess::fullAccess);
+        const EventDraft marker{"marker",
+                                at("2030-03-20T12:00:00Z"),
+                                at("2030-03-20T13:00:00Z"),
+                                false,
+                                RepeatRule::never,
+                                personal,
+                                {},
+                                std::nullopt};
+        QVERIFY(await(again.saveEvent(marker, std::nullopt, EditSpan::thisEvent)).has_value());
+        const QString found = counted();
+        QVERIFY2(found == "8 moving, 0 moving in work, 0 later in work" ||
+                     found == "3 moving, 0 moving in work, 5 later in work",
+                 qPrintable(found));
+        clear();
     }
 
     // Calendars added, renamed and removed through the registry, as another program's settings
