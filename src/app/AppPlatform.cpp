@@ -85,12 +85,13 @@ void AppPlatform::complete(const BuildInfo& build, const LaunchOptions& options)
     if (!makeCalendarSource) {
         Clock* sourceClock = clock;
         if (options.testMode)
-            makeCalendarSource = [sourceClock] {
+            makeCalendarSource = [sourceClock](const QString&) {
                 return std::make_unique<FakeCalendarSource>(*sourceClock, CalendarMath::current());
             };
         else
-            makeCalendarSource = [] {
-                return std::make_unique<LoadedCalendarSource>(&LoadedCalendarSource::loadStoreModule);
+            makeCalendarSource = [](const QString& dataFolder) {
+                return std::make_unique<LoadedCalendarSource>(
+                    [dataFolder] { return LoadedCalendarSource::loadStoreModule(dataFolder); });
             };
     }
     if (!makeSleepMonitor) {

@@ -92,7 +92,7 @@ struct Harness {
         platform.focus = std::make_shared<InMemoryDesktopFocus>();
         platform.events = std::make_shared<InMemoryDesktopEvents>();
         // Never the user's own calendars, also outside the test mode.
-        platform.makeCalendarSource = [this] {
+        platform.makeCalendarSource = [this](const QString&) {
             return std::make_unique<FakeCalendarSource>(clock, CalendarMath::current());
         };
         app = std::make_unique<AppController>(build, options, DataRoot(folder.path()), std::move(settings),

@@ -29,11 +29,11 @@ LoadedCalendarSource::LoadedCalendarSource(Make make, QObject* parent)
 
 LoadedCalendarSource::~LoadedCalendarSource() = default;
 
-std::unique_ptr<CalendarSource> LoadedCalendarSource::loadStoreModule() {
-    using NewSource = CalendarSource* (*)();
+std::unique_ptr<CalendarSource> LoadedCalendarSource::loadStoreModule(const QString& dataFolder) {
+    using NewSource = CalendarSource* (*)(const QString&);
     const auto newSource = reinterpret_cast<NewSource>(
         moduleEntry(QStringLiteral(BRINDLET_CALENDAR_MODULE_NAME), "brindletNewCalendarSource"));
-    return std::unique_ptr<CalendarSource>(newSource ? newSource() : nullptr);
+    return std::unique_ptr<CalendarSource>(newSource ? newSource(dataFolder) : nullptr);
 }
 
 void LoadedCalendarSource::make() {

@@ -20,8 +20,9 @@ public:
     explicit LoadedCalendarSource(Make make, QObject* parent = nullptr);
     ~LoadedCalendarSource() override;
 
-    // The calendar store's module, loaded now; nullptr (logged) when it cannot be.
-    static std::unique_ptr<CalendarSource> loadStoreModule();
+    // The calendar store's module, loaded now, keeping its records in the data folder; nullptr
+    // (logged) when it cannot be.
+    static std::unique_ptr<CalendarSource> loadStoreModule(const QString& dataFolder);
 
     CalendarAccess access() const override;
     QFuture<CalendarAccess> requestAccess() override;

@@ -47,8 +47,9 @@ struct AppPlatform {
     std::shared_ptr<WindowManager> windowManager;
     std::function<std::unique_ptr<MemoryPressure>()> makePressure;
     std::function<std::unique_ptr<PanelSurface>()> makePanelSurface;
-    // The calendar store; the in-memory one in the test mode.
-    std::function<std::unique_ptr<CalendarSource>()> makeCalendarSource;
+    // The calendar store, keeping what it must of its own in the data folder given; the in-memory
+    // one in the test mode.
+    std::function<std::unique_ptr<CalendarSource>(const QString& dataFolder)> makeCalendarSource;
     std::function<std::unique_ptr<SleepMonitor>()> makeSleepMonitor;
     // Forgets the page sign-ins kept under a keychain service (a new-user start).
     std::function<void(const QString& service)> forgetPageSignIns;

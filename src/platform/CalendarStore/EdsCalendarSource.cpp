@@ -5,6 +5,7 @@
 #include "platform/CalendarStore/EdsStore.h"
 #include "platform/CalendarStore/ICalMapping.h"
 
+#include <QDir>
 #include <QPromise>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -866,6 +867,7 @@ void EdsCalendarSource::refreshAccounts() {
 } // namespace brindlet
 
 // The module's entry, which the application looks up by name when it loads the module.
-extern "C" Q_DECL_EXPORT brindlet::CalendarSource* brindletNewCalendarSource() {
-    return new brindlet::EdsCalendarSource;
+extern "C" Q_DECL_EXPORT brindlet::CalendarSource* brindletNewCalendarSource(const QString& dataFolder) {
+    return new brindlet::EdsCalendarSource(std::make_unique<brindlet::EdsStore>(),
+                                           QDir(dataFolder).filePath(QStringLiteral("calendar-write.json")));
 }

@@ -28,7 +28,8 @@ public:
     };
 
     explicit EdsWriteJournal(QString path);
-    // In the application's data folder.
+    // For a source made without a folder of its own (a tool, a test): the program's local data
+    // folder. The application passes its flavour's data folder instead.
     static QString defaultPath();
 
     // Written through to the disk before the first step; false when it could not be.

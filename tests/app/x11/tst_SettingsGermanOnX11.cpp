@@ -87,7 +87,7 @@ struct LanguageApp {
         platform.focus = std::make_shared<InMemoryDesktopFocus>();
         platform.events = std::make_shared<InMemoryDesktopEvents>();
         platform.language = language;
-        platform.makeCalendarSource = [this] {
+        platform.makeCalendarSource = [this](const QString&) {
             return std::make_unique<FakeCalendarSource>(clock, CalendarMath::current());
         };
         app = std::make_unique<AppController>(build, options, DataRoot(folder.path()), std::move(settings),
