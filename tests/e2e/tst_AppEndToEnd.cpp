@@ -2389,6 +2389,18 @@ private slots:
         QCOMPARE(frameOnRoot(d, popup), placed());
         QVERIFY(rootImage(d).save(
             brindlet::test::artifactsPath(QStringLiteral("page-popup-above-reopened-panel.png"))));
+
+        // The window's frame is the window's: a click on its title bar, then on its close button,
+        // keeps the panel. The app reads the clicks before the window manager's word to close the
+        // window, so once the window is gone both have been seen.
+        const QRect frame = *frameOnRoot(d, popup);
+        const int title = clientRect(d, popup).top() - frame.top();
+        QVERIFY(title > 0);
+        click(d, QPoint(frame.left() + frame.width() / 3, frame.top() + title / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(d, "_NET_ACTIVE_WINDOW"), popup, 10000);
+        click(d, QPoint(frame.right() - title / 2 - 2, frame.top() + title / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!stackedClients(d).contains(popup), 10000);
+        QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
     }
 
     void aLinkNothingOpensSaysSoAndThePanelStays_data() {
