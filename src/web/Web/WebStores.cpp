@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -93,6 +95,23 @@ std::optional<QString> writeRemovals(const QString& folder, const QJsonArray& re
     return std::nullopt;
 }
 
+// How long a quit waits for the engine to let go of a store's files.
+constexpr int closeWait = 3000; // ms
+
+// Whether this process has a file open in one of the folders: the engine closes a store's
+// databases some time after its profile has gone.
+bool holdsFileUnder(const QStringList& folders) {
+    QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(descriptor));
+        for (const QString& folder : folders)
+            if (!target.isEmpty() && target.startsWith(QDir(folder).absolutePath() + u'/'))
+                return true;
+    }
+    return false;
+}
+
 // The host a cookie belongs to, without the leading dots of a domain cookie.
 QString cookieHost(const QNetworkCookie& cookie) {
     QString host = cookie.domain();
@@ -156,6 +175,21 @@ WebStores::~WebStores() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString& name : m_open.keys())
         close(name);
+    // What the engine left undone of a removal is done as soon as it has let go of the store's
+    // files, so that the store on disk holds none of it also before the next start.
+    QDeadlineTimer deadline(closeWait);
+    for (const QString& name : std::as_const(m_opened)) {
+        const std::optional<QUuid> store =
+            name == defaultStoreName ? std::nullopt : std::optional(QUuid(name));
+        if (readRemovals(storagePath(store)).value_or(QJsonArray()).isEmpty())
+            continue;
+        while (holdsFileUnder({storagePath(store), cachePath(store)}) && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (holdsFileUnder({storagePath(store), cachePath(store)}))
+            qCWarning(Log::storage, "The engine kept its files open: removals wait for the next start");
+        else
+            finishRemovals(store);
+    }
 }
 
 QString WebStores::storageName(const std::optional<QUuid>& store) {
