@@ -5631,6 +5631,15 @@ Notes: the path of a linked file, in quotes</extracomment>
         <extracomment>Shown under &quot;This page could not load.&quot; when the site did not answer in time.</extracomment>
         <translation>Zeitüberschreitung bei der Anfrage.</translation>
     </message>
+    <message>
+        <source>Website data could not be removed yet</source>
+        <translation>Website-Daten konnten noch nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>The removal could not be saved: %1. Brindlet keeps trying; the pages of the site wait until their data is gone for good.</source>
+        <extracomment>%1 is the system&apos;s reason, like &quot;No space left on device&quot;</extracomment>
+        <translation>Das Entfernen konnte nicht gespeichert werden: %1. Brindlet versucht es weiter; die Seiten der Website warten, bis ihre Daten endgültig entfernt sind.</translation>
+    </message>
 </context>
 <context>
     <name>brindlet::PagePopups</name>

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyleHints>
@@ -567,6 +568,81 @@ private:
     }};
 };
 
+// A site whose every page sets two new cookies, one by its header and one by script, named with a
+// serial number ("c7", "s7"): a cookie from before a moment is told from a later one wherever it
+// shows. Each page asks for /loaded once the engine has loaded it.
+class SerialCookieSite {
+public:
+    QString address() const { return m_site.address(); }
+    // The first request for the page from `from` on, with its cookies; empty when none came yet.
+    QString pageRequest(qsizetype from = 0) const {
+        for (qsizetype n = from; n < requests.size(); ++n)
+            if (requests[n].startsWith(QStringLiteral("GET / ")))
+                return requests[n];
+        return {};
+    }
+    bool loaded(qsizetype from = 0) const {
+        for (qsizetype n = from; n < requests.size(); ++n)
+            if (requests[n].startsWith(QStringLiteral("GET /loaded ")))
+                return true;
+        return false;
+    }
+    // The cookie names in the text with a serial number up to `last`.
+    static QStringList upTo(const QString& text, int last) {
+        QStringList old;
+        static const QRegularExpression named(QStringLiteral("\\b([cs])(\\d+)\\b"));
+        for (auto match = named.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            if (found.captured(2).toInt() <= last)
+                old.append(found.captured());
+        }
+        return old;
+    }
+
+    QStringList requests;
+    int issued = 0;
+
+private:
+    LoopbackSite m_site{[this](const LoopbackSite::Request& request, const LoopbackSite::Reply& reply) {
+        requests.append(QString::fromLatin1(request.line() + " [" + request.header("cookie") + "]"));
+        if (!request.head.startsWith("GET / ")) {
+            reply(LoopbackSite::page({}, "404 Not Found"));
+            return;
+        }
+        const QByteArray serial = QByteArray::number(++issued);
+        reply(LoopbackSite::page("<html><body><h1>Cookies</h1><script>document.cookie = 's" + serial +
+                                     "=1; max-age=86400; path=/'; addEventListener('load', () => "
+                                     "fetch('/loaded'));</script></body></html>",
+                                 "200 OK", "Set-Cookie: c" + serial + "=1; Path=/; Max-Age=86400\r\n"));
+    }};
+};
+
+// The cookies of the engine's database in the default store, "host name" each, read by another
+// program from a copy; "(unreadable)" when it could not be read.
+QStringList storedCookies(const QString& home) {
+    QDirIterator found(home + QStringLiteral("/XDG_DATA_HOME"), {QStringLiteral("Cookies")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QString database;
+    while (found.hasNext())
+        if (const QString file = found.next(); QFileInfo(file).dir().dirName() == u"Default")
+            database = file;
+    QTemporaryDir copy;
+    const QString copied = copy.filePath(QStringLiteral("Cookies"));
+    if (database.isEmpty() || !QFile::copy(database, copied))
+        return {QStringLiteral("(unreadable)")};
+    // With a journal the engine left, which the reader rolls back as the engine would.
+    QFile::copy(database + QStringLiteral("-journal"), copied + QStringLiteral("-journal"));
+    QByteArray output;
+    if (!brindlet::test::runPython(
+            QStringLiteral(
+                "import sqlite3, sys\n"
+                "db = sqlite3.connect(sys.argv[1])\n"
+                "for host, name in db.execute('select host_key, name from cookies'): print(host, name)\n"),
+            copied, &output))
+        return {QStringLiteral("(unreadable)")};
+    return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+}
+
 // An HTTP Basic sign-in site, realm "Staff", that lets in ann with palekettle42; `seen` lists who
 // each request came as ("" for none). Its refusal carries a page, or nothing when `emptyRefusal`.
 class BasicSignInSite {
@@ -855,6 +931,42 @@ bool focusedAt(Display* display, const QRect& rect) {
     Window child = 0;
     XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     return QRect(x, y, attributes.width, attributes.height) == rect;
+}
+
+// Signs out through the sidebar button's menu, its fourth item "Sign Out of …", and the question's
+// default button, as the user does; `asked` runs while the question shows. False when a step did
+// not show.
+bool signOutFromSidebar(Display* display, brindlet::LineChannel& channel, std::int64_t& id,
+                        const char* button, const std::function<void()>& asked = {}) {
+    std::optional<QPoint> at;
+    if (!QTest::qWaitFor([&] { return bool(at = widgetCentre(channel, id++, button)); }, 10000))
+        return false;
+    const int windows = viewableWindows(display);
+    XTestFakeMotionEvent(display, 0, at->x(), at->y(), CurrentTime);
+    XTestFakeButtonEvent(display, 3, True, CurrentTime);
+    XTestFakeButtonEvent(display, 3, False, CurrentTime);
+    XSync(display, False);
+    if (!QTest::qWaitFor([&] { return viewableWindows(display) > windows; }, 10000))
+        return false;
+    const KeyCode down = XKeysymToKeycode(display, XK_Down);
+    for (int item = 0; item < 4; ++item) {
+        XTestFakeKeyEvent(display, down, True, CurrentTime);
+        XTestFakeKeyEvent(display, down, False, CurrentTime);
+    }
+    XSync(display, False);
+    type(display, "\n");
+    std::optional<QRect> question;
+    if (!QTest::qWaitFor(
+            [&] {
+                return (question = widgetRect(channel, id++, "dialog.alert")) &&
+                       focusedAt(display, *question);
+            },
+            10000))
+        return false;
+    if (asked)
+        asked();
+    type(display, "\n");
+    return true;
 }
 
 // The client windows from the bottom of the stack to its top, as the window manager keeps them.
@@ -2103,30 +2215,12 @@ private slots:
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(brindlet::test::artifactsPath(QStringLiteral("page-column.png"))));
 
-        // The page's sidebar menu, its fourth item "Sign Out of 127.0.0.1…", and the question's
-        // default button, Sign Out.
-        std::optional<QPoint> button;
-        QTRY_VERIFY_WITH_TIMEOUT((button = widgetCentre(*channel, id++, "sidebar.page:c-site")), 10000);
-        const int windows = viewableWindows(display.get());
-        XTestFakeMotionEvent(display.get(), 0, button->x(), button->y(), CurrentTime);
-        XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
-        XTestFakeButtonEvent(display.get(), 3, False, CurrentTime);
-        XSync(display.get(), False);
-        QTRY_VERIFY_WITH_TIMEOUT(viewableWindows(display.get()) > windows, 10000);
-        const KeyCode down = XKeysymToKeycode(display.get(), XK_Down);
-        for (int item = 0; item < 4; ++item) {
-            XTestFakeKeyEvent(display.get(), down, True, CurrentTime);
-            XTestFakeKeyEvent(display.get(), down, False, CurrentTime);
-        }
-        XSync(display.get(), False);
-        type(display.get(), "\n");
-        std::optional<QRect> question;
-        QTRY_VERIFY_WITH_TIMEOUT((question = widgetRect(*channel, id++, "dialog.alert")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *question), 10000);
-        QVERIFY(rootImage(display.get())
-                    .save(brindlet::test::artifactsPath(QStringLiteral("page-sign-out-question.png"))));
-        site.requests.clear();
-        type(display.get(), "\n");
+        // Through the page's sidebar menu and its question.
+        QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site", [&] {
+            QVERIFY(rootImage(display.get())
+                        .save(brindlet::test::artifactsPath(QStringLiteral("page-sign-out-question.png"))));
+            site.requests.clear();
+        }));
         // The page starts again without its sign-in.
         QTRY_VERIFY_WITH_TIMEOUT(site.saw(QStringLiteral("GET / HTTP/1.1 []")), 30000);
         again.terminate();
@@ -2158,6 +2252,140 @@ private slots:
                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                      .filter(QStringLiteral("Brindlet")),
                  QStringList{QStringLiteral("Brindlet Test")});
+    }
+
+    // Rounds of a Sign Out, each run ended at once after the page started again, by SIGKILL or by
+    // SIGTERM: no request after a Sign Out or after a restart carries a cookie of the site from
+    // before it, the engine's database read after a run holds none, and the other site keeps its
+    // cookie throughout.
+    void aSignOutHoldsThroughKillsAndRestarts() {
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SerialCookieSite site;
+        PreferenceSite other;
+        const auto printRequests = qScopeGuard([&site] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests;
+        });
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showPages(values,
+                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
+        // Tall enough for the sidebar to show a button for each page.
+        values.insert(QStringLiteral("panel.height"), 900);
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+
+        // Cookies up to this serial number were there before a Sign Out.
+        int signedOut = 0;
+        const QList<int> ends{SIGKILL, SIGTERM, SIGKILL, SIGTERM, 0};
+        for (const int end : ends) {
+            site.requests.clear();
+            other.requests.clear();
+            AppProcess app(home.path());
+            const auto printLog = logOnFailure(app);
+            std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
+            QVERIFY2(channel, qPrintable(app.errors()));
+            QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!other.requests.isEmpty(), 30000);
+            QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), signedOut), QStringList());
+            if (signedOut > 0)
+                QVERIFY2(other.requests.first().contains(QStringLiteral("pref=dark")),
+                         qPrintable(other.requests.first()));
+            if (end == 0) {
+                app.terminate();
+                QVERIFY(app.process().waitForFinished(30000));
+                break;
+            }
+
+            // Once the engine has written this run's cookies to its database, as it does some time after.
+            const int before = site.issued;
+            const QString latest = QStringLiteral("127.0.0.1 c%1").arg(before);
+            QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(latest), 90000);
+            // The remote control lets an idle connection go.
+            QVERIFY((channel = remoteChannel(home.path())));
+            const qsizetype from = site.requests.size();
+            QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site"));
+            QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
+            QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), before), QStringList());
+            signedOut = before;
+            if (end == SIGKILL) {
+                app.process().kill();
+                QVERIFY(app.process().waitForFinished(30000));
+                continue;
+            }
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(30000));
+            QCOMPARE(app.process().exitCode(), 0);
+            const QStringList stored = storedCookies(home.path());
+            QCOMPARE(
+                SerialCookieSite::upTo(stored.filter(QStringLiteral("127.0.0.1 ")).join(u' '), signedOut),
+                QStringList());
+            QVERIFY2(stored.contains(QStringLiteral("localhost pref")), qPrintable(stored.join(u'\n')));
+        }
+    }
+
+    // A Sign Out while the disk of the data folder is full holds: after the app quit while the disk
+    // was full and room came back, the next start sends the site none of its cookies from before.
+    void aSignOutOnAFullDiskHoldsAfterARestart() {
+        QTemporaryDir home;
+        const QString dataHome = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QVERIFY(QDir().mkpath(dataHome));
+        brindlet::test::TemporaryVolume volume(dataHome, 40 << 20);
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SerialCookieSite site;
+        const auto printRequests = qScopeGuard([&site] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests;
+        });
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showOnePage(values, QStringLiteral("Site"), site.address());
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        // Once the engine has written the cookie to its database, as it does some time after.
+        QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(QStringLiteral("127.0.0.1 c1")), 90000);
+        // The remote control lets an idle connection go.
+        QVERIFY((channel = remoteChannel(home.path())));
+        QVERIFY(volume.fill());
+        const int before = site.issued;
+        const qsizetype from = site.requests.size();
+        QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site"));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), before), QStringList());
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QVERIFY(volume.makeRoom());
+
+        site.requests.clear();
+        AppProcess again(home.path());
+        const auto printAgainLog = logOnFailure(again);
+        channel = openedPanel(again, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(again.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), before), QStringList());
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
     }
 
     // A page in the open panel opens a window on a click. Under a window manager its frame lies
@@ -2270,6 +2498,18 @@ private slots:
         QCOMPARE(frameOnRoot(d, popup), placed());
         QVERIFY(rootImage(d).save(
             brindlet::test::artifactsPath(QStringLiteral("page-popup-above-reopened-panel.png"))));
+
+        // The window's frame is the window's: a click on its title bar, then on its close button,
+        // keeps the panel. The app reads the clicks before the window manager's word to close the
+        // window, so once the window is gone both have been seen.
+        const QRect frame = *frameOnRoot(d, popup);
+        const int title = clientRect(d, popup).top() - frame.top();
+        QVERIFY(title > 0);
+        click(d, QPoint(frame.left() + frame.width() / 3, frame.top() + title / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(d, "_NET_ACTIVE_WINDOW"), popup, 10000);
+        click(d, QPoint(frame.right() - title / 2 - 2, frame.top() + title / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!stackedClients(d).contains(popup), 10000);
+        QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
     }
 
     void aLinkNothingOpensSaysSoAndThePanelStays_data() {

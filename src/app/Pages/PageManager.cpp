@@ -33,9 +33,15 @@ PageManager::PageManager(Services services)
       m_dialogs(std::make_unique<WebDialogGate>(m_services.clock)),
       m_signIns(m_services.clock, m_services.signInKeeper) {
     m_services.trace.note(QStringLiteral("pages.make"));
+    m_services.stores.whenRemovalsWait([self = QPointer<PageManager>(this)](const QString& reason) {
+        // Not inside the stores' work.
+        if (self)
+            QTimer::singleShot(0, self, [self, reason] { self->tellRemovalsWait(reason); });
+    });
 }
 
 PageManager::~PageManager() {
+    m_services.stores.whenRemovalsWait({});
     // Pages go before the profiles they use, so that what they keep reaches the disk.
     for (auto& [id, view] : m_views)
         view->setDelegate(nullptr);

@@ -240,6 +240,8 @@ private:
     void refreshColumns();
     void changeColumns(const std::function<QList<PageColumn>(const QList<PageColumn>&)>& change);
     void signOutAsked(const PageEntry& page, const QString& site);
+    // The user hears that removed website data could come back yet, and that the pages wait.
+    void tellRemovalsWait(const QString& reason);
     void showForm(const QString& title, bool adding, const PageEntry& values, QWidget* anchor,
                   std::function<bool(const QString&, const QString&, bool)> save);
 
@@ -274,6 +276,7 @@ private:
     std::map<const PageView*, TimerHandle> m_loadTimeouts;
     // Pages whose website data is being removed, with the number of removals under way.
     QHash<QString, int> m_withheld;
+    bool m_tellingRemovalsWait = false;
     // Store removals waiting for their views to let go.
     std::map<QUuid, TimerHandle> m_removals;
     // Pages still to load in quiet moments after start, first first.

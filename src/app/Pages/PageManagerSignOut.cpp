@@ -5,10 +5,13 @@
 #include "app/Web/PageView.h"
 #include "core/Log.h"
 #include "core/Pages/PageRules.h"
+#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/Web/WebStoreData.h"
 
 #include <QPointer>
@@ -69,6 +72,26 @@ void PageManager::withholding(const QStringList& ids, std::function<void(std::fu
                 }
         done();
     });
+}
+
+void PageManager::tellRemovalsWait(const QString& reason) {
+    // One question at a time; the next removal that waits tells again.
+    if (m_tellingRemovalsWait)
+        return;
+    m_tellingRemovalsWait = true;
+    Alert alert;
+    alert.message = tr("Website data could not be removed yet");
+    //: %1 is the system's reason, like "No space left on device"
+    alert.informativeText = tr("The removal could not be saved: %1. Brindlet keeps trying; the pages of the "
+                               "site wait until their data is gone for good.")
+                                .arg(reason);
+    PanelHoldTracker* holds = m_services.shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    m_services.dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    m_tellingRemovalsWait = false;
 }
 
 void PageManager::signOut(const PageEntry& entry, std::function<void()> done) {

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -27,7 +29,39 @@ int xinputOpcode(xcb_connection_t* connection) {
     std::free(reply);
     return opcode;
 }
+
+// The child of the root that holds the window: the window manager's frame around it, or itself.
+xcb_window_t outermost(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
+    for (int depth = 0; window && depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(tree);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
 } // namespace
+
+bool X11DesktopEvents::ownWindowUnderPointer() const {
+    if (QGuiApplication::topLevelAt(QCursor::pos()))
+        return true;
+    // A click on a window's title bar or close button is a click on that window.
+    xcb_connection_t* connection = m_windows.connection();
+    xcb_query_pointer_reply_t* pointer =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, m_windows.root()), nullptr);
+    const xcb_window_t under = pointer ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(pointer);
+    if (!under)
+        return false;
+    const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](QWindow* window) {
+        return window->isVisible() && window->handle() &&
+               outermost(connection, m_windows.root(), xcb_window_t(window->winId())) == under;
+    });
+}
 
 std::unique_ptr<X11DesktopEvents> X11DesktopEvents::make() {
     const X11Windows windows = X11Windows::session();
@@ -117,7 +151,7 @@ bool X11DesktopEvents::nativeEventFilter(const QByteArray& eventType, void* mess
         // Buttons 4 to 7 are wheel steps, not presses.
         if (press->detail >= 4 && press->detail <= 7)
             return false;
-        if (!QGuiApplication::topLevelAt(QCursor::pos()))
+        if (!ownWindowUnderPointer())
             emit outsideMouseDown();
     }
     return false;

@@ -28,6 +28,8 @@ private:
     X11DesktopEvents(X11Windows windows, void* display, int opcode);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void activeWindowChanged();
+    // Whether the pointer is over a window of ours or the frame the window manager gave it.
+    bool ownWindowUnderPointer() const;
 
     X11Windows m_windows;
     void* m_display;    // Xlib's Display of Qt's connection, for the XInput2 selection

@@ -26,6 +26,9 @@ public:
     virtual QList<QUuid> storeIDs() const = 0;
     // Removes a store with its folders; refused while a view still uses it.
     virtual bool removeStore(const QUuid& store) = 0;
+    // Told, with the reason in words, when a removal cannot yet be made to hold after a restart;
+    // the removal keeps trying and calls its `done` only once it holds.
+    virtual void whenRemovalsWait(std::function<void(const QString& reason)> tell) { Q_UNUSED(tell); }
 };
 
 } // namespace brindlet

@@ -39,4 +39,8 @@ bool EngineWebPages::removeStore(const QUuid& store) {
     return m_stores->removeStore(store);
 }
 
+void EngineWebPages::whenRemovalsWait(std::function<void(const QString& reason)> tell) {
+    m_stores->whenRemovalsWait(std::move(tell));
+}
+
 } // namespace brindlet

@@ -29,6 +29,7 @@ public:
                     std::function<void()> done) override;
     QList<QUuid> storeIDs() const override;
     bool removeStore(const QUuid& store) override;
+    void whenRemovalsWait(std::function<void(const QString& reason)> tell) override;
 
 private:
     // Declared so that pages go first, then profiles, then the test pages they serve.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -15,7 +16,14 @@ namespace CookieDatabase {
 inline const QString fileName = QStringLiteral("Cookies");
 
 // The cookies of the database at `path`; none when it cannot be read, empty when there is none.
+// Read from a copy: a second connection of this process to the engine's open file would take the
+// engine's locks away with it and could roll back a write of the engine.
 std::optional<QList<QNetworkCookie>> read(const QString& path);
+
+// Deletes, in one transaction, the cookies that `selects` picks by their host (without leading
+// dots) and the time they were made (milliseconds since 1970). Only for a store the engine has not
+// opened in this run. False when the database could not be changed.
+bool remove(const QString& path, const std::function<bool(const QString& host, qint64 made)>& selects);
 
 } // namespace CookieDatabase
 

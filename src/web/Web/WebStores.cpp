@@ -7,16 +7,24 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace brindlet {
@@ -55,6 +63,54 @@ constexpr int deletionRounds = 12;
 constexpr int deletionPause = 500; // ms
 // The list of cookies that an earlier version kept beside the engine.
 const QString formerList = QStringLiteral("cookie-identifiers.json");
+
+// Removals of cookies that the engine may not have written yet, each {"site", "before"}; no site
+// stands for all. The file keeps its room, written over in place, so that a removal is written
+// down also on a full disk.
+const QString removalsName = QStringLiteral("pending-removals.json");
+constexpr qsizetype removalsRoom = 16384;
+constexpr int removalRetry = 2000; // ms
+
+std::optional<QJsonArray> readRemovals(const QString& folder) {
+    QFile file(QDir(folder).filePath(removalsName));
+    if (!file.exists())
+        return QJsonArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll().trimmed());
+    if (!document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+
+// Written over the file's room and to the disk; the reason when it could not be.
+std::optional<QString> writeRemovals(const QString& folder, const QJsonArray& removals) {
+    QFile file(QDir(folder).filePath(removalsName));
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    QByteArray bytes = QJsonDocument(removals).toJson(QJsonDocument::Compact);
+    bytes.append(std::max(removalsRoom, file.size()) - bytes.size(), ' ');
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return file.errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
+    return std::nullopt;
+}
+
+// How long a quit waits for the engine to let go of a store's files.
+constexpr int closeWait = 3000; // ms
+
+// Whether this process has a file open in one of the folders: the engine closes a store's
+// databases some time after its profile has gone.
+bool holdsFileUnder(const QStringList& folders) {
+    QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(descriptor));
+        for (const QString& folder : folders)
+            if (!target.isEmpty() && target.startsWith(QDir(folder).absolutePath() + u'/'))
+                return true;
+    }
+    return false;
+}
 
 // The host a cookie belongs to, without the leading dots of a domain cookie.
 QString cookieHost(const QNetworkCookie& cookie) {
@@ -119,6 +175,21 @@ WebStores::~WebStores() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString& name : m_open.keys())
         close(name);
+    // What the engine left undone of a removal is done as soon as it has let go of the store's
+    // files, so that the store on disk holds none of it also before the next start.
+    QDeadlineTimer deadline(closeWait);
+    for (const QString& name : std::as_const(m_opened)) {
+        const std::optional<QUuid> store =
+            name == defaultStoreName ? std::nullopt : std::optional(QUuid(name));
+        if (readRemovals(storagePath(store)).value_or(QJsonArray()).isEmpty())
+            continue;
+        while (holdsFileUnder({storagePath(store), cachePath(store)}) && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (holdsFileUnder({storagePath(store), cachePath(store)}))
+            qCWarning(Log::storage, "The engine kept its files open: removals wait for the next start");
+        else
+            finishRemovals(store);
+    }
 }
 
 QString WebStores::storageName(const std::optional<QUuid>& store) {
@@ -139,6 +210,11 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     if (entry.profile)
         return entry;
     QDir().mkpath(storagePath(store));
+    std::optional<QStringList> unfinished;
+    if (!m_opened.contains(name)) {
+        m_opened.insert(name);
+        unfinished = finishRemovals(store);
+    }
     // Read before the engine opens it: the cookies the store holds from earlier runs.
     list(entry, store);
     // It named sites the user has signed out of; the engine's database has taken its place.
@@ -175,6 +251,18 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
         if (m_open.contains(name) && !isMarker(cookie))
             note(m_open[name], cookie, false);
     });
+    if (unfinished && !unfinished->isEmpty()) {
+        // The database could not be changed: the engine deletes them once it has loaded them, and
+        // the removals stay written down.
+        const QStringList sites = *unfinished;
+        clearCookies(
+            store,
+            [sites](const QNetworkCookie& cookie) {
+                return sites.contains(QString()) ||
+                       sites.contains(PageRules::registrableDomain(cookieHost(cookie)));
+            },
+            [] {});
+    }
     return entry;
 }
 
@@ -228,6 +316,71 @@ void WebStores::markerReported(const QString& name, const QByteArray& value) {
     found->profile->cookieStore()->deleteCookie(marker(value), markerOrigin());
     // Not inside the engine's report.
     QTimer::singleShot(0, this, std::move(then));
+}
+
+std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>& store) {
+    const QString folder = storagePath(store);
+    std::optional<QJsonArray> removals = readRemovals(folder);
+    if (!removals) {
+        qCWarning(Log::storage, "The list of website data removals is damaged; it is set aside");
+        QFile::rename(QDir(folder).filePath(removalsName),
+                      QDir(folder).filePath(removalsName + QStringLiteral(".damaged")));
+        removals.emplace();
+    }
+    if (removals->isEmpty()) {
+        // Its room, taken while there is some.
+        if (!QFileInfo::exists(QDir(folder).filePath(removalsName)))
+            writeRemovals(folder, {});
+        return std::nullopt;
+    }
+    QList<std::pair<QString, qint64>> pending; // site (empty for all), made at or before
+    QStringList sites;
+    for (const QJsonValue& value : std::as_const(*removals)) {
+        const QString site = value[QStringLiteral("site")].toString();
+        pending.append({site, qint64(value[QStringLiteral("before")].toDouble())});
+        if (!sites.contains(site))
+            sites.append(site);
+    }
+    const bool removed = CookieDatabase::remove(
+        QDir(folder).filePath(CookieDatabase::fileName), [&](const QString& host, qint64 made) {
+            const QString site = PageRules::registrableDomain(host);
+            return std::any_of(pending.cbegin(), pending.cend(), [&](const auto& removal) {
+                return (removal.first.isEmpty() || removal.first == site) && made <= removal.second;
+            });
+        });
+    // The HTTP cache the engine was clearing, whole as it clears it.
+    QDir(cachePath(store)).removeRecursively();
+    if (!removed)
+        return sites;
+    writeRemovals(folder, {});
+    return std::nullopt;
+}
+
+void WebStores::holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
+                            std::function<void()> done, bool told) {
+    const QString folder = storagePath(store);
+    QJsonArray removals = readRemovals(folder).value_or(QJsonArray());
+    QJsonObject removal{{QStringLiteral("before"), double(QDateTime::currentMSecsSinceEpoch() + 1)}};
+    if (site)
+        removal.insert(QStringLiteral("site"), *site);
+    removals.append(removal);
+    const std::optional<QString> problem =
+        QDir().mkpath(folder) ? writeRemovals(folder, removals) : std::optional(QStringLiteral("no folder"));
+    if (!problem) {
+        if (done)
+            done();
+        return;
+    }
+    qCWarning(Log::storage, "A website data removal could not be written down: %s", qUtf8Printable(*problem));
+    if (!told && m_tellWaiting)
+        m_tellWaiting(*problem);
+    QTimer::singleShot(removalRetry, this, [this, store, site, done = std::move(done)]() mutable {
+        holdRemoval(store, site, std::move(done), true);
+    });
+}
+
+void WebStores::whenRemovalsWait(std::function<void(const QString& reason)> tell) {
+    m_tellWaiting = std::move(tell);
 }
 
 void WebStores::clearCookies(const std::optional<QUuid>& store, Selection selects,
@@ -327,14 +480,16 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
     profile->cookieStore()->deleteAllCookies();
     clearCookies(
         store, [](const QNetworkCookie&) { return true; },
-        [this, store, done = std::move(done)] {
-            if (users(store) == 0) {
-                close(storageName(store));
-                QDir(storagePath(store)).removeRecursively();
-                QDir(cachePath(store)).removeRecursively();
-            }
-            if (done)
-                done();
+        [this, store, done = std::move(done)]() mutable {
+            holdRemoval(store, std::nullopt, [this, store, done = std::move(done)] {
+                if (users(store) == 0) {
+                    close(storageName(store));
+                    QDir(storagePath(store)).removeRecursively();
+                    QDir(cachePath(store)).removeRecursively();
+                }
+                if (done)
+                    done();
+            });
         });
 }
 
@@ -351,7 +506,11 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
         [site](const QNetworkCookie& cookie) {
             return PageRules::registrableDomain(cookieHost(cookie)) == site;
         },
-        [this, store, origins, done = std::move(done)] { clearOrigins(store, origins, done); });
+        [this, store, site, origins, done = std::move(done)]() mutable {
+            clearOrigins(store, origins, [this, store, site, done = std::move(done)]() mutable {
+                holdRemoval(store, site, std::move(done));
+            });
+        });
 }
 
 void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,

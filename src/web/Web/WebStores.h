@@ -7,6 +7,7 @@
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -46,6 +47,7 @@ public:
                     std::function<void()> done) override;
     QList<QUuid> storeIDs() const override;
     bool removeStore(const QUuid& store) override;
+    void whenRemovalsWait(std::function<void(const QString& reason)> tell) override;
 
 private:
     using Selection = std::function<bool(const QNetworkCookie&)>;
@@ -77,11 +79,21 @@ private:
     void clearCookies(const std::optional<QUuid>& store, Selection selects, std::function<void()> done);
     void deleteCookies(const QString& name, Selection selects, int round, std::function<void()> done);
     bool exists(const std::optional<QUuid>& store) const;
+    // Makes a removal of the store's cookies made until now (of all sites when there is no site)
+    // hold across a kill: written down before `done`, and retried until it is.
+    void holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
+                     std::function<void()> done, bool told = false);
+    // Carries out the removals written down in an earlier run, while the engine has not opened the
+    // store; answers the sites (none for all) whose cookies the engine itself must still delete.
+    std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store);
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 
     QString m_dataFolder;
     QString m_cacheBase;
     QHash<QString, Open> m_open; // by storage name
+    // Stores the engine has opened in this run, by storage name.
+    QSet<QString> m_opened;
+    std::function<void(const QString&)> m_tellWaiting;
 };
 
 } // namespace brindlet

@@ -7,6 +7,7 @@
 #include "web/Web/CookieDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -220,6 +221,36 @@ private slots:
         QCOMPARE(site.requests.value(0), QStringLiteral("GET / HTTP/1.1 []"));
         if (kind == Cookies::sessionBoundAtSignIn)
             QCOMPARE(shown->title(), QStringLiteral("nobody"));
+    }
+
+    // A Sign Out that cannot be written down for the next start (its file cannot be opened) says
+    // so and keeps the page from starting again; once the file can be written, it ends.
+    void aSignOutThatCannotBeWrittenDownSaysSoAndWaits() {
+        CookieSite site(Cookies::newOneEachReply);
+        QTemporaryDir data;
+        QTemporaryDir cache;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        Run run(data, cache, entry);
+        Column column(run);
+        QTRY_VERIFY_WITH_TIMEOUT(run.loaded(entry.id), 20000);
+        const QString blocker =
+            QDir(run.stores.storagePath(std::nullopt)).filePath(QStringLiteral("pending-removals.json"));
+        QVERIFY(QFile::remove(blocker));
+        QVERIFY(QDir().mkdir(blocker));
+
+        bool done = false;
+        const qsizetype before = site.requests.size();
+        run.manager.signOut(entry, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(!run.dialogs.alerts.isEmpty(), 20000);
+        QCOMPARE(run.dialogs.alerts.first().message, QStringLiteral("Website data could not be removed yet"));
+        QVERIFY(!done);
+        QCOMPARE(site.requests.size(), before);
+
+        QVERIFY(QDir().rmdir(blocker));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(site.requests.size() > before, 20000);
+        QCOMPARE(site.requests.value(before), QStringLiteral("GET / HTTP/1.1 []"));
+        QCOMPARE(run.dialogs.alerts.size(), 1);
     }
 };
 
