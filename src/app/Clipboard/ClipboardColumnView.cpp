@@ -36,6 +36,53 @@ bool wordsFit(const QLabel* label, int width) {
                        [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
 }
 
+// The lines that say where a file went: the sentence (with %1 for the path) on one line when it
+// fits, with the folder left out ("…/name") when only that fits. Else the words before the path get
+// a line of their own and the path goes under them, its folder left out first; a name wider than
+// the room alone is broken after a dash or a dot, so that it always shows whole.
+QStringList pathLines(const QFontMetrics& metrics, const QString& sentence, const QString& path, int room) {
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+    const QString name = path.section(u'/', -1);
+    const QString folded = name == path ? name : QStringLiteral("…/") + name;
+    for (const QString& shown : {path, folded}) {
+        if (fits(QString(sentence).arg(shown)))
+            return {QString(sentence).arg(shown)};
+    }
+    const qsizetype at = sentence.indexOf(u"%1");
+    const QString before = sentence.left(at).trimmed();
+    const QString rest = sentence.mid(at + 2).trimmed();
+    const QString after = rest.isEmpty() ? rest : u' ' + rest;
+    QStringList lines;
+    if (!before.isEmpty())
+        lines.append(metrics.elidedText(before, Qt::ElideRight, room));
+    QString tail = fits(path + after) ? path : folded;
+    if (fits(tail + after)) {
+        lines.append(tail + after);
+        return lines;
+    }
+    // Pieces that each end after a dash or a dot; the folder's mark stays on the first.
+    QStringList pieces;
+    QString piece = folded.left(folded.size() - name.size());
+    for (const QChar character : name) {
+        piece += character;
+        if (character == u'-' || character == u'.') {
+            pieces.append(piece);
+            piece.clear();
+        }
+    }
+    pieces.append(piece + after);
+    QString line;
+    for (const QString& next : pieces) {
+        if (!line.isEmpty() && !fits(line + next)) {
+            lines.append(line);
+            line.clear();
+        }
+        line += next;
+    }
+    lines.append(metrics.elidedText(line, Qt::ElideMiddle, room));
+    return lines;
+}
+
 } // namespace
 
 ClipboardColumnView::ClipboardColumnView(QWidget* parent) : QWidget(parent) {
@@ -138,16 +185,10 @@ void ClipboardColumnView::layoutNow() {
         if (!m_warningDetail.isEmpty()) {
             // Beside the icon and the button's margins.
             const int room = std::max(0, width - m_saveWarning->iconSize().width() - 32);
-            // The folder goes before the file's name does, which is cut in its middle only when it
-            // alone is too wide.
-            const int pathRoom = room - metrics.horizontalAdvance(QString(m_warningDetail).arg(QString()));
-            const QString path = metrics.horizontalAdvance(m_warningPath) <= pathRoom
-                                     ? m_warningPath
-                                     : QStringLiteral("…/") + m_warningPath.section(u'/', -1);
-            m_saveWarning->setText(
-                metrics.elidedText(m_warningTitle, Qt::ElideRight, room) + u'\n' +
-                metrics.elidedText(QString(m_warningDetail).arg(path), Qt::ElideMiddle, room));
-            height = std::clamp(H - 40, 0, 2 * metrics.lineSpacing() + 10);
+            QStringList lines = pathLines(metrics, m_warningDetail, m_warningPath, room);
+            lines.prepend(metrics.elidedText(m_warningTitle, Qt::ElideRight, room));
+            m_saveWarning->setText(lines.join(u'\n'));
+            height = std::clamp(H - 40, 0, int(lines.size()) * metrics.lineSpacing() + 10);
         }
         m_saveWarning->setGeometry(8, 6, width, height);
         top = 6 + height + 4;

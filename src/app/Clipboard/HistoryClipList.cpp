@@ -93,13 +93,12 @@ int HistoryClipList::visibleHeight() const {
 void HistoryClipList::relayout() {
     const int width = rowWidth();
     const ClipRowView::HeightEstimate estimate(width, maximumLines);
-    m_exact.resize(m_rows.size());
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const Clip& clip = m_rows.at(i);
-        const auto known = knownHeight(clip, width);
-        m_exact[i] = known.has_value();
-        m_rows.setHeight(i, known ? *known : int(std::ceil(estimate(clip))));
-    }
+    // Every row is estimated; the heights measured before serve the rows as they come into view.
+    // Looking each clip up among them would read every clip's identifier at each showing and
+    // search, far from the rest of its record in memory.
+    m_exact.fill(false, m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.setHeight(i, int(std::ceil(estimate(m_rows.at(i)))));
     // Heights of clips long gone; far more than a history holds.
     if (m_heights.size() > 100'000)
         m_heights.clear();

@@ -5,9 +5,11 @@
 #include "app/Clipboard/ClipDetailView.h"
 #include "app/Clipboard/ClipListView.h"
 #include "app/Clipboard/ClipboardColumnView.h"
+#include "app/Look/Theme.h"
 #include "core/Clipboard/HistoryDocument.h"
 #include "core/Settings/Setting.h"
 #include "platform/HandOff/InMemoryHandOff.h"
+#include "platform/Language/AppLanguage.h"
 #include "platform/Pasteboard/WriteOnlyPasteboard.h"
 
 #include <QAction>
@@ -17,7 +19,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTranslator>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -119,6 +123,47 @@ private slots:
         auto* nextWarning =
             next.controller->columnView()->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
         QVERIFY(!nextWarning->isVisibleTo(next.controller->columnView()));
+    }
+
+    // At the largest text the notice still names the set-aside file whole, however narrow the
+    // column: its folder goes first, then the name is broken after a dash, never cut.
+    void theSetAsideFileShowsWholeAtLargerText_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_s;
+        QTest::newRow("German") << u"de"_s;
+    }
+    void theSetAsideFileShowsWholeAtLargerText() {
+        QFETCH(QString, language);
+        QTemporaryDir preferences;
+        const std::unique_ptr<QTranslator> translator = AppLanguage(preferences.path()).translator(language);
+        if (language != u"en"_s)
+            QVERIFY(translator && QCoreApplication::installTranslator(translator.get()));
+        const double scale = Theme::textScale();
+        const auto restore = qScopeGuard([&] {
+            if (translator)
+                QCoreApplication::removeTranslator(translator.get());
+            Theme::setTextScale(scale);
+        });
+        Theme::setTextScale(1.3);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as history\\.damaged-"));
+        ClipFixture f([&](const QString& folder) { QVERIFY(writeFile(folder + "/history.json", "{")); });
+        QTRY_VERIFY(f.service->setAside());
+        const QString name = f.service->setAside()->name;
+        ClipboardColumnView* view = f.controller->columnView();
+        auto* warning = view->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
+        QTRY_VERIFY(warning->isVisibleTo(view));
+        // Shown, so that each width is laid out at once.
+        view->show();
+        const QFontMetrics metrics(warning->font());
+        for (const int width : {240, 320, 480}) {
+            view->resize(width, 400);
+            const QStringList lines = warning->text().split(u'\n');
+            QVERIFY2(lines.mid(1).join(QString()).contains(name), qPrintable(warning->text()));
+            for (const QString& line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) <= warning->width(), qPrintable(line));
+        }
+        view->resize(320, 400);
+        QVERIFY(view->grab().save(artifactsPath(u"clipboard-set-aside-larger-%1.png"_s.arg(language))));
     }
 
     void tabsNameTheListsAndAStaleChoiceReadsAsHistory() {
