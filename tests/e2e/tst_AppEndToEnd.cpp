@@ -46,9 +46,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -3078,6 +3082,62 @@ os.replace(temporary, path)
         const QJsonObject values = settings(path);
         QCOMPARE(values.value(QStringLiteral("look.theme")), QJsonValue(QStringLiteral("light")));
         QCOMPARE(values.value(QStringLiteral("look.textSize")), QJsonValue(QStringLiteral("large")));
+    }
+
+    // The main thread alone stops for a while with the panel open (the process's other threads
+    // run on): a hang report is written that gives the stall's length.
+    void aStallOfTheMainThreadIsReportedWithItsLength() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        // Just over the two seconds the README gives, as found.
+        const auto stall = std::chrono::milliseconds(2600);
+        const pid_t pid = pid_t(app.process().processId());
+        QElapsedTimer outer;
+        outer.start();
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        QElapsedTimer inner;
+        inner.start();
+        std::this_thread::sleep_for(stall);
+        const double shortest = double(inner.elapsed()) / 1000;
+        QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
+        const double longest = double(outer.elapsed()) / 1000;
+
+        QString report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                   QDirIterator::Subdirectories);
+                report = found.hasNext() ? found.next() : QString();
+                return !report.isEmpty();
+            }(),
+            10000);
+        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
+                                     .object()
+                                     .value(QStringLiteral("hangDiagnostics"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("diagnosticMetaData"))
+                                     .toObject();
+        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
+        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
+        const double reported = duration.chopped(4).toDouble();
+        // To a tenth of a second: never shorter than the stall, never much longer.
+        QVERIFY2(
+            reported >= shortest - 0.05 && reported <= longest + 0.25,
+            qPrintable(
+                QStringLiteral("%1 for a stall of %2 to %3 s").arg(duration).arg(shortest).arg(longest)));
     }
 
     // Left open on the first desktop, the settings window comes to the desktop the user is on when
