@@ -3084,6 +3084,107 @@ os.replace(temporary, path)
         QCOMPARE(values.value(QStringLiteral("look.textSize")), QJsonValue(QStringLiteral("large")));
     }
 
+    // Another program writes the settings file while a switch is clicked again and again: now in
+    // place and slowly (truncated, half written, a pause, the rest), now by read-add-write
+    // every 100 ms. Every key it adds stays, and no file is set aside as damaged.
+    void anotherProgramsWritesDuringClicksStay() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        std::optional<QPoint> dragSwitch;
+        QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
+                                 10000);
+        const auto stored = [&] {
+            return ask(*channel, id++, "settings.get",
+                       brindlet::JSONValue::Object{{"name", QStringLiteral("opening.dragToMenuBar")}})
+                .result;
+        };
+
+        const char* peer = R"(
+import json, os, sys, tempfile, time
+path = sys.argv[1]
+def read():
+    with open(path) as f:
+        return json.load(f)
+for round in range(8):
+    document = read()
+    document["values"]["peer.inPlace.%d" % round] = round
+    text = json.dumps(document, indent=2, sort_keys=True)
+    with open(path, "w") as f:
+        f.write(text[:len(text) // 2])
+        f.flush()
+        time.sleep(0.3)
+        f.write(text[len(text) // 2:])
+    for step in range(4):
+        time.sleep(0.1)
+        document = read()
+        document["values"]["peer.added.%d.%d" % (round, step)] = step
+        fd, temporary = tempfile.mkstemp(dir=os.path.dirname(path))
+        with os.fdopen(fd, "w") as f:
+            json.dump(document, f)
+        os.replace(temporary, path)
+)";
+        QProcess writer;
+        writer.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(peer), path});
+        QVERIFY(writer.waitForStarted());
+        int clicks = 0;
+        const auto onDisk = [&] {
+            return brindlet::JSONValue(
+                settings(path).value(QStringLiteral("opening.dragToMenuBar")).toBool(true));
+        };
+        while (writer.state() != QProcess::NotRunning) {
+            const brindlet::JSONValue before = stored();
+            click(display.get(), *dragSwitch);
+            QTRY_VERIFY_WITH_TIMEOUT(stored() != before, 10000);
+            // Saved, or taken back by the other program's write of what it had read before.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                onDisk() == stored(),
+                qPrintable(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' ')), 10000);
+            ++clicks;
+        }
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        QVERIFY(clicks > 0);
+
+        QStringList wanted;
+        for (int round = 0; round < 8; ++round) {
+            wanted.append(QStringLiteral("peer.inPlace.%1").arg(round));
+            for (int step = 0; step < 4; ++step)
+                wanted.append(QStringLiteral("peer.added.%1.%2").arg(round).arg(step));
+        }
+        // One more change in the window, saved after the last of the other program's writes.
+        const brindlet::JSONValue last = stored();
+        click(display.get(), *dragSwitch);
+        QTRY_VERIFY_WITH_TIMEOUT(stored() != last, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onDisk() == stored(), 10000);
+        const QJsonObject values = settings(path);
+        QStringList lost;
+        for (const QString& name : std::as_const(wanted)) {
+            if (!values.contains(name))
+                lost.append(name);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(u' ')));
+        const QStringList aside =
+            QDir(QFileInfo(path).path()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        QVERIFY2(aside.isEmpty(), qPrintable(aside.join(u' ')));
+    }
+
     // The main thread alone stops for a while with the panel open (the process's other threads
     // run on): a hang report is written that gives the stall's length.
     void aStallOfTheMainThreadIsReportedWithItsLength() {
