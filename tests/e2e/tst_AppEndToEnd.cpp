@@ -3185,6 +3185,79 @@ for round in range(8):
         QVERIFY2(aside.isEmpty(), qPrintable(aside.join(u' ')));
     }
 
+    // A live switch between dark and light, both ways, with every column shown and a page column
+    // on its error page: the columns' float and close buttons, the symbols beside the clips and
+    // the page's error text stand out of their ground in the new look as in the old.
+    void aLiveSwitchOfTheLookRedrawsEveryPart_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("dark to light") << QStringLiteral("dark") << QStringLiteral("light");
+        QTest::newRow("light to dark") << QStringLiteral("light") << QStringLiteral("dark");
+    }
+    void aLiveSwitchOfTheLookRedrawsEveryPart() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        // Nothing listens there: the page shows its error.
+        showPages(values, {{QStringLiteral("Closed"), QStringLiteral("http://127.0.0.1:9/")}});
+        QJsonArray visible{QStringLiteral("clipboard"), QStringLiteral("notes"), QStringLiteral("files"),
+                           QStringLiteral("calendar")};
+        visible.append(values.value(QStringLiteral("columns.visible")).toArray().first());
+        values.insert(QStringLiteral("columns.visible"), visible);
+        values.insert(QStringLiteral("look.theme"), from);
+        values.insert(QStringLiteral("clipboard.hideClips"), false);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto failure = stateOnFailure(display.get(), channel);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "page.error"), 20000);
+        // The symbol beside the sample clip.
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "clip.thumbnail"), 20000);
+
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", to}})
+                    .ok);
+        const char* parts[] = {"header.close", "header.window", "page.error", "clip.thumbnail"};
+        const bool dark = to == u"dark";
+        for (const char* part : parts) {
+            // Judged once the screen shows the part on the new look's ground.
+            double seen = 1;
+            bool switched = false;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                [&] {
+                    const std::optional<QRect> place = widgetRect(*channel, id++, part);
+                    const QImage shot = rootImage(display.get());
+                    const std::optional<AreaColours> colours =
+                        place ? coloursOf(shot, *place) : std::optional<AreaColours>();
+                    switched = colours && (QColor(colours->ground).lightness() < 128) == dark;
+                    seen = switched ? standOut(shot, *place) : 1;
+                    return seen >= 3;
+                }(),
+                qPrintable(QStringLiteral("%1 stands out %2:1 after the switch to %3%4")
+                               .arg(QString::fromLatin1(part))
+                               .arg(seen)
+                               .arg(to, switched ? QString() : QStringLiteral(" (on the old ground still)"))),
+                10000);
+        }
+        QVERIFY(
+            rootImage(display.get())
+                .save(brindlet::test::artifactsPath(QStringLiteral("look-live-%1-to-%2.png").arg(from, to))));
+    }
+
     // The main thread alone stops for a while with the panel open (the process's other threads
     // run on): a hang report is written that gives the stall's length.
     void aStallOfTheMainThreadIsReportedWithItsLength() {
