@@ -1702,6 +1702,11 @@ Alert title when a chosen application did not start</extracomment>
         <source>a value cannot be written as text</source>
         <translation>ein Wert lässt sich nicht als Text schreiben</translation>
     </message>
+    <message>
+        <source>another program kept changing the file while it was saved</source>
+        <extracomment>Why the settings were not saved</extracomment>
+        <translation>ein anderes Programm hat die Datei beim Speichern immer wieder geändert</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPaneList</name>

@@ -330,6 +330,10 @@ void PanelShell::startEdgeSensor() {
             [this] { panel().requestClose(PanelCloseReason::scrollUp); });
     connect(sensor.get(), &EdgeSensor::openByDropRequested, this,
             [this](const DisplayInfo& display) { panel().open(PanelOpenReason::drop, display); });
+    connect(&panel(), &PanelController::stateChanged, sensor.get(),
+            [sensor = sensor.get()](PanelController::State state) {
+                sensor->setPanelShown(state != PanelController::State::closed);
+            });
     sensor->start();
     m_sensor = std::move(sensor);
 }

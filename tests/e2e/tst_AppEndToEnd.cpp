@@ -47,9 +47,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -3663,6 +3667,236 @@ os.replace(temporary, path)
         const QJsonObject values = settings(path);
         QCOMPARE(values.value(QStringLiteral("look.theme")), QJsonValue(QStringLiteral("light")));
         QCOMPARE(values.value(QStringLiteral("look.textSize")), QJsonValue(QStringLiteral("large")));
+    }
+
+    // Another program writes the settings file while a switch is clicked again and again: now in
+    // place and slowly (truncated, half written, a pause, the rest), now by read-add-write
+    // every 100 ms. Every key it adds stays, and no file is set aside as damaged.
+    void anotherProgramsWritesDuringClicksStay() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        std::optional<QPoint> dragSwitch;
+        QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
+                                 10000);
+        const auto stored = [&] {
+            return ask(*channel, id++, "settings.get",
+                       brindlet::JSONValue::Object{{"name", QStringLiteral("opening.dragToMenuBar")}})
+                .result;
+        };
+
+        const char* peer = R"(
+import json, os, sys, tempfile, time
+path = sys.argv[1]
+def read():
+    with open(path) as f:
+        return json.load(f)
+for round in range(8):
+    document = read()
+    document["values"]["peer.inPlace.%d" % round] = round
+    text = json.dumps(document, indent=2, sort_keys=True)
+    with open(path, "w") as f:
+        f.write(text[:len(text) // 2])
+        f.flush()
+        time.sleep(0.3)
+        f.write(text[len(text) // 2:])
+    for step in range(4):
+        time.sleep(0.1)
+        document = read()
+        document["values"]["peer.added.%d.%d" % (round, step)] = step
+        fd, temporary = tempfile.mkstemp(dir=os.path.dirname(path))
+        with os.fdopen(fd, "w") as f:
+            json.dump(document, f)
+        os.replace(temporary, path)
+)";
+        QProcess writer;
+        writer.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(peer), path});
+        QVERIFY(writer.waitForStarted());
+        int clicks = 0;
+        const auto onDisk = [&] {
+            return brindlet::JSONValue(
+                settings(path).value(QStringLiteral("opening.dragToMenuBar")).toBool(true));
+        };
+        while (writer.state() != QProcess::NotRunning) {
+            const brindlet::JSONValue before = stored();
+            click(display.get(), *dragSwitch);
+            QTRY_VERIFY_WITH_TIMEOUT(stored() != before, 10000);
+            // Saved, or taken back by the other program's write of what it had read before.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                onDisk() == stored(),
+                qPrintable(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' ')), 10000);
+            ++clicks;
+        }
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        QVERIFY(clicks > 0);
+
+        QStringList wanted;
+        for (int round = 0; round < 8; ++round) {
+            wanted.append(QStringLiteral("peer.inPlace.%1").arg(round));
+            for (int step = 0; step < 4; ++step)
+                wanted.append(QStringLiteral("peer.added.%1.%2").arg(round).arg(step));
+        }
+        // One more change in the window, saved after the last of the other program's writes.
+        const brindlet::JSONValue last = stored();
+        click(display.get(), *dragSwitch);
+        QTRY_VERIFY_WITH_TIMEOUT(stored() != last, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onDisk() == stored(), 10000);
+        const QJsonObject values = settings(path);
+        QStringList lost;
+        for (const QString& name : std::as_const(wanted)) {
+            if (!values.contains(name))
+                lost.append(name);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(u' ')));
+        const QStringList aside =
+            QDir(QFileInfo(path).path()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        QVERIFY2(aside.isEmpty(), qPrintable(aside.join(u' ')));
+    }
+
+    // A live switch between dark and light, both ways, with every column shown and a page column
+    // on its error page: the columns' float and close buttons, the symbols beside the clips and
+    // the page's error text stand out of their ground in the new look as in the old.
+    void aLiveSwitchOfTheLookRedrawsEveryPart_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("dark to light") << QStringLiteral("dark") << QStringLiteral("light");
+        QTest::newRow("light to dark") << QStringLiteral("light") << QStringLiteral("dark");
+    }
+    void aLiveSwitchOfTheLookRedrawsEveryPart() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        // Nothing listens there: the page shows its error.
+        showPages(values, {{QStringLiteral("Closed"), QStringLiteral("http://127.0.0.1:9/")}});
+        QJsonArray visible{QStringLiteral("clipboard"), QStringLiteral("notes"), QStringLiteral("files"),
+                           QStringLiteral("calendar")};
+        visible.append(values.value(QStringLiteral("columns.visible")).toArray().first());
+        values.insert(QStringLiteral("columns.visible"), visible);
+        values.insert(QStringLiteral("look.theme"), from);
+        values.insert(QStringLiteral("clipboard.hideClips"), false);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto failure = stateOnFailure(display.get(), channel);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "page.error"), 20000);
+        // The symbol beside the sample clip.
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "clip.thumbnail"), 20000);
+
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", to}})
+                    .ok);
+        const char* parts[] = {"header.close", "header.window", "page.error", "clip.thumbnail"};
+        const bool dark = to == u"dark";
+        for (const char* part : parts) {
+            // Judged once the screen shows the part on the new look's ground.
+            double seen = 1;
+            bool switched = false;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                [&] {
+                    const std::optional<QRect> place = widgetRect(*channel, id++, part);
+                    const QImage shot = rootImage(display.get());
+                    const std::optional<AreaColours> colours =
+                        place ? coloursOf(shot, *place) : std::optional<AreaColours>();
+                    switched = colours && (QColor(colours->ground).lightness() < 128) == dark;
+                    seen = switched ? standOut(shot, *place) : 1;
+                    return seen >= 3;
+                }(),
+                qPrintable(QStringLiteral("%1 stands out %2:1 after the switch to %3%4")
+                               .arg(QString::fromLatin1(part))
+                               .arg(seen)
+                               .arg(to, switched ? QString() : QStringLiteral(" (on the old ground still)"))),
+                10000);
+        }
+        QVERIFY(
+            rootImage(display.get())
+                .save(brindlet::test::artifactsPath(QStringLiteral("look-live-%1-to-%2.png").arg(from, to))));
+    }
+
+    // The main thread alone stops for a while with the panel open (the process's other threads
+    // run on): a hang report is written that gives the stall's length.
+    void aStallOfTheMainThreadIsReportedWithItsLength() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        // Just over the two seconds the README gives, as found.
+        const auto stall = std::chrono::milliseconds(2600);
+        const pid_t pid = pid_t(app.process().processId());
+        QElapsedTimer outer;
+        outer.start();
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        QElapsedTimer inner;
+        inner.start();
+        std::this_thread::sleep_for(stall);
+        const double shortest = double(inner.elapsed()) / 1000;
+        QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
+        const double longest = double(outer.elapsed()) / 1000;
+
+        QString report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                   QDirIterator::Subdirectories);
+                report = found.hasNext() ? found.next() : QString();
+                return !report.isEmpty();
+            }(),
+            10000);
+        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
+                                     .object()
+                                     .value(QStringLiteral("hangDiagnostics"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("diagnosticMetaData"))
+                                     .toObject();
+        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
+        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
+        const double reported = duration.chopped(4).toDouble();
+        // To a tenth of a second: never shorter than the stall, never much longer.
+        QVERIFY2(
+            reported >= shortest - 0.05 && reported <= longest + 0.25,
+            qPrintable(
+                QStringLiteral("%1 for a stall of %2 to %3 s").arg(duration).arg(shortest).arg(longest)));
     }
 
     // Left open on the first desktop, the settings window comes to the desktop the user is on when

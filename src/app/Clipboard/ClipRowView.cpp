@@ -105,6 +105,7 @@ ClipRowView::ClipRowView(QWidget* parent) : QWidget(parent) {
     m_content = new QWidget(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_thumbnail = new QLabel(m_content);
+    m_thumbnail->setObjectName(QStringLiteral("clip.thumbnail"));
     m_thumbnail->setAlignment(Qt::AlignCenter);
     m_swatch = new FillView(m_content);
     m_swatch->cornerRadius = 6;
@@ -150,8 +151,12 @@ void ClipRowView::applyColors() {
 
 void ClipRowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         applyColors();
+        // The kind's symbol is a picture in the old tint.
+        if (!m_symbol.isEmpty())
+            setSymbol(m_symbol);
+    }
 }
 
 void ClipRowView::configure(const Clip& clip, bool hides, ClipboardService& service, const QDateTime& now) {
@@ -230,6 +235,7 @@ void ClipRowView::setSymbol(const QString& name) {
         found = drawn.insert(key, icon.isNull() ? QPixmap() : icon.pixmap(Theme::symbolSize(icon)));
     }
     m_thumbnail->setPixmap(*found);
+    m_symbol = name;
 }
 
 void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
@@ -249,6 +255,7 @@ void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
         return;
     case ClipKind::color:
         m_thumbnail->setPixmap({});
+        m_symbol.clear();
         return;
     case ClipKind::files: {
         const QList<QUrl> urls = clip.fileURLs();
@@ -262,6 +269,7 @@ void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
         const QIcon icon = path.endsWith(u'/') || info.isDir() ? provider.icon(QFileIconProvider::Folder)
                                                                : provider.icon(QFileIconProvider::File);
         m_thumbnail->setPixmap(icon.pixmap(32, 32));
+        m_symbol.clear();
         return;
     }
     case ClipKind::image:
@@ -270,6 +278,7 @@ void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
     if (const auto cached = service.cachedImage(clip, ClipboardService::PictureSize::row)) {
         m_thumbnail->setPixmap(
             QPixmap::fromImage(*cached).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_symbol.clear();
         return;
     }
     setSymbol(QStringLiteral("photo"));
@@ -281,6 +290,7 @@ void ClipRowView::showThumbnail(const Clip& clip, ClipboardService& service) {
                        return;
                    m_thumbnail->setPixmap(QPixmap::fromImage(*image).scaled(32, 32, Qt::KeepAspectRatio,
                                                                             Qt::SmoothTransformation));
+                   m_symbol.clear();
                });
 }
 

@@ -148,6 +148,7 @@ private:
     FillView* m_pictureCover;
     ClipKind m_kind = ClipKind::text;
     QLabel* m_thumbnail;
+    QString m_symbol; // the kind's symbol the thumbnail shows; empty for a picture
     FillView* m_swatch;
     QLabel* m_textLabel;
     QLabel* m_detailLabel;

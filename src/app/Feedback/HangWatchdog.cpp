@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace brindlet {
@@ -22,11 +23,13 @@ HangWatchdog::HangWatchdog(Clock& clock, Setup setup, bool ownThread)
     m_thread->setObjectName(QStringLiteral("hang watchdog"));
     m_timer = new QTimer;
     m_timer->setInterval(wakeMilliseconds);
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->moveToThread(m_thread);
     connect(
         m_timer, &QTimer::timeout, m_timer, [this] { beat(); }, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, m_timer, &QObject::deleteLater);
-    m_thread->start(QThread::LowPriority);
+    // Not of low priority: a watch that wakes late under load would measure a stall short.
+    m_thread->start();
 }
 
 HangWatchdog::~HangWatchdog() {
@@ -42,6 +45,8 @@ void HangWatchdog::setActive(bool active) {
     if (m_active == active)
         return;
     m_active = active;
+    // Nothing answered while inactive: the first stall after is measured from its heartbeat.
+    m_lastAnswer.reset();
     if (m_timer)
         QMetaObject::invokeMethod(m_timer, active ? qOverload<>(&QTimer::start) : &QTimer::stop,
                                   Qt::BlockingQueuedConnection);
@@ -66,7 +71,13 @@ void HangWatchdog::beat() {
 
 void HangWatchdog::answered(double sent) {
     m_outstanding = false;
-    const double late = m_clock.now() - sent;
+    const double now = m_clock.now();
+    // The main thread answered last about one wake-up before the heartbeat went and may have
+    // stopped right after; a longer gap is the watch's own lateness, and counts no more.
+    const double unseen =
+        m_lastAnswer ? std::clamp(sent - *m_lastAnswer, 0.0, 2.0 * wakeMilliseconds / 1000.0) : 0;
+    m_lastAnswer = now;
+    const double late = now - sent + unseen;
     if (late <= thresholdSeconds)
         return;
     if (!DataRoot::makePrivateFolder(m_setup.folder))

@@ -15,14 +15,15 @@ namespace brindlet {
 class Clock;
 
 // Notices when the main thread stops answering. While the application is active, a thread of its
-// own wakes every two seconds and sends the main thread a heartbeat; one answered more than two
-// seconds after it was sent is written as a hang payload into the diagnostics folder, where the
-// crash reports are read from.
+// own wakes ten times a second and sends the main thread a heartbeat. A stall is measured from the
+// main thread's last answer before the heartbeat it keeps waiting (within one wake-up of when it
+// stopped) to the late answer; one longer than two seconds is written, with that length, as a
+// hang payload into the diagnostics folder, where the crash reports are read from.
 class HangWatchdog : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int wakeMilliseconds = 2000;
+    static constexpr int wakeMilliseconds = 100;
     static constexpr double thresholdSeconds = 2;
 
     struct Setup {
@@ -60,6 +61,7 @@ private:
     const Setup m_setup;
     bool m_active = false;
     std::atomic<bool> m_outstanding = false;
+    std::optional<double> m_lastAnswer; // main thread
     QThread* m_thread = nullptr;
     QTimer* m_timer = nullptr; // lives on m_thread
 };

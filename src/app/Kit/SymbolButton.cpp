@@ -9,8 +9,7 @@ namespace brindlet {
 
 QToolButton* symbolButton(const QString& symbol, double pointSize, const QString& label, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    const QIcon icon = Theme::symbol(symbol, pointSize, QFont::Medium, label,
-                                     Theme::color(ThemePalette::secondaryIcon(), parent));
+    const QIcon icon = Theme::symbol(symbol, pointSize, QFont::Medium, label, ThemePalette::secondaryIcon());
     button->setIcon(icon);
     const QSize size = Theme::symbolSize(icon);
     if (size.isValid())

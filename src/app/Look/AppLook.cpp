@@ -1,6 +1,7 @@
 #include "app/Look/AppLook.h"
 
 #include "app/Look/LookProvider.h"
+#include "app/Look/LookStyle.h"
 #include "app/Look/Theme.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -100,6 +101,8 @@ void AppLook::applyAppearance(ThemeChoice choice) {
         return;
     if (!m_desktopPalette)
         m_desktopPalette = QApplication::palette();
+    if (!qobject_cast<LookStyle*>(QApplication::style()))
+        QApplication::setStyle(new LookStyle(QApplication::style()->name()));
     const bool dark = choice == ThemeChoice::dark || (choice == ThemeChoice::automatic && m_provider->dark());
     if (choice == ThemeChoice::automatic && !m_provider->dark())
         QApplication::setPalette(*m_desktopPalette);

@@ -47,6 +47,8 @@ struct SymbolSpec {
     QColor tint;
     QColor onTint;
     QSize size;
+    // Resolved at every drawing, so that a switch between light and dark reaches the symbol.
+    std::optional<AdaptiveColor> adaptiveTint;
 };
 
 QMutex symbolLock;
@@ -107,9 +109,9 @@ QImage renderSymbol(const QString& name, QFont::Weight weight, const QSize& pixe
 class SymbolIconEngine final : public QIconEngine {
 public:
     SymbolIconEngine(QString name, double pointSize, QFont::Weight weight, QColor tint, QColor onTint,
-                     QSize size)
+                     QSize size, std::optional<AdaptiveColor> adaptiveTint)
         : m_name(std::move(name)), m_points(pointSize), m_weight(weight), m_tint(tint), m_onTint(onTint),
-          m_size(size) {}
+          m_size(size), m_adaptiveTint(std::move(adaptiveTint)) {}
 
     QIconEngine* clone() const override { return new SymbolIconEngine(*this); }
     QString key() const override { return QStringLiteral("brindlet.symbol"); }
@@ -123,6 +125,7 @@ public:
         if (size.isEmpty())
             return {};
         QColor tint = state == QIcon::On && m_onTint.isValid() ? m_onTint
+                      : m_adaptiveTint                         ? Theme::color(*m_adaptiveTint, nullptr)
                       : m_tint.isValid()                       ? m_tint
                                          : QApplication::palette().color(QPalette::WindowText);
         if (mode == QIcon::Disabled)
@@ -165,10 +168,12 @@ private:
     QColor m_tint;
     QColor m_onTint;
     QSize m_size;
+    std::optional<AdaptiveColor> m_adaptiveTint;
 };
 
 QIcon makeSymbol(const SymbolSpec& spec) {
-    QIcon icon(new SymbolIconEngine(spec.name, spec.points, spec.weight, spec.tint, spec.onTint, spec.size));
+    QIcon icon(new SymbolIconEngine(spec.name, spec.points, spec.weight, spec.tint, spec.onTint, spec.size,
+                                    spec.adaptiveTint));
     QMutexLocker lock(&symbolLock);
     symbolSpecs()[icon.cacheKey()] = spec;
     return icon;
@@ -305,7 +310,16 @@ QIcon Theme::symbol(const QString& name, double pointSize, QFont::Weight weight,
     if (!hasSymbol(name) || !(pointSize > 0))
         return {};
     const double side = symbolSide(pointSize * textScale());
-    return makeSymbol(SymbolSpec{name, pointSize, weight, label, tint, onTint, QSize(int(side), int(side))});
+    return makeSymbol(
+        SymbolSpec{name, pointSize, weight, label, tint, onTint, QSize(int(side), int(side)), std::nullopt});
+}
+
+QIcon Theme::symbol(const QString& name, double pointSize, QFont::Weight weight, const QString& label,
+                    const AdaptiveColor& tint) {
+    if (!hasSymbol(name) || !(pointSize > 0))
+        return {};
+    const double side = symbolSide(pointSize * textScale());
+    return makeSymbol(SymbolSpec{name, pointSize, weight, label, {}, {}, QSize(int(side), int(side)), tint});
 }
 
 QSize Theme::symbolSize(const QIcon& icon) {

@@ -65,6 +65,10 @@ public:
     // icon for an unknown name.
     static QIcon symbol(const QString& name, double pointSize, QFont::Weight weight = QFont::Normal,
                         const QString& label = {}, const QColor& tint = {}, const QColor& onTint = {});
+    // The same in a theme colour resolved at every drawing: it follows a switch between light
+    // and dark without being made again.
+    static QIcon symbol(const QString& name, double pointSize, QFont::Weight weight, const QString& label,
+                        const AdaptiveColor& tint);
     // The size a symbol made by symbol() is drawn at; an invalid size for other icons.
     static QSize symbolSize(const QIcon& icon);
     // The accessibility label given to symbol().

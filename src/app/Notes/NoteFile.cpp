@@ -219,7 +219,7 @@ std::expected<Saved, NoteFileError> save(const QString& text, const QString& pat
                 return std::unexpected(*failure);
             }
         }
-        const auto swapped = WholeFile::swap(path, bytes, seen, savingPath(folder));
+        const auto swapped = WholeFile::swap(path, bytes, seen, std::nullopt, savingPath(folder));
         if (!swapped && swapped.error().value() == EAGAIN)
             continue;
         if (!swapped)

@@ -2,6 +2,7 @@
 
 #include "app/Kit/FillView.h"
 #include "app/Look/FontPoints.h"
+#include "app/Look/TextTint.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
 
@@ -20,13 +21,11 @@ PageColumnView::PageColumnView(QWidget* parent)
     QFont font = m_error->font();
     font.setPointSizeF(fontPoints(12));
     m_error->setFont(font);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(ThemePalette::quietText(), this));
-    m_error->setPalette(palette);
+    TextTint::apply(m_error, ThemePalette::quietText());
     m_error->hide();
     m_error->setParent(this);
 
-    const QColor accent = palette.color(QPalette::Highlight);
+    const QColor accent = palette().color(QPalette::Highlight);
     const ThemeColor fill = ThemeColor::bytes(accent.red(), accent.green(), accent.blue());
     m_progress->fillColor = AdaptiveColor{fill, fill, std::nullopt, std::nullopt};
     m_progress->setDecoration(true);

@@ -11,8 +11,21 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brindlet {
+
+namespace {
+
+// On Linux: command is Ctrl, option is Alt, control is Meta.
+constexpr std::pair<Qt::KeyboardModifier, EdgeModifier> modifierKeys[] = {
+    {Qt::MetaModifier, EdgeModifier::control},
+    {Qt::AltModifier, EdgeModifier::option},
+    {Qt::ControlModifier, EdgeModifier::command},
+    {Qt::ShiftModifier, EdgeModifier::shift},
+};
+
+} // namespace
 
 EdgeSensor::EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_ptr<EdgeInput> input,
                        Actions actions, QObject* parent)
@@ -33,29 +46,53 @@ bool EdgeSensor::start() {
     if (m_on || !m_input->start())
         return m_on;
     m_on = true;
-    m_wheelSettings = m_settings.observe(QList<AnySettingKey>{Setting::openByScrollDown().erased(),
-                                                              Setting::closeOnScrollUp().erased(),
-                                                              Setting::profiles().erased()},
-                                         [this](const QString&) { updateWheelStrips(); });
+    m_wheelSettings = m_settings.observe(
+        QList<AnySettingKey>{Setting::openByScrollDown().erased(), Setting::closeOnScrollUp().erased(),
+                             Setting::reverseWheelScroll().erased(), Setting::profiles().erased()},
+        [this](const QString&) { updateWheelStrips(); });
     connect(&m_displays, &Displays::changed, this, &EdgeSensor::updateWheelStrips);
     updateWheelStrips();
     return true;
 }
 
+void EdgeSensor::setPanelShown(bool shown) {
+    if (m_panelShown == shown)
+        return;
+    m_panelShown = shown;
+    if (m_on)
+        updateWheelStrips();
+}
+
+// Only the steps that open or close the panel: the pull down while it is shut (a profile's key
+// held alone, or any with opening by scrolling on), the push up while it is shown.
 void EdgeSensor::updateWheelStrips() {
-    const QList<Profile> profiles = m_settings.value(Setting::profiles());
-    const bool acts = m_settings.value(Setting::openByScrollDown()) ||
-                      m_settings.value(Setting::closeOnScrollUp()) ||
-                      std::any_of(profiles.begin(), profiles.end(),
-                                  [](const Profile& profile) { return profile.scrollKey.has_value(); });
+    bool pull = false;
+    Qt::KeyboardModifiers pullAlone;
+    bool push = false;
+    if (m_panelShown) {
+        push = m_settings.value(Setting::closeOnScrollUp());
+    } else {
+        pull = m_settings.value(Setting::openByScrollDown());
+        for (const Profile& profile : m_settings.value(Setting::profiles())) {
+            for (const auto& [flag, key] : modifierKeys) {
+                if (profile.scrollKey == key)
+                    pullAlone |= flag;
+            }
+        }
+    }
+    // A wheel turned the other way pulls with its steps up.
+    const bool reversed = m_settings.value(Setting::reverseWheelScroll());
+    WheelSteps steps;
+    (reversed ? steps.up : steps.down) = pull;
+    (reversed ? steps.upAlone : steps.downAlone) = pullAlone;
+    (reversed ? steps.down : steps.up) = push;
     QList<QRect> strips;
-    if (acts) {
-        // The whole band: a step that opens or closes the panel never also scrolls what is below.
+    if (steps.any()) {
         const ScreenCoordinates coordinates = m_displays.coordinates();
         for (const DisplayInfo& display : m_displays.all())
             strips.append(bandRows(display, coordinates));
     }
-    m_input->takeWheelStepsAt(strips);
+    m_input->takeWheelStepsAt(strips, steps);
 }
 
 bool EdgeSensor::inBand(const DisplayInfo& display, const QPointF& point) {
@@ -73,16 +110,9 @@ QRect EdgeSensor::bandRows(const DisplayInfo& display, const ScreenCoordinates& 
 }
 
 std::optional<EdgeModifier> EdgeSensor::onlyHeld(Qt::KeyboardModifiers keys) {
-    // On Linux: command is Ctrl, option is Alt, control is Meta.
-    const std::pair<Qt::KeyboardModifier, EdgeModifier> order[] = {
-        {Qt::MetaModifier, EdgeModifier::control},
-        {Qt::AltModifier, EdgeModifier::option},
-        {Qt::ControlModifier, EdgeModifier::command},
-        {Qt::ShiftModifier, EdgeModifier::shift},
-    };
     std::optional<EdgeModifier> held;
     int count = 0;
-    for (const auto& [flag, modifier] : order) {
+    for (const auto& [flag, modifier] : modifierKeys) {
         if (keys.testFlag(flag)) {
             held = modifier;
             ++count;

@@ -26,9 +26,9 @@ class SettingsStore;
 // the panel down there, a scroll up pushes it back, and a drag of another application that
 // reaches the top edge opens the panel so the item can be dropped into a column. Holding one
 // modifier key alone while scrolling down can pick the profile that has it as its scroll key.
-// While a wheel step at the edge can do any of that, the steps anywhere in the band reach no
-// other window, as on a top bar that never scrolls. Made once by the application
-// controller, started once, kept for the process. Main thread only.
+// A wheel step in the band that does any of that reaches no other window; every other step, and
+// all motion, reaches the window below. Made once by the application controller, started once,
+// kept for the process. Main thread only.
 class EdgeSensor : public QObject {
     Q_OBJECT
 
@@ -49,6 +49,8 @@ public:
     // Starts listening; false when the desktop offers no global input (logged).
     bool start();
     bool isOn() const { return m_on; }
+    // Whether the panel is shown (opening, open or closing): which steps the band takes.
+    void setPanelShown(bool shown);
 
     // The steps, open for tests.
     void scrolled(const ScrollSample& sample, Qt::KeyboardModifiers keys);
@@ -88,6 +90,7 @@ private:
     bool m_gestureBeganInBand = false;
     bool m_inGesture = false;
     bool m_dragActive = false;
+    bool m_panelShown = false;
     QList<DropSensorWindow*> m_dropSensors;
     SettingsObservation m_wheelSettings;
 };

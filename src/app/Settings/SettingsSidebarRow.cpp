@@ -5,6 +5,7 @@
 #include "app/Settings/SettingsTile.h"
 #include "core/Look/ThemePalette.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -28,6 +29,13 @@ SettingsSidebarRow::SettingsSidebarRow(const SettingsPane& pane, bool compact, Q
         setFixedWidth(40);
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsSidebarRow::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 void SettingsSidebarRow::setSelected(bool selected) {
@@ -100,7 +108,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*) {
     symbol.paint(&painter, QRect(QPoint(int(square.center().x() - size.width() / 2.0),
                                         int(square.center().y() - size.height() / 2.0)),
                                  size));
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRoundedRect(whole.adjusted(1, 1, -1, -1), 8, 8);

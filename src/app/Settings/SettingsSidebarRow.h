@@ -24,6 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QFont titleFont() const;
@@ -35,6 +36,9 @@ private:
     bool m_compact;
     bool m_selected = false;
     bool m_hovered = false;
+    // Only focus the keyboard moved here shows its frame: the first row takes the focus when the
+    // window opens, and a frame there would look like a second choice beside the selected row.
+    bool m_keyboardFocus = false;
 };
 
 } // namespace brindlet

@@ -12,13 +12,83 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brindlet {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A file that cannot be read this soon after it changed may still be in the middle of another
+// program's write in place (truncated, then written piece by piece).
+constexpr auto recentChange = 2s;
+// Unchanged this long, and no program has it open for writing: the write is over.
+constexpr auto quietAfterClose = 200ms;
+// Where the file system cannot say who has the file open.
+constexpr auto quietUnknown = 1s;
+constexpr auto longestSettle = 10s;
+// Another program that keeps replacing the file during every save.
+constexpr int mostSaveAttempts = 100;
+
+// Whether another program has the file open for writing: the system refuses a read lease then.
+// None where the file system keeps no leases.
+std::optional<bool> openForWriting(const QString& path) {
+    const FileDescriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    // A program opening it for writing while the lease is held waits only until it is let go
+    // below; the notice it sends us is a signal nothing acts on.
+    if (!file.isOpen() || ::fcntl(file.get(), F_SETSIG, SIGURG) != 0)
+        return std::nullopt;
+    if (::fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN ? std::optional<bool>(true) : std::nullopt;
+}
+
+bool changedJustNow(const QString& path) {
+    const std::optional<WholeFile::Identity> identity = WholeFile::identity(path);
+    if (!identity)
+        return false;
+    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    return std::chrono::nanoseconds(now - identity->modifiedNanoseconds) < recentChange;
+}
+
+// Until no program has the file open for writing and it has stopped changing; never longer than
+// longestSettle, so that a program holding it open for good does not stop every save.
+void waitUntilSettled(const QString& path) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + longestSettle;
+    std::optional<WholeFile::Identity> last = WholeFile::identity(path);
+    Clock::time_point quietSince = Clock::now();
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        if (const std::optional<WholeFile::Identity> now = WholeFile::identity(path); now != last) {
+            last = now;
+            quietSince = Clock::now();
+            continue;
+        }
+        const std::optional<bool> writing = openForWriting(path);
+        if (writing == true) {
+            quietSince = Clock::now();
+            continue;
+        }
+        if (Clock::now() - quietSince >= (writing.has_value() ? quietAfterClose : quietUnknown))
+            return;
+    }
+}
+
+} // namespace
 
 QString SettingsFile::Error::description() const {
     switch (kind) {
@@ -91,12 +161,13 @@ QFuture<SettingsFile::Saved> SettingsFile::saveChanges(const SettingsDocument& d
     return m_worker.run([this, document, since, keepAside] {
         if (!m_writable)
             return Saved{};
-        // No file (or one just set aside): nothing of another program's to keep.
-        const std::optional<SettingsDocument> onDisk = readNow();
-        if (!onDisk)
-            return saveNow(document, keepAside);
-        return saveNow(SettingsDocument(SettingsDocument::overlaid(onDisk->values, document.values, since)),
-                       keepAside);
+        if (const std::optional<QString> problem = makeFolder())
+            return Saved{std::unexpected(Error{Error::Kind::Folder, *problem}), std::nullopt};
+        if (!keepAside.isEmpty()) {
+            if (Result kept = keepAsideNow(keepAside); !kept)
+                return Saved{kept, std::nullopt};
+        }
+        return saveChangesNow(document, since);
     });
 }
 
@@ -118,28 +189,101 @@ QFuture<std::optional<SettingsDocument>> SettingsFile::readChange() {
     });
 }
 
-// The file as it is now, for a save to keep; a file that cannot be read is set aside.
-std::optional<SettingsDocument> SettingsFile::readNow() {
-    // Nothing there (or no folder to hold it): nothing to keep; the write says what fails.
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path()).constData(), &status) != 0)
-        return std::nullopt;
+std::expected<SettingsDocument, SettingsFile::Unusable> SettingsFile::readOnce(const QString& from) {
     const std::expected<QByteArray, RegularFile::Failure> bytes =
-        RegularFile::read(path(), SettingsDocument::maximumSize);
+        RegularFile::read(from, SettingsDocument::maximumSize);
     if (!bytes) {
-        if (bytes.error().problem == RegularFile::Problem::TooLarge)
-            setAside(Damage::TooLarge, QString(), bytes.error().size);
-        else
-            setAside(Damage::Unreadable, bytes.error().reason, 0);
-        return std::nullopt;
+        switch (bytes.error().problem) {
+        case RegularFile::Problem::TooLarge:
+            return std::unexpected(Unusable{Damage::TooLarge, QString(), bytes.error().size});
+        case RegularFile::Problem::NotRegular:
+            //: Why the settings file could not be read
+            return std::unexpected(Unusable{
+                Damage::Unreadable, QCoreApplication::translate("SettingsFile", "not a regular file")});
+        case RegularFile::Problem::Unreadable:
+            break;
+        }
+        return std::unexpected(Unusable{Damage::Unreadable, bytes.error().reason});
     }
     std::expected<SettingsDocument, SettingsDocument::DecodeError> document =
         SettingsDocument::decode(*bytes);
-    if (!document) {
-        setAside(Damage::NotSettings, SettingsDocument::text(document.error()), 0);
+    if (!document)
+        return std::unexpected(Unusable{Damage::NotSettings, SettingsDocument::text(document.error())});
+    return std::move(*document);
+}
+
+// Another program writing the file in place leaves it cut short for a while: a file that cannot
+// be used right after it changed, or while a program has it open for writing, is read again
+// once it has settled, before it counts as damaged.
+std::expected<SettingsDocument, SettingsFile::Unusable> SettingsFile::readSettled(const QString& from) {
+    std::expected<SettingsDocument, Unusable> read = readOnce(from);
+    if (read || read.error().damage != Damage::NotSettings ||
+        !(changedJustNow(from) || openForWriting(from) == true))
+        return read;
+    qCInfo(Log::settings(), "Settings file unusable right after a change; reading it again once written");
+    waitUntilSettled(from);
+    return readOnce(from);
+}
+
+// The file at `from` for a save to keep; a file that cannot be used is set aside.
+std::optional<SettingsDocument> SettingsFile::readNow(const QString& from) {
+    std::expected<SettingsDocument, Unusable> read = readSettled(from);
+    if (!read) {
+        setAside(read.error(), from);
         return std::nullopt;
     }
-    return std::move(*document);
+    return std::move(*read);
+}
+
+// Another program may write the file at any moment, by a rename or in place. The new file is
+// swapped in, so the version it replaced is known for certain: when that is not the one read, it
+// goes straight back and the save reads and merges again.
+SettingsFile::Saved SettingsFile::saveChangesNow(const SettingsDocument& document,
+                                                 const SettingsDocument::Values& since) {
+    for (int attempt = 0; attempt < mostSaveAttempts; ++attempt) {
+        const std::optional<WholeFile::Identity> before = WholeFile::identity(path());
+        const std::optional<SettingsDocument> onDisk = before ? readNow(path()) : std::nullopt;
+        if (!m_writable)
+            return {};
+        const std::optional<WholeFile::Identity> seen = WholeFile::identity(path());
+        // Changed while it was read (or set aside and made anew): read again.
+        if (seen != before && (onDisk || seen))
+            continue;
+        const SettingsDocument::Values values =
+            onDisk ? SettingsDocument::overlaid(onDisk->values, document.values, since) : document.values;
+        const QByteArray bytes = SettingsDocument(values).encoded();
+        if (bytes.isEmpty())
+            return {std::unexpected(Error{Error::Kind::Encoding, QString()}), std::nullopt};
+        // Only the user reads their settings, like everything else in the data folder.
+        const auto swapped = WholeFile::swap(path(), bytes, seen, S_IRUSR | S_IWUSR);
+        if (!swapped && swapped.error().value() == EAGAIN)
+            continue;
+        if (!swapped)
+            return {std::unexpected(Error{Error::Kind::Write, WholeFile::description(swapped.error())}),
+                    std::nullopt};
+        if (*swapped) {
+            const QString displaced = **swapped;
+            const std::optional<WholeFile::Identity> ours = WholeFile::identity(path());
+            if (WholeFile::identity(displaced) != seen) {
+                qCInfo(Log::settings(),
+                       "Settings file changed by another program during a save; merging again");
+                // Unless yet another write has replaced this save's file already.
+                if (ours && WholeFile::identity(path()) == ours)
+                    (void)WholeFile::exchange(displaced, path());
+                QFile::remove(displaced);
+                continue;
+            }
+            QFile::remove(displaced);
+        }
+        m_known = values;
+        return {{}, values};
+    }
+    //: Why the settings were not saved
+    return {std::unexpected(
+                Error{Error::Kind::Write,
+                      QCoreApplication::translate(
+                          "SettingsFile", "another program kept changing the file while it was saved")}),
+            std::nullopt};
 }
 
 QFuture<SettingsFile::Result> SettingsFile::writeRaw(const QByteArray& bytes) {
@@ -170,25 +314,9 @@ SettingsFile::LoadResult SettingsFile::loadNow() {
     if (::lstat(QFile::encodeName(path()).constData(), &status) != 0 && errno == ENOENT)
         return {};
 
-    const std::expected<QByteArray, RegularFile::Failure> bytes =
-        RegularFile::read(path(), SettingsDocument::maximumSize);
-    if (!bytes) {
-        switch (bytes.error().problem) {
-        case RegularFile::Problem::TooLarge:
-            return setAside(Damage::TooLarge, QString(), bytes.error().size);
-        case RegularFile::Problem::NotRegular:
-            //: Why the settings file could not be read
-            return setAside(Damage::Unreadable,
-                            QCoreApplication::translate("SettingsFile", "not a regular file"), 0);
-        case RegularFile::Problem::Unreadable:
-            break;
-        }
-        return setAside(Damage::Unreadable, bytes.error().reason, 0);
-    }
-    std::expected<SettingsDocument, SettingsDocument::DecodeError> document =
-        SettingsDocument::decode(*bytes);
+    std::expected<SettingsDocument, Unusable> document = readSettled(path());
     if (!document)
-        return setAside(Damage::NotSettings, SettingsDocument::text(document.error()), 0);
+        return setAside(document.error(), path());
     m_known = document->values;
     return {std::move(*document), std::nullopt, std::nullopt};
 }
@@ -230,9 +358,10 @@ QString SettingsFile::problemText(Damage damage, bool setAside, const QString& r
         .arg(reason);
 }
 
-SettingsFile::LoadResult SettingsFile::setAside(Damage damage, const QString& reason, qint64 size) {
+SettingsFile::LoadResult SettingsFile::setAside(const Unusable& unusable, const QString& from) {
+    const auto& [damage, reason, size] = unusable;
     const QString target = QDir(m_folder).filePath(QStringLiteral("settings.damaged-%1.json").arg(stamp()));
-    const bool moved = !moveWithoutReplacing(path(), target).has_value();
+    const bool moved = !moveWithoutReplacing(from, target).has_value();
     const QString logReason = damage == Damage::TooLarge ? QStringLiteral("too large (%1 bytes)").arg(size)
                               : damage == Damage::Unreadable ? QStringLiteral("unreadable")
                                                              : QStringLiteral("not a settings file");

@@ -62,8 +62,9 @@ public:
     // as they were stored) are copied aside into the folder; when that fails, nothing is written.
     QFuture<Result> save(const SettingsDocument& document, const SettingsDocument::Values& keepAside = {});
     // Saves the values that `document` changed since `since` over what the file holds now, so
-    // another program's edits of other settings stay. A file that cannot be read then is set
-    // aside first, never written over.
+    // another program's edits of other settings stay, also one that lands during the save. A file
+    // that cannot be read then is set aside first, never written over; one that another program
+    // is still writing in place is first waited for.
     QFuture<Saved> saveChanges(const SettingsDocument& document, const SettingsDocument::Values& since,
                                const SettingsDocument::Values& keepAside = {});
     // What the file holds when another program changed it since this object last read or wrote
@@ -74,12 +75,20 @@ public:
 
 private:
     enum class Damage { TooLarge, Unreadable, NotSettings };
+    struct Unusable {
+        Damage damage;
+        QString reason;
+        qint64 size = 0;
+    };
 
     LoadResult loadNow();
-    LoadResult setAside(Damage damage, const QString& reason, qint64 size);
+    LoadResult setAside(const Unusable& unusable, const QString& from);
     static QString problemText(Damage damage, bool setAside, const QString& reason, qint64 size);
     Saved saveNow(const SettingsDocument& document, const SettingsDocument::Values& keepAside);
-    std::optional<SettingsDocument> readNow();
+    Saved saveChangesNow(const SettingsDocument& document, const SettingsDocument::Values& since);
+    static std::expected<SettingsDocument, Unusable> readOnce(const QString& from);
+    static std::expected<SettingsDocument, Unusable> readSettled(const QString& from);
+    std::optional<SettingsDocument> readNow(const QString& from);
     Result writeNow(const QByteArray& bytes);
     std::optional<QString> makeFolder() const; // the reason when it fails
     Result keepAsideNow(const SettingsDocument::Values& values);

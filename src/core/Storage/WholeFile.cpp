@@ -198,16 +198,20 @@ std::optional<Identity> identity(const QString& path) {
 
 std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
                                                             const std::optional<Identity>& seen,
+                                                            std::optional<mode_t> permissions,
                                                             const std::optional<QString>& temporary) {
     const QByteArray target = QFile::encodeName(finalPath(path));
     const auto staging = staged(
-        target, [&bytes](int fd) { return writeAll(fd, bytes); }, std::nullopt, temporary);
+        target, [&bytes](int fd) { return writeAll(fd, bytes); }, permissions, temporary);
     if (!staging)
         return std::unexpected(staging.error());
     const auto fail = [&staging](int error) {
         ::unlink(staging->constData());
         return std::unexpected(std::error_code(error, std::generic_category()));
     };
+    // A version that is plainly not the one seen is never swapped in, even for a moment.
+    if (seen && identityOf(target) != seen)
+        return fail(EAGAIN);
     if (::renameat2(AT_FDCWD, staging->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
         syncFolder(target);
         return QFile::decodeName(*staging);
@@ -232,6 +236,13 @@ std::expected<std::optional<QString>, std::error_code> swap(const QString& path,
         return fail(errno);
     syncFolder(target);
     return std::nullopt;
+}
+
+std::expected<void, std::error_code> exchange(const QString& first, const QString& second) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+                    QFile::encodeName(second).constData(), RENAME_EXCHANGE) != 0)
+        return std::unexpected(lastError());
+    return {};
 }
 
 QString description(const std::error_code& error) {

@@ -48,12 +48,16 @@ std::optional<Identity> identity(const QString& path);
 
 // Replaces the file as write() does, but never a version the caller has not looked at. Where the
 // file system can, the new file is swapped in (renameat2 RENAME_EXCHANGE) and the version it
-// displaced is left at the answered path, for the caller to read and then keep or remove. Where
-// it cannot, the file is replaced only while it is still `seen` (none: still missing), else
-// nothing changes and the answer is EAGAIN: the caller looks again. No path is answered then.
+// displaced is left at the answered path, for the caller to read and then keep or remove. Either
+// way the file is replaced only while it is still `seen` (none: still missing) as far as a look
+// just before can tell, else nothing changes and the answer is EAGAIN: the caller looks again.
+// Where nothing can be swapped, no path is answered.
+// Permissions and the temporary file's name as for write().
 std::expected<std::optional<QString>, std::error_code>
 swap(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
-     const std::optional<QString>& temporary = std::nullopt);
+     std::optional<mode_t> permissions = std::nullopt, const std::optional<QString>& temporary = std::nullopt);
+// Exchanges two paths on one file system in one step; ENOTSUP and the like where it cannot.
+std::expected<void, std::error_code> exchange(const QString& first, const QString& second);
 
 // The system's sentence for an error of write(), as file errors are shown elsewhere.
 QString description(const std::error_code& error);

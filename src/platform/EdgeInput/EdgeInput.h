@@ -11,6 +11,18 @@
 
 namespace brindlet {
 
+// Which wheel steps over the top strips the edge sensor acts on: steps up (X button 4, or 6 with
+// Shift) and down (5, or 7 with Shift), always or only with one modifier alone of those given.
+struct WheelSteps {
+    bool up = false;
+    bool down = false;
+    Qt::KeyboardModifiers upAlone;
+    Qt::KeyboardModifiers downAlone;
+
+    bool any() const { return up || down || upAlone || downAlone; }
+    friend bool operator==(const WheelSteps&, const WheelSteps&) = default;
+};
+
 // Where the edge sensor's events come from: scroll steps and the primary button of every
 // application on the desktop, and drags that another application starts. Main thread only.
 class EdgeInput : public QObject {
@@ -26,10 +38,10 @@ public:
     virtual Qt::KeyboardModifiers modifiers() const = 0;
     // A band for the top edge of a screen, of the same desktop as these events.
     virtual std::unique_ptr<DropBand> makeDropBand() = 0;
-    // Keeps the wheel steps over these strips (Qt's global coordinates) from every window, so
-    // that a step the sensor acts on moves nothing else; clicks and drags there still reach the
-    // windows below. No strips: the steps reach the windows again.
-    virtual void takeWheelStepsAt(const QList<QRect>& strips) = 0;
+    // Keeps those of the wheel steps over these strips (Qt's global coordinates) that the sensor
+    // acts on from every window, so that they move nothing else; every other step, and clicks,
+    // drags and motion there, still reach the windows below. No strips: all steps reach them.
+    virtual void takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) = 0;
 
     // The X server's raw input; its start() fails outside an X11 session.
     static std::unique_ptr<EdgeInput> make();

@@ -16,12 +16,16 @@ public:
     QPointF position;
     Qt::KeyboardModifiers keys;
     QList<QRect> wheelStrips;
+    WheelSteps wheelSteps;
 
     bool start() override { return true; }
     QPointF pointer() const override { return position; }
     Qt::KeyboardModifiers modifiers() const override { return keys; }
     std::unique_ptr<DropBand> makeDropBand() override { return std::make_unique<InMemoryDropBand>(); }
-    void takeWheelStepsAt(const QList<QRect>& strips) override { wheelStrips = strips; }
+    void takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) override {
+        wheelStrips = strips;
+        wheelSteps = steps;
+    }
 
     void scroll(const ScrollSample& sample, Qt::KeyboardModifiers held = {}) { emit scrolled(sample, held); }
 };

@@ -138,10 +138,10 @@ std::unique_ptr<DropBand> X11EdgeInput::makeDropBand() {
     return std::make_unique<X11DropBand>();
 }
 
-void X11EdgeInput::takeWheelStepsAt(const QList<QRect>& strips) {
+void X11EdgeInput::takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) {
     if (!m_wheelBand)
         m_wheelBand = std::make_unique<X11WheelBand>();
-    m_wheelBand->cover(strips);
+    m_wheelBand->cover(strips, steps);
 }
 
 void X11EdgeInput::readEvents() {

@@ -28,7 +28,7 @@ public:
     QPointF pointer() const override;
     Qt::KeyboardModifiers modifiers() const override;
     std::unique_ptr<DropBand> makeDropBand() override;
-    void takeWheelStepsAt(const QList<QRect>& strips) override;
+    void takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) override;
 
 private:
     struct Connection;

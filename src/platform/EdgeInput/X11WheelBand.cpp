@@ -18,38 +18,46 @@
 namespace brindlet {
 namespace {
 
-bool isWheel(quint32 button) {
-    return button >= 4 && button <= 7;
+// Held alone of Shift, Control, Alt and Super, as Qt names them; none when another is held too.
+Qt::KeyboardModifiers heldAlone(quint16 state) {
+    const std::pair<quint16, Qt::KeyboardModifier> keys[] = {
+        {XCB_MOD_MASK_SHIFT, Qt::ShiftModifier},
+        {XCB_MOD_MASK_CONTROL, Qt::ControlModifier},
+        {XCB_MOD_MASK_1, Qt::AltModifier},
+        {XCB_MOD_MASK_4, Qt::MetaModifier},
+    };
+    Qt::KeyboardModifiers held;
+    int count = 0;
+    for (const auto& [mask, flag] : keys) {
+        if (state & mask) {
+            held |= flag;
+            ++count;
+        }
+    }
+    return count == 1 ? held : Qt::KeyboardModifiers();
 }
-
-// How often one window may go on top of the bands in a row, with no click between, before they
-// stop following it: two programs that both insist on the top would otherwise trade places for
-// ever.
-constexpr int mostRaisesForOneWindow = 8;
-
-// Where a lifted band waits: above every screen.
-constexpr qint32 offScreen = -10000;
 
 } // namespace
 
 struct X11WheelBand::Worker {
+    struct Layout {
+        QList<QRect> strips;
+        WheelSteps steps;
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
-    quint8 inputOpcode = 0;
-    QVector<quint8> buttonMap;
     int wake = -1;
     QThread* thread = nullptr;
 
     std::mutex mutex;
-    std::optional<QList<QRect>> pending; // guarded by mutex
-    bool stopping = false;               // guarded by mutex
+    std::optional<Layout> pending; // guarded by mutex
+    bool stopping = false;         // guarded by mutex
 
     // The thread's own.
-    QList<QRect> laid;
-    std::vector<xcb_window_t> windows;
-    bool lifted = false;
-    xcb_window_t lastRaiser = 0;
-    int raisesInARow = 0;
+    Layout laid;
+    std::vector<quint8> grabbed;
 
     ~Worker() {
         if (thread) {
@@ -64,7 +72,7 @@ struct X11WheelBand::Worker {
         }
         if (wake >= 0)
             ::close(wake);
-        // The server destroys the bands and ends any grab of theirs with the connection.
+        // The server ends the grabs with the connection.
         if (c)
             xcb_disconnect(c);
     }
@@ -78,23 +86,14 @@ struct X11WheelBand::Worker {
         for (int i = 0; i < screen && screens.rem > 0; ++i)
             xcb_screen_next(&screens);
         root = screens.data->root;
-        inputOpcode = x11::selectRawButtons(c, root);
-        if (inputOpcode == 0)
-            return false;
-        buttonMap = x11::pointerMapping(c);
-        // Windows that come up or move above the bands.
-        const quint32 mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        if (!x11::accepted(c,
-                           xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask).sequence))
-            return false;
         wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         return wake >= 0;
     }
 
-    void post(const QList<QRect>& strips) {
+    void post(const Layout& layout) {
         {
             std::lock_guard lock(mutex);
-            pending = strips;
+            pending = layout;
         }
         const quint64 one = 1;
         [[maybe_unused]] const auto written = ::write(wake, &one, sizeof one);
@@ -107,15 +106,15 @@ struct X11WheelBand::Worker {
                 handle(event);
                 std::free(event);
             }
-            std::optional<QList<QRect>> strips;
+            std::optional<Layout> layout;
             {
                 std::lock_guard lock(mutex);
                 if (stopping)
                     return;
-                strips = std::exchange(pending, std::nullopt);
+                layout = std::exchange(pending, std::nullopt);
             }
-            if (strips) {
-                lay(*strips);
+            if (layout) {
+                lay(*layout);
                 continue;
             }
             xcb_flush(c);
@@ -129,74 +128,58 @@ struct X11WheelBand::Worker {
         }
     }
 
-    bool isBand(xcb_window_t window) const {
-        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    // The buttons whose steps may be taken: up 4, down 5, and sideways with Shift (6, 7).
+    static std::vector<quint8> buttonsFor(const Layout& layout) {
+        std::vector<quint8> buttons;
+        if (layout.strips.isEmpty())
+            return buttons;
+        if (layout.steps.up || layout.steps.upAlone)
+            buttons.insert(buttons.end(), {4, 6});
+        if (layout.steps.down || layout.steps.downAlone)
+            buttons.insert(buttons.end(), {5, 7});
+        return buttons;
     }
 
-    void lay(const QList<QRect>& strips) {
-        if (strips == laid)
+    void lay(const Layout& layout) {
+        if (layout == laid)
             return;
-        laid = strips;
-        for (xcb_window_t window : windows)
-            xcb_destroy_window(c, window);
-        windows.clear();
-        for (const QRect& strip : strips) {
-            const xcb_window_t window = xcb_generate_id(c);
-            const quint32 unmanaged = 1;
-            xcb_create_window(c, 0, window, root, qint16(strip.x()), qint16(strip.y()),
-                              quint16(std::max(1, strip.width())), quint16(std::max(1, strip.height())), 0,
-                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
-                              &unmanaged);
-            // Every button, so that a press is either dropped or handed on, never left to the
-            // root window (where window managers switch desktops or open menus).
-            xcb_grab_button(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
-                            XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_BUTTON_INDEX_ANY,
-                            XCB_MOD_MASK_ANY);
-            windows.push_back(window);
+        laid = layout;
+        const std::vector<quint8> wanted = buttonsFor(layout);
+        if (wanted == grabbed)
+            return;
+        for (quint8 button : grabbed)
+            xcb_ungrab_button(c, button, root, XCB_MOD_MASK_ANY);
+        grabbed.clear();
+        for (quint8 button : wanted) {
+            const xcb_void_cookie_t cookie = xcb_grab_button_checked(
+                c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_SYNC,
+                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, XCB_MOD_MASK_ANY);
+            if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+                qCWarning(Log::sensor()) << "wheel band: button" << button
+                                         << "is held by another program; its steps at the top edge also "
+                                            "reach the windows there";
+                std::free(error);
+                continue;
+            }
+            grabbed.push_back(button);
         }
-        if (!lifted)
-            show();
         xcb_flush(c);
     }
 
-    void show() {
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            const quint32 place[] = {quint32(laid[int(i)].x()), quint32(laid[int(i)].y())};
-            xcb_configure_window(c, windows[i], XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-            xcb_map_window(c, windows[i]);
-        }
-        raise();
-    }
-
-    void raise() {
-        const quint32 above = XCB_STACK_MODE_ABOVE;
-        for (xcb_window_t window : windows)
-            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    }
-
-    // Out of the way while a button is held: moved off the screen, not unmapped, since a grab
-    // ends when its window goes and the press it holds would be lost.
-    void lift() {
-        if (lifted)
-            return;
-        lifted = true;
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            const quint32 place[] = {quint32(laid[int(i)].x()), quint32(offScreen)};
-            xcb_configure_window(c, windows[i], XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-        }
-    }
-
-    void settle() {
-        if (!lifted)
-            return;
-        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
-        const bool held =
-            pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
-        std::free(pointer);
-        if (held)
-            return;
-        lifted = false;
-        show();
+    bool takes(const xcb_button_press_event_t& press) const {
+        const QPoint at(press.root_x, press.root_y);
+        if (std::none_of(laid.strips.begin(), laid.strips.end(),
+                         [&](const QRect& strip) { return strip.contains(at); }))
+            return false;
+        const bool shift = press.state & XCB_MOD_MASK_SHIFT;
+        const bool up = press.detail == 4 || (press.detail == 6 && shift);
+        const bool down = press.detail == 5 || (press.detail == 7 && shift);
+        const Qt::KeyboardModifiers alone = heldAlone(press.state);
+        if (up)
+            return laid.steps.up || (alone & laid.steps.upAlone);
+        if (down)
+            return laid.steps.down || (alone & laid.steps.downAlone);
+        return false;
     }
 
     void handle(const xcb_generic_event_t* event) {
@@ -208,51 +191,17 @@ struct X11WheelBand::Worker {
             return;
         }
         case XCB_BUTTON_PRESS: {
-            // The pointer is frozen until this is answered. A wheel step ends here; any other
-            // press goes, with the bands out of its way, to the window below.
+            // The pointer is frozen until this is answered: a step the sensor acts on ends here,
+            // any other goes on to the window under the pointer.
             const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
-            if (isWheel(press->detail)) {
-                xcb_allow_events(c, XCB_ALLOW_ASYNC_POINTER, XCB_CURRENT_TIME);
-            } else {
-                lift();
-                xcb_allow_events(c, XCB_ALLOW_REPLAY_POINTER, XCB_CURRENT_TIME);
-            }
+            xcb_allow_events(c, takes(*press) ? XCB_ALLOW_ASYNC_POINTER : XCB_ALLOW_REPLAY_POINTER,
+                             XCB_CURRENT_TIME);
             xcb_flush(c);
             return;
         }
-        case XCB_MAP_NOTIFY: {
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (!isBand(map->window)) {
-                lastRaiser = 0;
-                raise();
-            }
-            return;
-        }
-        case XCB_CONFIGURE_NOTIFY: {
-            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (isBand(configure->window) || !isBand(configure->above_sibling))
-                return;
-            raisesInARow = configure->window == lastRaiser ? raisesInARow + 1 : 1;
-            lastRaiser = configure->window;
-            if (raisesInARow < mostRaisesForOneWindow)
-                raise();
-            else if (raisesInARow == mostRaisesForOneWindow)
-                qCInfo(Log::sensor()) << "wheel band: window" << configure->window
-                                      << "keeps going on top; the band leaves it there";
-            return;
-        }
         default:
-            break;
-        }
-        const x11::RawButtonEvent* raw = x11::rawButton(event, inputOpcode);
-        if (!raw || isWheel(x11::logicalButton(buttonMap, raw->detail)))
             return;
-        // The user is at work: whoever went on top since is no quarrel.
-        lastRaiser = 0;
-        if (raw->eventType == x11::xiRawButtonPress)
-            lift();
-        else
-            settle();
+        }
     }
 };
 
@@ -260,11 +209,11 @@ X11WheelBand::X11WheelBand() = default;
 
 X11WheelBand::~X11WheelBand() = default;
 
-bool X11WheelBand::cover(const QList<QRect>& strips) {
+bool X11WheelBand::cover(const QList<QRect>& strips, const WheelSteps& steps) {
     if (m_failed)
         return false;
     if (!m_worker) {
-        if (strips.isEmpty())
+        if (strips.isEmpty() || !steps.any())
             return true;
         if (QGuiApplication::platformName() != u"xcb") {
             m_failed = true;
@@ -272,8 +221,8 @@ bool X11WheelBand::cover(const QList<QRect>& strips) {
         }
         auto worker = std::make_unique<Worker>();
         if (!worker->open()) {
-            qCWarning(Log::sensor()) << "wheel band off: no X11 display with XInput 2; wheel steps at the "
-                                        "top edge also reach the windows there";
+            qCWarning(Log::sensor()) << "wheel band off: no X11 display; wheel steps at the top edge also "
+                                        "reach the windows there";
             m_failed = true;
             return false;
         }
@@ -283,7 +232,7 @@ bool X11WheelBand::cover(const QList<QRect>& strips) {
         worker->thread->start();
         m_worker = std::move(worker);
     }
-    m_worker->post(strips);
+    m_worker->post({strips, steps});
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using namespace brindlet;
+
+Q_DECLARE_METATYPE(brindlet::WheelSteps)
 using Phase = ScrollSample::Phase;
 
 namespace {
@@ -167,24 +169,41 @@ private slots:
         QCOMPARE(EdgeSensor::onlyHeld(Qt::ControlModifier | Qt::ShiftModifier), std::nullopt);
     }
 
-    // The strip whose wheel steps reach no other window: every pixel row of the band of every
-    // display (its top bar and the 6 rows below it, the lowest included), there while a step at
-    // the edge can do something.
-    void theWheelStripIsThereWhileAStepCanAct_data() {
+    // The strip whose wheel steps the band takes: every pixel row of the band of every display
+    // (its top bar and the 6 rows below it, the lowest included), and only the steps that open
+    // or close the panel there; none while no step can.
+    void theBandTakesOnlyStepsThatAct_data() {
         QTest::addColumn<bool>("scrollDown");
         QTest::addColumn<bool>("scrollUp");
         QTest::addColumn<bool>("scrollKey");
-        QTest::addColumn<bool>("strip");
-        QTest::newRow("opening and closing") << true << true << false << true;
-        QTest::newRow("closing only") << false << true << false << true;
-        QTest::newRow("neither") << false << false << false << false;
-        QTest::newRow("neither, a scroll key") << false << false << true << true;
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<WheelSteps>("steps");
+        const auto steps = [](bool up, bool down, Qt::KeyboardModifiers upAlone = {},
+                              Qt::KeyboardModifiers downAlone = {}) {
+            return WheelSteps{up, down, upAlone, downAlone};
+        };
+        QTest::newRow("shut: opening and closing")
+            << true << true << false << false << false << steps(false, true);
+        QTest::newRow("shown: opening and closing")
+            << true << true << false << false << true << steps(true, false);
+        QTest::newRow("shut: closing only")
+            << false << true << false << false << false << steps(false, false);
+        QTest::newRow("shown: closing only") << false << true << false << false << true << steps(true, false);
+        QTest::newRow("shown: opening only")
+            << true << false << false << false << true << steps(false, false);
+        QTest::newRow("shut: a scroll key")
+            << false << false << true << false << false << steps(false, false, {}, Qt::AltModifier);
+        QTest::newRow("shut: reversed") << true << true << false << true << false << steps(true, false);
+        QTest::newRow("shown: reversed") << true << true << false << true << true << steps(false, true);
     }
-    void theWheelStripIsThereWhileAStepCanAct() {
+    void theBandTakesOnlyStepsThatAct() {
         QFETCH(bool, scrollDown);
         QFETCH(bool, scrollUp);
         QFETCH(bool, scrollKey);
-        QFETCH(bool, strip);
+        QFETCH(bool, reversed);
+        QFETCH(bool, shown);
+        QFETCH(WheelSteps, steps);
         const auto topOf = [this](const DisplayInfo& display) {
             const QRect frame = displays->coordinates().toQt(display.frame).toRect();
             return QList<QRect>{
@@ -194,14 +213,18 @@ private slots:
 
         settings->set(Setting::openByScrollDown(), scrollDown);
         settings->set(Setting::closeOnScrollUp(), scrollUp);
+        settings->set(Setting::reverseWheelScroll(), reversed);
         QList<Profile> profiles = settings->value(Setting::profiles());
         if (scrollKey)
             profiles.first().scrollKey = EdgeModifier::option;
         settings->set(Setting::profiles(), profiles);
-        QCOMPARE(input->wheelStrips, strip ? topOf(displays->display()) : QList<QRect>{});
+        sensor->setPanelShown(shown);
+        const QList<QRect> strip = steps.any() ? topOf(displays->display()) : QList<QRect>{};
+        QCOMPARE(input->wheelSteps, steps);
+        QCOMPARE(input->wheelStrips, strip);
 
         displays->change(DisplayInfo::makeVirtual(QSizeF(2560, 1440), false));
-        QCOMPARE(input->wheelStrips, strip ? topOf(displays->display()) : QList<QRect>{});
+        QCOMPARE(input->wheelStrips, steps.any() ? topOf(displays->display()) : QList<QRect>{});
     }
 
     void aDragPutsSensorsOverEveryTopBar() {

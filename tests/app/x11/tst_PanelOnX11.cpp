@@ -131,6 +131,9 @@ private slots:
             [this](std::optional<DisplayInfo> display) { panel->open(PanelOpenReason::scroll, display); });
         connect(sensor.get(), &EdgeSensor::closeByScrollRequested, this,
                 [this] { panel->requestClose(PanelCloseReason::scrollUp); });
+        connect(panel.get(), &PanelController::stateChanged, this, [this](PanelController::State state) {
+            sensor->setPanelShown(state != PanelController::State::closed);
+        });
         QVERIFY(sensor->start());
         wallpaper.setGeometry(QGuiApplication::primaryScreen()->geometry());
         wallpaper.show();
@@ -386,9 +389,11 @@ private slots:
         QList<QPoint> expected;
         for (int y = band.top(); y <= band.bottom() + 2; ++y) {
             const bool opens = y <= band.bottom();
-            // A step up at the very top first, so that the step down is a new intent.
+            // A step up at the very top first, so that the step down is a new intent. It closes
+            // nothing, so the window has it.
             pointer.moveTo(QPoint(x, band.top()));
             pointer.wheelUp();
+            expected.append(QPoint(x, band.top()));
             pointer.moveTo(QPoint(x, y));
             pointer.wheelDown();
             QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 2, 5000);
@@ -409,6 +414,34 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), expected.size(), 5000);
             QVERIFY2(under.wheels() == expected, qPrintable(QStringLiteral("at y = %1").arg(y)));
         }
+        pointer.moveTo(screen.center());
+    }
+
+    // A full-screen window of another program and a band that takes only the steps that open or
+    // close the panel: with opening by scrolling off, every step down at every row of the band
+    // reaches the window, as does every step up while the panel is shut, and the panel stays shut.
+    void stepsThatOpenNothingReachTheWindowBelow() {
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        const auto restore = qScopeGuard([this] { settings->set(Setting::openByScrollDown(), true); });
+        settings->set(Setting::openByScrollDown(), false);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        test::XWheelCounter under(screen);
+        QVERIFY(under.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(under.isExposed(), 5000);
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QRect band = EdgeSensor::bandRows(displays->displayUnderPointer(), displays->coordinates());
+        const int x = screen.width() / 2;
+        QList<QPoint> expected;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            pointer.moveTo(QPoint(x, y));
+            pointer.wheelDown();
+            pointer.wheelUp();
+            expected << QPoint(x, y) << QPoint(x, y);
+            QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), expected.size(), 5000);
+            QVERIFY2(under.wheels() == expected, qPrintable(QStringLiteral("at y = %1").arg(y)));
+        }
+        QCOMPARE(panel->state(), PanelController::State::closed);
         pointer.moveTo(screen.center());
     }
 };

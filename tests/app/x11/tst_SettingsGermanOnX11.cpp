@@ -11,6 +11,7 @@
 #include "app/Settings/SettingsSidebar.h"
 #include "app/Settings/SettingsSidebarRow.h"
 #include "app/Settings/SettingsWindowController.h"
+#include "app/x11/XTestPointer.h"
 #include "core/Calendar/FakeCalendarSource.h"
 #include "core/Pages/PageColumn.h"
 #include "core/Settings/Setting.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +328,61 @@ private slots:
     // German at the largest text size, 800 by 660: a profile row that opens eases to its height
     // with every control of the rows across the form and as large as it asks to be, at each step
     // on the way as painted and once open.
+    // In the dark, the window opened on General (whose row takes the focus then) and another row
+    // clicked: only the selected row looks chosen, General's row shows no focus frame on screen.
+    void onlyTheSelectedRowLooksChosen() {
+        SettingsWindowController& shown = controller(u"en"_s, true, TextSize::standard);
+        QWidget* window = shown.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(shown.select(u"general"_s));
+        const SettingsSidebar* sidebar = shown.rootView()->sidebar();
+        SettingsSidebarRow* general = nullptr;
+        SettingsSidebarRow* other = nullptr;
+        for (SettingsSidebarRow* row : sidebar->rows()) {
+            if (row->objectName() == u"settings.pane.general"_s)
+                general = row;
+            else if (!other)
+                other = row;
+        }
+        QVERIFY(general && other);
+        window->move(100, 100);
+        QTRY_COMPARE(window->pos(), QPoint(100, 100));
+        window->raise();
+        window->activateWindow();
+        general->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_VERIFY(general->hasFocus());
+
+        test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        pointer.moveTo(other->mapToGlobal(other->rect().center()));
+        QTRY_VERIFY(other->underMouse());
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_VERIFY(other->isSelected() && !general->isSelected());
+        const QColor highlight = general->palette().color(QPalette::Highlight);
+        const QRect place(general->mapToGlobal(QPoint(0, 0)), general->size());
+        const auto framed = [&] {
+            const QImage shot = QGuiApplication::primaryScreen()
+                                    ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                                    .toImage();
+            int near = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    if (std::abs(pixel.red() - highlight.red()) +
+                            std::abs(pixel.green() - highlight.green()) +
+                            std::abs(pixel.blue() - highlight.blue()) <
+                        40)
+                        ++near;
+                }
+            return near;
+        };
+        QTRY_VERIFY(general->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->grab().save(test::artifactsPath(u"settings-sidebar-dark-selected.png"_s)));
+        QVERIFY2(framed() < general->height(), "the General row shows a focus frame");
+    }
+
     void anOpeningRowKeepsItsControlsWhole() {
         SettingsWindowController& shown = controller(u"de"_s, true);
         QWidget* window = shown.window();

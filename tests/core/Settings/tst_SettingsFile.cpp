@@ -1,13 +1,17 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "core/Log.h"
 #include "core/Settings/SettingsFile.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace brindlet;
 
@@ -29,6 +33,27 @@ SettingsDocument::Values values(std::initializer_list<std::pair<const char*, JSO
         result.insert(QString::fromUtf8(name), value);
     return result;
 }
+
+// Whether the settings file said it waits for a write in place to finish.
+struct WaitNotices {
+    WaitNotices() {
+        seen() = false;
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (QByteArray(context.category) == Log::settings().categoryName() &&
+                    text.contains(QStringLiteral("reading it again once written")))
+                    seen() = true;
+            });
+    }
+    ~WaitNotices() { qInstallMessageHandler(m_previous); }
+    static std::atomic<bool>& seen() {
+        static std::atomic<bool> flag;
+        return flag;
+    }
+
+private:
+    QtMessageHandler m_previous;
+};
 
 } // namespace
 
@@ -259,6 +284,72 @@ private slots:
         QVERIFY(!result.has_value());
         QCOMPARE(result.error().kind, SettingsFile::Error::Kind::KeepAside);
         QCOMPARE(test::readFile(file.path()), before);
+    }
+    // Another program rewrites the file in place (truncate, write half, pause, write the rest)
+    // while a change is saved: the save waits for the write to end and keeps both, and nothing
+    // complete is set aside as damaged.
+    void aWriteInPlaceIsWaitedFor() {
+        QTemporaryDir dir;
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        QVERIFY(file.save(SettingsDocument(values({{"x", 1}}))).result().has_value());
+        const QByteArray outside = SettingsDocument(values({{"x", 1}, {"other", 7}})).encoded();
+        QFile writer(file.path());
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(writer.write(outside.first(outside.size() / 2)), outside.size() / 2);
+        QVERIFY(writer.flush());
+
+        const WaitNotices notices;
+        QFuture<SettingsFile::Saved> saved =
+            file.saveChanges(SettingsDocument(values({{"x", 2}})), values({{"x", 1}}));
+        QTRY_VERIFY(WaitNotices::seen() || saved.isFinished());
+        QVERIFY2(!saved.isFinished(), "the half-written file was judged before its writer was done");
+        QCOMPARE(writer.write(outside.sliced(outside.size() / 2)), outside.size() - outside.size() / 2);
+        writer.close();
+
+        QVERIFY(saved.result().result.has_value());
+        QCOMPARE(SettingsDocument::decode(test::readFile(file.path())).value().values,
+                 values({{"x", 2}, {"other", 7}}));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files),
+                 QStringList());
+    }
+
+    // Another program adds a key by read-add-write every few milliseconds while changes are saved: a
+    // write of its that lands between a save's read and its replacing is merged in, not lost.
+    void writesDuringASaveStay() {
+        QTemporaryDir dir;
+        SettingsFile file(dir.path(), [] { return fixedNow; });
+        QVERIFY(file.save(SettingsDocument(values({{"x", 0}}))).result().has_value());
+        std::atomic<bool> stop = false;
+        std::atomic<int> added = 0;
+        std::thread other([&] {
+            for (int key = 0; !stop; ++key) {
+                const auto read = SettingsDocument::decode(test::readFile(file.path()));
+                if (!read)
+                    return;
+                SettingsDocument::Values next = read->values;
+                next.insert(QStringLiteral("other.%1").arg(key), key);
+                if (!WholeFile::write(file.path(), SettingsDocument(next).encoded()))
+                    return;
+                added = key + 1;
+                // A program that writes often, not one that does nothing else.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        for (int change = 1; change <= 300; ++change)
+            QVERIFY(file.saveChanges(SettingsDocument(values({{"x", change}})), values({{"x", change - 1}}))
+                        .result()
+                        .result.has_value());
+        stop = true;
+        other.join();
+        QVERIFY(added > 0);
+        const SettingsDocument::Values stored =
+            SettingsDocument::decode(test::readFile(file.path())).value().values;
+        QStringList lost;
+        for (int key = 0; key < added; ++key) {
+            if (!stored.contains(QStringLiteral("other.%1").arg(key)))
+                lost.append(QString::number(key));
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(u' ')));
     }
 };
 
