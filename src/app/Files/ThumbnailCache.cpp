@@ -2,9 +2,11 @@
 #include "app/Files/PdfPages.h"
 #include "app/Look/Theme.h"
 #include "core/Await.h"
+#include "core/Storage/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -48,7 +50,10 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
                          QStringLiteral(".png");
     // The image's own text, not the reader's: the reader splits keys at their colons.
-    const QImage image(QDir(folder).filePath(freedesktopSize(pixels) + u'/' + name));
+    const auto file = RegularFile::open(QDir(folder).filePath(freedesktopSize(pixels) + u'/' + name));
+    if (!file)
+        return {};
+    const QImage image(file->openedPath(), "PNG");
     if (image.isNull() ||
         image.text(QStringLiteral("Thumb::MTime")) != QString::number(modified->toSecsSinceEpoch()))
         return {};
@@ -61,9 +66,14 @@ QImage pdfFirstPage(const QString& path, int pixels) {
 }
 
 QImage picture(const QString& path, const std::optional<QString>& type, int pixels) {
+    // Only a regular file, opened without waiting: a FIFO or device under a picture's name would
+    // hold this pooled thread, and with it the quit, until some other program wrote to it.
+    const auto file = RegularFile::open(path);
+    if (!file)
+        return {};
     if (type == u"application/pdf")
-        return pdfFirstPage(path, pixels);
-    QImageReader reader(path);
+        return pdfFirstPage(file->openedPath(), pixels);
+    QImageReader reader(file->openedPath(), QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};

@@ -14,6 +14,18 @@ std::optional<QDateTime> date(const struct statx_timestamp& stamp) {
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
+std::optional<QString> specialType(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return QStringLiteral("inode/fifo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("inode/socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("inode/chardevice");
+    if (S_ISBLK(mode))
+        return QStringLiteral("inode/blockdevice");
+    return std::nullopt;
+}
+
 std::optional<FileItem> fromStatx(const struct statx& values, const QString& path) {
     FileItem::Values item;
     item.path = path;
@@ -28,7 +40,10 @@ std::optional<FileItem> fromStatx(const struct statx& values, const QString& pat
         item.modified = date(values.stx_mtime);
     if (values.stx_mask & STATX_BTIME)
         item.created = date(values.stx_btime);
-    item.typeIdentifier = FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
+    // A FIFO, socket or device is no file of the type its name says: nothing may open it as one.
+    const std::optional<QString> special = hasType ? specialType(values.stx_mode) : std::nullopt;
+    item.typeIdentifier =
+        special ? *special : FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
     item.kind = FileItem::kindOfType(item.typeIdentifier);
     return FileItem::make(std::move(item));
 }
