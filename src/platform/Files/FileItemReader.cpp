@@ -4,6 +4,7 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace brindlet {
 
@@ -45,10 +46,14 @@ std::optional<FileItem> fromStatx(const struct statx& values, const QString& pat
     item.typeIdentifier =
         special ? *special : FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
     item.kind = FileItem::kindOfType(item.typeIdentifier);
+    if (values.stx_mask & STATX_INO) {
+        item.device = quint64(makedev(values.stx_dev_major, values.stx_dev_minor));
+        item.inode = quint64(values.stx_ino);
+    }
     return FileItem::make(std::move(item));
 }
 
-constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
 
 } // namespace
 

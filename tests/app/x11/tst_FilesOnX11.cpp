@@ -1,4 +1,5 @@
 #include "Reach.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
 #include "app/Files/ConflictPromptView.h"
@@ -334,16 +335,19 @@ private slots:
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
     }
 
-    // A name typed while another program renames the item, or moves it away, is not lost silently:
-    // the item is renamed where it is now, or the column says that it went.
+    // A name typed while another program renames the item, saves over it as editors do, or moves
+    // it away, is not lost silently: the item is renamed where it is now, or the column says that it
+    // went.
     void aNameTypedWhileAnotherProgramRenamesTheItem_data() {
         QTest::addColumn<bool>("list");
-        QTest::addColumn<QString>("elsewhere"); // where the other program puts notes.txt
+        QTest::addColumn<QString>("elsewhere"); // where the other program puts notes.txt; "" saves over it
         QTest::addColumn<QString>("status");
         for (const bool list : {false, true}) {
             const char* view = list ? "list" : "icons";
             QTest::addRow("%s: renamed", view) << list << "data/Files/notes (old).txt"
                                                << "";
+            QTest::addRow("%s: saved over", view) << list << ""
+                                                  << "";
             QTest::addRow("%s: moved away", view) << list << "notes.txt"
                                                   << "“notes.txt” was moved or deleted by another program.";
         }
@@ -366,7 +370,8 @@ private slots:
         BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
         const QString notes = column.path(QStringLiteral("notes.txt"));
         const QString alpha = column.path(QStringLiteral("alpha.txt"));
-        const QString moved = column.root.filePath(elsewhere);
+        const QString moved = elsewhere.isEmpty() ? QString() : column.root.filePath(elsewhere);
+        const QByteArray saved("saved as editors save");
         QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
         // First on the free space: a press where the last row's ended would make a double click.
         click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
@@ -379,18 +384,27 @@ private slots:
             keys.chord({symbol});
         QTRY_COMPARE(editor->text(), QStringLiteral("alpha.txt"));
 
-        QCOMPARE(QProcess::execute(QStringLiteral("mv"), {notes, moved}), 0);
-        const auto listed = [&](const QString& path) {
-            return std::ranges::any_of(column.controller->visibleItems(),
-                                       [&](const FileItem& item) { return item.path == path; });
+        const auto listed = [&](const QString& path, std::optional<qint64> size = std::nullopt) {
+            return std::ranges::any_of(column.controller->visibleItems(), [&](const FileItem& item) {
+                return item.path == path && (!size || item.size == size);
+            });
         };
-        QTRY_VERIFY(!listed(notes));
+        if (moved.isEmpty()) {
+            const QString written = column.path(QStringLiteral(".notes.txt.saving"));
+            QVERIFY(writeFile(written, saved));
+            QCOMPARE(QProcess::execute(QStringLiteral("mv"), {written, notes}), 0);
+            QTRY_VERIFY(listed(notes, saved.size()));
+        } else {
+            QCOMPARE(QProcess::execute(QStringLiteral("mv"), {notes, moved}), 0);
+            QTRY_VERIFY(!listed(notes));
+        }
         QVERIFY(editor && editor->hasFocus());
         keys.chord({XK_Return});
         if (status.isEmpty()) {
             QTRY_VERIFY(QFileInfo::exists(alpha));
-            QVERIFY(!QFileInfo::exists(moved));
-            QCOMPARE(contents(alpha), QStringLiteral("notes.txt").repeated(100));
+            QVERIFY(!QFileInfo::exists(moved.isEmpty() ? notes : moved));
+            QCOMPARE(contents(alpha), moved.isEmpty() ? QString::fromLatin1(saved)
+                                                      : QStringLiteral("notes.txt").repeated(100));
             QTRY_COMPARE(column.controller->selection(), QSet<QString>{alpha});
         } else {
             QTRY_COMPARE(column.view->statusLine()->label()->text(), status);
