@@ -3421,6 +3421,48 @@ os.replace(temporary, path)
         QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
     }
 
+    // A click on a folder's tab gives the keyboard to its items: Ctrl+Shift+N, typed next, makes
+    // a folder there.
+    void aChosenTabTakesTheKeys() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString work = home.filePath(QStringLiteral("Work"));
+        QVERIFY(writeFile(work + QStringLiteral("/plan.txt"), "plan"));
+        const QString tabId = QStringLiteral("7E3B9A14-2C6D-4F81-A5E0-9B2D4C6F8A13");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Work")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
+                          {QStringLiteral("path"), work}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 20000);
+        click(display.get(), *tab);
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.selectedTab")).toString(), tabId,
+                                  10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/untitled folder")).isDir(), 10000);
+    }
+
     // FIFOs under a picture's, a PDF's and a text's name and a socket in a shown folder, on the
     // test's cores: nothing waits for a writer that never comes. The program answers throughout,
     // previews the FIFO as the item it is, and SIGTERM ends it.
