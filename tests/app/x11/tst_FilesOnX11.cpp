@@ -588,30 +588,40 @@ private slots:
         QVERIFY(column.shot(QStringLiteral("files-unreadable-tab.png")));
     }
 
-    // What build tools do to their output folder, while a tab shows it: the column lists the
-    // new folder's contents, and shows nothing of the old under "Folder not found" meanwhile.
+    // What build tools do to their output folder, and deploy tools to a link to their release,
+    // while a tab shows it: the column lists the new folder's contents, and shows nothing of the old
+    // under "Folder not found" meanwhile.
     void aFolderMadeAnewIsListed_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("later");
+        QTest::addColumn<bool>("linked"); // out is a link to the folder "release"
+        QTest::newRow("a link pointed elsewhere")
+            << "mkdir next && echo b > next/x.js && ln -s next out.new && mv -T out.new out"
+            << "" << true;
+        QTest::newRow("a link replaced by a folder") << "rm out && mkdir out && echo b > out/x.js"
+                                                     << "" << true;
         QTest::newRow("deleted and made again") << "rm -rf out && mkdir out && echo b > out/x.js"
-                                                << "";
+                                                << "" << false;
         QTest::newRow("replaced by a rename")
             << "mkdir out.new && echo b > out.new/x.js && rm -rf out && mv out.new out"
-            << "";
+            << "" << false;
         QTest::newRow("moved away, another renamed in")
             << "mkdir out.new && echo b > out.new/x.js && mv out out.old && mv out.new out"
-            << "";
+            << "" << false;
         QTest::newRow("deleted, made again later") << "rm -rf out"
-                                                   << "mkdir out && echo b > out/x.js";
+                                                   << "mkdir out && echo b > out/x.js" << false;
     }
     void aFolderMadeAnewIsListed() {
         QFETCH(QString, command);
         QFETCH(QString, later);
+        QFETCH(bool, linked);
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
         QTemporaryDir place;
         const QString out = place.filePath(QStringLiteral("out"));
-        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QDir().mkpath(linked ? place.filePath(QStringLiteral("release")) : out));
+        if (linked)
+            QVERIFY(QFile::link(QStringLiteral("release"), out));
         for (const char* name : {"old.js", "old.map"})
             QVERIFY(QFile(out + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly));
         column.controller->addFolderTab(out);
