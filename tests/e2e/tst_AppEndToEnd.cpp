@@ -3521,14 +3521,15 @@ os.replace(temporary, path)
         };
         QVERIFY(answers());
 
-        // The first item, trap.pdf, previewed by Space with the keyboard in the view.
+        // The first item, trap.pdf, previewed by Space with the keyboard in the view. Space shows
+        // and hides the preview: pressed again only long after a press that came to nothing.
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
         QElapsedTimer sincePressed;
         const auto previewed = [&] {
             if (widgetRect(*channel, id++, "files.preview"))
                 return true;
-            if (sincePressed.isValid() && sincePressed.elapsed() < 1500)
+            if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
                 return false;
             sincePressed.start();
             click(display.get(), icons->bottomRight() - QPoint(40, 40));
