@@ -2,11 +2,21 @@
 #include "platform/Files/FolderEvents.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace brindlet {
 
 namespace {
+
+// The volume and inode of the folder at the path, links followed; none when nothing is there.
+std::optional<std::pair<quint64, quint64>> folderAt(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair{quint64(status.st_dev), quint64(status.st_ino)};
+}
 
 QString resolved(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -35,6 +45,14 @@ void FolderWatcher::start() {
         arm();
         m_onChange({});
     });
+    // A volume mounted on the path or above it, or taken away, puts another folder there.
+    connect(&m_events, &FolderEvents::mountsChanged, this, [this] {
+        if (folderAt(m_named) == m_folder)
+            return;
+        disarm();
+        arm();
+        m_onChange({});
+    });
     arm();
 }
 
@@ -48,6 +66,7 @@ void FolderWatcher::stop() {
 
 void FolderWatcher::arm() {
     m_path = resolved(m_named);
+    m_folder = folderAt(m_named);
     // Each link on the path, watched in its folder: another target or a folder in its place
     // changes what the path names.
     for (QString at = m_named; QFileInfo(at).path() != at; at = QFileInfo(at).path()) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace brindlet {
 
@@ -16,7 +18,8 @@ class FolderEvents;
 // again once a folder is back under that name (made anew, or renamed into place). A symbolic link
 // on the path is followed to wherever it points now: re-pointed, removed or replaced, the folder
 // at the path is watched anew. It only says that something changed; the owner decides what to
-// reload. Main thread only.
+// reload. A volume mounted or unmounted on the path, or above it, counts as the folder replaced.
+// Main thread only.
 class FolderWatcher : public QObject {
     Q_OBJECT
 
@@ -52,6 +55,8 @@ private:
     int m_id = -1;      // the folder at the path
     int m_aboveId = -1; // while the path is empty: the nearest folder above that exists
     QString m_awaited;  // the name in that folder that leads to the path
+    // The volume and inode of the folder at the path when it was watched.
+    std::optional<std::pair<quint64, quint64>> m_folder;
     // The folders holding the path's symbolic links, each with the link's name.
     QList<std::pair<int, QString>> m_linkWatches;
 };

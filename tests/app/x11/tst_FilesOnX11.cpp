@@ -647,6 +647,39 @@ private slots:
                      (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
     }
 
+    // A volume taken away from a tab's folder and mounted there again, as udisks does (once with
+    // the mount point made anew): the column shows the empty mount point, then the volume's files.
+    void aVolumeMountedAgainIsListed_data() {
+        QTest::addColumn<QString>("unmount");
+        QTest::newRow("mounted again") << "umount vol";
+        QTest::newRow("its mount point made anew") << "umount vol && rmdir vol && mkdir vol";
+    }
+    void aVolumeMountedAgainIsListed() {
+        QFETCH(QString, unmount);
+        BRINDLET_REQUIRE(::geteuid() == 0, "mounting a volume needs root");
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTemporaryDir place;
+        const QString vol = place.filePath(QStringLiteral("vol"));
+        QVERIFY(QDir().mkpath(vol));
+        const auto unmounted = qScopeGuard([&] { runShell(place.path(), QStringLiteral("umount -l vol")); });
+        QVERIFY(runShell(place.path(),
+                         QStringLiteral("mount -t tmpfs -o size=1m tmpfs vol && echo a > vol/old.js")));
+        column.controller->addFolderTab(vol);
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("old.js")});
+
+        QVERIFY(runShell(place.path(), unmount));
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Drop files here"));
+        QVERIFY(runShell(place.path(),
+                         QStringLiteral("mount -t tmpfs -o size=1m tmpfs vol && echo b > vol/x.js")));
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("x.js")});
+        QTRY_VERIFY(column.view->stateView()->isHidden());
+        // The volume's folder is watched in turn.
+        QVERIFY(runShell(place.path(), QStringLiteral("echo c > vol/y.js")));
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()),
+                     (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
+    }
+
     // The grid of icons, an empty folder and a folder gone, in the light and the dark look and at
     // the largest text, for a reviewer to see.
     void statesInEveryLook_data() {
