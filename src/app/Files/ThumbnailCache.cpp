@@ -4,12 +4,15 @@
 #include "core/Await.h"
 #include "core/Storage/RegularFile.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
@@ -62,7 +65,15 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
 
 QImage pdfFirstPage(const QString& path, int pixels) {
     const PdfPages* pages = PdfPages::loaded();
-    return pages ? pages->firstPage(path, [pixels](QSize size) { return fitted(size, pixels); }) : QImage();
+    const QImage page =
+        pages ? pages->firstPage(path, [pixels](QSize size) { return fitted(size, pixels); }) : QImage();
+    if (page.isNull())
+        return {};
+    // Pages leave their paper out: on white, as printed, the text stays readable in the dark look.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, page);
+    return paper;
 }
 
 QImage picture(const QString& path, const std::optional<QString>& type, int pixels) {
@@ -176,7 +187,9 @@ QImage ThumbnailCache::genericIcon(const FileItem& item, int pixels) {
     const QString type = item.isFolder()
                              ? QStringLiteral("inode/directory")
                              : item.typeIdentifier.value_or(QStringLiteral("application/octet-stream"));
-    const QString iconKey = type + u'|' + QString::number(pixels);
+    // Our symbols take the text colour of the look in force: each look has its own.
+    const QString iconKey = type + u'|' + QString::number(pixels) + u'|' +
+                            QString::number(QApplication::palette().color(QPalette::WindowText).rgba(), 16);
     if (const auto known = icons.constFind(iconKey); known != icons.cend())
         return *known;
     const QMimeType mime = QMimeDatabase().mimeTypeForName(type);

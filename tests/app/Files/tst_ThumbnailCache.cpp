@@ -109,6 +109,9 @@ private slots:
         cache.image(item, 100, 1, [&](const QImage& image) { picture = image; });
         QTRY_COMPARE(made.size(), 1);
         QCOMPARE(picture.size(), QSize(100, 50));
+        // On white paper, whatever the look behind it: a page leaves its ground out.
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(picture.pixelColor(99, 49), QColor(Qt::white));
     }
 
     void foldersShowTheirIcon() {

@@ -719,6 +719,43 @@ private slots:
         QVERIFY(column.shot(QStringLiteral("files-gone-%1.png").arg(lookName)));
     }
 
+    // The look switched from dark back to light while the column shows: the icons of folders and
+    // files are drawn in the light look's ink, as they are at a start in it.
+    void iconsFollowALiveSwitchOfTheLook() {
+        SettingsStore lookSettings{SettingsDocument(), nullptr};
+        auto provider = std::make_unique<LookProvider>(LookProvider::Values{false, false, true});
+        LookProvider* desktop = provider.get();
+        AppLook look(lookSettings, LaunchOptions{}, std::move(provider));
+        look.applyTheme();
+        const auto back = qScopeGuard([desktop] { desktop->setValues({}); });
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        // How many of the icon's pixels on screen are dark ink on a light ground (none while the
+        // ground is dark).
+        const auto inked = [&](const QString& name) {
+            const auto box = column.view->iconOnScreen(column.path(name));
+            if (!box)
+                return -1;
+            const QImage shot = column.view->screen()
+                                    ->grabWindow(0, box->x(), box->y(), box->width(), box->height())
+                                    .toImage();
+            if (shot.isNull() || QColor(shot.pixel(0, 0)).lightness() < 200)
+                return 0;
+            int dark = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    dark += QColor(shot.pixel(x, y)).lightness() < 90 ? 1 : 0;
+            return dark;
+        };
+        QTRY_VERIFY(column.view->iconOnScreen(column.path(QStringLiteral("Projects"))));
+        QVERIFY(column.shot(QStringLiteral("files-icons-before-switch-dark.png")));
+
+        desktop->setValues({false, false, false});
+        QTRY_VERIFY(inked(QStringLiteral("Projects")) > 20);
+        QTRY_VERIFY(inked(QStringLiteral("notes.txt")) > 20);
+        QVERIFY(column.shot(QStringLiteral("files-icons-after-switch-light.png")));
+    }
+
     void useStandardFolderBringsTheShelfBack() {
         Column column;
         // Stored as standard already, as once the user chose it: choosing it again changes nothing.
