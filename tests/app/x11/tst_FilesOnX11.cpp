@@ -41,12 +41,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -730,6 +733,17 @@ private slots:
         const auto back = qScopeGuard([desktop] { desktop->setValues({}); });
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        // A PDF with text beside them, whose picture shows its page on white in the dark too.
+        QSignalSpy pictures(&column.controller->thumbnails(), &ThumbnailCache::pictureMade);
+        {
+            QPdfWriter writer(column.path(QStringLiteral("Summary.pdf")));
+            QPainter painter(&writer);
+            painter.setFont(QFont(QStringLiteral("Sans"), 40));
+            painter.drawText(QRect(500, 500, 9000, 3000), QStringLiteral("Quarterly summary"));
+        }
+        QTRY_VERIFY(std::ranges::any_of(pictures, [](const QList<QVariant>& made) {
+            return made.first().toString().contains(u"Summary.pdf");
+        }));
         // How many of the icon's pixels on screen are dark ink on a light ground (none while the
         // ground is dark).
         const auto inked = [&](const QString& name) {
