@@ -132,7 +132,7 @@ QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scal
     icon.setDevicePixelRatio(scale);
     if (const auto cached = m_images.find(key); cached != m_images.end()) {
         m_order.splice(m_order.end(), m_order, *cached);
-        return (*cached)->second;
+        return (*cached)->second.isNull() ? icon : (*cached)->second;
     }
     // Folders and items whose content is elsewhere show their icon only.
     if (item.isFolder() || item.cloudStatus != FileItem::CloudStatus::local)
@@ -152,9 +152,10 @@ QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scal
 
 void ThumbnailCache::answered(const QString& key, const QImage& image) {
     const QList<Update> waiting = m_waiting.take(key);
+    // An item with no picture is remembered too, so that drawing it again asks for none.
+    insert(key, image);
     if (image.isNull())
         return;
-    insert(key, image);
     for (const Update& update : waiting)
         update(image);
     emit pictureMade(key);
