@@ -52,6 +52,9 @@
 #include <memory>
 #include <optional>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -4235,6 +4238,140 @@ for round in range(8):
         const QImage missing = settledShot(display.get(), *column);
         QVERIFY(!missing.isNull());
         QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
+    }
+
+    // A click on a folder's tab gives the keyboard to its items: Ctrl+Shift+N, typed next, makes
+    // a folder there.
+    void aChosenTabTakesTheKeys() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString work = home.filePath(QStringLiteral("Work"));
+        QVERIFY(writeFile(work + QStringLiteral("/plan.txt"), "plan"));
+        const QString tabId = QStringLiteral("7E3B9A14-2C6D-4F81-A5E0-9B2D4C6F8A13");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Work")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
+                          {QStringLiteral("path"), work}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 20000);
+        click(display.get(), *tab);
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.selectedTab")).toString(), tabId,
+                                  10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/untitled folder")).isDir(), 10000);
+    }
+
+    // FIFOs under a picture's, a PDF's and a text's name and a socket in a shown folder, on the
+    // test's cores: nothing waits for a writer that never comes. The program answers throughout,
+    // previews the FIFO as the item it is, and SIGTERM ends it.
+    void specialFilesInAShownFolderHangNothing() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString traps = home.filePath(QStringLiteral("Traps"));
+        QVERIFY(QDir().mkpath(traps));
+        for (const char* name : {"trap.pdf", "trap.png", "trap.txt"})
+            QCOMPARE(::mkfifo(QFile::encodeName(traps + u'/' + QLatin1String(name)).constData(), 0600), 0);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(socket >= 0);
+        const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(traps + QStringLiteral("/trap.sock"));
+        QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
+        std::copy(socketPath.cbegin(), socketPath.cend(), address.sun_path);
+        QCOMPARE(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0x33, 0x99, 0x66));
+        QVERIFY(photo.save(traps + QStringLiteral("/zebra.png")));
+        const QString tabId = QStringLiteral("0D6B2C1E-4F3A-4B8D-9E27-3A1C5F7B9D02");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Traps")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(traps.toUtf8().toBase64())},
+                          {QStringLiteral("path"), traps}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+        // Every request answers (a stuck program would leave the channel's read to time out).
+        const auto answers = [&] {
+            for (int ping = 0; ping < 20; ++ping) {
+                if (!ask(*channel, id++, "ping").ok)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(answers());
+
+        // The first item, trap.pdf, previewed by Space with the keyboard in the view. Space shows
+        // and hides the preview: pressed again only long after a press that came to nothing.
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sincePressed;
+        const auto previewed = [&] {
+            if (widgetRect(*channel, id++, "files.preview"))
+                return true;
+            if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
+                return false;
+            sincePressed.start();
+            click(display.get(), icons->bottomRight() - QPoint(40, 40));
+            keys.chord({XK_Home});
+            keys.chord({XK_space});
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(previewed, 30000));
+        QVERIFY(answers());
+        const auto texts = ask(*channel, id++, "ui.texts");
+        QVERIFY(texts.ok);
+        QVERIFY2(QString::fromStdString(texts.line()).contains(QStringLiteral("trap.pdf")),
+                 "the preview does not name the FIFO");
+        keys.chord({XK_Escape});
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.preview"), 10000);
+        const QImage shown = settledShot(display.get(), *icons);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.save(brindlet::test::artifactsPath(QStringLiteral("files-special-files.png"))));
+        QVERIFY(answers());
+
+        app.terminate();
+        QVERIFY2(app.process().waitForFinished(20000), "SIGTERM did not end the program");
+        QCOMPARE(app.process().exitCode(), 0);
     }
 
     // A paste into a folder tab, killed (SIGKILL) while it copies, leaves its hidden copy there; the

@@ -2,14 +2,32 @@
 #include "platform/Files/FolderEvents.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace brindlet {
 
+namespace {
+
+// The volume and inode of the folder at the path, links followed; none when nothing is there.
+std::optional<std::pair<quint64, quint64>> folderAt(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+QString resolved(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+} // namespace
+
 FolderWatcher::FolderWatcher(FolderEvents& events, const QString& path, Action onChange)
-    : m_events(events), m_onChange(std::move(onChange)) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    m_path = resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+    : m_events(events), m_named(QDir::cleanPath(path)), m_onChange(std::move(onChange)) {
+    m_path = resolved(m_named);
 }
 
 FolderWatcher::~FolderWatcher() {
@@ -27,6 +45,14 @@ void FolderWatcher::start() {
         arm();
         m_onChange({});
     });
+    // A volume mounted on the path or above it, or taken away, puts another folder there.
+    connect(&m_events, &FolderEvents::mountsChanged, this, [this] {
+        if (folderAt(m_named) == m_folder)
+            return;
+        disarm();
+        arm();
+        m_onChange({});
+    });
     arm();
 }
 
@@ -39,6 +65,16 @@ void FolderWatcher::stop() {
 }
 
 void FolderWatcher::arm() {
+    m_path = resolved(m_named);
+    m_folder = folderAt(m_named);
+    // Each link on the path, watched in its folder: another target or a folder in its place
+    // changes what the path names.
+    for (QString at = m_named; QFileInfo(at).path() != at; at = QFileInfo(at).path()) {
+        if (!QFileInfo(at).isSymLink())
+            continue;
+        if (const int id = m_events.watch(QFileInfo(at).path()); id >= 0)
+            m_linkWatches.append({id, QFileInfo(at).fileName()});
+    }
     m_id = m_events.watch(m_path);
     if (m_id >= 0)
         return;
@@ -64,9 +100,19 @@ void FolderWatcher::disarm() {
         m_events.unwatch(std::exchange(m_id, -1));
     if (m_aboveId >= 0)
         m_events.unwatch(std::exchange(m_aboveId, -1));
+    for (const auto& [id, name] : std::exchange(m_linkWatches, {}))
+        m_events.unwatch(id);
 }
 
 void FolderWatcher::folderChanged(int id, const QStringList& names) {
+    for (const auto& [linkId, name] : std::as_const(m_linkWatches)) {
+        if (linkId == id && (names.isEmpty() || names.contains(name))) {
+            disarm();
+            arm();
+            m_onChange({});
+            return;
+        }
+    }
     if (id == m_id && m_id >= 0) {
         if (names.isEmpty()) {
             // The folder itself changed. A watch of the path answers the same watch while the same

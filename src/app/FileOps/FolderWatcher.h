@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace brindlet {
 
@@ -12,8 +15,11 @@ class FolderEvents;
 // Calls its action on the main thread when something changes directly inside one folder or the
 // folder itself is renamed, moved or deleted. It watches the path, not the folder first found
 // there: while nothing is at the path it watches the nearest folder above, and calls the action
-// again once a folder is back under that name (made anew, or renamed into place). It only says
-// that something changed; the owner decides what to reload. Main thread only.
+// again once a folder is back under that name (made anew, or renamed into place). A symbolic link
+// on the path is followed to wherever it points now: re-pointed, removed or replaced, the folder
+// at the path is watched anew. It only says that something changed; the owner decides what to
+// reload. A volume mounted or unmounted on the path, or above it, counts as the folder replaced.
+// Main thread only.
 class FolderWatcher : public QObject {
     Q_OBJECT
 
@@ -24,7 +30,7 @@ public:
     FolderWatcher(FolderEvents& events, const QString& path, Action onChange);
     ~FolderWatcher() override;
 
-    // The folder's path with links resolved, fixed at creation.
+    // The folder's path with links resolved as they point now.
     const QString& path() const { return m_path; }
     bool isWatching() const { return m_started; }
     // Whether a folder is at the path now, as far as the watch knows.
@@ -42,12 +48,17 @@ private:
     void folderChanged(int id, const QStringList& names);
 
     FolderEvents& m_events;
+    QString m_named; // the path as given, links and all
     QString m_path;
     Action m_onChange;
     bool m_started = false;
     int m_id = -1;      // the folder at the path
     int m_aboveId = -1; // while the path is empty: the nearest folder above that exists
     QString m_awaited;  // the name in that folder that leads to the path
+    // The volume and inode of the folder at the path when it was watched.
+    std::optional<std::pair<quint64, quint64>> m_folder;
+    // The folders holding the path's symbolic links, each with the link's name.
+    QList<std::pair<int, QString>> m_linkWatches;
 };
 
 } // namespace brindlet

@@ -234,13 +234,18 @@ void FilesActions::openInOtherApp(const QList<QUrl>& urls, const QString& applic
         m_services.open(urls, application);
 }
 
-void FilesActions::showEditor(const QString& path, const std::optional<QString>& name) {
+void FilesActions::showEditor(const QString& path, const std::optional<QString>& name,
+                              const std::optional<FileItem>& listed) {
     FilesColumnSurface* surface = m_column.surface();
     if (!surface)
         return;
     surface->beginRename(path, name);
+    m_renaming = Renaming{path, listed && listed->inode != 0
+                                    ? std::optional(FileIdentity{listed->device, listed->inode})
+                                    : std::nullopt};
+    if (m_renaming->identity)
+        return;
     // Read at once, so that the item is found again if another program renames it meanwhile.
-    m_renaming = Renaming{path, std::nullopt};
     QtConcurrent::run([path] {
         return FileIdentity::of(path);
     }).then(this, [this, path](const std::optional<FileIdentity>& identity) {
@@ -291,14 +296,11 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         return;
     }
     QtConcurrent::run([path, identity]() -> std::optional<QString> {
-        const std::optional<FileIdentity> here = FileIdentity::of(path);
-        // The identity read as the editor opened is not in (or the item went before it was
-        // read): only whether something still stands at the path tells.
-        if (!identity)
-            return here ? std::optional<QString>(path) : std::nullopt;
-        if (here == identity)
+        // Whatever stands at the path now is renamed: the item itself, or the file an editor saved
+        // over it (a new file renamed into its place). Else the item is looked for under another name.
+        if (FileIdentity::of(path))
             return path;
-        return FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity);
+        return identity ? FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity) : std::nullopt;
     }).then(this, [this, path, newName, byReturn](const std::optional<QString>& now) {
         if (!now) {
             if (FilesColumnSurface* surface = m_column.surface())
@@ -370,7 +372,7 @@ void FilesActions::revert(const FilesChangeHistory::Record& record,
 void FilesActions::beginRenameOfSelection() {
     const QList<FileItem> selected = m_column.selectedItems();
     if (selected.size() == 1)
-        showEditor(selected.first().path, std::nullopt);
+        showEditor(selected.first().path, std::nullopt, selected.first());
 }
 
 bool FilesActions::handleKey(const QKeyEvent& event) {
@@ -632,7 +634,7 @@ std::unique_ptr<QMenu> FilesActions::contextMenu(const QList<FileItem>& items) {
         //: Menu item: rename the selected item
         add(
             QCoreApplication::translate("brindlet::FilesController", "Rename"),
-            [path = items.first().path](FilesActions& c) { c.showEditor(path, std::nullopt); },
+            [item = items.first()](FilesActions& c) { c.showEditor(item.path, std::nullopt, item); },
             u"files.rename");
     }
     //: Menu item; the value is the item’s name

@@ -154,7 +154,10 @@ public:
 
 private:
     void usage(const QString& event, const UsageLog::Fields& fields = {}) const;
-    void showEditor(const QString& path, const std::optional<QString>& name);
+    // `listed` is the item as the listing found it: then it is followed from there, with nothing to
+    // read first that another program could overtake.
+    void showEditor(const QString& path, const std::optional<QString>& name,
+                    const std::optional<FileItem>& listed = std::nullopt);
     void renameAt(const QString& path, const QString& newName, bool byReturn);
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;

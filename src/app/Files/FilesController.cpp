@@ -209,6 +209,9 @@ bool FilesController::tabExists(const QString& id) const {
 }
 
 void FilesController::selectTab(const QString& id) {
+    // The keys go to the chosen tab's items, as they would after a click among them.
+    if (m_surface && m_view)
+        m_surface->focusItemView();
     if (id == selectedTabId())
         return;
     m_services.settings->set(Setting::selectedFolderTab(), id);

@@ -65,7 +65,9 @@ public:
                 FilesIconView::drawnImageRect(image.size() / image.devicePixelRatio(), iconBox);
             painter->drawImage(drawn, image);
         }
-        const QRect name = m_view.nameRect(index);
+        const QStringList lines =
+            FilesIconView::nameLines(item->displayName, m_view.font(), m_view.nameWidth(index));
+        const QRect name = m_view.nameRect(index, lines);
         if (selected) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(option.palette.color(QPalette::Highlight));
@@ -76,8 +78,6 @@ public:
         }
         painter->setFont(m_view.font());
         const int lineHeight = painter->fontMetrics().lineSpacing();
-        const QStringList lines =
-            FilesIconView::nameLines(item->displayName, m_view.font(), m_view.nameWidth(index));
         painter->setClipRect(name.adjusted(-3, -1, 3, 1));
         for (qsizetype i = 0; i < lines.size(); ++i)
             painter->drawText(
@@ -144,12 +144,15 @@ int FilesIconView::nameWidth(const QModelIndex& index) const {
 }
 
 QRect FilesIconView::nameRect(const QModelIndex& index) const {
+    const FileItem* item = m_model->item(index.row());
+    return nameRect(index, nameLines(item ? item->displayName : QString(), font(), nameWidth(index)));
+}
+
+QRect FilesIconView::nameRect(const QModelIndex& index, const QStringList& lines) const {
     const QRect cell = visualRect(index);
     const int widest = nameWidth(index);
-    const FileItem* item = m_model->item(index.row());
     const QFontMetrics metrics(font());
     int needed = 0;
-    const QStringList lines = nameLines(item ? item->displayName : QString(), font(), widest);
     for (const QString& line : lines)
         needed = std::max(needed, metrics.horizontalAdvance(line));
     // Two whole lines of the font in use, even where they need more than the 30 points set aside.
@@ -373,14 +376,22 @@ void FilesIconView::resizeEvent(QResizeEvent* event) {
 void FilesIconView::rowsInserted(const QModelIndex& parent, int start, int end) {
     QAbstractItemView::rowsInserted(parent, start, end);
     updateGeometries();
-    viewport()->update();
+    updateFrom(start);
 }
 
 void FilesIconView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
     // The range follows once the rows are gone.
     QMetaObject::invokeMethod(this, &FilesIconView::updateGeometries, Qt::QueuedConnection);
-    viewport()->update();
+    updateFrom(start);
+}
+
+void FilesIconView::updateFrom(int row) {
+    // Only the items from the row on move: those above it, or a change below the view, draw nothing.
+    const QRect shown = viewport()->rect();
+    const int top = std::max(shown.top(), cellRect(row).top() - rowGap - verticalOffset());
+    if (top <= shown.bottom())
+        viewport()->update(QRect(shown.left(), top, shown.width(), shown.bottom() + 1 - top));
 }
 
 void FilesIconView::paintEvent(QPaintEvent* event) {

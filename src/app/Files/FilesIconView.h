@@ -37,6 +37,8 @@ public:
     std::optional<QRect> iconRect(const QString& path) const;
     // The frame of an item's name within the item's rectangle.
     QRect nameRect(const QModelIndex& index) const;
+    // The same for the name's lines already broken.
+    QRect nameRect(const QModelIndex& index, const QStringList& lines) const;
     // A name as drawn under its icon: wrapped at words, at most two lines, the last one ending in
     // an ellipsis when the rest does not fit.
     static QStringList nameLines(const QString& name, const QFont& font, int width);
@@ -88,6 +90,8 @@ private:
     QSize cellSize() const;
     // The rows that meet a rectangle of the grid, in order.
     std::pair<int, int> rowsIn(const QRect& rect) const;
+    // Draws again what a row made or removed at `row` moves.
+    void updateFrom(int row);
 
     FilesItemModel* m_model;
     ThumbnailCache& m_thumbnails;

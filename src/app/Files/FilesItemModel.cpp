@@ -72,8 +72,9 @@ QString FilesItemModel::dateText(const std::optional<QDateTime>& date, const QDa
     const QDateTime local = date->toLocalTime();
     const qint64 days = local.date().daysTo(now.toLocalTime().date());
     // Hours and minutes, as the locale writes them, without seconds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss"));
     QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    format.remove(seconds);
     const QString time = locale.toString(local.time(), format);
     if (days == 0)
         return tr("Today at %1").arg(time);

@@ -334,9 +334,17 @@ void FilesListing::applyPatch(const QString& folder,
         if (listed != m_items.end()) {
             if (item && *item == *listed)
                 continue;
+            // The rows shown are sorted: the listed item finds its row without a walk through them all.
+            const auto [from, to] =
+                oneByOne ? std::ranges::equal_range(m_visibleItems, *listed,
+                                                    [&](const FileItem& a, const FileItem& b) {
+                                                        return FileSorting::goesBefore(a, b, order);
+                                                    })
+                         : std::ranges::subrange(m_visibleItems.end(), m_visibleItems.end());
+            const auto found =
+                std::ranges::find_if(from, to, [&](const FileItem& i) { return i.path == path; });
+            const auto shown = found != to ? found : m_visibleItems.end();
             m_items.erase(listed);
-            const auto shown =
-                std::ranges::find_if(m_visibleItems, [&](const FileItem& i) { return i.path == path; });
             if (oneByOne && shown != m_visibleItems.end()) {
                 const qsizetype row = shown - m_visibleItems.begin();
                 m_visibleItems.erase(shown);

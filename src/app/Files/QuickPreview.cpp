@@ -1,6 +1,7 @@
 #include "app/Files/QuickPreview.h"
 
 #include "app/Files/PdfPages.h"
+#include "core/Storage/RegularFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -148,10 +149,17 @@ void QuickPreview::showFirst() {
         m_pdfView->closeDocument();
     setWindowTitle(m_items.size() > 1 ? tr("%1 (1 of %2)").arg(info.fileName()).arg(m_items.size())
                                       : info.fileName());
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    // Only a regular file is read, opened without waiting: a FIFO or device would block here.
+    auto file = RegularFile::open(path);
+    QFile content;
+    if (file)
+        content.setFileName(file->openedPath());
+    const QMimeType type = content.open(QIODevice::ReadOnly)
+                               ? QMimeDatabase().mimeTypeForFileNameAndData(info.fileName(), &content)
+                               : QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
     const QSize room = previewSize - QSize(24, 24);
-    if (type.name().startsWith(u"image/")) {
-        QImageReader reader(path);
+    if (content.isOpen() && type.name().startsWith(u"image/") && content.seek(0)) {
+        QImageReader reader(&content, info.suffix().toLower().toLatin1());
         reader.setAutoTransform(true);
         const QImage image = reader.read();
         if (!image.isNull()) {
@@ -170,16 +178,16 @@ void QuickPreview::showFirst() {
             m_pdfView = pages->makeView(nullptr);
             m_stack->addWidget(m_pdfView);
         }
-        if (m_pdfView && m_pdfView->openDocument(path)) {
+        if (m_pdfView && content.isOpen() && m_pdfView->openDocument(file->openedPath())) {
             m_stack->setCurrentWidget(m_pdfView);
             m_kind = QStringLiteral("pdf");
             return;
         }
     }
-    if (type.inherits(QStringLiteral("text/plain"))) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            static_cast<QPlainTextEdit*>(m_textView)->setPlainText(QString::fromUtf8(file.read(largestText)));
+    if (content.isOpen() && type.inherits(QStringLiteral("text/plain"))) {
+        if (content.seek(0)) {
+            static_cast<QPlainTextEdit*>(m_textView)
+                ->setPlainText(QString::fromUtf8(content.read(largestText)));
             m_stack->setCurrentWidget(m_textView);
             m_kind = QStringLiteral("text");
             return;

@@ -2,12 +2,17 @@
 #include "app/Files/PdfPages.h"
 #include "app/Look/Theme.h"
 #include "core/Await.h"
+#include "core/Storage/RegularFile.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
@@ -48,7 +53,10 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
                          QStringLiteral(".png");
     // The image's own text, not the reader's: the reader splits keys at their colons.
-    const QImage image(QDir(folder).filePath(freedesktopSize(pixels) + u'/' + name));
+    const auto file = RegularFile::open(QDir(folder).filePath(freedesktopSize(pixels) + u'/' + name));
+    if (!file)
+        return {};
+    const QImage image(file->openedPath(), "PNG");
     if (image.isNull() ||
         image.text(QStringLiteral("Thumb::MTime")) != QString::number(modified->toSecsSinceEpoch()))
         return {};
@@ -57,13 +65,26 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
 
 QImage pdfFirstPage(const QString& path, int pixels) {
     const PdfPages* pages = PdfPages::loaded();
-    return pages ? pages->firstPage(path, [pixels](QSize size) { return fitted(size, pixels); }) : QImage();
+    const QImage page =
+        pages ? pages->firstPage(path, [pixels](QSize size) { return fitted(size, pixels); }) : QImage();
+    if (page.isNull())
+        return {};
+    // Pages leave their paper out: on white, as printed, the text stays readable in the dark look.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, page);
+    return paper;
 }
 
 QImage picture(const QString& path, const std::optional<QString>& type, int pixels) {
+    // Only a regular file, opened without waiting: a FIFO or device under a picture's name would
+    // hold this pooled thread, and with it the quit, until some other program wrote to it.
+    const auto file = RegularFile::open(path);
+    if (!file)
+        return {};
     if (type == u"application/pdf")
-        return pdfFirstPage(path, pixels);
-    QImageReader reader(path);
+        return pdfFirstPage(file->openedPath(), pixels);
+    QImageReader reader(file->openedPath(), QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
@@ -111,7 +132,7 @@ QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scal
     icon.setDevicePixelRatio(scale);
     if (const auto cached = m_images.find(key); cached != m_images.end()) {
         m_order.splice(m_order.end(), m_order, *cached);
-        return (*cached)->second;
+        return (*cached)->second.isNull() ? icon : (*cached)->second;
     }
     // Folders and items whose content is elsewhere show their icon only.
     if (item.isFolder() || item.cloudStatus != FileItem::CloudStatus::local)
@@ -131,9 +152,10 @@ QImage ThumbnailCache::image(const FileItem& item, double pointSize, double scal
 
 void ThumbnailCache::answered(const QString& key, const QImage& image) {
     const QList<Update> waiting = m_waiting.take(key);
+    // An item with no picture is remembered too, so that drawing it again asks for none.
+    insert(key, image);
     if (image.isNull())
         return;
-    insert(key, image);
     for (const Update& update : waiting)
         update(image);
     emit pictureMade(key);
@@ -166,7 +188,9 @@ QImage ThumbnailCache::genericIcon(const FileItem& item, int pixels) {
     const QString type = item.isFolder()
                              ? QStringLiteral("inode/directory")
                              : item.typeIdentifier.value_or(QStringLiteral("application/octet-stream"));
-    const QString iconKey = type + u'|' + QString::number(pixels);
+    // Our symbols take the text colour of the look in force: each look has its own.
+    const QString iconKey = type + u'|' + QString::number(pixels) + u'|' +
+                            QString::number(QApplication::palette().color(QPalette::WindowText).rgba(), 16);
     if (const auto known = icons.constFind(iconKey); known != icons.cend())
         return *known;
     const QMimeType mime = QMimeDatabase().mimeTypeForName(type);

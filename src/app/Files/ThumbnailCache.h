@@ -50,7 +50,7 @@ private:
     void answered(const QString& key, const QImage& image);
 
     QString m_freedesktopFolder;
-    // Least recently used first.
+    // Least recently used first; a null picture for an item that has none.
     std::list<std::pair<QString, QImage>> m_order;
     QHash<QString, std::list<std::pair<QString, QImage>>::iterator> m_images;
     qint64 m_bytes = 0;

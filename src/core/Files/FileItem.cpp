@@ -44,6 +44,8 @@ FileItem FileItem::make(Values values) {
     item.kind = std::move(values.kind);
     item.typeIdentifier = std::move(values.typeIdentifier);
     item.cloudStatus = values.cloudStatus;
+    item.device = values.device;
+    item.inode = values.inode;
     return item;
 }
 
@@ -95,6 +97,7 @@ size_t qHash(const FileItem& item, size_t seed) {
     seed = hashDate(item.added, seed);
     seed = qHash(item.kind, seed);
     seed = item.typeIdentifier ? qHashMulti(seed, true, *item.typeIdentifier) : qHashMulti(seed, false);
+    seed = qHashMulti(seed, item.device, item.inode);
     return qHash(rawValue(item.cloudStatus), seed);
 }
 

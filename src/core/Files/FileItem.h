@@ -28,6 +28,10 @@ struct FileItem {
     QString kind;
     std::optional<QString> typeIdentifier;
     CloudStatus cloudStatus = CloudStatus::local;
+    // The volume and inode the listing found (0 and 0 when it read none): what finds the item again
+    // after another program renamed it.
+    quint64 device = 0;
+    quint64 inode = 0;
 
     // A directory that is not a package; packages count as files.
     bool isFolder() const { return isDirectory && !isPackage; }
@@ -48,6 +52,8 @@ struct FileItem {
         QString kind;
         std::optional<QString> typeIdentifier;
         CloudStatus cloudStatus = CloudStatus::local;
+        quint64 device = 0;
+        quint64 inode = 0;
     };
     // The display name falls back to the name; a folder drops its size.
     static FileItem make(Values values);

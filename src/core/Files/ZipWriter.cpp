@@ -267,8 +267,11 @@ ZipWriter::Result ZipWriter::addStored(const QByteArray& data, const QByteArray&
 
 ZipWriter::Result ZipWriter::addFile(const QByteArray& path, const QByteArray& name, quint32 mode,
                                      const QDateTime& modified, quint64 size) {
-    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!file.isOpen())
+    // Without waiting, and only what is still a regular file: a FIFO put in its place since it was
+    // looked at would block the worker.
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat opened {};
+    if (!file.isOpen() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return std::unexpected(Failure{Error::cannotRead, QFile::decodeName(path)});
     const DosTime stamp = dosTime(modified);
     Entry entry{.name = name,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,14 @@ std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const
     if (status.st_size > limit)
         return std::unexpected(Failure{Problem::TooLarge, QString(), qint64(status.st_size)});
     return Stream(std::move(file), qint64(status.st_size), limit + 1);
+}
+
+std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const QString& path) {
+    return open(path, std::numeric_limits<qsizetype>::max() - 1);
+}
+
+QString RegularFile::Stream::openedPath() const {
+    return QStringLiteral("/proc/self/fd/%1").arg(m_file.get());
 }
 
 std::expected<qsizetype, RegularFile::Failure> RegularFile::Stream::read(char* into, qsizetype room) {

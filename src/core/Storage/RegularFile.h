@@ -30,6 +30,9 @@ struct RegularFile {
         // Up to `room` bytes; 0 at the end, and once limit + 1 bytes have been read.
         std::expected<qsizetype, Failure> read(char* into, qsizetype room);
         qint64 size() const { return m_size; }
+        // A path ("/proc/self/fd/…") for a reader that opens files itself: it reaches this very
+        // file whatever is put at the original path meanwhile.
+        QString openedPath() const;
 
     private:
         friend struct RegularFile;
@@ -41,6 +44,8 @@ struct RegularFile {
     };
 
     static std::expected<Stream, Failure> open(const QString& path, qsizetype limit);
+    // Whatever its size, for a reader that reads only what it needs.
+    static std::expected<Stream, Failure> open(const QString& path);
     // The file's bytes: at most limit + 1 of them, so a caller sees that a file grew past its limit.
     static std::expected<QByteArray, Failure> read(const QString& path, qsizetype limit);
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace brindlet {
 
@@ -12,6 +13,18 @@ namespace {
 std::optional<QDateTime> date(const struct statx_timestamp& stamp) {
     const qint64 msecs = stamp.tv_sec * 1000 + stamp.tv_nsec / 1000000;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+std::optional<QString> specialType(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return QStringLiteral("inode/fifo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("inode/socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("inode/chardevice");
+    if (S_ISBLK(mode))
+        return QStringLiteral("inode/blockdevice");
+    return std::nullopt;
 }
 
 std::optional<FileItem> fromStatx(const struct statx& values, const QString& path) {
@@ -28,12 +41,19 @@ std::optional<FileItem> fromStatx(const struct statx& values, const QString& pat
         item.modified = date(values.stx_mtime);
     if (values.stx_mask & STATX_BTIME)
         item.created = date(values.stx_btime);
-    item.typeIdentifier = FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
+    // A FIFO, socket or device is no file of the type its name says: nothing may open it as one.
+    const std::optional<QString> special = hasType ? specialType(values.stx_mode) : std::nullopt;
+    item.typeIdentifier =
+        special ? *special : FileItemReader::typeOf(item.name, item.isDirectory, item.isSymbolicLink);
     item.kind = FileItem::kindOfType(item.typeIdentifier);
+    if (values.stx_mask & STATX_INO) {
+        item.device = quint64(makedev(values.stx_dev_major, values.stx_dev_minor));
+        item.inode = quint64(values.stx_ino);
+    }
     return FileItem::make(std::move(item));
 }
 
-constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
 
 } // namespace
 

@@ -31,7 +31,8 @@ public:
     // Removes the item, folders with their contents.
     virtual Outcome remove(const QString& path) = 0;
     // Removes the hidden items that copies into the folder left when they were cut short (a kill, a
-    // power cut): this user's, under our own staging name, that no running copy holds.
+    // power cut): this user's, under our own staging name, recorded by a lock file that no running
+    // copy holds. A like name without such a record is the user's own and stays.
     virtual void removeLeftovers(const QString& folder) = 0;
     // The same wherever such an item was recorded.
     virtual void removeRecordedLeftovers() = 0;

@@ -25,6 +25,8 @@ signals:
     void changed(int id, const QStringList& names);
     // Notices were lost: every watched folder may have changed.
     void overflowed();
+    // A volume was mounted or unmounted somewhere: a watched path may name another folder now.
+    void mountsChanged();
 };
 
 } // namespace brindlet

@@ -30,6 +30,7 @@ public:
             emit changed(m_ids.value(path), names);
     }
     void overflow() { emit overflowed(); }
+    void remount() { emit mountsChanged(); }
 
 private:
     QHash<QString, int> m_ids;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -25,12 +26,38 @@ InotifyFolderEvents::InotifyFolderEvents(QObject* parent)
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &InotifyFolderEvents::readEvents);
+    // A change of the table shows as an exceptional condition until the table is read again.
+    m_mountsFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (m_mountsFd < 0)
+        return;
+    readMounts();
+    m_mountsNotifier = std::make_unique<QSocketNotifier>(m_mountsFd, QSocketNotifier::Exception);
+    connect(m_mountsNotifier.get(), &QSocketNotifier::activated, this, [this] {
+        readMounts();
+        emit mountsChanged();
+    });
 }
 
 InotifyFolderEvents::~InotifyFolderEvents() {
     m_notifier.reset();
+    m_mountsNotifier.reset();
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_mountsFd >= 0)
+        ::close(m_mountsFd);
+}
+
+void InotifyFolderEvents::readMounts() {
+    char buffer[16 * 1024];
+    if (::lseek(m_mountsFd, 0, SEEK_SET) != 0)
+        return;
+    for (;;) {
+        const ssize_t length = ::read(m_mountsFd, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            return;
+    }
 }
 
 int InotifyFolderEvents::watch(const QString& path) {

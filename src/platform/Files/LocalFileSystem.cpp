@@ -372,7 +372,15 @@ void LocalFileSystem::removeUnheld(const QByteArray& path, const QByteArray& id)
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::getuid())
         return;
-    if (const auto claimed = m_staging.claim(id))
+    // Only what a lock file records as ours, under this name or another way to it: a user's own
+    // item may bear a like name.
+    const auto claimed = m_staging.claim(id);
+    if (!claimed)
+        return;
+    struct stat recorded {};
+    const QByteArray record = claimed->recorded();
+    if (!record.isEmpty() && ::lstat(record.constData(), &recorded) == 0 &&
+        recorded.st_dev == status.st_dev && recorded.st_ino == status.st_ino)
         removeTree(path);
 }
 

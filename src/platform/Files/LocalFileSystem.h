@@ -34,7 +34,8 @@ protected:
 private:
     std::error_code copyEntry(const QByteArray& from, const QByteArray& to);
     std::error_code stagedCopy(const QByteArray& from, const QByteArray& to);
-    // Removes the staging item when it is this user's and no running copy holds it.
+    // Removes the staging item when it is this user's, its lock file records it and no running copy
+    // holds that.
     void removeUnheld(const QByteArray& path, const QByteArray& id);
 
     FileCoordination& m_coordination;

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include <QPromise>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
 #include <cerrno>
@@ -136,18 +137,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(fixture.path("a/f")));
     }
 
-    // A copy cut short by a kill left its hidden copy in the folder; the next transfer into the folder
-    // removes it, and leaves a user's file under a like name.
+    // A copy cut short by a kill left its hidden copy in the folder, and its lock file recording it;
+    // the next transfer into the folder removes it, and leaves a user's files under like names, even
+    // one named exactly like a copy of ours, that no lock file records.
     void aTransferClearsTheFoldersLeftovers() {
         FileFixture fixture;
-        const QString leftover = QStringLiteral("b/.brindlet-copying-") +
-                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                                 QStringLiteral("/part");
-        QVERIFY(fixture.make({"a/new.txt", leftover, "b/.brindlet-copying-mine.txt"}));
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString leftover = QStringLiteral(".brindlet-copying-") + id;
+        const QString users = QStringLiteral(".brindlet-copying-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        QVERIFY(fixture.make(
+            {"a/new.txt", "b/" + leftover + "/part", "b/" + users, "b/.brindlet-copying-mine.txt"}));
+        // What the killed copy left in the lock folder every copy of the program shares.
+        const QString locks = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                              QStringLiteral("/Brindlet/Staging");
+        QVERIFY(QDir().mkpath(locks));
+        QVERIFY(writeFile(locks + u'/' + id, QFile::encodeName(fixture.path("b/" + leftover))));
         const auto result = FileFixture::await(fixture.worker.transfer(
             {fixture.path("a/new.txt")}, fixture.path("b"), TransferKind::copy, false, {}));
         QCOMPARE(result.errors, QStringList());
-        QCOMPARE(fixture.entries("b"), (QStringList{".brindlet-copying-mine.txt", "new.txt"}));
+        QStringList kept{".brindlet-copying-mine.txt", users, "new.txt"};
+        kept.sort();
+        QCOMPARE(fixture.entries("b"), kept);
+        QCOMPARE(readFile(fixture.path("b/" + users)), ("b/" + users).toUtf8());
     }
 
     void nameTakenBetweenTestAndActIsLeftIntact_data() {

@@ -1,4 +1,5 @@
 #include "RecordedHandOffs.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
 #include "app/Files/FilesColumnSurface.h"
@@ -1767,13 +1768,26 @@ private slots:
             QTRY_COMPARE(a.f.controller->selection(), QSet<QString>{a.shelf() + u'/' + onDisk});
     }
 
-    // Another program moves the item away as its name editor opens, before the editor has read
-    // what the item is: the typed name says the item went instead of failing on the old path.
-    void aRenameOfAnItemMovedAwayAsItsEditorOpenedSaysItWent() {
+    // Another program renames the item, saves over it as editors do, or moves it away as its name
+    // editor opens, before anything more than the listing was read: the typed name renames the item
+    // where it is now, or says that it went, instead of failing on the old path.
+    void aRenameOfAnItemChangedAsItsEditorOpened_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("renamed"); // the file that becomes Summary.pdf; "" for none
+        QTest::newRow("renamed") << "renamed"
+                                 << "Report (old).pdf";
+        QTest::newRow("saved over") << "saved over"
+                                    << "Report.pdf";
+        QTest::newRow("moved away") << "moved away"
+                                    << "";
+    }
+    void aRenameOfAnItemChangedAsItsEditorOpened() {
+        QFETCH(QString, change);
+        QFETCH(QString, renamed);
         Actions a;
         a.attach();
         QTemporaryDir elsewhere;
-        QFile(a.shelf() + QStringLiteral("/Report.pdf")).open(QIODevice::WriteOnly);
+        QVERIFY(test::writeFile(a.shelf() + QStringLiteral("/Report.pdf"), "first"));
         a.f.controller->load();
         QTRY_COMPARE(a.f.controller->items().size(), 1);
         const QString report = a.f.controller->items().first().path;
@@ -1781,11 +1795,29 @@ private slots:
         QVERIFY(
             a.f.controller->actions().handleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)));
         QCOMPARE(a.f.surface.renaming, report);
-        QVERIFY(QFile::rename(report, elsewhere.filePath(QStringLiteral("Report.pdf"))));
+        if (change == u"renamed") {
+            QVERIFY(QFile::rename(report, a.shelf() + QStringLiteral("/Report (old).pdf")));
+        } else if (change == u"saved over") {
+            QVERIFY(test::writeFile(a.shelf() + QStringLiteral("/.Report.pdf.saving"), "saved"));
+            QCOMPARE(
+                ::rename(QFile::encodeName(a.shelf() + QStringLiteral("/.Report.pdf.saving")).constData(),
+                         QFile::encodeName(report).constData()),
+                0);
+        } else {
+            QVERIFY(QFile::rename(report, elsewhere.filePath(QStringLiteral("Report.pdf"))));
+        }
         a.f.controller->actions().rename(report, QStringLiteral("Summary.pdf"), true);
-        QTRY_COMPARE(a.f.surface.status,
-                     QStringLiteral("“Report.pdf” was moved or deleted by another program."));
-        QVERIFY(!QFileInfo::exists(a.shelf() + QStringLiteral("/Summary.pdf")));
+        const QString summary = a.shelf() + QStringLiteral("/Summary.pdf");
+        if (renamed.isEmpty()) {
+            QTRY_COMPARE(a.f.surface.status,
+                         QStringLiteral("“Report.pdf” was moved or deleted by another program."));
+            QVERIFY(!QFileInfo::exists(summary));
+        } else {
+            QTRY_VERIFY(QFileInfo::exists(summary));
+            QCOMPARE(test::readFile(summary),
+                     change == u"saved over" ? QByteArray("saved") : QByteArray("first"));
+            QVERIFY(!QFileInfo::exists(a.shelf() + u'/' + renamed));
+        }
     }
 };
 

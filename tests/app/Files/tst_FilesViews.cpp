@@ -14,10 +14,12 @@
 #include "app/Look/Theme.h"
 #include "core/Timers/ManualClock.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -132,6 +134,54 @@ private slots:
         QVERIFY(view.verticalScrollBar()->maximum() > 0);
         view.scrollTo(view.itemModel().index(9, 0));
         QVERIFY(view.viewport()->rect().contains(rect(9)));
+    }
+
+    // A row made or removed draws again only the items it moves: from its line to the bottom of
+    // the view, nothing when it lies below the view.
+    void iconRowsChangedDrawOnlyWhatMoves_data() {
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top"); // of the part drawn again; -1 for none
+        QTest::newRow("made above the view's second line") << true << 4 << 122;
+        QTest::newRow("made first") << true << 0 << 4;
+        QTest::newRow("made below the view") << true << 50 << -1;
+        QTest::newRow("removed in the second line") << false << 5 << 122;
+        QTest::newRow("removed below the view") << false << 50 << -1;
+    }
+    void iconRowsChangedDrawOnlyWhatMoves() {
+        QFETCH(bool, made);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        ThumbnailCache thumbnails;
+        FilesIconView view(thumbnails);
+        view.resize(400, 300);
+        QList<FileItem> items;
+        for (int i = 0; i < 60; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+        view.showItems(items, {}, 64);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        view.viewport()->installEventFilter(&painted);
+        if (made)
+            view.itemModel().insertItem(row, file(QStringLiteral("A new.txt")));
+        else
+            view.itemModel().removeItem(row);
+        QApplication::processEvents();
+        if (top < 0) {
+            QVERIFY(painted.region.isEmpty());
+        } else {
+            const QRect viewport = view.viewport()->rect();
+            QCOMPARE(painted.region.boundingRect(), QRect(0, top, viewport.width(), viewport.height() - top));
+        }
     }
 
     void drawnImageRect() {

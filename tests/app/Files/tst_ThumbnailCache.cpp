@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 using namespace brindlet;
@@ -69,6 +70,31 @@ private slots:
         QVERIFY(ThumbnailCache::key(item, 64) != ThumbnailCache::key(item, 65));
     }
 
+    // An item found to have no picture is not read again each time it is drawn: a view repaints
+    // its items on every change in the folder.
+    void anItemWithoutAPictureIsReadOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.png");
+        QVERIFY(test::writeFile(path, {}));
+        const FileItem item = *FileItemReader::read(path);
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
+        const auto settled = [] {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        const QImage icon =
+            cache.image(item, 64, 1, [](const QImage&) { QFAIL("no picture in an empty file"); });
+        settled();
+        QCOMPARE(made.size(), 0);
+        // Had it read the file again for the same item, it would find a picture now.
+        QVERIFY(writePicture(path, Qt::blue));
+        QCOMPARE(cache.image(item, 64, 1, [](const QImage&) { QFAIL("read again"); }), icon);
+        settled();
+        QCOMPARE(made.size(), 0);
+    }
+
     void freedesktopCache_data() {
         QTest::addColumn<bool>("current");
         QTest::addColumn<QColor>("shown");
@@ -109,6 +135,9 @@ private slots:
         cache.image(item, 100, 1, [&](const QImage& image) { picture = image; });
         QTRY_COMPARE(made.size(), 1);
         QCOMPARE(picture.size(), QSize(100, 50));
+        // On white paper, whatever the look behind it: a page leaves its ground out.
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(picture.pixelColor(99, 49), QColor(Qt::white));
     }
 
     void foldersShowTheirIcon() {

@@ -1,4 +1,5 @@
 #include "Reach.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "app/FileOps/FileWorker.h"
 #include "app/Files/ConflictPromptView.h"
@@ -40,12 +41,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -334,16 +338,19 @@ private slots:
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
     }
 
-    // A name typed while another program renames the item, or moves it away, is not lost silently:
-    // the item is renamed where it is now, or the column says that it went.
+    // A name typed while another program renames the item, saves over it as editors do, or moves
+    // it away, is not lost silently: the item is renamed where it is now, or the column says that it
+    // went.
     void aNameTypedWhileAnotherProgramRenamesTheItem_data() {
         QTest::addColumn<bool>("list");
-        QTest::addColumn<QString>("elsewhere"); // where the other program puts notes.txt
+        QTest::addColumn<QString>("elsewhere"); // where the other program puts notes.txt; "" saves over it
         QTest::addColumn<QString>("status");
         for (const bool list : {false, true}) {
             const char* view = list ? "list" : "icons";
             QTest::addRow("%s: renamed", view) << list << "data/Files/notes (old).txt"
                                                << "";
+            QTest::addRow("%s: saved over", view) << list << ""
+                                                  << "";
             QTest::addRow("%s: moved away", view) << list << "notes.txt"
                                                   << "“notes.txt” was moved or deleted by another program.";
         }
@@ -366,7 +373,8 @@ private slots:
         BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
         const QString notes = column.path(QStringLiteral("notes.txt"));
         const QString alpha = column.path(QStringLiteral("alpha.txt"));
-        const QString moved = column.root.filePath(elsewhere);
+        const QString moved = elsewhere.isEmpty() ? QString() : column.root.filePath(elsewhere);
+        const QByteArray saved("saved as editors save");
         QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
         // First on the free space: a press where the last row's ended would make a double click.
         click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
@@ -379,18 +387,27 @@ private slots:
             keys.chord({symbol});
         QTRY_COMPARE(editor->text(), QStringLiteral("alpha.txt"));
 
-        QCOMPARE(QProcess::execute(QStringLiteral("mv"), {notes, moved}), 0);
-        const auto listed = [&](const QString& path) {
-            return std::ranges::any_of(column.controller->visibleItems(),
-                                       [&](const FileItem& item) { return item.path == path; });
+        const auto listed = [&](const QString& path, std::optional<qint64> size = std::nullopt) {
+            return std::ranges::any_of(column.controller->visibleItems(), [&](const FileItem& item) {
+                return item.path == path && (!size || item.size == size);
+            });
         };
-        QTRY_VERIFY(!listed(notes));
+        if (moved.isEmpty()) {
+            const QString written = column.path(QStringLiteral(".notes.txt.saving"));
+            QVERIFY(writeFile(written, saved));
+            QCOMPARE(QProcess::execute(QStringLiteral("mv"), {written, notes}), 0);
+            QTRY_VERIFY(listed(notes, saved.size()));
+        } else {
+            QCOMPARE(QProcess::execute(QStringLiteral("mv"), {notes, moved}), 0);
+            QTRY_VERIFY(!listed(notes));
+        }
         QVERIFY(editor && editor->hasFocus());
         keys.chord({XK_Return});
         if (status.isEmpty()) {
             QTRY_VERIFY(QFileInfo::exists(alpha));
-            QVERIFY(!QFileInfo::exists(moved));
-            QCOMPARE(contents(alpha), QStringLiteral("notes.txt").repeated(100));
+            QVERIFY(!QFileInfo::exists(moved.isEmpty() ? notes : moved));
+            QCOMPARE(contents(alpha), moved.isEmpty() ? QString::fromLatin1(saved)
+                                                      : QStringLiteral("notes.txt").repeated(100));
             QTRY_COMPARE(column.controller->selection(), QSet<QString>{alpha});
         } else {
             QTRY_COMPARE(column.view->statusLine()->label()->text(), status);
@@ -574,30 +591,40 @@ private slots:
         QVERIFY(column.shot(QStringLiteral("files-unreadable-tab.png")));
     }
 
-    // What build tools do to their output folder, while a tab shows it: the column lists the
-    // new folder's contents, and shows nothing of the old under "Folder not found" meanwhile.
+    // What build tools do to their output folder, and deploy tools to a link to their release,
+    // while a tab shows it: the column lists the new folder's contents, and shows nothing of the old
+    // under "Folder not found" meanwhile.
     void aFolderMadeAnewIsListed_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("later");
+        QTest::addColumn<bool>("linked"); // out is a link to the folder "release"
+        QTest::newRow("a link pointed elsewhere")
+            << "mkdir next && echo b > next/x.js && ln -s next out.new && mv -T out.new out"
+            << "" << true;
+        QTest::newRow("a link replaced by a folder") << "rm out && mkdir out && echo b > out/x.js"
+                                                     << "" << true;
         QTest::newRow("deleted and made again") << "rm -rf out && mkdir out && echo b > out/x.js"
-                                                << "";
+                                                << "" << false;
         QTest::newRow("replaced by a rename")
             << "mkdir out.new && echo b > out.new/x.js && rm -rf out && mv out.new out"
-            << "";
+            << "" << false;
         QTest::newRow("moved away, another renamed in")
             << "mkdir out.new && echo b > out.new/x.js && mv out out.old && mv out.new out"
-            << "";
+            << "" << false;
         QTest::newRow("deleted, made again later") << "rm -rf out"
-                                                   << "mkdir out && echo b > out/x.js";
+                                                   << "mkdir out && echo b > out/x.js" << false;
     }
     void aFolderMadeAnewIsListed() {
         QFETCH(QString, command);
         QFETCH(QString, later);
+        QFETCH(bool, linked);
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
         QTemporaryDir place;
         const QString out = place.filePath(QStringLiteral("out"));
-        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QDir().mkpath(linked ? place.filePath(QStringLiteral("release")) : out));
+        if (linked)
+            QVERIFY(QFile::link(QStringLiteral("release"), out));
         for (const char* name : {"old.js", "old.map"})
             QVERIFY(QFile(out + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly));
         column.controller->addFolderTab(out);
@@ -619,6 +646,39 @@ private slots:
 
         // The new folder is watched in turn.
         QVERIFY(runShell(place.path(), QStringLiteral("echo c > out/y.js")));
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()),
+                     (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
+    }
+
+    // A volume taken away from a tab's folder and mounted there again, as udisks does (once with
+    // the mount point made anew): the column shows the empty mount point, then the volume's files.
+    void aVolumeMountedAgainIsListed_data() {
+        QTest::addColumn<QString>("unmount");
+        QTest::newRow("mounted again") << "umount vol";
+        QTest::newRow("its mount point made anew") << "umount vol && rmdir vol && mkdir vol";
+    }
+    void aVolumeMountedAgainIsListed() {
+        QFETCH(QString, unmount);
+        BRINDLET_REQUIRE(::geteuid() == 0, "mounting a volume needs root");
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTemporaryDir place;
+        const QString vol = place.filePath(QStringLiteral("vol"));
+        QVERIFY(QDir().mkpath(vol));
+        const auto unmounted = qScopeGuard([&] { runShell(place.path(), QStringLiteral("umount -l vol")); });
+        QVERIFY(runShell(place.path(),
+                         QStringLiteral("mount -t tmpfs -o size=1m tmpfs vol && echo a > vol/old.js")));
+        column.controller->addFolderTab(vol);
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("old.js")});
+
+        QVERIFY(runShell(place.path(), unmount));
+        QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Drop files here"));
+        QVERIFY(runShell(place.path(),
+                         QStringLiteral("mount -t tmpfs -o size=1m tmpfs vol && echo b > vol/x.js")));
+        QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("x.js")});
+        QTRY_VERIFY(column.view->stateView()->isHidden());
+        // The volume's folder is watched in turn.
+        QVERIFY(runShell(place.path(), QStringLiteral("echo c > vol/y.js")));
         QTRY_COMPARE(namesOf(column.controller->visibleItems()),
                      (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
     }
@@ -660,6 +720,54 @@ private slots:
         QVERIFY(folder.remove());
         QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
         QVERIFY(column.shot(QStringLiteral("files-gone-%1.png").arg(lookName)));
+    }
+
+    // The look switched from dark back to light while the column shows: the icons of folders and
+    // files are drawn in the light look's ink, as they are at a start in it.
+    void iconsFollowALiveSwitchOfTheLook() {
+        SettingsStore lookSettings{SettingsDocument(), nullptr};
+        auto provider = std::make_unique<LookProvider>(LookProvider::Values{false, false, true});
+        LookProvider* desktop = provider.get();
+        AppLook look(lookSettings, LaunchOptions{}, std::move(provider));
+        look.applyTheme();
+        const auto back = qScopeGuard([desktop] { desktop->setValues({}); });
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        // A PDF with text beside them, whose picture shows its page on white in the dark too.
+        QSignalSpy pictures(&column.controller->thumbnails(), &ThumbnailCache::pictureMade);
+        {
+            QPdfWriter writer(column.path(QStringLiteral("Summary.pdf")));
+            QPainter painter(&writer);
+            painter.setFont(QFont(QStringLiteral("Sans"), 40));
+            painter.drawText(QRect(500, 500, 9000, 3000), QStringLiteral("Quarterly summary"));
+        }
+        QTRY_VERIFY(std::ranges::any_of(pictures, [](const QList<QVariant>& made) {
+            return made.first().toString().contains(u"Summary.pdf");
+        }));
+        // How many of the icon's pixels on screen are dark ink on a light ground (none while the
+        // ground is dark).
+        const auto inked = [&](const QString& name) {
+            const auto box = column.view->iconOnScreen(column.path(name));
+            if (!box)
+                return -1;
+            const QImage shot = column.view->screen()
+                                    ->grabWindow(0, box->x(), box->y(), box->width(), box->height())
+                                    .toImage();
+            if (shot.isNull() || QColor(shot.pixel(0, 0)).lightness() < 200)
+                return 0;
+            int dark = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    dark += QColor(shot.pixel(x, y)).lightness() < 90 ? 1 : 0;
+            return dark;
+        };
+        QTRY_VERIFY(column.view->iconOnScreen(column.path(QStringLiteral("Projects"))));
+        QVERIFY(column.shot(QStringLiteral("files-icons-before-switch-dark.png")));
+
+        desktop->setValues({false, false, false});
+        QTRY_VERIFY(inked(QStringLiteral("Projects")) > 20);
+        QTRY_VERIFY(inked(QStringLiteral("notes.txt")) > 20);
+        QVERIFY(column.shot(QStringLiteral("files-icons-after-switch-light.png")));
     }
 
     void useStandardFolderBringsTheShelfBack() {

@@ -183,8 +183,9 @@ private slots:
     }
 
     // The hidden copies that copies cut short left go, at a start wherever their lock files record
-    // them, at a copy into their folder even without one; what a running copy holds, in this process
-    // or another, another user's item and names that only look like ours stay.
+    // them, at a copy into their folder; what a running copy holds, in this process or another,
+    // another user's item, an item of our name that no lock file records (the user's own, or one
+    // whose lock folder went) and names that only look like ours stay.
     void leftoversOfCopiesCutShortGo() {
         QTemporaryDir dir;
         const QString lockFolder = dir.filePath(QStringLiteral("locks"));
@@ -222,7 +223,7 @@ private slots:
         });
         const QByteArray killed = staging("killed");
         QVERIFY(leaveLock(idOf(killed), killed));
-        const QByteArray beforeReboot = staging("before reboot"); // its lock folder went with the reboot
+        const QByteArray unrecorded = staging("unrecorded"); // no lock file names it
         // Only root can give an item to another user.
         const QByteArray otherUser = ::geteuid() == 0 ? staging("other user") : QByteArray();
         if (!otherUser.isEmpty())
@@ -243,7 +244,7 @@ private slots:
                  std::initializer_list<std::pair<const char*, QByteArray>>{{"running", running},
                                                                            {"elsewhere", elsewhere},
                                                                            {"killed", killed},
-                                                                           {"before reboot", beforeReboot},
+                                                                           {"unrecorded", unrecorded},
                                                                            {"other user", otherUser}})
                 if (QFileInfo::exists(QFile::decodeName(path)))
                     names.append(QLatin1String(name));
@@ -251,11 +252,12 @@ private slots:
         };
 
         files.removeRecordedLeftovers();
-        QCOMPARE(present(), (QStringList{"running", "elsewhere", "before reboot"} + ofOthers));
+        QCOMPARE(present(), (QStringList{"running", "elsewhere", "unrecorded"} + ofOthers));
         QVERIFY(!QFileInfo::exists(lockFolder + u'/' + QLatin1String(idOf(killed))));
         QCOMPARE(readFile(folder + QStringLiteral("/report.txt")), QByteArray("the user's"));
         files.removeLeftovers(folder);
-        QCOMPARE(present(), (QStringList{"running", "elsewhere"} + ofOthers));
+        QCOMPARE(present(), (QStringList{"running", "elsewhere", "unrecorded"} + ofOthers));
+        QCOMPARE(readFile(QFile::decodeName(unrecorded) + QStringLiteral("/inner/part")), QByteArray("part"));
         for (const QString& name : lookalikes)
             QCOMPARE(readFile(folder + u'/' + name), QByteArray("look-alike"));
 
@@ -263,7 +265,7 @@ private slots:
         other.kill();
         QVERIFY(other.waitForFinished());
         files.removeLeftovers(folder);
-        QCOMPARE(present(), QStringList{"running"} + ofOthers);
+        QCOMPARE(present(), (QStringList{"running", "unrecorded"} + ofOthers));
     }
 
     void nothingIsReplaced_data() {
