@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -182,6 +183,13 @@ void PathBarView::paintEvent(QPaintEvent*) {
 void PathBarView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+void PathBarView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The separators are pictures in the look's tint: a switch between light and dark draws them anew.
+    if (event->type() == QEvent::PaletteChange)
+        QTimer::singleShot(0, this, &PathBarView::rebuild);
 }
 
 } // namespace brindlet
