@@ -241,12 +241,11 @@ void FilesActions::showEditor(const QString& path, const std::optional<QString>&
     surface->beginRename(path, name);
     // Read at once, so that the item is found again if another program renames it meanwhile.
     m_renaming = Renaming{path, std::nullopt};
-    QtConcurrent::run([path] {
-        return FileIdentity::of(path);
-    }).then(this, [this, path](const std::optional<FileIdentity>& identity) {
-        if (m_renaming && m_renaming->path == path)
-            m_renaming->identity = identity;
-    });
+    continueOn(QtConcurrent::run([path] { return FileIdentity::of(path); }), this,
+               [this, path](const std::optional<FileIdentity>& identity) {
+                   if (m_renaming && m_renaming->path == path)
+                       m_renaming->identity = identity;
+               });
 }
 
 void FilesActions::newFolder() {
@@ -290,7 +289,7 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         renameAt(path, newName, byReturn);
         return;
     }
-    QtConcurrent::run([path, identity]() -> std::optional<QString> {
+    const auto found = QtConcurrent::run([path, identity]() -> std::optional<QString> {
         const std::optional<FileIdentity> here = FileIdentity::of(path);
         // The identity read as the editor opened is not in (or the item went before it was
         // read): only whether something still stands at the path tells.
@@ -299,7 +298,8 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         if (here == identity)
             return path;
         return FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity);
-    }).then(this, [this, path, newName, byReturn](const std::optional<QString>& now) {
+    });
+    continueOn(found, this, [this, path, newName, byReturn](const std::optional<QString>& now) {
         if (!now) {
             if (FilesColumnSurface* surface = m_column.surface())
                 surface->showStatus(
