@@ -286,7 +286,7 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         return;
     }
     if (!edited) {
-        renameAt(path, newName, byReturn);
+        m_renamed = renameAt(path, newName, byReturn);
         return;
     }
     const auto found = QtConcurrent::run([path, identity]() -> std::optional<QString> {
@@ -299,31 +299,37 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
             return path;
         return FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity);
     });
-    continueOn(found, this, [this, path, newName, byReturn](const std::optional<QString>& now) {
-        if (!now) {
-            if (FilesColumnSurface* surface = m_column.surface())
-                surface->showStatus(
-                    //: Files: the item whose name was being edited was moved away or deleted by another
-                    //: program
-                    QCoreApplication::translate("brindlet::FilesController",
-                                                "“%1” was moved or deleted by another program.")
-                        .arg(QFileInfo(path).fileName()),
-                    true, false);
-            return;
-        }
-        if (QFileInfo(*now).fileName() == newName)
+    auto renamed =
+        continueOn(found, this, [this, path, newName, byReturn](const std::optional<QString>& now) {
+            if (!now) {
+                if (FilesColumnSurface* surface = m_column.surface())
+                    surface->showStatus(
+                        //: Files: the item whose name was being edited was moved away or deleted by
+                        //: another program
+                        QCoreApplication::translate("brindlet::FilesController",
+                                                    "“%1” was moved or deleted by another program.")
+                            .arg(QFileInfo(path).fileName()),
+                        true, false);
+                return QFuture<void>();
+            }
+            if (QFileInfo(*now).fileName() != newName)
+                return renameAt(*now, newName, byReturn);
             m_column.select({*now});
-        else
-            renameAt(*now, newName, byReturn);
-    });
+            return QFuture<void>();
+        });
+    m_renamed = renamed.unwrap();
 }
 
-void FilesActions::renameAt(const QString& path, const QString& newName, bool byReturn) {
+QFuture<void> FilesActions::renameAt(const QString& path, const QString& newName, bool byReturn) {
     QPointer<FilesActions> self(this);
+    // Ends with the operation; cancelled as it goes when the operation's answer never comes.
+    auto renamed = std::make_shared<QPromise<void>>();
+    renamed->start();
     run(
         QStringLiteral("Rename"), std::nullopt,
         [path, newName](FileWorker& worker) { return worker.rename(path, newName); },
-        [self, path, newName, byReturn](const FileWorker::Result& result) {
+        [self, path, newName, byReturn, renamed](const FileWorker::Result& result) {
+            renamed->finish();
             if (!self)
                 return;
             if (!result.changes.isEmpty() && result.changes.first().kind == FileChange::Kind::moved) {
@@ -333,6 +339,7 @@ void FilesActions::renameAt(const QString& path, const QString& newName, bool by
             if (!result.errors.isEmpty() && byReturn)
                 self->showEditor(path, newName);
         });
+    return renamed->future();
 }
 
 // ---- Undo and redo

@@ -121,6 +121,8 @@ public:
     // When the rename editor ends. An item that another program renamed meanwhile is renamed where it
     // is now.
     void rename(const QString& path, const QString& newName, bool byReturn);
+    // Ends once the last committed name is on disk or refused.
+    QFuture<void> renamed() const { return m_renamed; }
     void moveToTrash(const QList<FileItem>& items);
     void compress(const QList<FileItem>& items);
     void transfer(const QStringList& paths, const QString& folder, TransferKind kind,
@@ -155,7 +157,7 @@ public:
 private:
     void usage(const QString& event, const UsageLog::Fields& fields = {}) const;
     void showEditor(const QString& path, const std::optional<QString>& name);
-    void renameAt(const QString& path, const QString& newName, bool byReturn);
+    QFuture<void> renameAt(const QString& path, const QString& newName, bool byReturn);
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
@@ -171,6 +173,7 @@ private:
         std::optional<FileIdentity> identity;
     };
     std::optional<Renaming> m_renaming;
+    QFuture<void> m_renamed;
 };
 
 } // namespace brindlet

@@ -228,6 +228,11 @@ void FilesColumnView::beginRename(const QString& path, const std::optional<QStri
         m_iconView->beginRename(path, name);
 }
 
+void FilesColumnView::endRename() {
+    for (RenameEditor* editor : findChildren<RenameEditor*>())
+        editor->commit();
+}
+
 void FilesColumnView::textSizeChanged() {
     m_listView->textSizeChanged();
     m_iconView->doItemsLayout();
