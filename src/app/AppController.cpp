@@ -770,14 +770,21 @@ QFuture<SaveResult> AppController::prepareForTermination() {
             });
     };
 
-    if (const auto notesColumn = m_notes ? m_notes->column() : nullptr)
-        await<SaveResult>(notesColumn->checkpointForTermination(), this,
-                          [collectInto, saveAll](std::optional<SaveResult> checkpoint) {
-                              collectInto(checkpoint, "notes checkpoint");
-                              saveAll();
-                          });
+    const auto checkpointNotes = [this, collectInto, saveAll] {
+        if (const auto notesColumn = m_notes ? m_notes->column() : nullptr)
+            await<SaveResult>(notesColumn->checkpointForTermination(), this,
+                              [collectInto, saveAll](std::optional<SaveResult> checkpoint) {
+                                  collectInto(checkpoint, "notes checkpoint");
+                                  saveAll();
+                              });
+        else
+            saveAll();
+    };
+    // A name being typed into the files column is kept, as leaving its field would keep it.
+    if (const auto filesColumn = m_files ? m_files->column() : nullptr)
+        await(filesColumn->endRenaming(), this, std::function<void()>(checkpointNotes));
     else
-        saveAll();
+        checkpointNotes();
     return save->promise.future();
 }
 

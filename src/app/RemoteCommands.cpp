@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -112,8 +113,8 @@ RemoteResponse RemoteCommands::setSetting(const RemoteRequest& request) {
     return RemoteResponse::failure(request.id, "unknown setting: " + name->toStdString());
 }
 
-// Every text on screen in a label or a button: where it shows (X server coordinates, the part
-// not clipped away), its widget's height and the height its lines need.
+// Every text on screen in a label, a button or a field other than a password's: where it shows (X
+// server coordinates, the part not clipped away), its widget's height and the height its lines need.
 JSONValue RemoteCommands::visibleTexts() {
     JSONValue::Array texts;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -128,6 +129,9 @@ JSONValue RemoteCommands::visibleTexts() {
                 text = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(widget))
                 text = button->text();
+            else if (auto* field = qobject_cast<QLineEdit*>(widget);
+                     field && field->echoMode() == QLineEdit::Normal)
+                text = field->displayText();
             const QRect shown = widget->visibleRegion().boundingRect();
             if (text.trimmed().isEmpty() || !widget->isVisible() || shown.isEmpty())
                 continue;

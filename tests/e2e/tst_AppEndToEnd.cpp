@@ -4161,6 +4161,63 @@ for round in range(8):
         QVERIFY(!QFileInfo::exists(record));
     }
 
+    // A name typed into the New Folder editor is the folder's name after a quit while the editor
+    // is still open, as it is after leaving the field.
+    void aNameTypedForANewFolderStaysAtAQuit() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QDir shelf(QFileInfo(path).dir().filePath(QStringLiteral("../Files")));
+        QVERIFY(QDir().mkpath(shelf.path()));
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> panel;
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, id++, "panel")) &&
+                                     (icons = widgetRect(*channel, id++, "files.icons")) &&
+                                     focusedAt(display.get(), *panel),
+                                 20000);
+        // A click on the free space gives the column the keyboard.
+        click(display.get(), icons->bottomRight() - QPoint(40, 40));
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.rename"), 20000);
+        QVERIFY(shelf.exists(QStringLiteral("untitled folder")));
+        // The whole name is selected: typed over.
+        keys.chord({XK_Shift_L, XK_T});
+        for (const KeySym key : {XK_r, XK_i, XK_p, XK_s})
+            keys.chord({key});
+        const auto typed = [&] {
+            for (const brindlet::JSONValue& entry :
+                 ask(*channel, id++, "ui.texts").result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                if (entry[QStringLiteral("name")] == brindlet::JSONValue(QStringLiteral("files.rename")))
+                    return entry[QStringLiteral("text")]
+                        .and_then(&brindlet::JSONValue::stringValue)
+                        .value_or(QString());
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(typed(), QStringLiteral("Trips"), 20000);
+
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+        QCOMPARE(shelf.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Trips")});
+    }
+
     // On the X screen, the Files column shows the shelf's files as icons, then as a list after
     // View › as List, and a folder tab whose folder was deleted as missing.
     void theFilesColumnShowsTheShelfAndAMissingTab() {

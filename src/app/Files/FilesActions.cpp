@@ -246,12 +246,11 @@ void FilesActions::showEditor(const QString& path, const std::optional<QString>&
     if (m_renaming->identity)
         return;
     // Read at once, so that the item is found again if another program renames it meanwhile.
-    QtConcurrent::run([path] {
-        return FileIdentity::of(path);
-    }).then(this, [this, path](const std::optional<FileIdentity>& identity) {
-        if (m_renaming && m_renaming->path == path)
-            m_renaming->identity = identity;
-    });
+    continueOn(QtConcurrent::run([path] { return FileIdentity::of(path); }), this,
+               [this, path](const std::optional<FileIdentity>& identity) {
+                   if (m_renaming && m_renaming->path == path)
+                       m_renaming->identity = identity;
+               });
 }
 
 void FilesActions::newFolder() {
@@ -292,40 +291,47 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
         return;
     }
     if (!edited) {
-        renameAt(path, newName, byReturn);
+        m_renamed = renameAt(path, newName, byReturn);
         return;
     }
-    QtConcurrent::run([path, identity]() -> std::optional<QString> {
+    const auto found = QtConcurrent::run([path, identity]() -> std::optional<QString> {
         // Whatever stands at the path now is renamed: the item itself, or the file an editor saved
         // over it (a new file renamed into its place). Else the item is looked for under another name.
         if (FileIdentity::of(path))
             return path;
         return identity ? FileIdentity::findIn(QFileInfo(path).absolutePath(), *identity) : std::nullopt;
-    }).then(this, [this, path, newName, byReturn](const std::optional<QString>& now) {
-        if (!now) {
-            if (FilesColumnSurface* surface = m_column.surface())
-                surface->showStatus(
-                    //: Files: the item whose name was being edited was moved away or deleted by another
-                    //: program
-                    QCoreApplication::translate("brindlet::FilesController",
-                                                "“%1” was moved or deleted by another program.")
-                        .arg(QFileInfo(path).fileName()),
-                    true, false);
-            return;
-        }
-        if (QFileInfo(*now).fileName() == newName)
-            m_column.select({*now});
-        else
-            renameAt(*now, newName, byReturn);
     });
+    auto renamed =
+        continueOn(found, this, [this, path, newName, byReturn](const std::optional<QString>& now) {
+            if (!now) {
+                if (FilesColumnSurface* surface = m_column.surface())
+                    surface->showStatus(
+                        //: Files: the item whose name was being edited was moved away or deleted by
+                        //: another program
+                        QCoreApplication::translate("brindlet::FilesController",
+                                                    "“%1” was moved or deleted by another program.")
+                            .arg(QFileInfo(path).fileName()),
+                        true, false);
+                return QFuture<void>();
+            }
+            if (QFileInfo(*now).fileName() != newName)
+                return renameAt(*now, newName, byReturn);
+            m_column.select({*now});
+            return QFuture<void>();
+        });
+    m_renamed = renamed.unwrap();
 }
 
-void FilesActions::renameAt(const QString& path, const QString& newName, bool byReturn) {
+QFuture<void> FilesActions::renameAt(const QString& path, const QString& newName, bool byReturn) {
     QPointer<FilesActions> self(this);
+    // Ends with the operation; cancelled as it goes when the operation's answer never comes.
+    auto renamed = std::make_shared<QPromise<void>>();
+    renamed->start();
     run(
         QStringLiteral("Rename"), std::nullopt,
         [path, newName](FileWorker& worker) { return worker.rename(path, newName); },
-        [self, path, newName, byReturn](const FileWorker::Result& result) {
+        [self, path, newName, byReturn, renamed](const FileWorker::Result& result) {
+            renamed->finish();
             if (!self)
                 return;
             if (!result.changes.isEmpty() && result.changes.first().kind == FileChange::Kind::moved) {
@@ -335,6 +341,7 @@ void FilesActions::renameAt(const QString& path, const QString& newName, bool by
             if (!result.errors.isEmpty() && byReturn)
                 self->showEditor(path, newName);
         });
+    return renamed->future();
 }
 
 // ---- Undo and redo

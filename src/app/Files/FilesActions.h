@@ -121,6 +121,8 @@ public:
     // When the rename editor ends. An item that another program renamed meanwhile is renamed where it
     // is now.
     void rename(const QString& path, const QString& newName, bool byReturn);
+    // Ends once the last committed name is on disk or refused.
+    QFuture<void> renamed() const { return m_renamed; }
     void moveToTrash(const QList<FileItem>& items);
     void compress(const QList<FileItem>& items);
     void transfer(const QStringList& paths, const QString& folder, TransferKind kind,
@@ -158,7 +160,7 @@ private:
     // read first that another program could overtake.
     void showEditor(const QString& path, const std::optional<QString>& name,
                     const std::optional<FileItem>& listed = std::nullopt);
-    void renameAt(const QString& path, const QString& newName, bool byReturn);
+    QFuture<void> renameAt(const QString& path, const QString& newName, bool byReturn);
     void beginRenameOfSelection();
     std::function<bool()> keyAction(const QKeyEvent& event) const;
     QString countedStatus(const QList<FileItem>& items, const QString& one, const QString& several) const;
@@ -174,6 +176,7 @@ private:
         std::optional<FileIdentity> identity;
     };
     std::optional<Renaming> m_renaming;
+    QFuture<void> m_renamed;
 };
 
 } // namespace brindlet

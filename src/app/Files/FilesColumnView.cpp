@@ -6,6 +6,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/PathBarView.h"
+#include "app/Files/RenameEditor.h"
 #include "app/Kit/FilesSearchBar.h"
 #include "app/Kit/FilesStateView.h"
 #include "app/Kit/FilesStatusLine.h"
@@ -80,7 +81,11 @@ FilesColumnView::FilesColumnView(ThumbnailCache& thumbnails, Clock& clock, QWidg
     setAcceptDrops(true);
 }
 
-FilesColumnView::~FilesColumnView() = default;
+FilesColumnView::~FilesColumnView() {
+    // An editor still open goes without committing: this view, which passes its name on, is going.
+    // A quit commits it before.
+    qDeleteAll(findChildren<RenameEditor*>());
+}
 
 QWidget* FilesColumnView::itemViewInUse() const {
     return m_mode == FilesViewMode::list ? static_cast<QWidget*>(m_listView) : m_iconView;
@@ -221,6 +226,11 @@ void FilesColumnView::beginRename(const QString& path, const std::optional<QStri
         m_listView->beginRename(path, name);
     else
         m_iconView->beginRename(path, name);
+}
+
+void FilesColumnView::endRename() {
+    for (RenameEditor* editor : findChildren<RenameEditor*>())
+        editor->commit();
 }
 
 void FilesColumnView::textSizeChanged() {

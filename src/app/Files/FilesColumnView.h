@@ -56,6 +56,8 @@ public:
     void hideStatus() override;
     void setSearch(bool visible, const QString& text, bool focus) override;
     void beginRename(const QString& path, const std::optional<QString>& name) override;
+    // Commits the name in an open rename editor, as leaving the field does.
+    void endRename();
     void textSizeChanged() override;
     void showConflict(const NameConflict& conflict,
                       std::function<void(ConflictChoice, bool applyToAll)> completion) override;

@@ -81,6 +81,12 @@ FilesController::~FilesController() {
     delete m_view.data();
 }
 
+QFuture<void> FilesController::endRenaming() {
+    if (auto* view = qobject_cast<FilesColumnView*>(m_view.data()))
+        view->endRename();
+    return m_actions->renamed();
+}
+
 void FilesController::setServices(const std::function<void(Services&)>& fill) {
     fill(m_services);
     m_drops->setServices(dropServices());

@@ -151,6 +151,9 @@ public:
     // File operations, undo and redo, keys and menus.
     FilesActions& actions() const { return *m_actions; }
     int busyCount() const { return m_actions->busyCount(); }
+    // Commits the name in an open rename editor; ends once the last committed name is on disk or
+    // refused. For a quit, which would otherwise end the editor after the worker stopped.
+    QFuture<void> endRenaming();
     FilesChangeHistory& history() const { return *m_history; }
 
     // Drops, received items and spring-loaded moves.

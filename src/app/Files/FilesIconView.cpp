@@ -377,6 +377,8 @@ void FilesIconView::rowsInserted(const QModelIndex& parent, int start, int end) 
     QAbstractItemView::rowsInserted(parent, start, end);
     updateGeometries();
     updateFrom(start);
+    // A new folder can come in by itself, after its rename editor was asked for.
+    openPendingRename();
 }
 
 void FilesIconView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {

@@ -253,6 +253,12 @@ void FilesListView::reportSelection() {
         emit selectionChangedByUser(selectedPaths());
 }
 
+void FilesListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTreeView::rowsInserted(parent, start, end);
+    // A new folder can come in by itself, after its rename editor was asked for.
+    openPendingRename();
+}
+
 void FilesListView::beginRename(const QString& path, const std::optional<QString>& name) {
     m_pendingRename = {path, name};
     openPendingRename();

@@ -14,6 +14,8 @@ public:
     RenameEditor(const QString& name, const QRect& frame, QWidget* host, QWidget* covered = nullptr);
     ~RenameEditor() override;
 
+    // Ends the editing as leaving the field does: the name is committed.
+    void commit() { finish(true, false); }
     // Selects the name without its extension.
     void selectBaseName();
     // min(max(W0, hostWidth − 8), max(W0, textWidth + 16)).
