@@ -1,6 +1,7 @@
 #include "app/AppClipboard.h"
 
 #include "app/Clipboard/ClipboardMonitor.h"
+#include "platform/Files/NativePath.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
 #include <QClipboard>
@@ -29,7 +30,7 @@ void AppClipboard::copyFiles(const QStringList& paths) {
     QByteArray list;
     QByteArray gnome = "copy";
     for (const QString& path : paths) {
-        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+        const QByteArray url = NativePath::url(path).toEncoded();
         list += url + "\r\n";
         gnome += '\n' + url;
     }

@@ -3,6 +3,7 @@
 #include "core/Clipboard/PasteboardRules.h"
 #include "core/Log.h"
 #include "platform/Apps/ApplicationIndex.h"
+#include "platform/Files/NativePath.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
 #include <QBuffer>
@@ -58,7 +59,7 @@ QStringList pathsOfURIs(const QList<QByteArray>& lines) {
             continue;
         const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
         if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths << url.toLocalFile();
+            paths << NativePath::fromUrl(url);
     }
     return paths;
 }

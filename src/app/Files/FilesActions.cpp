@@ -19,6 +19,7 @@
 #include "core/Timers/TimerHandle.h"
 #include "platform/Apps/ApplicationIndex.h"
 #include "platform/Dialogs/Alert.h"
+#include "platform/Files/NativePath.h"
 #include "platform/Keys/KeyEvents.h"
 #include "platform/Keys/ShortcutActions.h"
 
@@ -65,7 +66,7 @@ void FilesActions::showInFileManager(const QStringList& paths) {
     usage(QStringLiteral("files.showInFinder"));
     QList<QUrl> urls;
     for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
+        urls.append(NativePath::url(path));
     if (m_services.reveal)
         m_services.reveal(urls);
 }
@@ -224,7 +225,7 @@ void FilesActions::open(const QList<FileItem>& items) {
     }
     QList<QUrl> urls;
     for (const FileItem& item : items)
-        urls.append(QUrl::fromLocalFile(item.path));
+        urls.append(NativePath::url(item.path));
     openInOtherApp(urls);
 }
 
@@ -276,7 +277,8 @@ void FilesActions::newFolder() {
         });
 }
 
-void FilesActions::rename(const QString& path, const QString& newName, bool byReturn) {
+void FilesActions::rename(const QString& path, const QString& typed, bool byReturn) {
+    const QString newName = NativePath::restored(QFileInfo(path).fileName(), typed);
     const bool edited = m_renaming && m_renaming->path == path;
     const std::optional<FileIdentity> identity = edited ? m_renaming->identity : std::nullopt;
     m_renaming.reset();
@@ -310,7 +312,7 @@ void FilesActions::rename(const QString& path, const QString& newName, bool byRe
                         //: another program
                         QCoreApplication::translate("brindlet::FilesController",
                                                     "“%1” was moved or deleted by another program.")
-                            .arg(QFileInfo(path).fileName()),
+                            .arg(NativePath::readable(QFileInfo(path).fileName())),
                         true, false);
                 return QFuture<void>();
             }
@@ -499,10 +501,10 @@ bool FilesActions::validate(Command command) const {
 QList<DesktopEntry> FilesActions::applications(const QList<QUrl>& urls) const {
     if (urls.isEmpty() || !m_services.applicationsFor)
         return {};
-    QList<DesktopEntry> result = m_services.applicationsFor(urls.first().toLocalFile());
+    QList<DesktopEntry> result = m_services.applicationsFor(NativePath::fromUrl(urls.first()));
     for (qsizetype i = 1; i < urls.size() && !result.isEmpty(); ++i) {
         QSet<QString> able;
-        for (const DesktopEntry& entry : m_services.applicationsFor(urls[i].toLocalFile()))
+        for (const DesktopEntry& entry : m_services.applicationsFor(NativePath::fromUrl(urls[i])))
             able.insert(entry.id);
         result.removeIf([&](const DesktopEntry& entry) { return !able.contains(entry.id); });
     }
@@ -618,7 +620,7 @@ std::unique_ptr<QMenu> FilesActions::contextMenu(const QList<FileItem>& items) {
     const QStringList paths = pathsOf(items);
     QList<QUrl> urls;
     for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
+        urls.append(NativePath::url(path));
     //: Menu item: opens the selected items
     add(
         QCoreApplication::translate("brindlet::FilesController", "Open"),

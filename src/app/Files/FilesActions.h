@@ -120,7 +120,7 @@ public:
     void newFolder();
     // When the rename editor ends. An item that another program renamed meanwhile is renamed where it
     // is now.
-    void rename(const QString& path, const QString& newName, bool byReturn);
+    void rename(const QString& path, const QString& typed, bool byReturn);
     // Ends once the last committed name is on disk or refused.
     QFuture<void> renamed() const { return m_renamed; }
     void moveToTrash(const QList<FileItem>& items);

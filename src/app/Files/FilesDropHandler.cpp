@@ -3,6 +3,7 @@
 #include "app/Files/FilesChangeHistory.h"
 #include "core/Continuation.h"
 #include "core/Timers/Clock.h"
+#include "platform/Files/NativePath.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ std::optional<QStringList> filePaths(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile())
             return std::nullopt;
-        paths.append(url.toLocalFile());
+        paths.append(NativePath::fromUrl(url));
     }
     if (paths.isEmpty())
         return std::nullopt;

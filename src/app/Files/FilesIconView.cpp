@@ -6,6 +6,7 @@
 #include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
 #include "core/Look/ThemePalette.h"
+#include "platform/Files/NativePath.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -248,7 +249,7 @@ void FilesIconView::openPendingRename() {
     // Over both lines of a long name, so that no part of the old one shows below the field.
     const int height = std::max(fontMetrics().height() + 6, nameFrame.height() + 4);
     auto* editor = new RenameEditor(
-        name.value_or(item.name),
+        NativePath::readable(name.value_or(item.name)),
         QRect(nameFrame.x() - 3, nameFrame.y() - 2, std::max(nameFrame.width() + 6, 40), height), viewport());
     connect(editor, &RenameEditor::committed, this,
             [this, path](const QString& text, bool byReturn) { emit renameCommitted(path, text, byReturn); });

@@ -1,4 +1,5 @@
 #include "app/Files/FilesItemModel.h"
+#include "platform/Files/NativePath.h"
 
 #include <QLocale>
 #include <QMimeData>
@@ -201,7 +202,7 @@ QMimeData* FilesItemModel::mimeData(const QModelIndexList& indexes) const {
         if (index.column() != nameColumn)
             continue;
         if (const FileItem* entry = item(index.row()))
-            urls.append(QUrl::fromLocalFile(entry->path));
+            urls.append(NativePath::url(entry->path));
     }
     auto* data = new QMimeData;
     data->setUrls(urls);

@@ -5,6 +5,7 @@
 #include "app/Files/ThumbnailCache.h"
 #include "app/Look/FontPoints.h"
 #include "app/Look/Theme.h"
+#include "platform/Files/NativePath.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -277,7 +278,7 @@ void FilesListView::openPendingRename() {
     const QRect cell = visualRect(index);
     const int x = cell.x() + iconX(index.data(FilesItemModel::depthRole).toInt()) + 16 + 3;
     auto* editor =
-        new RenameEditor(name.value_or(m_model->item(row)->name),
+        new RenameEditor(NativePath::readable(name.value_or(m_model->item(row)->name)),
                          QRect(x, cell.y(), std::max(cell.right() - x, 40), cell.height()), viewport());
     editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     //: Accessibility: the field to rename an item

@@ -2,7 +2,6 @@
 
 #include "platform/Files/NativePath.h"
 
-#include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -35,7 +34,7 @@ std::optional<QString> FileIdentity::findIn(const QString& folder, const FileIde
             struct stat status {};
             if (::fstatat(::dirfd(entries.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                 quint64(status.st_dev) == identity.device && quint64(status.st_ino) == identity.inode)
-                return QFile::decodeName(*native + '/' + entry->d_name);
+                return NativePath::decode(*native + '/' + entry->d_name);
         }
     }
     return std::nullopt;

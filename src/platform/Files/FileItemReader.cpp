@@ -1,5 +1,6 @@
 #include "platform/Files/FileItemReader.h"
 #include "platform/Files/MimeTypesByName.h"
+#include "platform/Files/NativePath.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -31,6 +32,8 @@ std::optional<FileItem> fromStatx(const struct statx& values, const QString& pat
     FileItem::Values item;
     item.path = path;
     item.name = path.mid(path.lastIndexOf(u'/') + 1);
+    if (const QString readable = NativePath::readable(item.name); readable != item.name)
+        item.displayName = readable;
     const bool hasType = values.stx_mask & STATX_TYPE;
     item.isDirectory = hasType && S_ISDIR(values.stx_mode);
     item.isSymbolicLink = hasType && S_ISLNK(values.stx_mode);
@@ -58,9 +61,10 @@ constexpr unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BT
 } // namespace
 
 std::optional<FileItem> FileItemReader::read(const QString& path) {
+    const auto native = NativePath::encode(path);
     struct statx values {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted,
-                &values) != 0)
+    if (!native ||
+        ::statx(AT_FDCWD, native->constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &values) != 0)
         return std::nullopt;
     return fromStatx(values, path);
 }

@@ -1,6 +1,6 @@
 #include "platform/Files/FileStamp.h"
+#include "platform/Files/NativePath.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ QDateTime dateOf(qint64 seconds, qint64 nanoseconds) {
 
 std::expected<FileStamp, int> FileStamp::of(const QString& path) {
     struct statx values {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_NO_AUTOMOUNT,
+    if (::statx(AT_FDCWD, NativePath::encode(path).value_or(QByteArray()).constData(), AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_SIZE | STATX_MTIME, &values) != 0)
         return std::unexpected(errno);
     FileStamp stamp;
@@ -33,7 +33,8 @@ std::expected<FileStamp, int> FileStamp::of(const QString& path) {
 }
 
 std::expected<QByteArray, int> FileStamp::readAtMost(const QString& path, qint64 cap) {
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file = ::open(NativePath::encode(path).value_or(QByteArray()).constData(),
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return std::unexpected(errno);
     const auto answer = [file](std::expected<QByteArray, int> result) {
@@ -70,7 +71,7 @@ std::expected<QByteArray, int> FileStamp::readAtMost(const QString& path, qint64
 std::optional<int> FileStamp::setModified(const QString& path, const QDateTime& date) {
     const qint64 msecs = date.toMSecsSinceEpoch();
     const struct timespec times[2] = {{0, UTIME_OMIT}, {msecs / 1000, (msecs % 1000) * 1000000}};
-    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+    if (::utimensat(AT_FDCWD, NativePath::encode(path).value_or(QByteArray()).constData(), times, 0) != 0)
         return errno;
     return std::nullopt;
 }

@@ -1,9 +1,7 @@
 #include "platform/Files/FolderReader.h"
-#include "core/Log.h"
 #include "platform/Files/FileItemReader.h"
+#include "platform/Files/NativePath.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,20 +9,11 @@
 
 namespace brindlet {
 
-namespace {
-
-std::optional<QString> utf8Name(const char* name) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(name));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
-
 std::expected<QList<FileItem>, FolderReader::Failure> FolderReader::read(const QString& path) const {
-    const QByteArray encoded = QFile::encodeName(path);
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return std::unexpected(Failure{Problem::missing, {}});
+    const QByteArray& encoded = *native;
     struct stat status {};
     if (::stat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::unexpected(Failure{Problem::missing, {}});
@@ -41,14 +30,9 @@ std::expected<QList<FileItem>, FolderReader::Failure> FolderReader::read(const Q
             break;
         if (entry->d_name[0] == '.')
             continue;
-        const auto name = utf8Name(entry->d_name);
-        if (!name) {
-            qCWarning(Log::app()) << "A name that is not UTF-8 is left out of the listing of" << path << ":"
-                                  << QByteArray(entry->d_name).toPercentEncoding("/ ");
-            continue;
-        }
+        const QByteArray name(entry->d_name);
         // An entry that vanished since the folder was read is simply not listed.
-        if (auto item = FileItemReader::readAt(fd, QByteArray(entry->d_name), prefix + *name))
+        if (auto item = FileItemReader::readAt(fd, name, prefix + NativePath::decode(name)))
             items.append(std::move(*item));
     }
     const int error = errno;

@@ -1,5 +1,6 @@
 #include "platform/Files/InotifyFolderEvents.h"
 #include "core/Log.h"
+#include "platform/Files/NativePath.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -63,7 +64,8 @@ void InotifyFolderEvents::readMounts() {
 int InotifyFolderEvents::watch(const QString& path) {
     if (m_fd < 0)
         return -1;
-    const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), watchedEvents);
+    const int wd =
+        ::inotify_add_watch(m_fd, NativePath::encode(path).value_or(QByteArray()).constData(), watchedEvents);
     if (wd < 0)
         return -1;
     ++m_holders[wd];
@@ -109,7 +111,7 @@ void InotifyFolderEvents::readEvents() {
             if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF))
                 names.append(QString());
             else if (event->len > 0)
-                names.append(QFile::decodeName(event->name));
+                names.append(NativePath::decode(event->name));
         }
     }
     if (overflow) {

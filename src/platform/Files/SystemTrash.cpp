@@ -338,7 +338,7 @@ std::expected<QString, std::error_code> SystemTrash::moveToTrash(const QString& 
             if (!error) {
                 if (S_ISDIR(item.st_mode))
                     enterFolder(trash, candidate, info);
-                return QFile::decodeName(target);
+                return NativePath::decode(target);
             }
         }
         ::unlink(info.constData());
@@ -376,7 +376,8 @@ void SystemTrash::forget(const QString& inTrash) {
     const QString info = infoPath(inTrash);
     if (info.isEmpty())
         return;
-    QFile::remove(info);
+    if (const auto record = NativePath::encode(info))
+        ::unlink(record->constData());
     const auto native = NativePath::encode(inTrash);
     if (native)
         enterSize(NativePath::parentOf(NativePath::parentOf(*native)), lastComponent(*native), {});

@@ -1,10 +1,13 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "app/Files/FolderLister.h"
+#include "platform/Files/NativePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,10 +39,15 @@ private slots:
         const int raw = ::open(QFile::encodeName(dir.path() + "/").append("\xFF.txt").constData(),
                                O_CREAT | O_WRONLY, 0644);
         QVERIFY(raw >= 0 && ::close(raw) == 0);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not UTF-8"));
         const auto listed = FolderLister::list(dir.path()).result();
         QVERIFY(listed);
-        QCOMPARE(names(*listed), (QStringList{"Folder", "b.txt"}));
+        // A name that is not UTF-8 is listed, shown readably, under a path that names its bytes.
+        const QString rawName = NativePath::decode("\xFF.txt");
+        QCOMPARE(names(*listed), (QStringList{"Folder", "b.txt", rawName}));
+        const auto rawItem = std::ranges::find(*listed, rawName, &FileItem::name);
+        QCOMPARE(rawItem->displayName, QString(QChar::ReplacementCharacter) + ".txt");
+        QCOMPARE(NativePath::encode(rawItem->path).value(),
+                 QFile::encodeName(dir.path() + "/").append("\xFF.txt"));
         QCOMPARE(listed->first().path.section(u'/', 0, -2), dir.path());
 
         QVERIFY(QDir(dir.path()).mkdir("empty"));

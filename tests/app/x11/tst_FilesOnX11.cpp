@@ -30,6 +30,7 @@
 #include "platform/Files/InotifyFolderEvents.h"
 #include "platform/Files/LocalFileSystem.h"
 #include "platform/Files/LocalVolumeFacts.h"
+#include "platform/Files/NativePath.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
 
@@ -50,12 +51,16 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtConcurrent>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "WindowManager.h"
 
@@ -141,10 +146,10 @@ struct Column {
     }
 
     // The column in front with the keyboard, its items listed.
-    bool activate() {
+    bool activate(qsizetype count = 4) {
         view->activateWindow();
         return QTest::qWaitForWindowActive(view) &&
-               QTest::qWaitFor([this] { return controller->visibleItems().size() == 4; });
+               QTest::qWaitFor([this, count] { return controller->visibleItems().size() == count; });
     }
     QString path(const QString& name) const { return shelf() + u'/' + name; }
     // The centre of an item's icon on the screen.
@@ -336,6 +341,108 @@ private slots:
         const QString last = column.controller->visibleItems().last().path;
         QVERIFY(last != alpha);
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{last});
+    }
+
+    // Names whose bytes are not UTF-8 are listed with a readable form, and selecting all, renaming
+    // and the Trash act on the bytes they have.
+    void namesThatAreNotUtf8_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("alone");
+        for (const bool alone : {true, false}) {
+            const char* where = alone ? "alone" : "beside others";
+            QTest::addRow("Latin-1, %s", where) << QByteArray("bad-\xE9-latin1.txt") << alone;
+            QTest::addRow("stray bytes, %s", where) << QByteArray("bad-\xFF\xFE-utf8.txt") << alone;
+        }
+    }
+    void namesThatAreNotUtf8() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, alone);
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty(),
+                         "trash-cli is not installed");
+        Column column;
+        QTRY_COMPARE(column.controller->visibleItems().size(), 4);
+        QTemporaryDir own;
+        // QTemporaryDir cannot name what it holds.
+        const auto cleanup = qScopeGuard([&] {
+            LocalFileSystem().remove(own.path());
+            LocalFileSystem().remove(column.root.filePath(QStringLiteral("trash")));
+        });
+        const QString folder = alone ? own.path() : column.shelf();
+        const QByteArray bytes = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0 && ::write(fd, "raw", 3) == 3 && ::close(fd) == 0);
+        if (alone)
+            column.controller->addFolderTab(folder);
+        else
+            column.controller->load();
+        const qsizetype count = alone ? 1 : 5;
+        QTRY_COMPARE(column.controller->visibleItems().size(), count);
+        QVERIFY(!column.view->stateView()->isVisible());
+        const QString path = folder + u'/' + NativePath::decode(name);
+        const QList<FileItem> items = column.controller->visibleItems();
+        const auto item = std::ranges::find(items, path, &FileItem::path);
+        QVERIFY(item != items.end());
+        QCOMPARE(item->displayName, NativePath::readable(NativePath::decode(name)));
+        QVERIFY(item->displayName.contains(QChar::ReplacementCharacter));
+        QVERIFY(column.shot(QStringLiteral("files-name-not-utf8-%1.png")
+                                .arg(QTest::currentDataTag())
+                                .replace(u' ', u'-')
+                                .remove(u',')));
+
+        // Renamed by keys: the part left alone keeps its bytes.
+        QVERIFY(column.activate(count));
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        const auto icon = column.view->iconOnScreen(path);
+        QVERIFY(icon);
+        // Apart from where the row before clicked the same icon: a click there now is a double click.
+        click(mouse, icon->center() + QPoint(name.contains('\xE9') ? -8 : 8, 0));
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{path});
+        keys.chord({XK_Return});
+        QPointer<RenameEditor> editor;
+        QTRY_VERIFY((editor = column.view->findChild<RenameEditor*>()) && editor->hasFocus());
+        QCOMPARE(editor->text(), item->displayName);
+        for (KeySym symbol : {XK_End, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_m, XK_d})
+            keys.chord({symbol});
+        QTRY_COMPARE(editor->text(), item->displayName.chopped(3) + QStringLiteral("md"));
+        keys.chord({XK_Return});
+        const QByteArray renamed = bytes.chopped(3) + "md";
+        struct stat status {};
+        QTRY_VERIFY(::lstat(renamed.constData(), &status) == 0);
+        QCOMPARE(qint64(status.st_size), qint64(3));
+        QVERIFY(::lstat(bytes.constData(), &status) != 0);
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{NativePath::decode(renamed)});
+        // Listed under its new name, as the user sees it before going on.
+        QTRY_VERIFY(namesOf(column.controller->visibleItems())
+                        .contains(NativePath::decode(renamed.mid(renamed.lastIndexOf('/') + 1))) &&
+                    column.controller->awaitedSelection().isEmpty());
+
+        // Everything selected goes to the Trash, where another program finds it under its bytes.
+        QTRY_VERIFY(!column.view->findChild<RenameEditor*>() && column.view->itemViewInUse()->hasFocus());
+        keys.chord({XK_Control_L, XK_a});
+        QTRY_COMPARE(column.controller->selection().size(), count);
+        keys.chord({XK_Control_L, XK_BackSpace});
+        QTRY_VERIFY(::lstat(renamed.constData(), &status) != 0);
+        QTRY_COMPARE(column.controller->visibleItems().size(), 0);
+        QTemporaryDir data;
+        QVERIFY(QFile::link(column.root.filePath(QStringLiteral("trash")),
+                            data.filePath(QStringLiteral("Trash"))));
+        QProcess list;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8:surrogateescape"));
+        list.setProcessEnvironment(environment);
+        list.start(QStringLiteral("trash-list"), {});
+        QVERIFY(list.waitForFinished());
+        const QByteArray listed = list.readAllStandardOutput();
+        // trash-list reads the record's escaped bytes back to this path, and shows it as we do.
+        const QByteArray inTrash = QFile::encodeName(column.root.filePath(QStringLiteral("trash/files/"))) +
+                                   renamed.mid(renamed.lastIndexOf('/') + 1);
+        QVERIFY(::lstat(inTrash.constData(), &status) == 0);
+        QVERIFY2(listed.contains(' ' + NativePath::readable(NativePath::decode(renamed)).toUtf8() + '\n'),
+                 listed.constData());
+        QCOMPARE(listed.count('\n'), count);
     }
 
     // A name typed while another program renames the item, saves over it as editors do, or moves

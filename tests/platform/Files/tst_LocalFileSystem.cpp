@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/NativePath.h"
 #include "platform/Files/StagingLocks.h"
 #include "platform/Files/SystemTrash.h"
 #include "platform/Files/TemporaryFolder.h"
@@ -36,6 +37,14 @@ bool writeRaw(const QByteArray& path, const QByteArray& bytes) {
     if (fd >= 0)
         ::close(fd);
     return written;
+}
+
+QByteArray readRaw(const QByteArray& path) {
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
 }
 
 struct stat statusOf(const QByteArray& path) {
@@ -318,6 +327,47 @@ private slots:
         QCOMPARE(statusOf(folder + "/caf\xE9").st_size, off_t(5));
         QVERIFY(!QFileInfo::exists(elsewhere));
         QVERIFY(files.remove(dir.path())); // QTemporaryDir cannot name the raw file
+    }
+
+    void namesThatAreNotUtf8AreActedOnByTheirBytes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1") << QByteArray("bad-\xE9-latin1.txt");
+        QTest::newRow("stray bytes") << QByteArray("bad-\xFF\xFE-utf8.txt");
+    }
+    void namesThatAreNotUtf8AreActedOnByTheirBytes() {
+        QFETCH(QByteArray, name);
+        QTemporaryDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/trash-test-XXXXXX"));
+        const QByteArray folder = native(dir.path());
+        LocalFileSystem files;
+        const auto cleanup = qScopeGuard([&] { files.remove(dir.path()); }); // QTemporaryDir cannot
+        QVERIFY(writeRaw(folder + '/' + name, "raw"));
+        const QString path = dir.path() + u'/' + NativePath::decode(name);
+        QCOMPARE(NativePath::encode(path).value(), folder + '/' + name);
+        QVERIFY(NativePath::readable(path).contains(QChar::ReplacementCharacter));
+        QCOMPARE(NativePath::fromUrl(NativePath::url(path)), path);
+        QVERIFY(NativePath::url(path).toEncoded().endsWith(name.toPercentEncoding()));
+
+        // An edit of the shown name keeps the bytes of what it left alone.
+        const QString shown = NativePath::readable(NativePath::decode(name));
+        const QString renamed =
+            dir.path() + u'/' +
+            NativePath::restored(NativePath::decode(name), shown.chopped(4) + QStringLiteral(".md"));
+        QCOMPARE(NativePath::encode(renamed).value(), folder + '/' + name.chopped(4) + ".md");
+        QVERIFY(files.move(path, renamed));
+        QCOMPARE(statusOf(folder + '/' + name.chopped(4) + ".md").st_size, off_t(3));
+
+        SystemTrash trash;
+        const auto inTrash = trash.moveToTrash(renamed);
+        QVERIFY(inTrash.has_value());
+        QVERIFY(!QFileInfo::exists(renamed));
+        const QByteArray info = NativePath::encode(SystemTrash::infoPath(*inTrash)).value();
+        QVERIFY(readRaw(info).contains("Path=" +
+                                       (folder + '/' + name.chopped(4) + ".md").toPercentEncoding("/")));
+        QVERIFY(files.move(*inTrash, renamed));
+        trash.forget(*inTrash);
+        QCOMPARE(statusOf(info).st_nlink, nlink_t(0));
+        QCOMPARE(statusOf(folder + '/' + name.chopped(4) + ".md").st_size, off_t(3));
     }
 
     void systemTrashForgetsWhatComesBack() {
