@@ -49,7 +49,8 @@ CalendarService::Callbacks callbacks(const AppContext& context) {
 } // namespace
 
 CalendarModule::CalendarModule(const AppContext& context, const AppPlatform& platform)
-    : m_context(context), m_platform(platform), m_source(platform.makeCalendarSource(context.dataRoot.path())),
+    : m_context(context), m_platform(platform),
+      m_source(platform.makeCalendarSource(context.dataRoot.path())),
       m_service(std::make_unique<CalendarService>(*m_source, context.settings, callbacks(context))) {
     context.trace.note(QStringLiteral("calendar.make"));
     connect(&context.events, &AppEvents::textSizeChanged, this, [this] {

@@ -55,7 +55,8 @@ std::optional<Identity> identity(const QString& path);
 // Permissions and the temporary file's name as for write().
 std::expected<std::optional<QString>, std::error_code>
 swap(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
-     std::optional<mode_t> permissions = std::nullopt, const std::optional<QString>& temporary = std::nullopt);
+     std::optional<mode_t> permissions = std::nullopt,
+     const std::optional<QString>& temporary = std::nullopt);
 // Exchanges two paths on one file system in one step; ENOTSUP and the like where it cannot.
 std::expected<void, std::error_code> exchange(const QString& first, const QString& second);
 
