@@ -1,7 +1,9 @@
 #include "app/System/SignalQuit.h"
 
 #include "core/Log.h"
+#include "platform/Desktop/DisplayPlatform.h"
 
+#include <QList>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
@@ -54,9 +56,21 @@ void SignalQuit::handle(int signalNumber) {
 }
 
 void SignalQuit::readPipe() {
+    QList<int> signalNumbers;
     unsigned char byte = 0;
     while (::read(pipeEnds[0], &byte, 1) == 1)
-        emit received(int(byte));
+        signalNumbers.append(int(byte));
+    if (signalNumbers.isEmpty())
+        return;
+    // What the user typed or clicked just before the signal (a logout's) is taken in first, so
+    // that the quit keeps it with the rest. Once: a second signal meanwhile needs no second pass.
+    if (!m_takingInInput) {
+        m_takingInInput = true;
+        DisplayPlatform::takeInDeliveredInput();
+        m_takingInInput = false;
+    }
+    for (const int signalNumber : signalNumbers)
+        emit received(signalNumber);
 }
 
 } // namespace brindlet

@@ -25,6 +25,7 @@ private:
     static void handle(int signalNumber);
 
     QSocketNotifier* m_notifier = nullptr;
+    bool m_takingInInput = false;
 };
 
 } // namespace brindlet

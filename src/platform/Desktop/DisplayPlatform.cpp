@@ -1,6 +1,10 @@
 #include "platform/Desktop/DisplayPlatform.h"
 
+#include "platform/Desktop/X11Windows.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace brindlet {
@@ -28,6 +32,15 @@ std::optional<QString> DisplayPlatform::prepare() {
             .arg(QString::fromLocal8Bit(display));
     qputenv("QT_QPA_PLATFORM", "xcb");
     return std::nullopt;
+}
+
+void DisplayPlatform::takeInDeliveredInput() {
+    // A round trip: once its answer is in, every event the server sent before it has been read
+    // off the connection, and the event loop's next pass hands them out.
+    if (const X11Windows windows = X11Windows::session(); windows.isValid())
+        std::free(xcb_get_input_focus_reply(windows.connection(), xcb_get_input_focus(windows.connection()),
+                                            nullptr));
+    QCoreApplication::processEvents();
 }
 
 } // namespace brindlet

@@ -12,6 +12,10 @@ namespace DisplayPlatform {
 // watching the top edge need it, also under XWayland. The reason when no display can be had.
 std::optional<QString> prepare();
 
+// Handles the input the display server has already sent (keys and clicks the user gave just
+// before a quit, say), as the event loop would have: for work that must not end without it.
+void takeInDeliveredInput();
+
 } // namespace DisplayPlatform
 
 } // namespace brindlet
