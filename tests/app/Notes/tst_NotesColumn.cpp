@@ -1032,10 +1032,16 @@ private slots:
     // Undo brings a deleted favourite back among the favourites, in its place; redo takes it out again.
     void undoingTheDeletionOfAFavouriteBringsItsStarBack() {
         NotesColumn column;
-        for (const char* name : {"a.md", "b.md", "c.md"})
+        // Times of their own, so that the note opened beside the list is c.md, not the deleted one.
+        const QDateTime now = QDateTime::currentDateTime();
+        int age = 3;
+        for (const char* name : {"a.md", "b.md", "c.md"}) {
             QVERIFY(column.write(QString::fromLatin1(name), name));
+            QVERIFY(setModified(column.note(QString::fromLatin1(name)), now.addSecs(-60 * age--)));
+        }
         column.startShown(800);
         QTRY_COMPARE(column.rows().size(), 3);
+        QTRY_COMPARE(column.openName(), QStringLiteral("c.md"));
         const QStringList favorites{QStringLiteral("c.md"), QStringLiteral("b.md"), QStringLiteral("a.md")};
         column.controller->library().saveFavorites(NoteFavorites(favorites));
         column.controller->deleteNote(QStringLiteral("b.md"));
