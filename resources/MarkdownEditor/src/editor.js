@@ -579,7 +579,7 @@ window.brin = {
   toggleTaskAtCaret() { return toggleTaskAt(view, view.state.selection.main.head); },
   snapshot() {
     const sel = view.state.selection.main;
-    return { doc: docID, text: view.state.doc.toString(), version, selection: [sel.anchor, sel.head] };
+    return { doc: docID, text: view.state.doc.toString(), version, selection: [sel.anchor, sel.head], keys: keysSeen };
   },
   highlight(ranges) {
     const marks = [];

@@ -98,8 +98,9 @@ public:
     void leave();
     // Lets go of the open note without saving it (its file went) and empties the editor.
     void discard();
-    // What the page shows now; none when the page did not answer.
-    QFuture<std::optional<QString>> pageText();
+    // What the page shows now; none when the page did not answer. For a checkpoint, with the keys
+    // passed to the page that it had not seen yet when it answered.
+    QFuture<std::optional<QString>> pageText(bool withKeysOnTheirWay = false);
     // The shown folder's listing changed: the open note follows its file, and at the first listing
     // of a folder the note open there last time opens again.
     void libraryChanged();

@@ -53,13 +53,15 @@ QFuture<void> NoteSession::leavingDone() const {
     return m_leaving.isValid() ? m_leaving : readyFuture<int>(0).then([](int) {});
 }
 
-QFuture<std::optional<QString>> NoteSession::pageText() {
+QFuture<std::optional<QString>> NoteSession::pageText(bool withKeysOnTheirWay) {
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
-    editor().pageTextNow([promise](std::optional<QString> text) {
-        promise->addResult(std::move(text));
-        promise->finish();
-    });
+    editor().pageTextNow(
+        [promise](std::optional<QString> text) {
+            promise->addResult(std::move(text));
+            promise->finish();
+        },
+        withKeysOnTheirWay);
     return promise->future();
 }
 
@@ -242,7 +244,7 @@ QFuture<SaveResult> NoteSession::checkpointForTermination() {
     if (open) {
         steps->append([self, open, checkpoint](std::function<void()> next) {
             await<std::optional<QString>>(
-                self->pageText(), self.data(),
+                self->pageText(true), self.data(),
                 [open, checkpoint, next](std::optional<std::optional<QString>> page) {
                     // A page that does not answer in time may still hold keys it has not reported.
                     const QString text = page && *page ? **page : open->typedText();

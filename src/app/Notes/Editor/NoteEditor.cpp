@@ -355,10 +355,15 @@ void NoteEditor::keysSeen(const QJsonValue& count) {
 }
 
 QString NoteEditor::textWithUnreportedKeys() const {
-    QString text = m_text;
-    qsizetype caret = m_selection.location;
-    qsizetype selected = m_selection.length;
+    return withKeysAfter(m_text, m_selection, 0);
+}
+
+QString NoteEditor::withKeysAfter(QString text, TextRange selection, qint64 seen) const {
+    qsizetype caret = std::clamp<qsizetype>(selection.location, 0, text.size());
+    qsizetype selected = std::clamp<qsizetype>(selection.length, 0, text.size() - caret);
     for (const ForwardedKey& key : m_unreportedKeys) {
+        if (key.number <= seen)
+            continue;
         text.remove(caret, selected);
         if (key.text == QLatin1String("\b")) {
             if (selected == 0 && caret > 0)
@@ -550,7 +555,7 @@ void NoteEditor::resynchronize() {
     });
 }
 
-void NoteEditor::pageTextNow(std::function<void(std::optional<QString>)> done) {
+void NoteEditor::pageTextNow(std::function<void(std::optional<QString>)> done, bool withKeysOnTheirWay) {
     if (!m_isReady) {
         done(std::nullopt);
         return;
@@ -564,7 +569,8 @@ void NoteEditor::pageTextNow(std::function<void(std::optional<QString>)> done) {
         done(std::move(text));
     };
     after(2.0, [finish] { finish(std::nullopt); });
-    call(snapshotScript, {}, [finish, doc, lineBreak](const QJsonValue& answer) {
+    QPointer<NoteEditor> self(this);
+    call(snapshotScript, {}, [self, finish, doc, lineBreak, withKeysOnTheirWay](const QJsonValue& answer) {
         const QJsonObject snapshot = answer.toObject();
         if (intOf(snapshot.value(QLatin1String("doc"))) != std::optional<qint64>(doc) ||
             !snapshot.value(QLatin1String("text")).isString()) {
@@ -572,6 +578,14 @@ void NoteEditor::pageTextNow(std::function<void(std::optional<QString>)> done) {
             return;
         }
         QString text = snapshot.value(QLatin1String("text")).toString();
+        // Keys already passed to the page may reach it only after it answered (a quit right after
+        // typing).
+        const QJsonArray selection = snapshot.value(QLatin1String("selection")).toArray();
+        const auto anchor = selection.size() == 2 ? intOf(selection[0]) : std::nullopt;
+        const auto head = selection.size() == 2 ? intOf(selection[1]) : std::nullopt;
+        const auto seen = intOf(snapshot.value(QLatin1String("keys")));
+        if (withKeysOnTheirWay && self && anchor && head && seen)
+            text = self->withKeysAfter(text, {std::min(*anchor, *head), std::abs(*head - *anchor)}, *seen);
         if (lineBreak != QLatin1String("\n"))
             text.replace(QLatin1Char('\n'), lineBreak);
         finish(text);

@@ -81,7 +81,9 @@ public:
     void load(const QString& text, bool plain, std::optional<TextRange> selection);
     void replaceFromDisk(const QString& text, std::function<void(bool)> done);
     // The page's own text right now, with the note's line breaks; none when it has no answer.
-    void pageTextNow(std::function<void(std::optional<QString>)> done);
+    // `withKeysOnTheirWay` (for checkpoints, never for saves): with the keys passed to the page
+    // that it had not seen when it answered, typed at its caret.
+    void pageTextNow(std::function<void(std::optional<QString>)> done, bool withKeysOnTheirWay = false);
     void highlight(const QList<TextRange>& ranges);
     void setStyled(bool styled);
     void setCopyMarkdown(bool on);
@@ -233,6 +235,8 @@ private:
     qint64 m_keysForwarded = 0;
     QList<ForwardedKey> m_unreportedKeys;
     void keysSeen(const QJsonValue& count);
+    // The text with the typed keys after the `seen`th typed at the selection.
+    QString withKeysAfter(QString text, TextRange selection, qint64 seen) const;
     QList<double> m_terminations;
     std::optional<bool> m_toldKeyboard;
     std::optional<std::optional<QPointF>> m_pendingPointer;
