@@ -1,6 +1,7 @@
 #include "platform/CalendarStore/EdsWriteJournal.h"
 
 #include "core/Log.h"
+#include "core/Storage/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace brindlet {
 
@@ -68,12 +69,8 @@ bool EdsWriteJournal::record(const QList<Step>& steps) {
     root.insert(QStringLiteral("format"), format);
     root.insert(QStringLiteral("version"), version);
     root.insert(QStringLiteral("steps"), list);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return WholeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented), S_IRUSR | S_IWUSR)
+        .has_value();
 }
 
 std::optional<QList<EdsWriteJournal::Step>> EdsWriteJournal::pending() const {
