@@ -6,10 +6,13 @@
 #include "app/Web/PageView.h"
 #include "app/Web/PageViews.h"
 #include "core/Pages/PageRules.h"
+#include "core/Panel/PanelHoldTracker.h"
 #include "core/Profiles/Profiles.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
+#include "platform/Dialogs/Alert.h"
+#include "platform/Dialogs/Dialogs.h"
 #include "platform/Web/WebDialogGate.h"
 #include "platform/Web/WebStoreData.h"
 
@@ -361,6 +364,17 @@ void PageManager::panelVisibilityChanged(bool visible) {
 
 void PageManager::screensChanged() {
     m_services.trace.note(QStringLiteral("pages.screensChanged"));
+}
+
+int PageManager::askHeld(Alert& alert) {
+    // The panel stays open while the question is up.
+    PanelHoldTracker* holds = m_services.shell.panelHolds();
+    if (holds)
+        holds->begin(PanelHolds::modal);
+    const int response = m_services.dialogs.run(alert);
+    if (holds)
+        holds->end(PanelHolds::modal);
+    return response;
 }
 
 } // namespace brindlet

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace brindlet {
 
+struct Alert;
 class AppShell;
 class Clock;
 class Dialogs;
@@ -242,6 +243,8 @@ private:
     void signOutAsked(const PageEntry& page, const QString& site);
     // The user hears that removed website data could come back yet, and that the pages wait.
     void tellRemovalsWait(const QString& reason);
+    // Runs the alert with the panel held open; the button chosen.
+    int askHeld(Alert& alert);
     void showForm(const QString& title, bool adding, const PageEntry& values, QWidget* anchor,
                   std::function<bool(const QString&, const QString&, bool)> save);
 

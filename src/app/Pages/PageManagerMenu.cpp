@@ -91,13 +91,7 @@ void PageManager::signOutAsked(const PageEntry& page, const QString& site) {
             tr("Every page of %1 without its own sign-in is signed out, with its cookies and website data.")
                 .arg(site);
         alert.buttons = {tr("Sign Out"), tr("Cancel")};
-        PanelHoldTracker* holds = m_services.shell.panelHolds();
-        if (holds)
-            holds->begin(PanelHolds::modal);
-        const int response = m_services.dialogs.run(alert);
-        if (holds)
-            holds->end(PanelHolds::modal);
-        if (response != Dialogs::firstButton)
+        if (askHeld(alert) != Dialogs::firstButton)
             return;
     }
     signOut(page);

@@ -6,7 +6,6 @@
 #include "app/Web/PageView.h"
 #include "app/Web/SignInForm.h"
 #include "core/Pages/PageRules.h"
-#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
@@ -180,12 +179,7 @@ void PageManager::scriptAlert(PageView& view, const QUrl& frame, const QString& 
     alert.message = frame.host().isEmpty() ? tr("This page says") : frame.host();
     alert.informativeText = message.left(longestMessage);
     alert.style = Alert::Style::informational;
-    PanelHoldTracker* holds = m_services.shell.panelHolds();
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    m_services.dialogs.run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
+    askHeld(alert);
 }
 
 bool PageManager::scriptConfirm(PageView& view, const QUrl& frame, const QString& message) {
@@ -196,13 +190,7 @@ bool PageManager::scriptConfirm(PageView& view, const QUrl& frame, const QString
     alert.informativeText = message.left(longestMessage);
     alert.buttons = {tr("OK"), tr("Cancel")};
     alert.style = Alert::Style::informational;
-    PanelHoldTracker* holds = m_services.shell.panelHolds();
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    const int response = m_services.dialogs.run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
-    return response == Dialogs::firstButton;
+    return askHeld(alert) == Dialogs::firstButton;
 }
 
 ServerSignIns::Answer PageManager::signInRequested(PageView& view,

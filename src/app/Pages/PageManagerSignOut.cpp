@@ -5,7 +5,6 @@
 #include "app/Web/PageView.h"
 #include "core/Log.h"
 #include "core/Pages/PageRules.h"
-#include "core/Panel/PanelHoldTracker.h"
 #include "core/Settings/NotesWebApp.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -85,12 +84,7 @@ void PageManager::tellRemovalsWait(const QString& reason) {
     alert.informativeText = tr("The removal could not be saved: %1. Brindlet keeps trying; the pages of the "
                                "site wait until their data is gone for good.")
                                 .arg(reason);
-    PanelHoldTracker* holds = m_services.shell.panelHolds();
-    if (holds)
-        holds->begin(PanelHolds::modal);
-    m_services.dialogs.run(alert);
-    if (holds)
-        holds->end(PanelHolds::modal);
+    askHeld(alert);
     m_tellingRemovalsWait = false;
 }
 
