@@ -129,6 +129,7 @@ public:
         return m_errors;
     }
     void terminate() { ::kill(pid_t(m_process.processId()), SIGTERM); }
+    const QString& home() const { return m_home; }
 
 private:
     QString m_home;
@@ -140,8 +141,16 @@ private:
 // Prints the application's log when the test has failed by the time the guard goes.
 auto logOnFailure(AppProcess& app) {
     return qScopeGuard([&app] {
-        if (QTest::currentTestFailed())
-            qWarning().noquote() << app.errors();
+        if (!QTest::currentTestFailed())
+            return;
+        qWarning().noquote() << app.errors();
+        // A stall of the main thread explains many a missed answer under load.
+        QDirIterator reports(app.home(), {QStringLiteral("hang-*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (reports.hasNext()) {
+            QFile report(reports.next());
+            if (report.open(QIODevice::ReadOnly))
+                qWarning().noquote() << report.fileName() << report.readAll();
+        }
     });
 }
 
@@ -1178,6 +1187,19 @@ double standOut(const QImage& shot, const QRect& area) {
     for (auto it = colours->counts.cbegin(); it != colours->counts.cend(); ++it)
         best = std::max(best, brindlet::Contrast::ratio(rgb(ground), rgb(it.key())));
     return best;
+}
+
+// The texts the application shows, with their widgets' names: what a failure's message says was on screen.
+QString shownTexts(brindlet::LineChannel& channel, std::int64_t id) {
+    const brindlet::RemoteResponse answer = ask(channel, id, "ui.texts");
+    if (!answer.ok)
+        return QStringLiteral("ui.texts: ") + QString::fromStdString(answer.error.value_or(""));
+    QStringList shown;
+    for (const brindlet::JSONValue& entry : answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+        shown.append(QStringLiteral("%1: \"%2\"").arg(
+            entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue).value_or(QString()),
+            entry[QStringLiteral("text")].and_then(&brindlet::JSONValue::stringValue).value_or(QString()).left(60)));
+    return QStringLiteral("shown: ") + shown.join(QStringLiteral("; "));
 }
 
 // What is wrong with the texts the application shows inside `view` (X server coordinates) in the
@@ -2645,10 +2667,17 @@ private slots:
                 click(display.get(), *at);
             return bool(at);
         };
-        QVERIFY(clickOn("page.signIn.password"));
+        const auto clickOrSay = [&](const char* widget) {
+            if (clickOn(widget))
+                return true;
+            qWarning().noquote() << "No" << widget << "; the site saw" << site.seen << ";"
+                                 << shownTexts(*channel, id++);
+            return false;
+        };
+        QVERIFY(clickOrSay("page.signIn.password"));
         type(display.get(), "palekettle42");
-        QVERIFY(clickOn("page.signIn.remember"));
-        QVERIFY(clickOn("page.signIn.button"));
+        QVERIFY(clickOrSay("page.signIn.remember"));
+        QVERIFY(clickOrSay("page.signIn.button"));
         QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 20000);
         // Kept once the signed-in page arrives, as another client of the keyring sees (a new one each
         // time, as each row has a keyring of its own); quitting waits for a pending write only a second.

@@ -139,6 +139,15 @@ void SettingsWindowController::show(bool activate) {
     // desktop comes first: a window manager restores a minimised window only on the current one.
     if (manager)
         manager->moveToCurrentDesktop(m_window->winId());
+    // Shown but unmapped by the window manager (minimised): only the window manager is asked to
+    // bring it back. Qt's own requests wait for the window to be mapped and would then restore it
+    // a second time, also after the user minimised it again.
+    const QWindow* handle = m_window->windowHandle();
+    if (activate && manager && m_window->isVisible() && handle && !handle->isExposed()) {
+        manager->present(m_window->winId());
+        bringQuestionAlong();
+        return;
+    }
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
