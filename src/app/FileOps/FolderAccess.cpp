@@ -1,27 +1,29 @@
 #include "app/FileOps/FolderAccess.h"
 #include "core/Await.h"
+#include "platform/Files/NativePath.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPromise>
-#include <QStringDecoder>
 #include <QtConcurrent>
+#include <sys/stat.h>
 
 namespace brindlet {
 
 namespace {
 
 QFuture<bool> existsInBackground(const QString& path) {
-    return QtConcurrent::run([path] { return QFileInfo::exists(path); });
+    return QtConcurrent::run([path] {
+        const auto native = NativePath::encode(path);
+        struct stat status {};
+        return native && ::stat(native->constData(), &status) == 0;
+    });
 }
 
-// Our bookmark is an absolute path in UTF-8; anything else was made elsewhere.
+// Our bookmark is an absolute path's bytes; anything else was made elsewhere.
 std::optional<QString> ownBookmarkPath(const QByteArray& bookmark) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString path = decoder.decode(bookmark);
-    if (decoder.hasError() || !path.startsWith(u'/') || path.contains(QChar(0)))
+    if (!bookmark.startsWith('/') || bookmark.contains('\0'))
         return std::nullopt;
-    return QDir::cleanPath(path);
+    return QDir::cleanPath(NativePath::decode(bookmark));
 }
 
 bool holds(const QString& folder, const QString& path) {
@@ -45,6 +47,10 @@ struct FolderAccess::Pending {
 };
 
 FolderAccess::~FolderAccess() = default;
+
+QByteArray FolderAccess::bookmark(const QString& path) {
+    return NativePath::encode(path).value_or(path.toUtf8());
+}
 
 QFuture<FolderAccess::Resolution> FolderAccess::resolve(const FolderReference& reference) {
     auto pending = std::make_shared<Pending>();

@@ -14,8 +14,9 @@
 namespace brindlet {
 
 // Turns the folder references the user chose into folders, and holds a lease per reference while
-// the folder is shown. The bookmark is the folder's path in UTF-8 and never goes stale; a bookmark
-// made elsewhere is read through the reference's path. Main thread only.
+// the folder is shown. The bookmark is the folder's path as the kernel takes it (UTF-8 unless the
+// names are not) and never goes stale; a bookmark made elsewhere is read through the reference's
+// path. Main thread only.
 class FolderAccess : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     using QObject::QObject;
     ~FolderAccess() override;
 
-    static QByteArray bookmark(const QString& path) { return path.toUtf8(); }
+    static QByteArray bookmark(const QString& path);
 
     // Missing when the folder is not there or the reference was stopped while this ran.
     QFuture<Resolution> resolve(const FolderReference& reference);

@@ -1,26 +1,50 @@
 #include "app/FileOps/FolderWatcher.h"
 #include "platform/Files/FolderEvents.h"
+#include "platform/Files/NativePath.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace brindlet {
 
 namespace {
 
+// By the path's own bytes throughout: Qt's file names lose those of a name that is not UTF-8.
+std::optional<struct stat> statusOf(const QString& path, bool followLink) {
+    const auto native = NativePath::encode(path);
+    struct stat status {};
+    if (!native || (followLink ? ::stat : ::lstat)(native->constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
 // The volume and inode of the folder at the path, links followed; none when nothing is there.
 std::optional<std::pair<quint64, quint64>> folderAt(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    const auto status = statusOf(path, true);
+    if (!status)
         return std::nullopt;
-    return std::pair{quint64(status.st_dev), quint64(status.st_ino)};
+    return std::pair{quint64(status->st_dev), quint64(status->st_ino)};
+}
+
+bool isLink(const QString& path) {
+    const auto status = statusOf(path, false);
+    return status && S_ISLNK(status->st_mode);
 }
 
 QString resolved(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    return NativePath::canonical(path).value_or(path);
+}
+
+// The folder that holds the path, by its text alone; "/" holds itself.
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 } // namespace
@@ -69,22 +93,22 @@ void FolderWatcher::arm() {
     m_folder = folderAt(m_named);
     // Each link on the path, watched in its folder: another target or a folder in its place
     // changes what the path names.
-    for (QString at = m_named; QFileInfo(at).path() != at; at = QFileInfo(at).path()) {
-        if (!QFileInfo(at).isSymLink())
+    for (QString at = m_named; parentOf(at) != at; at = parentOf(at)) {
+        if (!isLink(at))
             continue;
-        if (const int id = m_events.watch(QFileInfo(at).path()); id >= 0)
-            m_linkWatches.append({id, QFileInfo(at).fileName()});
+        if (const int id = m_events.watch(parentOf(at)); id >= 0)
+            m_linkWatches.append({id, nameOf(at)});
     }
     m_id = m_events.watch(m_path);
     if (m_id >= 0)
         return;
     for (QString below = m_path;;) {
-        const QString above = QFileInfo(below).path();
+        const QString above = parentOf(below);
         if (above == below)
             break;
         if (const int id = m_events.watch(above); id >= 0) {
             m_aboveId = id;
-            m_awaited = QFileInfo(below).fileName();
+            m_awaited = nameOf(below);
             break;
         }
         below = above;

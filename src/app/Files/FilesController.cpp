@@ -13,6 +13,7 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Text/Shortcuts.h"
 #include "platform/Dialogs/Alert.h"
+#include "platform/Files/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace brindlet {
 
@@ -29,14 +31,13 @@ namespace {
 const QString shelfId = QStringLiteral("shelf");
 
 QString standardPath(const QString& path) {
-    QString clean = QDir::cleanPath(path);
-    const QString resolved = QFileInfo(clean).canonicalFilePath();
-    return resolved.isEmpty() ? clean : resolved;
+    const QString clean = QDir::cleanPath(path);
+    return NativePath::canonical(clean).value_or(clean);
 }
 
 QString displayName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
+    return NativePath::readable(name.isEmpty() ? path : name);
 }
 
 QString homeShortened(const QString& path) {
@@ -488,7 +489,7 @@ void FilesController::showFolder(const QString& folder) {
 
 void FilesController::openFolder(const QString& folder) {
     if (m_services.settings->value(Setting::filesOpenFolders()) == FolderOpening::inFileManager) {
-        m_actions->openInOtherApp({QUrl::fromLocalFile(folder)});
+        m_actions->openInOtherApp({NativePath::url(folder)});
         return;
     }
     showFolder(folder);
@@ -679,7 +680,9 @@ QList<FileItem> FilesController::selectedItems() const {
 // ---- Folder tabs
 
 std::optional<FolderReference> FilesController::referenceFor(const QString& folder) const {
-    if (!QFileInfo(folder).isDir())
+    const auto native = NativePath::encode(folder);
+    struct stat status {};
+    if (!native || ::stat(native->constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
     return FolderReference{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), displayName(folder),
                            FolderAccess::bookmark(folder), folder};

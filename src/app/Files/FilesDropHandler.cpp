@@ -95,8 +95,7 @@ QString entryValue(const QString& text) {
 
 QString standardFolder(const QString& path) {
     const QString clean = QDir::cleanPath(path);
-    const QString resolved = QFileInfo(clean).canonicalFilePath();
-    return resolved.isEmpty() ? clean : resolved;
+    return NativePath::canonical(clean).value_or(clean);
 }
 
 bool sameFolder(const std::optional<QString>& a, const QString& b) {

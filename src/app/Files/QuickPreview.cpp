@@ -2,6 +2,7 @@
 
 #include "app/Files/PdfPages.h"
 #include "core/Storage/RegularFile.h"
+#include "platform/Files/NativePath.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 namespace brindlet {
 
@@ -144,13 +146,15 @@ void QuickPreview::showFirst() {
     if (m_items.isEmpty())
         return;
     const QString path = m_items.first();
+    // Qt's file names lose the bytes of a name that is not UTF-8: the file is reached by its own.
+    const QByteArray native = NativePath::encode(path).value_or(QByteArray());
     const QFileInfo info(path);
+    const QString shownName = NativePath::readable(info.fileName());
     if (m_pdfView)
         m_pdfView->closeDocument();
-    setWindowTitle(m_items.size() > 1 ? tr("%1 (1 of %2)").arg(info.fileName()).arg(m_items.size())
-                                      : info.fileName());
+    setWindowTitle(m_items.size() > 1 ? tr("%1 (1 of %2)").arg(shownName).arg(m_items.size()) : shownName);
     // Only a regular file is read, opened without waiting: a FIFO or device would block here.
-    auto file = RegularFile::open(path);
+    auto file = RegularFile::openNative(native);
     QFile content;
     if (file)
         content.setFileName(file->openedPath());
@@ -193,12 +197,15 @@ void QuickPreview::showFirst() {
             return;
         }
     }
-    m_icon->setPixmap(QFileIconProvider().icon(info).pixmap(128, 128));
-    QString facts = QStringLiteral("<b>%1</b><br>%2")
-                        .arg(info.fileName().toHtmlEscaped(), type.comment().toHtmlEscaped());
-    if (info.isFile())
+    struct stat status {};
+    const bool folder = ::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    const QFileIconProvider icons;
+    m_icon->setPixmap((folder ? icons.icon(QFileIconProvider::Folder) : icons.icon(info)).pixmap(128, 128));
+    QString facts =
+        QStringLiteral("<b>%1</b><br>%2").arg(shownName.toHtmlEscaped(), type.comment().toHtmlEscaped());
+    if (file)
         facts +=
-            QStringLiteral("<br>") + QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat);
+            QStringLiteral("<br>") + QLocale().formattedDataSize(file->size(), 1, QLocale::DataSizeSIFormat);
     m_facts->setText(facts);
     m_stack->setCurrentWidget(m_card);
     m_kind = QStringLiteral("icon");

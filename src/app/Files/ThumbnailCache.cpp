@@ -3,6 +3,7 @@
 #include "app/Look/Theme.h"
 #include "core/Await.h"
 #include "core/Storage/RegularFile.h"
+#include "platform/Files/NativePath.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -49,7 +50,8 @@ QImage freedesktopThumbnail(const QString& folder, const QString& path,
                             const std::optional<QDateTime>& modified, int pixels) {
     if (!modified)
         return {};
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    // Escaped byte by byte, as other programs name a file that is not UTF-8.
+    const QByteArray uri = NativePath::url(path).toEncoded();
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
                          QStringLiteral(".png");
     // The image's own text, not the reader's: the reader splits keys at their colons.
@@ -79,7 +81,7 @@ QImage pdfFirstPage(const QString& path, int pixels) {
 QImage picture(const QString& path, const std::optional<QString>& type, int pixels) {
     // Only a regular file, opened without waiting: a FIFO or device under a picture's name would
     // hold this pooled thread, and with it the quit, until some other program wrote to it.
-    const auto file = RegularFile::open(path);
+    const auto file = RegularFile::openNative(NativePath::encode(path).value_or(QByteArray()));
     if (!file)
         return {};
     if (type == u"application/pdf")

@@ -20,9 +20,13 @@ RegularFile::Failure unreadable(int error) {
 
 std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const QString& path,
                                                                            qsizetype limit) {
+    return openNative(QFile::encodeName(path), limit);
+}
+
+std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::openNative(const QByteArray& path,
+                                                                                 qsizetype limit) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    FileDescriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return std::unexpected(unreadable(errno));
     struct stat status {};
@@ -37,6 +41,10 @@ std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const
 
 std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const QString& path) {
     return open(path, std::numeric_limits<qsizetype>::max() - 1);
+}
+
+std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::openNative(const QByteArray& path) {
+    return openNative(path, std::numeric_limits<qsizetype>::max() - 1);
 }
 
 QString RegularFile::Stream::openedPath() const {

@@ -46,6 +46,9 @@ struct RegularFile {
     static std::expected<Stream, Failure> open(const QString& path, qsizetype limit);
     // Whatever its size, for a reader that reads only what it needs.
     static std::expected<Stream, Failure> open(const QString& path);
+    // The same by the path's own bytes, for names that are not UTF-8.
+    static std::expected<Stream, Failure> openNative(const QByteArray& path, qsizetype limit);
+    static std::expected<Stream, Failure> openNative(const QByteArray& path);
     // The file's bytes: at most limit + 1 of them, so a caller sees that a file grew past its limit.
     static std::expected<QByteArray, Failure> read(const QString& path, qsizetype limit);
 };

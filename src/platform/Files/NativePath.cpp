@@ -2,6 +2,8 @@
 
 #include <QUtf8StringView>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace brindlet::NativePath {
 
@@ -145,6 +147,17 @@ QByteArray parentOf(const QByteArray& path) {
     if (slash < 0)
         return QByteArrayLiteral(".");
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+std::optional<QString> canonical(const QString& path) {
+    const auto bytes = encode(path);
+    if (!bytes)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(bytes->constData(), nullptr),
+                                                               &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return decode(resolved.get());
 }
 
 } // namespace brindlet::NativePath

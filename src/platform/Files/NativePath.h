@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <expected>
+#include <optional>
 #include <system_error>
 
 namespace brindlet {
@@ -27,6 +28,9 @@ QString restored(const QString& name, const QString& edited);
 QUrl url(const QString& path);
 QString fromUrl(const QUrl& url);
 QByteArray parentOf(const QByteArray& path);
+// The path with links, "." and ".." resolved as they are now, as realpath does; nothing when some
+// part of it is missing.
+std::optional<QString> canonical(const QString& path);
 
 } // namespace NativePath
 

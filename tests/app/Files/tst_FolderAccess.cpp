@@ -1,11 +1,15 @@
 #include "TestRegistry.h"
 #include "app/FileOps/FolderAccess.h"
+#include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/NativePath.h"
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace brindlet;
 
@@ -47,6 +51,9 @@ private slots:
         QTest::newRow("gone") << "gone"
                               << "gone"
                               << "" << false;
+        const QString latin1 = NativePath::decode("c-\xE9");
+        QTest::newRow("a name that is not UTF-8") << latin1 << latin1 << latin1 << false;
+        QTest::newRow("moved to a name that is not UTF-8") << latin1 << "a" << latin1 << true;
     }
 
     void resolves() {
@@ -55,7 +62,11 @@ private slots:
         QFETCH(QString, resolved);
         QFETCH(bool, renewed);
         QTemporaryDir dir;
+        // QTemporaryDir cannot name what it holds.
+        const QString latin1 = dir.filePath(NativePath::decode("c-\xE9"));
+        const auto cleanup = qScopeGuard([&] { LocalFileSystem().remove(latin1); });
         QVERIFY(QDir(dir.path()).mkdir("a") && QDir(dir.path()).mkdir("b"));
+        QCOMPARE(::mkdir(NativePath::encode(latin1)->constData(), 0700), 0);
         FolderReference folder = reference(dir.filePath(bookmark), dir.filePath(path));
         if (bookmark == u"foreign")
             folder.bookmark = QByteArray("book\xFF\x00mark", 10);

@@ -2,14 +2,18 @@
 #include "TestRegistry.h"
 #include "app/Files/ThumbnailCache.h"
 #include "platform/Files/FileItemReader.h"
+#include "platform/Files/LocalFileSystem.h"
+#include "platform/Files/NativePath.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
+#include <cstdio>
 
 using namespace brindlet;
 
@@ -96,21 +100,32 @@ private slots:
     }
 
     void freedesktopCache_data() {
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("current");
         QTest::addColumn<QColor>("shown");
-        QTest::newRow("as new as the file") << true << QColor(Qt::red);
-        QTest::newRow("stale") << false << QColor(Qt::blue);
+        QTest::newRow("as new as the file") << QByteArray("blue.png") << true << QColor(Qt::red);
+        QTest::newRow("stale") << QByteArray("blue.png") << false << QColor(Qt::blue);
+        // Found under the URI other programs give it: the name's bytes escaped one by one.
+        QTest::newRow("a name that is not UTF-8") << QByteArray("blue-\xE9.png") << true << QColor(Qt::red);
     }
 
     void freedesktopCache() {
+        QFETCH(QByteArray, name);
         QFETCH(bool, current);
         QFETCH(QColor, shown);
         QTemporaryDir dir;
-        const QString path = dir.filePath("blue.png");
-        QVERIFY(writePicture(path, Qt::blue));
+        const QString path = dir.filePath(NativePath::decode(name));
+        // QTemporaryDir cannot name what it holds.
+        const auto cleanup = qScopeGuard([&] { LocalFileSystem().remove(path); });
+        // Made under a name Qt can write, then given its own by its bytes.
+        QVERIFY(writePicture(dir.filePath("made.png"), Qt::blue));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath("made.png")).constData(),
+                          NativePath::encode(path)->constData()),
+                 0);
         const FileItem item = *FileItemReader::read(path);
-        const QString md5 = QString::fromLatin1(
-            QCryptographicHash::hash(QUrl::fromLocalFile(path).toEncoded(), QCryptographicHash::Md5).toHex());
+        const QByteArray uri = QUrl::fromLocalFile(dir.path()).toEncoded() + '/' + name.toPercentEncoding();
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
         QVERIFY(QDir().mkpath(dir.filePath("thumbnails/normal")));
         const qint64 mtime = item.modified->toSecsSinceEpoch() + (current ? 0 : -60);
         QVERIFY(
@@ -118,10 +133,10 @@ private slots:
 
         ThumbnailCache cache(dir.filePath("thumbnails"));
         QSignalSpy made(&cache, &ThumbnailCache::pictureMade);
-        QImage picture;
-        cache.image(item, 64, 1, [&](const QImage& image) { picture = image; });
+        QImage shownPicture;
+        cache.image(item, 64, 1, [&](const QImage& image) { shownPicture = image; });
         QTRY_COMPARE(made.size(), 1);
-        QCOMPARE(picture.pixelColor(5, 5), shown);
+        QCOMPARE(shownPicture.pixelColor(5, 5), shown);
     }
 
     void pdfFirstPage() {

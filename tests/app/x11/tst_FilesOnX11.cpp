@@ -9,6 +9,7 @@
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/FilesListView.h"
 #include "app/Files/FolderLister.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Files/RecordedHandOffs.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
@@ -37,6 +38,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -79,9 +81,10 @@ using namespace brindlet::test;
 namespace {
 
 // The files column over a real shelf folder, in a window of its own; on the test's clock unless
-// it is given the real one.
+// it is given the real one. Its previews are recorded, or shown in the preview window.
 struct Column {
-    explicit Column(Clock* realClock = nullptr)
+    enum class Preview { recorded, shown };
+    explicit Column(Clock* realClock = nullptr, Preview preview = Preview::recorded)
         : clock(realClock ? *realClock : manualClock), settings(SettingsDocument(), nullptr, clock),
           worker(std::make_shared<LocalFileSystem>(),
                  std::make_shared<SystemTrash>(root.filePath(QStringLiteral("trash"))),
@@ -100,6 +103,8 @@ struct Column {
         services.worker = &worker;
         services.dataFolder = root.filePath(QStringLiteral("data"));
         recordHandOffs(services, lastOpened);
+        if (preview == Preview::shown)
+            services.preview = nullptr;
         // A refused folder fails as one without read permission would (the tests may run as root).
         services.list = [this](const QString& path) {
             if (refused.contains(path))
@@ -247,6 +252,24 @@ bool runShell(const QString& folder, const QString& command) {
     return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
 }
 
+// A file's content of a kind Quick Look shows: a picture, a PDF page or a line of text.
+QByteArray contentOf(const QString& kind) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (kind == u"picture") {
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(QColor(70, 130, 180));
+        picture.save(&buffer, "PNG");
+    } else if (kind == u"pdf") {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(600, 600, 6000, 4000), QColor(70, 130, 180));
+    } else {
+        return QByteArrayLiteral("raw");
+    }
+    return buffer.data();
+}
+
 void type(Display* display, KeySym symbol) {
     const KeyCode code = XKeysymToKeycode(display, symbol);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
@@ -348,18 +371,29 @@ private slots:
     void namesThatAreNotUtf8_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("alone");
+        QTest::addColumn<QString>("kind"); // what Quick Look shows of it
         for (const bool alone : {true, false}) {
             const char* where = alone ? "alone" : "beside others";
-            QTest::addRow("Latin-1, %s", where) << QByteArray("bad-\xE9-latin1.txt") << alone;
-            QTest::addRow("stray bytes, %s", where) << QByteArray("bad-\xFF\xFE-utf8.txt") << alone;
+            QTest::addRow("Latin-1, %s", where) << QByteArray("bad-\xE9-latin1.txt") << alone << "text";
+            QTest::addRow("stray bytes, %s", where) << QByteArray("bad-\xFF\xFE-utf8.txt") << alone << "text";
+            if (!alone)
+                continue;
+            QTest::addRow("Latin-1 picture, %s", where)
+                << QByteArray("bad-\xE9-photo.png") << alone << "picture";
+            QTest::addRow("stray bytes picture, %s", where)
+                << QByteArray("bad-\xFF\xFE-photo.png") << alone << "picture";
+            QTest::addRow("Latin-1 PDF, %s", where) << QByteArray("bad-\xE9-report.pdf") << alone << "pdf";
+            QTest::addRow("stray bytes PDF, %s", where)
+                << QByteArray("bad-\xFF\xFE-report.pdf") << alone << "pdf";
         }
     }
     void namesThatAreNotUtf8() {
         QFETCH(QByteArray, name);
         QFETCH(bool, alone);
+        QFETCH(QString, kind);
         BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty(),
                          "trash-cli is not installed");
-        Column column;
+        Column column(nullptr, Column::Preview::shown);
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
         QTemporaryDir own;
         // QTemporaryDir cannot name what it holds.
@@ -369,8 +403,11 @@ private slots:
         });
         const QString folder = alone ? own.path() : column.shelf();
         const QByteArray bytes = QFile::encodeName(folder) + '/' + name;
+        const QByteArray content = contentOf(kind);
         const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        QVERIFY(fd >= 0 && ::write(fd, "raw", 3) == 3 && ::close(fd) == 0);
+        QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size() &&
+                ::close(fd) == 0);
+        QSignalSpy pictures(&column.controller->thumbnails(), &ThumbnailCache::pictureMade);
         if (alone)
             column.controller->addFolderTab(folder);
         else
@@ -384,10 +421,14 @@ private slots:
         QVERIFY(item != items.end());
         QCOMPARE(item->displayName, NativePath::readable(NativePath::decode(name)));
         QVERIFY(item->displayName.contains(QChar::ReplacementCharacter));
-        QVERIFY(column.shot(QStringLiteral("files-name-not-utf8-%1.png")
-                                .arg(QTest::currentDataTag())
-                                .replace(u' ', u'-')
-                                .remove(u',')));
+        const QString shotName =
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+        // A picture or a page gets its own icon, made from the file's content.
+        if (kind != u"text")
+            QTRY_VERIFY(std::ranges::any_of(pictures, [&](const QList<QVariant>& made) {
+                return made.first().toString().startsWith(path + u'|');
+            }));
+        QVERIFY(column.shot(QStringLiteral("files-name-not-utf8-%1.png").arg(shotName)));
 
         // Renamed by keys: the part left alone keeps its bytes.
         QVERIFY(column.activate(count));
@@ -399,6 +440,18 @@ private slots:
         // Apart from where the row before clicked the same icon: a click there now is a double click.
         click(mouse, icon->center() + QPoint(name.contains('\xE9') ? -8 : 8, 0));
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{path});
+
+        // Quick Look reads the file by its bytes and shows what it holds.
+        keys.chord({XK_space});
+        QTRY_VERIFY(QuickPreview::isShowing());
+        QCOMPARE(QuickPreview::shared().items(), QStringList{path});
+        QCOMPARE(QuickPreview::shared().kind(), kind);
+        QCOMPARE(QuickPreview::shared().windowTitle(), item->displayName);
+        QVERIFY(QuickPreview::shared().grab().save(
+            artifactsPath(QStringLiteral("files-preview-not-utf8-%1.png").arg(shotName))));
+        keys.chord({XK_space});
+        QTRY_VERIFY(!QuickPreview::isShowing());
+        QTRY_VERIFY(column.view->itemViewInUse()->hasFocus());
         keys.chord({XK_Return});
         QPointer<RenameEditor> editor;
         QTRY_VERIFY((editor = column.view->findChild<RenameEditor*>()) && editor->hasFocus());
@@ -410,7 +463,7 @@ private slots:
         const QByteArray renamed = bytes.chopped(3) + "md";
         struct stat status {};
         QTRY_VERIFY(::lstat(renamed.constData(), &status) == 0);
-        QCOMPARE(qint64(status.st_size), qint64(3));
+        QCOMPARE(qint64(status.st_size), qint64(content.size()));
         QVERIFY(::lstat(bytes.constData(), &status) != 0);
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{NativePath::decode(renamed)});
         // Listed under its new name, as the user sees it before going on.
@@ -702,57 +755,69 @@ private slots:
     // while a tab shows it: the column lists the new folder's contents, and shows nothing of the old
     // under "Folder not found" meanwhile.
     void aFolderMadeAnewIsListed_data() {
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("command"); // in the folder holding "$out"
         QTest::addColumn<QString>("later");
-        QTest::addColumn<bool>("linked"); // out is a link to the folder "release"
-        QTest::newRow("a link pointed elsewhere")
-            << "mkdir next && echo b > next/x.js && ln -s next out.new && mv -T out.new out"
-            << "" << true;
-        QTest::newRow("a link replaced by a folder") << "rm out && mkdir out && echo b > out/x.js"
-                                                     << "" << true;
-        QTest::newRow("deleted and made again") << "rm -rf out && mkdir out && echo b > out/x.js"
-                                                << "" << false;
+        QTest::addColumn<bool>("linked");    // "$out" is a link to the folder "release"
+        QTest::addColumn<QByteArray>("out"); // the name of the folder or link the tab shows
+        const QString repoint = QStringLiteral(
+            "mkdir next && echo b > next/x.js && ln -s next out.new && mv -T out.new \"$out\"");
+        QTest::newRow("a link pointed elsewhere") << repoint << "" << true << QByteArray("out");
+        QTest::newRow("a link whose name is not UTF-8 pointed elsewhere")
+            << repoint << "" << true << QByteArray("out-\xE9\xFF\xFE");
+        QTest::newRow("a link replaced by a folder") << R"(rm "$out" && mkdir "$out" && echo b > "$out"/x.js)"
+                                                     << "" << true << QByteArray("out");
+        QTest::newRow("deleted and made again") << R"(rm -rf "$out" && mkdir "$out" && echo b > "$out"/x.js)"
+                                                << "" << false << QByteArray("out");
         QTest::newRow("replaced by a rename")
-            << "mkdir out.new && echo b > out.new/x.js && rm -rf out && mv out.new out"
-            << "" << false;
+            << R"(mkdir out.new && echo b > out.new/x.js && rm -rf "$out" && mv out.new "$out")"
+            << "" << false << QByteArray("out");
         QTest::newRow("moved away, another renamed in")
-            << "mkdir out.new && echo b > out.new/x.js && mv out out.old && mv out.new out"
-            << "" << false;
-        QTest::newRow("deleted, made again later") << "rm -rf out"
-                                                   << "mkdir out && echo b > out/x.js" << false;
+            << R"(mkdir out.new && echo b > out.new/x.js && mv "$out" out.old && mv out.new "$out")"
+            << "" << false << QByteArray("out");
+        QTest::newRow("deleted, made again later")
+            << R"(rm -rf "$out")"
+            << R"(mkdir "$out" && echo b > "$out"/x.js)" << false << QByteArray("out");
     }
     void aFolderMadeAnewIsListed() {
         QFETCH(QString, command);
         QFETCH(QString, later);
         QFETCH(bool, linked);
+        QFETCH(QByteArray, out);
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
         QTemporaryDir place;
-        const QString out = place.filePath(QStringLiteral("out"));
-        QVERIFY(QDir().mkpath(linked ? place.filePath(QStringLiteral("release")) : out));
-        if (linked)
-            QVERIFY(QFile::link(QStringLiteral("release"), out));
-        for (const char* name : {"old.js", "old.map"})
-            QVERIFY(QFile(out + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly));
-        column.controller->addFolderTab(out);
+        // The shell gets the name's bytes as they are; QProcess would pass them as text.
+        QString named = QStringLiteral("out=$(printf '");
+        for (const char byte : out)
+            named += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QChar(u'0'));
+        named += QStringLiteral("') && ");
+        const auto shell = [&](const QString& line) { return runShell(place.path(), named + line); };
+        // QTemporaryDir cannot name what it holds.
+        const auto cleanup = qScopeGuard([&] { shell(QStringLiteral(R"(rm -rf "$out")")); });
+        QVERIFY(shell(linked ? QStringLiteral(R"(mkdir release && ln -s release "$out")")
+                             : QStringLiteral(R"(mkdir "$out")")));
+        QVERIFY(shell(QStringLiteral(R"(touch "$out"/old.js "$out"/old.map)")));
+        const QString tab = place.path() + u'/' + NativePath::decode(out);
+        column.controller->addFolderTab(tab);
+        QTRY_COMPARE(column.controller->rootPath(), std::optional(tab));
         QTRY_COMPARE(namesOf(column.controller->visibleItems()),
                      (QStringList{QStringLiteral("old.js"), QStringLiteral("old.map")}));
         QTRY_COMPARE(column.view->iconView()->itemModel().rowCount(), 2);
 
-        QVERIFY(runShell(place.path(), command));
+        QVERIFY(shell(command));
         if (!later.isEmpty()) {
             QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Folder not found"));
             QVERIFY(column.view->stateView()->isVisible());
             QCOMPARE(column.view->iconView()->itemModel().rowCount(), 0);
             QVERIFY(column.shot(QStringLiteral("files-folder-gone.png")));
-            QVERIFY(runShell(place.path(), later));
+            QVERIFY(shell(later));
         }
         QTRY_COMPARE(namesOf(column.controller->visibleItems()), QStringList{QStringLiteral("x.js")});
         QTRY_COMPARE(column.view->iconView()->itemModel().rowCount(), 1);
         QVERIFY(column.view->stateView()->isHidden());
 
         // The new folder is watched in turn.
-        QVERIFY(runShell(place.path(), QStringLiteral("echo c > out/y.js")));
+        QVERIFY(shell(QStringLiteral(R"(echo c > "$out"/y.js)")));
         QTRY_COMPARE(namesOf(column.controller->visibleItems()),
                      (QStringList{QStringLiteral("x.js"), QStringLiteral("y.js")}));
     }
