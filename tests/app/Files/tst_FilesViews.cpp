@@ -184,6 +184,62 @@ private slots:
         }
     }
 
+    // A row made or removed in the list draws again the rows from it to the bottom of the view; a
+    // row changed draws itself; nothing draws for a change below the view, however long the list.
+    void listRowsChangedDrawOnlyWhatMoves_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top"); // of the part drawn again, in rows; -1 for none
+        QTest::addColumn<int>("rows"); // drawn again; 0 for all to the bottom
+        QTest::newRow("made in the view") << "made" << 3 << 3 << 0;
+        QTest::newRow("made first") << "made" << 0 << 0 << 0;
+        QTest::newRow("made below the view") << "made" << 400 << -1 << 0;
+        QTest::newRow("removed in the view") << "removed" << 5 << 5 << 0;
+        QTest::newRow("removed below the view") << "removed" << 400 << -1 << 0;
+        QTest::newRow("changed in the view") << "changed" << 2 << 2 << 1;
+        QTest::newRow("changed below the view") << "changed" << 400 << -1 << 0;
+    }
+    void listRowsChangedDrawOnlyWhatMoves() {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        QFETCH(int, rows);
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        view.resize(600, 300);
+        QList<FileItem> items;
+        for (int i = 0; i < 1000; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i, 4, 10, QLatin1Char('0'))));
+        view.showItems(items, {}, FileSortOrder{});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        view.viewport()->installEventFilter(&painted);
+        if (change == u"made")
+            view.itemModel().insertItem(row, file(QStringLiteral("A new.txt")));
+        else if (change == u"removed")
+            view.itemModel().removeItem(row);
+        else
+            view.itemModel().replaceItem(row, file(QStringLiteral("Changed.txt")));
+        QApplication::processEvents();
+        if (top < 0) {
+            QVERIFY(painted.region.isEmpty());
+            return;
+        }
+        const int h = FilesListView::rowHeight(Theme::textScale());
+        const QRect viewport = view.viewport()->rect();
+        const int bottom = rows == 0 ? viewport.height() : (top + rows) * h;
+        QCOMPARE(painted.region.boundingRect(), QRect(0, top * h, viewport.width(), bottom - top * h));
+    }
+
     void drawnImageRect() {
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(100, 50), QRectF(0, 0, 64, 64)), QRectF(0, 16, 64, 32));
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(0, 50), QRectF(0, 0, 64, 64)), QRectF(0, 0, 64, 64));
@@ -546,6 +602,20 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell(3).center());
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(view.selectedPaths(), QSet<QString>{QStringLiteral("/f/Music")});
+        QVERIFY(view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline-selected.png"))));
+
+        // The same in the dark at the largest text size, for its picture.
+        Scale larger(1.3);
+        QPalette dark(QColor(0x3a, 0x3a, 0x3c), QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::ButtonText, Qt::white);
+        view.setPalette(dark);
+        view.textSizeChanged();
+        QCOMPARE(cell(3).height(), 29);
+        QCOMPARE(view.triangleAt(triangle(1, 1)), QStringLiteral("/f/Docs/Drafts"));
+        QVERIFY(view.grab().save(
+            brindlet::test::artifactsPath(QStringLiteral("files-outline-selected-dark-larger.png"))));
     }
 
     // A drag resting on an earlier path segment highlights it, flashes it, then opens it.
