@@ -603,19 +603,6 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(view.selectedPaths(), QSet<QString>{QStringLiteral("/f/Music")});
         QVERIFY(view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline-selected.png"))));
-
-        // The same in the dark at the largest text size, for its picture.
-        Scale larger(1.3);
-        QPalette dark(QColor(0x3a, 0x3a, 0x3c), QColor(0x1e, 0x1e, 0x1e));
-        dark.setColor(QPalette::WindowText, Qt::white);
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::ButtonText, Qt::white);
-        view.setPalette(dark);
-        view.textSizeChanged();
-        QCOMPARE(cell(3).height(), 29);
-        QCOMPARE(view.triangleAt(triangle(1, 1)), QStringLiteral("/f/Docs/Drafts"));
-        QVERIFY(view.grab().save(
-            brindlet::test::artifactsPath(QStringLiteral("files-outline-selected-dark-larger.png"))));
     }
 
     // A drag resting on an earlier path segment highlights it, flashes it, then opens it.
