@@ -4,12 +4,11 @@
 #include "core/Files/FileSortOrder.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QRect>
 #include <QSet>
 #include <QAbstractItemView>
 #include <optional>
-
-class QHeaderView;
 
 namespace brindlet {
 
