@@ -24,7 +24,8 @@ class TableAccessible;
 // whenever rows come or go.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    CellAccessible(QAbstractItemView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
+    CellAccessible(QAbstractItemView* view, int row, int column)
+        : m_view(view), m_row(row), m_column(column) {}
 
     bool isValid() const override { return m_view && m_row < m_view->model()->rowCount(); }
     QObject* object() const override { return nullptr; }

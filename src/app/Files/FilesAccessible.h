@@ -17,7 +17,8 @@ struct FilesAccessible {
     static void currentChanged(QAbstractItemView* view, const QModelIndex& current);
     static void selectionChanged(QAbstractItemView* view, const QItemSelection& selected,
                                  const QItemSelection& deselected);
-    static void cellsChanged(QAbstractItemView* view, const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    static void cellsChanged(QAbstractItemView* view, const QModelIndex& topLeft,
+                             const QModelIndex& bottomRight);
     // The columns a view shows, in order.
     static QList<int> shownColumns(const QAbstractItemView* view);
 };

@@ -370,8 +370,9 @@ std::pair<int, int> FilesListView::rowsIn(int top, int bottom) const {
 QRect FilesListView::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= m_model->rowCount() || m_header->isSectionHidden(index.column()))
         return {};
-    return QRect(m_header->sectionViewportPosition(index.column()), index.row() * m_rowHeight - verticalOffset(),
-                 m_header->sectionSize(index.column()), m_rowHeight);
+    return QRect(m_header->sectionViewportPosition(index.column()),
+                 index.row() * m_rowHeight - verticalOffset(), m_header->sectionSize(index.column()),
+                 m_rowHeight);
 }
 
 QModelIndex FilesListView::indexAt(const QPoint& point) const {

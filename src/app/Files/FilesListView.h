@@ -3,11 +3,11 @@
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QHeaderView>
 #include <QRect>
 #include <QSet>
-#include <QAbstractItemView>
 #include <optional>
 
 namespace brindlet {

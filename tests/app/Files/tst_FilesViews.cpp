@@ -189,7 +189,7 @@ private slots:
     void listRowsChangedDrawOnlyWhatMoves_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("top"); // of the part drawn again, in rows; -1 for none
+        QTest::addColumn<int>("top");  // of the part drawn again, in rows; -1 for none
         QTest::addColumn<int>("rows"); // drawn again; 0 for all to the bottom
         QTest::newRow("made in the view") << "made" << 3 << 3 << 0;
         QTest::newRow("made first") << "made" << 0 << 0 << 0;
@@ -247,7 +247,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("ascending");
         QTest::newRow("name again") << int(FilesItemModel::nameColumn) << int(FileSortKey::name) << false;
-        QTest::newRow("date modified") << int(FilesItemModel::dateColumn) << int(FileSortKey::dateModified) << false;
+        QTest::newRow("date modified")
+            << int(FilesItemModel::dateColumn) << int(FileSortKey::dateModified) << false;
         QTest::newRow("size") << int(FilesItemModel::sizeColumn) << int(FileSortKey::size) << false;
         QTest::newRow("kind") << int(FilesItemModel::kindColumn) << int(FileSortKey::kind) << true;
     }
@@ -285,10 +286,10 @@ private slots:
         const auto plain = [](Qt::Key key) { return QKeyCombination(key); };
         QTest::newRow("down") << QList{plain(Qt::Key_Down)} << QList<int>{3} << 3;
         QTest::newRow("up") << QList{plain(Qt::Key_Up)} << QList<int>{1} << 1;
-        QTest::newRow("shift down twice") << QList{shift(Qt::Key_Down), shift(Qt::Key_Down)} << QList<int>{2, 3, 4}
-                                          << 4;
-        QTest::newRow("shift up, then down back") << QList{shift(Qt::Key_Up), shift(Qt::Key_Down)} << QList<int>{2}
-                                                  << 2;
+        QTest::newRow("shift down twice")
+            << QList{shift(Qt::Key_Down), shift(Qt::Key_Down)} << QList<int>{2, 3, 4} << 4;
+        QTest::newRow("shift up, then down back")
+            << QList{shift(Qt::Key_Up), shift(Qt::Key_Down)} << QList<int>{2} << 2;
         QTest::newRow("home") << QList{plain(Qt::Key_Home)} << QList<int>{0} << 0;
         QTest::newRow("end") << QList{plain(Qt::Key_End)} << QList<int>{99} << 99;
         QTest::newRow("shift home") << QList{shift(Qt::Key_Home)} << QList<int>{0, 1, 2} << 0;
@@ -685,7 +686,8 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell(3).center());
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(view.selectedPaths(), QSet<QString>{QStringLiteral("/f/Music")});
-        QVERIFY(view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline-selected.png"))));
+        QVERIFY(
+            view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline-selected.png"))));
     }
 
     // A drag resting on an earlier path segment highlights it, flashes it, then opens it.

@@ -63,16 +63,17 @@ class Reader : public QObject {
 
 public:
     Reader() : m_bus(QDBusConnection(QString())) {
-        const QDBusMessage address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress")));
+        const QDBusMessage address = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
         if (address.type() != QDBusMessage::ReplyMessage)
             return;
-        m_bus = QDBusConnection::connectToBus(address.arguments().value(0).toString(), QStringLiteral("reader"));
+        m_bus =
+            QDBusConnection::connectToBus(address.arguments().value(0).toString(), QStringLiteral("reader"));
         m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                       QStringLiteral("StateChanged"), this, SLOT(heard(QDBusMessage)));
-        m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"),
-                      this, SLOT(heard(QDBusMessage)));
+        m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Focus"),
+                      QStringLiteral("Focus"), this, SLOT(heard(QDBusMessage)));
     }
     ~Reader() override { QDBusConnection::disconnectFromBus(QStringLiteral("reader")); }
 
@@ -88,7 +89,8 @@ public:
 
     // This process's application, once it has joined the desktop's tree.
     std::optional<Node> thisApplication() {
-        const Node desktop{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root")};
+        const Node desktop{QStringLiteral("org.a11y.atspi.Registry"),
+                           QStringLiteral("/org/a11y/atspi/accessible/root")};
         for (const Node& application : children(desktop)) {
             const QDBusReply<uint> pid = m_bus.interface()->servicePid(application.service);
             if (pid.isValid() && pid.value() == uint(QCoreApplication::applicationPid()))
@@ -122,9 +124,12 @@ public:
         return nodes;
     }
 
-    QString name(const Node& node) { return property(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")).toString(); }
+    QString name(const Node& node) {
+        return property(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")).toString();
+    }
     int childCount(const Node& node) {
-        return property(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("ChildCount")).toInt();
+        return property(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("ChildCount"))
+            .toInt();
     }
     uint role(const Node& node) {
         return call(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"))
@@ -133,7 +138,8 @@ public:
             .toUInt();
     }
     bool has(const Node& node, int state) {
-        const QDBusMessage reply = call(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetState"));
+        const QDBusMessage reply =
+            call(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetState"));
         QList<uint> words;
         reply.arguments().value(0).value<QDBusArgument>() >> words;
         return words.size() == 2 && (words[state / 32] >> (state % 32) & 1);
@@ -146,14 +152,15 @@ public:
         return property(table, QStringLiteral("org.a11y.atspi.Table"), QStringLiteral("NColumns")).toInt();
     }
     QString columnHeading(const Node& table, int column) {
-        return call(table, QStringLiteral("org.a11y.atspi.Table"), QStringLiteral("GetColumnDescription"), {column})
+        return call(table, QStringLiteral("org.a11y.atspi.Table"), QStringLiteral("GetColumnDescription"),
+                    {column})
             .arguments()
             .value(0)
             .toString();
     }
     Node cell(const Node& table, int row, int column) {
-        const QDBusMessage reply =
-            call(table, QStringLiteral("org.a11y.atspi.Table"), QStringLiteral("GetAccessibleAt"), {row, column});
+        const QDBusMessage reply = call(table, QStringLiteral("org.a11y.atspi.Table"),
+                                        QStringLiteral("GetAccessibleAt"), {row, column});
         return nodeFrom(reply.arguments().value(0).value<QDBusArgument>());
     }
 
@@ -165,9 +172,8 @@ public:
         });
     }
     bool heardFocus(const Node& node) const {
-        return std::ranges::any_of(m_heard, [&](const Heard& heard) {
-            return heard.member == u"Focus" && heard.path == node.path;
-        });
+        return std::ranges::any_of(
+            m_heard, [&](const Heard& heard) { return heard.member == u"Focus" && heard.path == node.path; });
     }
     void forget() { m_heard.clear(); }
 
@@ -237,8 +243,9 @@ class TestFilesReadAloud : public QObject {
 
 private slots:
     void initTestCase() {
-        BRINDLET_REQUIRE(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")),
-                         "needs the accessibility bus of at-spi-bus-launcher on the session bus");
+        BRINDLET_REQUIRE(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")),
+            "needs the accessibility bus of at-spi-bus-launcher on the session bus");
     }
 
     // A reader finds the view as a table named "Files", every item a cell with its name, and the
