@@ -3966,6 +3966,14 @@ Menu item: opens the selected items</extracomment>
     </message>
 </context>
 <context>
+    <name>brindlet::FilesIconView</name>
+    <message>
+        <source>Files</source>
+        <extracomment>The name of the Files column</extracomment>
+        <translation>Dateien</translation>
+    </message>
+</context>
+<context>
     <name>brindlet::FilesItemModel</name>
     <message>
         <source>Today at %1</source>

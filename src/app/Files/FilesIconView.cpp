@@ -1,5 +1,6 @@
 #include "app/Files/FilesIconView.h"
 
+#include "app/Files/FilesAccessible.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
@@ -109,7 +110,10 @@ std::optional<QRect> FilesIconView::iconRect(const QString& path) const {
 
 FilesIconView::FilesIconView(ThumbnailCache& thumbnails, QWidget* parent)
     : QAbstractItemView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
+    FilesAccessible::install();
     setObjectName(QStringLiteral("files.icons"));
+    //: The name of the Files column
+    setAccessibleName(tr("Files"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -387,6 +391,16 @@ void FilesIconView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, i
     // The range follows once the rows are gone.
     QMetaObject::invokeMethod(this, &FilesIconView::updateGeometries, Qt::QueuedConnection);
     updateFrom(start);
+}
+
+void FilesIconView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    FilesAccessible::currentChanged(this, current);
+}
+
+void FilesIconView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    FilesAccessible::selectionChanged(this, selected, deselected);
 }
 
 void FilesIconView::updateFrom(int row) {

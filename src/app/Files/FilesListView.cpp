@@ -1,5 +1,6 @@
 #include "app/Files/FilesListView.h"
 
+#include "app/Files/FilesAccessible.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
 #include "app/Files/ThumbnailCache.h"
@@ -9,8 +10,10 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -123,14 +126,14 @@ int columnOf(FileSortKey key) {
 } // namespace
 
 FilesListView::FilesListView(ThumbnailCache& thumbnails, QWidget* parent)
-    : QTreeView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails) {
+    : QAbstractItemView(parent), m_model(new FilesItemModel(this)), m_thumbnails(thumbnails),
+      m_header(new QHeaderView(Qt::Horizontal, this)), m_rowHeight(rowHeight(Theme::textScale())) {
+    FilesAccessible::install();
     setObjectName(QStringLiteral("files.list"));
     //: The name of the Files column
     setAccessibleName(tr("Files"));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setDragEnabled(true);
@@ -139,16 +142,22 @@ FilesListView::FilesListView(ThumbnailCache& thumbnails, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setModel(m_model);
     setItemDelegateForColumn(FilesItemModel::nameColumn, new NameCellDelegate(*this, m_thumbnails));
-    header()->setStretchLastSection(false);
-    header()->setSectionsClickable(true);
-    header()->setSortIndicatorShown(true);
-    header()->setSectionsMovable(false);
-    header()->setMinimumSectionSize(70);
-    header()->resizeSection(FilesItemModel::dateColumn, dateWidth);
-    header()->resizeSection(FilesItemModel::sizeColumn, sizeWidth);
-    header()->resizeSection(FilesItemModel::kindColumn, kindWidth);
-    connect(header(), &QHeaderView::sectionClicked, this, &FilesListView::headingClicked);
+    m_header->setModel(m_model);
+    m_header->setFocusProxy(this);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->setStretchLastSection(false);
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSectionsMovable(false);
+    m_header->setMinimumSectionSize(70);
+    m_header->resizeSection(FilesItemModel::dateColumn, dateWidth);
+    m_header->resizeSection(FilesItemModel::sizeColumn, sizeWidth);
+    m_header->resizeSection(FilesItemModel::kindColumn, kindWidth);
+    connect(m_header, &QHeaderView::sectionClicked, this, &FilesListView::headingClicked);
+    connect(m_header, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilesListView::reportSelection);
+    // The range follows once the rows are gone.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FilesListView::updateGeometries);
     textSizeChanged();
 }
 
@@ -182,20 +191,21 @@ void FilesListView::textSizeChanged() {
     QFont font = this->font();
     font.setPointSizeF(fontPoints(11));
     setFont(font);
-    setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(rowHeight(Theme::textScale())));
-    doItemsLayout();
+    m_rowHeight = rowHeight(Theme::textScale());
+    updateGeometries();
+    viewport()->update();
 }
 
 void FilesListView::fitColumns() {
     const Columns columns = columnsFor(viewport()->width());
-    setColumnHidden(FilesItemModel::dateColumn, !columns.date);
-    setColumnHidden(FilesItemModel::sizeColumn, !columns.size);
-    setColumnHidden(FilesItemModel::kindColumn, !columns.kind);
-    header()->resizeSection(FilesItemModel::nameColumn, columns.nameWidth);
+    m_header->setSectionHidden(FilesItemModel::dateColumn, !columns.date);
+    m_header->setSectionHidden(FilesItemModel::sizeColumn, !columns.size);
+    m_header->setSectionHidden(FilesItemModel::kindColumn, !columns.kind);
+    m_header->resizeSection(FilesItemModel::nameColumn, columns.nameWidth);
 }
 
 void FilesListView::resizeEvent(QResizeEvent* event) {
-    QTreeView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     fitColumns();
 }
 
@@ -208,8 +218,8 @@ void FilesListView::showItems(const QList<FileItem>& items, const QSet<QString>&
     m_order = order;
     const int column = columnOf(order.key);
     const Qt::SortOrder direction = order.ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    if (header()->sortIndicatorSection() != column || header()->sortIndicatorOrder() != direction)
-        header()->setSortIndicator(column, direction);
+    if (m_header->sortIndicatorSection() != column || m_header->sortIndicatorOrder() != direction)
+        m_header->setSortIndicator(column, direction);
     m_applyingSelection = false;
     if (selection != selectedPaths())
         setSelection(selection);
@@ -225,7 +235,7 @@ void FilesListView::headingClicked(int section) {
         ascending = key == FileSortKey::name || key == FileSortKey::kind;
     // The controller decides; the indicator follows the next showItems().
     const int column = columnOf(m_order.key);
-    header()->setSortIndicator(column, m_order.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_header->setSortIndicator(column, m_order.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     emit sortRequested(key, ascending);
 }
 
@@ -252,12 +262,6 @@ QSet<QString> FilesListView::selectedPaths() const {
 void FilesListView::reportSelection() {
     if (!m_applyingSelection)
         emit selectionChangedByUser(selectedPaths());
-}
-
-void FilesListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-    QTreeView::rowsInserted(parent, start, end);
-    // A new folder can come in by itself, after its rename editor was asked for.
-    openPendingRename();
 }
 
 void FilesListView::beginRename(const QString& path, const std::optional<QString>& name) {
@@ -289,7 +293,7 @@ void FilesListView::openPendingRename() {
 
 void FilesListView::startDrag(Qt::DropActions supportedActions) {
     emit dragBegan();
-    QTreeView::startDrag(supportedActions);
+    QAbstractItemView::startDrag(supportedActions);
     emit dragEnded();
 }
 
@@ -327,7 +331,7 @@ void FilesListView::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    QTreeView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
 }
 
 void FilesListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -343,7 +347,229 @@ void FilesListView::mouseDoubleClickEvent(QMouseEvent* event) {
         emit openRequested(index.data(FilesItemModel::pathRole).toString());
         return;
     }
-    QTreeView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
+}
+
+// ---- The rows
+
+int FilesListView::verticalOffset() const {
+    return verticalScrollBar()->value();
+}
+
+QRect FilesListView::rowRect(int row) const {
+    return QRect(0, row * m_rowHeight - verticalOffset(), viewport()->width(), m_rowHeight);
+}
+
+std::pair<int, int> FilesListView::rowsIn(int top, int bottom) const {
+    const int offset = verticalOffset();
+    const int first = std::max(0, (top + offset) / m_rowHeight);
+    const int last = std::min(m_model->rowCount() - 1, (std::max(bottom + offset, 0)) / m_rowHeight);
+    return {first, last};
+}
+
+QRect FilesListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model->rowCount() || m_header->isSectionHidden(index.column()))
+        return {};
+    return QRect(m_header->sectionViewportPosition(index.column()),
+                 index.row() * m_rowHeight - verticalOffset(), m_header->sectionSize(index.column()),
+                 m_rowHeight);
+}
+
+QModelIndex FilesListView::indexAt(const QPoint& point) const {
+    const int y = point.y() + verticalOffset();
+    if (y < 0 || y >= m_model->rowCount() * m_rowHeight)
+        return {};
+    const int column = m_header->logicalIndexAt(point.x());
+    if (column < 0)
+        return {};
+    return m_model->index(y / m_rowHeight, column);
+}
+
+bool FilesListView::isIndexHidden(const QModelIndex& index) const {
+    return m_header->isSectionHidden(index.column());
+}
+
+void FilesListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return;
+    const QRect row = rowRect(index.row());
+    const QRect area = viewport()->rect();
+    int offset = verticalOffset();
+    if (hint == PositionAtTop || (hint == EnsureVisible && row.top() < area.top()))
+        offset += row.top();
+    else if (hint == PositionAtBottom || (hint == EnsureVisible && row.bottom() > area.bottom()))
+        offset += row.bottom() - area.bottom();
+    else if (hint == PositionAtCenter)
+        offset += row.center().y() - area.center().y();
+    verticalScrollBar()->setValue(offset);
+}
+
+void FilesListView::updateGeometries() {
+    const int heading = m_header->isHidden() ? 0 : m_header->sizeHint().height();
+    if (viewportMargins().top() != heading)
+        setViewportMargins(0, heading, 0, 0);
+    const QRect shown = viewport()->geometry();
+    m_header->setGeometry(shown.left(), shown.top() - heading, shown.width(), heading);
+    verticalScrollBar()->setSingleStep(m_rowHeight);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, m_model->rowCount() * m_rowHeight - viewport()->height()));
+    QAbstractItemView::updateGeometries();
+}
+
+void FilesListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    updateFrom(start);
+    // A new folder can come in by itself, after its rename editor was asked for.
+    openPendingRename();
+}
+
+void FilesListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+    updateFrom(start);
+}
+
+void FilesListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>&) {
+    // The rows changed that are in sight, and no others.
+    const auto [first, last] = rowsIn(0, viewport()->height() - 1);
+    const int from = std::max(first, topLeft.row());
+    const int to = std::min(last, bottomRight.row());
+    if (from <= to)
+        viewport()->update(rowRect(from).united(rowRect(to)));
+    FilesAccessible::cellsChanged(this, topLeft, bottomRight);
+}
+
+void FilesListView::updateFrom(int first) {
+    const QRect shown = viewport()->rect();
+    const int top = std::max(shown.top(), rowRect(first).top());
+    if (top <= shown.bottom())
+        viewport()->update(QRect(shown.left(), top, shown.width(), shown.bottom() + 1 - top));
+}
+
+void FilesListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    // The focus frame goes around the whole row.
+    if (previous.isValid())
+        viewport()->update(rowRect(previous.row()));
+    if (current.isValid())
+        viewport()->update(rowRect(current.row()));
+    FilesAccessible::currentChanged(this, current);
+}
+
+void FilesListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    FilesAccessible::selectionChanged(this, selected, deselected);
+}
+
+QModelIndex FilesListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return m_model->index(0, FilesItemModel::nameColumn);
+    const int perPage = std::max(1, viewport()->height() / m_rowHeight);
+    int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        row -= 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        row += 1;
+        break;
+    case MovePageUp:
+        row -= perPage;
+        break;
+    case MovePageDown:
+        row += perPage;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return m_model->index(std::clamp(row, 0, count - 1), current.column());
+}
+
+void FilesListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QRect area = rect.normalized();
+    QItemSelection chosen;
+    // Beside the columns, as below the rows, lies no row.
+    if (area.right() >= 0 && area.left() < m_header->length()) {
+        const int offset = verticalOffset();
+        const int first = std::max(0, (area.top() + offset) / m_rowHeight);
+        const int last = std::min(m_model->rowCount() - 1, (area.bottom() + offset) / m_rowHeight);
+        if (area.bottom() + offset >= 0 && first <= last)
+            chosen.select(m_model->index(first, 0), m_model->index(last, FilesItemModel::columns - 1));
+    }
+    selectionModel()->select(chosen, command);
+}
+
+QRegion FilesListView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect area = viewport()->rect();
+    for (const QItemSelectionRange& range : selection)
+        region += rowRect(range.top()).united(rowRect(range.bottom())).intersected(area);
+    return region;
+}
+
+void FilesListView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // Whole rows select: the first column's selection runs on into the next.
+    option.showDecorationSelected = true;
+    const auto [first, last] = rowsIn(event->rect().top(), event->rect().bottom());
+    for (int row = first; row <= last; ++row)
+        paintRow(painter, option, row, rowRect(row).top());
+}
+
+void FilesListView::paintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int y) {
+    QList<int> shown;
+    for (int column = 0; column < FilesItemModel::columns; ++column) {
+        if (!m_header->isSectionHidden(column))
+            shown.append(column);
+    }
+    const bool enabled = base.state & QStyle::State_Enabled;
+    QStyleOptionViewItem option = base;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QModelIndex index = m_model->index(row, shown[i]);
+        option.rect = QRect(m_header->sectionViewportPosition(shown[i]), y, m_header->sectionSize(shown[i]),
+                            m_rowHeight);
+        option.state = base.state;
+        option.viewItemPosition = shown.size() == 1       ? QStyleOptionViewItem::OnlyOne
+                                  : i == 0                ? QStyleOptionViewItem::Beginning
+                                  : i + 1 == shown.size() ? QStyleOptionViewItem::End
+                                                          : QStyleOptionViewItem::Middle;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (enabled)
+            option.palette.setCurrentColorGroup(option.state & QStyle::State_Active ? QPalette::Active
+                                                                                    : QPalette::Inactive);
+        QStyleOptionViewItem back = option;
+        back.state &= ~QStyle::State_Selected;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &back, &painter, this);
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    const QModelIndex current = currentIndex();
+    if (hasFocus() && current.isValid() && current.row() == row) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(base);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = base.palette.color(
+            group, selectionModel()->isRowSelected(row) ? QPalette::Highlight : QPalette::Window);
+        focus.rect = QRect(0, y, m_header->length(), m_rowHeight);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
+    }
 }
 
 } // namespace brindlet

@@ -3,10 +3,11 @@
 #include "core/Files/FileItem.h"
 #include "core/Files/FileSortOrder.h"
 
+#include <QAbstractItemView>
 #include <QHash>
+#include <QHeaderView>
 #include <QRect>
 #include <QSet>
-#include <QTreeView>
 #include <optional>
 
 namespace brindlet {
@@ -16,7 +17,9 @@ class ThumbnailCache;
 
 // The list of the files: columns Name, Date Modified, Size and Kind, the narrower ones hidden when
 // there is no room; a heading click asks the controller for that order. Object name "files.list".
-class FilesListView : public QTreeView {
+// Every row has one height, so where a row lies follows from its number alone: a row made or
+// removed moves the rows below it without measuring any. The rows are drawn by the view itself.
+class FilesListView : public QAbstractItemView {
     Q_OBJECT
 
 public:
@@ -28,6 +31,7 @@ public:
     void setSelection(const QSet<QString>& selection);
     void beginRename(const QString& path, const std::optional<QString>& name);
     FilesItemModel& itemModel() const { return *m_model; }
+    QHeaderView* header() const { return m_header; }
     QSet<QString> selectedPaths() const;
     void textSizeChanged();
 
@@ -50,6 +54,10 @@ public:
     // Where the item's icon is drawn in the viewport; none when it is not listed or out of sight.
     std::optional<QRect> iconRect(const QString& path) const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 signals:
     // A drag of the selection out of the view starts, and is over.
     void dragBegan();
@@ -67,8 +75,28 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
 private:
+    // The row's whole width in the viewport, scrolled.
+    QRect rowRect(int row) const;
+    // The rows that meet a band of the viewport, in order; first > last when none.
+    std::pair<int, int> rowsIn(int top, int bottom) const;
+    // Draws again the rows from `first` down that are in sight; nothing when they are below it.
+    void updateFrom(int first);
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int y);
     void fitColumns();
     void reportSelection();
     void headingClicked(int section);
@@ -76,6 +104,8 @@ private:
 
     FilesItemModel* m_model;
     ThumbnailCache& m_thumbnails;
+    QHeaderView* m_header;
+    int m_rowHeight;
     FileSortOrder m_order;
     bool m_applyingSelection = false;
     std::optional<std::pair<QString, std::optional<QString>>> m_pendingRename;

@@ -184,6 +184,146 @@ private slots:
         }
     }
 
+    // A row made or removed in the list draws again the rows from it to the bottom of the view; a
+    // row changed draws itself; nothing draws for a change below the view, however long the list.
+    void listRowsChangedDrawOnlyWhatMoves_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top");  // of the part drawn again, in rows; -1 for none
+        QTest::addColumn<int>("rows"); // drawn again; 0 for all to the bottom
+        QTest::newRow("made in the view") << "made" << 3 << 3 << 0;
+        QTest::newRow("made first") << "made" << 0 << 0 << 0;
+        QTest::newRow("made below the view") << "made" << 400 << -1 << 0;
+        QTest::newRow("removed in the view") << "removed" << 5 << 5 << 0;
+        QTest::newRow("removed below the view") << "removed" << 400 << -1 << 0;
+        QTest::newRow("changed in the view") << "changed" << 2 << 2 << 1;
+        QTest::newRow("changed below the view") << "changed" << 400 << -1 << 0;
+    }
+    void listRowsChangedDrawOnlyWhatMoves() {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        QFETCH(int, rows);
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        view.resize(600, 300);
+        QList<FileItem> items;
+        for (int i = 0; i < 1000; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i, 4, 10, QLatin1Char('0'))));
+        view.showItems(items, {}, FileSortOrder{});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        view.viewport()->installEventFilter(&painted);
+        if (change == u"made")
+            view.itemModel().insertItem(row, file(QStringLiteral("A new.txt")));
+        else if (change == u"removed")
+            view.itemModel().removeItem(row);
+        else
+            view.itemModel().replaceItem(row, file(QStringLiteral("Changed.txt")));
+        QApplication::processEvents();
+        if (top < 0) {
+            QVERIFY(painted.region.isEmpty());
+            return;
+        }
+        const int h = FilesListView::rowHeight(Theme::textScale());
+        const QRect viewport = view.viewport()->rect();
+        const int bottom = rows == 0 ? viewport.height() : (top + rows) * h;
+        QCOMPARE(painted.region.boundingRect(), QRect(0, top * h, viewport.width(), bottom - top * h));
+    }
+
+    // A click on a heading asks for that order, the first click on Size and Date Modified
+    // descending; the indicator stays with the order shown until the list is shown again.
+    void listHeadingClicksAskForAnOrder_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("name again") << int(FilesItemModel::nameColumn) << int(FileSortKey::name) << false;
+        QTest::newRow("date modified")
+            << int(FilesItemModel::dateColumn) << int(FileSortKey::dateModified) << false;
+        QTest::newRow("size") << int(FilesItemModel::sizeColumn) << int(FileSortKey::size) << false;
+        QTest::newRow("kind") << int(FilesItemModel::kindColumn) << int(FileSortKey::kind) << true;
+    }
+    void listHeadingClicksAskForAnOrder() {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(bool, ascending);
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        view.resize(600, 200);
+        view.showItems({file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt"))}, {}, FileSortOrder{});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QHeaderView* heading = view.header();
+        QVERIFY(heading->isVisible());
+        QCOMPARE(heading->geometry().bottom() + 1, view.viewport()->geometry().top());
+        QSignalSpy asked(&view, &FilesListView::sortRequested);
+        const QPoint at(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2,
+                        heading->height() / 2);
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(int(asked.first().at(0).value<FileSortKey>()), key);
+        QCOMPARE(asked.first().at(1).toBool(), ascending);
+        QCOMPARE(heading->sortIndicatorSection(), int(FilesItemModel::nameColumn));
+        QCOMPARE(heading->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+
+    // The list's keys move the current row and the selection by rows, pages and ends; with Shift
+    // they extend the selection from where it began.
+    void listKeysMoveAndSelect_data() {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("current");
+        const auto shift = [](Qt::Key key) { return QKeyCombination(Qt::ShiftModifier, key); };
+        const auto plain = [](Qt::Key key) { return QKeyCombination(key); };
+        QTest::newRow("down") << QList{plain(Qt::Key_Down)} << QList<int>{3} << 3;
+        QTest::newRow("up") << QList{plain(Qt::Key_Up)} << QList<int>{1} << 1;
+        QTest::newRow("shift down twice")
+            << QList{shift(Qt::Key_Down), shift(Qt::Key_Down)} << QList<int>{2, 3, 4} << 4;
+        QTest::newRow("shift up, then down back")
+            << QList{shift(Qt::Key_Up), shift(Qt::Key_Down)} << QList<int>{2} << 2;
+        QTest::newRow("home") << QList{plain(Qt::Key_Home)} << QList<int>{0} << 0;
+        QTest::newRow("end") << QList{plain(Qt::Key_End)} << QList<int>{99} << 99;
+        QTest::newRow("shift home") << QList{shift(Qt::Key_Home)} << QList<int>{0, 1, 2} << 0;
+        // 198 points of rows of 22 are a page of 9.
+        QTest::newRow("page down") << QList{plain(Qt::Key_PageDown)} << QList<int>{11} << 11;
+        QTest::newRow("page up at the top") << QList{plain(Qt::Key_PageUp)} << QList<int>{0} << 0;
+    }
+    void listKeysMoveAndSelect() {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, current);
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        QList<FileItem> items;
+        for (int i = 0; i < 100; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+        view.showItems(items, {items[2].path}, FileSortOrder{});
+        view.resize(600, 198 + view.header()->sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.viewport()->height(), 198);
+        QSignalSpy reported(&view, &FilesListView::selectionChangedByUser);
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(&view, key.key(), key.keyboardModifiers());
+        QSet<QString> paths;
+        for (const int row : selected)
+            paths.insert(items[row].path);
+        QCOMPARE(view.selectedPaths(), paths);
+        QCOMPARE(view.currentIndex().row(), current);
+        QVERIFY(view.viewport()->rect().contains(view.visualRect(view.currentIndex())));
+        QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported.last().first().value<QSet<QString>>(), paths);
+    }
+
     void drawnImageRect() {
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(100, 50), QRectF(0, 0, 64, 64)), QRectF(0, 16, 64, 32));
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(0, 50), QRectF(0, 0, 64, 64)), QRectF(0, 0, 64, 64));
@@ -546,6 +686,8 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell(3).center());
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(view.selectedPaths(), QSet<QString>{QStringLiteral("/f/Music")});
+        QVERIFY(
+            view.grab().save(brindlet::test::artifactsPath(QStringLiteral("files-outline-selected.png"))));
     }
 
     // A drag resting on an earlier path segment highlights it, flashes it, then opens it.

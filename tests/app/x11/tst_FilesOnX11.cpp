@@ -885,6 +885,15 @@ private slots:
         Column column;
         QTRY_COMPARE(column.controller->visibleItems().size(), 4);
         QVERIFY(column.shot(QStringLiteral("files-icons-%1.png").arg(lookName)));
+        // The list with its heading, a folder's triangle and a selected row.
+        column.controller->setViewMode(FilesViewMode::list);
+        FilesListView* list = column.view->listView();
+        QTRY_VERIFY(list->isVisible() && list->itemModel().rowCount() == 4);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->itemModel().index(1, FilesItemModel::nameColumn)).center());
+        QTRY_COMPARE(column.controller->selection().size(), 1);
+        QVERIFY(column.shot(QStringLiteral("files-list-%1.png").arg(lookName)));
+        column.controller->setViewMode(FilesViewMode::icons);
         QTemporaryDir folder;
         column.controller->addFolderTab(folder.path());
         QTRY_COMPARE(column.view->stateView()->titleLabel()->text(), QStringLiteral("Drop files here"));
