@@ -2091,10 +2091,13 @@ private slots:
         const QTimeZone berlin("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
         const QDateTime dayStart(today, QTime(0, 0), berlin);
+        // A new event made in the day's last hour ends at midnight, and the service leaves an
+        // instance ending at its range's very end out of that range: the range runs a little past.
+        const QDateTime dayEnd = dayStart.addDays(1).addSecs(60);
         const QString day = today.toString(QStringLiteral("yyyyMMdd"));
         auto other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
         QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
-        for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+        for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
             other->remove(i.uid);
         QVERIFY2(
             other->import(QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\n"
@@ -2105,7 +2108,7 @@ private slots:
             qPrintable(other->error()));
         const auto titles = [&] {
             QStringList out;
-            for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+            for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
                 out.append(i.summary);
             out.sort();
             return out;
@@ -2157,12 +2160,12 @@ private slots:
         QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
         const QStringList saved = newEvent ? QStringList{QStringLiteral("kept"), QStringLiteral("typed")}
                                            : QStringList{QStringLiteral("kept")};
-        QTRY_COMPARE_WITH_TIMEOUT(titles(), saved, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(titles() == saved, qPrintable(titles().join(u',')), 30000);
         QVERIFY(pidOnBus(calendarFactory) != old);
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
-        for (const auto& i : other->instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+        for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
             other->remove(i.uid);
     }
 
@@ -4716,6 +4719,17 @@ for round in range(8):
         click(display.get(), *warning);
         QTRY_VERIFY_WITH_TIMEOUT(holds(history, "zqclip while full"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(holds(note, "zqfull"), 70000);
+        // The save's checkpoint is removed after the note is written; filled before that, the
+        // volume would have room again once it goes.
+        const auto checkpoints = [&] {
+            QStringList found;
+            QDirIterator files(dataHome, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                if (const QString file = files.next(); file.contains(QStringLiteral("/Note Checkpoints/")))
+                    found.append(file);
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(checkpoints(), QStringList(), 20000);
 
         // Full again, then killed: the next start finds every file whole.
         QVERIFY(volume.fill());
