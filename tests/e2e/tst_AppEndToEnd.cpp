@@ -646,26 +646,29 @@ private:
         const QByteArray serial = QByteArray::number(++issued);
         // Each step of the storage may fail (on a full disk); the report comes all the same.
         const QByteArray script =
-            "document.cookie = 's" + serial + "=1; max-age=86400; path=/';"
-            "const step = (request) => new Promise((done) => {"
-            "  request.onsuccess = () => done(request.result); request.onerror = () => done(null); });"
-            "addEventListener('load', async () => {"
-            "  let local = [], indexed = [];"
-            "  try { local = Object.keys(localStorage).filter((k) => k.startsWith('tok'));"
-            "        localStorage.setItem('tok" + serial + "', 'tok" + serial + "'); } catch (e) {}"
-            "  try {"
-            "    const open = indexedDB.open('tokens', 1);"
-            "    open.onupgradeneeded = () => open.result.createObjectStore('t');"
-            "    const db = await step(open);"
-            "    if (db) {"
-            "      indexed = (await step(db.transaction('t').objectStore('t').getAll())) || [];"
-            "      const writing = db.transaction('t', 'readwrite');"
-            "      writing.objectStore('t').put('tok" + serial + "', 'tok" + serial + "');"
-            "      await new Promise((done) => { writing.oncomplete = writing.onerror = writing.onabort = done; });"
-            "    }"
-            "  } catch (e) {}"
-            "  fetch('/loaded?local=' + local.join(',') + '&indexed=' + indexed.join(','));"
-            "});";
+            QByteArray(
+                "document.cookie = 'sSERIAL=1; max-age=86400; path=/';"
+                "const step = (request) => new Promise((done) => {"
+                "  request.onsuccess = () => done(request.result); request.onerror = () => done(null); });"
+                "addEventListener('load', async () => {"
+                "  let local = [], indexed = [];"
+                "  try { local = Object.keys(localStorage).filter((k) => k.startsWith('tok'));"
+                "        localStorage.setItem('tokSERIAL', 'tokSERIAL'); } catch (e) {}"
+                "  try {"
+                "    const open = indexedDB.open('tokens', 1);"
+                "    open.onupgradeneeded = () => open.result.createObjectStore('t');"
+                "    const db = await step(open);"
+                "    if (db) {"
+                "      indexed = (await step(db.transaction('t').objectStore('t').getAll())) || [];"
+                "      const writing = db.transaction('t', 'readwrite');"
+                "      writing.objectStore('t').put('tokSERIAL', 'tokSERIAL');"
+                "      await new Promise((done) => {"
+                "        writing.oncomplete = writing.onerror = writing.onabort = done; });"
+                "    }"
+                "  } catch (e) {}"
+                "  fetch('/loaded?local=' + local.join(',') + '&indexed=' + indexed.join(','));"
+                "});")
+                .replace("SERIAL", serial);
         reply(LoopbackSite::page("<html><body><h1>Cookies</h1><script>" + script + "</script></body></html>",
                                  "200 OK", "Set-Cookie: c" + serial + "=1; Path=/; Max-Age=86400\r\n"));
     }};
@@ -710,14 +713,15 @@ QStringList storedSiteData(const QString& home) {
         if (info.dir().dirName() == u"Local Storage" && info.fileName() == u"leveldb" &&
             info.dir().absolutePath().endsWith(QStringLiteral("/Default/Local Storage")))
             stores.append(folder);
-        else if (info.dir().dirName() == u"IndexedDB" && info.fileName().endsWith(QStringLiteral(".leveldb")) &&
+        else if (info.dir().dirName() == u"IndexedDB" &&
+                 info.fileName().endsWith(QStringLiteral(".leveldb")) &&
                  info.dir().absolutePath().endsWith(QStringLiteral("/Default/IndexedDB")))
             stores.append(folder);
     }
     QStringList entries;
     for (const QString& store : std::as_const(stores)) {
         const QString name = QFileInfo(store).fileName() == u"leveldb" ? QStringLiteral("Local Storage")
-                                                                        : QFileInfo(store).fileName();
+                                                                       : QFileInfo(store).fileName();
         QProcess reader;
         reader.start(QStringLiteral(BRINDLET_LEVELDB_ENTRIES), {store});
         if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit ||
@@ -726,7 +730,8 @@ QStringList storedSiteData(const QString& home) {
                            QString::fromLocal8Bit(reader.readAllStandardError()));
             continue;
         }
-        for (const QString& line : QString::fromLatin1(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& line :
+             QString::fromLatin1(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
             entries.append(name + u'\t' + line);
     }
     return entries;
@@ -2392,8 +2397,8 @@ private slots:
         PreferenceSite other;
         const auto printRequests = qScopeGuard([&site, &home] {
             if (QTest::currentTestFailed())
-                qWarning().noquote() << "The site saw:" << site.requests << "\nThe storage holds:"
-                                     << storedSiteData(home.path());
+                qWarning().noquote() << "The site saw:" << site.requests
+                                     << "\nThe storage holds:" << storedSiteData(home.path());
         });
         const QString host = QStringLiteral("127.0.0.1");
         const QString otherHost = QStringLiteral("localhost");
@@ -2461,11 +2466,10 @@ private slots:
             const QString latest = QStringLiteral("127.0.0.1 c%1").arg(before);
             QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(latest), 90000);
             // And both sites' storage, which it writes some time after as well.
-            QTRY_VERIFY_WITH_TIMEOUT(inBoth(siteEntries(storedSiteData(home.path()), host),
-                                            QStringLiteral("tok%1").arg(before)) &&
-                                         inBoth(siteEntries(storedSiteData(home.path()), otherHost),
-                                                QStringLiteral("keptpref")),
-                                     90000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                inBoth(siteEntries(storedSiteData(home.path()), host), QStringLiteral("tok%1").arg(before)) &&
+                    inBoth(siteEntries(storedSiteData(home.path()), otherHost), QStringLiteral("keptpref")),
+                90000);
             // The remote control lets an idle connection go.
             QVERIFY((channel = remoteChannel(home.path())));
             const qsizetype from = site.requests.size();

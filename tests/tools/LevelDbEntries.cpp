@@ -184,11 +184,19 @@ std::optional<Live> live(const fs::path& folder) {
             std::string other;
             bool ok = true;
             switch (tag) {
-            case 1: ok = edit.slice(text); break;
-            case 2: ok = edit.varint(found.logNumber); break;
+            case 1:
+                ok = edit.slice(text);
+                break;
+            case 2:
+                ok = edit.varint(found.logNumber);
+                break;
             case 3:
-            case 4: ok = edit.varint(number); break;
-            case 5: ok = edit.varint(level) && edit.slice(text); break;
+            case 4:
+                ok = edit.varint(number);
+                break;
+            case 5:
+                ok = edit.varint(level) && edit.slice(text);
+                break;
             case 6:
                 ok = edit.varint(level) && edit.varint(number);
                 found.tables.erase(number);
@@ -198,8 +206,11 @@ std::optional<Live> live(const fs::path& folder) {
                      edit.slice(other);
                 found.tables.insert(number);
                 break;
-            case 9: ok = edit.varint(found.previousLog); break;
-            default: ok = false;
+            case 9:
+                ok = edit.varint(found.previousLog);
+                break;
+            default:
+                ok = false;
             }
             if (!ok)
                 break;
