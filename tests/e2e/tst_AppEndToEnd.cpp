@@ -562,8 +562,16 @@ private:
     }};
 };
 
-// A site that keeps a preference in a cookie from the first visit on; `requests` lists each
-// request line with the cookie it came with.
+// A script that keeps "keptpref" in the page's localStorage and IndexedDB.
+const QByteArray keptInStorage =
+    "try { localStorage.setItem('kept', 'keptpref'); } catch (e) {}"
+    "try { const r = indexedDB.open('kept', 1);"
+    "  r.onupgradeneeded = () => r.result.createObjectStore('t');"
+    "  r.onsuccess = () => r.result.transaction('t', 'readwrite').objectStore('t').put('keptpref', 'kept');"
+    "} catch (e) {}";
+
+// A site that keeps a preference in a cookie from the first visit on, and in its storage;
+// `requests` lists each request line with the cookie it came with.
 class PreferenceSite {
 public:
     QString address() const { return m_site.address({}, QStringLiteral("localhost")); }
@@ -579,14 +587,15 @@ private:
         const QByteArray cookie = request.header("cookie");
         requests.append(QString::fromLatin1(request.line() + " [" + cookie + "]"));
         reply(LoopbackSite::page(
-            "<html><body><h1>Preferences</h1></body></html>", "200 OK",
+            "<html><body><h1>Preferences</h1><script>" + keptInStorage + "</script></body></html>", "200 OK",
             cookie.contains("pref=") ? QByteArray() : "Set-Cookie: pref=dark; Path=/; Max-Age=86400\r\n"));
     }};
 };
 
 // A site whose every page sets two new cookies, one by its header and one by script, named with a
-// serial number ("c7", "s7"): a cookie from before a moment is told from a later one wherever it
-// shows. Each page asks for /loaded once the engine has loaded it.
+// serial number ("c7", "s7"), and keeps a token "tok7" in its localStorage and IndexedDB: what is
+// from before a moment is told from what is later wherever it shows. Each page asks for
+// /loaded?local=...&indexed=... once the engine has loaded it, with the tokens it found there.
 class SerialCookieSite {
 public:
     QString address() const { return m_site.address(); }
@@ -599,9 +608,27 @@ public:
     }
     bool loaded(qsizetype from = 0) const {
         for (qsizetype n = from; n < requests.size(); ++n)
-            if (requests[n].startsWith(QStringLiteral("GET /loaded ")))
+            if (requests[n].startsWith(QStringLiteral("GET /loaded?")))
                 return true;
         return false;
+    }
+    // The first report of a loaded page from `from` on, with the tokens it found.
+    QString loadedRequest(qsizetype from = 0) const {
+        for (qsizetype n = from; n < requests.size(); ++n)
+            if (requests[n].startsWith(QStringLiteral("GET /loaded?")))
+                return requests[n];
+        return {};
+    }
+    // The tokens in the text with a serial number up to `last`.
+    static QStringList tokensUpTo(const QString& text, int last) {
+        QStringList old;
+        static const QRegularExpression named(QStringLiteral("\\btok(\\d+)\\b"));
+        for (auto match = named.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            if (found.captured(1).toInt() <= last)
+                old.append(found.captured());
+        }
+        return old;
     }
     // The cookie names in the text with a serial number up to `last`.
     static QStringList upTo(const QString& text, int last) {
@@ -626,9 +653,32 @@ private:
             return;
         }
         const QByteArray serial = QByteArray::number(++issued);
-        reply(LoopbackSite::page("<html><body><h1>Cookies</h1><script>document.cookie = 's" + serial +
-                                     "=1; max-age=86400; path=/'; addEventListener('load', () => "
-                                     "fetch('/loaded'));</script></body></html>",
+        // Each step of the storage may fail (on a full disk); the report comes all the same.
+        const QByteArray script =
+            QByteArray(
+                "document.cookie = 'sSERIAL=1; max-age=86400; path=/';"
+                "const step = (request) => new Promise((done) => {"
+                "  request.onsuccess = () => done(request.result); request.onerror = () => done(null); });"
+                "addEventListener('load', async () => {"
+                "  let local = [], indexed = [];"
+                "  try { local = Object.keys(localStorage).filter((k) => k.startsWith('tok'));"
+                "        localStorage.setItem('tokSERIAL', 'tokSERIAL'); } catch (e) {}"
+                "  try {"
+                "    const open = indexedDB.open('tokens', 1);"
+                "    open.onupgradeneeded = () => open.result.createObjectStore('t');"
+                "    const db = await step(open);"
+                "    if (db) {"
+                "      indexed = (await step(db.transaction('t').objectStore('t').getAll())) || [];"
+                "      const writing = db.transaction('t', 'readwrite');"
+                "      writing.objectStore('t').put('tokSERIAL', 'tokSERIAL');"
+                "      await new Promise((done) => {"
+                "        writing.oncomplete = writing.onerror = writing.onabort = done; });"
+                "    }"
+                "  } catch (e) {}"
+                "  fetch('/loaded?local=' + local.join(',') + '&indexed=' + indexed.join(','));"
+                "});")
+                .replace("SERIAL", serial);
+        reply(LoopbackSite::page("<html><body><h1>Cookies</h1><script>" + script + "</script></body></html>",
                                  "200 OK", "Set-Cookie: c" + serial + "=1; Path=/; Max-Age=86400\r\n"));
     }};
 };
@@ -658,6 +708,70 @@ QStringList storedCookies(const QString& home) {
         return {QStringLiteral("(unreadable)")};
     return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
 }
+
+// What the sites keep in the default store's localStorage and IndexedDB, read by another program
+// from copies: "Local Storage<TAB>key<TAB>value" and "<IndexedDB folder><TAB>key<TAB>value" lines,
+// or "(unreadable)" for a store that could not be read.
+QStringList storedSiteData(const QString& home) {
+    QStringList stores;
+    QDirIterator found(home + QStringLiteral("/XDG_DATA_HOME"), QDir::Dirs | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString folder = found.next();
+        const QFileInfo info(folder);
+        if (info.dir().dirName() == u"Local Storage" && info.fileName() == u"leveldb" &&
+            info.dir().absolutePath().endsWith(QStringLiteral("/Default/Local Storage")))
+            stores.append(folder);
+        else if (info.dir().dirName() == u"IndexedDB" &&
+                 info.fileName().endsWith(QStringLiteral(".leveldb")) &&
+                 info.dir().absolutePath().endsWith(QStringLiteral("/Default/IndexedDB")))
+            stores.append(folder);
+    }
+    QStringList entries;
+    for (const QString& store : std::as_const(stores)) {
+        const QString name = QFileInfo(store).fileName() == u"leveldb" ? QStringLiteral("Local Storage")
+                                                                       : QFileInfo(store).fileName();
+        QProcess reader;
+        reader.start(QStringLiteral(BRINDLET_LEVELDB_ENTRIES), {store});
+        if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit ||
+            reader.exitCode() != 0) {
+            entries.append(name + QStringLiteral("\t(unreadable) ") +
+                           QString::fromLocal8Bit(reader.readAllStandardError()));
+            continue;
+        }
+        for (const QString& line :
+             QString::fromLatin1(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            entries.append(name + u'\t' + line);
+    }
+    return entries;
+}
+
+// The stored entries of a site's origins: of its IndexedDB folders and of its localStorage keys.
+QStringList siteEntries(const QStringList& stored, const QString& host) {
+    QStringList entries;
+    for (const QString& line : stored) {
+        const QString store = line.section(u'\t', 0, 0);
+        if (store == u"Local Storage" ? line.section(u'\t', 1, 1).contains(QStringLiteral("//") + host + u':')
+                                      : store.startsWith(QStringLiteral("http_") + host + u'_'))
+            entries.append(line);
+    }
+    return entries;
+}
+
+// Keeps a volume full from a thread of its own: room that the program frees is taken again.
+class KeptFull {
+public:
+    explicit KeptFull(const brindlet::test::TemporaryVolume& volume)
+        : m_filler([&volume](std::stop_token stop) {
+              while (!stop.stop_requested()) {
+                  volume.fill();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+
+private:
+    std::jthread m_filler;
+};
 
 // An HTTP Basic sign-in site, realm "Staff", that lets in ann with palekettle42; `seen` lists who
 // each request came as ("" for none). Its refusal carries a page, or nothing when `emptyRefusal`.
@@ -952,8 +1066,9 @@ bool focusedAt(Display* display, const QRect& rect) {
 // Signs out through the sidebar button's menu, its fourth item "Sign Out of …", and the question's
 // default button, as the user does; `asked` runs while the question shows. False when a step did
 // not show.
-bool signOutFromSidebar(Display* display, brindlet::LineChannel& channel, std::int64_t& id,
-                        const char* button, const std::function<void()>& asked = {}) {
+// Chooses the item `downs` steps down the menu of the sidebar's button, by keys.
+bool chooseFromSidebarMenu(Display* display, brindlet::LineChannel& channel, std::int64_t& id,
+                           const char* button, int downs) {
     std::optional<QPoint> at;
     if (!QTest::qWaitFor([&] { return bool(at = widgetCentre(channel, id++, button)); }, 10000))
         return false;
@@ -965,12 +1080,19 @@ bool signOutFromSidebar(Display* display, brindlet::LineChannel& channel, std::i
     if (!QTest::qWaitFor([&] { return viewableWindows(display) > windows; }, 10000))
         return false;
     const KeyCode down = XKeysymToKeycode(display, XK_Down);
-    for (int item = 0; item < 4; ++item) {
+    for (int item = 0; item < downs; ++item) {
         XTestFakeKeyEvent(display, down, True, CurrentTime);
         XTestFakeKeyEvent(display, down, False, CurrentTime);
     }
     XSync(display, False);
     type(display, "\n");
+    return true;
+}
+
+bool signOutFromSidebar(Display* display, brindlet::LineChannel& channel, std::int64_t& id,
+                        const char* button, const std::function<void()>& asked = {}) {
+    if (!chooseFromSidebarMenu(display, channel, id, button, 4))
+        return false;
     std::optional<QRect> question;
     if (!QTest::qWaitFor(
             [&] {
@@ -2288,8 +2410,9 @@ private slots:
 
     // Rounds of a Sign Out, each run ended at once after the page started again, by SIGKILL or by
     // SIGTERM: no request after a Sign Out or after a restart carries a cookie of the site from
-    // before it, the engine's database read after a run holds none, and the other site keeps its
-    // cookie throughout.
+    // before it, nor does the page find a token of its storage from before it; the engine's
+    // database and storage read after a run hold none, and the other site keeps its cookie and
+    // storage throughout.
     void aSignOutHoldsThroughKillsAndRestarts() {
         BRINDLET_NEEDS_PYTHON3();
         QTemporaryDir home;
@@ -2297,10 +2420,31 @@ private slots:
         QVERIFY(!path.isEmpty());
         SerialCookieSite site;
         PreferenceSite other;
-        const auto printRequests = qScopeGuard([&site] {
+        const auto printRequests = qScopeGuard([&site, &home] {
             if (QTest::currentTestFailed())
-                qWarning().noquote() << "The site saw:" << site.requests;
+                qWarning().noquote() << "The site saw:" << site.requests
+                                     << "\nThe storage holds:" << storedSiteData(home.path());
         });
+        const QString host = QStringLiteral("127.0.0.1");
+        const QString otherHost = QStringLiteral("localhost");
+        // Both of localStorage and IndexedDB hold the text.
+        const auto inBoth = [](const QStringList& entries, const QString& text) {
+            const QStringList holding = entries.filter(text);
+            return std::any_of(holding.cbegin(), holding.cend(),
+                               [](const QString& line) { return line.startsWith(u"Local Storage\t"); }) &&
+                   std::any_of(holding.cbegin(), holding.cend(),
+                               [](const QString& line) { return !line.startsWith(u"Local Storage\t"); });
+        };
+        // What a process left: none of the site's tokens up to `last`, the other site's kept.
+        const auto storageProblem = [&](int last) {
+            const QStringList stored = storedSiteData(home.path());
+            const QStringList old = SerialCookieSite::tokensUpTo(siteEntries(stored, host).join(u'\n'), last);
+            if (!old.isEmpty())
+                return QStringLiteral("left after the Sign Out: ") + old.join(u' ');
+            if (!inBoth(siteEntries(stored, otherHost), QStringLiteral("keptpref")))
+                return QStringLiteral("the other site lost its storage:\n") + stored.join(u'\n');
+            return QString();
+        };
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
         showPages(values,
@@ -2319,6 +2463,8 @@ private slots:
         int signedOut = 0;
         const QList<int> ends{SIGKILL, SIGTERM, SIGKILL, SIGTERM, 0};
         for (const int end : ends) {
+            // Sign Outs of earlier runs, finished by this start at the latest.
+            const int earlier = signedOut;
             site.requests.clear();
             other.requests.clear();
             AppProcess app(home.path());
@@ -2328,12 +2474,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(!other.requests.isEmpty(), 30000);
             QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), signedOut), QStringList());
+            QCOMPARE(SerialCookieSite::tokensUpTo(site.loadedRequest(), signedOut), QStringList());
             if (signedOut > 0)
                 QVERIFY2(other.requests.first().contains(QStringLiteral("pref=dark")),
                          qPrintable(other.requests.first()));
             if (end == 0) {
                 app.terminate();
                 QVERIFY(app.process().waitForFinished(30000));
+                const QString problem = storageProblem(signedOut);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
                 break;
             }
 
@@ -2341,21 +2490,37 @@ private slots:
             const int before = site.issued;
             const QString latest = QStringLiteral("127.0.0.1 c%1").arg(before);
             QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(latest), 90000);
+            // And both sites' storage, which it writes some time after as well.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                inBoth(siteEntries(storedSiteData(home.path()), host), QStringLiteral("tok%1").arg(before)) &&
+                    inBoth(siteEntries(storedSiteData(home.path()), otherHost), QStringLiteral("keptpref")),
+                90000);
             // The remote control lets an idle connection go.
             QVERIFY((channel = remoteChannel(home.path())));
             const qsizetype from = site.requests.size();
             QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site"));
             QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
             QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), before), QStringList());
+            QCOMPARE(SerialCookieSite::tokensUpTo(site.loadedRequest(from), before), QStringList());
             signedOut = before;
             if (end == SIGKILL) {
                 app.process().kill();
                 QVERIFY(app.process().waitForFinished(30000));
+                const QString problem = storageProblem(earlier);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                // Told, not asserted: the engine may not have written this run's removal yet; the
+                // next start must not find it.
+                const QStringList left = SerialCookieSite::tokensUpTo(
+                    siteEntries(storedSiteData(home.path()), host).join(u'\n'), signedOut);
+                qInfo().noquote() << "After the kill the storage holds from before the Sign Out:"
+                                  << (left.isEmpty() ? QStringLiteral("nothing") : left.join(u' '));
                 continue;
             }
             app.terminate();
             QVERIFY(app.process().waitForFinished(30000));
             QCOMPARE(app.process().exitCode(), 0);
+            const QString problem = storageProblem(signedOut);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
             const QStringList stored = storedCookies(home.path());
             QCOMPARE(
                 SerialCookieSite::upTo(stored.filter(QStringLiteral("127.0.0.1 ")).join(u' '), signedOut),
@@ -2418,6 +2583,78 @@ private slots:
         QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), before), QStringList());
         again.terminate();
         QVERIFY(again.process().waitForFinished(30000));
+    }
+
+    // A Remove Page while the disk of the data folder is full, and kept full, holds: the app quit
+    // while it was full, room came back, and after the next run the engine's database holds none of
+    // the page's cookies from before, while the other page keeps its own.
+    void removePageOnAFullDiskHoldsAfterARestart() {
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString dataHome = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QVERIFY(QDir().mkpath(dataHome));
+        brindlet::test::TemporaryVolume volume(dataHome, 40 << 20);
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SerialCookieSite site;
+        PreferenceSite other;
+        const auto printRequests = qScopeGuard([&site, &home] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests
+                                     << "\nThe cookies:" << storedCookies(home.path());
+        });
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showPages(values,
+                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
+        // Tall enough for the sidebar to show a button for each page.
+        values.insert(QStringLiteral("panel.height"), 900);
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        // Once the engine has written the cookies to its database, as it does some time after.
+        QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(QStringLiteral("127.0.0.1 c1")) &&
+                                     storedCookies(home.path()).contains(QStringLiteral("localhost pref")),
+                                 90000);
+        // The remote control lets an idle connection go.
+        QVERIFY((channel = remoteChannel(home.path())));
+        const int before = site.issued;
+        {
+            QVERIFY(volume.fill());
+            const KeptFull full(volume);
+            // Open in Browser, Reload Icon, Edit…, Sign Out…, Group With, Remove Page.
+            QVERIFY(chooseFromSidebarMenu(display.get(), *channel, id, "sidebar.page:c-site", 6));
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetCentre(*channel, id++, "sidebar.page:c-site"), 10000);
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(30000));
+        }
+        QVERIFY(volume.makeRoom());
+
+        site.requests.clear();
+        other.requests.clear();
+        AppProcess again(home.path());
+        const auto printAgainLog = logOnFailure(again);
+        channel = openedPanel(again, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(again.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(!other.requests.isEmpty(), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), before), QStringList());
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
+        const QStringList stored = storedCookies(home.path());
+        QCOMPARE(SerialCookieSite::upTo(stored.filter(QStringLiteral("127.0.0.1 ")).join(u' '), before),
+                 QStringList());
+        QVERIFY2(stored.contains(QStringLiteral("localhost pref")), qPrintable(stored.join(u'\n')));
     }
 
     // A page in the open panel opens a window on a click. Under a window manager its frame lies

@@ -474,14 +474,16 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
             done();
         return;
     }
-    QWebEngineProfile* profile = open(store).profile;
-    // The HTTP cache goes with the engine's sign-ins to web servers, before any page loads again.
-    profile->clearHttpCache();
-    profile->cookieStore()->deleteAllCookies();
-    clearCookies(
-        store, [](const QNetworkCookie&) { return true; },
-        [this, store, done = std::move(done)]() mutable {
-            holdRemoval(store, std::nullopt, [this, store, done = std::move(done)] {
+    // Written down before the engine starts: a quit or a kill while it clears still ends in the
+    // removal, finished against the closed store.
+    holdRemoval(store, std::nullopt, [this, store, done = std::move(done)]() mutable {
+        QWebEngineProfile* profile = open(store).profile;
+        // The HTTP cache goes with the engine's sign-ins to web servers, before any page loads again.
+        profile->clearHttpCache();
+        profile->cookieStore()->deleteAllCookies();
+        clearCookies(
+            store, [](const QNetworkCookie&) { return true; },
+            [this, store, done = std::move(done)] {
                 if (users(store) == 0) {
                     close(storageName(store));
                     QDir(storagePath(store)).removeRecursively();
@@ -490,7 +492,7 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
                 if (done)
                     done();
             });
-        });
+    });
 }
 
 void WebStores::removeSite(const std::optional<QUuid>& store, const QString& site, const QList<QUrl>& origins,
@@ -500,17 +502,18 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
             done();
         return;
     }
-    open(store).profile->clearHttpCache();
-    clearCookies(
-        store,
-        [site](const QNetworkCookie& cookie) {
-            return PageRules::registrableDomain(cookieHost(cookie)) == site;
-        },
-        [this, store, site, origins, done = std::move(done)]() mutable {
-            clearOrigins(store, origins, [this, store, site, done = std::move(done)]() mutable {
-                holdRemoval(store, site, std::move(done));
+    // Written down first, as in removeAll().
+    holdRemoval(store, site, [this, store, site, origins, done = std::move(done)]() mutable {
+        open(store).profile->clearHttpCache();
+        clearCookies(
+            store,
+            [site](const QNetworkCookie& cookie) {
+                return PageRules::registrableDomain(cookieHost(cookie)) == site;
+            },
+            [this, store, origins, done = std::move(done)]() mutable {
+                clearOrigins(store, origins, std::move(done));
             });
-        });
+    });
 }
 
 void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,
