@@ -126,33 +126,56 @@ def wait_for(condition, what, timeout=60):
         time.sleep(0.1)
 
 
-def set_setting(remote, name, value):
-    answer = remote.ask("settings.set", name=name, value=value)
-    if not answer.get("ok"):
-        raise RuntimeError(f"settings.set {name}: {answer}")
+class Control:
+    """The remote control, a connection for each request: the program lets one idle for 30 s go,
+    and a spell with the caret blinking is long."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def ask(self, command, **args):
+        remote = Remote(self.path)
+        try:
+            return remote.ask(command, **args)
+        finally:
+            remote.close()
+
+    def rect(self, name):
+        remote = Remote(self.path)
+        try:
+            return remote.rect(name)
+        finally:
+            remote.close()
+
+    def set(self, name, value):
+        answer = self.ask("settings.set", name=name, value=value)
+        if not answer.get("ok"):
+            raise RuntimeError(f"settings.set {name}: {answer}")
 
 
-def load_web_engine(remote, pixels, pid):
+def load_web_engine(control, pixels):
     """A page column beside the clipboard column until its page is on screen; then the column alone."""
-    set_setting(remote, "pages.columns", [PAGE_COLUMN])
-    set_setting(remote, "columns.visible", ["clipboard", "page:c-bench"])
+    control.set("pages.columns", [PAGE_COLUMN])
+    control.set("columns.visible", ["clipboard", "page:c-bench"])
 
     def page_shown():
-        page = remote.rect("page")
+        page = control.rect("page")
         if not page:
             return False
         x, y = page[0] + page[2] // 2, page[1] + page[3] // 2
         return pixels.send(f"pixel {x} {y}")[1] == PAGE_COLOUR
 
     wait_for(page_shown, "the page's colour on screen")
-    set_setting(remote, "columns.visible", ["clipboard"])
-    wait_for(lambda: not remote.rect("page"), "the page column's leaving")
-    settle(pid)
+    control.set("columns.visible", ["clipboard"])
+    wait_for(lambda: not control.rect("page"), "the page column's leaving")
 
 
-def open_panel(remote):
-    wait_for(lambda: remote.ask("panel.open").get("ok"), "the panel's opening")
-    wait_for(lambda: remote.ask("panel.state").get("result") == "open", "the panel's opening")
+def open_panel(control, pixels):
+    wait_for(lambda: control.ask("panel.open").get("ok"), "the panel's opening")
+    wait_for(lambda: control.ask("panel.state").get("result") == "open", "the panel's opening")
+    # Once it slid in: the caret, should it blink already, draws too little to count.
+    pixels.region()
+    pixels.settle()
 
 
 def measure(program, env, pixels, case, rounds, idle_s, keys):
@@ -160,23 +183,20 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
                "drawings": [], "engines": 0}
     process = subprocess.Popen([program, "--remote-control"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    socket_path = os.path.join(env["XDG_RUNTIME_DIR"], SOCKET)
+    control = Control(os.path.join(env["XDG_RUNTIME_DIR"], SOCKET))
     width, height = (int(value) for value in pixels.send("screen")[1:])
     try:
-        Remote(socket_path).close()
+        control.ask("ping")
         settle(process.pid)
         for round_ in range(rounds):
-            # A connection of its own each time: the program lets an idle one go.
-            remote = Remote(socket_path)
-            open_panel(remote)
-            settle(process.pid)
+            open_panel(control, pixels)
             if case == "web engine loaded" and round_ == 0:
-                load_web_engine(remote, pixels, process.pid)
-            field = wait_for(lambda: remote.rect("clipboard.search"), "the clipboard column's search field")
+                load_web_engine(control, pixels)
+                pixels.settle()
+            field = wait_for(lambda: control.rect("clipboard.search"), "the clipboard column's search field")
             if round_ == 0:
-                panel = remote.rect("panel")
+                panel = control.rect("panel")
                 figures["panel share"] = panel[2] * panel[3] / (width * height) if panel else float("nan")
-            pixels.region()
             pixels.click(field[0] + field[2] // 2, field[1] + field[3] // 2)
             time.sleep(SCROLLERS_SHOWN_S + 0.5)
 
@@ -198,9 +218,16 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
                 first, last = float(answer[1]), float(answer[2])
                 figures["first"].append(None if first < 0 else first)
                 figures["last"].append(None if last < 0 else last)
-            remote.ask("panel.close")
-            wait_for(lambda: remote.ask("panel.state").get("result") == "closed", "the panel's closing")
-            remote.close()
+            # The next round starts from an empty field again.
+            pixels.keys("Control_L", "a")
+            pixels.keys("BackSpace")
+            wait_for(lambda: not any(text.get("name") == "clipboard.search"
+                                     for text in control.ask("ui.texts").get("result", [])), "the search's clearing")
+            control.ask("panel.close")
+            wait_for(lambda: control.ask("panel.state").get("result") == "closed", "the panel's closing")
+            # Opened again while it still slides out, the panel takes the keys into its search field
+            # but the caret there never blinks.
+            pixels.settle()
         figures["web engine mapped"] = web_engine_mapped(process.pid)
     finally:
         stop(process)
