@@ -13,10 +13,15 @@ clipboard column until the page's colour is on screen, and leaves again, so that
 the same column in both cases. Then, in each round: the column's search field clicked and, once its
 scrollers hid, a spell of --idle seconds (10) with the caret blinking in the empty field, with the
 program's processor time (/proc/PID/stat utime + stime; the web engine's own processes apart) and
-the share of the screen the spell redrew, each second's drawings united, on average; then, right after
+the share of the screen the spell redrew, each second's drawings united, on average (the watcher
+resets the screen saver's timer each second, or the program, seeing the user idle for 3 s, would
+load the engine by itself); then, right after
 a blink of the caret, --keys (30) keys typed into the field, each figure the time from the key sent
 through XTest to the screen's first drawing after it (and to its last before the screen stayed still
 for 250 ms, less than the caret stays lit after a key).
+
+With --prewarmed, a third case: the engine the program loaded by itself after its start, while the
+user was idle, before the panel first opened.
 
 A second X client (bench_pixel_watch) sends the keys and watches the screen through the Damage
 extension. The run does both cases on the quiet processors it is pinned to, then both again beside
@@ -48,6 +53,9 @@ PAGE_COLUMN = {"id": "c-bench", "selected": "p-bench",
                "pages": [{"id": "p-bench", "name": "Bench",
                           "address": "data:text/html," + urllib.parse.quote(f"<body bgcolor={PAGE_COLOUR}></body>")}]}
 CASES = ("no web engine", "web engine loaded")
+# Outside the test mode the program loads the engine by itself, 10 s after its start once the user
+# has been idle for 3 s, with no web view in the panel.
+PREWARMED = "engine prewarmed"
 
 
 def prepared_home(program):
@@ -188,6 +196,9 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
     try:
         control.ask("ping")
         settle(process.pid)
+        if case == PREWARMED:
+            wait_for(lambda: web_engine_mapped(process.pid), "the web engine's prewarming")
+            settle(process.pid)
         for round_ in range(rounds):
             open_panel(control, pixels)
             if case == "web engine loaded" and round_ == 0:
@@ -203,7 +214,8 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
             engines = web_engine_processes(process.pid)
             figures["engines"] = max(figures["engines"], len(engines))
             cpu, engine_cpu = cpu_ms(process.pid), engines_cpu_ms(engines)
-            answer = pixels.send(f"area {idle_s * 1000}")
+            # Without input for as long, the program would see the user idle and load the engine.
+            answer = pixels.send(f"area {idle_s * 1000} awake")
             figures["cpu"].append((cpu_ms(process.pid) - cpu) * 10 / idle_s)
             figures["engine cpu"].append((engines_cpu_ms(engines) - engine_cpu) * 10 / idle_s)
             figures["drawings"].append(int(answer[1]) / idle_s)
@@ -262,6 +274,8 @@ def main():
     parser.add_argument("--idle", type=int, default=10, help="seconds of each idle spell")
     parser.add_argument("--keys", type=int, default=30)
     parser.add_argument("--watcher", help="bench_pixel_watch, when not in the build")
+    parser.add_argument("--prewarmed", action="store_true",
+                        help="a third case: the engine the program loaded by itself before the panel opened")
     arguments = parser.parse_args()
     program = os.path.abspath(os.path.join(arguments.build, "src/brindlet/brindlet-test"))
     watcher = arguments.watcher or os.path.abspath(os.path.join(arguments.build, "tools/bench/bench_pixel_watch"))
@@ -277,12 +291,12 @@ def main():
         for condition in conditions:
             if condition != "quiet":
                 loops = busy_loops(arguments.busy)
-            for case in CASES:
+            for case in CASES + ((PREWARMED,) if arguments.prewarmed else ()):
                 home, env = prepared_home(program)
                 homes.append(home)
                 env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
                 figures = measure(program, env, pixels, case, arguments.rounds, arguments.idle, arguments.keys)
-                if figures["web engine mapped"] != (case == "web engine loaded"):
+                if figures["web engine mapped"] != (case != "no web engine"):
                     raise RuntimeError(f"{case}: the web engine is {'' if figures['web engine mapped'] else 'not '}"
                                        "mapped at the end")
                 results[(condition, case)] = figures

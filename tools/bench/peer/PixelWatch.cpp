@@ -13,11 +13,13 @@
 //                           (-1 when none came in TIMEOUT ms)
 //   screen                  "screen W H": the size of the screen in pixels
 //   pixel X Y               "pixel RRGGBB": the colour the screen shows there
-//   area MS                 "area COUNT SUMMED UNION": watches MS ms and counts every drawing in
+//   area MS [awake]         "area COUNT SUMMED UNION": watches MS ms and counts every drawing in
 //                           the region, however small: COUNT drawings, SUMMED pixels of all their
 //                           rectangles, UNION pixels of the screen drawn at least once in each
 //                           whole second, added over the seconds (so UNION / seconds / screen is
-//                           the share of the screen redrawn per second; give whole seconds)
+//                           the share of the screen redrawn per second; give whole seconds); with
+//                           "awake", the screen saver's timer is reset each second, so that the
+//                           user's idle time (XScreenSaver's) stays under a second without input
 // Times are on CLOCK_MONOTONIC. Drawings smaller than 24 pixels each way are not counted: the text
 // caret's blinking and the fade of a search field's clear button say nothing of what the program
 // did for the key. With PIXEL_WATCH_VERBOSE set, every drawing counted goes to standard error.
@@ -115,16 +117,24 @@ public:
     };
 
     // Every drawing in the region for `ms` ms, with the part of the screen each second covered.
-    Area area(double ms) {
+    Area area(double ms, bool awake) {
         const int width = DisplayWidth(m_display, DefaultScreen(m_display));
         const int height = DisplayHeight(m_display, DefaultScreen(m_display));
         std::vector<std::uint8_t> drawn(std::size_t(width) * std::size_t(height));
         Area result;
         long covered = 0;
+        const auto keepAwake = [&] {
+            if (awake) {
+                XResetScreenSaver(m_display);
+                XFlush(m_display);
+            }
+        };
+        keepAwake();
         drain();
         const double start = monotonicMs();
         double second = start + 1000;
         const auto closeSecond = [&] {
+            keepAwake();
             result.united += double(covered);
             covered = 0;
             std::fill(drawn.begin(), drawn.end(), std::uint8_t(0));
@@ -309,8 +319,9 @@ int main() {
             std::printf("pixel %06lx\n", watch.pixel(x, y));
         } else if (command == "area") {
             double ms = 0;
-            words >> ms;
-            const Watch::Area area = watch.area(ms);
+            std::string awake;
+            words >> ms >> awake;
+            const Watch::Area area = watch.area(ms, awake == "awake");
             std::printf("area %ld %.0f %.0f\n", area.count, area.summed, area.united);
         } else {
             std::printf("unknown\n");
