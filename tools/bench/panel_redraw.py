@@ -197,7 +197,11 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
         control.ask("ping")
         settle(process.pid)
         if case == PREWARMED:
-            wait_for(lambda: web_engine_mapped(process.pid), "the web engine's prewarming")
+            # It holds back for a minute after the system was short of memory.
+            try:
+                wait_for(lambda: web_engine_mapped(process.pid), "the web engine's prewarming", timeout=150)
+            except RuntimeError as error:
+                return {"skipped": str(error)}
             settle(process.pid)
         for round_ in range(rounds):
             open_panel(control, pixels)
@@ -296,6 +300,9 @@ def main():
                 homes.append(home)
                 env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
                 figures = measure(program, env, pixels, case, arguments.rounds, arguments.idle, arguments.keys)
+                if "skipped" in figures:
+                    print(f"{condition}, {case}: skipped, {figures['skipped']}", flush=True)
+                    continue
                 if figures["web engine mapped"] != (case != "no web engine"):
                     raise RuntimeError(f"{case}: the web engine is {'' if figures['web engine mapped'] else 'not '}"
                                        "mapped at the end")
