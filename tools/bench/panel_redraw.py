@@ -15,10 +15,10 @@ scrollers hid, a spell of --idle seconds (10) with the caret blinking in the emp
 program's processor time (/proc/PID/stat utime + stime; the web engine's own processes apart) and
 the share of the screen the spell redrew, each second's drawings united, on average (the watcher
 resets the screen saver's timer each second, or the program, seeing the user idle for 3 s, would
-load the engine by itself); then, right after
-a blink of the caret, --keys (30) keys typed into the field, each figure the time from the key sent
-through XTest to the screen's first drawing after it (and to its last before the screen stayed still
-for 250 ms, less than the caret stays lit after a key).
+load the engine by itself); then, right after a blink of the caret, --keys (30) keys typed into the
+field, each figure the time from the key sent through XTest to the screen's first drawing after it
+(and to its last before the screen stayed still for 250 ms, less than the caret stays lit after a
+key). The slowest key is the first, which brings the list's empty-search line.
 
 With --prewarmed, a third case: the engine the program loaded by itself after its start, while the
 user was idle, before the panel first opened.
@@ -26,6 +26,16 @@ user was idle, before the panel first opened.
 A second X client (bench_pixel_watch) sends the keys and watches the screen through the Damage
 extension. The run does both cases on the quiet processors it is pinned to, then both again beside
 --busy loops (2; 0 for none), each pinned to one of those processors.
+
+Two runs on two cores of the shared machine (llvmpipe), no web engine -> web engine loaded:
+    key, median (slowest), ms:       quiet 2.4-2.6 (20-23)   ->  26-29 (42-43); to the last drawing 45-49 (233-239)
+                                     busy  3.8-5.0 (16-17)   ->  36-45 (53-61); to the last drawing 36-45 (266-270)
+    CPU, ms per 10 s idle:           quiet 60-80, busy 70-90 ->  420-460 (10-30 more in the engine's processes)
+    redrawn per second idle:         0.006 % of the screen   ->  the whole panel (1920x540) at each blink, 2 a second:
+                                                                 50 % of the screen united, 100 % added up
+Once a web view has been in the panel window, every drawing there, the caret's blink and each key's,
+is the whole window; the first key, whose clear button fades in, takes 10 of them. The engine the
+program prewarms by itself, with no web view in the panel, draws as the "no web engine" case does.
 Never run as a test: the figures depend on the machine.
 """
 import argparse
