@@ -9,6 +9,17 @@
 //                           TIMEOUT ms passed); FIRST and LAST in ms after the keys went out (-1
 //                           when nothing was drawn), COUNT the drawings seen
 //   click X Y               "ok"
+//   next TIMEOUT            "next MS": waits for the next drawing in the region, however small
+//                           (-1 when none came in TIMEOUT ms)
+//   screen                  "screen W H": the size of the screen in pixels
+//   pixel X Y               "pixel RRGGBB": the colour the screen shows there
+//   area MS [awake]         "area COUNT SUMMED UNION": watches MS ms and counts every drawing in
+//                           the region, however small: COUNT drawings, SUMMED pixels of all their
+//                           rectangles, UNION pixels of the screen drawn at least once in each
+//                           whole second, added over the seconds (so UNION / seconds / screen is
+//                           the share of the screen redrawn per second; give whole seconds); with
+//                           "awake", the screen saver's timer is reset each second, so that the
+//                           user's idle time (XScreenSaver's) stays under a second without input
 // Times are on CLOCK_MONOTONIC. Drawings smaller than 24 pixels each way are not counted: the text
 // caret's blinking and the fade of a search field's clear button say nothing of what the program
 // did for the key. With PIXEL_WATCH_VERBOSE set, every drawing counted goes to standard error.
@@ -17,6 +28,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -96,6 +108,117 @@ public:
         }
         XDamageSubtract(m_display, m_damage, None, None);
         return drawn;
+    }
+
+    struct Area {
+        long count = 0;
+        double summed = 0;
+        double united = 0;
+    };
+
+    // Every drawing in the region for `ms` ms, with the part of the screen each second covered.
+    Area area(double ms, bool awake) {
+        const int width = DisplayWidth(m_display, DefaultScreen(m_display));
+        const int height = DisplayHeight(m_display, DefaultScreen(m_display));
+        std::vector<std::uint8_t> drawn(std::size_t(width) * std::size_t(height));
+        Area result;
+        long covered = 0;
+        const auto keepAwake = [&] {
+            if (awake) {
+                XResetScreenSaver(m_display);
+                XFlush(m_display);
+            }
+        };
+        keepAwake();
+        drain();
+        const double start = monotonicMs();
+        double second = start + 1000;
+        const auto closeSecond = [&] {
+            keepAwake();
+            result.united += double(covered);
+            covered = 0;
+            std::fill(drawn.begin(), drawn.end(), std::uint8_t(0));
+        };
+        for (;;) {
+            double now = monotonicMs();
+            if (now >= start + ms)
+                break;
+            if (!XPending(m_display)) {
+                pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
+                poll(&descriptor, 1, int(std::min(second, start + ms) - now) + 1);
+            }
+            now = monotonicMs();
+            while (now >= second) {
+                closeSecond();
+                second += 1000;
+            }
+            if (!XPending(m_display))
+                continue;
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type != m_damageEvent + XDamageNotify)
+                continue;
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (!m_region.holds(damage.area))
+                continue;
+            const int left = std::clamp(int(damage.area.x), 0, width);
+            const int top = std::clamp(int(damage.area.y), 0, height);
+            const int right = std::clamp(int(damage.area.x) + int(damage.area.width), 0, width);
+            const int bottom = std::clamp(int(damage.area.y) + int(damage.area.height), 0, height);
+            ++result.count;
+            result.summed += double(right - left) * double(bottom - top);
+            for (int y = top; y < bottom; ++y) {
+                std::uint8_t* row = drawn.data() + std::size_t(y) * std::size_t(width);
+                covered += std::count(row + left, row + right, std::uint8_t(0));
+                std::fill(row + left, row + right, std::uint8_t(1));
+            }
+            if (m_verbose)
+                std::fprintf(stderr, "%8.2f ms: %d,%d %dx%d\n", now - start, damage.area.x, damage.area.y,
+                             damage.area.width, damage.area.height);
+        }
+        // A last part of a second counts as it is: give whole seconds.
+        result.united += double(covered);
+        XDamageSubtract(m_display, m_damage, None, None);
+        return result;
+    }
+
+    // Ms until the next drawing in the region of any size; -1 when none came in `timeout` ms.
+    double next(double timeout) {
+        drain();
+        const double start = monotonicMs();
+        for (;;) {
+            const double now = monotonicMs();
+            if (now >= start + timeout)
+                return -1;
+            if (!XPending(m_display)) {
+                pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
+                poll(&descriptor, 1, int(start + timeout - now) + 1);
+                if (!XPending(m_display))
+                    continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == m_damageEvent + XDamageNotify &&
+                m_region.holds(reinterpret_cast<const XDamageNotifyEvent&>(event).area)) {
+                XDamageSubtract(m_display, m_damage, None, None);
+                return monotonicMs() - start;
+            }
+        }
+    }
+
+    std::pair<int, int> screen() const {
+        return {DisplayWidth(m_display, DefaultScreen(m_display)),
+                DisplayHeight(m_display, DefaultScreen(m_display))};
+    }
+
+    unsigned long pixel(int x, int y) {
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        // Xutil.h's XGetPixel and XDestroyImage, whose Region would clash with ours.
+        const unsigned long value = image->f.get_pixel(image, 0, 0) & 0xffffff;
+        image->f.destroy_image(image);
+        return value;
     }
 
     // Forgets what was drawn until now.
@@ -182,6 +305,24 @@ int main() {
             words >> x >> y;
             watch.click(x, y);
             std::printf("ok\n");
+        } else if (command == "next") {
+            double timeout = 0;
+            words >> timeout;
+            std::printf("next %.1f\n", watch.next(timeout));
+        } else if (command == "screen") {
+            const auto [width, height] = watch.screen();
+            std::printf("screen %d %d\n", width, height);
+        } else if (command == "pixel") {
+            int x = 0;
+            int y = 0;
+            words >> x >> y;
+            std::printf("pixel %06lx\n", watch.pixel(x, y));
+        } else if (command == "area") {
+            double ms = 0;
+            std::string awake;
+            words >> ms >> awake;
+            const Watch::Area area = watch.area(ms, awake == "awake");
+            std::printf("area %ld %.0f %.0f\n", area.count, area.summed, area.united);
         } else {
             std::printf("unknown\n");
         }
