@@ -145,7 +145,8 @@ auto logOnFailure(AppProcess& app) {
             return;
         qWarning().noquote() << app.errors();
         // A stall of the main thread explains many a missed answer under load.
-        QDirIterator reports(app.home(), {QStringLiteral("hang-*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator reports(app.home(), {QStringLiteral("hang-*.json")}, QDir::Files,
+                             QDirIterator::Subdirectories);
         while (reports.hasNext()) {
             QFile report(reports.next());
             if (report.open(QIODevice::ReadOnly))
@@ -1318,9 +1319,14 @@ QString shownTexts(brindlet::LineChannel& channel, std::int64_t id) {
         return QStringLiteral("ui.texts: ") + QString::fromStdString(answer.error.value_or(""));
     QStringList shown;
     for (const brindlet::JSONValue& entry : answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
-        shown.append(QStringLiteral("%1: \"%2\"").arg(
-            entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue).value_or(QString()),
-            entry[QStringLiteral("text")].and_then(&brindlet::JSONValue::stringValue).value_or(QString()).left(60)));
+        shown.append(QStringLiteral("%1: \"%2\"")
+                         .arg(entry[QStringLiteral("name")]
+                                  .and_then(&brindlet::JSONValue::stringValue)
+                                  .value_or(QString()),
+                              entry[QStringLiteral("text")]
+                                  .and_then(&brindlet::JSONValue::stringValue)
+                                  .value_or(QString())
+                                  .left(60)));
     return QStringLiteral("shown: ") + shown.join(QStringLiteral("; "));
 }
 

@@ -180,9 +180,10 @@ void PanelWindow::windowRebuilt() {
         makeKey();
 }
 
-bool PanelWindow::isOwnWidget(QObject* object) const {
-    auto* widget = qobject_cast<QWidget*>(object);
-    return widget && widget->window() == this;
+// Key events also come here on their way to the web engine's items, and its library is built without
+// type information: the sanitizer's check of the object's type would take them for no QObject.
+__attribute__((no_sanitize("vptr"))) bool PanelWindow::isOwnWidget(QObject* object) const {
+    return object && object->isWidgetType() && static_cast<QWidget*>(object)->window() == this;
 }
 
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {

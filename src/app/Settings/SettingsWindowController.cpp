@@ -144,6 +144,8 @@ void SettingsWindowController::show(bool activate) {
     // a second time, also after the user minimised it again.
     const QWindow* handle = m_window->windowHandle();
     if (activate && manager && m_window->isVisible() && handle && !handle->isExposed()) {
+        if (m_window->isMinimized())
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
         manager->present(m_window->winId());
         bringQuestionAlong();
         return;

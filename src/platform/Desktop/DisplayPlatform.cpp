@@ -42,7 +42,8 @@ namespace {
 // handed out by then.
 class MarkerWatch : public QAbstractNativeEventFilter {
 public:
-    MarkerWatch(xcb_window_t window, xcb_atom_t type, QEventLoop& loop) : m_window(window), m_type(type), m_loop(loop) {}
+    MarkerWatch(xcb_window_t window, xcb_atom_t type, QEventLoop& loop)
+        : m_window(window), m_type(type), m_loop(loop) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t")

@@ -495,7 +495,11 @@ private slots:
         QVERIFY(::lstat(inTrash.constData(), &status) == 0);
         QVERIFY2(listed.contains(' ' + NativePath::readable(NativePath::decode(renamed)).toUtf8() + '\n'),
                  listed.constData());
-        QCOMPARE(listed.count('\n'), count);
+        // Other volumes' Trash folders are listed too: a test beside this one may have mounted one.
+        const QByteArray from = ' ' + QFile::encodeName(folder) + '/';
+        QCOMPARE(std::ranges::count_if(listed.split('\n'),
+                                       [&](const QByteArray& line) { return line.contains(from); }),
+                 count);
     }
 
     // A name typed while another program renames the item, saves over it as editors do, or moves
