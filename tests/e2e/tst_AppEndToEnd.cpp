@@ -3296,9 +3296,10 @@ private slots:
             XSync(display.get(), False);
             QTest::qWait(50);
         }
-        QTest::qWait(after);
+        // A build that runs slower (the sanitizers') has as many times longer.
+        QTest::qWait(after * BRINDLET_SLOWDOWN);
         QCOMPARE(::kill(pid_t(app.process().processId()), signal), 0);
-        QVERIFY(app.process().waitForFinished(60000));
+        QVERIFY(app.process().waitForFinished(60000 * BRINDLET_SLOWDOWN));
         // In the note, or among the checkpoints the next start rescues.
         QVERIFY2(!filesHolding(data, "zqfirstTYPED").isEmpty(), qPrintable(app.errors()));
     }

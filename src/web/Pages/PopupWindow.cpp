@@ -26,10 +26,14 @@ PopupWindow::~PopupWindow() {
 }
 
 bool PopupWindow::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    // A deferred delete (the window was closed) ends this object inside QWidget::event: nothing of it
+    // may be read afterwards.
+    if (type == QEvent::DeferredDelete)
+        return QWidget::event(event);
     const bool handled = QWidget::event(event);
     // A window manager that keeps the asked position moves nothing when it frames the window: the
     // frame shows up with the first paint after mapping.
-    const QEvent::Type type = event->type();
     // Queued: Qt shows the new window after telling of it.
     if (type == QEvent::WinIdChange)
         QMetaObject::invokeMethod(this, &PopupWindow::nativeWindowChanged, Qt::QueuedConnection);
