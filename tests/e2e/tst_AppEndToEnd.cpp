@@ -3911,6 +3911,8 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
+        // The remote control answers before the start has put the program on the session bus.
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(widgetCentre(*channel, id++, "setting.opening.dragToMenuBar"), 10000);
 
@@ -3970,6 +3972,8 @@ os.replace(temporary, path)
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
+        // The remote control answers before the start has put the program on the session bus.
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
         QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
         std::optional<QPoint> dragSwitch;
         QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
