@@ -1312,6 +1312,16 @@ double standOut(const QImage& shot, const QRect& area) {
     return best;
 }
 
+// Page columns "Site" and "Other" past the welcome, in a panel tall enough for the sidebar to show
+// a button for each page.
+bool showSiteAndOther(const QString& path, const QString& site, const QString& other) {
+    QJsonObject values = settings(path);
+    values.insert(QStringLiteral("general.welcomeShown"), true);
+    showPages(values, {{QStringLiteral("Site"), site}, {QStringLiteral("Other"), other}});
+    values.insert(QStringLiteral("panel.height"), 900);
+    return writeSettings(path, values);
+}
+
 // The texts the application shows, with their widgets' names: what a failure's message says was on screen.
 QString shownTexts(brindlet::LineChannel& channel, std::int64_t id) {
     const brindlet::RemoteResponse answer = ask(channel, id, "ui.texts");
@@ -2311,13 +2321,7 @@ private slots:
                 qWarning().noquote() << "The site saw:" << site.requests;
         });
         PreferenceSite other;
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        showPages(values,
-                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
-        // Tall enough for the sidebar to show a button for each page.
-        values.insert(QStringLiteral("panel.height"), 900);
-        QVERIFY(writeSettings(path, values));
+        QVERIFY(showSiteAndOther(path, site.address(), other.address()));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}};
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
@@ -2451,13 +2455,7 @@ private slots:
                 return QStringLiteral("the other site lost its storage:\n") + stored.join(u'\n');
             return QString();
         };
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        showPages(values,
-                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
-        // Tall enough for the sidebar to show a button for each page.
-        values.insert(QStringLiteral("panel.height"), 900);
-        QVERIFY(writeSettings(path, values));
+        QVERIFY(showSiteAndOther(path, site.address(), other.address()));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
@@ -2610,13 +2608,7 @@ private slots:
                 qWarning().noquote() << "The site saw:" << site.requests
                                      << "\nThe cookies:" << storedCookies(home.path());
         });
-        QJsonObject values = settings(path);
-        values.insert(QStringLiteral("general.welcomeShown"), true);
-        showPages(values,
-                  {{QStringLiteral("Site"), site.address()}, {QStringLiteral("Other"), other.address()}});
-        // Tall enough for the sidebar to show a button for each page.
-        values.insert(QStringLiteral("panel.height"), 900);
-        QVERIFY(writeSettings(path, values));
+        QVERIFY(showSiteAndOther(path, site.address(), other.address()));
         const QList<std::pair<QString, QString>> engine{
             {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};

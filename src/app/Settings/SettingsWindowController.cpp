@@ -143,15 +143,14 @@ void SettingsWindowController::show(bool activate) {
     // bring it back. Qt's own requests wait for the window to be mapped and would then restore it
     // a second time, also after the user minimised it again.
     const QWindow* handle = m_window->windowHandle();
-    if (activate && manager && m_window->isVisible() && handle && !handle->isExposed()) {
-        if (m_window->isMinimized())
-            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    const bool unmapped = m_window->isVisible() && handle && !handle->isExposed();
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    if (activate && manager && unmapped) {
         manager->present(m_window->winId());
         bringQuestionAlong();
         return;
     }
-    if (m_window->isMinimized())
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     if (!activate)
