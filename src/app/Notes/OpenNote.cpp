@@ -4,6 +4,7 @@
 #include "app/Notes/NotesLibrary.h"
 #include "core/Await.h"
 #include "core/Continuation.h"
+#include "core/Markdown/UnitScan.h"
 #include "core/Notes/NoteText.h"
 #include "core/Timers/Clock.h"
 
@@ -26,12 +27,17 @@ bool isBlank(const QString& text) {
 // the saved text equals the file read back and no save sees a change elsewhere.
 QString withLineFeeds(const QString& text) {
     QString fixed = LineBreaks::normalizing(text).text;
-    for (qsizetype i = 0; i < fixed.size(); ++i) {
-        const QChar c = fixed[i];
-        if (c.isHighSurrogate() && i + 1 < fixed.size() && fixed[i + 1].isLowSurrogate())
+    // Runs on every save and checkpoint of the whole text: only surrogates are looked at one by one.
+    const qsizetype n = fixed.size();
+    const char16_t* d = reinterpret_cast<const char16_t*>(fixed.constData());
+    for (qsizetype i = unitscan::findSurrogate(d, 0, n); i < n; i = unitscan::findSurrogate(d, i + 1, n)) {
+        if (QChar::isHighSurrogate(d[i]) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
             ++i;
-        else if (c.isSurrogate())
-            fixed[i] = QChar::ReplacementCharacter;
+            continue;
+        }
+        QChar* units = fixed.data(); // the text's own copy once it changes
+        units[i] = QChar::ReplacementCharacter;
+        d = reinterpret_cast<const char16_t*>(units);
     }
     return fixed;
 }

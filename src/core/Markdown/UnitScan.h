@@ -66,6 +66,25 @@ inline qsizetype findTableMark(const char16_t* d, qsizetype from, qsizetype n) {
     return n;
 }
 
+// Index of the first surrogate unit (U+D800…U+DFFF) at or after `from`, or n.
+inline qsizetype findSurrogate(const char16_t* d, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i blockMask = _mm_set1_epi16(short(0xF800));
+    const __m128i block = _mm_set1_epi16(short(0xD800));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, blockMask), block));
+        if (mask != 0)
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((d[i] & 0xF800) == 0xD800)
+            return i;
+    return n;
+}
+
 // Index of the first unit at or after `from` that starts three backticks or three tildes in a row, or n:
 // where a code fence may be.
 inline qsizetype findFenceRun(const char16_t* d, qsizetype from, qsizetype n) {

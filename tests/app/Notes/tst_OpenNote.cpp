@@ -175,16 +175,26 @@ private slots:
     void loneSurrogatesAreSavedAsReplacementCharacters_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("saved");
+        const QChar replaced = QChar::ReplacementCharacter;
         const QString high = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
         const QString low = QChar(0xDC00) + QStringLiteral("b");
-        QTest::newRow("live text, high") << "live" << high;
-        QTest::newRow("live text, low first") << "live" << low;
-        QTest::newRow("confirming, high last") << "confirming" << QStringLiteral("ab") + QChar(0xD800);
-        QTest::newRow("left") << "left" << high;
+        QTest::newRow("live text, high") << "live" << high << QStringLiteral("a") + replaced + QStringLiteral("b");
+        QTest::newRow("live text, low first") << "live" << low << replaced + QStringLiteral("b");
+        QTest::newRow("confirming, high last")
+            << "confirming" << QStringLiteral("ab") + QChar(0xD800) << QStringLiteral("ab") + replaced;
+        QTest::newRow("left") << "left" << high << QStringLiteral("a") + replaced + QStringLiteral("b");
+        // Longer than a block of units looked at together: a pair across two blocks stays whole.
+        const QString pair = QStringLiteral("\U0001F600");
+        const QString seven(7, QLatin1Char('x'));
+        QTest::newRow("live text, long")
+            << "live" << seven + pair + seven + QChar(0xDC00) + seven + QChar(0xD83D)
+            << seven + pair + seven + replaced + seven + replaced;
     }
     void loneSurrogatesAreSavedAsReplacementCharacters() {
         QFETCH(QString, how);
         QFETCH(QString, text);
+        QFETCH(QString, saved);
         auto note = open("s.md", "ab");
         Editor editor;
         editor.attach(*note);
@@ -201,11 +211,7 @@ private slots:
                 QVERIFY(await(note->flush()));
             }
         }
-        QString expected = text + QStringLiteral("!");
-        for (QChar& c : expected)
-            if (c.isSurrogate())
-                c = QChar::ReplacementCharacter;
-        QCOMPARE(readFile(m_fixture->note("s.md")), expected.toUtf8());
+        QCOMPARE(readFile(m_fixture->note("s.md")), (saved + QStringLiteral("!")).toUtf8());
         QCOMPARE(QDir(m_fixture->notes()).entryList({QStringLiteral("*.md")}, QDir::Files),
                  QStringList{"s.md"});
         QVERIFY(editor.errors.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "core/Markdown/MarkdownTable.h"
 #include "core/Markdown/TableLayout.h"
+#include "core/Markdown/UnitScan.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,12 +14,7 @@ namespace brindlet {
 namespace {
 
 bool mayBeTableText(QStringView line) {
-    for (const QChar c : line) {
-        if (c == QLatin1Char('|') || c == QLatin1Char('+') ||
-            (c.unicode() >= 0x2500 && c.unicode() <= 0x257F))
-            return true;
-    }
-    return false;
+    return unitscan::findTableMark(line.utf16(), 0, line.size()) < line.size();
 }
 
 } // namespace
