@@ -3531,6 +3531,11 @@ private slots:
             },
             30000));
         const auto shown = [&](const char* name) { return widgetRect(*channel, id++, name).has_value(); };
+        // A dialog has the keyboard once the window manager made it the active window, and gives it
+        // back once the panel is active again.
+        const auto active = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+        const Window panel = active();
+        QVERIFY(panel != 0);
         if (opened == QLatin1String("page")) {
             XTestFakeMotionEvent(display.get(), 0, inText.x(), inText.y(), CurrentTime);
             XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
@@ -3550,9 +3555,10 @@ private slots:
             for (int i = 0; i < downs; ++i)
                 keys.chord({XK_Down});
             keys.chord({XK_Return});
-            QTRY_VERIFY_WITH_TIMEOUT(shown("dialog.alert"), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(shown("dialog.alert") && active() != panel && active() != 0, 20000);
             keys.chord({XK_Escape});
             QTRY_VERIFY_WITH_TIMEOUT(!shown("dialog.alert"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(active(), panel, 20000);
         }
         type(display.get(), "zqback");
         QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(plans).contains("zqazqback"), 20000);
