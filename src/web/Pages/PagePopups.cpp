@@ -167,8 +167,10 @@ PopupWindow* PagePopups::make(WebPageView& opener, PageViewDelegate& delegate, c
             revealSoon(guarded, revealAfterLoad);
     });
     connect(content.webView()->page(), &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
+    // Also when already shown (a slow window manager frames it after the page has loaded): the
+    // frame comes with the mapping, before anyone can have moved the window.
     connect(window, &PopupWindow::framed, this, [this, guarded, beside, area] {
-        if (guarded && guarded->windowOpacity() < 1)
+        if (guarded)
             place(guarded, beside, area);
     });
 
