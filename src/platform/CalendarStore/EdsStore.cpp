@@ -108,9 +108,10 @@ struct EdsStore::Private {
     }
 
     void drop(Client& c) {
+        // No stop of the view: that call waits on the main thread for the answer of a backend that
+        // may just have died. Released, the view tells its backend without waiting.
         if (c.view) {
             g_signal_handlers_disconnect_by_data(c.view, q);
-            e_cal_client_view_stop(c.view, nullptr);
             g_object_unref(c.view);
         }
         if (c.client) {
