@@ -2292,14 +2292,18 @@ private slots:
             QVERIFY2(widgetRect(*channel, id++, "calendar.formWindow"), "the form closed");
         }
         type(display.get(), "\n");
-        // Read back by a client of the new factory: the old one's objects went with it.
-        QTRY_VERIFY_WITH_TIMEOUT(pidOnBus(calendarFactory) != 0, 20000);
+        // Read back by a client of the new factory: the old one's objects went with it. Killed, the
+        // old one may keep its name on the bus a moment longer.
+        const auto restarted = [&] {
+            const uint now = pidOnBus(calendarFactory);
+            return now != 0 && now != old;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(restarted(), 20000);
         other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
         QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
         const QStringList saved = newEvent ? QStringList{QStringLiteral("kept"), QStringLiteral("typed")}
                                            : QStringList{QStringLiteral("kept")};
         QTRY_VERIFY2_WITH_TIMEOUT(titles() == saved, qPrintable(titles().join(u',')), 30000);
-        QVERIFY(pidOnBus(calendarFactory) != old);
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
