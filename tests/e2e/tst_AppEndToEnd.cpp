@@ -2742,7 +2742,8 @@ private slots:
                 .toRect();
         };
         QTRY_VERIFY_WITH_TIMEOUT(frameOnRoot(d, popup) && frameOnRoot(d, popup) == placed(), 10000);
-        QVERIFY(abovePanel());
+        // Raised over the panel by the window manager, which may come to it after the placement.
+        QTRY_VERIFY_WITH_TIMEOUT(abovePanel(), 10000);
 
         // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);
