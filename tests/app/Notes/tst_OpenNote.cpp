@@ -179,7 +179,8 @@ private slots:
         const QChar replaced = QChar::ReplacementCharacter;
         const QString high = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
         const QString low = QChar(0xDC00) + QStringLiteral("b");
-        QTest::newRow("live text, high") << "live" << high << QStringLiteral("a") + replaced + QStringLiteral("b");
+        QTest::newRow("live text, high")
+            << "live" << high << QStringLiteral("a") + replaced + QStringLiteral("b");
         QTest::newRow("live text, low first") << "live" << low << replaced + QStringLiteral("b");
         QTest::newRow("confirming, high last")
             << "confirming" << QStringLiteral("ab") + QChar(0xD800) << QStringLiteral("ab") + replaced;
