@@ -44,6 +44,16 @@ FileItem file(const QString& name, bool folder = false) {
     return FileItem::make(values);
 }
 
+// What a widget it filters is asked to draw.
+struct Painted : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // Offers a copy for every drag; takes no key, menu or drop.
 class CopyingDelegate : public FilesColumnView::Delegate {
 public:
@@ -162,14 +172,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QApplication::processEvents();
-        struct Painted : QObject {
-            QRegion region;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } painted;
+        Painted painted;
         view.viewport()->installEventFilter(&painted);
         if (made)
             view.itemModel().insertItem(row, file(QStringLiteral("A new.txt")));
@@ -214,14 +217,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QApplication::processEvents();
-        struct Painted : QObject {
-            QRegion region;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } painted;
+        Painted painted;
         view.viewport()->installEventFilter(&painted);
         if (change == u"made")
             view.itemModel().insertItem(row, file(QStringLiteral("A new.txt")));

@@ -1,19 +1,12 @@
 #!/bin/sh
-# Runs a test as a screen reader finds the desktop: on a private session bus, the accessibility bus
-# that at-spi-bus-launcher starts, switched on as a screen reader switches it on.
+# Runs a test as a screen reader finds the desktop: on a private session bus (PrivateSession.sh),
+# the accessibility bus that at-spi-bus-launcher starts, switched on as a screen reader switches it on.
 # Usage: ReaderSession.sh AT_SPI_BUS_LAUNCHER TEST [ARGUMENTS...]
 if [ -z "$BRINDLET_READER_BUS" ]; then
-    BRINDLET_READER_BUS=1 exec dbus-run-session -- sh "$0" "$@"
+    BRINDLET_READER_BUS=1 exec sh "$(dirname "$0")/../../../e2e/PrivateSession.sh" sh "$0" "$@"
 fi
 launcher=$1
 shift
-dir=$(mktemp -d) || exit 1
-XDG_DATA_HOME="$dir/data"
-XDG_CONFIG_HOME="$dir/config"
-XDG_CACHE_HOME="$dir/cache"
-GSETTINGS_BACKEND=memory
-export XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME GSETTINGS_BACKEND
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 # Without the display it leaves no address on the X server that other tests there would find.
 env -u DISPLAY "$launcher" --launch-immediately &
 bus=$!
@@ -29,5 +22,4 @@ else
 fi
 kill "$bus"
 wait "$bus"
-rm -rf "$dir"
 exit $status

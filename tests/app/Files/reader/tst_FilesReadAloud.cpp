@@ -110,6 +110,12 @@ public:
         return std::nullopt;
     }
 
+    // The table "Files" of this process's application, once both have joined the tree.
+    std::optional<Node> filesTable() {
+        const std::optional<Node> application = thisApplication();
+        return application ? find(*application, tableRole, QStringLiteral("Files")) : std::nullopt;
+    }
+
     QList<Node> children(const Node& node) {
         const QDBusMessage reply =
             call(node, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
@@ -257,10 +263,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shown.view()));
         Reader reader;
         QVERIFY(reader.isConnected());
-        std::optional<Node> application;
-        QTRY_VERIFY((application = reader.thisApplication()));
         std::optional<Node> table;
-        QTRY_VERIFY((table = reader.find(*application, tableRole, QStringLiteral("Files"))));
+        QTRY_VERIFY_WITH_TIMEOUT((table = reader.filesTable()), 10000);
         const int columns = list ? 4 : 1;
         QCOMPARE(reader.rows(*table), 3);
         QCOMPARE(reader.columns(*table), columns);
@@ -287,10 +291,8 @@ private slots:
         Shown shown(list);
         QVERIFY(QTest::qWaitForWindowExposed(shown.view()));
         Reader reader;
-        std::optional<Node> application;
-        QTRY_VERIFY((application = reader.thisApplication()));
         std::optional<Node> table;
-        QTRY_VERIFY((table = reader.find(*application, tableRole, QStringLiteral("Files"))));
+        QTRY_VERIFY_WITH_TIMEOUT((table = reader.filesTable()), 10000);
         QCOMPARE(reader.name(reader.cell(*table, 1, 0)), QStringLiteral("a.txt"));
         auto& model = static_cast<FilesItemModel&>(*shown.view()->model());
         model.insertItem(1, file(QStringLiteral("New.txt")));
@@ -316,10 +318,8 @@ private slots:
         Reader reader;
         QVERIFY(reader.listen(QStringLiteral("object:state-changed:")));
         QVERIFY(reader.listen(QStringLiteral("focus:")));
-        std::optional<Node> application;
-        QTRY_VERIFY((application = reader.thisApplication()));
         std::optional<Node> table;
-        QTRY_VERIFY((table = reader.find(*application, tableRole, QStringLiteral("Files"))));
+        QTRY_VERIFY_WITH_TIMEOUT((table = reader.filesTable()), 10000);
         const Node before = reader.cell(*table, 1, 0);
         const Node clicked = reader.cell(*table, 2, 0);
         const QModelIndex index = shown.view()->model()->index(2, 0);
