@@ -2697,10 +2697,10 @@ private slots:
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
         QVERIFY2(channel, qPrintable(app.errors()));
-        std::optional<QRect> page;
-        // Once the panel has slid down into sight.
-        QTRY_VERIFY_WITH_TIMEOUT((page = widgetRect(*channel, id++, "page.web.p-site")) && page->top() >= 0,
-                                 20000);
+        // Open, not sliding down: the window is placed against where the page stays.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        const std::optional<QRect> page = widgetRect(*channel, id++, "page.web.p-site");
+        QVERIFY(page);
 
         // Until the page has run its script a click opens nothing: it is clicked now and then.
         Window popup = 0;
