@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace brindlet {
 
@@ -34,9 +35,15 @@ bool PopupWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // A window manager that keeps the asked position moves nothing when it frames the window: the
     // frame shows up with the first paint after mapping.
-    // Queued: Qt shows the new window after telling of it.
-    if (type == QEvent::WinIdChange)
+    // Queued: Qt shows the new window after telling of it, and clears the owner hint each time it
+    // shows it, after telling of that too. A new native window is framed anew.
+    if (type == QEvent::WinIdChange) {
+        m_framed = false;
         QMetaObject::invokeMethod(this, &PopupWindow::nativeWindowChanged, Qt::QueuedConnection);
+        if (QWindow* native = windowHandle())
+            connect(native, &QWindow::visibleChanged, this, &PopupWindow::nativeShown,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
                               type == QEvent::UpdateRequest || type == QEvent::WindowActivate;
     if (!m_framed && mayHaveFrame && frameGeometry() != geometry()) {
@@ -44,6 +51,11 @@ bool PopupWindow::event(QEvent* event) {
         emit framed();
     }
     return handled;
+}
+
+void PopupWindow::nativeShown(bool visible) {
+    if (visible)
+        emit nativeWindowChanged();
 }
 
 } // namespace brindlet

@@ -21,14 +21,17 @@ public:
 signals:
     // The window manager gave the window its frame (the title bar's size is known from now on).
     void framed();
-    // The window has a new native window, shown by now: hints the window manager read from the
-    // old one are gone (the web view's drawing surface makes Qt make the window anew).
+    // The window has a new native window, or Qt showed it again: hints the window manager read from
+    // the old one are gone, and Qt clears some when it shows a window (the web view's drawing surface
+    // makes Qt make the window anew).
     void nativeWindowChanged();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void nativeShown(bool visible);
+
     std::unique_ptr<WebPageView> m_view;
     bool m_framed = false;
 };
