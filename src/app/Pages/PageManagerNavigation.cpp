@@ -151,6 +151,8 @@ void PageManager::processCrashed(PageView& view) {
     m_loadTimeouts.erase(&view);
     m_gaveUp.insert(&view);
     view.lastError = tr("This page stopped working. Reload to try again.");
+    // The engine may carry the load on in a new renderer, or never end it: given up, it loads no more.
+    view.stop();
     notify(view.pageID);
 }
 

@@ -376,7 +376,9 @@ private slots:
         pages.clock.advance(29);
         emit view.crashed();
         QCOMPARE(view.lastError, PageManager::tr("This page stopped working. Reload to try again."));
-        QCOMPARE(view.asked.size(), 3);
+        // No load again, and none carried on.
+        QCOMPARE(view.asked.size(), 4);
+        QCOMPARE(view.asked.last(), u"stop"_s);
         // The load that died with the renderer reports its end without a reason.
         emit view.loadEnded(false, -2, QString());
         QCOMPARE(view.lastError, PageManager::tr("This page stopped working. Reload to try again."));
