@@ -2698,7 +2698,8 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
         QVERIFY2(channel, qPrintable(app.errors()));
         // Open, not sliding down: the window is placed against where the page stays.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         const std::optional<QRect> page = widgetRect(*channel, id++, "page.web.p-site");
         QVERIFY(page);
 
@@ -2741,7 +2742,16 @@ private slots:
                                                       coordinates.fromQt(QRectF(screen))))
                 .toRect();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(frameOnRoot(d, popup) && frameOnRoot(d, popup) == placed(), 10000);
+        const auto placedRight = [&] { return frameOnRoot(d, popup) && frameOnRoot(d, popup) == placed(); };
+        if (!QTest::qWaitFor(placedRight, 10000)) {
+            const QRect pageNow = widgetRect(*channel, id++, "page.web.p-site").value_or(QRect());
+            const QRect programs = widgetRect(*channel, id++, "page.popup").value_or(QRect());
+            QString seen;
+            QDebug(&seen) << "frame" << frameOnRoot(d, popup).value_or(QRect()) << "placed"
+                          << placed().value_or(QRect()) << "client" << clientRect(d, popup) << "page" << *page
+                          << "now" << pageNow << "as the program has it" << programs;
+            QFAIL(qPrintable(QStringLiteral("the window is not where it belongs: ") + seen));
+        }
         // Raised over the panel by the window manager, which may come to it after the placement.
         QTRY_VERIFY_WITH_TIMEOUT(abovePanel(), 10000);
 
