@@ -2704,13 +2704,18 @@ private slots:
         QVERIFY(page);
 
         // Until the page has run its script a click opens nothing: it is clicked now and then.
+        // The window is found by its title at each look: Qt makes its native window anew when the
+        // page's drawing surface comes, which under load can be after it first showed.
         Window popup = 0;
-        QElapsedTimer sinceClick;
-        const auto opened = [&] {
+        const auto found = [&] {
             for (Window client : stackedClients(d))
                 if (windowName(d, client).startsWith(host))
                     popup = client;
-            if (popup)
+            return popup != 0;
+        };
+        QElapsedTimer sinceClick;
+        const auto opened = [&] {
+            if (found())
                 return true;
             if (!sinceClick.isValid() || sinceClick.elapsed() >= 1000) {
                 sinceClick.start();
@@ -2725,6 +2730,7 @@ private slots:
                 panel = client;
         QVERIFY(panel);
         const auto abovePanel = [&] {
+            found();
             const QList<Window> stack = stackedClients(d);
             return stack.indexOf(popup) > stack.indexOf(panel);
         };
@@ -2733,6 +2739,7 @@ private slots:
         const QRect screen = clientRect(d, DefaultRootWindow(d));
         const brindlet::ScreenCoordinates coordinates{QRectF(screen)};
         const auto placed = [&]() -> std::optional<QRect> {
+            found();
             const std::optional<QRect> frame = frameOnRoot(d, popup);
             if (!frame)
                 return std::nullopt;
@@ -2742,18 +2749,21 @@ private slots:
                                                       coordinates.fromQt(QRectF(screen))))
                 .toRect();
         };
-        const auto placedRight = [&] { return frameOnRoot(d, popup) && frameOnRoot(d, popup) == placed(); };
-        if (!QTest::qWaitFor(placedRight, 10000)) {
+        // What was on screen when the window is not where it belongs.
+        const auto seen = [&] {
             const QRect pageNow = widgetRect(*channel, id++, "page.web.p-site").value_or(QRect());
             const QRect programs = widgetRect(*channel, id++, "page.popup").value_or(QRect());
-            QString seen;
-            QDebug(&seen) << "frame" << frameOnRoot(d, popup).value_or(QRect()) << "placed"
-                          << placed().value_or(QRect()) << "client" << clientRect(d, popup) << "page" << *page
-                          << "now" << pageNow << "as the program has it" << programs;
-            QFAIL(qPrintable(QStringLiteral("the window is not where it belongs: ") + seen));
-        }
+            QString text;
+            QDebug(&text) << "window" << popup << "frame" << frameOnRoot(d, popup).value_or(QRect())
+                          << "placed" << placed().value_or(QRect()) << "client" << clientRect(d, popup)
+                          << "page" << *page << "now" << pageNow << "as the program has it" << programs
+                          << "stacking" << stackedClients(d) << "panel" << panel;
+            return text;
+        };
+        const auto placedRight = [&] { return placed() && frameOnRoot(d, popup) == placed(); };
+        QVERIFY2(QTest::qWaitFor(placedRight, 10000), qPrintable(seen()));
         // Raised over the panel by the window manager, which may come to it after the placement.
-        QTRY_VERIFY_WITH_TIMEOUT(abovePanel(), 10000);
+        QVERIFY2(QTest::qWaitFor(abovePanel, 10000), qPrintable(seen()));
 
         // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);
