@@ -2761,9 +2761,11 @@ private slots:
             return text;
         };
         const auto placedRight = [&] { return placed() && frameOnRoot(d, popup) == placed(); };
-        QVERIFY2(QTest::qWaitFor(placedRight, 10000), qPrintable(seen()));
+        if (!QTest::qWaitFor(placedRight, 10000))
+            QFAIL(qPrintable(QStringLiteral("not where it belongs: ") + seen()));
         // Raised over the panel by the window manager, which may come to it after the placement.
-        QVERIFY2(QTest::qWaitFor(abovePanel, 10000), qPrintable(seen()));
+        if (!QTest::qWaitFor(abovePanel, 10000))
+            QFAIL(qPrintable(QStringLiteral("not above the panel: ") + seen()));
 
         // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);
