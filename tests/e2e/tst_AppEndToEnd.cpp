@@ -2704,14 +2704,17 @@ private slots:
         QVERIFY(page);
 
         // Until the page has run its script a click opens nothing: it is clicked now and then.
-        // The window is found by its title at each look: Qt makes its native window anew when the
-        // page's drawing surface comes, which under load can be after it first showed.
+        // Once its window is gone the window is found again by its title: Qt makes its native window
+        // anew when the page's drawing surface comes, which under load can be after it first showed.
         Window popup = 0;
         const auto found = [&] {
-            for (Window client : stackedClients(d))
+            const QList<Window> clients = stackedClients(d);
+            if (popup && clients.contains(popup))
+                return true;
+            for (Window client : clients)
                 if (windowName(d, client).startsWith(host))
                     popup = client;
-            return popup != 0;
+            return popup != 0 && clients.contains(popup);
         };
         QElapsedTimer sinceClick;
         const auto opened = [&] {
