@@ -1099,12 +1099,18 @@ private slots:
         QDir(NoteRecoveryStore::checkpointFolder(column.data())).removeRecursively();
         QVERIFY(writeFile(NoteRecoveryStore::checkpointFolder(column.data()), "in the way"));
         QFuture<SaveResult> checkpoint = column.controller->checkpointForTermination();
+        // Also ends a.md's wait for its page: its save then runs beside the checkpoint and may end
+        // first, and a note saved needs no checkpoint. Whatever is not told of is in its file.
         column.clock.advance(2.0);
         QTRY_VERIFY(checkpoint.isFinished());
         const SaveResult result = checkpoint.result();
         QVERIFY(!result);
-        QVERIFY(result.error().group);
-        QCOMPARE(result.error().group->errors.size(), size_t(2));
+        const size_t told = result.error().group ? result.error().group->errors.size() : 1;
+        QVERIFY(told == 1 || told == 2);
+        if (told == 1) {
+            QVERIFY(column.leavingsEnd());
+            QCOMPARE(column.text(QStringLiteral("a.md")), QStringLiteral("A left"));
+        }
     }
 
     void aLatePageAnswerIsIgnoredAtQuit() {
