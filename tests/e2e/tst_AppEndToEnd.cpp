@@ -2763,7 +2763,10 @@ private slots:
                           << "stacking" << stackedClients(d) << "panel" << panel;
             return text;
         };
-        const auto placedRight = [&] { return placed() && frameOnRoot(d, popup) == placed(); };
+        const auto placedRight = [&] {
+            const std::optional<QRect> belongs = placed();
+            return belongs && frameOnRoot(d, popup) == belongs;
+        };
         if (!QTest::qWaitFor(placedRight, 10000))
             QFAIL(qPrintable(QStringLiteral("not where it belongs: ") + seen()));
         // Raised over the panel by the window manager, which may come to it after the placement.
