@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <csignal>
@@ -69,6 +70,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 // The application as a user starts it: the test flavour's executable in a process of its own,
@@ -2892,6 +2894,88 @@ private slots:
         QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
         // The page draws as it did before the click.
         QCOMPARE(settledShot(display.get(), *page), before);
+    }
+
+    // Beside a page the panel's other columns draw only what changes: the search field's caret and
+    // the key typed into it redraw the field and the list, not the whole panel window.
+    void besideAPageTheColumnsRedrawOnlyWhatChanged() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        showOnePage(values, QStringLiteral("Site"),
+                    QStringLiteral("data:text/html,") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                            QStringLiteral("<body bgcolor=1a73e8></body>"))));
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("clipboard"), QStringLiteral("page:c-site")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        Display* const d = display.get();
+        int damageEvent = 0;
+        int damageError = 0;
+        QVERIFY(XDamageQueryExtension(d, &damageEvent, &damageError));
+        std::int64_t id = 1;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        const auto keepState = stateOnFailure(d, channel);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        const std::optional<QRect> page = widgetRect(*channel, id++, "page.web.p-site");
+        const std::optional<QRect> search = widgetRect(*channel, id++, "clipboard.search");
+        QVERIFY(page && search);
+        QTRY_VERIFY_WITH_TIMEOUT(screenshot(d, QRect(page->center(), QSize(1, 1))).pixelColor(0, 0) ==
+                                     QColor(0x1a, 0x73, 0xe8),
+                                 30000);
+        // The pointer rests on the field before the watch, so that nothing is left to draw of its way.
+        XTestFakeMotionEvent(d, 0, search->center().x(), search->center().y(), CurrentTime);
+        XSync(d, False);
+        const Damage damage = XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
+        // A new watch first reports the whole screen.
+        XSync(d, False);
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+        }
+        click(d, search->center());
+        type(d, "a");
+        // What the X server reports drawn from the click on: the field's focus and key, then the caret's
+        // blinks, two a second.
+        QList<QRect> drawn;
+        const auto overField = [&] {
+            return std::ranges::count_if(drawn, [&](const QRect& rect) { return rect.intersects(*search); });
+        };
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                while (XPending(d)) {
+                    XEvent event;
+                    XNextEvent(d, &event);
+                    if (event.type != damageEvent + XDamageNotify)
+                        continue;
+                    const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+                    drawn.append(QRect(area.x, area.y, area.width, area.height));
+                }
+                return overField() >= 6;
+            },
+            20000);
+        XDamageDestroy(d, damage);
+        QVERIFY2(seen, qPrintable(QStringLiteral("%1 drawings over the field within 20 s").arg(overField())));
+        // The page may draw itself anew, but what the field draws leaves the page alone.
+        for (const QRect& rect : std::as_const(drawn))
+            QVERIFY2(
+                !rect.intersects(*search) || !rect.intersects(*page),
+                qPrintable(QStringLiteral("drawn (%1,%2 %3x%4) over the field and the page (%5,%6 %7x%8)")
+                               .arg(rect.x())
+                               .arg(rect.y())
+                               .arg(rect.width())
+                               .arg(rect.height())
+                               .arg(page->x())
+                               .arg(page->y())
+                               .arg(page->width())
+                               .arg(page->height())));
     }
 
     void aRememberedSignInAnswersAfterARestart_data() {

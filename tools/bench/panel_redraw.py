@@ -27,15 +27,14 @@ A second X client (bench_pixel_watch) sends the keys and watches the screen thro
 extension. The run does both cases on the quiet processors it is pinned to, then both again beside
 --busy loops (2; 0 for none), each pinned to one of those processors.
 
-Two runs on two cores of the shared machine (llvmpipe), no web engine -> web engine loaded:
-    key, median (slowest), ms:       quiet 2.4-2.6 (20-23)   ->  26-29 (42-43); to the last drawing 45-49 (233-239)
-                                     busy  3.8-5.0 (16-17)   ->  36-45 (53-61); to the last drawing 36-45 (266-270)
-    CPU, ms per 10 s idle:           quiet 60-80, busy 70-90 ->  420-460 (10-30 more in the engine's processes)
-    redrawn per second idle:         0.006 % of the screen   ->  the whole panel (1920x540) at each blink, 2 a second:
-                                                                 50 % of the screen united, 100 % added up
-Once a web view has been in the panel window, every drawing there, the caret's blink and each key's,
-is the whole window; the first key, whose clear button fades in, takes 10 of them. The engine the
-program prewarms by itself, with no web view in the panel, draws as the "no web engine" case does.
+One run on two cores of the shared machine (llvmpipe), 2 rounds, no web engine | web engine loaded:
+    key, median (slowest), ms:   quiet 2.7 (8.1) | 2.7 (8.3);   busy 2.5 (9.8) | 2.3 (12.5)
+    CPU, ms per 10 s idle:       quiet 95 | 115 (10 in the engine's processes);   busy 65 | 75 (5)
+    redrawn per second idle:     0.006 % of the screen in each case
+Before the web engine drew its views through Qt Quick's software renderer, the same run gave, with the
+web engine loaded: keys 19.1 (28.4; 204 to the last drawing) quiet, 36.9 (48.1) busy; CPU 565 quiet,
+405 busy; the whole panel (1920x540) redrawn at each blink of the caret: once a web view had been in
+the panel window, every drawing there was the whole window.
 Never run as a test: the figures depend on the machine.
 """
 import argparse
