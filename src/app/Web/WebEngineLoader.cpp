@@ -30,11 +30,12 @@ void deleteShareContext() {
     delete context;
 }
 
-// The web engine draws through a GL context that must share with the one its views are composed
-// in. Qt makes that shared context inside QApplication's constructor when Qt::AA_ShareOpenGLContexts
-// is set before it, and the engine's start-up hook sets it when its library is linked in: either way
-// the GL driver is loaded at start. We make the context here instead, just before the module maps
-// QtWebEngine, which is safe with Qt 6.4 because
+// The web engine looks, as its library loads, for a GL context shared with the one its views are
+// composed in, and warns without one (the module has them composed in software, with no GL at all
+// in the engine). Qt makes that shared context inside QApplication's constructor when
+// Qt::AA_ShareOpenGLContexts is set before it, and the engine's start-up hook sets it when its
+// library is linked in: either way the GL driver is loaded at start. We make the context here
+// instead, just before the module maps QtWebEngine, which is safe with Qt 6.4 because
 // - this runs on the main thread after QApplication exists, as QOpenGLContext::create() needs;
 // - no GL context, QOpenGLWidget or QQuickWidget exists before the first web view, so none was made
 //   without sharing: every widget window until now draws with the raster backing store;
