@@ -17,13 +17,17 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <algorithm>
 #include <cstring>
+#include <leveldb/db.h>
+#include <leveldb/write_batch.h>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -165,6 +169,48 @@ QString key(const QNetworkCookie& cookie) {
     return QString::fromLatin1(cookie.name()) + u'\n' + cookie.domain() + u'\n' + cookie.path();
 }
 
+// The origin a key of the engine's local storage database belongs to: "_<origin>\0<key>" for an
+// entry, "META:<origin>" and "METAACCESS:<origin>" for what it keeps about the origin.
+std::optional<QString> localStorageOrigin(std::string_view key) {
+    if (key.starts_with('_')) {
+        const std::size_t end = key.find('\0');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        return QString::fromLatin1(key.substr(1, end - 1));
+    }
+    for (const std::string_view prefix : {std::string_view("META:"), std::string_view("METAACCESS:")})
+        if (key.starts_with(prefix))
+            return QString::fromLatin1(key.substr(prefix.size()));
+    return std::nullopt;
+}
+
+// Removes the local storage of the sites (every site for an empty name) from the engine's database
+// while the engine does not have it open. The engine writes its own removal some seconds after it
+// made it, so a run that ended before may have left the site's storage on disk.
+bool removeLocalStorage(const QString& storeFolder, const QStringList& sites) {
+    const QString path = QDir(storeFolder).filePath(QStringLiteral("Local Storage/leveldb"));
+    if (!QFileInfo::exists(path))
+        return true;
+    leveldb::DB* opened = nullptr;
+    if (!leveldb::DB::Open(leveldb::Options(), QFile::encodeName(path).toStdString(), &opened).ok())
+        return false;
+    const std::unique_ptr<leveldb::DB> database(opened);
+    leveldb::WriteBatch removals;
+    const std::unique_ptr<leveldb::Iterator> entry(database->NewIterator(leveldb::ReadOptions()));
+    for (entry->SeekToFirst(); entry->Valid(); entry->Next()) {
+        const std::optional<QString> origin =
+            localStorageOrigin(std::string_view(entry->key().data(), entry->key().size()));
+        if (origin && (sites.contains(QString()) ||
+                       sites.contains(PageRules::registrableDomain(QUrl(*origin).host(QUrl::FullyEncoded)))))
+            removals.Delete(entry->key());
+    }
+    if (!entry->status().ok())
+        return false;
+    leveldb::WriteOptions durably;
+    durably.sync = true;
+    return database->Write(durably, &removals).ok();
+}
+
 } // namespace
 
 WebStores::WebStores(QString dataFolder, QString cacheBase, QObject* parent)
@@ -188,7 +234,7 @@ WebStores::~WebStores() {
         if (holdsFileUnder({storagePath(store), cachePath(store)}))
             qCWarning(Log::storage, "The engine kept its files open: removals wait for the next start");
         else
-            finishRemovals(store);
+            finishRemovals(store, false);
     }
 }
 
@@ -213,7 +259,7 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
     std::optional<QStringList> unfinished;
     if (!m_opened.contains(name)) {
         m_opened.insert(name);
-        unfinished = finishRemovals(store);
+        unfinished = finishRemovals(store, true);
     }
     // Read before the engine opens it: the cookies the store holds from earlier runs.
     list(entry, store);
@@ -318,7 +364,7 @@ void WebStores::markerReported(const QString& name, const QByteArray& value) {
     QTimer::singleShot(0, this, std::move(then));
 }
 
-std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>& store) {
+std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd) {
     const QString folder = storagePath(store);
     std::optional<QJsonArray> removals = readRemovals(folder);
     if (!removals) {
@@ -350,7 +396,13 @@ std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>&
         });
     // The HTTP cache the engine was clearing, whole as it clears it.
     QDir(cachePath(store)).removeRecursively();
-    if (!removed)
+    // Removals still written down at a start were made in a run that did not end as it should:
+    // their local storage goes too, with whatever the site stored after the removal.
+    bool storage = true;
+    if (afterAnEnd && !(storage = removeLocalStorage(folder, sites)))
+        qCWarning(Log::storage, "The local storage of signed-out sites could not be removed: it is tried "
+                                "again at the next start");
+    if (!removed || !storage)
         return sites;
     writeRemovals(folder, {});
     return std::nullopt;

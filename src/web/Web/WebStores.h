@@ -83,9 +83,10 @@ private:
     // hold across a kill: written down before `done`, and retried until it is.
     void holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
                      std::function<void()> done, bool told = false);
-    // Carries out the removals written down in an earlier run, while the engine has not opened the
-    // store; answers the sites (none for all) whose cookies the engine itself must still delete.
-    std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store);
+    // Carries out the removals written down, while the engine has not opened the store: at a start
+    // (`afterAnEnd`) those of an earlier run, local storage included. Answers the sites (none for
+    // all) whose cookies the engine itself must still delete, while the removals stay written down.
+    std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd);
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 
     QString m_dataFolder;
