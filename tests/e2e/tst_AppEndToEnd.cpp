@@ -2779,7 +2779,10 @@ private slots:
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);
         QVERIFY(!frameOnRoot(d, popup)->contains(inPanel));
         click(d, inPanel);
-        QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(d, "_NET_ACTIVE_WINDOW"), panel, 10000);
+        if (!QTest::qWaitFor([&] { return rootWindowProperty(d, "_NET_ACTIVE_WINDOW") == panel; }, 10000))
+            QFAIL(qPrintable(QStringLiteral("the panel not active after the click, the active window %1: ")
+                                 .arg(rootWindowProperty(d, "_NET_ACTIVE_WINDOW")) +
+                             seen()));
         QVERIFY(abovePanel());
         QCOMPARE(frameOnRoot(d, popup), placed());
         // Shown once its page has painted its blue.
