@@ -3036,7 +3036,9 @@ private slots:
         type(display.get(), "palekettle42");
         QVERIFY(clickOrSay("page.signIn.remember"));
         QVERIFY(clickOrSay("page.signIn.button"));
-        QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 20000);
+        if (!QTest::qWaitFor([&] { return site.seen.contains(QStringLiteral("ann:palekettle42")); }, 20000))
+            QFAIL(qPrintable(QStringLiteral("the site saw %1; %2")
+                                 .arg(site.seen.join(QStringLiteral(", ")), shownTexts(*channel, id++))));
         // Kept once the signed-in page arrives, as another client of the keyring sees (a new one each
         // time, as each row has a keyring of its own); quitting waits for a pending write only a second.
         const auto kept = [] {
