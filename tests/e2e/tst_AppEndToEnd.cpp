@@ -2706,8 +2706,8 @@ private slots:
         QVERIFY(page);
 
         // Until the page has run its script a click opens nothing: it is clicked now and then.
-        // Once its window is gone the window is found again by its title: Qt makes its native window
-        // anew when the page's drawing surface comes, which under load can be after it first showed.
+        // Once its window is gone the window is found again by its title, as when Qt makes its native
+        // window anew.
         Window popup = 0;
         const auto found = [&] {
             const QList<Window> clients = stackedClients(d);
@@ -2937,48 +2937,42 @@ private slots:
         XTestFakeMotionEvent(d, 0, search->center().x(), search->center().y(), CurrentTime);
         XSync(d, False);
         const Damage damage = XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
+        QList<QRect> drawn;
+        const auto takeDrawn = [&] {
+            while (XPending(d)) {
+                XEvent event;
+                XNextEvent(d, &event);
+                if (event.type != damageEvent + XDamageNotify)
+                    continue;
+                const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+                drawn.append(QRect(area.x, area.y, area.width, area.height));
+            }
+        };
         // A new watch first reports the whole screen.
         XSync(d, False);
-        while (XPending(d)) {
-            XEvent event;
-            XNextEvent(d, &event);
-        }
+        takeDrawn();
+        drawn.clear();
         click(d, search->center());
         type(d, "a");
         // What the X server reports drawn from the click on: the field's focus and key, then the caret's
         // blinks, two a second.
-        QList<QRect> drawn;
         const auto overField = [&] {
             return std::ranges::count_if(drawn, [&](const QRect& rect) { return rect.intersects(*search); });
         };
         const bool seen = QTest::qWaitFor(
             [&] {
-                while (XPending(d)) {
-                    XEvent event;
-                    XNextEvent(d, &event);
-                    if (event.type != damageEvent + XDamageNotify)
-                        continue;
-                    const XRectangle& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
-                    drawn.append(QRect(area.x, area.y, area.width, area.height));
-                }
+                takeDrawn();
                 return overField() >= 6;
             },
             20000);
         XDamageDestroy(d, damage);
         QVERIFY2(seen, qPrintable(QStringLiteral("%1 drawings over the field within 20 s").arg(overField())));
         // The page may draw itself anew, but what the field draws leaves the page alone.
-        for (const QRect& rect : std::as_const(drawn))
-            QVERIFY2(
-                !rect.intersects(*search) || !rect.intersects(*page),
-                qPrintable(QStringLiteral("drawn (%1,%2 %3x%4) over the field and the page (%5,%6 %7x%8)")
-                               .arg(rect.x())
-                               .arg(rect.y())
-                               .arg(rect.width())
-                               .arg(rect.height())
-                               .arg(page->x())
-                               .arg(page->y())
-                               .arg(page->width())
-                               .arg(page->height())));
+        for (const QRect& rect : std::as_const(drawn)) {
+            QString text;
+            QDebug(&text) << "drawn" << rect << "over the field and the page" << *page;
+            QVERIFY2(!rect.intersects(*search) || !rect.intersects(*page), qPrintable(text));
+        }
     }
 
     void aRememberedSignInAnswersAfterARestart_data() {

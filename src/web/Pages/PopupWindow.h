@@ -22,8 +22,7 @@ signals:
     // The window manager gave the window its frame (the title bar's size is known from now on).
     void framed();
     // The window has a new native window, or Qt showed it again: hints the window manager read from
-    // the old one are gone, and Qt clears some when it shows a window (the web view's drawing surface
-    // makes Qt make the window anew).
+    // the old one are gone, and Qt clears some when it shows a window.
     void nativeWindowChanged();
 
 protected:

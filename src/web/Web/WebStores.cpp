@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,13 +196,20 @@ bool removeLocalStorage(const QString& storeFolder, const QStringList& sites) {
     if (!leveldb::DB::Open(leveldb::Options(), QFile::encodeName(path).toStdString(), &opened).ok())
         return false;
     const std::unique_ptr<leveldb::DB> database(opened);
+    const bool everySite = sites.contains(QString());
+    QHash<QString, bool> removed; // by origin, as an origin has many entries
     leveldb::WriteBatch removals;
     const std::unique_ptr<leveldb::Iterator> entry(database->NewIterator(leveldb::ReadOptions()));
     for (entry->SeekToFirst(); entry->Valid(); entry->Next()) {
         const std::optional<QString> origin =
             localStorageOrigin(std::string_view(entry->key().data(), entry->key().size()));
-        if (origin && (sites.contains(QString()) ||
-                       sites.contains(PageRules::registrableDomain(QUrl(*origin).host(QUrl::FullyEncoded)))))
+        if (!origin)
+            continue;
+        auto goes = removed.find(*origin);
+        if (goes == removed.end())
+            goes = removed.insert(*origin, everySite || sites.contains(PageRules::registrableDomain(
+                                                            QUrl(*origin).host(QUrl::FullyEncoded))));
+        if (*goes)
             removals.Delete(entry->key());
     }
     if (!entry->status().ok())
@@ -398,8 +406,8 @@ std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>&
     QDir(cachePath(store)).removeRecursively();
     // Removals still written down at a start were made in a run that did not end as it should:
     // their local storage goes too, with whatever the site stored after the removal.
-    bool storage = true;
-    if (afterAnEnd && !(storage = removeLocalStorage(folder, sites)))
+    const bool storage = !afterAnEnd || removeLocalStorage(folder, sites);
+    if (!storage)
         qCWarning(Log::storage, "The local storage of signed-out sites could not be removed: it is tried "
                                 "again at the next start");
     if (!removed || !storage)
