@@ -235,10 +235,13 @@ void ServerSignIns::ask(const SignInArea& area, const QUrl& address, PageView& v
                     m_toKeep.insert(area, typed);
                 else
                     m_toKeep.remove(area);
+                // Typed before the refused page arrived (a slow engine, a quick hand), a reload
+                // would do nothing: the address is loaded anew.
+                const bool arrived = page->signIn.arrived;
                 // The engine tells of no start of the load this causes: it starts here.
                 navigationStarted(*page);
                 const QUrl current = page->signInAddress();
-                if (!current.isEmpty() && (samePage(current, address) || area.serves(current)))
+                if (arrived && !current.isEmpty() && (samePage(current, address) || area.serves(current)))
                     page->reload();
                 else
                     page->load(address);
@@ -276,6 +279,7 @@ void ServerSignIns::follow(PageView& view) {
 void ServerSignIns::navigationStarted(PageView& view) {
     SignInState& state = view.signIn;
     ++state.load;
+    state.arrived = false;
     state.declined.clear();
     state.own.reset();
     state.answered.clear();
@@ -284,6 +288,7 @@ void ServerSignIns::navigationStarted(PageView& view) {
 }
 
 void ServerSignIns::arrived(PageView& view) {
+    view.signIn.arrived = true;
     if (const std::optional<SignInArea> own = view.signIn.own) {
         if (m_known.contains(*own))
             m_known[*own].proven = true;

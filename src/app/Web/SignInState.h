@@ -17,6 +17,8 @@ struct SignInState {
     std::optional<QUuid> store;
     // Navigations started in the view.
     int load = 0;
+    // Whether this load's page has arrived. Until then the engine has no page to reload.
+    bool arrived = false;
     // Areas whose form the user cancelled in this load.
     QSet<SignInArea> declined;
     // The area whose known sign-in answered the page's own address in this load.

@@ -57,8 +57,10 @@ struct Fixture {
                 result.insert(area->server, SavedSignIn::fromData(it->data).value_or(SavedSignIn{}).password);
         return result;
     }
+    // Once the refused page has arrived, as it has unless the user is quicker than the engine.
     void typeIn(const QString& name, const QString& password, bool remember) {
         QVERIFY(form());
+        signIns.arrived(view);
         form()->nameField()->setText(name);
         form()->passwordField()->setText(password);
         form()->rememberBox()->setChecked(remember);
@@ -144,6 +146,19 @@ private slots:
         // Either way it answers for the rest of the run.
         f.signIns.navigationStarted(f.view);
         QCOMPARE(f.challenge().kind, Kind::signIn);
+    }
+
+    // Sent before the refused page arrived, the engine has no page to reload: the page's address is
+    // loaded anew, and the sign-in answers it.
+    void typedBeforeTheRefusalArrivesLoadsThePage() {
+        Fixture f;
+        QCOMPARE(f.challenge().kind, Kind::withoutSignIn);
+        f.form()->nameField()->setText(QStringLiteral("bob"));
+        f.form()->passwordField()->setText(QStringLiteral("pw"));
+        f.form()->signIn();
+        QCOMPARE(f.view.asked, QStringList{"load " + page.toString()});
+        f.signIns.navigationStarted(f.view);
+        QCOMPARE(f.challenge().signIn, std::optional(SavedSignIn{QStringLiteral("bob"), QStringLiteral("pw")}));
     }
 
     void typedRefusedIsNeverWritten() {
