@@ -2774,6 +2774,11 @@ private slots:
         // Raised over the panel by the window manager, which may come to it after the placement.
         if (!QTest::qWaitFor(abovePanel, 10000))
             QFAIL(qPrintable(QStringLiteral("not above the panel: ") + seen()));
+        // It takes the keyboard as it opens.
+        if (!QTest::qWaitFor([&] { return rootWindowProperty(d, "_NET_ACTIVE_WINDOW") == popup; }, 10000))
+            QFAIL(qPrintable(QStringLiteral("not active, the active window %1: ")
+                                 .arg(rootWindowProperty(d, "_NET_ACTIVE_WINDOW")) +
+                             seen()));
 
         // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);

@@ -197,9 +197,10 @@ PopupWindow* PagePopups::make(WebPageView& opener, PageViewDelegate& delegate, c
             if (guarded)
                 guarded->raise();
         });
+    // The window manager gives a new window the keyboard as it maps it, in the order of the user's
+    // input. Qt would ask for it only once it has seen the window mapped, and so after a click back
+    // into the panel that came in the meantime.
     window->raise();
-    if (!displays().isVirtual())
-        window->activateWindow();
     m_lastResort[window] = m_clock.schedule(lastResortReveal, false, 0, [this, guarded] {
         if (guarded)
             reveal(guarded);
