@@ -283,10 +283,17 @@ brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, co
     using namespace brindlet;
     if (!channel.writeLine(RemoteRequest{id, command, args}.line()))
         return RemoteResponse::failure(id, "not sent");
-    const auto line = channel.readLine();
-    if (!line || !*line)
-        return RemoteResponse::failure(id, line ? "closed" : line.error().description());
-    return RemoteResponse::fromLine(**line).value_or(RemoteResponse::failure(id, "unreadable"));
+    // An answer that came after its ask gave up waiting is passed over: each ask reads its own.
+    for (;;) {
+        const auto line = channel.readLine();
+        if (!line || !*line)
+            return RemoteResponse::failure(id, line ? "closed" : line.error().description());
+        const auto response = RemoteResponse::fromLine(**line);
+        if (!response)
+            return RemoteResponse::failure(id, "unreadable");
+        if (response->id == id)
+            return *response;
+    }
 }
 
 // The application's remote-control channel, once its socket answers; none when it never does.
@@ -2201,7 +2208,21 @@ private slots:
         QVERIFY2(other.remove(QStringLiteral("before")), qPrintable(other.error()));
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.event"), 20000);
         QVERIFY2(other.import(event("after")), qPrintable(other.error()));
-        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.event"), 20000);
+        if (!QTest::qWaitFor([&] { return bool(widgetRect(*channel, id++, "calendar.event")); }, 20000)) {
+            // Which calendar services run, and what another client reads from them.
+            QStringList services;
+            const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+            for (const QString& name : names.arguments().value(0).toStringList())
+                if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.")))
+                    services.append(name + u' ' + QString::number(pidOnBus(name)));
+            QStringList read;
+            for (const auto& i : other.instances({}, dayStart, dayStart.addDays(1), "Europe/Berlin"))
+                read.append(i.uid);
+            QFAIL(qPrintable(QStringLiteral("not shown; running: %1; another client reads: %2")
+                                 .arg(services.join(u", "), read.join(u", "))));
+        }
         QVERIFY(
             rootImage(display.get())
                 .save(brindlet::test::artifactsPath(QStringLiteral("calendar-after-service-restart.png"))));
@@ -3631,10 +3652,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 20000);
         // Once the panel has dropped down: a click outside it would close it.
         std::optional<QRect> before;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
-                editor->top() >= 0 && *before == *editor,
-            20000);
+        QStringList places; // each place the editor was seen at, for a failure
+        const auto settled = [&] {
+            before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"));
+            QString place;
+            QDebug(&place) << editor.value_or(QRect()) << ask(*channel, id++, "panel.state").line().c_str();
+            if (places.isEmpty() || places.last() != place)
+                places.append(place);
+            return before && editor && editor->top() >= 0 && *before == *editor;
+        };
+        if (!QTest::qWaitFor(settled, 20000))
+            QFAIL(qPrintable(QStringLiteral("the editor never stayed: ") + places.join(u"; ")));
         const QPoint inText(editor->left() + 200, editor->top() + 20);
         // Until the page shows the note, keys go nowhere: a first word is given until it is saved.
         QElapsedTimer sinceTyped;
