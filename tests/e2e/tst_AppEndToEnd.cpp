@@ -1464,15 +1464,20 @@ const QString calendarFactory = QStringLiteral("org.gnome.evolution.dataserver.C
 
 // Kills the calendar factory of this test's bus and the backends it started, which end with it,
 // as a crash or an update does. Answers the factory's process id, 0 when a kill failed.
+// The names on the session bus.
+QStringList busNames() {
+    const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+    return names.arguments().value(0).toStringList();
+}
+
 uint killCalendarFactory() {
     const uint factory = pidOnBus(calendarFactory);
     if (factory == 0)
         return 0;
     QList<uint> pids{factory};
-    const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
-    for (const QString& name : names.arguments().value(0).toStringList())
+    for (const QString& name : busNames())
         if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar")))
             pids.append(pidOnBus(name));
     for (const uint pid : pids)
@@ -2211,10 +2216,7 @@ private slots:
         if (!QTest::qWaitFor([&] { return bool(widgetRect(*channel, id++, "calendar.event")); }, 20000)) {
             // Which calendar services run, and what another client reads from them.
             QStringList services;
-            const QDBusMessage names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
-            for (const QString& name : names.arguments().value(0).toStringList())
+            for (const QString& name : busNames())
                 if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.")))
                     services.append(name + u' ' + QString::number(pidOnBus(name)));
             QStringList read;
@@ -2795,20 +2797,23 @@ private slots:
         // Raised over the panel by the window manager, which may come to it after the placement.
         if (!QTest::qWaitFor(abovePanel, 10000))
             QFAIL(qPrintable(QStringLiteral("not above the panel: ") + seen()));
+        // The window has the keyboard within 10 s, or the failure says which window has it.
+        const auto becomesActive = [&](Window window) {
+            if (QTest::qWaitFor([&] { return rootWindowProperty(d, "_NET_ACTIVE_WINDOW") == window; }, 10000))
+                return QString();
+            return QStringLiteral("the active window %1: ").arg(rootWindowProperty(d, "_NET_ACTIVE_WINDOW")) +
+                   seen();
+        };
         // It takes the keyboard as it opens.
-        if (!QTest::qWaitFor([&] { return rootWindowProperty(d, "_NET_ACTIVE_WINDOW") == popup; }, 10000))
-            QFAIL(qPrintable(QStringLiteral("not active, the active window %1: ")
-                                 .arg(rootWindowProperty(d, "_NET_ACTIVE_WINDOW")) +
-                             seen()));
+        if (const QString failure = becomesActive(popup); !failure.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("not active, ") + failure));
 
         // Back into the panel, away from the window: the panel takes the keyboard, the window stays on top.
         const QPoint inPanel = page->topLeft() + QPoint(20, 20);
         QVERIFY(!frameOnRoot(d, popup)->contains(inPanel));
         click(d, inPanel);
-        if (!QTest::qWaitFor([&] { return rootWindowProperty(d, "_NET_ACTIVE_WINDOW") == panel; }, 10000))
-            QFAIL(qPrintable(QStringLiteral("the panel not active after the click, the active window %1: ")
-                                 .arg(rootWindowProperty(d, "_NET_ACTIVE_WINDOW")) +
-                             seen()));
+        if (const QString failure = becomesActive(panel); !failure.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("the panel not active after the click, ") + failure));
         QVERIFY(abovePanel());
         QCOMPARE(frameOnRoot(d, popup), placed());
         // Shown once its page has painted its blue.

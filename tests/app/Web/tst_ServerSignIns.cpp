@@ -158,7 +158,8 @@ private slots:
         f.form()->signIn();
         QCOMPARE(f.view.asked, QStringList{"load " + page.toString()});
         f.signIns.navigationStarted(f.view);
-        QCOMPARE(f.challenge().signIn, std::optional(SavedSignIn{QStringLiteral("bob"), QStringLiteral("pw")}));
+        QCOMPARE(f.challenge().signIn,
+                 std::optional(SavedSignIn{QStringLiteral("bob"), QStringLiteral("pw")}));
     }
 
     void typedRefusedIsNeverWritten() {
