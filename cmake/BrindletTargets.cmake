@@ -54,10 +54,11 @@ endfunction()
 
 # One QtTest executable per folder of tests/: tests/core/Settings -> tst_core_settings; SOURCES are
 # relative to the folder.
-# LAUNCHER runs the test through another command (a private session bus, say).
+# LAUNCHER runs the test through another command (a private session bus, say). X11 tests need the
+# X server of the suite; OWN_X11 ones get one of their own from their launcher.
 # Each test source registers its test classes with BRINDLET_TEST, and one main runs them all.
 function(brindlet_add_test_folder folder)
-    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(T "X11;OWN_X11" "" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
     list(TRANSFORM T_SOURCES PREPEND ${folder}/ OUTPUT_VARIABLE _sources)
     string(REPLACE "/" "_" _name "${folder}")
     string(TOLOWER "tst_${_name}" _name)
@@ -90,11 +91,14 @@ function(brindlet_add_test_folder folder)
     set(_env "QTEST_FUNCTION_TIMEOUT=${_functionTimeout}" "QT_QPA_PLATFORM=offscreen")
     set(_labels ${T_LABELS})
     set(_serial OFF)
-    if(T_X11)
-        # They share one X server and move its pointer and focus: one at a time.
+    if(T_X11 OR T_OWN_X11)
         list(REMOVE_ITEM _env "QT_QPA_PLATFORM=offscreen")
-        set(_serial ON)
         list(APPEND _labels x11)
+    endif()
+    if(T_X11)
+        # They share one X server and move its pointer and focus: one at a time. Tests whose launcher
+        # gives them an X server of their own (OWN_X11) run beside the others.
+        set(_serial ON)
     endif()
     math(EXPR _timeout "300 * ${BRINDLET_SLOWDOWN}")
     set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT ${_timeout}

@@ -32,7 +32,7 @@ def free_port():
 def run_once(args, extra_env):
     env = dict(os.environ, **extra_env)
     command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "sh", "tests/e2e/PrivateSession.sh",
-               "taskset", "-c", args.cores, os.path.join(args.build, "tests", "tst_e2e"), TEST]
+               "taskset", "-c", args.cores, os.path.join(args.build, "tests", "tst_e2e_notes"), TEST]
     done = subprocess.run(command, env=env, capture_output=True, text=True)
     output = done.stdout + done.stderr
     found = FIGURES.search(output)

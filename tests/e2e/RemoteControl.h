@@ -1,0 +1,102 @@
+#pragma once
+
+// The test copy's remote-control channel: its states and its widgets' places on the screen.
+
+#include "e2e/AppProcess.h"
+#include "remote/LineChannel.h"
+#include "remote/RemoteRequest.h"
+#include "remote/RemoteResponse.h"
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace brindlet::e2e {
+
+// One request over the remote-control channel and its answer; an error answer when none came.
+inline brindlet::RemoteResponse ask(brindlet::LineChannel& channel, std::int64_t id, const char* command,
+                                    const brindlet::JSONValue& args = nullptr) {
+    using namespace brindlet;
+    if (!channel.writeLine(RemoteRequest{id, command, args}.line()))
+        return RemoteResponse::failure(id, "not sent");
+    // An answer that came after its ask gave up waiting is passed over: each ask reads its own.
+    for (;;) {
+        const auto line = channel.readLine();
+        if (!line || !*line)
+            return RemoteResponse::failure(id, line ? "closed" : line.error().description());
+        const auto response = RemoteResponse::fromLine(**line);
+        if (!response)
+            return RemoteResponse::failure(id, "unreadable");
+        if (response->id == id)
+            return *response;
+    }
+}
+
+// The application's remote-control channel, once its socket answers; none when it never does.
+inline std::unique_ptr<brindlet::LineChannel> remoteChannel(const QString& home) {
+    const std::string socket =
+        (home + QStringLiteral("/XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock")).toStdString();
+    std::unique_ptr<brindlet::LineChannel> channel;
+    const bool connected = QTest::qWaitFor(
+        [&] { return bool(channel = brindlet::LineChannel::connect(socket).value_or(nullptr)); }, 20000);
+    return connected && channel->setReadTimeout(10) ? std::move(channel) : nullptr;
+}
+
+// Starts the application with its remote control and opens its panel; the channel once the panel
+// opened, none when it never did. Requests are numbered from `id` on.
+inline std::unique_ptr<brindlet::LineChannel> openedPanel(AppProcess& app, const QString& home,
+                                                          const QList<std::pair<QString, QString>>& variables,
+                                                          std::int64_t& id, const QStringList& extra = {}) {
+    app.start(QStringList{QStringLiteral("--remote-control")} + extra, variables, false);
+    std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home);
+    if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000))
+        return nullptr;
+    return channel;
+}
+
+// The place of a visible widget of the application, in the X server's coordinates.
+inline std::optional<QRect> widgetRect(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const brindlet::RemoteResponse answer =
+        ask(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
+    if (!answer.ok)
+        return std::nullopt;
+    const auto number = [&](const char* key) {
+        const auto value = answer.result[QString::fromLatin1(key)];
+        return value ? value->doubleValue().value_or(0) : 0.0;
+    };
+    return QRectF(number("x"), number("y"), number("w"), number("h")).toRect();
+}
+
+// The centre of a visible widget of the application, in the X server's coordinates.
+inline std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const std::optional<QRect> rect = widgetRect(channel, id, name);
+    return rect ? std::optional(rect->center()) : std::nullopt;
+}
+
+// The texts the application shows, with their widgets' names: what a failure's message says was on screen.
+inline QString shownTexts(brindlet::LineChannel& channel, std::int64_t id) {
+    const brindlet::RemoteResponse answer = ask(channel, id, "ui.texts");
+    if (!answer.ok)
+        return QStringLiteral("ui.texts: ") + QString::fromStdString(answer.error.value_or(""));
+    QStringList shown;
+    for (const brindlet::JSONValue& entry : answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+        shown.append(QStringLiteral("%1: \"%2\"")
+                         .arg(entry[QStringLiteral("name")]
+                                  .and_then(&brindlet::JSONValue::stringValue)
+                                  .value_or(QString()),
+                              entry[QStringLiteral("text")]
+                                  .and_then(&brindlet::JSONValue::stringValue)
+                                  .value_or(QString())
+                                  .left(60)));
+    return QStringLiteral("shown: ") + shown.join(QStringLiteral("; "));
+}
+
+} // namespace brindlet::e2e

@@ -1,0 +1,580 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "e2e/AppProcess.h"
+#include "e2e/DataFolder.h"
+#include "e2e/RemoteControl.h"
+#include "remote/LineChannel.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QScopeGuard>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+// Xlib's macros (Bool, None) last, after every header that uses those names.
+#include "app/x11/XTestKeyboard.h"
+#include "app/x11/XTestPointer.h"
+#include "e2e/XSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace brindlet::e2e;
+
+// The files shelf and its folder tabs, as a user meets them in the application.
+class TestFilesEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+    }
+
+    // On the X screen, a file dragged out of another application's window onto the Files column
+    // lands in the shelf; Move to Trash puts it into the Trash and Ctrl+Z brings it back, its
+    // record in the Trash gone.
+    void aDraggedFileLandsInTheShelfAndComesBackFromTheTrash() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        QVERIFY(QDir().mkpath(shelf));
+        const QString outside = home.filePath(QStringLiteral("Dragged In.txt"));
+        QVERIFY(writeFile(outside, "dragged from another program\n"));
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::int64_t id = 3;
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+
+        // The other application's window, below the panel.
+        const int screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
+        FileDragSource source(outside);
+        source.setGeometry(40, screenHeight - 160, 200, 120);
+        source.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&source));
+        QVERIFY(!largestWindow(display.get()).intersects(source.geometry()));
+
+        // Pressed on the window, moved in steps onto the column and let go there: the pointer moves
+        // while the drag runs its own event loop. The press outside closes the panel; it opens again
+        // while the drag goes on, as at the top edge.
+        brindlet::test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QPoint from = source.geometry().center();
+        const QPoint to = icons->center();
+        int step = 0;
+        constexpr int steps = 20;
+        bool reopened = false;
+        int ticks = 0;
+        QTimer mover;
+        QObject::connect(&mover, &QTimer::timeout, [&] {
+            if (!reopened) {
+                // Open again, or never closed after half a second.
+                if (ask(*channel, id++, "panel.state").result == brindlet::JSONValue("open"))
+                    reopened = step > 0 || ++ticks > 10;
+                else if (step == 0 && ask(*channel, id++, "panel.open").ok)
+                    step = 1;
+                return;
+            }
+            ++step;
+            if (step <= steps) {
+                pointer.moveTo(from + (to - from) * step / steps);
+            } else if (step == steps + 5) {
+                pointer.button(false);
+                mover.stop();
+            } else {
+                pointer.moveTo(to + QPoint(step % 2, 0));
+            }
+        });
+        pointer.moveTo(from);
+        pointer.button(true);
+        mover.start(50);
+        const QString landed = shelf + QStringLiteral("/Dragged In.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(source.result.has_value(), 10000);
+
+        // The item alone in the shelf is selected by a click, then trashed with Ctrl+Backspace.
+        const QString trash = home.filePath(QStringLiteral("XDG_DATA_HOME/Trash"));
+        const QString inTrash = trash + QStringLiteral("/files/Dragged In.txt");
+        const QString record = trash + QStringLiteral("/info/Dragged In.txt.trashinfo");
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sinceTyped;
+        const auto trashed = [&] {
+            if (QFileInfo::exists(inTrash))
+                return true;
+            if (sinceTyped.isValid() && sinceTyped.elapsed() < 1500)
+                return false;
+            sinceTyped.start();
+            click(display.get(), icons->topLeft() + QPoint(50, 40));
+            keys.chord({XK_Control_L, XK_BackSpace});
+            return false;
+        };
+        const auto focus = [&] {
+            Window focused = 0;
+            int revert = 0;
+            XGetInputFocus(display.get(), &focused, &revert);
+            return QStringLiteral("X focus %1 (%2), panel %3, items %4")
+                .arg(focused)
+                .arg(windowName(display.get(), focused))
+                .arg(ask(*channel, id++, "panel.state").result.stringValue().value_or(QStringLiteral("?")))
+                .arg(QDir(shelf).entryList(QDir::Files).join(u','));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(trashed(), qPrintable(focus()), 20000);
+        QVERIFY(QFileInfo::exists(record));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(landed), 10000);
+
+        keys.chord({XK_Control_L, XK_z});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 10000);
+        QVERIFY(!QFileInfo::exists(inTrash));
+        QVERIFY(!QFileInfo::exists(record));
+    }
+
+    // A name typed into the New Folder editor is the folder's name after a quit while the editor
+    // is still open, as it is after leaving the field.
+    void aNameTypedForANewFolderStaysAtAQuit() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QDir shelf(QFileInfo(path).dir().filePath(QStringLiteral("../Files")));
+        QVERIFY(QDir().mkpath(shelf.path()));
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> panel;
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, id++, "panel")) &&
+                                     (icons = widgetRect(*channel, id++, "files.icons")) &&
+                                     focusedAt(display.get(), *panel),
+                                 20000);
+        // A click on the free space gives the column the keyboard.
+        click(display.get(), icons->bottomRight() - QPoint(40, 40));
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.rename"), 20000);
+        QVERIFY(shelf.exists(QStringLiteral("untitled folder")));
+        // The whole name is selected: typed over.
+        keys.chord({XK_Shift_L, XK_T});
+        for (const KeySym key : {XK_r, XK_i, XK_p, XK_s})
+            keys.chord({key});
+        const auto typed = [&] {
+            for (const brindlet::JSONValue& entry :
+                 ask(*channel, id++, "ui.texts").result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                if (entry[QStringLiteral("name")] == brindlet::JSONValue(QStringLiteral("files.rename")))
+                    return entry[QStringLiteral("text")]
+                        .and_then(&brindlet::JSONValue::stringValue)
+                        .value_or(QString());
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(typed(), QStringLiteral("Trips"), 20000);
+
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+        QCOMPARE(shelf.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Trips")});
+    }
+
+    // On the X screen, the Files column shows the shelf's files as icons, then as a list after
+    // View › as List, and a folder tab whose folder was deleted as missing.
+    void theFilesColumnShowsTheShelfAndAMissingTab() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        for (const char* name : {"Report.pdf", "Budget.csv", "Notes.txt", "Projects/plan.txt"})
+            QVERIFY(writeFile(shelf + u'/' + QString::fromLatin1(name), QByteArray(name).repeated(40)));
+        const QString gone = home.filePath(QStringLiteral("Gone"));
+        const QString tabId = QStringLiteral("5C2A4E1B-9D3F-4A7E-8B21-6F0D3C9A7E15");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        // No join reminder of another test's meeting over the column.
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Gone")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(gone.toUtf8().toBase64())},
+                          {QStringLiteral("path"), gone}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        // On the X screen (the test mode's virtual display lies where no pointer reaches).
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::int64_t id = 3;
+        std::optional<QRect> column;
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.icons") &&
+                                     (column = widgetRect(*channel, id++, "column.files")),
+                                 20000);
+        const QImage icons = settledShot(display.get(), *column);
+        QVERIFY(!icons.isNull());
+        QVERIFY(icons.save(brindlet::test::artifactsPath(QStringLiteral("files-icons.png"))));
+
+        // View › as List by its key, Ctrl+2, with the keyboard in the column (a click on its free
+        // space).
+        std::optional<QRect> iconsRect;
+        QTRY_VERIFY_WITH_TIMEOUT((iconsRect = widgetRect(*channel, id++, "files.icons")), 10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sinceAsked;
+        const auto showsList = [&] {
+            if (widgetRect(*channel, id++, "files.list"))
+                return true;
+            if (sinceAsked.isValid() && sinceAsked.elapsed() < 1500)
+                return false;
+            sinceAsked.start();
+            click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
+            keys.chord({XK_Control_L, XK_2});
+            return false;
+        };
+        // Bounded by the clock, not by a count of tries: a try can take seconds.
+        QVERIFY(QTest::qWaitFor(showsList, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
+                                  QStringLiteral("list"), 10000);
+        const QImage list = settledShot(display.get(), *column);
+        QVERIFY(!list.isNull());
+        QVERIFY(list != icons);
+        QVERIFY(list.save(brindlet::test::artifactsPath(QStringLiteral("files-list.png"))));
+
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 10000);
+        click(display.get(), *tab);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.state"), 10000);
+        const QImage missing = settledShot(display.get(), *column);
+        QVERIFY(!missing.isNull());
+        QVERIFY(missing.save(brindlet::test::artifactsPath(QStringLiteral("files-missing.png"))));
+    }
+
+    // A click on a folder's tab gives the keyboard to its items: Ctrl+Shift+N, typed next, makes
+    // a folder there.
+    void aChosenTabTakesTheKeys() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString work = home.filePath(QStringLiteral("Work"));
+        QVERIFY(writeFile(work + QStringLiteral("/plan.txt"), "plan"));
+        const QString tabId = QStringLiteral("7E3B9A14-2C6D-4F81-A5E0-9B2D4C6F8A13");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Work")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
+                          {QStringLiteral("path"), work}}});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QPoint> tab;
+        const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 20000);
+        click(display.get(), *tab);
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.selectedTab")).toString(), tabId,
+                                  10000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Shift_L, XK_n});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/untitled folder")).isDir(), 10000);
+    }
+
+    // FIFOs under a picture's, a PDF's and a text's name and a socket in a shown folder, on the
+    // test's cores: nothing waits for a writer that never comes. The program answers throughout,
+    // previews the FIFO as the item it is, and SIGTERM ends it.
+    void specialFilesInAShownFolderHangNothing() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString traps = home.filePath(QStringLiteral("Traps"));
+        QVERIFY(QDir().mkpath(traps));
+        for (const char* name : {"trap.pdf", "trap.png", "trap.txt"})
+            QCOMPARE(::mkfifo(QFile::encodeName(traps + u'/' + QLatin1String(name)).constData(), 0600), 0);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(socket >= 0);
+        const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(traps + QStringLiteral("/trap.sock"));
+        QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
+        std::copy(socketPath.cbegin(), socketPath.cend(), address.sun_path);
+        QCOMPARE(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0x33, 0x99, 0x66));
+        QVERIFY(photo.save(traps + QStringLiteral("/zebra.png")));
+        const QString tabId = QStringLiteral("0D6B2C1E-4F3A-4B8D-9E27-3A1C5F7B9D02");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Traps")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(traps.toUtf8().toBase64())},
+                          {QStringLiteral("path"), traps}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+        // Every request answers (a stuck program would leave the channel's read to time out).
+        const auto answers = [&] {
+            for (int ping = 0; ping < 20; ++ping) {
+                if (!ask(*channel, id++, "ping").ok)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(answers());
+
+        // The first item, trap.pdf, previewed by Space with the keyboard in the view. Space shows
+        // and hides the preview: pressed again only long after a press that came to nothing.
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        QElapsedTimer sincePressed;
+        const auto previewed = [&] {
+            if (widgetRect(*channel, id++, "files.preview"))
+                return true;
+            if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
+                return false;
+            sincePressed.start();
+            click(display.get(), icons->bottomRight() - QPoint(40, 40));
+            keys.chord({XK_Home});
+            keys.chord({XK_space});
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(previewed, 30000));
+        QVERIFY(answers());
+        const auto texts = ask(*channel, id++, "ui.texts");
+        QVERIFY(texts.ok);
+        QVERIFY2(QString::fromStdString(texts.line()).contains(QStringLiteral("trap.pdf")),
+                 "the preview does not name the FIFO");
+        keys.chord({XK_Escape});
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.preview"), 10000);
+        const QImage shown = settledShot(display.get(), *icons);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.save(brindlet::test::artifactsPath(QStringLiteral("files-special-files.png"))));
+        QVERIFY(answers());
+
+        app.terminate();
+        QVERIFY2(app.process().waitForFinished(20000), "SIGTERM did not end the program");
+        QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // A paste into a folder tab, killed (SIGKILL) while it copies, leaves its hidden copy there; the
+    // next start removes it before it takes any other work, and the pasted folder is as it was.
+    void aPasteKilledMidCopyLeavesNothingAfterTheNextStart() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString work = home.filePath(QStringLiteral("Work"));
+        QVERIFY(writeFile(work + QStringLiteral("/plan.txt"), "plan"));
+        const QString photos = home.filePath(QStringLiteral("Photos"));
+        QHash<QString, QByteArray> originals;
+        for (int i = 0; i < 40; ++i)
+            originals.insert(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+                             QByteArray(256 << 10, char('a' + i % 26)));
+        originals.insert(QStringLiteral("held.jpg"), "held back");
+        QVERIFY(QDir().mkpath(photos));
+        for (auto file = originals.cbegin(); file != originals.cend(); ++file)
+            QVERIFY(writeFile(photos + u'/' + file.key(), file.value()));
+        const QString tabId = QStringLiteral("3E9D41C2-7A5B-4F08-9C6E-2B1D8F4A6C37");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Work")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
+                          {QStringLiteral("path"), work}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        // The copy stops at the held file while the test holds its lease, as at a slow disk: whoever
+        // opens it waits until the lease is given up.
+        std::signal(SIGIO, SIG_IGN);
+        const int lease =
+            ::open(QFile::encodeName(photos + QStringLiteral("/held.jpg")).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lease >= 0);
+        const auto closeLease = qScopeGuard([lease] {
+            ::fcntl(lease, F_SETLEASE, F_UNLCK);
+            ::close(lease);
+        });
+        QCOMPARE(::fcntl(lease, F_SETLEASE, F_WRLCK), 0);
+        const auto leftovers = [&] {
+            return QDir(work).entryList({QStringLiteral(".brindlet-copying-*")},
+                                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        {
+            AppProcess app(home.path());
+            const auto printFirstLog = logOnFailure(app);
+            std::int64_t id = 1;
+            const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+            QVERIFY2(channel, "the panel did not open");
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                      20000);
+            std::optional<QRect> icons;
+            QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+            const XclipCopy copied(QUrl::fromLocalFile(photos).toEncoded() + "\r\n",
+                                   QStringLiteral("text/uri-list"));
+            brindlet::test::XTestKeyboard keys;
+            QVERIFY(keys.isOpen());
+            // Once the app opens the held file, it is copying the folder.
+            QElapsedTimer sincePressed;
+            const auto copying = [&] {
+                if (::fcntl(lease, F_GETLEASE) != F_WRLCK)
+                    return true;
+                if (sincePressed.isValid() && sincePressed.elapsed() < 1500)
+                    return false;
+                sincePressed.start();
+                // A click that missed the panel closed it: open again, and click where it is now.
+                if (ask(*channel, id++, "panel.state").result != brindlet::JSONValue("open")) {
+                    ask(*channel, id++, "panel.open");
+                    return false;
+                }
+                if ((icons = widgetRect(*channel, id++, "files.icons"))) {
+                    click(display.get(), icons->bottomRight() - QPoint(40, 40));
+                    keys.chord({XK_Control_L, XK_v});
+                }
+                return false;
+            };
+            QVERIFY2(QTest::qWaitFor(copying, 30000), "the paste did not begin");
+            app.process().kill();
+            QVERIFY(app.process().waitForFinished(20000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+        QCOMPARE(::fcntl(lease, F_SETLEASE, F_UNLCK), 0);
+        QCOMPARE(leftovers().size(), 1);
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Photos")));
+
+        AppProcess app(home.path());
+        app.start({}, {}, false);
+        const auto printLog = logOnFailure(app);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        // The file worker takes its work in order: the start's clean-up before this copy.
+        const QString handed = home.filePath(QStringLiteral("Handed Over.txt"));
+        QVERIFY(writeFile(handed, "from another program\n"));
+        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{handed}}).type(),
+                 QDBusMessage::ReplyMessage);
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 20000);
+        QCOMPARE(leftovers(), QStringList());
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"plan.txt"});
+        QCOMPARE(QDir(photos).entryList(QDir::Files).size(), originals.size());
+        for (auto file = originals.cbegin(); file != originals.cend(); ++file)
+            QVERIFY2(brindlet::test::readFile(photos + u'/' + file.key()) == file.value(),
+                     qPrintable(file.key()));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
+    // Another program hands a file to the shelf over the bus: it is copied into the shelf folder;
+    // a call without files is answered with an error.
+    void copyToShelfOverTheBus() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString shelf = QFileInfo(path).dir().filePath(QStringLiteral("../Files"));
+        const QString outside = home.filePath(QStringLiteral("Handed Over.txt"));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("from another program\n");
+        file.close();
+
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const QDBusMessage none = call(QStringLiteral("CopyToShelf"), {QStringList{}});
+        QCOMPARE(none.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(none.errorMessage(), QStringLiteral("Brindlet received no files."));
+        QCOMPARE(call(QStringLiteral("CopyToShelf"), {QStringList{outside}}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
+        QVERIFY(QFileInfo::exists(outside));
+    }
+};
+
+BRINDLET_TEST(TestFilesEndToEnd)
+#include "tst_FilesEndToEnd.moc"

@@ -1,0 +1,429 @@
+#include "Reach.h"
+#include "TestFiles.h"
+#include "TestRegistry.h"
+#include "e2e/AppProcess.h"
+#include "e2e/DataFolder.h"
+#include "e2e/RemoteControl.h"
+#include "remote/LineChannel.h"
+#include "remote/RemoteResponse.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+// Xlib's macros (Bool, None) last, after every header that uses those names.
+#include "e2e/XSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace brindlet::e2e;
+
+// Starting, quitting and the remote control, as a user meets them in the application.
+class TestStartEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
+        QTRY_VERIFY_WITH_TIMEOUT(!published(), 10000);
+    }
+
+    // Starts, stays single, and writes a changed setting in the quit save of SIGTERM.
+    void startsOnceAndSavesOnTerm() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        AppProcess second(home.path());
+        second.start();
+        QVERIFY(second.process().waitForFinished(20000));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().state(), QProcess::Running);
+
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitCode(), 0);
+        QCOMPARE(settings(path).value(QStringLiteral("profiles.active")).toString(), QStringLiteral("work"));
+    }
+
+    // Started again while it runs, as from a launcher that passes an option of its own: the second
+    // copy names the option it does not know, has the first show its settings, and quits.
+    void aSecondStartShowsTheSettingsOfTheFirst() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        QVERIFY(!windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")));
+
+        AppProcess second(home.path());
+        second.start({QStringLiteral("--from-launcher")});
+        QVERIFY(second.process().waitForFinished(20000));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        QVERIFY2(second.errors().contains(QStringLiteral("unknown option --from-launcher ignored")),
+                 qPrintable(second.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")),
+                                 10000);
+        QCOMPARE(app.process().state(), QProcess::Running);
+    }
+
+    // With a store that cannot write, SIGTERM still ends the process, without a question, and
+    // says so: the failure is not reported as a clean exit.
+    void aSignalWithAFailingStoreEndsWithAnError() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+
+        // The settings folder goes away and a plain file takes its name: no write can succeed.
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(".away")));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 1);
+        QVERIFY2(app.errors().contains(QStringLiteral("although a save failed")), qPrintable(app.errors()));
+        QVERIFY(!app.errors().contains(QStringLiteral("dialog: ")));
+    }
+
+    // Over the bus the panel opens: its window maps at the virtual display's width.
+    void thePanelOpensOverTheBus() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        const int before = mappedWindows(display.get(), 1512);
+        QCOMPARE(call(QStringLiteral("OpenPanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before + 1, 10000);
+        QCOMPARE(call(QStringLiteral("ClosePanel")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(mappedWindows(display.get(), 1512), before, 10000);
+    }
+
+    // A harness drives the test copy over its socket: the panel opens for the reason "remote".
+    void theRemoteControlOpensThePanel() {
+        QTemporaryDir home;
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")});
+        const std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+
+        QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
+        const brindlet::RemoteResponse opened = ask(*channel, 2, "panel.open");
+        QVERIFY2(opened.ok, opened.error.value_or("").c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 3, "panel.state").result, brindlet::JSONValue("open"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("usage: panel.open reason=remote")),
+                                 10000);
+        const brindlet::RemoteResponse unknown = ask(*channel, 4, "panel.fly");
+        QVERIFY(!unknown.ok);
+        QCOMPARE(unknown.error, std::optional<std::string>("unknown command"));
+    }
+
+    // As root, without the switch that turns the web engine's sandbox off, no web view is made: a new
+    // note and a page column say why in their place and in the log, and the rest keeps answering.
+    void asRootWebViewsSayWhyTheyAreOff() {
+        BRINDLET_REQUIRE(::geteuid() == 0, "needs root: only root's web views need the sandbox switch");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showOnePage(values, QStringLiteral("Offline"), QStringLiteral("https://example.invalid/"));
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("notes"), QStringLiteral("page:c-offline")});
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QString()},
+                   {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString()},
+                   {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                  false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QCOMPARE(ask(*channel, 1, "ping").result, brindlet::JSONValue("pong"));
+
+        QCOMPARE(call(QStringLiteral("NewNote"), {QStringLiteral("zqroot")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 3, "notes.editorUnavailable")), 20000);
+        std::optional<QRect> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = widgetRect(*channel, 4, "page.unavailable")), 20000);
+        QCOMPARE(ask(*channel, 5, "ping").result, brindlet::JSONValue("pong"));
+        QCOMPARE(app.process().state(), QProcess::Running);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("No web views: running as root")),
+                                 10000);
+        QCOMPARE(webEngineProcesses(app.process().processId()), QList<qint64>());
+        QVERIFY(!mapped(app.process().processId()).webEngine);
+        // The note itself is kept.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !noteHolding(home.filePath(QStringLiteral("XDG_DATA_HOME")), "zqroot").isEmpty(), 20000);
+
+        // The reasons are drawn: their places are not one flat colour.
+        const QRect screen(0, 0, DisplayWidth(display.get(), DefaultScreen(display.get())),
+                           DisplayHeight(display.get(), DefaultScreen(display.get())));
+        editor = *editor & screen;
+        page = *page & screen;
+        for (const QRect& rect : {*editor, *page}) {
+            const QImage shot = screenshot(display.get(), rect);
+            QVERIFY2(!shot.isNull(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(rect.x())
+                                                    .arg(rect.y())
+                                                    .arg(rect.width())
+                                                    .arg(rect.height())));
+            const QRgb first = shot.pixel(0, 0);
+            bool drawn = false;
+            for (int y = 0; y < shot.height() && !drawn; ++y)
+                for (int x = 0; x < shot.width() && !drawn; ++x)
+                    drawn = shot.pixel(x, y) != first;
+            QVERIFY(drawn);
+        }
+        QVERIFY(screenshot(display.get(), editor->united(*page))
+                    .save(brindlet::test::artifactsPath(QStringLiteral("web-views-off-as-root.png"))));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // The main thread alone stops for a while with the panel open (the process's other threads
+    // run on): a hang report is written that gives the stall's length.
+    void aStallOfTheMainThreadIsReportedWithItsLength() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        // Just over the two seconds the README gives, as found.
+        const auto stall = std::chrono::milliseconds(2600);
+        const pid_t pid = pid_t(app.process().processId());
+        QElapsedTimer outer;
+        outer.start();
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        QElapsedTimer inner;
+        inner.start();
+        std::this_thread::sleep_for(stall);
+        const double shortest = double(inner.elapsed()) / 1000;
+        QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
+        const double longest = double(outer.elapsed()) / 1000;
+
+        QString report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                   QDirIterator::Subdirectories);
+                report = found.hasNext() ? found.next() : QString();
+                return !report.isEmpty();
+            }(),
+            10000);
+        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
+                                     .object()
+                                     .value(QStringLiteral("hangDiagnostics"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("diagnosticMetaData"))
+                                     .toObject();
+        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
+        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
+        const double reported = duration.chopped(4).toDouble();
+        // To a tenth of a second: never shorter than the stall, never much longer.
+        QVERIFY2(
+            reported >= shortest - 0.05 && reported <= longest + 0.25,
+            qPrintable(
+                QStringLiteral("%1 for a stall of %2 to %3 s").arg(duration).arg(shortest).arg(longest)));
+    }
+
+    // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
+    // does not write it again.
+    // On a data folder that fills up, the clipboard history, the settings and an open note keep
+    // their last good versions, and each view says what it could not save. A kill then loses only
+    // what could not be written; once there is room, the rest reaches the disk with no further edit.
+    void aFullDiskEmptiesNothing() {
+        QTemporaryDir home;
+        const QString dataHome = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QVERIFY(QDir().mkpath(dataHome));
+        brindlet::test::TemporaryVolume volume(dataHome, 4 << 20);
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("clipboard"), QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        const QString history = historyPath(path);
+        const auto holds = [](const QString& file, const QByteArray& text) {
+            return brindlet::test::readFile(file).contains(text);
+        };
+        const auto activeProfile = [&] {
+            return settings(path).value(QStringLiteral("profiles.active")).toString();
+        };
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const QStringList options{QStringLiteral("--remote-control")};
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        app.start(options, variables, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        std::optional<QRect> editor;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 30000);
+
+        // Typed into the open note until the words land: the page takes keys once it shows the note.
+        const auto typeInto = [&](const char* text, const std::function<bool()>& landed) {
+            QElapsedTimer sinceTyped;
+            return QTest::qWaitFor(
+                [&] {
+                    if (landed())
+                        return true;
+                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                        return false;
+                    sinceTyped.start();
+                    click(display.get(), QPoint(editor->center().x(), editor->top() + 20));
+                    // At the end of the line, so earlier words stay whole.
+                    const KeyCode end = XKeysymToKeycode(display.get(), XK_End);
+                    XTestFakeKeyEvent(display.get(), end, True, CurrentTime);
+                    XTestFakeKeyEvent(display.get(), end, False, CurrentTime);
+                    type(display.get(), text);
+                    return false;
+                },
+                30000);
+        };
+        const QString notes = dataHome;
+        QVERIFY(typeInto("zqbefore", [&] { return !noteHolding(notes, "zqbefore").isEmpty(); }));
+        const QString note = noteHolding(notes, "zqbefore");
+        {
+            const XclipCopy copy("zqclip kept");
+            QTRY_VERIFY_WITH_TIMEOUT(holds(history, "zqclip kept"), 20000);
+        }
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Work")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(activeProfile(), QStringLiteral("work"), 20000);
+        const QByteArray noteBefore = brindlet::test::readFile(note);
+        const QByteArray historyBefore = brindlet::test::readFile(history);
+        const QByteArray settingsBefore = brindlet::test::readFile(path);
+
+        QVERIFY(volume.fill());
+        {
+            const XclipCopy copy("zqclip while full");
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 3, "clipboard.saveWarning"), 20000);
+        }
+        QCOMPARE(call(QStringLiteral("SwitchProfile"), {QStringLiteral("Home")}).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(typeInto("zqfull", [&] { return widgetRect(*channel, 4, "notes.status").has_value(); }));
+        QCOMPARE(call(QStringLiteral("OpenSettings")).type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 5, "general.tryAgain"), 20000);
+        QCOMPARE(brindlet::test::readFile(note), noteBefore);
+        QCOMPARE(brindlet::test::readFile(history), historyBefore);
+        QCOMPARE(brindlet::test::readFile(path), settingsBefore);
+
+        // Room again: Try Again in the window and a click on the column's warning save at once;
+        // the note's next try needs no further edit.
+        QVERIFY(volume.makeRoom());
+        click(display.get(), *widgetCentre(*channel, 6, "general.tryAgain"));
+        QTRY_COMPARE_WITH_TIMEOUT(activeProfile(), QStringLiteral("home"), 20000);
+        QVERIFY(ask(*channel, 7, "panel.open").ok);
+        std::optional<QPoint> warning;
+        QTRY_VERIFY_WITH_TIMEOUT((warning = widgetCentre(*channel, 8, "clipboard.saveWarning")), 20000);
+        click(display.get(), *warning);
+        QTRY_VERIFY_WITH_TIMEOUT(holds(history, "zqclip while full"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(holds(note, "zqfull"), 70000);
+        // The save's checkpoint is removed after the note is written; filled before that, the
+        // volume would have room again once it goes.
+        const auto checkpoints = [&] {
+            QStringList found;
+            QDirIterator files(dataHome, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                if (const QString file = files.next(); file.contains(QStringLiteral("/Note Checkpoints/")))
+                    found.append(file);
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(checkpoints(), QStringList(), 20000);
+
+        // Full again, then killed: the next start finds every file whole.
+        QVERIFY(volume.fill());
+        {
+            const XclipCopy copy("zqclip lost");
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, 9, "clipboard.saveWarning"), 20000);
+        }
+        app.process().kill();
+        QVERIFY(app.process().waitForFinished(20000));
+        QVERIFY(volume.makeRoom());
+        AppProcess again(home.path());
+        again.start(options, variables, false);
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(holds(history, "zqclip kept") && holds(history, "zqclip while full"));
+        // The note may have taken a new name from its first line.
+        QVERIFY2(!noteHolding(notes, "zqfull").isEmpty(), qPrintable(notesUnder(notes).join(u'\n')));
+        QVERIFY(holds(noteHolding(notes, "zqfull"), "zqbefore"));
+        QCOMPARE(activeProfile(), QStringLiteral("home"));
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(20000));
+        QVERIFY(holds(history, "zqclip while full"));
+    }
+};
+
+BRINDLET_TEST(TestStartEndToEnd)
+#include "tst_StartEndToEnd.moc"
