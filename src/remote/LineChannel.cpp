@@ -131,15 +131,16 @@ std::expected<void, SocketError> LineChannel::setWriteTimeout(std::optional<doub
 }
 
 std::expected<std::optional<std::string>, SocketError> LineChannel::fail(SocketError error) {
-    m_closed = true;
+    m_readingClosed = true;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
-    ::shutdown(m_fileDescriptor, SHUT_RDWR);
+    // The peer's further bytes fail on its side; an answer can still go out.
+    ::shutdown(m_fileDescriptor, SHUT_RD);
     return std::unexpected(std::move(error));
 }
 
 std::expected<std::optional<std::string>, SocketError> LineChannel::readLine(bool wait) {
-    if (m_closed)
+    if (m_readingClosed)
         return std::unexpected(SocketError::of(SocketError::Kind::closed));
     std::size_t searched = 0;
     std::size_t end = m_buffer.find('\n');
@@ -178,8 +179,6 @@ std::expected<std::optional<std::string>, SocketError> LineChannel::readLine(boo
 
 std::expected<void, SocketError> LineChannel::writeLine(std::string_view bytes) {
     const std::lock_guard lock(m_writing);
-    if (m_closed)
-        return std::unexpected(SocketError::of(SocketError::Kind::closed));
     std::string line(bytes);
     line.push_back('\n');
     std::size_t written = 0;

@@ -18,7 +18,8 @@ namespace brindlet {
 // call blocks its thread; one thread reads at a time, writes from several threads never interleave.
 class LineChannel {
 public:
-    // Longer lines are a fault of the peer: the channel says so and closes.
+    // Longer lines are a fault of the peer: the channel says so and stops reading; a line may
+    // still be written to say why before the channel ends.
     static constexpr std::size_t maximumLineLength = std::size_t(1) << 20;
     // sun_path holds 108 bytes on Linux, the last for the terminating zero.
     static constexpr std::size_t maximumPathLength = sizeof(sockaddr_un::sun_path) - 1;
@@ -62,7 +63,7 @@ private:
 
     const int m_fileDescriptor;
     std::string m_buffer;
-    bool m_closed = false;
+    bool m_readingClosed = false;
     std::mutex m_writing;
 };
 

@@ -90,8 +90,7 @@ void RemoteServer::run() {
             const int milliseconds = int(std::min(std::ceil(left * 1000), 86400000.0));
             timeout = timeout < 0 ? milliseconds : std::min(timeout, milliseconds);
         }
-        const bool accepting = clients.size() < std::max<std::size_t>(m_options.maximumClients, 1);
-        std::vector<pollfd> waiting{{m_wake[0], POLLIN, 0}, {accepting ? m_listening : -1, POLLIN, 0}};
+        std::vector<pollfd> waiting{{m_wake[0], POLLIN, 0}, {m_listening, POLLIN, 0}};
         for (const Client& client : clients)
             waiting.push_back({client.channel->fileDescriptor(), POLLIN, 0});
         if (::poll(waiting.data(), nfds_t(waiting.size()), timeout) < 0) {
@@ -116,7 +115,7 @@ void RemoteServer::run() {
         }
         std::size_t index = 0;
         std::erase_if(clients, [&](const Client&) { return closing[index++]; });
-        if (accepting && (waiting[1].revents & POLLIN)) {
+        if (waiting[1].revents & POLLIN) {
             auto channel = LineChannel::accept(m_listening, m_options.user);
             if (!channel) {
                 if (m_problem)
@@ -125,6 +124,14 @@ void RemoteServer::run() {
             }
             if (!(*channel)->setWriteTimeout(m_options.writeSeconds))
                 continue;
+            // A new client is never kept waiting by idle ones: at the bound, the connection
+            // silent the longest is closed to make room.
+            if (clients.size() >= std::max<std::size_t>(m_options.maximumClients, 1)) {
+                clients.erase(
+                    std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
+                        return a.lastRequest < b.lastRequest;
+                    }));
+            }
             clients.push_back({std::move(*channel), now()});
         }
     }
@@ -139,6 +146,11 @@ bool RemoteServer::serve(Client& client) {
                 return true;
             if (m_problem)
                 m_problem(line.error());
+            // A refused line is answered like any other bad message before the connection ends.
+            if (line.error().kind == SocketError::Kind::lineTooLong) {
+                [[maybe_unused]] const auto written =
+                    channel.writeLine(RemoteResponse::failure(0, line.error().description()).line());
+            }
             return false;
         }
         if (!*line)

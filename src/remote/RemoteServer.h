@@ -17,10 +17,11 @@ namespace brindlet {
 
 class LineChannel;
 
-// Serves remote requests on a thread of its own, to a bounded number of connections at once;
-// further ones wait to be accepted. Each request line is answered by the handler (called on that
-// thread, one request at a time), a malformed one with an error. A connection that sends no whole
-// request for `idleSeconds` is closed, so a half-sent line holds up no one.
+// Serves remote requests on a thread of its own, to a bounded number of connections at once; a
+// connection beyond the bound closes the one silent the longest. Each request line is answered
+// by the handler (called on that thread, one request at a time), a malformed or too long one
+// with an error. A connection that sends no whole request for `idleSeconds` is closed, so a
+// half-sent line holds up no one.
 class RemoteServer {
 public:
     using Handler = std::function<RemoteResponse(const RemoteRequest&)>;

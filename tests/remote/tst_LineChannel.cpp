@@ -216,6 +216,11 @@ private slots:
             QCOMPARE(answer.error().kind, SocketError::Kind::lineTooLong);
             QCOMPARE(pair.channel->buffered(), std::size_t(0));
             QCOMPARE(pair.channel->readLine().error().kind, SocketError::Kind::closed);
+            // Only reading ends: the channel can still say why.
+            QVERIFY(pair.channel->writeLine("refused"));
+            char said[16] = {};
+            QCOMPARE(::recv(pair.peer, said, sizeof said, 0), ssize_t(8));
+            QCOMPARE(std::string(said), std::string("refused\n"));
         }
         pair.closePeer();
         writer.join();
