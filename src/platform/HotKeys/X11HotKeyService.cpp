@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MainThread.h"
+#include "platform/Keys/X11Keyboard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 namespace brindlet {
 namespace {
 
-constexpr quint32 numLockKeySym = 0xff7f;
 constexpr quint16 lockMask = XCB_MOD_MASK_LOCK;
 // The modifier bits of a key event's state; the pointer-button bits above them never count.
 constexpr quint16 modifierBits = 0xff;
@@ -130,40 +130,11 @@ bool X11HotKeyService::nativeEventFilter(const QByteArray& eventType, void* mess
 }
 
 quint8 X11HotKeyService::keyCodeFor(quint32 keySym) const {
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
-    const quint8 first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-        m_connection, xcb_get_keyboard_mapping(m_connection, first, quint8(count)), nullptr));
-    if (!mapping)
-        return 0;
-    const int perCode = mapping->keysyms_per_keycode;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    // A key whose unshifted symbol it is wins over one that types it only with Shift or AltGr.
-    for (int column = 0; column < perCode; ++column) {
-        for (int code = 0; code < count; ++code) {
-            if (syms[code * perCode + column] == keySym)
-                return quint8(first + code);
-        }
-    }
-    return 0;
+    return X11Keyboard::keyCodeFor(m_connection, keySym);
 }
 
 quint16 X11HotKeyService::numLockMask() const {
-    const quint8 numLockCode = keyCodeFor(numLockKeySym);
-    Reply<xcb_get_modifier_mapping_reply_t> mapping(
-        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
-    if (!mapping || numLockCode == 0)
-        return XCB_MOD_MASK_2;
-    const int perModifier = mapping->keycodes_per_modifier;
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
-    for (int modifier = 0; modifier < 8; ++modifier) {
-        for (int i = 0; i < perModifier; ++i) {
-            if (codes[modifier * perModifier + i] == numLockCode)
-                return quint16(1 << modifier);
-        }
-    }
-    return XCB_MOD_MASK_2;
+    return X11Keyboard::numLockMask(m_connection);
 }
 
 void X11HotKeyService::ungrab(quint8 keyCode, quint16 modifiers, quint16 numLock) {
