@@ -740,6 +740,10 @@ Alert title when a chosen application did not start</extracomment>
         <translation>Nach unten scrollen am oberen Rand</translation>
     </message>
     <message>
+        <source>Another program has taken the mouse wheel there: a scroll at the top edge also reaches the window below.</source>
+        <translation>Ein anderes Programm hat dort das Mausrad belegt: Scrollen am oberen Rand erreicht auch das Fenster darunter.</translation>
+    </message>
+    <message>
         <source>Pressing a key combination</source>
         <translation>Eine Tastenkombination drücken</translation>
     </message>

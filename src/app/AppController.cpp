@@ -36,6 +36,8 @@
 #include "app/Profiles/ProfilesModule.h"
 #include "app/RemoteControl.h"
 #include "app/Scripting/ScriptingService.h"
+#include "app/Sensor/EdgeSensor.h"
+#include "app/Settings/GeneralPaneModel.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsWindowController.h"
 #include "app/System/QuitSaveErrors.h"
@@ -271,6 +273,10 @@ void AppController::start() {
         m_pages->manager().forgetAllPages(entries, profiles);
     };
     reach.openPanel = [this] { panel().open(PanelOpenReason::menu); };
+    reach.wheelStepsRefused = [this] {
+        const EdgeSensor* edge = sensor();
+        return edge && edge->wheelStepsRefused();
+    };
     reach.relaunch = [this](bool forLanguage) { relauncher().relaunch(forLanguage); };
     reach.language = m_platform.language;
     reach.windowManager = m_platform.windowManager.get();
@@ -293,6 +299,12 @@ void AppController::start() {
 
     if (!testMode()) {
         shell().startEdgeSensor();
+        if (EdgeSensor* edge = sensor()) {
+            connect(edge, &EdgeSensor::wheelStepsRefusedChanged, this, [this] {
+                if (GeneralPaneModel* general = m_settingsWindow->generalModel())
+                    emit general->changed();
+            });
+        }
         m_menus->makeStatusItem();
         m_calendar->meetings()->update();
     }

@@ -35,6 +35,7 @@ EdgeSensor::EdgeSensor(SettingsStore& settings, Displays& displays, std::unique_
     connect(m_input.get(), &EdgeInput::dragStarted, this, &EdgeSensor::dragStarted);
     connect(m_input.get(), &EdgeInput::primaryReleased, this, &EdgeSensor::dragEnded);
     connect(m_input.get(), &EdgeInput::dragEnded, this, &EdgeSensor::dragEnded);
+    connect(m_input.get(), &EdgeInput::wheelStepsRefusedChanged, this, &EdgeSensor::wheelStepsRefusedChanged);
 }
 
 EdgeSensor::~EdgeSensor() {
@@ -61,6 +62,10 @@ void EdgeSensor::setPanelShown(bool shown) {
     m_panelShown = shown;
     if (m_on)
         updateWheelStrips();
+}
+
+bool EdgeSensor::wheelStepsRefused() const {
+    return m_input->wheelStepsRefused();
 }
 
 // Only the steps that open or close the panel: the pull down while it is shut (a profile's key

@@ -51,6 +51,9 @@ public:
     bool isOn() const { return m_on; }
     // Whether the panel is shown (opening, open or closing): which steps the band takes.
     void setPanelShown(bool shown);
+    // Another program holds wheel steps the band needs: those steps at the top edge also reach
+    // the windows there.
+    bool wheelStepsRefused() const;
 
     // The steps, open for tests.
     void scrolled(const ScrollSample& sample, Qt::KeyboardModifiers keys);
@@ -77,6 +80,7 @@ signals:
     void closeByScrollRequested();
     // A drag reached the edge: PanelController::open(.drop, on:).
     void openByDropRequested(const DisplayInfo& display);
+    void wheelStepsRefusedChanged(bool refused);
 
 private:
     void updateWheelStrips();

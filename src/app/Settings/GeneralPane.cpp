@@ -376,7 +376,12 @@ SettingsSection GeneralPane::opening() {
         if (name == u"scrollDown") {
             rows << SettingBinding::switchRow(
                 store, Setting::openByScrollDown(),
-                text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling down at the top edge")));
+                text(QT_TRANSLATE_NOOP("GeneralPane", "Scrolling down at the top edge")),
+                m_model.wheelStepsRefused()
+                    ? text(QT_TRANSLATE_NOOP("GeneralPane",
+                                             "Another program has taken the mouse wheel there: a scroll "
+                                             "at the top edge also reaches the window below."))
+                    : QString());
         } else if (name == u"shortcut") {
             auto* control = new SettingsSwitch;
             control->setObjectName(QStringLiteral("general.panelShortcut"));

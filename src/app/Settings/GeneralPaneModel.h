@@ -57,6 +57,7 @@ public:
         // With the reason "menu".
         std::function<void()> closePanel;
         std::function<void()> openPanel;
+        std::function<bool()> wheelStepsRefused;
         std::function<QList<PageEntry>()> allPages;
         std::function<void(const QString& profile, const QList<PageEntry>& pages)> forgetSignIns;
         std::function<void(const QList<PageEntry>& pages, const QStringList& profiles)> forgetAllPages;
@@ -80,6 +81,8 @@ public:
     const BuildInfo& buildInfo() const { return m_services.build; }
     const std::optional<QString>& settingsProblem() const { return m_services.settingsProblem; }
     bool canLaunchAtLogin() const { return m_services.launchesAtLogin; }
+    // Another program holds wheel steps at the top edge, which then also reach the windows there.
+    bool wheelStepsRefused() const { return m_services.wheelStepsRefused && m_services.wheelStepsRefused(); }
 
     bool revealsTestVersions() const { return m_revealsTestVersions; }
     void setRevealsTestVersions(bool reveals);

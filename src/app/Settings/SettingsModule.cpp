@@ -88,6 +88,7 @@ void SettingsModule::makeGeneralModel() {
     services.panelShown = [&shell = context.shell] { return shell.panelShown(); };
     services.closePanel = [&shell = context.shell] { shell.closePanel(PanelCloseReason::menu); };
     services.openPanel = reach.openPanel;
+    services.wheelStepsRefused = reach.wheelStepsRefused;
     services.allPages = reach.allPages;
     services.forgetSignIns = reach.forgetSignIns;
     services.forgetAllPages = reach.forgetAllPages;

@@ -40,6 +40,8 @@ public:
         std::function<void(const QString& profile, const QList<PageEntry>& pages)> forgetSignIns;
         std::function<void(const QList<PageEntry>& pages, const QStringList& profiles)> forgetAllPages;
         std::function<void()> openPanel;
+        // Another program holds wheel steps the top edge needs (General pane).
+        std::function<bool()> wheelStepsRefused;
         std::function<void(bool forLanguage)> relaunch;
         // The language installed at start.
         std::shared_ptr<AppLanguage> language;

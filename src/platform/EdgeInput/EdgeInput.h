@@ -42,6 +42,8 @@ public:
     // acts on from every window, so that they move nothing else; every other step, and clicks,
     // drags and motion there, still reach the windows below. No strips: all steps reach them.
     virtual void takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) = 0;
+    // Another program holds some of those steps, which then also reach the windows below.
+    bool wheelStepsRefused() const { return m_wheelStepsRefused; }
 
     // The X server's raw input; its start() fails outside an X11 session.
     static std::unique_ptr<EdgeInput> make();
@@ -57,6 +59,13 @@ signals:
     // The drag-and-drop selection lost its owner: a drag is over, whether or not its release
     // was seen.
     void dragEnded();
+    void wheelStepsRefusedChanged(bool refused);
+
+protected:
+    void setWheelStepsRefused(bool refused);
+
+private:
+    bool m_wheelStepsRefused = false;
 };
 
 } // namespace brindlet

@@ -28,6 +28,8 @@ public:
     }
 
     void scroll(const ScrollSample& sample, Qt::KeyboardModifiers held = {}) { emit scrolled(sample, held); }
+    // Another program took, or gave back, steps the band needs.
+    void refuseWheelSteps(bool refused) { setWheelStepsRefused(refused); }
 };
 
 } // namespace brindlet

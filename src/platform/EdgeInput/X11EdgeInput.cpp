@@ -139,8 +139,10 @@ std::unique_ptr<DropBand> X11EdgeInput::makeDropBand() {
 }
 
 void X11EdgeInput::takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) {
-    if (!m_wheelBand)
-        m_wheelBand = std::make_unique<X11WheelBand>();
+    if (!m_wheelBand) {
+        m_wheelBand =
+            std::make_unique<X11WheelBand>(this, [this](bool refused) { setWheelStepsRefused(refused); });
+    }
     m_wheelBand->cover(strips, steps);
 }
 

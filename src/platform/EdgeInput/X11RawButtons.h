@@ -19,6 +19,7 @@ constexpr quint8 xiSelectEvents = 46;
 constexpr quint16 xiAllMasterDevices = 1;
 constexpr quint16 xiRawButtonPress = 15;
 constexpr quint16 xiRawButtonRelease = 16;
+constexpr quint16 xiRawMotion = 17;
 
 // A raw button event as libxcb hands it over (the full sequence number follows the 32 bytes).
 struct RawButtonEvent {
@@ -60,9 +61,9 @@ inline bool accepted(xcb_connection_t* c, unsigned sequence) {
 }
 
 // Asks for XInput 2.2, under which raw events keep coming while another client grabs the
-// pointer (as a press over any window does), and selects the raw presses and releases of every
-// master pointer on `root`. The extension's major opcode, or 0 when the server refuses.
-inline quint8 selectRawButtons(xcb_connection_t* c, xcb_window_t root) {
+// pointer (as a press over any window does), and selects these raw events of every master
+// pointer on `root`. The extension's major opcode, or 0 when the server refuses.
+inline quint8 selectRawEvents(xcb_connection_t* c, xcb_window_t root, quint32 mask) {
     struct QueryVersion {
         quint8 major = 0, minor = 0;
         quint16 length = 0;
@@ -74,15 +75,29 @@ inline quint8 selectRawButtons(xcb_connection_t* c, xcb_window_t root) {
         quint32 window = 0;
         quint16 maskCount = 1, pad = 0;
         quint16 device = xiAllMasterDevices, maskLength = 1;
-        quint32 mask = (1u << xiRawButtonPress) | (1u << xiRawButtonRelease);
+        quint32 mask = 0;
     } select;
     const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &inputExtension);
     if (!input || !input->present || !answered(c, send(c, &inputExtension, xiQueryVersion, version, true)))
         return 0;
     select.window = root;
+    select.mask = mask;
     if (!accepted(c, send(c, &inputExtension, xiSelectEvents, select, false)))
         return 0;
     return input->major_opcode;
+}
+
+// The raw presses and releases.
+inline quint8 selectRawButtons(xcb_connection_t* c, xcb_window_t root) {
+    return selectRawEvents(c, root, (1u << xiRawButtonPress) | (1u << xiRawButtonRelease));
+}
+
+// Whether this generic event is one of the extension's of this type.
+inline bool isRawEvent(const xcb_generic_event_t* event, quint8 opcode, quint16 type) {
+    if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+        return false;
+    const auto* raw = reinterpret_cast<const RawButtonEvent*>(event);
+    return raw->extension == opcode && raw->eventType == type;
 }
 
 // Raw events name physical buttons; the pointer's mapping turns them into the logical ones

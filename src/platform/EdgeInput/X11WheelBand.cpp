@@ -2,13 +2,18 @@
 
 #include "core/Log.h"
 #include "platform/EdgeInput/X11RawButtons.h"
+#include "platform/Keys/X11Keyboard.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -18,23 +23,25 @@
 namespace brindlet {
 namespace {
 
-// Held alone of Shift, Control, Alt and Super, as Qt names them; none when another is held too.
-Qt::KeyboardModifiers heldAlone(quint16 state) {
-    const std::pair<quint16, Qt::KeyboardModifier> keys[] = {
-        {XCB_MOD_MASK_SHIFT, Qt::ShiftModifier},
-        {XCB_MOD_MASK_CONTROL, Qt::ControlModifier},
-        {XCB_MOD_MASK_1, Qt::AltModifier},
-        {XCB_MOD_MASK_4, Qt::MetaModifier},
-    };
-    Qt::KeyboardModifiers held;
-    int count = 0;
-    for (const auto& [mask, flag] : keys) {
-        if (state & mask) {
-            held |= flag;
-            ++count;
-        }
-    }
-    return count == 1 ? held : Qt::KeyboardModifiers();
+// Shift, Control, Alt and Super, as Qt names them.
+constexpr std::pair<quint16, Qt::KeyboardModifier> modifierMasks[] = {
+    {XCB_MOD_MASK_SHIFT, Qt::ShiftModifier},
+    {XCB_MOD_MASK_CONTROL, Qt::ControlModifier},
+    {XCB_MOD_MASK_1, Qt::AltModifier},
+    {XCB_MOD_MASK_4, Qt::MetaModifier},
+};
+
+// One passive grab: a wheel button with exactly these modifiers.
+struct Grab {
+    quint8 button;
+    quint16 modifiers;
+    friend bool operator==(const Grab&, const Grab&) = default;
+};
+
+// A step is the same step with Caps Lock or Num Lock on.
+constexpr std::size_t lockVariantCount = 4;
+std::array<quint16, lockVariantCount> lockVariants(quint16 numLock) {
+    return {0, XCB_MOD_MASK_LOCK, numLock, quint16(XCB_MOD_MASK_LOCK | numLock)};
 }
 
 } // namespace
@@ -48,8 +55,10 @@ struct X11WheelBand::Worker {
 
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
+    quint8 inputOpcode = 0;
     int wake = -1;
     QThread* thread = nullptr;
+    std::function<void(bool)> refusedChanged;
 
     std::mutex mutex;
     std::optional<Layout> pending; // guarded by mutex
@@ -57,7 +66,14 @@ struct X11WheelBand::Worker {
 
     // The thread's own.
     Layout laid;
-    std::vector<quint8> grabbed;
+    std::vector<Grab> wanted;
+    quint16 numLock = 0;
+    bool holding = false;
+    bool granted = false;
+    // The steps last asked for that another program holds; a step not asked for again (the
+    // panel's other state, a setting turned off) stays as it was last known.
+    std::vector<Grab> refusedGrabs;
+    std::optional<bool> refused;
 
     ~Worker() {
         if (thread) {
@@ -86,6 +102,10 @@ struct X11WheelBand::Worker {
         for (int i = 0; i < screen && screens.rem > 0; ++i)
             xcb_screen_next(&screens);
         root = screens.data->root;
+        // Raw motion comes whatever window the pointer is over, and while others grab it.
+        inputOpcode = x11::selectRawEvents(c, root, 1u << x11::xiRawMotion);
+        if (inputOpcode == 0)
+            return false;
         wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         return wake >= 0;
     }
@@ -102,8 +122,9 @@ struct X11WheelBand::Worker {
     void run() {
         pollfd watched[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {wake, POLLIN, 0}};
         for (;;) {
+            bool moved = false;
             while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-                handle(event);
+                moved = handle(event) || moved;
                 std::free(event);
             }
             std::optional<Layout> layout;
@@ -113,8 +134,12 @@ struct X11WheelBand::Worker {
                     return;
                 layout = std::exchange(pending, std::nullopt);
             }
-            if (layout) {
+            if (layout && *layout != laid) {
                 lay(*layout);
+                continue;
+            }
+            if (moved) {
+                follow(pointerInStrip());
                 continue;
             }
             xcb_flush(c);
@@ -128,84 +153,132 @@ struct X11WheelBand::Worker {
         }
     }
 
-    // The buttons whose steps may be taken: up 4, down 5, and sideways with Shift (6, 7).
-    static std::vector<quint8> buttonsFor(const Layout& layout) {
-        std::vector<quint8> buttons;
+    // Exactly the steps the sensor acts on: up 4, down 5, plain or with the one modifier that
+    // picks a profile; with Shift alone, also sideways (6, 7), which some wheels send then.
+    static std::vector<Grab> grabsFor(const Layout& layout) {
+        std::vector<Grab> grabs;
         if (layout.strips.isEmpty())
-            return buttons;
-        if (layout.steps.up || layout.steps.upAlone)
-            buttons.insert(buttons.end(), {4, 6});
-        if (layout.steps.down || layout.steps.downAlone)
-            buttons.insert(buttons.end(), {5, 7});
-        return buttons;
+            return grabs;
+        const auto add = [&](bool plain, Qt::KeyboardModifiers alone, quint8 button, quint8 sideways) {
+            if (plain)
+                grabs.push_back({button, 0});
+            for (const auto& [mask, flag] : modifierMasks) {
+                if (!alone.testFlag(flag))
+                    continue;
+                grabs.push_back({button, mask});
+                if (flag == Qt::ShiftModifier)
+                    grabs.push_back({sideways, mask});
+            }
+        };
+        add(layout.steps.up, layout.steps.upAlone, 4, 6);
+        add(layout.steps.down, layout.steps.downAlone, 5, 7);
+        return grabs;
+    }
+
+    bool pointerInStrip() {
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        if (!reply)
+            return false;
+        const QPoint at(reply->root_x, reply->root_y);
+        const bool here = reply->same_screen;
+        std::free(reply);
+        return here && std::any_of(laid.strips.begin(), laid.strips.end(),
+                                   [&](const QRect& strip) { return strip.contains(at); });
+    }
+
+    // True when the server granted every grab: another client holding one makes it fail.
+    bool take() {
+        numLock = X11Keyboard::numLockMask(c);
+        std::vector<xcb_void_cookie_t> cookies;
+        for (const Grab& grab : wanted) {
+            for (quint16 variant : lockVariants(numLock)) {
+                cookies.push_back(xcb_grab_button_checked(
+                    c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, grab.button,
+                    quint16(grab.modifiers | variant)));
+            }
+        }
+        bool all = true;
+        auto cookie = cookies.begin();
+        for (const Grab& grab : wanted) {
+            bool held = false;
+            for (std::size_t variant = 0; variant < lockVariantCount; ++variant, ++cookie) {
+                if (xcb_generic_error_t* error = xcb_request_check(c, *cookie)) {
+                    held = true;
+                    std::free(error);
+                }
+            }
+            std::erase(refusedGrabs, grab);
+            if (held)
+                refusedGrabs.push_back(grab);
+            all = all && !held;
+        }
+        report(!refusedGrabs.empty());
+        return all;
+    }
+
+    // Only this client's own grabs go; another's stay.
+    void release() {
+        for (const Grab& grab : wanted) {
+            for (quint16 variant : lockVariants(numLock))
+                xcb_ungrab_button(c, grab.button, root, quint16(grab.modifiers | variant));
+        }
+    }
+
+    void report(bool now) {
+        if (refused == now)
+            return;
+        refused = now;
+        if (now) {
+            qCWarning(Log::sensor()) << "wheel band: another program holds wheel steps at the top edge; "
+                                        "those steps also reach the windows there";
+        }
+        refusedChanged(now);
     }
 
     void lay(const Layout& layout) {
-        if (layout == laid)
-            return;
+        if (holding)
+            release();
+        holding = false;
         laid = layout;
-        const std::vector<quint8> wanted = buttonsFor(layout);
-        if (wanted == grabbed)
-            return;
-        for (quint8 button : grabbed)
-            xcb_ungrab_button(c, button, root, XCB_MOD_MASK_ANY);
-        grabbed.clear();
-        for (quint8 button : wanted) {
-            const xcb_void_cookie_t cookie = xcb_grab_button_checked(
-                c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_SYNC,
-                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, XCB_MOD_MASK_ANY);
-            if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
-                qCWarning(Log::sensor()) << "wheel band: button" << button
-                                         << "is held by another program; its steps at the top edge also "
-                                            "reach the windows there";
-                std::free(error);
-                continue;
-            }
-            grabbed.push_back(button);
+        wanted = grabsFor(layout);
+        const bool inStrip = pointerInStrip();
+        if (!wanted.empty() && !inStrip) {
+            // Asked once now, so that the settings can say at once whether the band works.
+            take();
+            release();
+        }
+        follow(inStrip);
+    }
+
+    // Held while the pointer is over a strip. Steps another program holds are asked for again
+    // as the pointer moves there: that program may have let them go.
+    void follow(bool inStrip) {
+        if (inStrip && !wanted.empty() && (!holding || !granted)) {
+            granted = take();
+            holding = true;
+        } else if (!inStrip && holding) {
+            release();
+            holding = false;
         }
         xcb_flush(c);
     }
 
-    bool takes(const xcb_button_press_event_t& press) const {
-        const QPoint at(press.root_x, press.root_y);
-        if (std::none_of(laid.strips.begin(), laid.strips.end(),
-                         [&](const QRect& strip) { return strip.contains(at); }))
-            return false;
-        const bool shift = press.state & XCB_MOD_MASK_SHIFT;
-        const bool up = press.detail == 4 || (press.detail == 6 && shift);
-        const bool down = press.detail == 5 || (press.detail == 7 && shift);
-        const Qt::KeyboardModifiers alone = heldAlone(press.state);
-        if (up)
-            return laid.steps.up || (alone & laid.steps.upAlone);
-        if (down)
-            return laid.steps.down || (alone & laid.steps.downAlone);
-        return false;
-    }
-
-    void handle(const xcb_generic_event_t* event) {
-        switch (event->response_type & 0x7f) {
-        case 0: {
+    // True for the pointer's raw motion.
+    bool handle(const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7f) == 0) {
             const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
             qCWarning(Log::sensor()) << "wheel band: X11 error" << error->error_code << "for request"
                                      << error->major_code;
-            return;
+            return false;
         }
-        case XCB_BUTTON_PRESS: {
-            // The pointer is frozen until this is answered: a step the sensor acts on ends here,
-            // any other goes on to the window under the pointer.
-            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
-            xcb_allow_events(c, takes(*press) ? XCB_ALLOW_ASYNC_POINTER : XCB_ALLOW_REPLAY_POINTER,
-                             XCB_CURRENT_TIME);
-            xcb_flush(c);
-            return;
-        }
-        default:
-            return;
-        }
+        // The held steps themselves end here: the grab is asynchronous, nothing needs answering.
+        return x11::isRawEvent(event, inputOpcode, x11::xiRawMotion);
     }
 };
 
-X11WheelBand::X11WheelBand() = default;
+X11WheelBand::X11WheelBand(QObject* receiver, std::function<void(bool refused)> refusedChanged)
+    : m_receiver(receiver), m_refusedChanged(std::move(refusedChanged)) {}
 
 X11WheelBand::~X11WheelBand() = default;
 
@@ -221,11 +294,17 @@ bool X11WheelBand::cover(const QList<QRect>& strips, const WheelSteps& steps) {
         }
         auto worker = std::make_unique<Worker>();
         if (!worker->open()) {
-            qCWarning(Log::sensor()) << "wheel band off: no X11 display; wheel steps at the top edge also "
-                                        "reach the windows there";
+            qCWarning(Log::sensor()) << "wheel band off: no X11 display with XInput 2.2; wheel steps at "
+                                        "the top edge also reach the windows there";
             m_failed = true;
             return false;
         }
+        // The receiver outlives the worker, whose thread ends first; a report still queued
+        // when the receiver goes is dropped with it.
+        worker->refusedChanged = [receiver = m_receiver, changed = m_refusedChanged](bool refused) {
+            QMetaObject::invokeMethod(
+                receiver, [changed, refused] { changed(refused); }, Qt::QueuedConnection);
+        };
         Worker* running = worker.get();
         worker->thread = QThread::create([running] { running->run(); });
         worker->thread->setObjectName(QStringLiteral("wheel band"));

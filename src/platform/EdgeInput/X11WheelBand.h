@@ -4,21 +4,29 @@
 
 #include <QList>
 #include <QRect>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace brindlet {
 
 // Keeps the wheel steps that the edge sensor acts on, over strips at the top edges, from every
-// other window, as a top bar that never scrolls would. A synchronous passive grab of those wheel
-// buttons on the root window holds each such step for a moment: one over a strip that the
-// sensor takes is dropped, any other is replayed to the window under the pointer as if nothing
-// had been there. Nothing lies over the strips, so motion, clicks and drags there are never
-// touched. Runs on a display connection and a thread of its own: a held step is answered at once
-// whatever the GUI thread does, and ending the connection releases whatever it holds. Qt's
-// coordinates are taken as the X server's (no scaling).
+// other window, as a top bar that never scrolls would. While the pointer is over a strip, and
+// only then, it holds passive grabs of exactly those steps on the root window: the wheel buttons
+// unmodified, or with the one modifier that picks a profile, each also with Caps Lock and Num
+// Lock. The grabs are asynchronous, so the pointer never waits for this process: every other
+// step, every other modifier and all motion, clicks and drags reach the windows as always, also
+// while Brindlet is stopped. (Stopped while the pointer is over a strip, it keeps those few
+// steps wherever the pointer goes until it runs again.) Runs on a display connection and a
+// thread of its own, which follows the pointer by its raw motion, so a busy GUI thread changes
+// nothing; ending the connection releases the grabs. Qt's coordinates are taken as the X
+// server's (no scaling).
 class X11WheelBand {
 public:
-    X11WheelBand();
+    // `refusedChanged` runs on `receiver`'s thread whenever it turns out that another program
+    // holds steps the band needs (true: those steps also reach the windows there), or no longer.
+    X11WheelBand(QObject* receiver, std::function<void(bool refused)> refusedChanged);
     ~X11WheelBand();
     X11WheelBand(const X11WheelBand&) = delete;
     X11WheelBand& operator=(const X11WheelBand&) = delete;
@@ -29,6 +37,8 @@ public:
 
 private:
     struct Worker;
+    QObject* m_receiver;
+    std::function<void(bool)> m_refusedChanged;
     std::unique_ptr<Worker> m_worker;
     bool m_failed = false;
 };

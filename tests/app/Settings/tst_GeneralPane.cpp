@@ -72,6 +72,7 @@ struct Fixture {
     std::unique_ptr<GeneralPaneModel> model;
     bool testMode = true;
     std::optional<QString> settingsProblem;
+    bool wheelStepsRefused = false;
 
     explicit Fixture(const Values& values = {}, bool inTestMode = true) : testMode(inTestMode) {
         QDir().mkpath(home);
@@ -101,6 +102,7 @@ struct Fixture {
         services.forgetAllPages = [this](const QList<PageEntry>& pages, const QStringList& owners) {
             forgotten << QStringLiteral("all %1 %2").arg(pages.size()).arg(owners.join(u','));
         };
+        services.wheelStepsRefused = [this] { return wheelStepsRefused; };
         services.home = home;
         model = std::make_unique<GeneralPaneModel>(std::move(services));
     }
@@ -477,6 +479,34 @@ private slots:
         pane.findChild<SettingsSwitch*>(QStringLiteral("general.panelShortcut"))->click();
         QVERIFY(shortcut.hasKeys());
         QTRY_VERIFY(!showsFooter());
+    }
+
+    // When another program holds the wheel steps at the top edge, the option of scrolling there
+    // says so in its own row, and stops saying so once the band has them again.
+    void scrollingAtTheEdgeSaysWhenAnotherProgramHasTheWheel() {
+        Fixture f;
+        SettingsNavigation navigation(QStringLiteral("general"));
+        GeneralPane pane(navigation, *f.model, nullptr);
+        const QString why = QStringLiteral("Another program has taken the mouse wheel there: a scroll at the "
+                                           "top edge also reaches the window below.");
+        const auto rowSaying = [&]() -> QWidget* {
+            for (const QLabel* label : pane.findChildren<QLabel*>()) {
+                if (label->text() == why)
+                    return label->parentWidget();
+            }
+            return nullptr;
+        };
+        QVERIFY(!rowSaying());
+        f.wheelStepsRefused = true;
+        emit f.model->changed();
+        QTRY_VERIFY(rowSaying());
+        const QList<QLabel*> inRow = rowSaying()->findChildren<QLabel*>();
+        QVERIFY(std::ranges::any_of(inRow, [](const QLabel* label) {
+            return label->text() == QStringLiteral("Scrolling down at the top edge");
+        }));
+        f.wheelStepsRefused = false;
+        emit f.model->changed();
+        QTRY_VERIFY(!rowSaying());
     }
 
     // Both problem banners lead with the warning symbol, in light and dark, at the largest text.

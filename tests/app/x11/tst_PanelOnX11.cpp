@@ -30,16 +30,33 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/x11/XButtonGrabs.h"
 #include "app/x11/XDragSource.h"
 #include "app/x11/XProperties.h"
+#include "app/x11/XTestKeyboard.h"
 #include "app/x11/XTestPointer.h"
 #include "app/x11/XWheelCounter.h"
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 using namespace brindlet;
 using namespace brindlet::test;
 
 namespace {
+
+// The band holds, or has let go of, the plain step of this button with the pointer at `at`:
+// asked as another program would, by trying to take the same step, with the pointer moved
+// there again until then (the band follows the pointer's motion).
+bool bandHolds(XTestPointer& pointer, const QPoint& at, quint8 button, bool holds) {
+    XButtonGrabs probe;
+    return probe.isOpen() && QTest::qWaitFor(
+                                 [&] {
+                                     pointer.moveTo(at + QPoint(1, 0));
+                                     pointer.moveTo(at);
+                                     return probe.heldElsewhere(button, 0) == holds;
+                                 },
+                                 5000);
+}
 
 // A window manager runs: its check window is there (one that ended leaves the property behind).
 bool windowManagerRuns() {
@@ -348,20 +365,22 @@ private slots:
 
         // Over the window: open and close. The first step the window gets is the one below the
         // edge (a window gets its events in order).
-        pointer.moveTo(QPoint(over, 0));
+        QVERIFY(bandHolds(pointer, QPoint(over, 0), 5, true));
         pointer.wheelDown();
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        QVERIFY(bandHolds(pointer, QPoint(over, 0), 4, true));
         pointer.wheelUp();
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
-        pointer.moveTo(QPoint(over, below));
+        QVERIFY(bandHolds(pointer, QPoint(over, below), 5, false));
         pointer.wheelDown();
         QTRY_VERIFY_WITH_TIMEOUT(!under.wheels.isEmpty(), 5000);
         QCOMPARE(under.wheels, QList<QPoint>{QPoint(over, below)});
 
         // Over the bare desktop: open and close, and the desktop stays.
-        pointer.moveTo(QPoint(bare, 0));
+        QVERIFY(bandHolds(pointer, QPoint(bare, 0), 5, true));
         pointer.wheelDown();
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        QVERIFY(bandHolds(pointer, QPoint(bare, 0), 4, true));
         pointer.wheelUp();
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
         QVERIFY(windowManagerCaughtUp());
@@ -394,9 +413,11 @@ private slots:
             pointer.moveTo(QPoint(x, band.top()));
             pointer.wheelUp();
             expected.append(QPoint(x, band.top()));
-            pointer.moveTo(QPoint(x, y));
+            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
+            scrolls.clear();
+            QVERIFY(bandHolds(pointer, QPoint(x, y), 5, opens));
             pointer.wheelDown();
-            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 2, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
             scrolls.clear();
             QCOMPARE(panel->state() != PanelController::State::closed, opens);
             if (opens) {
@@ -406,7 +427,7 @@ private slots:
                 expected.append(QPoint(x, y));
             }
             // A step well below the band reaches the window after any step before it.
-            pointer.moveTo(away);
+            QVERIFY(bandHolds(pointer, away, 5, false));
             pointer.wheelDown();
             expected.append(away);
             QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
@@ -442,6 +463,110 @@ private slots:
             QVERIFY2(under.wheels() == expected, qPrintable(QStringLiteral("at y = %1").arg(y)));
         }
         QCOMPARE(panel->state(), PanelController::State::closed);
+        pointer.moveTo(screen.center());
+    }
+
+    void anotherProgramsWheelWithModifiers_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<KeySym>>("keys");
+        QTest::newRow("Super+wheel down") << 5 << int(XCB_MOD_MASK_4) << QList<KeySym>{XK_Super_L};
+        QTest::newRow("Super+wheel up") << 4 << int(XCB_MOD_MASK_4) << QList<KeySym>{XK_Super_L};
+        QTest::newRow("Ctrl+Alt+wheel down")
+            << 5 << int(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1) << QList<KeySym>{XK_Control_L, XK_Alt_L};
+    }
+    // Another program binds the wheel with modifiers on the root window, as xbindkeys does for the
+    // volume: its grab is granted while the band holds its steps at the edge and while it does
+    // not, and the step with those modifiers there is that program's. The plain step at the edge
+    // still opens the panel and reaches no window.
+    void anotherProgramsWheelWithModifiers() {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(QList<KeySym>, keys);
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        test::XWheelCounter under(screen);
+        QVERIFY(under.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(under.isExposed(), 5000);
+        test::XTestPointer pointer;
+        test::XTestKeyboard keyboard;
+        test::XButtonGrabs other;
+        QVERIFY(pointer.isOpen() && keyboard.isOpen() && other.isOpen());
+        const QRect band = EdgeSensor::bandRows(displays->displayUnderPointer(), displays->coordinates());
+        const QPoint top(screen.width() / 2, band.top());
+        const QPoint low(screen.width() / 2, 500);
+
+        QVERIFY(bandHolds(pointer, low, 5, false));
+        QVERIFY(other.grab(quint8(button), quint16(modifiers)));
+        other.ungrab(quint8(button), quint16(modifiers));
+        QVERIFY(bandHolds(pointer, top, 5, true));
+        QVERIFY(other.grab(quint8(button), quint16(modifiers)));
+        QVERIFY(!sensor->wheelStepsRefused());
+
+        for (KeySym key : keys)
+            keyboard.hold(key, true);
+        button == 5 ? pointer.wheelDown() : pointer.wheelUp();
+        for (KeySym key : keys)
+            keyboard.hold(key, false);
+        QTRY_COMPARE_WITH_TIMEOUT(other.presses().size(), 1, 5000);
+        QCOMPARE(other.presses().constFirst(), (QPair<quint8, quint16>(quint8(button), quint16(modifiers))));
+        // Held with modifiers, a step down opens the panel as a plain one does.
+        if (panel->state() != PanelController::State::closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+            panel->close(PanelCloseReason::menu);
+            QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        }
+
+        QVERIFY(bandHolds(pointer, top, 5, true));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        panel->close(PanelCloseReason::menu);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        QVERIFY(bandHolds(pointer, low, 5, false));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), 1, 5000);
+        QCOMPARE(under.wheels(), QList<QPoint>{low});
+        QCOMPARE(other.presses().size(), 1);
+        other.ungrab(quint8(button), quint16(modifiers));
+        pointer.moveTo(screen.center());
+    }
+
+    // A program that took the plain step at the edge first keeps it: the sensor says that the
+    // band lacks it, the step is that program's (and still opens the panel), and once the
+    // program lets go the band takes the step again and says nothing more.
+    void aStepAnotherProgramHoldsIsSaid() {
+        QCOMPARE(panel->state(), PanelController::State::closed);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        test::XTestPointer pointer;
+        test::XButtonGrabs other;
+        QVERIFY(pointer.isOpen() && other.isOpen());
+        const QRect band = EdgeSensor::bandRows(displays->displayUnderPointer(), displays->coordinates());
+        const QPoint top(screen.width() / 2, band.top());
+        QSignalSpy told(sensor.get(), &EdgeSensor::wheelStepsRefusedChanged);
+
+        QVERIFY(bandHolds(pointer, QPoint(top.x(), 500), 5, false));
+        QVERIFY(other.grab(5, 0));
+        pointer.moveTo(top);
+        QTRY_VERIFY_WITH_TIMEOUT(sensor->wheelStepsRefused(), 5000);
+        QCOMPARE(told.size(), 1);
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(other.presses().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::open, 5000);
+        panel->close(PanelCloseReason::menu);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
+        // Still lacking while the panel was shown: that state asks for other steps.
+        QVERIFY(sensor->wheelStepsRefused());
+
+        other.ungrab(5, 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                pointer.moveTo(top + QPoint(1, 0));
+                pointer.moveTo(top);
+                return !sensor->wheelStepsRefused();
+            },
+            5000));
+        QVERIFY(bandHolds(pointer, top, 5, true));
+        QCOMPARE(told.size(), 2);
         pointer.moveTo(screen.center());
     }
 };
