@@ -28,17 +28,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 
 // Xlib's macros (Bool, None) last, after every header that uses those names.
+#include "app/x11/XButtonGrabs.h"
+#include "app/x11/XTestPointer.h"
+#include "app/x11/XWheelCounter.h"
 #include "e2e/XSession.h"
 
 #include <X11/Xlib.h>
@@ -50,6 +55,20 @@ using namespace brindlet::e2e;
 // Starting, quitting and the remote control, as a user meets them in the application.
 class TestStartEndToEnd : public QObject {
     Q_OBJECT
+
+    // The program holds, or has let go of, the plain wheel step down with the pointer at `at`:
+    // asked as another program would, by trying to take the same step, with the pointer moved
+    // there again until then (the band follows the pointer's motion).
+    static bool bandHolds(brindlet::test::XTestPointer& pointer, const QPoint& at, bool holds) {
+        brindlet::test::XButtonGrabs probe;
+        return probe.isOpen() && QTest::qWaitFor(
+                                     [&] {
+                                         pointer.moveTo(at + QPoint(1, 0));
+                                         pointer.moveTo(at);
+                                         return probe.heldElsewhere(5, 0) == holds;
+                                     },
+                                     20000);
+    }
 
 private slots:
     void init() {
@@ -422,6 +441,246 @@ private slots:
         again.terminate();
         QVERIFY(again.process().waitForFinished(20000));
         QVERIFY(holds(history, "zqclip while full"));
+    }
+    // Stopped (as Ctrl+Z, a debugger or a core being dumped stop it), Brindlet holds up nothing of
+    // the pointer below the top edge: a wheel step, a motion and a click at y = 500 reach another
+    // program's window there at once. Running again, its step at the edge opens the panel and
+    // reaches no window.
+    void aStoppedBrindletHoldsUpNoPointerBelowTheEdge() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        const QRect screen(0, 0, DisplayWidth(display.get(), 0), DisplayHeight(display.get(), 0));
+        brindlet::test::XWheelCounter under(screen, true);
+        QVERIFY(under.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(under.isExposed(), 10000);
+
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        brindlet::test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QPoint top(screen.width() / 2, 0);
+        const QPoint low(screen.width() / 2, 500);
+        QVERIFY2(bandHolds(pointer, top, true), "the band never took the step at the top edge");
+        QVERIFY(bandHolds(pointer, low, false));
+
+        const pid_t pid = pid_t(app.process().processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+        pointer.wheelDown();
+        pointer.moveTo(low + QPoint(10, 0));
+        pointer.button(true);
+        pointer.button(false);
+        QTRY_COMPARE_WITH_TIMEOUT(under.wheels(), QList<QPoint>{low}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(under.motions().contains(low + QPoint(10, 0)), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(under.clicks(), QList<QPoint>{low + QPoint(10, 0)}, 5000);
+        resume.dismiss();
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+
+        QVERIFY(bandHolds(pointer, top, true));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  10000);
+        QCOMPARE(under.wheels(), QList<QPoint>{low});
+        pointer.moveTo(screen.center());
+    }
+
+    // Another program that binds Super+wheel and Ctrl+Alt+wheel on the root window (as xbindkeys
+    // does for the volume) before Brindlet starts keeps its bindings, and Brindlet's plain step at
+    // the top edge still opens the panel and reaches no window; such a binding made while
+    // Brindlet holds its step is granted.
+    void theTopEdgeLeavesOtherProgramsTheirWheel() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        const QRect screen(0, 0, DisplayWidth(display.get(), 0), DisplayHeight(display.get(), 0));
+        brindlet::test::XWheelCounter under(screen, true);
+        QVERIFY(under.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(under.isExposed(), 10000);
+        brindlet::test::XTestPointer pointer;
+        QVERIFY(pointer.isOpen());
+        const QPoint top(screen.width() / 2, 0);
+        const QPoint low(screen.width() / 2, 500);
+        pointer.moveTo(low);
+
+        constexpr quint16 super = XCB_MOD_MASK_4;
+        constexpr quint16 controlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+        brindlet::test::XButtonGrabs bindings;
+        QVERIFY(bindings.isOpen());
+        for (const quint8 button : {4, 5}) {
+            QVERIFY(bindings.grab(button, super));
+            QVERIFY(bindings.grab(button, controlAlt));
+        }
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QVERIFY2(bandHolds(pointer, top, true), "the band never took the step at the top edge");
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  10000);
+        QCOMPARE(under.wheels(), QList<QPoint>());
+        QVERIFY(ask(*channel, id++, "panel.close").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("closed"),
+                                  10000);
+        QVERIFY(bandHolds(pointer, top, true));
+        bindings.ungrab(5, super);
+        brindlet::test::XButtonGrabs later;
+        QVERIFY(later.grab(5, super));
+        QVERIFY(bandHolds(pointer, low, false));
+        pointer.wheelDown();
+        QTRY_COMPARE_WITH_TIMEOUT(under.wheels(), QList<QPoint>{low}, 5000);
+    }
+
+    // A program that took the plain wheel step first keeps it, and the General settings say so
+    // beside scrolling at the top edge: in light, in dark switched live, and in German at Larger.
+    void theSettingsSayWhenAnotherProgramHasTheWheel() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("look.theme"), QStringLiteral("light"));
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        brindlet::test::XButtonGrabs plain;
+        QVERIFY(plain.isOpen() && plain.grab(5, 0));
+
+        const auto says = [&](brindlet::LineChannel& channel, std::int64_t& id, const QString& why,
+                              const QString& look) {
+            if (!QTest::qWaitFor([&] { return shownTexts(channel, id++).contains(why.left(60)); }, 20000))
+                return QStringLiteral("%1: not said; %2").arg(look, shownTexts(channel, id++));
+            const std::optional<QRect> window = widgetRect(channel, id++, "settings");
+            if (!window)
+                return QStringLiteral("%1: no settings window").arg(look);
+            const QImage shot = settledShot(display.get(), *window);
+            if (shot.isNull() || !shot.save(brindlet::test::artifactsPath(
+                                     QStringLiteral("settings-wheel-taken-%1.png").arg(look))))
+                return QStringLiteral("%1: no screenshot").arg(look);
+            return QString();
+        };
+        const QString english = QStringLiteral("Another program has taken the mouse wheel there: a scroll at "
+                                               "the top edge also reaches the window below.");
+        {
+            AppProcess app(home.path());
+            app.start({QStringLiteral("--remote-control")}, {}, false);
+            const auto printLog = logOnFailure(app);
+            std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+            QVERIFY2(channel, "the remote-control socket did not answer");
+            std::int64_t id = 1;
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+            QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+            QString fault = says(*channel, id, english, QStringLiteral("light"));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QVERIFY(
+                ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", "dark"}})
+                    .ok);
+            fault = says(*channel, id, english, QStringLiteral("dark"));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(20000));
+        }
+        values = settings(path);
+        values.insert(QStringLiteral("look.textSize"), QStringLiteral("larger"));
+        QVERIFY(writeSettings(path, values));
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("LANGUAGE"), QStringLiteral("de")},
+                   {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}},
+                  false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        const QString fault =
+            says(*channel, id,
+                 QStringLiteral("Ein anderes Programm hat dort das Mausrad belegt: Scrollen am "
+                                "oberen Rand erreicht auch das Fenster darunter."),
+                 QStringLiteral("german-dark-larger"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    // The running program's remote control answers a line over 1 MiB with its error before it
+    // ends that connection, as it answers every other bad message, and a dozen idle connections
+    // hold up no other client's answer.
+    void theRemoteControlAnswersEveryClient() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QCOMPARE(ask(*channel, id++, "ping").result, brindlet::JSONValue("pong"));
+        const std::string socket =
+            (home.path() + QStringLiteral("/XDG_RUNTIME_DIR/app.brindlet.Brindlet.test/rc.sock"))
+                .toStdString();
+        const auto connect = [&] {
+            auto made = brindlet::LineChannel::connect(socket);
+            return made && (*made)->setReadTimeout(10) ? std::move(*made) : nullptr;
+        };
+
+        // Connecting waits while the program takes no more connections: on a thread of its own,
+        // so that the test sees whether the answer comes while those idle ones stay open.
+        std::vector<std::unique_ptr<brindlet::LineChannel>> idle;
+        std::unique_ptr<brindlet::LineChannel> latest;
+        std::atomic<bool> pinged = false;
+        std::thread client([&, pingId = id++] {
+            for (int i = 0; i < 12; ++i)
+                idle.push_back(connect());
+            latest = connect();
+            pinged = latest && ask(*latest, pingId, "ping").ok;
+        });
+        const auto joined = qScopeGuard([&] { client.join(); });
+        QTRY_VERIFY_WITH_TIMEOUT(pinged, 10000);
+        QVERIFY(std::ranges::all_of(idle, [](const auto& channel) { return bool(channel); }));
+
+        const std::unique_ptr<brindlet::LineChannel> refused = connect();
+        QVERIFY(refused);
+        const std::string line = std::string(brindlet::LineChannel::maximumLineLength + 1, 'x') + '\n';
+        // The program stops reading the line part way: the rest fails on this side.
+        std::thread writer([&] {
+            for (std::size_t done = 0; done < line.size();) {
+                const ssize_t count =
+                    ::send(refused->fileDescriptor(), line.data() + done, line.size() - done, MSG_NOSIGNAL);
+                if (count <= 0)
+                    return;
+                done += std::size_t(count);
+            }
+        });
+        const auto reply = refused->readLine();
+        writer.join();
+        QVERIFY(reply && *reply);
+        const auto response = brindlet::RemoteResponse::fromLine(**reply);
+        QVERIFY(response);
+        QCOMPARE(*response, brindlet::RemoteResponse::failure(0, "Line too long"));
+        QCOMPARE(ask(*latest, id++, "ping").result, brindlet::JSONValue("pong"));
     }
 };
 
