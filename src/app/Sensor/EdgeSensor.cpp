@@ -68,8 +68,8 @@ bool EdgeSensor::wheelStepsRefused() const {
     return m_input->wheelStepsRefused();
 }
 
-// Only the steps that open or close the panel: the pull down while it is shut (a profile's key
-// held alone, or any with opening by scrolling on), the push up while it is shown.
+// Only the steps that open or close the panel: the pull down while it is shut (with a profile's
+// key held alone, or plain with opening by scrolling on), the push up while it is shown.
 void EdgeSensor::updateWheelStrips() {
     bool pull = false;
     Qt::KeyboardModifiers pullAlone;

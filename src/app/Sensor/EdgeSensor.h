@@ -26,8 +26,9 @@ class SettingsStore;
 // the panel down there, a scroll up pushes it back, and a drag of another application that
 // reaches the top edge opens the panel so the item can be dropped into a column. Holding one
 // modifier key alone while scrolling down can pick the profile that has it as its scroll key.
-// A wheel step in the band that does any of that reaches no other window; every other step, and
-// all motion, reaches the window below. Made once by the application controller, started once,
+// A plain wheel step in the band that does any of that (or one with a profile's key alone)
+// reaches no other window; every other step, those with other modifiers (another program's
+// bindings), and all motion reach the window below. Made once by the application controller, started once,
 // kept for the process. Main thread only.
 class EdgeSensor : public QObject {
     Q_OBJECT

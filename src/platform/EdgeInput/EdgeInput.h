@@ -12,7 +12,8 @@
 namespace brindlet {
 
 // Which wheel steps over the top strips the edge sensor acts on: steps up (X button 4, or 6 with
-// Shift) and down (5, or 7 with Shift), always or only with one modifier alone of those given.
+// Shift) and down (5, or 7 with Shift), plain (no modifier but Caps Lock and Num Lock) or with
+// one modifier alone of those given.
 struct WheelSteps {
     bool up = false;
     bool down = false;
@@ -39,8 +40,9 @@ public:
     // A band for the top edge of a screen, of the same desktop as these events.
     virtual std::unique_ptr<DropBand> makeDropBand() = 0;
     // Keeps those of the wheel steps over these strips (Qt's global coordinates) that the sensor
-    // acts on from every window, so that they move nothing else; every other step, and clicks,
-    // drags and motion there, still reach the windows below. No strips: all steps reach them.
+    // acts on from every window, so that they move nothing else; every other step, those with
+    // other modifiers, and clicks, drags and motion there, still reach the windows below. No
+    // strips: all steps reach them. Nothing of the pointer ever waits for this process.
     virtual void takeWheelStepsAt(const QList<QRect>& strips, const WheelSteps& steps) = 0;
     // Another program holds some of those steps, which then also reach the windows below.
     bool wheelStepsRefused() const { return m_wheelStepsRefused; }
