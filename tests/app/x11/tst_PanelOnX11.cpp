@@ -503,12 +503,14 @@ private slots:
         QVERIFY(other.grab(quint8(button), quint16(modifiers)));
         QVERIFY(!sensor->wheelStepsRefused());
 
+        QSignalSpy scrolls(input, &EdgeInput::scrolled);
         for (KeySym key : keys)
             keyboard.hold(key, true);
         button == 5 ? pointer.wheelDown() : pointer.wheelUp();
         for (KeySym key : keys)
             keyboard.hold(key, false);
         QTRY_COMPARE_WITH_TIMEOUT(other.presses().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
         QCOMPARE(other.presses().constFirst(), (QPair<quint8, quint16>(quint8(button), quint16(modifiers))));
         // Held with modifiers, a step down opens the panel as a plain one does.
         if (panel->state() != PanelController::State::closed) {
