@@ -39,7 +39,12 @@ void SettingsSidebarRow::focusInEvent(QFocusEvent* event) {
 }
 
 void SettingsSidebarRow::setSelected(bool selected) {
-    if (m_selected == selected)
+    // Another row chosen, by a click or by the program, takes the frame away: it would look like a
+    // second choice. Only the keyboard brings it back.
+    const bool framed = m_keyboardFocus;
+    if (!selected)
+        m_keyboardFocus = false;
+    if (m_selected == selected && framed == m_keyboardFocus)
         return;
     m_selected = selected;
     update();

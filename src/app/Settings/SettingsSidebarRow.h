@@ -36,8 +36,9 @@ private:
     bool m_compact;
     bool m_selected = false;
     bool m_hovered = false;
-    // Only focus the keyboard moved here shows its frame: the first row takes the focus when the
-    // window opens, and a frame there would look like a second choice beside the selected row.
+    // Only focus the keyboard moved here shows its frame, and only until another row is chosen: the
+    // first row takes the focus when the window opens (by the window manager, as if by Tab), and a
+    // frame there would look like a second choice beside the selected row.
     bool m_keyboardFocus = false;
 };
 
