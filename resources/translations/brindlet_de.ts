@@ -963,6 +963,14 @@ Alert title when a chosen application did not start</extracomment>
         <source>%1 px</source>
         <translation>%1 px</translation>
     </message>
+    <message>
+        <source>Your settings file could not be read, so it was saved anew with the settings in use. The old file was kept next to the new one.</source>
+        <translation>Ihre Einstellungsdatei konnte nicht gelesen werden, daher wurde sie mit den aktuellen Einstellungen neu gesichert. Die alte Datei liegt neben der neuen.</translation>
+    </message>
+    <message>
+        <source>Your settings file could not be read or set aside, so Brindlet saves no more settings until it starts again.</source>
+        <translation>Ihre Einstellungsdatei konnte weder gelesen noch beiseitegelegt werden, daher sichert Brindlet bis zum nächsten Start keine Einstellungen mehr.</translation>
+    </message>
 </context>
 <context>
     <name>HeaderTabStrip</name>

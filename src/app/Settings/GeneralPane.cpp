@@ -160,6 +160,7 @@ GeneralPane::GeneralPane(SettingsNavigation& navigation, GeneralPaneModel& model
     };
     m_observation = model.settings().observe(shape, [this](const QString&) { scheduleRebuild(); });
     connect(&model.settings(), &SettingsStore::saveProblemChanged, this, &GeneralPane::scheduleRebuild);
+    connect(&model.settings(), &SettingsStore::fileProblemChanged, this, &GeneralPane::scheduleRebuild);
     connect(&model, &GeneralPaneModel::changed, this, &GeneralPane::scheduleRebuild);
     if (shortcut)
         connect(shortcut, &PanelShortcutRows::changed, this, &GeneralPane::scheduleRebuild);
@@ -204,10 +205,22 @@ QList<SettingsSection> GeneralPane::sections() {
     QList<SettingsSection> list;
     if (!store.value(Setting::welcomeShown()))
         list.append(welcome());
-    if (const std::optional<QString>& problem = m_model.settingsProblem()) {
-        auto* label = new SettingLabel(text(QT_TRANSLATE_NOOP(
-            "GeneralPane", "Your settings could not be read, so Brindlet started with standard settings. "
-                           "The old file was kept next to the new one.")));
+    // A damaged file found by a save while the program runs, or else the one found at start.
+    const std::optional<SettingsStore::FileProblem>& found = store.fileProblem();
+    const char* said =
+        !found ? QT_TRANSLATE_NOOP(
+                     "GeneralPane",
+                     "Your settings could not be read, so Brindlet started with standard settings. "
+                     "The old file was kept next to the new one.")
+        : found->setAside
+            ? QT_TRANSLATE_NOOP("GeneralPane",
+                                "Your settings file could not be read, so it was saved anew with the "
+                                "settings in use. The old file was kept next to the new one.")
+            : QT_TRANSLATE_NOOP("GeneralPane",
+                                "Your settings file could not be read or set aside, so Brindlet "
+                                "saves no more settings until it starts again.");
+    if (const std::optional<QString> problem = found ? found->problem : m_model.settingsProblem()) {
+        auto* label = new SettingLabel(text(said));
         label->title()->setToolTip(*problem);
         list.append(
             {{},

@@ -167,7 +167,9 @@ QFuture<SettingsFile::Saved> SettingsFile::saveChanges(const SettingsDocument& d
             if (Result kept = keepAsideNow(keepAside); !kept)
                 return Saved{kept, std::nullopt};
         }
-        return saveChangesNow(document, since);
+        Saved saved = saveChangesNow(document, since);
+        saved.setAside = std::exchange(m_setAside, std::nullopt);
+        return saved;
     });
 }
 
@@ -229,7 +231,7 @@ std::expected<SettingsDocument, SettingsFile::Unusable> SettingsFile::readSettle
 std::optional<SettingsDocument> SettingsFile::readNow(const QString& from) {
     std::expected<SettingsDocument, Unusable> read = readSettled(from);
     if (!read) {
-        setAside(read.error(), from);
+        m_setAside = setAside(read.error(), from);
         return std::nullopt;
     }
     return std::move(*read);

@@ -40,10 +40,12 @@ public:
         QString logSummary() const;
     };
     using Result = std::expected<void, Error>;
-    // After a save: what the file holds now, when it was written.
+    // After a save: what the file holds now, when it was written, and what became of a file
+    // found damaged on the way.
     struct Saved {
         Result result;
         std::optional<SettingsDocument::Values> written;
+        std::optional<LoadResult> setAside = std::nullopt;
     };
     using Now = std::function<QDateTime()>;
 
@@ -63,8 +65,8 @@ public:
     QFuture<Result> save(const SettingsDocument& document, const SettingsDocument::Values& keepAside = {});
     // Saves the values that `document` changed since `since` over what the file holds now, so
     // another program's edits of other settings stay, also one that lands during the save. A file
-    // that cannot be read then is set aside first, never written over; one that another program
-    // is still writing in place is first waited for.
+    // that cannot be read then is set aside first, never written over (the answer says so); one
+    // that another program is still writing in place is first waited for.
     QFuture<Saved> saveChanges(const SettingsDocument& document, const SettingsDocument::Values& since,
                                const SettingsDocument::Values& keepAside = {});
     // What the file holds when another program changed it since this object last read or wrote
@@ -98,6 +100,7 @@ private:
     const Now m_now;
     bool m_writable = true;                                // touched on the worker only
     SettingsDocument::Values m_known;                      // last read or written; worker only
+    std::optional<LoadResult> m_setAside;                  // by the save under way; worker only
     SerialWorker m_worker{QStringLiteral("SettingsFile")}; // last: finishes its work before the rest goes
 };
 

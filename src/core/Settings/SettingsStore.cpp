@@ -163,6 +163,8 @@ void SettingsStore::runNextSave() {
         continueOn(m_file->saveChanges(document(), m_onDisk, keptAside), this,
                    [this, request, revision, keptAside, copy](const SettingsFile::Saved& saved) {
                        m_writing = false;
+                       if (saved.setAside)
+                           noteFileProblem(*saved.setAside);
                        if (saved.written)
                            takeIn(*saved.written, copy);
                        finishSave(revision, keptAside, saved.result);
@@ -226,6 +228,16 @@ void SettingsStore::scheduleRetry() {
         m_retryWaiting = false;
         requestSave();
     });
+}
+
+void SettingsStore::noteFileProblem(const SettingsFile::LoadResult& found) {
+    if (!found.problem)
+        return;
+    const FileProblem problem{*found.problem, found.setAsideAt.has_value()};
+    if (m_fileProblem == problem)
+        return;
+    m_fileProblem = problem;
+    emit fileProblemChanged();
 }
 
 void SettingsStore::setSaveProblem(const std::optional<QString>& problem) {

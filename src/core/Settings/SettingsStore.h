@@ -109,6 +109,14 @@ public:
     const SettingsDocument::Values& values() const { return m_values; }
 
     std::optional<QString> saveProblem() const { return m_saveProblem; }
+    // A damaged file that a save found while the program ran: the problem for the user (as the
+    // load at start gives it) and whether it was set aside. Kept for the rest of the process.
+    struct FileProblem {
+        QString problem;
+        bool setAside = false;
+        bool operator==(const FileProblem&) const = default;
+    };
+    const std::optional<FileProblem>& fileProblem() const { return m_fileProblem; }
     bool isSavingSuspended() const { return m_savingSuspended; }
     void suspendSaving();
 
@@ -124,6 +132,7 @@ public:
 
 signals:
     void saveProblemChanged();
+    void fileProblemChanged();
     void savingSuspendedChanged();
 
 private:
@@ -144,6 +153,7 @@ private:
     // The file now holds `onDisk`; `since` is what ours were when it was read or written.
     void takeIn(const SettingsDocument::Values& onDisk, const SettingsDocument::Values& since);
     void setSaveProblem(const std::optional<QString>& problem);
+    void noteFileProblem(const SettingsFile::LoadResult& found);
     void scheduleRetry();
 
     SettingsDocument::Values m_values;
@@ -161,6 +171,7 @@ private:
     QList<Pending> m_saveRequests;        // flushes and delayed saves waiting for their turn
     SettingsDocument::Values m_keptAside; // refused values to copy aside at the next save
     std::optional<QString> m_saveProblem;
+    std::optional<FileProblem> m_fileProblem;
     bool m_savingSuspended = false;
     QHash<quint64, Observer> m_observers;
     quint64 m_nextObserver = 0;

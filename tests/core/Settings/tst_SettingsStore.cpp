@@ -479,10 +479,13 @@ private slots:
         QVERIFY(announced.isEmpty());
     }
 
-    // A file another program left unreadable is set aside before ours replaces it; one being
-    // written (unreadable for now) is not taken in.
+    // A file another program left unreadable is set aside before ours replaces it, and the store
+    // tells the user as the load at start does; one being written (unreadable for now) is not
+    // taken in. A second one that cannot be moved aside (its name is taken) stops the writing,
+    // and the store says that instead.
     void damagedOutsideFileIsSetAside() {
         Fixture f;
+        QSignalSpy problems(f.store.get(), &SettingsStore::fileProblemChanged);
         f.store->set(delay(), qint64(700));
         QVERIFY(finished(f.store->flush()));
         QVERIFY(test::writeFile(f.path(), QByteArrayLiteral("{\"format\": \"app.brin")));
@@ -490,6 +493,7 @@ private slots:
         settle(*f.store);
         QCOMPARE(f.store->value(delay()), 700);
         QCOMPARE(test::readFile(f.path()), QByteArrayLiteral("{\"format\": \"app.brin"));
+        QVERIFY(!f.store->fileProblem());
 
         f.store->set(welcome(), true);
         QVERIFY(finished(f.store->flush()));
@@ -500,6 +504,21 @@ private slots:
         QCOMPARE(damaged.size(), 1);
         QCOMPARE(test::readFile(f.dir.filePath(damaged.first())),
                  QByteArrayLiteral("{\"format\": \"app.brin"));
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(f.store->fileProblem(), std::optional(SettingsStore::FileProblem{
+                                             QStringLiteral("not a settings file (notJSON)"), true}));
+
+        QVERIFY(test::writeFile(f.path(), QByteArrayLiteral("[]")));
+        f.store->set(welcome(), false);
+        QVERIFY(finished(f.store->flush()));
+        QCOMPARE(test::readFile(f.path()), QByteArrayLiteral("[]"));
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(
+            f.store->fileProblem(),
+            std::optional(SettingsStore::FileProblem{
+                QStringLiteral("not a settings file (notOurFormat); could not be set aside, so settings are "
+                               "not saved"),
+                false}));
     }
 };
 
