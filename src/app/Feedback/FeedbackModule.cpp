@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPromise>
+#include <QWindow>
 
 namespace brindlet {
 
@@ -32,20 +33,35 @@ FeedbackModule::FeedbackModule(const AppContext& context, const MakeUpdateDriver
         watchForHangs();
 }
 
-// The watch wakes only while someone may be waiting on the application.
+// The watch wakes only while someone may be waiting on the application: while the panel is open
+// or one of its windows has the focus. A window that had the focus and was hidden (Settings
+// closed) does not count: the window system may tell nobody that the focus went elsewhere then.
 void FeedbackModule::watchForHangs() {
     m_watchClock = std::make_unique<MainClock>();
     m_watchdog = std::make_unique<HangWatchdog>(
         *m_watchClock,
         HangWatchdog::Setup{CrashReportFolders::payloadFolder(m_context.dataRoot), m_context.build.version,
                             m_context.build.build, m_context.build.bundleIdentifier});
-    const auto update = [this](bool panelShown) {
-        m_watchdog->setActive(panelShown || QGuiApplication::applicationState() == Qt::ApplicationActive);
-    };
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this, update] { update(m_context.shell.panelShown()); });
-    connect(&m_context.events, &AppEvents::panelOpening, this, [update] { update(true); });
-    connect(&m_context.events, &AppEvents::panelClosed, this, [update] { update(false); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &FeedbackModule::updateHangWatch);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused)
+            connect(focused, &QWindow::visibleChanged, this, &FeedbackModule::updateHangWatch,
+                    Qt::UniqueConnection);
+        updateHangWatch();
+    });
+    connect(&m_context.events, &AppEvents::panelOpening, this, [this] { watchHangs(true); });
+    connect(&m_context.events, &AppEvents::panelClosed, this, [this] { watchHangs(false); });
+}
+
+void FeedbackModule::updateHangWatch() {
+    watchHangs(m_context.shell.panelShown());
+}
+
+void FeedbackModule::watchHangs(bool panelShown) {
+    const QWindow* focused = QGuiApplication::focusWindow();
+    const bool ours =
+        focused && focused->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    m_watchdog->setActive(panelShown || ours);
 }
 
 FeedbackModule::~FeedbackModule() = default;

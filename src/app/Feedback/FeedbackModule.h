@@ -44,6 +44,8 @@ private:
     void askAndOpen(const std::optional<QUrl>& withDetails);
     void openFeedbackForm(const std::optional<QUrl>& url);
     void watchForHangs();
+    void updateHangWatch();
+    void watchHangs(bool panelShown);
 
     const AppContext m_context;
     std::unique_ptr<Updates> m_updates;

@@ -45,8 +45,11 @@ void HangWatchdog::setActive(bool active) {
     if (m_active == active)
         return;
     m_active = active;
-    // Nothing answered while inactive: the first stall after is measured from its heartbeat.
-    m_lastAnswer.reset();
+    {
+        // Nothing answered while inactive: the first stall after is measured from its heartbeat.
+        const std::lock_guard lock(m_lock);
+        m_lastAnswer.reset();
+    }
     if (m_timer)
         QMetaObject::invokeMethod(m_timer, active ? qOverload<>(&QTimer::start) : &QTimer::stop,
                                   Qt::BlockingQueuedConnection);
@@ -62,35 +65,52 @@ bool HangWatchdog::isWaking() const {
 }
 
 void HangWatchdog::beat() {
-    if (m_outstanding.exchange(true))
+    const std::lock_guard lock(m_lock);
+    const double now = m_clock.now();
+    if (m_sent) {
+        // Still on its way: the report of the stall so far, refreshed once a second.
+        const double late = now - *m_sent + m_unseen;
+        if (late > thresholdSeconds && (m_report.isEmpty() || now - m_written >= 1))
+            record(late);
         return;
-    const double sent = m_clock.now();
-    QMetaObject::invokeMethod(
-        this, [this, sent] { answered(sent); }, Qt::QueuedConnection);
+    }
+    // The main thread answered last about one wake-up before the heartbeat goes and may have
+    // stopped right after; a longer gap is the watch's own lateness, and counts no more.
+    m_unseen = m_lastAnswer ? std::clamp(now - *m_lastAnswer, 0.0, 2.0 * wakeMilliseconds / 1000.0) : 0;
+    m_sent = now;
+    QMetaObject::invokeMethod(this, &HangWatchdog::answered, Qt::QueuedConnection);
 }
 
-void HangWatchdog::answered(double sent) {
-    m_outstanding = false;
-    const double now = m_clock.now();
-    // The main thread answered last about one wake-up before the heartbeat went and may have
-    // stopped right after; a longer gap is the watch's own lateness, and counts no more.
-    const double unseen =
-        m_lastAnswer ? std::clamp(sent - *m_lastAnswer, 0.0, 2.0 * wakeMilliseconds / 1000.0) : 0;
-    m_lastAnswer = now;
-    const double late = now - sent + unseen;
-    if (late <= thresholdSeconds)
-        return;
+void HangWatchdog::answered() {
+    QString ended;
+    {
+        const std::lock_guard lock(m_lock);
+        if (!m_sent)
+            return;
+        const double now = m_clock.now();
+        const double late = now - *m_sent + m_unseen;
+        m_sent.reset();
+        m_lastAnswer = now;
+        if (late > thresholdSeconds && record(late))
+            ended = m_report;
+        m_report.clear();
+    }
+    if (!ended.isEmpty())
+        emit hangRecorded(ended);
+}
+
+bool HangWatchdog::record(double seconds) {
     if (!DataRoot::makePrivateFolder(m_setup.folder))
-        return;
-    const QString path =
-        QDir(m_setup.folder)
-            .filePath(QStringLiteral("hang-%1.json")
-                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
-    const QByteArray text = payload(m_setup, late);
-    // Only the user reads their reports, as the crash handler writes them.
-    if (text.isEmpty() || !WholeFile::write(path, text, S_IRUSR | S_IWUSR))
-        return;
-    emit hangRecorded(path);
+        return false;
+    if (m_report.isEmpty())
+        m_report = QDir(m_setup.folder)
+                       .filePath(QStringLiteral("hang-%1.json")
+                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    m_written = m_clock.now();
+    const QByteArray text = payload(m_setup, seconds);
+    // Only the user reads their reports, as the crash handler writes them. Written whole or not at
+    // all: a kill in the middle leaves the earlier report.
+    return !text.isEmpty() && WholeFile::write(m_report, text, S_IRUSR | S_IWUSR);
 }
 
 QByteArray HangWatchdog::payload(const Setup& setup, double seconds) {

@@ -59,6 +59,57 @@ private slots:
         QCOMPARE(CrashReport::summary(reports, 0), QStringLiteral("1 hang"));
     }
 
+    // The watch's wake-ups during a stall: past the threshold the report is on disk already, with
+    // the length so far, refreshed once a second; the late answer completes that same report.
+    void aStallIsOnDiskBeforeItEnds() {
+        QTemporaryDir data;
+        const QString folder = data.filePath(QStringLiteral("Diagnostics"));
+        const QString identifier = QStringLiteral("app.brindlet.Brindlet");
+        ManualClock clock;
+        HangWatchdog watchdog(
+            clock, {folder, QStringLiteral("1.2"), QStringLiteral("2026.1101.0"), identifier}, false);
+        QSignalSpy recorded(&watchdog, &HangWatchdog::hangRecorded);
+        const auto shown = [&] {
+            QStringList lengths;
+            for (const CrashReport& report :
+                 CrashReportFolders::read({folder, std::nullopt, identifier, CrashReportFolders::appName(),
+                                           QDateTime::currentDateTimeUtc()}))
+                lengths << report.exception;
+            return lengths;
+        };
+
+        watchdog.beat();
+        clock.advance(HangWatchdog::thresholdSeconds - 0.1);
+        watchdog.beat();
+        QCOMPARE(shown(), QStringList());
+        clock.advance(0.6);
+        watchdog.beat();
+        QCOMPARE(shown(), QStringList{QStringLiteral("2.5 sec")});
+        // Not yet a second later: left as it is.
+        clock.advance(0.5);
+        watchdog.beat();
+        QCOMPARE(shown(), QStringList{QStringLiteral("2.5 sec")});
+        clock.advance(0.5);
+        watchdog.beat();
+        QCOMPARE(shown(), QStringList{QStringLiteral("3.5 sec")});
+        QVERIFY(recorded.isEmpty());
+
+        clock.advance(0.3);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(), QStringList{QStringLiteral("3.8 sec")});
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+
+        // The next stall has a report of its own.
+        watchdog.beat();
+        clock.advance(3);
+        watchdog.beat();
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(recorded.size(), 2);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 2);
+    }
+
     // The watch thread wakes only while the application is active.
     void wakesOnlyWhileActive() {
         MainClock clock;
