@@ -174,14 +174,19 @@ QWidget* PageColumnsList::pageRow(const PageColumn& column, const PageEntry& pag
     return content;
 }
 
+// In the look of now: a switch between light and dark draws it anew.
+void PageColumnsList::drawGrip(QLabel* grip) {
+    const QIcon symbol = Theme::symbol(QStringLiteral("line.3.horizontal"), 12, QFont::Medium, {},
+                                       Theme::color(SettingsLook::detail(), grip));
+    grip->setPixmap(symbol.pixmap(Theme::symbolSize(symbol)));
+}
+
 QWidget* PageColumnsList::grip(const QString& rowID, bool heading) {
     auto* grip = new QLabel;
     grip->setObjectName(QStringLiteral("pages.grip"));
     grip->setFixedSize(18, 20);
     grip->setAlignment(Qt::AlignCenter);
-    const QIcon symbol = Theme::symbol(QStringLiteral("line.3.horizontal"), 12, QFont::Medium, {},
-                                       Theme::color(SettingsLook::detail(), grip));
-    grip->setPixmap(symbol.pixmap(Theme::symbolSize(symbol)));
+    drawGrip(grip);
     grip->setCursor(Qt::OpenHandCursor);
     grip->setToolTip(heading ? tr("Drag to move the group")
                              : tr("Drag to move; hold Ctrl to put it in the group it is over"));
@@ -192,10 +197,13 @@ QWidget* PageColumnsList::grip(const QString& rowID, bool heading) {
 }
 
 bool PageColumnsList::eventFilter(QObject* watched, QEvent* event) {
-    auto* grip = qobject_cast<QWidget*>(watched);
+    auto* grip = qobject_cast<QLabel*>(watched);
     if (!grip || grip->objectName() != u"pages.grip")
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::PaletteChange:
+        drawGrip(grip);
+        return false;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)

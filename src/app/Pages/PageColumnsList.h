@@ -74,6 +74,7 @@ private:
     QWidget* headingRow(const PageColumn& column);
     QWidget* pageRow(const PageColumn& column, const PageEntry& page, bool inGroup);
     QWidget* grip(const QString& rowID, bool heading);
+    static void drawGrip(QLabel* grip);
     void actionsMenu(QWidget* button, const PageColumn& column, const std::optional<PageEntry>& page,
                      bool inGroup);
     void showFloating();

@@ -2,7 +2,7 @@
 
 #include "app/Kit/Settings/SettingsFonts.h"
 #include "app/Kit/Settings/SettingsForm.h"
-#include "app/Look/Theme.h"
+#include "app/Look/TextTint.h"
 #include "app/Pages/PageManager.h"
 #include "app/Pages/PagesPaneModel.h"
 #include "core/Look/SettingsLook.h"
@@ -27,9 +27,7 @@ PageRow::PageRow(PagesPaneModel& model, const PageEntry& page, QWidget* parent)
     m_address->setAccessibleName(tr("Address"));
     m_address->setPlaceholderText(tr("Address"));
     m_address->setFont(callout);
-    QPalette palette = m_address->palette();
-    palette.setColor(QPalette::Text, Theme::color(SettingsLook::detail(), m_address));
-    m_address->setPalette(palette);
+    TextTint::apply(m_address, SettingsLook::detail());
     // The address field takes what the page had when the row was made, and then only typing.
     m_address->setText(page.address);
     m_address->setCursorPosition(0);
