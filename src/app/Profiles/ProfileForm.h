@@ -19,7 +19,8 @@ namespace brindlet {
 
 // The small form that makes a new profile: a name, the screens it is for, the columns it shows.
 // A pop-up window beside the control that asked; it only collects the answers and reports them
-// with `finished` (nothing after Cancel), never checking them. Frames are placed by hand, 280 wide.
+// with `finished` (nothing after Cancel), never checking them. Frames are placed by hand, 280 wide;
+// where larger text or a longer language needs more, a row grows to its text and the form with it.
 class ProfileForm : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void layOut();
+
     const QList<std::pair<ColumnID, QString>> m_columns;
     const int m_screenWidth;
     QLabel* m_title = nullptr;

@@ -185,7 +185,10 @@ private slots:
         Theme::setTextScale(1.0);
         QCOMPARE(larger.title()->font().pointSizeF(), standard * 1.3);
         QCOMPARE(larger.nameField()->font(), plain.nameField()->font());
-        QCOMPARE(larger.size(), plain.size());
+        // The larger title is whole: the form grows to hold it, no wider.
+        QVERIFY(larger.title()->height() >= QFontMetrics(larger.title()->font()).height());
+        QVERIFY(larger.height() > plain.height());
+        QCOMPARE(larger.size().width(), plain.size().width());
 
         QList<std::optional<ProfileForm::Result>> answers;
         QObject::connect(&larger, &ProfileForm::finished, &larger,

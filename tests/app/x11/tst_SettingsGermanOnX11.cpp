@@ -1,10 +1,16 @@
+// Before X11's headers, whose macros clash with its names.
+#include <QStyleOption>
+
 #include "Reach.h"
 #include "TestRegistry.h"
 #include "app/AppController.h"
 #include "app/Kit/Settings/SettingsButton.h"
 #include "app/Kit/Settings/SettingsForm.h"
 #include "app/Look/Motion.h"
+#include "app/Profiles/ProfileForm.h"
+#include "app/Profiles/ProfileManager.h"
 #include "app/Profiles/ProfileRow.h"
+#include "app/Profiles/ProfilesModule.h"
 #include "app/Profiles/ProfilesPane.h"
 #include "app/Settings/SettingsModule.h"
 #include "app/Settings/SettingsRootView.h"
@@ -31,10 +37,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -445,6 +455,79 @@ private slots:
         for (const QString& problem : std::as_const(found))
             qWarning().noquote() << problem;
         QVERIFY2(found.isEmpty(), "controls of the rows outside the form or squeezed: see the lines above");
+    }
+
+    void theNewProfileFormShowsItsTextsWhole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<TextSize>("textSize");
+        QTest::newRow("de large") << u"de"_s << TextSize::large;
+        QTest::newRow("de larger") << u"de"_s << TextSize::larger;
+        QTest::newRow("en larger") << u"en"_s << TextSize::larger;
+        QTest::newRow("en standard") << u"en"_s << TextSize::standard;
+    }
+
+    // The New Profile form of the application's profile manager, in light and then switched live to
+    // dark: its buttons show their titles whole, the name field its placeholder, and every control
+    // is as tall as its text needs and lies inside the form.
+    void theNewProfileFormShowsItsTextsWhole() {
+        QFETCH(QString, language);
+        QFETCH(TextSize, textSize);
+        controller(language, false, textSize);
+        // The form's look is switched below: the next test gets an application of its own.
+        const auto fresh = qScopeGuard([this] {
+            m_app.reset();
+            m_made.clear();
+        });
+        m_app->app->profiles()->manager().showAddForm(nullptr);
+        ProfileForm* form = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ProfileForm*>(window); found && found->isVisible())
+                form = found;
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        // A text is cut where the room its widget draws it in is narrower or lower than its line.
+        QStringList cut;
+        const auto fits = [&](const QString& what, const QString& text, const QFont& font,
+                              const QRect& room) {
+            const QFontMetrics metrics(font);
+            if (metrics.horizontalAdvance(text) > room.width() || metrics.height() > room.height())
+                cut << u"%1 \"%2\" in %3x%4"_s.arg(what, text).arg(room.width()).arg(room.height());
+        };
+        for (QPushButton* button : {form->cancelButton(), form->addButton()}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            fits(u"button"_s, button->text(), button->font(),
+                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+        }
+        QLineEdit* name = form->nameField();
+        QStyleOptionFrame frame;
+        frame.initFrom(name);
+        frame.rect = name->rect();
+        frame.lineWidth = name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, name);
+        // Inside the frame the field keeps 2 px on either side of its text.
+        fits(u"placeholder"_s, name->placeholderText(), name->font(),
+             name->style()->subElementRect(QStyle::SE_LineEditContents, &frame, name) - name->textMargins() -
+                 QMargins(2, 0, 2, 0));
+        fits(u"title"_s, form->title()->text(), form->title()->font(), form->title()->contentsRect());
+        for (QCheckBox* box : form->boxes())
+            if (box->width() < box->sizeHint().width() || box->height() < QFontMetrics(box->font()).height())
+                cut << u"box \"%1\" %2x%3"_s.arg(box->text()).arg(box->width()).arg(box->height());
+        if (form->screensPopUp()->width() < form->screensPopUp()->sizeHint().width())
+            cut << u"screens %1 wide"_s.arg(form->screensPopUp()->width());
+        for (QWidget* widget : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!form->rect().contains(widget->geometry()))
+                cut << widget->objectName() + u" outside the form"_s;
+
+        const QString shot =
+            u"profile-form-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        QVERIFY(form->grab().save(artifactsPath(shot + u"-light.png"_s)));
+        m_app->app->settings().set(Setting::theme(), ThemeChoice::dark);
+        QTRY_VERIFY(form->palette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(form->grab().save(artifactsPath(shot + u"-dark.png"_s)));
+        form->close();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
     }
 };
 
