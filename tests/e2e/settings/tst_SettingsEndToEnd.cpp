@@ -1028,6 +1028,430 @@ for round in range(8):
         list.close();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
+
+    // Settings opened as the desktop opens it, no key pressed: over the bus (OpenSettings, the
+    // desktop's action) or by itself at the first start; then a click on Profiles. Only that row is
+    // drawn chosen: General's row, which had the keyboard focus as the window came up, shows no
+    // focus frame on screen.
+    void aClickedSettingsRowIsTheOnlyOneDrawnChosen_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("textSize");
+        QTest::newRow("over the bus, light")
+            << false << QStringLiteral("light") << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("over the bus, dark")
+            << false << QStringLiteral("dark") << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("at the first start, dark")
+            << true << QStringLiteral("dark") << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("over the bus, German, larger")
+            << false << QStringLiteral("light") << QStringLiteral("de") << QStringLiteral("larger");
+    }
+    void aClickedSettingsRowIsTheOnlyOneDrawnChosen() {
+        QFETCH(bool, atStart);
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(QString, textSize);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("look.theme"), theme);
+        values.insert(QStringLiteral("look.textSize"), textSize);
+        if (atStart) {
+            values.insert(QStringLiteral("general.welcomeShown"), false);
+            values.insert(QStringLiteral("general.loginQuestionAsked"), true);
+        }
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        const auto failure = stateOnFailure(display.get(), channel);
+        std::int64_t id = 1;
+        if (!atStart) {
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+            QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        }
+        const QString title = language == u"de" ? QStringLiteral("Brindlet-Einstellungen")
+                                                : QStringLiteral("Brindlet Settings");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW")), title, 20000);
+        std::optional<QRect> general;
+        std::optional<QRect> profiles;
+        QTRY_VERIFY_WITH_TIMEOUT((general = widgetRect(*channel, id++, "settings.pane.general")) &&
+                                     (profiles = widgetRect(*channel, id++, "settings.pane.profiles")),
+                                 20000);
+        click(display.get(), profiles->center());
+
+        // A focus frame is a ring of colour along the row's edge; inside it, and on the edge of a
+        // row without one, lies the row's own ground.
+        const auto far = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b)) >
+                   30;
+        };
+        const auto framed = [&](const QImage& shot, const QRect& row) {
+            const QRgb ground = shot.pixel(row.left() + 4, row.center().y());
+            int off = 0;
+            for (int y = row.top() + 10; y < row.bottom() - 10; ++y)
+                for (const int x : {row.left() + 1, row.left() + 2, row.right() - 1, row.right() - 2})
+                    off += far(shot.pixel(x, y), ground);
+            for (int x = row.left() + 10; x < row.left() + 30; ++x)
+                for (const int y : {row.top() + 1, row.top() + 2, row.bottom() - 1, row.bottom() - 2})
+                    off += far(shot.pixel(x, y), ground);
+            return off;
+        };
+        QImage shot;
+        int frame = 0;
+        bool chosen = false;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                shot = rootImage(display.get());
+                frame = framed(shot, *general);
+                // Profiles drawn chosen: its ground is no longer the sidebar's, which General shows.
+                chosen = far(shot.pixel(profiles->left() + 4, profiles->center().y()),
+                             shot.pixel(general->left() + 4, general->center().y()));
+                return chosen && frame == 0;
+            }(),
+            qPrintable(QStringLiteral("Profiles %1; General's edge has %2 pixels off its ground")
+                           .arg(chosen ? QStringLiteral("chosen") : QStringLiteral("not chosen"))
+                           .arg(frame)),
+            20000);
+        QVERIFY(shot.save(
+            brindlet::test::artifactsPath(QStringLiteral("settings-sidebar-%1.png")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                       .replace(QStringLiteral(", "), QStringLiteral("-"))
+                                                       .replace(u' ', u'-')))));
+    }
+
+    // Another program writes the settings file in place and stops half way (it closed between its
+    // two parts); a click in the window then saves. The file is set aside, as at start, and the
+    // General pane says so on screen, also after a live switch of the look.
+    void aSettingsFileSetAsideWhileRunningIsShown_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("textSize");
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("German, larger") << QStringLiteral("de") << QStringLiteral("larger");
+    }
+    void aSettingsFileSetAsideWhileRunningIsShown() {
+        QFETCH(QString, language);
+        QFETCH(QString, textSize);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("look.theme"), QStringLiteral("light"));
+        values.insert(QStringLiteral("look.textSize"), textSize);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        const auto failure = stateOnFailure(display.get(), channel);
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        std::optional<QPoint> dragSwitch;
+        QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
+                                 20000);
+        QVERIFY(!widgetRect(*channel, id++, "general.settingsProblem"));
+
+        const char* halfWritten = R"(
+import sys
+path = sys.argv[1]
+with open(path) as f:
+    text = f.read()
+with open(path, "w") as f:
+    f.write(text[: len(text) // 2])
+)";
+        QVERIFY(brindlet::test::runPython(QString::fromLatin1(halfWritten), path));
+        click(display.get(), *dragSwitch);
+        std::optional<QRect> banner;
+        QTRY_VERIFY_WITH_TIMEOUT((banner = widgetRect(*channel, id++, "general.settingsProblem")), 30000);
+        const QStringList aside =
+            QDir(QFileInfo(path).path()).entryList({QStringLiteral("settings.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        // The settings in use went into a new file, the click's among them.
+        QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("opening.dragToMenuBar")),
+                                  QJsonValue(false), 10000);
+        const QString tag =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(
+                        QStringLiteral("settings-set-aside-%1-light.png").arg(tag))));
+
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", "dark"}})
+                    .ok);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                banner = widgetRect(*channel, id++, "general.settingsProblem");
+                const QImage shot = rootImage(display.get());
+                const std::optional<AreaColours> colours =
+                    banner ? coloursOf(shot, *banner) : std::optional<AreaColours>();
+                return colours && QColor(colours->ground).lightness() < 128 && standOut(shot, *banner) >= 3;
+            }(),
+            20000);
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(
+                        QStringLiteral("settings-set-aside-%1-dark.png").arg(tag))));
+    }
+
+    // The main thread stalls past the threshold (its other threads run on): with Settings open and
+    // its window holding the keyboard the watch reports it; once Settings is closed and another
+    // program has the focus the watch sleeps: its thread does not wake during the stall and no
+    // report is written.
+    void theHangWatchSleepsWhileAnotherProgramHasTheFocus_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Settings open") << false;
+        QTest::newRow("Settings closed, another program focused") << true;
+    }
+    void theHangWatchSleepsWhileAnotherProgramHasTheFocus() {
+        QFETCH(bool, closed);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        Window settingsWindow = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(windowName(display.get(), settingsWindow = rootWindowProperty(
+                                                               display.get(), "_NET_ACTIVE_WINDOW")) ==
+                                     QStringLiteral("Brindlet Settings"),
+                                 20000);
+
+        // Another program's window, which the window manager gives the keyboard as it maps.
+        const Window other = XCreateSimpleWindow(display.get(), DefaultRootWindow(display.get()), 600, 300,
+                                                 300, 200, 0, 0, 0xffffff);
+        const auto gone = qScopeGuard([&] {
+            XDestroyWindow(display.get(), other);
+            XSync(display.get(), False);
+        });
+        if (closed) {
+            // As the title bar's close button does.
+            XEvent close{};
+            close.xclient.type = ClientMessage;
+            close.xclient.window = settingsWindow;
+            close.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] = CurrentTime;
+            close.xclient.data.l[1] = 2;
+            XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &close);
+            XSync(display.get(), False);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")), 20000);
+            XStoreName(display.get(), other, "Another program");
+            XMapWindow(display.get(), other);
+            XSync(display.get(), False);
+            QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"), other, 20000);
+        }
+        // What the program answers once a stall is over comes after what the stall set going.
+        QVERIFY(ask(*channel, id++, "panel.state").ok);
+
+        const pid_t pid = pid_t(app.process().processId());
+        // The watch's thread by its name, and how often it went to sleep so far.
+        QString watch;
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (brindlet::test::readFile(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task))
+                    .trimmed() == "hang watchdog")
+                watch = QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task);
+        QVERIFY2(!watch.isEmpty(), "no thread of the hang watch");
+        const auto wakeUps = [&] {
+            static const QRegularExpression line(QStringLiteral("voluntary_ctxt_switches:\\s*(\\d+)"));
+            return line.match(QString::fromLatin1(brindlet::test::readFile(watch))).captured(1).toLongLong();
+        };
+        // With Settings focused, once the program has seen the focus come: its watch wakes.
+        if (!closed) {
+            const qint64 first = wakeUps();
+            QTRY_VERIFY_WITH_TIMEOUT(wakeUps() > first, 10000);
+        }
+        const qint64 before = wakeUps();
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+        const qint64 during = wakeUps() - before;
+        QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
+        QVERIFY(ask(*channel, id++, "panel.state").ok);
+        const auto reports = [&] {
+            QStringList found;
+            for (QDirIterator it(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                found << it.next();
+            return found;
+        };
+        if (closed) {
+            QVERIFY2(during <= 1, qPrintable(QStringLiteral("the watch woke %1 times").arg(during)));
+            QVERIFY2(reports().isEmpty(), qPrintable(reports().join(u' ')));
+        } else {
+            QVERIFY2(during >= 10, qPrintable(QStringLiteral("the watch woke %1 times").arg(during)));
+            QTRY_COMPARE_WITH_TIMEOUT(reports().size(), 1, 10000);
+        }
+    }
+
+    // A hang the user ends by killing the program: the report is on disk while the main thread still
+    // stands, with the stall's length so far, and stays after the kill.
+    void aHangEndedByAKillLeavesItsReport() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        const pid_t pid = pid_t(app.process().processId());
+        QElapsedTimer stalled;
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        stalled.start();
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        QString report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                   QDirIterator::Subdirectories);
+                report = found.hasNext() ? found.next() : QString();
+                return !report.isEmpty();
+            }(),
+            10000);
+        QVERIFY(::kill(pid, SIGKILL) == 0);
+        const double longest = double(stalled.elapsed()) / 1000;
+        QVERIFY(app.process().waitForFinished(10000));
+
+        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
+                                     .object()
+                                     .value(QStringLiteral("hangDiagnostics"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("diagnosticMetaData"))
+                                     .toObject();
+        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
+        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
+        const double reported = duration.chopped(4).toDouble();
+        QVERIFY2(reported >= 2 && reported <= longest + 0.25,
+                 qPrintable(QStringLiteral("%1 for a stall of at most %2 s").arg(duration).arg(longest)));
+    }
+
+    // Settings › Pages with a page, the look switched live both ways: the page's address and its
+    // row's grip stand out of their ground in the new look as in the old.
+    void aLiveSwitchRedrawsThePagesPaneRows_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("textSize");
+        QTest::newRow("light to dark") << QStringLiteral("light") << QStringLiteral("dark")
+                                       << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("dark to light") << QStringLiteral("dark") << QStringLiteral("light")
+                                       << QStringLiteral("en") << QStringLiteral("standard");
+        QTest::newRow("German, larger, light to dark") << QStringLiteral("light") << QStringLiteral("dark")
+                                                       << QStringLiteral("de") << QStringLiteral("larger");
+        QTest::newRow("German, larger, dark to light") << QStringLiteral("dark") << QStringLiteral("light")
+                                                       << QStringLiteral("de") << QStringLiteral("larger");
+    }
+    void aLiveSwitchRedrawsThePagesPaneRows() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, language);
+        QFETCH(QString, textSize);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        showPages(values, {{QStringLiteral("Closed"), QStringLiteral("http://127.0.0.1:9/")}});
+        values.insert(QStringLiteral("look.theme"), from);
+        values.insert(QStringLiteral("look.textSize"), textSize);
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        const auto failure = stateOnFailure(display.get(), channel);
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        std::optional<QPoint> pagesRow;
+        QTRY_VERIFY_WITH_TIMEOUT((pagesRow = widgetCentre(*channel, id++, "settings.pane.pages")), 20000);
+        click(display.get(), *pagesRow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            widgetRect(*channel, id++, "page.address") && widgetRect(*channel, id++, "pages.grip"), 20000);
+
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", to}})
+                    .ok);
+        const bool dark = to == u"dark";
+        for (const char* part : {"page.address", "pages.grip"}) {
+            double seen = 1;
+            bool switched = false;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                [&] {
+                    const std::optional<QRect> place = widgetRect(*channel, id++, part);
+                    const QImage shot = rootImage(display.get());
+                    const std::optional<AreaColours> colours =
+                        place ? coloursOf(shot, *place) : std::optional<AreaColours>();
+                    switched = colours && (QColor(colours->ground).lightness() < 128) == dark;
+                    seen = switched ? standOut(shot, *place) : 1;
+                    return seen >= 3;
+                }(),
+                qPrintable(QStringLiteral("%1 stands out %2:1 after the switch to %3%4")
+                               .arg(QString::fromLatin1(part))
+                               .arg(seen)
+                               .arg(to, switched ? QString() : QStringLiteral(" (on the old ground still)"))),
+                10000);
+        }
+        const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                                .replace(QStringLiteral(", "), QStringLiteral("-"))
+                                .replace(u' ', u'-');
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("settings-pages-%1.png").arg(tag))));
+    }
 };
 
 BRINDLET_TEST(TestSettingsEndToEnd)

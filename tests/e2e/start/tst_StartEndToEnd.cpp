@@ -282,31 +282,32 @@ private slots:
         QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
         const double longest = double(outer.elapsed()) / 1000;
 
-        QString report;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
-                                   QDirIterator::Subdirectories);
-                report = found.hasNext() ? found.next() : QString();
-                return !report.isEmpty();
-            }(),
-            10000);
-        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
-                                     .object()
-                                     .value(QStringLiteral("hangDiagnostics"))
-                                     .toArray()
-                                     .first()
-                                     .toObject()
-                                     .value(QStringLiteral("diagnosticMetaData"))
-                                     .toObject();
-        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
-        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
-        const double reported = duration.chopped(4).toDouble();
+        // The report is on disk once the stall passed the threshold; the main thread's late answer
+        // completes it with the whole length.
+        QString duration;
+        const auto reported = [&] {
+            QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                               QDirIterator::Subdirectories);
+            if (!found.hasNext())
+                return 0.0;
+            duration = QJsonDocument::fromJson(brindlet::test::readFile(found.next()))
+                           .object()
+                           .value(QStringLiteral("hangDiagnostics"))
+                           .toArray()
+                           .first()
+                           .toObject()
+                           .value(QStringLiteral("diagnosticMetaData"))
+                           .toObject()
+                           .value(QStringLiteral("hangDuration"))
+                           .toString();
+            return duration.endsWith(QStringLiteral(" sec")) ? duration.chopped(4).toDouble() : 0.0;
+        };
         // To a tenth of a second: never shorter than the stall, never much longer.
-        QVERIFY2(
-            reported >= shortest - 0.05 && reported <= longest + 0.25,
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            reported() >= shortest - 0.05 && reported() <= longest + 0.25,
             qPrintable(
-                QStringLiteral("%1 for a stall of %2 to %3 s").arg(duration).arg(shortest).arg(longest)));
+                QStringLiteral("%1 for a stall of %2 to %3 s").arg(duration).arg(shortest).arg(longest)),
+            10000);
     }
 
     // The first time its panel shows, a copy writes the welcome note into its notes folder; a restart
