@@ -683,6 +683,159 @@ private slots:
         QCOMPARE(*response, brindlet::RemoteResponse::failure(0, "Line too long"));
         QCOMPARE(ask(*latest, id++, "ping").result, brindlet::JSONValue("pong"));
     }
+    // The main thread stalls past the threshold (its other threads run on): with Settings open and
+    // its window holding the keyboard the watch reports it; once Settings is closed and another
+    // program has the focus the watch sleeps: its thread does not wake during the stall and no
+    // report is written.
+    void theHangWatchSleepsWhileAnotherProgramHasTheFocus_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Settings open") << false;
+        QTest::newRow("Settings closed, another program focused") << true;
+    }
+    void theHangWatchSleepsWhileAnotherProgramHasTheFocus() {
+        QFETCH(bool, closed);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        Window settingsWindow = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(windowName(display.get(), settingsWindow = rootWindowProperty(
+                                                               display.get(), "_NET_ACTIVE_WINDOW")) ==
+                                     QStringLiteral("Brindlet Settings"),
+                                 20000);
+
+        // Another program's window, which the window manager gives the keyboard as it maps.
+        const Window other = XCreateSimpleWindow(display.get(), DefaultRootWindow(display.get()), 600, 300,
+                                                 300, 200, 0, 0, 0xffffff);
+        const auto gone = qScopeGuard([&] {
+            XDestroyWindow(display.get(), other);
+            XSync(display.get(), False);
+        });
+        if (closed) {
+            // As the title bar's close button does.
+            XEvent close{};
+            close.xclient.type = ClientMessage;
+            close.xclient.window = settingsWindow;
+            close.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] = CurrentTime;
+            close.xclient.data.l[1] = 2;
+            XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &close);
+            XSync(display.get(), False);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !windowTitles(display.get()).contains(QStringLiteral("Brindlet Settings")), 20000);
+            XStoreName(display.get(), other, "Another program");
+            XMapWindow(display.get(), other);
+            XSync(display.get(), False);
+            QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"), other, 20000);
+        }
+        // What the program answers once a stall is over comes after what the stall set going.
+        QVERIFY(ask(*channel, id++, "panel.state").ok);
+
+        const pid_t pid = pid_t(app.process().processId());
+        // The watch's thread by its name, and how often it went to sleep so far.
+        QString watch;
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (brindlet::test::readFile(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task))
+                    .trimmed() == "hang watchdog")
+                watch = QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task);
+        QVERIFY2(!watch.isEmpty(), "no thread of the hang watch");
+        const auto wakeUps = [&] {
+            static const QRegularExpression line(QStringLiteral("voluntary_ctxt_switches:\\s*(\\d+)"));
+            return line.match(QString::fromLatin1(brindlet::test::readFile(watch))).captured(1).toLongLong();
+        };
+        // With Settings focused, once the program has seen the focus come: its watch wakes.
+        if (!closed) {
+            const qint64 first = wakeUps();
+            QTRY_VERIFY_WITH_TIMEOUT(wakeUps() > first, 10000);
+        }
+        const qint64 before = wakeUps();
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+        const qint64 during = wakeUps() - before;
+        QVERIFY(::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) == 0);
+        QVERIFY(ask(*channel, id++, "panel.state").ok);
+        const auto reports = [&] {
+            QStringList found;
+            for (QDirIterator it(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                found << it.next();
+            return found;
+        };
+        if (closed) {
+            QVERIFY2(during <= 1, qPrintable(QStringLiteral("the watch woke %1 times").arg(during)));
+            QVERIFY2(reports().isEmpty(), qPrintable(reports().join(u' ')));
+        } else {
+            QVERIFY2(during >= 10, qPrintable(QStringLiteral("the watch woke %1 times").arg(during)));
+            QTRY_COMPARE_WITH_TIMEOUT(reports().size(), 1, 10000);
+        }
+    }
+
+    // A hang the user ends by killing the program: the report is on disk while the main thread still
+    // stands, with the stall's length so far, and stays after the kill.
+    void aHangEndedByAKillLeavesItsReport() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 10000);
+
+        const pid_t pid = pid_t(app.process().processId());
+        QElapsedTimer stalled;
+        QVERIFY2(::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0, std::strerror(errno));
+        QVERIFY(::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0);
+        stalled.start();
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, __WALL), pid);
+        QString report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QDirIterator found(home.path(), {QStringLiteral("hang-*.json")}, QDir::Files | QDir::Hidden,
+                                   QDirIterator::Subdirectories);
+                report = found.hasNext() ? found.next() : QString();
+                return !report.isEmpty();
+            }(),
+            10000);
+        QVERIFY(::kill(pid, SIGKILL) == 0);
+        const double longest = double(stalled.elapsed()) / 1000;
+        QVERIFY(app.process().waitForFinished(10000));
+
+        const QJsonObject meta = QJsonDocument::fromJson(brindlet::test::readFile(report))
+                                     .object()
+                                     .value(QStringLiteral("hangDiagnostics"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("diagnosticMetaData"))
+                                     .toObject();
+        const QString duration = meta.value(QStringLiteral("hangDuration")).toString();
+        QVERIFY2(duration.endsWith(QStringLiteral(" sec")), qPrintable(duration));
+        const double reported = duration.chopped(4).toDouble();
+        QVERIFY2(reported >= 2 && reported <= longest + 0.25,
+                 qPrintable(QStringLiteral("%1 for a stall of at most %2 s").arg(duration).arg(longest)));
+    }
 };
 
 BRINDLET_TEST(TestStartEndToEnd)
