@@ -1,15 +1,17 @@
 # Makes the .deb with CPack and checks its control fields: the package declares the Debian
 # packages it needs and carries the executable, its web module and the desktop entry. Run with -P; takes
-# BUILD_DIR, OUT, ID, CPACK, DPKG_DEB and WEB_MODULE, CALENDAR_MODULE and PDF_MODULE (the modules' paths
-# under the prefix).
+# BUILD_DIR, OUT (where each run makes a folder of its own), ID, CPACK, DPKG_DEB and WEB_MODULE,
+# CALENDAR_MODULE and PDF_MODULE (the modules' paths under the prefix). A run that failed leaves its
+# folder for a look.
 if(NOT EXISTS "${DPKG_DEB}")
     message(FATAL_ERROR "dpkg-deb is missing (${DPKG_DEB}): run scripts/install-deps")
 endif()
 
-file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${OUT}
+include(${CMAKE_CURRENT_LIST_DIR}/RunFolder.cmake)
+brindlet_run_folder(${OUT} _out)
+execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${_out}
     RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
-file(GLOB _debs ${OUT}/*.deb)
+file(GLOB _debs ${_out}/*.deb)
 if(_result OR NOT _debs)
     message(FATAL_ERROR "cpack made no .deb:\n${_output}")
 endif()
@@ -43,3 +45,4 @@ foreach(_path ./usr/bin/brindlet ./usr/${WEB_MODULE} ./usr/${CALENDAR_MODULE} ./
         message(FATAL_ERROR "the package lacks ${_path}:\n${_contents}")
     endif()
 endforeach()
+file(REMOVE_RECURSE ${_out})
