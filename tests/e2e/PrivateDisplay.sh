@@ -24,10 +24,9 @@ trap 'end; exit 130' INT HUP
 mkfifo "$dir/ready" || exit 1
 
 # Starts the server on the display given (none: one it finds free); sets `display` once it accepts
-# clients, empty when it could not start. -terminate ends it with its last client, should this
-# script be killed before it could end it.
+# clients, empty when it could not start.
 serve() {
-    "$xvfb" $1 -displayfd 3 -auth "$dir/auth" -nolisten tcp -terminate -screen 0 1920x1080x24 \
+    "$xvfb" $1 -displayfd 3 -auth "$dir/auth" -nolisten tcp -screen 0 1920x1080x24 \
         3>"$dir/ready" 2>>"$dir/log" &
     server=$!
     read -r display <"$dir/ready"
