@@ -28,14 +28,11 @@ import datetime
 import json
 import os
 import signal
-import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-from clipboard_on_screen import Pixels, Remote, SOCKET, data_folder
-from start_beside_copyq import environment, settle, stop
+from drive import Pixels, Remote, SOCKET, biggest, busy_loops, data_folder, environment, median, settle, stop
 
 EVENTS = 2000
 QUIET_MS = 600
@@ -128,16 +125,6 @@ def measure(program, env, pixels, rounds):
     return figures
 
 
-def median(values):
-    values = [value for value in values if value is not None]
-    return statistics.median(values) if values else float("nan")
-
-
-def biggest(values):
-    values = [value for value in values if value is not None]
-    return max(values) if values else float("nan")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", action="append")
@@ -151,12 +138,12 @@ def main():
     seed_calendar()
 
     helpers = [subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    helpers += [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(arguments.busy)]
+    helpers += busy_loops(arguments.busy)
     homes = []
     results = {}
     try:
         time.sleep(1)
-        pixels = Pixels(watcher)
+        pixels = Pixels(watcher, QUIET_MS, TIMEOUT_MS)
         for build, program in programs.items():
             home, env = prepared_home(program)
             homes.append(home)

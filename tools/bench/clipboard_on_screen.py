@@ -26,14 +26,13 @@ import json
 import os
 import random
 import signal
-import socket
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-from start_beside_copyq import environment, clip_texts, copy_with_xclip, seed_brindlet, settle, status_field, pss, stop
+from drive import Pixels, Remote, SOCKET, biggest, busy_loops, data_folder, environment, keysym, median, settle, stop
+from start_beside_copyq import clip_texts, copy_with_xclip, seed_brindlet, status_field, pss
 
 QUERY = "invoice quick"
 SHORTCUT = ["Control_L", "Alt_L", "v"]
@@ -43,7 +42,6 @@ QUIET_MS = 400
 # drawing of its first key.
 SCROLLERS_SHOWN_MS = 1200
 TIMEOUT_MS = 5000
-SOCKET = "app.brindlet.Brindlet.test/rc.sock"
 
 
 def long_texts(count):
@@ -70,82 +68,6 @@ HISTORIES = {
     "10,000 texts, 29 MB": lambda: long_texts(10000),
     "50,000 clips": lambda: clip_texts(50000),
 }
-
-
-class Remote:
-    """The application's remote control: one JSON request a line, one answer a line."""
-
-    def __init__(self, path, timeout=30):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                self.socket.connect(path)
-                break
-            except OSError:
-                self.socket.close()
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.1)
-        self.file = self.socket.makefile("rw")
-        self.next_id = 1
-
-    def ask(self, command, **args):
-        self.file.write(json.dumps({"id": self.next_id, "command": command, "args": args}) + "\n")
-        self.file.flush()
-        self.next_id += 1
-        return json.loads(self.file.readline())
-
-    def rect(self, name):
-        answer = self.ask("ui.rect", name=name)
-        if not answer.get("ok"):
-            return None
-        r = answer["result"]
-        return int(r["x"]), int(r["y"]), int(r["w"]), int(r["h"])
-
-    def close(self):
-        self.file.close()
-        self.socket.close()
-
-
-class Pixels:
-    def __init__(self, program):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        return self.process.stdout.readline().split()
-
-    def region(self, rect=None):
-        self.send("region %d %d %d %d" % (rect or (0, 0, 0, 0)))
-
-    def settle(self, quiet=QUIET_MS):
-        self.send(f"settle {quiet} {TIMEOUT_MS}")
-
-    def keys(self, *names):
-        """Milliseconds from the keys to the last drawing; None when nothing was drawn."""
-        answer = self.send(f"keys {QUIET_MS} {TIMEOUT_MS} " + " ".join(names))
-        last = float(answer[2])
-        return None if last < 0 else last
-
-    def click(self, x, y):
-        self.send(f"click {x} {y}")
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait()
-
-
-def keysym(character):
-    return "space" if character == " " else character
-
-
-def data_folder(env):
-    for root, _, files in os.walk(env["XDG_DATA_HOME"]):
-        if ".brindlet-store" in files:
-            return root
-    return None
 
 
 def prepared_home(program, texts):
@@ -251,16 +173,6 @@ def copy_after_start(program, env):
         stop(process)
 
 
-def median(values):
-    values = [value for value in values if value is not None]
-    return statistics.median(values) if values else float("nan")
-
-
-def biggest(values):
-    values = [value for value in values if value is not None]
-    return max(values) if values else float("nan")
-
-
 def summary(figures):
     return {
         "first opening": median(figures["first"]),
@@ -290,11 +202,11 @@ def main():
         histories.insert(0, "empty")
 
     helpers = [subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    helpers += [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(arguments.busy)]
+    helpers += busy_loops(arguments.busy)
     homes = []
     try:
         time.sleep(1)
-        pixels = Pixels(watcher)
+        pixels = Pixels(watcher, QUIET_MS, TIMEOUT_MS)
         results = {}
         for history in histories:
             texts = HISTORIES[history]()

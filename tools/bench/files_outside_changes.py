@@ -29,8 +29,8 @@ import tempfile
 import time
 import uuid
 
-from clipboard_on_screen import Remote, SOCKET, data_folder, prepared_home as prepared_clipboard_home
-from start_beside_copyq import settle, stop
+from clipboard_on_screen import prepared_home as prepared_clipboard_home
+from drive import Remote, SOCKET, busy_loops, data_folder, settle, stop
 
 SPELL_S = 0.8
 PING_S = 0.010
@@ -128,7 +128,7 @@ def main():
     modes = arguments.mode or ["icons", "list"]
 
     helpers = [subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    helpers += [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(arguments.busy)]
+    helpers += busy_loops(arguments.busy)
     scratch = tempfile.mkdtemp(prefix="brindlet-bench-folder-")
     homes = []
     results = {}

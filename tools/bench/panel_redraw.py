@@ -41,14 +41,13 @@ import argparse
 import json
 import os
 import signal
-import statistics
 import subprocess
 import sys
 import time
 import urllib.parse
 
-from clipboard_on_screen import Pixels, Remote, SOCKET, data_folder, keysym, prepared_home as prepared_clipboard_home
-from start_beside_copyq import settle, stop
+from clipboard_on_screen import prepared_home as prepared_clipboard_home
+from drive import Control, Pixels, SOCKET, biggest, busy_loops, cpu_ticks, data_folder, keysym, median, settle, stop, wait_for
 
 TYPED = "invoice quick brown fox lazy a"
 # After a key, the caret stays lit for half of its blink period (500 ms): a shorter quiet spell ends
@@ -86,10 +85,7 @@ def prepared_home(program):
 
 
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime, the 14th and 15th fields, after the state (3rd).
-    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+    return cpu_ticks(pid) * 1000 / os.sysconf("SC_CLK_TCK")
 
 
 def web_engine_processes(ancestor):
@@ -130,44 +126,6 @@ def engines_cpu_ms(pids):
 def web_engine_mapped(pid):
     with open(f"/proc/{pid}/maps") as maps:
         return "libQt6WebEngineCore" in maps.read()
-
-
-def wait_for(condition, what, timeout=60):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"{what} did not happen in {timeout} s")
-        time.sleep(0.1)
-
-
-class Control:
-    """The remote control, a connection for each request: the program lets one idle for 30 s go,
-    and a spell with the caret blinking is long."""
-
-    def __init__(self, path):
-        self.path = path
-
-    def ask(self, command, **args):
-        remote = Remote(self.path)
-        try:
-            return remote.ask(command, **args)
-        finally:
-            remote.close()
-
-    def rect(self, name):
-        remote = Remote(self.path)
-        try:
-            return remote.rect(name)
-        finally:
-            remote.close()
-
-    def set(self, name, value):
-        answer = self.ask("settings.set", name=name, value=value)
-        if not answer.get("ok"):
-            raise RuntimeError(f"settings.set {name}: {answer}")
 
 
 def load_web_engine(control, pixels):
@@ -257,26 +215,6 @@ def measure(program, env, pixels, case, rounds, idle_s, keys):
     finally:
         stop(process)
     return figures
-
-
-def median(values):
-    values = [value for value in values if value is not None]
-    return statistics.median(values) if values else float("nan")
-
-
-def biggest(values):
-    values = [value for value in values if value is not None]
-    return max(values) if values else float("nan")
-
-
-def busy_loops(count):
-    cpus = sorted(os.sched_getaffinity(0))
-    loops = []
-    for index in range(count):
-        loop = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-        os.sched_setaffinity(loop.pid, {cpus[index % len(cpus)]})
-        loops.append(loop)
-    return loops
 
 
 def main():

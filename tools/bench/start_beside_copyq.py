@@ -27,12 +27,10 @@ share its libraries). The increments are over the empty-history figures. All of 
 --repeats times (3 unless told), medians at the end.
 Never run as a test: the figures depend on the machine.
 """
-import ctypes
 import argparse
 import json
 import os
 import random
-import signal
 import statistics
 import subprocess
 import sys
@@ -42,6 +40,7 @@ import threading
 import time
 
 import memory_map
+from drive import Keys, environment, settle, stop
 
 BUS_NAME = "app.brindlet.Brindlet"
 
@@ -67,17 +66,6 @@ class Lines:
     def since(self, start):
         with self.lock:
             return [(at, line) for at, line in self.lines if at >= start]
-
-
-def environment(home):
-    env = dict(os.environ)
-    env["HOME"] = home
-    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
-        path = os.path.join(home, name)
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        env[name] = path
-    env.pop("QT_QPA_PLATFORM", None)
-    return env
 
 
 def listening_sockets(pid):
@@ -230,57 +218,6 @@ def program_pss(pid):
         except OSError:
             pass
     return total
-
-
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def settle(pid, quiet=1.0, timeout=60):
-    """Waits until the process has used no processor time for `quiet` seconds."""
-    deadline = time.monotonic() + timeout
-    last = cpu_ticks(pid)
-    still_since = time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.1)
-        now = cpu_ticks(pid)
-        if now != last:
-            last = now
-            still_since = time.monotonic()
-        elif time.monotonic() - still_since >= quiet:
-            return
-
-
-class Keys:
-    """Key presses through XTest, as a user's."""
-
-    def __init__(self):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.display = self.x11.XOpenDisplay(None)
-
-    def code(self, name):
-        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
-
-    def chord(self, *names):
-        for name in names:
-            self.xtst.XTestFakeKeyEvent(self.display, self.code(name), 1, 0)
-        for name in reversed(names):
-            self.xtst.XTestFakeKeyEvent(self.display, self.code(name), 0, 0)
-        self.x11.XFlush(self.display)
-        time.sleep(0.05)
-
-    def type(self, text):
-        for character in text:
-            self.chord("space" if character == " " else character)
-            time.sleep(0.1)
 
 
 def newest_change(folder):
@@ -466,15 +403,6 @@ def memory_run(programs, ours_env, peer_env, clips, repeats):
         memory_map.print_table([(f"{name} empty", ours["empty mapping"]), (f"{name}", ours["mapping"]),
                                 ("CopyQ empty", peer["empty mapping"]), ("CopyQ", peer["mapping"])])
         print()
-
-
-def stop(process):
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(20)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def run(command, env, is_ready, tray, timeout=30):

@@ -21,6 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drive  # noqa: E402
 import start_beside_copyq as bench  # noqa: E402
 
 CLIPS = 10_000
@@ -50,19 +51,19 @@ def main():
     home = tempfile.mkdtemp()
     profile = os.path.join(home, "start.callgrind")
     try:
-        env = bench.environment(home)
+        env = drive.environment(home)
         # A first start makes the store, which then gets the clips.
         first = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        bench.settle(first.pid)
-        bench.stop(first)
+        drive.settle(first.pid)
+        drive.stop(first)
         bench.seed_brindlet(env, bench.clip_texts(CLIPS))
         traced = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no",
                                    "--compress-pos=no", f"--callgrind-out-file={profile}", program],
                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        bench.settle(traced.pid, quiet=3.0, timeout=600)
+        drive.settle(traced.pid, quiet=3.0, timeout=600)
         # Then the work it leaves for idle moments (the history window made ready).
         time.sleep(15)
-        bench.settle(traced.pid, quiet=3.0, timeout=600)
+        drive.settle(traced.pid, quiet=3.0, timeout=600)
         traced.send_signal(signal.SIGTERM)
         traced.wait(120)
         names = executed_functions(profile, program)

@@ -31,7 +31,9 @@ def free_port():
 
 def run_once(args, extra_env):
     env = dict(os.environ, **extra_env)
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "sh", "tests/e2e/PrivateSession.sh",
+    # An X server and a session of the test's own, as ctest gives it (BRINDLET_TEST_DISPLAYS=FIRST-LAST
+    # keeps the server to those display numbers).
+    command = ["sh", "tests/e2e/PrivateDisplay.sh", "Xvfb", "sh", "tests/e2e/PrivateSession.sh",
                "taskset", "-c", args.cores, os.path.join(args.build, "tests", "tst_e2e_notes"), TEST]
     done = subprocess.run(command, env=env, capture_output=True, text=True)
     output = done.stdout + done.stderr
