@@ -94,41 +94,52 @@ std::optional<QList<QNetworkCookie>> CookieDatabase::read(const QString& path) {
 }
 
 bool CookieDatabase::remove(const QString& path,
-                            const std::function<bool(const QString& host, qint64 made)>& selects) {
+                            const std::function<bool(const QString& host, qint64 made)>& selects,
+                            Journal journal) {
     if (!QFileInfo::exists(path))
         return true;
-    return withDatabase(path, [&selects](QSqlDatabase& database, QString& problem) {
-        if (!database.transaction()) {
-            problem = database.lastError().text();
-            return false;
-        }
-        QSqlQuery rows(database);
-        QList<qint64> chosen;
-        bool read = rows.exec(QStringLiteral("SELECT rowid, host_key, creation_utc FROM cookies"));
-        while (read && rows.next()) {
-            QString host = rows.value(1).toString();
-            while (host.startsWith(u'.'))
-                host.remove(0, 1);
-            if (selects(host, epochTime(rows.value(2).toLongLong())))
-                chosen.append(rows.value(0).toLongLong());
-        }
-        rows.finish();
-        bool removed = read;
-        QSqlQuery deletion(database);
-        deletion.prepare(QStringLiteral("DELETE FROM cookies WHERE rowid = ?"));
-        for (qsizetype n = 0; removed && n < chosen.size(); ++n) {
-            deletion.addBindValue(chosen[n]);
-            removed = deletion.exec();
-        }
-        deletion.finish();
-        if (!removed || !database.commit()) {
-            problem = removed ? database.lastError().text()
-                              : (read ? deletion.lastError().text() : rows.lastError().text());
-            database.rollback();
-            return false;
-        }
+    const auto deleteSelected = [&selects](bool journalInMemory) {
+        return [&selects, journalInMemory](QSqlDatabase& database, QString& problem) {
+            if (journalInMemory &&
+                !QSqlQuery(database).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"))) {
+                problem = database.lastError().text();
+                return false;
+            }
+            if (!database.transaction()) {
+                problem = database.lastError().text();
+                return false;
+            }
+            QSqlQuery rows(database);
+            QList<qint64> chosen;
+            bool read = rows.exec(QStringLiteral("SELECT rowid, host_key, creation_utc FROM cookies"));
+            while (read && rows.next()) {
+                QString host = rows.value(1).toString();
+                while (host.startsWith(u'.'))
+                    host.remove(0, 1);
+                if (selects(host, epochTime(rows.value(2).toLongLong())))
+                    chosen.append(rows.value(0).toLongLong());
+            }
+            rows.finish();
+            bool removed = read;
+            QSqlQuery deletion(database);
+            deletion.prepare(QStringLiteral("DELETE FROM cookies WHERE rowid = ?"));
+            for (qsizetype n = 0; removed && n < chosen.size(); ++n) {
+                deletion.addBindValue(chosen[n]);
+                removed = deletion.exec();
+            }
+            deletion.finish();
+            if (!removed || !database.commit()) {
+                problem = removed ? database.lastError().text()
+                                  : (read ? deletion.lastError().text() : rows.lastError().text());
+                database.rollback();
+                return false;
+            }
+            return true;
+        };
+    };
+    if (withDatabase(path, deleteSelected(false)))
         return true;
-    });
+    return journal == Journal::inMemoryOnFailure && withDatabase(path, deleteSelected(true));
 }
 
 } // namespace brindlet

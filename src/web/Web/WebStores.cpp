@@ -4,6 +4,7 @@
 #include "core/Pages/PageRules.h"
 #include "platform/Web/WebStoreFolders.h"
 #include "web/Web/CookieDatabase.h"
+#include "web/Web/RemovalRecord.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -69,36 +70,7 @@ constexpr int deletionPause = 500; // ms
 // The list of cookies that an earlier version kept beside the engine.
 const QString formerList = QStringLiteral("cookie-identifiers.json");
 
-// Removals of cookies that the engine may not have written yet, each {"site", "before"}; no site
-// stands for all. The file keeps its room, written over in place, so that a removal is written
-// down also on a full disk.
-const QString removalsName = QStringLiteral("pending-removals.json");
-constexpr qsizetype removalsRoom = 16384;
 constexpr int removalRetry = 2000; // ms
-
-std::optional<QJsonArray> readRemovals(const QString& folder) {
-    QFile file(QDir(folder).filePath(removalsName));
-    if (!file.exists())
-        return QJsonArray();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll().trimmed());
-    if (!document.isArray())
-        return std::nullopt;
-    return document.array();
-}
-
-// Written over the file's room and to the disk; the reason when it could not be.
-std::optional<QString> writeRemovals(const QString& folder, const QJsonArray& removals) {
-    QFile file(QDir(folder).filePath(removalsName));
-    if (!file.open(QIODevice::ReadWrite))
-        return file.errorString();
-    QByteArray bytes = QJsonDocument(removals).toJson(QJsonDocument::Compact);
-    bytes.append(std::max(removalsRoom, file.size()) - bytes.size(), ' ');
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        return file.errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
-    return std::nullopt;
-}
 
 // How long a quit waits for the engine to let go of a store's files.
 constexpr int closeWait = 3000; // ms
@@ -235,14 +207,16 @@ WebStores::~WebStores() {
     for (const QString& name : std::as_const(m_opened)) {
         const std::optional<QUuid> store =
             name == defaultStoreName ? std::nullopt : std::optional(QUuid(name));
-        if (readRemovals(storagePath(store)).value_or(QJsonArray()).isEmpty())
+        // Those not written down are carried out now or never.
+        const QJsonArray unrecorded = m_unrecorded.value(name).removals;
+        if (unrecorded.isEmpty() && RemovalRecord::read(storagePath(store)).value_or(QJsonArray()).isEmpty())
             continue;
         while (holdsFileUnder({storagePath(store), cachePath(store)}) && !deadline.hasExpired())
             QThread::msleep(10);
         if (holdsFileUnder({storagePath(store), cachePath(store)}))
             qCWarning(Log::storage, "The engine kept its files open: removals wait for the next start");
         else
-            finishRemovals(store, false);
+            finishRemovals(store, false, unrecorded);
     }
 }
 
@@ -269,6 +243,8 @@ WebStores::Open& WebStores::open(const std::optional<QUuid>& store) {
         m_opened.insert(name);
         unfinished = finishRemovals(store, true);
     }
+    // Taken while there is room, also after a Sign Out of All removed the folder with it.
+    RemovalRecord::keepRoom(storagePath(store));
     // Read before the engine opens it: the cookies the store holds from earlier runs.
     list(entry, store);
     // It named sites the user has signed out of; the engine's database has taken its place.
@@ -372,36 +348,34 @@ void WebStores::markerReported(const QString& name, const QByteArray& value) {
     QTimer::singleShot(0, this, std::move(then));
 }
 
-std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd) {
+std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd,
+                                                     const QJsonArray& unrecorded) {
     const QString folder = storagePath(store);
-    std::optional<QJsonArray> removals = readRemovals(folder);
-    if (!removals) {
-        qCWarning(Log::storage, "The list of website data removals is damaged; it is set aside");
-        QFile::rename(QDir(folder).filePath(removalsName),
-                      QDir(folder).filePath(removalsName + QStringLiteral(".damaged")));
-        removals.emplace();
-    }
-    if (removals->isEmpty()) {
-        // Its room, taken while there is some.
-        if (!QFileInfo::exists(QDir(folder).filePath(removalsName)))
-            writeRemovals(folder, {});
+    const QJsonArray recorded = RemovalRecord::read(folder).value_or(QJsonArray());
+    QJsonArray removals = recorded;
+    for (const QJsonValue& removal : unrecorded)
+        removals.append(removal);
+    if (removals.isEmpty())
         return std::nullopt;
-    }
     QList<std::pair<QString, qint64>> pending; // site (empty for all), made at or before
     QStringList sites;
-    for (const QJsonValue& value : std::as_const(*removals)) {
+    for (const QJsonValue& value : std::as_const(removals)) {
         const QString site = value[QStringLiteral("site")].toString();
         pending.append({site, qint64(value[QStringLiteral("before")].toDouble())});
         if (!sites.contains(site))
             sites.append(site);
     }
+    // A removal that is nowhere written down is lost unless it is made now: on a full disk even
+    // without a journal on disk, where the database is changed in place.
     const bool removed = CookieDatabase::remove(
-        QDir(folder).filePath(CookieDatabase::fileName), [&](const QString& host, qint64 made) {
+        QDir(folder).filePath(CookieDatabase::fileName),
+        [&](const QString& host, qint64 made) {
             const QString site = PageRules::registrableDomain(host);
             return std::any_of(pending.cbegin(), pending.cend(), [&](const auto& removal) {
                 return (removal.first.isEmpty() || removal.first == site) && made <= removal.second;
             });
-        });
+        },
+        unrecorded.isEmpty() ? CookieDatabase::Journal::onDisk : CookieDatabase::Journal::inMemoryOnFailure);
     // The HTTP cache the engine was clearing, whole as it clears it.
     QDir(cachePath(store)).removeRecursively();
     // Removals still written down at a start were made in a run that did not end as it should:
@@ -412,31 +386,74 @@ std::optional<QStringList> WebStores::finishRemovals(const std::optional<QUuid>&
                                 "again at the next start");
     if (!removed || !storage)
         return sites;
-    writeRemovals(folder, {});
+    if (!recorded.isEmpty())
+        RemovalRecord::write(folder, {});
     return std::nullopt;
 }
 
-void WebStores::holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
-                            std::function<void()> done, bool told) {
+std::optional<QString> WebStores::record(const std::optional<QUuid>& store, const QJsonArray& removals) {
     const QString folder = storagePath(store);
-    QJsonArray removals = readRemovals(folder).value_or(QJsonArray());
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("the folder %1 cannot be made").arg(folder);
+    std::expected<QJsonArray, QString> list = RemovalRecord::read(folder);
+    if (!list)
+        return list.error();
+    for (const QJsonValue& removal : removals)
+        list->append(removal);
+    return RemovalRecord::write(folder, *list);
+}
+
+void WebStores::holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
+                            std::function<void(std::function<void()>)> clear, std::function<void()> done) {
+    const QString name = storageName(store);
     QJsonObject removal{{QStringLiteral("before"), double(QDateTime::currentMSecsSinceEpoch() + 1)}};
     if (site)
         removal.insert(QStringLiteral("site"), *site);
-    removals.append(removal);
-    const std::optional<QString> problem =
-        QDir().mkpath(folder) ? writeRemovals(folder, removals) : std::optional(QStringLiteral("no folder"));
+    std::optional<QString> problem;
+    if (const auto waiting = m_unrecorded.constFind(name); waiting != m_unrecorded.cend())
+        problem = waiting->problem;
+    else
+        problem = record(store, {removal});
     if (!problem) {
-        if (done)
-            done();
+        clear(std::move(done));
         return;
     }
     qCWarning(Log::storage, "A website data removal could not be written down: %s", qUtf8Printable(*problem));
-    if (!told && m_tellWaiting)
+    if (!m_unrecorded.contains(name))
+        QTimer::singleShot(removalRetry, this, [this, store] { recordWaiting(store); });
+    // Cleared all the same, so that a quit meanwhile still ends in the removal (against the closed
+    // store, when the run ends); the caller hears of it once it is written down too.
+    Unrecorded& waiting = m_unrecorded[name];
+    waiting.problem = *problem;
+    waiting.removals.append(removal);
+    auto left = std::make_shared<int>(2);
+    auto finished = [left, done = std::move(done)] {
+        if (--*left == 0 && done)
+            done();
+    };
+    waiting.written.append(finished);
+    if (m_tellWaiting)
         m_tellWaiting(*problem);
-    QTimer::singleShot(removalRetry, this, [this, store, site, done = std::move(done)]() mutable {
-        holdRemoval(store, site, std::move(done), true);
-    });
+    clear(finished);
+}
+
+void WebStores::recordWaiting(const std::optional<QUuid>& store) {
+    const QString name = storageName(store);
+    const auto waiting = m_unrecorded.find(name);
+    if (waiting == m_unrecorded.end())
+        return;
+    if (const std::optional<QString> problem = record(store, waiting->removals)) {
+        waiting->problem = *problem;
+        QTimer::singleShot(removalRetry, this, [this, store] { recordWaiting(store); });
+        return;
+    }
+    settled(name);
+}
+
+void WebStores::settled(const QString& name) {
+    const QList<std::function<void()>> written = m_unrecorded.take(name).written;
+    for (const std::function<void()>& then : written)
+        then();
 }
 
 void WebStores::whenRemovalsWait(std::function<void(const QString& reason)> tell) {
@@ -536,23 +553,29 @@ void WebStores::removeAll(const std::optional<QUuid>& store, std::function<void(
     }
     // Written down before the engine starts: a quit or a kill while it clears still ends in the
     // removal, finished against the closed store.
-    holdRemoval(store, std::nullopt, [this, store, done = std::move(done)]() mutable {
-        QWebEngineProfile* profile = open(store).profile;
-        // The HTTP cache goes with the engine's sign-ins to web servers, before any page loads again.
-        profile->clearHttpCache();
-        profile->cookieStore()->deleteAllCookies();
-        clearCookies(
-            store, [](const QNetworkCookie&) { return true; },
-            [this, store, done = std::move(done)] {
-                if (users(store) == 0) {
-                    close(storageName(store));
-                    QDir(storagePath(store)).removeRecursively();
-                    QDir(cachePath(store)).removeRecursively();
-                }
-                if (done)
-                    done();
-            });
-    });
+    holdRemoval(
+        store, std::nullopt,
+        [this, store](std::function<void()> cleared) {
+            QWebEngineProfile* profile = open(store).profile;
+            // The HTTP cache goes with the engine's sign-ins to web servers, before any page loads again.
+            profile->clearHttpCache();
+            profile->cookieStore()->deleteAllCookies();
+            clearCookies(
+                store, [](const QNetworkCookie&) { return true; },
+                [this, store, cleared = std::move(cleared)] {
+                    if (users(store) == 0) {
+                        close(storageName(store));
+                        QDir(storagePath(store)).removeRecursively();
+                        QDir(cachePath(store)).removeRecursively();
+                        // Nothing is left that a removal still waiting could name.
+                        if (!QFileInfo::exists(storagePath(store)))
+                            settled(storageName(store));
+                    }
+                    if (cleared)
+                        cleared();
+                });
+        },
+        std::move(done));
 }
 
 void WebStores::removeSite(const std::optional<QUuid>& store, const QString& site, const QList<QUrl>& origins,
@@ -563,17 +586,20 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
         return;
     }
     // Written down first, as in removeAll().
-    holdRemoval(store, site, [this, store, site, origins, done = std::move(done)]() mutable {
-        open(store).profile->clearHttpCache();
-        clearCookies(
-            store,
-            [site](const QNetworkCookie& cookie) {
-                return PageRules::registrableDomain(cookieHost(cookie)) == site;
-            },
-            [this, store, origins, done = std::move(done)]() mutable {
-                clearOrigins(store, origins, std::move(done));
-            });
-    });
+    holdRemoval(
+        store, site,
+        [this, store, site, origins](std::function<void()> cleared) {
+            open(store).profile->clearHttpCache();
+            clearCookies(
+                store,
+                [site](const QNetworkCookie& cookie) {
+                    return PageRules::registrableDomain(cookieHost(cookie)) == site;
+                },
+                [this, store, origins, cleared = std::move(cleared)]() mutable {
+                    clearOrigins(store, origins, std::move(cleared));
+                });
+        },
+        std::move(done));
 }
 
 void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,
@@ -623,6 +649,8 @@ bool WebStores::removeStore(const QUuid& store) {
     close(storageName(store));
     const bool storage = QDir(storagePath(store)).removeRecursively();
     const bool cache = QDir(cachePath(store)).removeRecursively();
+    if (storage)
+        settled(storageName(store));
     return storage && cache;
 }
 

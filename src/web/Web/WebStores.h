@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
@@ -80,13 +81,22 @@ private:
     void deleteCookies(const QString& name, Selection selects, int round, std::function<void()> done);
     bool exists(const std::optional<QUuid>& store) const;
     // Makes a removal of the store's cookies made until now (of all sites when there is no site)
-    // hold across a kill: written down before `done`, and retried until it is.
+    // hold across a kill: written down before `clear` runs, and `done` once it has finished and
+    // the removal is written down. One that cannot be written down yet is told of, cleared all the
+    // same, and written down as soon as it can be.
     void holdRemoval(const std::optional<QUuid>& store, const std::optional<QString>& site,
-                     std::function<void()> done, bool told = false);
-    // Carries out the removals written down, while the engine has not opened the store: at a start
-    // (`afterAnEnd`) those of an earlier run, local storage included. Answers the sites (none for
-    // all) whose cookies the engine itself must still delete, while the removals stay written down.
-    std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd);
+                     std::function<void(std::function<void()> cleared)> clear, std::function<void()> done);
+    // Adds the removals to the store's list; the reason when it could not.
+    std::optional<QString> record(const std::optional<QUuid>& store, const QJsonArray& removals);
+    void recordWaiting(const std::optional<QUuid>& store);
+    // The store's removals not written down need it no more (its folder has gone, or they are).
+    void settled(const QString& name);
+    // Carries out the removals written down, and those that could not be (`unrecorded`), while
+    // the engine has not opened the store: at a start (`afterAnEnd`) those of an earlier run, local
+    // storage included. Answers the sites (none for all) whose cookies the engine itself must still
+    // delete, while the removals stay written down.
+    std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd,
+                                              const QJsonArray& unrecorded = {});
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
 
     QString m_dataFolder;
@@ -95,6 +105,13 @@ private:
     // Stores the engine has opened in this run, by storage name.
     QSet<QString> m_opened;
     std::function<void(const QString&)> m_tellWaiting;
+    // Removals that could not be written down yet, by storage name, and what waits for them.
+    struct Unrecorded {
+        QJsonArray removals;
+        QString problem;
+        QList<std::function<void()>> written;
+    };
+    QHash<QString, Unrecorded> m_unrecorded;
 };
 
 } // namespace brindlet

@@ -5,9 +5,12 @@
 #include "app/Pages/PageColumnController.h"
 #include "web/Pages/WebPageView.h"
 #include "web/Web/CookieDatabase.h"
+#include "web/Web/RemovalRecord.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -251,6 +254,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(site.requests.size() > before, 20000);
         QCOMPARE(site.requests.value(before), QStringLiteral("GET / HTTP/1.1 []"));
         QCOMPARE(run.dialogs.alerts.size(), 1);
+    }
+
+    // A list of removals that is not one (damaged, or something else at its name) is set aside under
+    // a time-stamped name of its own, never over one set aside before, also within the same second;
+    // a folder in its place is left alone and nothing is written there. A link is never written
+    // through: the file it points to keeps its bytes.
+    void whatIsNotAListOfRemovalsIsSetAsideAndNeverWrittenThrough() {
+        QTemporaryDir folder;
+        const QString list = folder.filePath(RemovalRecord::fileName);
+        const QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-28T15:00:00Z"), Qt::ISODate);
+        const QJsonArray removals{QJsonObject{{QStringLiteral("before"), 12.0}}};
+        for (const QByteArray& damaged : {QByteArray("[{\"before\""), QByteArray("{}")}) {
+            QVERIFY(writeFile(list, damaged));
+            QCOMPARE(RemovalRecord::read(folder.path(), now).value_or(removals), QJsonArray());
+            QVERIFY(!RemovalRecord::write(folder.path(), removals));
+            QCOMPARE(RemovalRecord::read(folder.path(), now).value_or(QJsonArray()), removals);
+        }
+        const QStringList setAside =
+            QDir(folder.path()).entryList({QStringLiteral("pending-removals.damaged-*")});
+        QCOMPARE(setAside, (QStringList{QStringLiteral("pending-removals.damaged-20261228-150000-2.json"),
+                                        QStringLiteral("pending-removals.damaged-20261228-150000.json")}));
+        QCOMPARE(readFile(folder.filePath(setAside[1])), QByteArray("[{\"before\""));
+        QCOMPARE(readFile(folder.filePath(setAside[0])), QByteArray("{}"));
+
+        QTemporaryDir elsewhere;
+        const QString usersFile = elsewhere.filePath(QStringLiteral("words.txt"));
+        QVERIFY(writeFile(usersFile, "the user's own words\n"));
+        QVERIFY(QFile::remove(list));
+        QVERIFY(QFile::link(usersFile, list));
+        // Planted after it was read, too.
+        QVERIFY(!RemovalRecord::write(folder.path(), removals));
+        QCOMPARE(readFile(usersFile), QByteArray("the user's own words\n"));
+        QVERIFY(QFile::remove(list));
+        QVERIFY(QFile::link(usersFile, list));
+        QCOMPARE(RemovalRecord::read(folder.path(), now).value_or(removals), QJsonArray());
+        QVERIFY(!RemovalRecord::write(folder.path(), removals));
+        QCOMPARE(readFile(usersFile), QByteArray("the user's own words\n"));
+        QVERIFY(!QFileInfo(list).isSymLink());
+        QCOMPARE(RemovalRecord::read(folder.path(), now).value_or(QJsonArray()), removals);
+
+        QVERIFY(QFile::remove(list));
+        QVERIFY(QDir().mkdir(list));
+        QVERIFY(!RemovalRecord::read(folder.path(), now));
+        QVERIFY(RemovalRecord::write(folder.path(), removals).has_value());
+        QVERIFY(QFileInfo(list).isDir());
     }
 };
 
