@@ -1003,6 +1003,13 @@ Alert title when a chosen application did not start</extracomment>
     </message>
 </context>
 <context>
+    <name>LazyWebPages</name>
+    <message>
+        <source>Brindlet cannot show web pages: its web module is missing or damaged.</source>
+        <translation>Brindlet kann keine Webseiten anzeigen: Sein Webmodul fehlt oder ist beschädigt.</translation>
+    </message>
+</context>
+<context>
     <name>LoadErrors</name>
     <message>
         <source>The server&apos;s certificate is not valid.</source>

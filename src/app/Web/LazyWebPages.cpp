@@ -6,6 +6,8 @@
 #include "app/Web/WebEngineLoader.h"
 #include "platform/Web/WebStoreFolders.h"
 
+#include <QCoreApplication>
+
 namespace brindlet {
 
 LazyWebPages::LazyWebPages(QString dataFolder, QString cacheBase, Clock& clock, const TestPages* testPages,
@@ -18,17 +20,20 @@ LazyWebPages::~LazyWebPages() = default;
 WebPages& LazyWebPages::pages() {
     if (!m_pages) {
         WebEngine* engine = WebEngineLoader::engine();
-        if (!engine && !WebEngineLoader::unavailableReason().isEmpty()) {
-            m_pages =
-                std::make_unique<UnavailableWebPages>(WebEngineLoader::unavailableReason(), m_dataFolder);
-            return *m_pages;
+        if (engine) {
+            m_pages = engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages, m_displays,
+                                        m_windowManager);
+        } else {
+            // Without its web module (logged by the loader) the pages say why in their columns and
+            // the rest of the program goes on.
+            QString reason = WebEngineLoader::unavailableReason();
+            if (reason.isEmpty())
+                reason = QCoreApplication::translate(
+                    "LazyWebPages", "Brindlet cannot show web pages: its web module is missing or damaged.");
+            m_pages = std::make_unique<UnavailableWebPages>(reason, m_dataFolder);
         }
-        // Without its web module the installation is broken: no page could ever show.
-        if (!engine)
-            qFatal("Brindlet cannot show web pages: its web module is missing or damaged (%s)",
-                   qPrintable(WebEngineLoader::modulePath()));
-        m_pages =
-            engine->makePages(m_dataFolder, m_cacheBase, m_clock, m_testPages, m_displays, m_windowManager);
+        if (m_tellWaiting)
+            m_pages->whenRemovalsWait(m_tellWaiting);
     }
     return *m_pages;
 }
@@ -55,6 +60,13 @@ QList<QUuid> LazyWebPages::storeIDs() const {
 
 bool LazyWebPages::removeStore(const QUuid& store) {
     return pages().removeStore(store);
+}
+
+void LazyWebPages::whenRemovalsWait(std::function<void(const QString& reason)> tell) {
+    m_tellWaiting = std::move(tell);
+    // Stores made later get it as they are made.
+    if (m_pages)
+        m_pages->whenRemovalsWait(m_tellWaiting);
 }
 
 } // namespace brindlet

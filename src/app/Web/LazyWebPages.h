@@ -2,6 +2,7 @@
 
 #include "app/Web/WebPages.h"
 
+#include <functional>
 #include <memory>
 
 namespace brindlet {
@@ -25,6 +26,7 @@ public:
                     std::function<void()> done) override;
     QList<QUuid> storeIDs() const override;
     bool removeStore(const QUuid& store) override;
+    void whenRemovalsWait(std::function<void(const QString& reason)> tell) override;
 
 private:
     WebPages& pages();
@@ -36,6 +38,7 @@ private:
     const Displays* m_displays;
     std::shared_ptr<WindowManager> m_windowManager;
     std::unique_ptr<WebPages> m_pages;
+    std::function<void(const QString&)> m_tellWaiting;
 };
 
 } // namespace brindlet
