@@ -256,6 +256,34 @@ private slots:
         QCOMPARE(run.dialogs.alerts.size(), 1);
     }
 
+    // A Sign Out of All while no page shows empties the store of its folder, the list's room with
+    // it; once a page uses the store again, the room is there again, so that a removal is written
+    // down also when the disk fills up before the next Sign Out.
+    void aStoreEmptiedOfItsFolderHasRoomForTheNextRemoval() {
+        CookieSite site(Cookies::newOneEachReply);
+        QTemporaryDir data;
+        QTemporaryDir cache;
+        const PageEntry entry = page(QStringLiteral("p-1"), site.address());
+        Run run(data, cache, entry);
+        const QString list =
+            QDir(run.stores.storagePath(std::nullopt)).filePath(QStringLiteral("pending-removals.json"));
+        {
+            Column column(run);
+            QTRY_VERIFY_WITH_TIMEOUT(run.loaded(entry.id), 20000);
+        }
+        QVERIFY(QFileInfo::exists(list));
+        bool done = false;
+        run.manager.signOutOfAll([&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QVERIFY(!QFileInfo::exists(run.stores.storagePath(std::nullopt)));
+
+        Column column(run);
+        QTRY_VERIFY_WITH_TIMEOUT(run.loaded(entry.id), 20000);
+        QVERIFY(QFileInfo(list).isFile());
+        QVERIFY(QFileInfo(QDir(run.stores.storagePath(std::nullopt)).filePath(RemovalRecord::spareName))
+                    .isFile());
+    }
+
     // A list of removals that is not one (damaged, or something else at its name) is set aside under
     // a time-stamped name of its own, never over one set aside before, also within the same second;
     // a folder in its place is left alone and nothing is written there. A link is never written
