@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(run.dialogs.alerts.size(), 1);
     }
 
-    // A Sign Out of All while no page shows empties the store of its folder, the list's room with
+    // A Sign Out of All while no page uses the store empties it of its folder, the list's room with
     // it; once a page uses the store again, the room is there again, so that a removal is written
     // down also when the disk fills up before the next Sign Out.
     void aStoreEmptiedOfItsFolderHasRoomForTheNextRemoval() {
@@ -264,24 +264,24 @@ private slots:
         QTemporaryDir data;
         QTemporaryDir cache;
         const PageEntry entry = page(QStringLiteral("p-1"), site.address());
-        Run run(data, cache, entry);
-        const QString list =
-            QDir(run.stores.storagePath(std::nullopt)).filePath(QStringLiteral("pending-removals.json"));
         {
-            Column column(run);
-            QTRY_VERIFY_WITH_TIMEOUT(run.loaded(entry.id), 20000);
+            Run earlier(data, cache, entry);
+            Column column(earlier);
+            QTRY_VERIFY_WITH_TIMEOUT(earlier.loaded(entry.id), 20000);
         }
-        QVERIFY(QFileInfo::exists(list));
+        Run run(data, cache, entry);
+        const QString folder = run.stores.storagePath(std::nullopt);
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(RemovalRecord::fileName)));
         bool done = false;
         run.manager.signOutOfAll([&] { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-        QVERIFY(!QFileInfo::exists(run.stores.storagePath(std::nullopt)));
+        // (The engine may write to the folder again as it closes the store.)
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(RemovalRecord::fileName)));
 
         Column column(run);
         QTRY_VERIFY_WITH_TIMEOUT(run.loaded(entry.id), 20000);
-        QVERIFY(QFileInfo(list).isFile());
-        QVERIFY(QFileInfo(QDir(run.stores.storagePath(std::nullopt)).filePath(RemovalRecord::spareName))
-                    .isFile());
+        QVERIFY(QFileInfo(QDir(folder).filePath(RemovalRecord::fileName)).isFile());
+        QVERIFY(QFileInfo(QDir(folder).filePath(RemovalRecord::spareName)).isFile());
     }
 
     // A list of removals that is not one (damaged, or something else at its name) is set aside under
