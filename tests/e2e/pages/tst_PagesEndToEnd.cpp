@@ -820,6 +820,339 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "page.signIn"), 10000);
     }
+    // A Sign Out whose removal cannot be written down for the next start (a folder made in place
+    // of the list, or the list made read-only while the program runs) says so on screen, and the
+    // site's page waits; the quit still removes the site's cookies: the next start sends none from
+    // before, and the engine's database, read after each run, holds none. A link in place of the
+    // list is never written through: the Sign Out goes on and the file it points to stays as it was.
+    void aSignOutThatCannotBeWrittenDownSaysSoAndHolds_data() {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("a folder in place of the list") << QStringLiteral("folder");
+        QTest::newRow("the list made read-only") << QStringLiteral("read-only");
+        QTest::newRow("a link to the user's file in place of the list") << QStringLiteral("link");
+    }
+    void aSignOutThatCannotBeWrittenDownSaysSoAndHolds() {
+        QFETCH(QString, blocker);
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SerialCookieSite site;
+        const auto printRequests = qScopeGuard([&site, &home] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests
+                                     << "\nThe cookies:" << storedCookies(home.path());
+        });
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showOnePage(values, QStringLiteral("Site"), site.address());
+        QVERIFY(writeSettings(path, values));
+        const QString list = QDir::cleanPath(
+            QFileInfo(path).dir().filePath(QStringLiteral("../Web/Default/pending-removals.json")));
+        const QString usersFile = home.filePath(QStringLiteral("my-words.txt"));
+        const QByteArray usersWords = "words of the user's own\n";
+        QVERIFY(brindlet::test::writeFile(usersFile, usersWords));
+        // A file's modes do not hold root back: for root the list is made immutable instead.
+        const bool asRoot = ::geteuid() == 0;
+        const auto readOnly = [&](bool on) {
+            if (!asRoot)
+                return QFile::setPermissions(list, on ? QFileDevice::ReadOwner
+                                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {on ? QStringLiteral("+i") : QStringLiteral("-i"), list}) == 0;
+        };
+        const auto unblock = qScopeGuard([&] {
+            if (blocker == u"read-only")
+                readOnly(false);
+        });
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        // Once the engine has written the cookies to its database, as it does some time after.
+        QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(QStringLiteral("127.0.0.1 c1")), 90000);
+        QVERIFY(QFileInfo(list).isFile());
+        if (blocker == u"folder") {
+            QVERIFY(QFile::remove(list));
+            QVERIFY(QDir().mkdir(list));
+        } else if (blocker == u"read-only") {
+            QVERIFY(readOnly(true));
+        } else {
+            QVERIFY(QFile::remove(list));
+            QVERIFY(QFile::link(usersFile, list));
+        }
+        const bool told = blocker != u"link";
+
+        // The remote control lets an idle connection go.
+        QVERIFY((channel = remoteChannel(home.path())));
+        const int before = site.issued;
+        const qsizetype from = site.requests.size();
+        QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site"));
+        if (told) {
+            const auto messageShown = [&] {
+                return shownTexts(*channel, id++)
+                    .contains(QStringLiteral("Website data could not be removed yet"));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(messageShown(), 20000);
+            QVERIFY(rootImage(display.get())
+                        .save(brindlet::test::artifactsPath(
+                            QStringLiteral("page-sign-out-not-written-down.png"))));
+            // The page waits for its removal to be written down.
+            QCOMPARE(site.pageRequest(from), QString());
+            std::optional<QRect> message;
+            QTRY_VERIFY_WITH_TIMEOUT((message = widgetRect(*channel, id++, "dialog.alert")) &&
+                                         focusedAt(display.get(), *message),
+                                     10000);
+            type(display.get(), "\n");
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+            QCOMPARE(site.pageRequest(from), QString());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
+            QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), before), QStringList());
+        }
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(app.process().exitCode(), 0);
+        const auto oldCookies = [&] {
+            return SerialCookieSite::upTo(
+                storedCookies(home.path()).filter(QStringLiteral("127.0.0.1 ")).join(u' '), before);
+        };
+        QCOMPARE(oldCookies(), QStringList());
+        QCOMPARE(brindlet::test::readFile(usersFile), usersWords);
+
+        site.requests.clear();
+        AppProcess again(home.path());
+        const auto printAgainLog = logOnFailure(again);
+        channel = openedPanel(again, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(again.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), before), QStringList());
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
+        QCOMPARE(oldCookies(), QStringList());
+        QCOMPARE(brindlet::test::readFile(usersFile), usersWords);
+    }
+
+    // A Sign Out of All, from the settings window while no page uses the store, empties the store
+    // of its folder. The page is shown again, signs in anew, the disk fills, and a Sign Out then
+    // holds all the same: the page starts again without its cookies, and after a quit while the
+    // disk was still full, the next start sends none from before and the engine's database holds
+    // none.
+    void aSignOutOnAFullDiskAfterASignOutOfAllHolds() {
+        BRINDLET_NEEDS_PYTHON3();
+        QTemporaryDir home;
+        const QString dataHome = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QVERIFY(QDir().mkpath(dataHome));
+        brindlet::test::TemporaryVolume volume(dataHome, 40 << 20);
+        BRINDLET_NEEDS_VOLUME(volume);
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        SerialCookieSite site;
+        const auto printRequests = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << "The site saw:" << site.requests
+                                     << "\nThe cookies:" << storedCookies(home.path());
+        });
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("pages.preload"), false);
+        showOnePage(values, QStringLiteral("Site"), site.address());
+        QVERIFY(writeSettings(path, values));
+        const QList<std::pair<QString, QString>> engine{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::int64_t id = 1;
+        std::unique_ptr<brindlet::LineChannel> channel;
+        {
+            AppProcess first(home.path());
+            const auto printLog = logOnFailure(first);
+            channel = openedPanel(first, home.path(), engine, id);
+            QVERIFY2(channel, qPrintable(first.errors()));
+            QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(storedCookies(home.path()).contains(QStringLiteral("127.0.0.1 c1")),
+                                     90000);
+            first.terminate();
+            QVERIFY(first.process().waitForFinished(30000));
+        }
+        // The next run shows the clipboard alone: no page uses the store.
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("clipboard")}));
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        channel = openedPanel(app, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(app.errors()));
+        const auto printState = stateOnFailure(display.get(), channel);
+        const auto clickOn = [&](const char* name) {
+            std::optional<QPoint> at;
+            if (!QTest::qWaitFor([&] { return bool(at = widgetCentre(*channel, id++, name)); }, 10000))
+                return false;
+            click(display.get(), *at);
+            return true;
+        };
+        const auto paneShown = [&](const char* title) {
+            return shownTexts(*channel, id++)
+                .contains(QStringLiteral("settings.header.title: \"%1\"").arg(QLatin1String(title)));
+        };
+        // Settings, Pages, Advanced, Sign Out…, and the question's default button.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  10000);
+        QVERIFY(clickOn("sidebar.settings"));
+        QTRY_VERIFY_WITH_TIMEOUT(paneShown("General"), 10000);
+        QVERIFY(clickOn("settings.pane.pages"));
+        QTRY_VERIFY_WITH_TIMEOUT(paneShown("Pages"), 10000);
+        QVERIFY(clickOn("settings.advancedBar"));
+        // The button lies below the window's fold: the wheel brings it up, a notch at a time.
+        std::optional<QRect> window;
+        QVERIFY((window = widgetRect(*channel, id++, "settings")));
+        std::optional<QRect> button;
+        const auto buttonShown = [&] {
+            if ((button = widgetRect(*channel, id++, "pages.signOut")) && window->contains(*button))
+                return true;
+            XTestFakeMotionEvent(display.get(), 0, window->center().x(), window->center().y(), CurrentTime);
+            XTestFakeButtonEvent(display.get(), 5, True, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 5, False, CurrentTime);
+            XSync(display.get(), False);
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(buttonShown(), 10000);
+        click(display.get(), button->center());
+        std::optional<QRect> question;
+        QTRY_VERIFY_WITH_TIMEOUT((question = widgetRect(*channel, id++, "dialog.alert")) &&
+                                     focusedAt(display.get(), *question),
+                                 10000);
+        const QString list = QDir::cleanPath(
+            QFileInfo(path).dir().filePath(QStringLiteral("../Web/Default/pending-removals.json")));
+        QVERIFY(QFileInfo(list).isFile());
+        type(display.get(), "\n");
+        // The store emptied of its folder, its list with it.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(list), 20000);
+
+        // The page shown again, in the panel opened where the pointer is.
+        XTestFakeMotionEvent(display.get(), 0, 10, 10, CurrentTime);
+        XSync(display.get(), False);
+        QVERIFY(ask(*channel, id++, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  10000);
+        qsizetype from = site.requests.size();
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{
+                        {"name", QStringLiteral("columns.visible")},
+                        {"value", brindlet::JSONValue::Array{QStringLiteral("page:c-site")}}})
+                    .ok);
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), 1), QStringList());
+        // Signed in anew, as far as the engine's database goes.
+        const int before = site.issued;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            storedCookies(home.path()).contains(QStringLiteral("127.0.0.1 c%1").arg(before)), 90000);
+        QVERIFY((channel = remoteChannel(home.path())));
+        {
+            QVERIFY(volume.fill());
+            const KeptFull full(volume);
+            from = site.requests.size();
+            QVERIFY(signOutFromSidebar(display.get(), *channel, id, "sidebar.page:c-site"));
+            QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);
+            QCOMPARE(SerialCookieSite::upTo(site.pageRequest(from), before), QStringList());
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(30000));
+        }
+        QVERIFY(volume.makeRoom());
+
+        site.requests.clear();
+        AppProcess again(home.path());
+        const auto printAgainLog = logOnFailure(again);
+        channel = openedPanel(again, home.path(), engine, id);
+        QVERIFY2(channel, qPrintable(again.errors()));
+        QTRY_VERIFY_WITH_TIMEOUT(site.loaded(), 30000);
+        QCOMPARE(SerialCookieSite::upTo(site.pageRequest(), before), QStringList());
+        again.terminate();
+        QVERIFY(again.process().waitForFinished(30000));
+        QCOMPARE(SerialCookieSite::upTo(
+                     storedCookies(home.path()).filter(QStringLiteral("127.0.0.1 ")).join(u' '), before),
+                 QStringList());
+    }
+
+    // The program started without its web module, with a page column in its settings: it keeps
+    // running, the page column says why it shows no page, and the clipboard history keeps copies.
+    void withoutItsWebModuleThePageColumnSaysWhy() {
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        showOnePage(values, QStringLiteral("Site"), QStringLiteral("https://example.invalid/"));
+        values.insert(QStringLiteral("columns.visible"),
+                      QJsonArray{QStringLiteral("clipboard"), QStringLiteral("page:c-site")});
+        QVERIFY(writeSettings(path, values));
+        // An installation of the program whose web module is gone: the program beside its other
+        // modules, outside the build tree.
+        const QString program = home.filePath(QStringLiteral("bin/brindlet-test"));
+        const QString modules =
+            QDir::cleanPath(home.filePath(QStringLiteral("bin/" BRINDLET_MODULES_FROM_BIN)));
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()) && QDir().mkpath(modules));
+        QVERIFY(QFile::copy(QStringLiteral(BRINDLET_TEST_APP), program));
+        for (const QString& module :
+             {QStringLiteral(BRINDLET_CALENDAR_MODULE), QStringLiteral(BRINDLET_PDF_MODULE)})
+            QVERIFY(QFile::copy(module, QDir(modules).filePath(QFileInfo(module).fileName())));
+        const auto historyHolds = [history = historyPath(path)](const QByteArray& text) {
+            return brindlet::test::readFile(history).contains(text);
+        };
+
+        QProcess app;
+        QProcessEnvironment environment = AppProcess::environment(home.path());
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true"));
+        app.setProcessEnvironment(environment);
+        app.start(program, {QStringLiteral("--remote-control")});
+        QByteArray log;
+        const auto logged = [&app, &log](const QByteArray& line) {
+            log += app.readAllStandardError();
+            return log.contains(line);
+        };
+        const auto printLog = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << log + app.readAllStandardError();
+        });
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(ask(*channel, id++, "panel.open").ok, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownTexts(*channel, id++)
+                .contains(
+                    QStringLiteral("page.unavailable: \"Brindlet cannot show web pages: its web module is")),
+            20000);
+        {
+            const XclipCopy copy("copied without the web module");
+            QTRY_VERIFY_WITH_TIMEOUT(historyHolds("copied without the web module"), 20000);
+        }
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        std::optional<QRect> column;
+        QVERIFY((column = widgetRect(*channel, id++, "page.unavailable")));
+        QVERIFY(screenshot(display.get(), *column)
+                    .save(brindlet::test::artifactsPath(QStringLiteral("page-without-web-module.png"))));
+        // The loader said why in the log, and the program went on.
+        QTRY_VERIFY_WITH_TIMEOUT(logged("The web module cannot be loaded"), 10000);
+        QCOMPARE(ask(*channel, id++, "ping").result, brindlet::JSONValue("pong"));
+        QCOMPARE(app.state(), QProcess::Running);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(historyHolds("copied without the web module"));
+    }
 };
 
 BRINDLET_TEST(TestPagesEndToEnd)
