@@ -3339,6 +3339,11 @@ Button: removes the list of clips</extracomment>
         <translation>Die Liste ist nicht mehr da.</translation>
     </message>
     <message>
+        <source>The calendar service is not answering, so nothing was saved. Try again once it is back.</source>
+        <extracomment>Calendar: error on saving, moving or deleting while the calendar service (Evolution Data Server) does not answer; the form keeps what was typed</extracomment>
+        <translation>Der Kalenderdienst antwortet nicht, darum wurde nichts gespeichert. Versuchen Sie es noch einmal, sobald er wieder da ist.</translation>
+    </message>
+    <message>
         <source>Other</source>
         <extracomment>Calendar account of calendars that belong to no account</extracomment>
         <translation>Andere</translation>

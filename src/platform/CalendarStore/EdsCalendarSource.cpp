@@ -46,6 +46,14 @@ CalendarError calendarGone() {
     return {EdsCalendarSource::tr("The calendar is gone.")};
 }
 
+// The calendars could not be opened again after the service went: nothing was written.
+CalendarError serviceAway() {
+    //: Calendar: error on saving, moving or deleting while the calendar service (Evolution Data
+    //: Server) does not answer; the form keeps what was typed
+    return {EdsCalendarSource::tr(
+        "The calendar service is not answering, so nothing was saved. Try again once it is back.")};
+}
+
 CalendarError reminderGone() {
     //: Reminder: error, the reminder was deleted elsewhere
     return {EdsCalendarSource::tr("The reminder is gone.")};
@@ -154,8 +162,7 @@ void EdsCalendarSource::open() {
             m_access = CalendarAccess::fullAccess;
             // A change of two calendars that a kill interrupted is finished before any other write.
             if (m_journal.pending()) {
-                m_writes.push_front({[this](Finish finish) { finishRecorded(std::move(finish)); },
-                                     started<CalendarResult>()});
+                m_writes.push_front(finishingRecord());
                 runNextWrite();
             }
         }
@@ -406,6 +413,22 @@ void EdsCalendarSource::runNextWrite() {
     }
     PendingWrite current = std::move(m_writes.front());
     m_writes.pop_front();
+    // Still away once the calendars were opened again: no calendar can be found, and saying that
+    // it is gone would be wrong.
+    if (m_store->isOpen() && m_store->isAway()) {
+        m_writing = false;
+        fulfil(*current.promise, CalendarResult(std::unexpected(serviceAway())));
+        runNextWrite();
+        return;
+    }
+    // A change of two calendars left on record while the service was away goes first.
+    if (!std::exchange(current.afterRecord, true) && m_journal.pending()) {
+        m_writes.push_front(std::move(current));
+        m_writes.push_front(finishingRecord());
+        m_writing = false;
+        runNextWrite();
+        return;
+    }
     const int losses = m_store->losses();
     const Write write = current.write;
     write([this, current, losses](CalendarResult result) mutable {
@@ -430,6 +453,13 @@ void EdsCalendarSource::runNextWrite() {
             notifyChange();
         runNextWrite();
     });
+}
+
+EdsCalendarSource::PendingWrite EdsCalendarSource::finishingRecord() {
+    PendingWrite write{[this](Finish finish) { finishRecorded(std::move(finish)); },
+                       started<CalendarResult>()};
+    write.afterRecord = true;
+    return write;
 }
 
 void EdsCalendarSource::createOnce(const QString& book, const QString& uid, const QString& text,

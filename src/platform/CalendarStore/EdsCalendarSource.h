@@ -114,8 +114,10 @@ private:
         Write write;
         std::shared_ptr<QPromise<CalendarResult>> promise;
         int tries = 0;
-        bool waited = false; // for the service to come back
+        bool waited = false;      // for the service to come back
+        bool afterRecord = false; // a change of two calendars on record was finished first
     };
+    PendingWrite finishingRecord();
     std::deque<PendingWrite> m_writes;
     bool m_writing = false;
     QTimeZone m_zone;

@@ -86,6 +86,7 @@ struct EdsStore::Private {
     // generation, and connections of an older one are dropped when they answer.
     bool away = false;
     bool reopening = false;
+    bool tried = false; // the last opening had calendars to open
     int generation = 0;
     QList<Done> pendingReopen;
     // Set when the store starts to end: libedataserver may run the main context while its
@@ -241,7 +242,7 @@ struct EdsStore::Private {
             if (current != generation)
                 return;
             reopening = false;
-            away = clients.isEmpty();
+            away = tried && clients.isEmpty();
             if (!away)
                 qCInfo(Log::calendar) << "the calendars are open again";
             noteChange();
@@ -253,8 +254,10 @@ struct EdsStore::Private {
     }
 
     void connectAll(const std::shared_ptr<Opening>& opening) {
+        tried = false;
         for (const char* extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
             GList* sources = e_source_registry_list_enabled(registry, extension);
+            tried = tried || sources;
             for (GList* s = sources; s; s = s->next)
                 connect(E_SOURCE(s->data), opening);
             g_list_free_full(sources, g_object_unref);
@@ -489,7 +492,11 @@ void EdsStore::open(Done done) {
                                  Private::onFactoryAppeared, Private::onFactoryVanished, store, nullptr);
             auto opening = std::make_shared<Private::Opening>();
             opening->pending = 1; // until every connection has started
-            opening->done = std::move(call->done);
+            opening->done = [d, done = std::move(call->done)](std::optional<QString> error) {
+                // Calendars to open and none opened: the service is not there yet, as after a loss.
+                d->away = d->tried && d->clients.isEmpty();
+                done(error);
+            };
             d->connectAll(opening);
             opening->finishOne();
         },
