@@ -134,6 +134,7 @@ EdsCalendarSource::EdsCalendarSource(std::unique_ptr<EdsStore> store, const QStr
     : QObject(parent), m_store(store.release()), m_journal(journal),
       m_zone(ICalMapping::namedLike(QTimeZone::systemTimeZone())) {
     m_store->setParent(this);
+    m_journal.removeLeftovers();
     connect(m_store, &EdsStore::changed, this, [this] { notifyChange(); });
     open();
 }

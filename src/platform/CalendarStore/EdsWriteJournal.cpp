@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brindlet {
 
@@ -51,7 +52,9 @@ std::optional<EdsWriteJournal::Step> stepOf(const QJsonValue& value) {
 
 } // namespace
 
-EdsWriteJournal::EdsWriteJournal(QString path) : m_path(std::move(path)) {}
+EdsWriteJournal::EdsWriteJournal(QString path)
+    : m_path(std::move(path)),
+      m_locks(QFileInfo(m_path).absolutePath() + QStringLiteral("/calendar-write-locks")) {}
 
 QString EdsWriteJournal::defaultPath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -69,8 +72,24 @@ bool EdsWriteJournal::record(const QList<Step>& steps) {
     root.insert(QStringLiteral("format"), format);
     root.insert(QStringLiteral("version"), version);
     root.insert(QStringLiteral("steps"), list);
-    return WholeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented), S_IRUSR | S_IWUSR)
+    // The plan names events and times: a temporary a kill leaves must be found and removed.
+    const QByteArray staging = StagingLocks::stagingPath(QFile::encodeName(m_path));
+    const StagingLocks::Lock held = m_locks.hold(staging);
+    if (held.recorded().isEmpty())
+        return false;
+    return WholeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented), S_IRUSR | S_IWUSR,
+                            QFile::decodeName(staging))
         .has_value();
+}
+
+void EdsWriteJournal::removeLeftovers() {
+    m_locks.removeUnheld([](const QByteArray& path) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::unlink(path.constData()) == 0)
+            qCInfo(Log::calendar) << "removed the unfinished write of a calendar change's record"
+                                  << QFile::decodeName(path);
+    });
 }
 
 std::optional<QList<EdsWriteJournal::Step>> EdsWriteJournal::pending() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files/StagingLocks.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,11 @@ public:
     // folder. The application passes its flavour's data folder instead.
     static QString defaultPath();
 
-    // Written through to the disk before the first step; false when it could not be.
+    // Written through to the disk before the first step; false when it could not be. The
+    // temporary file of that write is on record in a lock folder beside it while it lives.
     bool record(const QList<Step>& steps);
+    // Removes the temporary files of writes that a kill cut short, as their records name them.
+    void removeLeftovers();
     // The steps of a change a kill interrupted; none when there is no record. A record that
     // cannot be read is set aside under a time-stamped name.
     std::optional<QList<Step>> pending() const;
@@ -41,6 +46,7 @@ public:
 
 private:
     QString m_path;
+    StagingLocks m_locks;
 };
 
 } // namespace brindlet

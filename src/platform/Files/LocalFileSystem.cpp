@@ -404,18 +404,7 @@ void LocalFileSystem::removeLeftovers(const QString& folder) {
 }
 
 void LocalFileSystem::removeRecordedLeftovers() {
-    for (const QByteArray& id : m_staging.recordedIds()) {
-        const auto claimed = m_staging.claim(id);
-        if (!claimed)
-            continue;
-        // Only the item the record names under its own id: never anything else a record might say.
-        const QByteArray path = claimed->recorded();
-        if (!path.startsWith('/') || StagingLocks::idOf(path.mid(path.lastIndexOf('/') + 1)) != id)
-            continue;
-        struct stat status {};
-        if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid())
-            removeTree(path);
-    }
+    m_staging.removeUnheld([](const QByteArray& path) { removeTree(path); });
 }
 
 } // namespace brindlet

@@ -153,4 +153,19 @@ QList<QByteArray> StagingLocks::recordedIds() const {
     return ids;
 }
 
+void StagingLocks::removeUnheld(const std::function<void(const QByteArray& path)>& remove) {
+    for (const QByteArray& id : recordedIds()) {
+        const auto claimed = claim(id);
+        if (!claimed)
+            continue;
+        // Only the item the record names under its own id: never anything else a record might say.
+        const QByteArray path = claimed->recorded();
+        if (!path.startsWith('/') || idOf(path.mid(path.lastIndexOf('/') + 1)) != id)
+            continue;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid())
+            remove(path);
+    }
+}
+
 } // namespace brindlet

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brindlet {
@@ -54,6 +55,9 @@ public:
     std::optional<Lock> claim(const QByteArray& id);
     // The UUIDs that have a lock file.
     QList<QByteArray> recordedIds() const;
+    // Claims every lock that no running copy holds and hands `remove` the item its record names,
+    // when that is one of ours under the lock's own id, before the lock file goes.
+    void removeUnheld(const std::function<void(const QByteArray& path)>& remove);
 
 private:
     QByteArray lockPath(const QByteArray& id) const;

@@ -9,7 +9,9 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -1061,6 +1063,90 @@ private slots:
         QVERIFY2(found == "8 moving, 0 moving in work, 0 later in work" ||
                      found == "3 moving, 0 moving in work, 5 later in work",
                  qPrintable(found));
+        clear();
+    }
+
+    // The record of a move between two calendars, its writer killed at fixed system calls of
+    // that write: the next start leaves none of the write's temporary files (they hold the
+    // event's title and times) and the event in one calendar, once.
+    void aKilledRecordWriteLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<int>("when");
+        QTest::newRow("the temporary file just made") << "fchmod" << 1;
+        QTest::newRow("the temporary file written, before its sync") << "fsync" << 1;
+        QTest::newRow("the temporary file synced, at its rename") << "rename,renameat,renameat2" << 1;
+        QTest::newRow("the record in place, its folder synced") << "fsync" << 2;
+        QTest::newRow("not killed") << "" << 0;
+    }
+
+    void aKilledRecordWriteLeavesNothingBehind() {
+        QFETCH(QString, calls);
+        QFETCH(int, when);
+        const MachineZone machine("Europe/Berlin");
+        test::SecondClient other(personal);
+        test::SecondClient work("work");
+        const QDateTime from = at("2030-05-01T00:00:00Z");
+        const QDateTime to = at("2030-06-01T00:00:00Z");
+        const auto clear = [&] {
+            for (test::SecondClient* calendar : {&other, &work})
+                for (const auto& i : calendar->instances({}, from, to, "Europe/Berlin"))
+                    calendar->remove(i.uid);
+        };
+        clear();
+        const QString event = veventOf("recorded", "DTSTART;TZID=Europe/Berlin:20300506T100000\n"
+                                                   "DTEND;TZID=Europe/Berlin:20300506T110000\n");
+        QVERIFY2(other.import(calendarOf(event)), qPrintable(other.error()));
+        QTemporaryDir data;
+        const QString record = data.filePath("calendar-write.json");
+
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList arguments{record, "recorded", event, personal, "work"};
+        if (calls.isEmpty()) {
+            writer.start(BRINDLET_RECORD_WRITER, arguments);
+        } else {
+            writer.start("strace", QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
+                                               QString("inject=%1:signal=KILL:when=%2").arg(calls).arg(when),
+                                               BRINDLET_RECORD_WRITER} +
+                                       arguments);
+        }
+        QVERIFY2(writer.waitForFinished(30000), qPrintable(writer.errorString()));
+        if (calls.isEmpty())
+            QCOMPARE(writer.exitCode(), 0);
+        else
+            // strace ends as its child did.
+            QVERIFY2(writer.exitStatus() == QProcess::CrashExit && writer.exitCode() == SIGKILL,
+                     qPrintable(QString::number(writer.exitCode())));
+
+        // The next start, and a write after it: what the record names is done first.
+        {
+            EdsCalendarSource again(std::make_unique<EdsStore>(), record);
+            QCOMPARE(await(again.requestAccess()), CalendarAccess::fullAccess);
+            const EventDraft marker{"marker",
+                                    at("2030-05-20T12:00:00Z"),
+                                    at("2030-05-20T13:00:00Z"),
+                                    false,
+                                    RepeatRule::never,
+                                    personal,
+                                    {},
+                                    std::nullopt};
+            QVERIFY(await(again.saveEvent(marker, std::nullopt, EditSpan::thisEvent)).has_value());
+        }
+        QStringList left;
+        QDirIterator it(data.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!QFileInfo(path).isDir())
+                left.append(QDir(data.path()).relativeFilePath(path));
+        }
+        QCOMPARE(left, QStringList());
+        QStringList found;
+        for (test::SecondClient* calendar : {&other, &work})
+            for (const auto& i : calendar->instances({}, from, to, "Europe/Berlin"))
+                if (i.summary == "recorded")
+                    found.append(calendar == &work ? "work" : "personal");
+        QCOMPARE(found.size(), 1);
         clear();
     }
 
