@@ -36,6 +36,34 @@ bool wordsFit(const QLabel* label, int width) {
                        [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
 }
 
+// The text in lines no wider than the room, broken between words; a word wider than the room alone
+// is broken where it must, so that nothing is cut.
+QStringList wrappedLines(const QFontMetrics& metrics, const QString& text, int room) {
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; };
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        line.clear();
+        for (const QChar character : word) {
+            if (!line.isEmpty() && !fits(line + character)) {
+                lines.append(line);
+                line.clear();
+            }
+            line += character;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
 // The lines that say where a file went: the sentence (with %1 for the path) on one line when it
 // fits, with the folder left out ("…/name") when only that fits. Else the words before the path get
 // a line of their own and the path goes under them, its folder left out first; a name wider than
@@ -54,7 +82,7 @@ QStringList pathLines(const QFontMetrics& metrics, const QString& sentence, cons
     const QString after = rest.isEmpty() ? rest : u' ' + rest;
     QStringList lines;
     if (!before.isEmpty())
-        lines.append(metrics.elidedText(before, Qt::ElideRight, room));
+        lines.append(wrappedLines(metrics, before, room));
     QString tail = fits(path + after) ? path : folded;
     if (fits(tail + after)) {
         lines.append(tail + after);
@@ -181,15 +209,14 @@ void ClipboardColumnView::layoutNow() {
     if (!m_saveWarning->isHidden()) {
         const QFontMetrics metrics(m_saveWarning->font());
         const int width = std::max(0, W - 16);
-        int height = std::clamp(H - 40, 0, 24);
-        if (!m_warningDetail.isEmpty()) {
-            // Beside the icon and the button's margins.
-            const int room = std::max(0, width - m_saveWarning->iconSize().width() - 32);
-            QStringList lines = pathLines(metrics, m_warningDetail, m_warningPath, room);
-            lines.prepend(metrics.elidedText(m_warningTitle, Qt::ElideRight, room));
-            m_saveWarning->setText(lines.join(u'\n'));
-            height = std::clamp(H - 40, 0, int(lines.size()) * metrics.lineSpacing() + 10);
-        }
+        // Beside the icon and the button's margins.
+        const int room = std::max(0, width - m_saveWarning->iconSize().width() - 32);
+        QStringList lines = wrappedLines(metrics, m_warningTitle, room);
+        if (!m_warningDetail.isEmpty())
+            lines += pathLines(metrics, m_warningDetail, m_warningPath, room);
+        m_saveWarning->setText(lines.join(u'\n'));
+        const int height =
+            std::clamp(H - 40, 0, std::max(24, int(lines.size()) * metrics.lineSpacing() + 10));
         m_saveWarning->setGeometry(8, 6, width, height);
         top = 6 + height + 4;
     }

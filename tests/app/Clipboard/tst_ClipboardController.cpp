@@ -126,14 +126,28 @@ private slots:
     }
 
     // At the largest text the notice still names the set-aside file whole, however narrow the
-    // column: its folder goes first, then the name is broken after a dash, never cut.
+    // column: its folder goes first, then the name is broken after a dash, never cut. Its first
+    // line wraps, never cut either.
     void theSetAsideFileShowsWholeAtLargerText_data() {
         QTest::addColumn<QString>("language");
-        QTest::newRow("English") << u"en"_s;
-        QTest::newRow("German") << u"de"_s;
+        QTest::addColumn<QByteArray>("stored");
+        const Clip kept =
+            makeClip(u"0F8A2C11-5D3E-4A9B-8C7D-000000000001"_s, u"kept clip"_s, ClipKind::text, 1200);
+        // The oldest, so that it comes last in the document and is the one cut.
+        QList<Clip> clips{kept};
+        for (int i = 2; i < 14; ++i)
+            clips.prepend(makeClip(u"0F8A2C11-5D3E-4A9B-8C7D-0000000000%1"_s.arg(i, 2, 10, QLatin1Char('0')),
+                                   u"clip %1"_s.arg(i), ClipKind::text, 60 * i));
+        const QByteArray whole = *HistoryDocument::encoded(ClipHistory(clips, 100, false).json());
+        const QByteArray cut = whole.left(whole.indexOf("kept clip"));
+        QTest::newRow("English, unreadable") << u"en"_s << QByteArray("{");
+        QTest::newRow("German, unreadable") << u"de"_s << QByteArray("{");
+        QTest::newRow("English, clips recovered") << u"en"_s << cut;
+        QTest::newRow("German, clips recovered") << u"de"_s << cut;
     }
     void theSetAsideFileShowsWholeAtLargerText() {
         QFETCH(QString, language);
+        QFETCH(QByteArray, stored);
         QTemporaryDir preferences;
         const std::unique_ptr<QTranslator> translator = AppLanguage(preferences.path()).translator(language);
         if (language != u"en"_s)
@@ -146,24 +160,33 @@ private slots:
         });
         Theme::setTextScale(1.3);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as history\\.damaged-"));
-        ClipFixture f([&](const QString& folder) { QVERIFY(writeFile(folder + "/history.json", "{")); });
+        ClipFixture f([&](const QString& folder) { QVERIFY(writeFile(folder + "/history.json", stored)); });
         QTRY_VERIFY(f.service->setAside());
         const QString name = f.service->setAside()->name;
+        const int recovered = int(f.service->setAside()->recovered);
+        const QString title =
+            recovered == 0
+                ? ClipboardController::tr("The clipboard history could not be read.")
+                : ClipboardController::tr("History damaged: %n clips recovered", nullptr, recovered);
         ClipboardColumnView* view = f.controller->columnView();
         auto* warning = view->findChild<QPushButton*>(u"clipboard.saveWarning"_s);
         QTRY_VERIFY(warning->isVisibleTo(view));
         // Shown, so that each width is laid out at once.
         view->show();
         const QFontMetrics metrics(warning->font());
-        for (const int width : {240, 320, 480}) {
+        // 370: one of five columns side by side on a screen 1920 wide.
+        for (const int width : {240, 320, 370, 480}) {
             view->resize(width, 400);
             const QStringList lines = warning->text().split(u'\n');
-            QVERIFY2(lines.mid(1).join(QString()).contains(name), qPrintable(warning->text()));
+            QVERIFY2(lines.join(QString()).contains(name), qPrintable(warning->text()));
+            QVERIFY2(lines.join(u' ').startsWith(title), qPrintable(warning->text()));
             for (const QString& line : lines)
                 QVERIFY2(metrics.horizontalAdvance(line) <= warning->width(), qPrintable(line));
+            QVERIFY2(lines.size() * metrics.lineSpacing() <= warning->height(), qPrintable(warning->text()));
         }
-        view->resize(320, 400);
-        QVERIFY(view->grab().save(artifactsPath(u"clipboard-set-aside-larger-%1.png"_s.arg(language))));
+        view->resize(370, 400);
+        QVERIFY(view->grab().save(artifactsPath(u"clipboard-set-aside-larger-%1-%2.png"_s.arg(
+            language, recovered ? u"recovered"_s : u"unread"_s))));
     }
 
     void tabsNameTheListsAndAStaleChoiceReadsAsHistory() {
