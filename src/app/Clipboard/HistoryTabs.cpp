@@ -94,6 +94,12 @@ QSize HistoryTabs::fittingSize() {
     return {std::accumulate(widths.begin(), widths.end(), strip), 30};
 }
 
+void HistoryTabs::makeAnew() {
+    fit();
+    placeButtons();
+    emit fittingSizeChanged();
+}
+
 void HistoryTabs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeButtons();

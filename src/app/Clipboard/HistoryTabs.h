@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Look/MadeAnewAtTextSize.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -11,7 +13,7 @@ class FillView;
 class HistoryTabButton;
 
 // The pill-shaped strip of the history window's lists: History, Favorites and the user's own.
-class HistoryTabs : public QWidget {
+class HistoryTabs : public QWidget, public MadeAnewAtTextSize {
     Q_OBJECT
 
 public:
@@ -39,7 +41,12 @@ public:
     // narrower tab keeps its own width.
     static QList<int> sharedWidths(const QList<int>& natural, double maximumWidth);
 
+    // The titles take other widths at the new size: counts shown or not, and the strip's size.
+    void makeAnew() override;
+
 signals:
+    // The strip needs another size: the window places it again.
+    void fittingSizeChanged();
     // A tab was clicked, also the tab already chosen: its id.
     void tabClicked(const std::optional<QString>& id);
 

@@ -82,6 +82,7 @@ HistoryWindowController::HistoryWindowController(const Services& services, Clipb
         if (id != m_listID)
             switchList(id);
     });
+    connect(m_tabs, &HistoryTabs::fittingSizeChanged, this, &HistoryWindowController::layoutContent);
 
     QFont searchFont;
     searchFont.setPointSizeF(fontPoints(13));
