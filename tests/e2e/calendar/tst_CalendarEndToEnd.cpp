@@ -711,6 +711,133 @@ private slots:
         for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
             other->remove(i.uid);
     }
+    // An event's form open with a new title typed, the calendar factory killed and kept off the
+    // bus (the bus cannot start it): Save says that the service does not answer and that nothing
+    // was saved, the form keeps the typing, and Save once the service is back writes it, once.
+    void aSaveWhileTheServiceStaysAwaySaysSo() {
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
+        const QDateTime dayStart(today, QTime(0, 0), berlin);
+        const QDateTime dayEnd = dayStart.addDays(1).addSecs(60);
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        auto other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
+        QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
+        for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
+            other->remove(i.uid);
+        QVERIFY2(
+            other->import(QStringLiteral("BEGIN:VCALENDAR\nPRODID:-//Elsewhere//Calendar 1.0//EN\n"
+                                         "VERSION:2.0\nBEGIN:VEVENT\nUID:typed\nSUMMARY:typed\n"
+                                         "DTSTAMP:20260101T000000Z\nDTSTART;TZID=Europe/Berlin:%1T100000\n"
+                                         "DTEND;TZID=Europe/Berlin:%1T110000\nEND:VEVENT\nEND:VCALENDAR\n")
+                              .arg(day)),
+            qPrintable(other->error()));
+        const auto titles = [&] {
+            QStringList out;
+            for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
+                out.append(i.summary);
+            out.sort();
+            return out;
+        };
+        // The bus's own activation file for the factory, overridden by one that starts nothing, in
+        // the first folder the bus reads them from: the data folder of the bus's own environment.
+        QFile environ(
+            QStringLiteral("/proc/%1/environ").arg(pidOnBus(QStringLiteral("org.freedesktop.DBus"))));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        QString dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+        for (const QByteArray& variable : environ.readAll().split('\0'))
+            if (variable.startsWith("XDG_DATA_HOME="))
+                dataHome = QFile::decodeName(variable.mid(14));
+        const QString services = dataHome + QStringLiteral("/dbus-1/services");
+        const QString override = services + QLatin1Char('/') + calendarFactory + QStringLiteral(".service");
+        const auto reloadBus = [] {
+            return QDBusConnection::sessionBus()
+                       .call(QDBusMessage::createMethodCall(
+                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")))
+                       .type() == QDBusMessage::ReplyMessage;
+        };
+        const auto allowFactory = qScopeGuard([&] {
+            QFile::remove(override);
+            reloadBus();
+        });
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")}};
+        std::int64_t id = 0;
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        const auto keepState = stateOnFailure(display.get(), channel);
+        QVERIFY2(channel, "the panel did not open");
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
+        std::optional<QRect> row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = widgetRect(*channel, id++, "calendar.event")), 20000);
+        doubleClick(display.get(), row->center());
+        std::optional<QRect> form;
+        QTRY_VERIFY_WITH_TIMEOUT((form = widgetRect(*channel, id++, "calendar.formWindow")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *form), 20000);
+        keys.chord({XK_Control_L, XK_a});
+        type(display.get(), "kept");
+
+        QVERIFY(QDir().mkpath(services));
+        QFile file(override);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[D-BUS Service]\nName=" + calendarFactory.toLatin1() + "\nExec=/bin/false\n");
+        file.close();
+        QVERIFY(reloadBus());
+        other.reset();
+        const uint old = killCalendarFactory();
+        QVERIFY(old != 0);
+        type(display.get(), "\n");
+        // The form's error line, as the application shows it.
+        const auto shownError = [&] {
+            const brindlet::RemoteResponse answer = ask(*channel, id++, "ui.texts");
+            for (const brindlet::JSONValue& entry :
+                 answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+                if (entry[QStringLiteral("name")].and_then(&brindlet::JSONValue::stringValue) ==
+                    QStringLiteral("calendar.form.error"))
+                    return entry[QStringLiteral("text")]
+                        .and_then(&brindlet::JSONValue::stringValue)
+                        .value_or(QString());
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!shownError().isEmpty(), 30000);
+        QCOMPARE(shownError(), QStringLiteral("The calendar service is not answering, so nothing was saved. "
+                                              "Try again once it is back."));
+        QVERIFY(rootImage(display.get())
+                    .save(brindlet::test::artifactsPath(QStringLiteral("calendar-save-service-away.png"))));
+        QVERIFY2(widgetRect(*channel, id++, "calendar.formWindow"), "the form closed");
+
+        // Back: another client starts the factory, and the program opens the calendars again.
+        QVERIFY(QFile::remove(override));
+        QVERIFY(reloadBus());
+        other = std::make_unique<brindlet::test::SecondClient>(QStringLiteral("system-calendar"));
+        QVERIFY2(other->error().isEmpty(), qPrintable(other->error()));
+        QCOMPARE(titles(), QStringList{QStringLiteral("typed")});
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("the calendars are open again")),
+                                 20000);
+        // The error line made the form taller: where it is now, and it still has the keyboard.
+        QVERIFY((form = widgetRect(*channel, id++, "calendar.formWindow")));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *form), 20000);
+        type(display.get(), "\n");
+        QTRY_VERIFY2_WITH_TIMEOUT(titles() == QStringList{QStringLiteral("kept")},
+                                  qPrintable(titles().join(u',')), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(30000));
+        QCOMPARE(titles(), QStringList{QStringLiteral("kept")});
+        for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
+            other->remove(i.uid);
+    }
 };
 
 BRINDLET_TEST(TestCalendarEndToEnd)

@@ -229,6 +229,100 @@ private slots:
         keys.chord({XK_Return});
         QTRY_COMPARE_WITH_TIMEOUT(field.text(), QStringLiteral("the newest copy"), 10000);
     }
+    // The history window's tabs after the text size changed while the program runs, in English and
+    // German: each tab is as wide as when the program starts at that size, so that no title is cut.
+    void historyWindowTabsFollowALiveTextSize_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("German") << QStringLiteral("de");
+    }
+
+    void historyWindowTabsFollowALiveTextSize() {
+        QFETCH(QString, language);
+        BRINDLET_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(), "needs xclip");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const char* const tabNames[] = {"historyWindow.tab.history", "historyWindow.tab.favorites"};
+
+        // The tabs' places once the shortcut has opened the window; `live` first opens it at the
+        // size stored, then chooses Larger and opens it again.
+        const auto tabsAfter = [&](bool live, QList<QRect>& tabs) {
+            AppProcess app(home.path());
+            app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
+            QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+            const auto printLog = logOnFailure(app);
+            std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+            QVERIFY2(channel, "the remote-control socket did not answer");
+            std::int64_t id = 0;
+            {
+                const XclipCopy copy("a copy to count");
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    brindlet::test::readFile(historyPath(path)).contains("a copy to count"), 20000);
+            }
+            // Open once it has the keyboard, so that Escape reaches it.
+            const auto open = [&] {
+                keys.chord({XK_Control_L, XK_Alt_L, XK_v});
+                QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, tabNames[1]), 20000);
+                const std::optional<QRect> window = widgetRect(*channel, id++, "historyWindow");
+                QVERIFY(window);
+                QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *window), 20000);
+            };
+            if (live) {
+                open();
+                keys.chord({XK_Escape});
+                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "historyWindow"), 20000);
+                QVERIFY(ask(*channel, id++, "settings.set",
+                            brindlet::JSONValue::Object{{"name", QStringLiteral("look.textSize")},
+                                                        {"value", QStringLiteral("larger")}})
+                            .ok);
+            }
+            open();
+            for (const char* name : tabNames) {
+                const std::optional<QRect> tab = widgetRect(*channel, id++, name);
+                QVERIFY(tab);
+                tabs.append(*tab);
+            }
+            if (live) {
+                const std::optional<QRect> window = widgetRect(*channel, id++, "historyWindow");
+                QVERIFY(window);
+                QVERIFY(!settledShot(display.get(), *window).isNull());
+                QVERIFY(screenshot(display.get(), *window)
+                            .save(brindlet::test::artifactsPath(
+                                QStringLiteral("history-window-larger-live-%1.png").arg(language))));
+            }
+            keys.chord({XK_Escape});
+            app.terminate();
+            QVERIFY(app.process().waitForFinished(20000));
+        };
+        QList<QRect> live;
+        tabsAfter(true, live);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(settings(path).value(QStringLiteral("look.textSize")).toString(), QStringLiteral("larger"));
+        QList<QRect> started;
+        tabsAfter(false, started);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(live.size(), started.size());
+        for (qsizetype i = 0; i < live.size(); ++i)
+            QVERIFY2(live[i].size() == started[i].size(),
+                     qPrintable(QStringLiteral("%1: %2×%3 after the change, %4×%5 started at that size")
+                                    .arg(QString::fromLatin1(tabNames[i]))
+                                    .arg(live[i].width())
+                                    .arg(live[i].height())
+                                    .arg(started[i].width())
+                                    .arg(started[i].height())));
+    }
 };
 
 BRINDLET_TEST(TestClipboardEndToEnd)
