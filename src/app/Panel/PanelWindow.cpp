@@ -156,7 +156,11 @@ void PanelWindow::clearFocus() {
 bool PanelWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowDeactivate:
-        m_keyResignedAt = m_clock.now();
+        // Only a keyboard gone to another program counts as leaving: one of ours (a dialog asked
+        // from the panel) gives it back when it closes, even if the window manager first hands it
+        // to the program that was active before the panel.
+        if (!QApplication::activeWindow())
+            m_keyResignedAt = m_clock.now();
         break;
     case QEvent::WinIdChange:
         // The first web view put into the panel makes Qt build its native window again (it now
