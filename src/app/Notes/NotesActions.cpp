@@ -558,12 +558,17 @@ void NotesActions::revert(const ChangeRecord& record, std::function<void(ChangeR
         run();
 }
 
-// A deleted favourite that comes back is a favourite again, in its place among those still
-// there; deleted again, it leaves them as a deletion does.
+// A favourite's mark follows its file back to an earlier name (and forth again on redo), so that
+// no other note later given that name inherits it. A deleted favourite that comes back is a
+// favourite again, in its place among those still there; deleted again, it leaves them as a
+// deletion does.
 void NotesActions::revertFavorites(const ChangeRecord& record, const QList<FileChange>& changes) {
-    if (record.favorites.isEmpty() || !m_services.library.folder())
+    if (!m_services.library.folder())
         return;
     const QString folder = QDir::cleanPath(*m_services.library.folder());
+    const auto inFolder = [&folder](const QString& path) {
+        return QDir::cleanPath(QFileInfo(path).absolutePath()) == folder;
+    };
     NoteFavorites favorites = m_services.library.favorites();
     const NoteFavorites before = favorites;
     for (const FileChange& change : changes) {
@@ -571,14 +576,19 @@ void NotesActions::revertFavorites(const ChangeRecord& record, const QList<FileC
             continue;
         const QString back = QFileInfo(change.other).fileName();
         const QString gone = QFileInfo(change.path).fileName();
-        if (change.kind == FileChange::Kind::moved &&
-            QDir::cleanPath(QFileInfo(change.other).absolutePath()) == folder &&
+        if (change.kind == FileChange::Kind::moved && inFolder(change.path) && inFolder(change.other)) {
+            favorites.rename(gone, back);
+            continue;
+        }
+        if (record.favorites.isEmpty())
+            continue;
+        if (change.kind == FileChange::Kind::moved && inFolder(change.other) &&
             record.favorites.contains(back) && !favorites.contains(back)) {
             qsizetype at = 0;
             for (const QString& name : record.favorites.mid(0, record.favorites.indexOf(back)))
                 at += favorites.contains(name) ? 1 : 0;
             favorites.names.insert(std::min(at, favorites.names.size()), back);
-        } else if (QDir::cleanPath(QFileInfo(change.path).absolutePath()) == folder) {
+        } else if (inFolder(change.path)) {
             favorites.names.removeAll(gone);
         }
     }

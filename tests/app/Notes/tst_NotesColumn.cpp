@@ -1059,6 +1059,42 @@ private slots:
                      (QStringList{QStringLiteral("c.md"), QStringLiteral("a.md")}));
     }
 
+    // A renamed note's favourite mark goes back and forth with its name through undo and redo, in
+    // its place among the others; a note that was no favourite gets no mark.
+    void aRenamesUndoAndRedoCarryTheFavouriteMark_data() {
+        QTest::addColumn<QStringList>("favorites");
+        QTest::addColumn<QStringList>("renamed");
+        QTest::newRow("a favourite among others")
+            << QStringList{QStringLiteral("c.md"), QStringLiteral("b.md"), QStringLiteral("a.md")}
+            << QStringList{QStringLiteral("c.md"), QStringLiteral("x.md"), QStringLiteral("a.md")};
+        QTest::newRow("no favourite")
+            << QStringList{QStringLiteral("c.md")} << QStringList{QStringLiteral("c.md")};
+    }
+    void aRenamesUndoAndRedoCarryTheFavouriteMark() {
+        QFETCH(QStringList, favorites);
+        QFETCH(QStringList, renamed);
+        NotesColumn column;
+        for (const char* name : {"a.md", "b.md", "c.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), name));
+        column.startShown(800);
+        QTRY_COMPARE(column.rows().size(), 3);
+        column.controller->library().saveFavorites(NoteFavorites(favorites));
+        column.controller->rename(QStringLiteral("b.md"), QStringLiteral("x"));
+        QTRY_VERIFY(QFile::exists(column.note(QStringLiteral("x.md"))));
+        QTRY_COMPARE(column.controller->busyCount(), 0);
+        QCOMPARE(column.controller->library().favorites().names, renamed);
+        for (int round = 0; round < 2; ++round) {
+            column.controller->undo();
+            QTRY_VERIFY(QFile::exists(column.note(QStringLiteral("b.md"))));
+            QTRY_COMPARE(column.controller->busyCount(), 0);
+            QCOMPARE(column.controller->library().favorites().names, favorites);
+            column.controller->redo();
+            QTRY_VERIFY(QFile::exists(column.note(QStringLiteral("x.md"))));
+            QTRY_COMPARE(column.controller->busyCount(), 0);
+            QCOMPARE(column.controller->library().favorites().names, renamed);
+        }
+    }
+
     // A save that failed on a full disk shows why; once room is made and a later save gets through,
     // the line goes.
     void theSaveFailureGoesOnceTheNoteIsSaved() {
