@@ -315,9 +315,12 @@ void NoteEditor::ready() {
     m_keysForwarded = 0;
     m_unreportedKeys.clear();
     m_toldKeyboard.reset();
+    const bool keyboardBack = std::exchange(m_keyboardAtEnd, false) && takeKeyboardBack();
     accentChanged();
     call(QStringLiteral("brin.setCopyMarkdown(on)"), {{QStringLiteral("on"), m_copyMarkdown}});
     reportKeyboard();
+    if (keyboardBack)
+        call(QStringLiteral("brin.focus()"));
     const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
     for (const auto& step : waiting)
         step();
@@ -658,6 +661,7 @@ void NoteEditor::pageEnded() {
     const TextRange selection = m_selection;
     const QString lineBreak = m_lineBreak;
     const bool plain = m_isPlain;
+    m_keyboardAtEnd = m_keyboardAtEnd || m_toldKeyboard == true || (m_page && m_page->hasKeyboard());
     m_isReady = false;
     after(delay, [this, doc, text, selection, lineBreak, plain] {
         loadPage();
@@ -666,6 +670,22 @@ void NoteEditor::pageEnded() {
         load(text, plain, selection);
         m_lineBreak = lineBreak;
     });
+}
+
+// The engine's input widget went with the renderer, and the keyboard with it: unless the user
+// gave it to something else meanwhile, the new page gets it. The engine's new input widget may
+// have Qt's focus already without its page knowing: it loses it and gets it anew.
+bool NoteEditor::takeKeyboardBack() {
+    QWidget* view = m_page ? m_page->widget() : nullptr;
+    if (!view || m_inputLocks != 0 || !view->isVisible() || !view->window()->isActiveWindow())
+        return false;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != view && !view->isAncestorOf(focused))
+        return false;
+    if (focused)
+        focused->clearFocus();
+    m_page->takeFocus();
+    return true;
 }
 
 void NoteEditor::reportKeyboard() {

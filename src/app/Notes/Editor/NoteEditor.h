@@ -239,6 +239,9 @@ private:
     QString withKeysAfter(QString text, TextRange selection, qint64 seen) const;
     QList<double> m_terminations;
     std::optional<bool> m_toldKeyboard;
+    // The page had the keyboard when its renderer ended: the reloaded page takes it back.
+    bool m_keyboardAtEnd = false;
+    bool takeKeyboardBack();
     std::optional<std::optional<QPointF>> m_pendingPointer;
     int m_inputLocks = 0;
     double m_pageZoom = 1;
