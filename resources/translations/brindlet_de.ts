@@ -5064,6 +5064,11 @@ Klicken Sie auf den Stern eines Clips, um ihn hier zu behalten.</translation>
         <extracomment>Button: moves the caret to the line number typed</extracomment>
         <translation>Los</translation>
     </message>
+    <message>
+        <source>Typed while the page did not answer, and not in the text above, as where they went is not known:</source>
+        <extracomment>Notes: above the keys typed while the note&apos;s page did not answer, in a rescued note&apos;s text</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brindlet::NoteEditorView</name>
@@ -5327,6 +5332,21 @@ Notes: the path of a linked file, in quotes</extracomment>
         <source>So nothing was lost, its text is kept in Brindlet’s own folder: %1.</source>
         <extracomment>Notes: where the text of the one note not saved last time was kept (its file name, in quotes)</extracomment>
         <translation>Damit nichts verloren ging, wird ihr Text in Brindlets eigenem Ordner aufbewahrt: %1.</translation>
+    </message>
+    <message>
+        <source>Its text is kept in Brindlet’s own folder: %1.</source>
+        <extracomment>Notes: where the text of the one note not saved last time was kept (its file name, in quotes), when its page had stopped answering</extracomment>
+        <translation>Ihr Text wird in Brindlets eigenem Ordner aufbewahrt: %1.</translation>
+    </message>
+    <message>
+        <source>Their text is kept in Brindlet’s own folder: %1.</source>
+        <extracomment>Notes: where the text of notes not saved last time was kept (their first file names, in quotes), when a page had stopped answering</extracomment>
+        <translation>Ihr Text wird in Brindlets eigenem Ordner aufbewahrt: %1.</translation>
+    </message>
+    <message>
+        <source>The page of %1 had stopped answering: its text is as the page last showed it, with the keys typed after that whose effect is sure. The others are listed at its end, apart, as where they went is not known.</source>
+        <extracomment>Notes: a rescued note (its file name, in quotes) whose page had stopped answering</extracomment>
+        <translation>Die Seite von %1 antwortete nicht mehr: Ihr Text ist so, wie die Seite ihn zuletzt zeigte, mit den danach getippten Tasten, deren Wirkung sicher ist. Die übrigen stehen gesondert an seinem Ende, weil unbekannt ist, wohin sie gingen.</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,11 @@ public:
     void tellAboutRescuedNotes(const QFuture<void>& folderTidied);
     // Ends when this start's notice of rescued notes has ended (told, or nothing to tell).
     QFuture<void> rescueNoticeDone() const { return m_rescueNotice; }
+    // Rescued notes to tell of, and those of them that end with keys kept apart from their text.
+    struct Rescues {
+        QStringList names;
+        QStringList keysApart;
+    };
 
 signals:
     // A note was opened and shown in the editor.
@@ -151,7 +156,7 @@ private:
     void fileStayedAway(const std::shared_ptr<OpenNote>& note);
     QFuture<bool> keepUnsaved(const std::shared_ptr<OpenNote>& note, const QString& text, bool tell);
     void tellAboutRescues(const QString& folder, std::function<void()> done);
-    void tellAbout(const QString& folder, const QStringList& names, std::function<void()> done);
+    void tellAbout(const QString& folder, const Rescues& rescues, std::function<void()> done);
 
     Column& m_column;
     Services m_services;

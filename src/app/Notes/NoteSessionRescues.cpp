@@ -1,5 +1,6 @@
 // Once per start: the user hears about note text kept in "Unsaved Notes" that nobody was told about
 // yet; the ".told" marker's date is the last telling.
+#include "app/Notes/Editor/NoteEditor.h"
 #include "app/Notes/NoteFile.h"
 #include "app/Notes/NoteRecoveryStore.h"
 #include "app/Notes/NoteSession.h"
@@ -22,9 +23,21 @@ namespace {
 
 const QString markerName = QStringLiteral(".told");
 
+// Whether a rescued note ends with keys its page had not placed in its text.
+bool holdsKeysApart(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 tail = 64 * 1024;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    return file.read(tail).contains(NoteEditor::keysApartMark.toUtf8());
+}
+
 // The names in the rescue folder changed since the marker, with those moved there at this start
-// (their date may not have been set), in plain code-unit order.
-QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
+// (their date may not have been set), in plain code-unit order; those whose text ends with keys
+// kept apart come marked.
+NoteSession::Rescues untoldRescues(const QString& folder, const QStringList& movedNow) {
     const QDateTime told =
         NoteFile::modificationDate(folder + QLatin1Char('/') + markerName).value_or(QDateTime());
     QStringList names;
@@ -41,7 +54,11 @@ QStringList untoldRescues(const QString& folder, const QStringList& movedNow) {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseSensitive) < 0;
     });
-    return names;
+    NoteSession::Rescues rescues{names, {}};
+    for (const QString& name : names)
+        if (holdsKeysApart(folder + QLatin1Char('/') + name))
+            rescues.keysApart.append(name);
+    return rescues;
 }
 
 } // namespace
@@ -62,29 +79,31 @@ void NoteSession::tellAboutRescuedNotes(const QFuture<void>& folderTidied) {
 
 void NoteSession::tellAboutRescues(const QString& folder, std::function<void()> done) {
     QPointer<NoteSession> self(this);
-    await<QStringList>(m_services.library.recovery().rescueLeftovers(), this,
-                       [self, folder, done](std::optional<QStringList> moved) {
-                           if (!self)
-                               return done();
-                           const QStringList movedNow = moved.value_or(QStringList());
-                           await<QStringList>(QtConcurrent::run([folder, movedNow] {
-                                                  return untoldRescues(folder, movedNow);
-                                              }),
-                                              self.data(),
-                                              [self, folder, done](std::optional<QStringList> names) {
-                                                  if (self && names && !names->isEmpty())
-                                                      self->tellAbout(folder, *names, done);
-                                                  else
-                                                      done();
-                                              });
-                       });
+    await<QStringList>(
+        m_services.library.recovery().rescueLeftovers(), this,
+        [self, folder, done](std::optional<QStringList> moved) {
+            if (!self)
+                return done();
+            const QStringList movedNow = moved.value_or(QStringList());
+            await<Rescues>(QtConcurrent::run([folder, movedNow] { return untoldRescues(folder, movedNow); }),
+                           self.data(), [self, folder, done](std::optional<Rescues> rescues) {
+                               if (self && rescues && !rescues->names.isEmpty())
+                                   self->tellAbout(folder, *rescues, done);
+                               else
+                                   done();
+                           });
+        });
 }
 
-void NoteSession::tellAbout(const QString& folder, const QStringList& names, std::function<void()> done) {
+void NoteSession::tellAbout(const QString& folder, const Rescues& rescues, std::function<void()> done) {
+    const QStringList& names = rescues.names;
+    const auto quotedName = [](const QString& name) {
+        //: A name in quotes, as the language writes them
+        return QCoreApplication::translate("brindlet::NotesController", "“%1”").arg(name);
+    };
     QStringList quoted;
     for (const QString& name : names.mid(0, 5))
-        //: A name in quotes, as the language writes them
-        quoted.append(QCoreApplication::translate("brindlet::NotesController", "“%1”").arg(name));
+        quoted.append(quotedName(name));
     const QString list = quoted.join(QStringLiteral(", "));
     Alert alert;
     alert.message = names.size() == 1 ? QCoreApplication::translate("brindlet::NotesController",
@@ -112,6 +131,30 @@ void NoteSession::tellAbout(const QString& folder, const QStringList& names, std
                         "brindlet::NotesController",
                         "So nothing was lost, their text is kept in Brindlet’s own folder: %1 and more.")
                         .arg(list);
+    if (!rescues.keysApart.isEmpty()) {
+        // Keys the page never placed are not text that was kept: no word of nothing lost.
+        alert.informativeText =
+            names.size() == 1
+                //: Notes: where the text of the one note not saved last time was kept (its file name, in
+                //: quotes), when its page had stopped answering
+                ? QCoreApplication::translate("brindlet::NotesController",
+                                              "Its text is kept in Brindlet’s own folder: %1.")
+                      .arg(list)
+                //: Notes: where the text of notes not saved last time was kept (their first file names,
+                //: in quotes), when a page had stopped answering
+                : QCoreApplication::translate("brindlet::NotesController",
+                                              "Their text is kept in Brindlet’s own folder: %1.")
+                      .arg(list);
+        alert.informativeText +=
+            QLatin1Char(' ') +
+            //: Notes: a rescued note (its file name, in quotes) whose page had stopped answering
+            QCoreApplication::translate(
+                "brindlet::NotesController",
+                "The page of %1 had stopped answering: its text is as the page last showed it, with the "
+                "keys typed after that whose effect is sure. The others are listed at its end, apart, as "
+                "where they went is not known.")
+                .arg(quotedName(rescues.keysApart.first()));
+    }
     alert.buttons = {QCoreApplication::translate("brindlet::NotesController", "Show in File Manager"),
                      QCoreApplication::translate("brindlet::NotesController", "Later")};
     const int answer = m_column.runModal([&] { return m_services.dialogs.run(alert); });

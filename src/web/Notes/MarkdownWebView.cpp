@@ -90,7 +90,7 @@ bool MarkdownWebView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (m_editor && watched == focusProxy()) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            m_editor->keyForwarded(key->text(), key->key());
+            m_editor->keyForwarded(key->text(), key->key(), key->modifiers());
         }
         break;
     case QEvent::KeyRelease:

@@ -7,6 +7,7 @@
 #include "core/Timers/ManualClock.h"
 
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -285,6 +286,75 @@ private slots:
         QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("abXzcd"));
         rig.load(QStringLiteral("new"));
         QCOMPARE(rig.editor->textWithUnreportedKeys(), QStringLiteral("new"));
+    }
+
+    // Keys the page has not reported are applied where their effect is sure; from the first other
+    // one on, they are listed apart below the text. Keys are typed text, or "key:" and their name.
+    void unreportedKeysAppliedOrKeptApart_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<QString>("apart");
+        QTest::newRow("caret moves by a character")
+            << QStringLiteral("line onek") << 9
+            << QStringList{QStringLiteral(" xy"), QStringLiteral("key:Left"), QStringLiteral("key:Left"),
+                           QStringLiteral("Q")}
+            << QStringLiteral("line onek Qxy") << QString();
+        QTest::newRow("Delete and Backspace")
+            << QStringLiteral("wxyz") << 1
+            << QStringList{QStringLiteral("key:Del"), QStringLiteral("key:Del"),
+                           QStringLiteral("key:Backspace")}
+            << QStringLiteral("z") << QString();
+        QTest::newRow("Right at the end, then Home")
+            << QStringLiteral("ab") << 2
+            << QStringList{QStringLiteral("key:Right"), QStringLiteral("1"), QStringLiteral("key:Home")}
+            << QStringLiteral("ab1") << QStringLiteral("Home");
+        QTest::newRow("End and what follows")
+            << QStringLiteral("line one") << 4
+            << QStringList{QStringLiteral("Q"), QStringLiteral("key:End"), QStringLiteral(" z"),
+                           QStringLiteral("key:Left")}
+            << QStringLiteral("lineQ one") << QStringLiteral("End “ z” Left");
+        QTest::newRow("Return on a plain line")
+            << QStringLiteral("one") << 3 << QStringList{QStringLiteral("key:Return"), QStringLiteral("two")}
+            << QStringLiteral("one\ntwo") << QString();
+        QTest::newRow("Return in a list item")
+            << QStringLiteral("- milk") << 6
+            << QStringList{QStringLiteral("key:Return"), QStringLiteral("eggs")} << QStringLiteral("- milk")
+            << QStringLiteral("Return “eggs”");
+        QTest::newRow("a shortcut") << QStringLiteral("abc") << 3
+                                    << QStringList{QStringLiteral("key:Ctrl+A"), QStringLiteral("x")}
+                                    << QStringLiteral("abc") << QStringLiteral("Ctrl+A “x”");
+        QTest::newRow("a line up") << QStringLiteral("a\nb") << 3
+                                   << QStringList{QStringLiteral("key:Up"), QStringLiteral("x")}
+                                   << QStringLiteral("a\nb") << QStringLiteral("Up “x”");
+    }
+    void unreportedKeysAppliedOrKeptApart() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, applied);
+        QFETCH(QString, apart);
+        Rig rig;
+        rig.load(text, TextRange{caret, 0});
+        rig.page->post(
+            {{QStringLiteral("type"), QStringLiteral("focus")}, {QStringLiteral("focused"), true}});
+        for (const QString& key : keys) {
+            if (!key.startsWith(QLatin1String("key:"))) {
+                for (const QChar c : key)
+                    rig.editor->keyForwarded(QString(c), c.toUpper().unicode());
+                continue;
+            }
+            const QKeyCombination combination = QKeySequence::fromString(key.mid(4))[0];
+            rig.editor->keyForwarded(QString(), combination.key(), combination.keyboardModifiers());
+        }
+        const QString expected =
+            apart.isEmpty() ? applied
+                            : applied + QStringLiteral("\n\n") + NoteEditor::keysApartMark +
+                                  QStringLiteral("\nTyped while the page did not answer, and not in the text "
+                                                 "above, as where they went is not known: ") +
+                                  apart + QLatin1Char('\n');
+        QCOMPARE(rig.editor->textWithUnreportedKeys(), expected);
     }
 
     void pageTextNowGivesUpAfterTwoSeconds() {

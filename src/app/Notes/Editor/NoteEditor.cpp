@@ -11,8 +11,11 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -329,23 +332,26 @@ void NoteEditor::ready() {
 }
 
 // ---- the mirror ----
-void NoteEditor::keyForwarded(const QString& text, int key) {
+void NoteEditor::keyForwarded(const QString& text, int key, Qt::KeyboardModifiers modifiers) {
     const qint64 number = ++m_keysForwarded;
     if (!m_isReady || !m_isFocused || m_isComposing || m_docID == 0)
         return;
-    QString typed;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        typed = QStringLiteral("\n");
-    else if (key == Qt::Key_Backspace)
-        typed = QStringLiteral("\b");
-    else if (!text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isPrint(); }))
-        typed = text;
-    if (typed.isEmpty())
+    static const QSet<int> editingKeys{Qt::Key_Return, Qt::Key_Enter,   Qt::Key_Backspace, Qt::Key_Delete,
+                                       Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,        Qt::Key_Down,
+                                       Qt::Key_Home,   Qt::Key_End,     Qt::Key_PageUp,    Qt::Key_PageDown,
+                                       Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Insert};
+    const bool printable = !text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isPrint(); });
+    const bool shortcut = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    static const QSet<int> modifierKeys{Qt::Key_Shift,   Qt::Key_Control,  Qt::Key_Alt,     Qt::Key_Meta,
+                                        Qt::Key_AltGr,   Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_Super_L,
+                                        Qt::Key_Super_R, Qt::Key_Hyper_L,  Qt::Key_Hyper_R};
+    // Keys that change neither text nor caret (modifiers alone, Escape, function keys) are not kept.
+    if (!printable && !editingKeys.contains(key) && !(shortcut && !modifierKeys.contains(key)))
         return;
     const double now = m_clock.now();
     while (!m_unreportedKeys.isEmpty() && m_unreportedKeys.first().at < now - longestUnreported)
         m_unreportedKeys.removeFirst();
-    m_unreportedKeys.append({number, typed, now});
+    m_unreportedKeys.append({number, printable ? text : QString(), key, modifiers, now});
     emit keyTyped();
 }
 
@@ -361,23 +367,93 @@ QString NoteEditor::textWithUnreportedKeys() const {
     return withKeysAfter(m_text, m_selection, 0);
 }
 
+const QString NoteEditor::keysApartMark = QStringLiteral("<!-- brindlet: keys apart -->");
+
+namespace {
+
+// The length of the character before or after a place, a surrogate pair counting as one.
+qsizetype charBefore(const QString& text, qsizetype at) {
+    return at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? 2 : 1;
+}
+qsizetype charAfter(const QString& text, qsizetype at) {
+    return at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// Return in a list item, a quote, a table or an indented line carries its marks onto the new line
+// in the page; only on a plain line does it make just a line break.
+bool plainLine(const QString& text, qsizetype caret) {
+    const qsizetype start = text.lastIndexOf(QLatin1Char('\n'), caret - 1) + 1;
+    if (start >= text.size() || text.at(start) == QLatin1Char('\n'))
+        return true;
+    static const QRegularExpression marked(QStringLiteral("^(\\s|[-*+>|]|\\d+[.)]|```|~~~)"));
+    return !marked.match(QStringView(text).mid(start, 8)).hasMatch();
+}
+
+} // namespace
+
+bool NoteEditor::replay(const ForwardedKey& key, QString& text, qsizetype& caret, qsizetype& selected) {
+    const bool shifted = key.modifiers & Qt::ShiftModifier;
+    if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!key.text.isEmpty()) {
+        text.replace(caret, selected, key.text);
+        caret += key.text.size();
+    } else if (key.key == Qt::Key_Backspace && !shifted) {
+        if (selected == 0 && caret > 0) {
+            const qsizetype length = charBefore(text, caret);
+            text.remove(caret -= length, length);
+        }
+        text.remove(caret, selected);
+    } else if (key.key == Qt::Key_Delete && !shifted) {
+        text.remove(caret, selected > 0 ? selected : std::min(charAfter(text, caret), text.size() - caret));
+    } else if (key.key == Qt::Key_Left && !shifted) {
+        if (selected == 0 && caret > 0)
+            caret -= charBefore(text, caret);
+    } else if (key.key == Qt::Key_Right && !shifted) {
+        if (selected > 0)
+            caret += selected;
+        else if (caret < text.size())
+            caret += charAfter(text, caret);
+    } else if ((key.key == Qt::Key_Return || key.key == Qt::Key_Enter) && !shifted &&
+               plainLine(text, caret)) {
+        text.replace(caret, selected, QStringLiteral("\n"));
+        ++caret;
+    } else {
+        return false;
+    }
+    selected = 0;
+    return true;
+}
+
 QString NoteEditor::withKeysAfter(QString text, TextRange selection, qint64 seen) const {
     qsizetype caret = std::clamp<qsizetype>(selection.location, 0, text.size());
     qsizetype selected = std::clamp<qsizetype>(selection.length, 0, text.size() - caret);
+    QStringList apart;
+    bool lastTyped = false;
     for (const ForwardedKey& key : m_unreportedKeys) {
         if (key.number <= seen)
             continue;
-        text.remove(caret, selected);
-        if (key.text == QLatin1String("\b")) {
-            if (selected == 0 && caret > 0)
-                text.remove(--caret, 1);
-        } else {
-            text.insert(caret, key.text);
-            caret += key.text.size();
-        }
-        selected = 0;
+        if (apart.isEmpty() && replay(key, text, caret, selected))
+            continue;
+        const bool typed = !key.text.isEmpty() &&
+                           !(key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        // Typed text stays together, between quotes; other keys go by their names.
+        if (typed && lastTyped)
+            apart.last().insert(apart.last().size() - 1, key.text);
+        else if (typed)
+            apart.append(QChar(0x201C) + key.text + QChar(0x201D));
+        else
+            apart.append(QKeySequence(QKeyCombination(key.modifiers, Qt::Key(key.key)))
+                             .toString(QKeySequence::NativeText));
+        lastTyped = typed;
     }
-    return text;
+    if (apart.isEmpty())
+        return text;
+    //: Notes: above the keys typed while the note's page did not answer, in a rescued note's text
+    return text + QStringLiteral("\n\n") + keysApartMark + QLatin1Char('\n') +
+           tr("Typed while the page did not answer, and not in the text above, as where they went is not "
+              "known:") +
+           QLatin1Char(' ') + apart.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }
 
 void NoteEditor::load(const QString& text, bool plain, std::optional<TextRange> selection) {

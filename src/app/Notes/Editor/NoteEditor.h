@@ -156,12 +156,15 @@ public:
 
     // A key the page has not told of after this long was never seen by it (its count went astray).
     static constexpr double longestUnreported = 10.0;
-    // A key press the web view passed on to the page. Its text is kept until the page reports
-    // having seen the key, so that a checkpoint holds typing the page has not reported yet.
-    void keyForwarded(const QString& text, int key);
-    // The mirror with the keys the page has not reported yet typed at the caret; for checkpoints,
-    // never for saves.
+    // A key press the web view passed on to the page. It is kept until the page reports having
+    // seen it, so that a checkpoint holds typing the page has not reported yet.
+    void keyForwarded(const QString& text, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The mirror with the keys the page has not reported yet applied at the caret; for checkpoints,
+    // never for saves. Only keys whose effect is certain are applied: from the first other one (a
+    // caret move by lines, Home, End, a list item's Return, a shortcut) on, the keys are listed
+    // apart below the text, after `keysApartMark`, where the user reads that they are not in it.
     QString textWithUnreportedKeys() const;
+    static const QString keysApartMark;
 
 signals:
     // A key went to the page that is not in the mirror yet.
@@ -230,8 +233,13 @@ private:
     struct ForwardedKey {
         qint64 number = 0;
         QString text;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
         double at = 0;
     };
+    // Applies one key to the text as the page would; false, leaving all as it was, when its effect
+    // on the text cannot be told from here.
+    static bool replay(const ForwardedKey& key, QString& text, qsizetype& caret, qsizetype& selected);
     qint64 m_keysForwarded = 0;
     QList<ForwardedKey> m_unreportedKeys;
     void keysSeen(const QJsonValue& count);
