@@ -719,6 +719,601 @@ private slots:
         QVERIFY(again.process().waitForFinished(20000));
         QVERIFY(welcomeNotes().isEmpty());
     }
+    // With another program's window active when the panel came by its shortcut, the rename of the
+    // open note through its header's menu, confirmed or cancelled, leaves the panel open and the
+    // keyboard with the note: the keys typed next reach its file and not the other program.
+    void theKeyboardStaysWithTheNoteAfterItsRenameOverAnotherProgram_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Return") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void theKeyboardStaysWithTheNoteAfterItsRenameOverAnotherProgram() {
+        QFETCH(bool, confirmed);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Plans.md"));
+        values.insert(QStringLiteral("shortcuts.keys"), QJsonObject{{QStringLiteral("global.togglePanel"),
+                                                                     QStringLiteral("option+command+p")}});
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Plans.md")), "# Plans\nA trip"));
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+                   {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                  false);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const auto panelState = [&] { return ask(*channel, id++, "panel.state").result; };
+        QTRY_COMPARE_WITH_TIMEOUT(panelState(), brindlet::JSONValue("closed"), 20000);
+
+        // The other program: a field of this test's own X connection, active before the panel opens.
+        QLineEdit field;
+        field.setWindowTitle(QStringLiteral("Another program"));
+        field.resize(400, 40);
+        field.show();
+        field.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
+        const auto active = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+        const Window other = active();
+        QVERIFY(other != 0);
+
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        keys.chord({XK_Control_L, XK_Alt_L, XK_p});
+        QTRY_COMPARE_WITH_TIMEOUT(panelState(), brindlet::JSONValue("open"), 20000);
+        std::optional<QRect> editor;
+        std::optional<QRect> before;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
+                editor->top() >= 0 && *before == *editor,
+            20000);
+        const QString plans = notes.filePath(QStringLiteral("Plans.md"));
+        const QPoint inText(editor->left() + 200, editor->top() + 20);
+        // Until the page shows the note, keys go nowhere: a first word is given until it is saved.
+        QElapsedTimer sinceTyped;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (brindlet::test::readFile(plans).contains("zqa"))
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                    return false;
+                sinceTyped.start();
+                click(display.get(), inText);
+                keys.chord({XK_End});
+                type(display.get(), "zqa");
+                return false;
+            },
+            30000));
+        const Window panel = active();
+        QVERIFY(panel != other && panel != 0);
+        const auto shown = [&](const char* name) { return widgetRect(*channel, id++, name).has_value(); };
+        std::optional<QPoint> more;
+        QTRY_VERIFY_WITH_TIMEOUT((more = widgetCentre(*channel, id++, "header.button.notes.more")), 20000);
+        click(display.get(), *more);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("popup"), 20000);
+        // Add to Favorites, Rename…
+        for (int i = 0; i < 2; ++i)
+            keys.chord({XK_Down});
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(shown("dialog.alert") && active() != panel && active() != 0, 20000);
+        // The name without its extension is selected: typed over.
+        type(display.get(), "later");
+        keys.chord({KeySym(confirmed ? XK_Return : XK_Escape)});
+        QTRY_VERIFY_WITH_TIMEOUT(!shown("dialog.alert"), 20000);
+        const QString kept =
+            notes.filePath(confirmed ? QStringLiteral("later.md") : QStringLiteral("Plans.md"));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "settings.get",
+                                      brindlet::JSONValue::Object{{"name", QStringLiteral("notes.openNote")}})
+                                      .result,
+                                  brindlet::JSONValue(QFileInfo(kept).fileName()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), panel, 20000);
+        type(display.get(), "zqback");
+        QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(kept).contains("zqazqback"), 20000);
+        QCOMPARE(panelState(), brindlet::JSONValue("open"));
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(QFile::exists(plans), !confirmed);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
+    // A favourite renamed through its row's menu keeps its star through undo and redo: the mark in
+    // the favourites file follows the file's name both ways, and a note another program then
+    // writes under the name undone is no favourite. On screen the one star is on the favourite's row.
+    void aFavouriteKeepsItsStarThroughUndoAndRedoOfItsRename() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Alpha.md")), "# Alpha\nfirst"));
+        QVERIFY(brindlet::test::writeFile(notes.filePath(QStringLiteral("Beta.md")), "# Beta\nsecond"));
+        const QString favoritesFile = notes.filePath(QStringLiteral(".brindlet-notes.json"));
+        QVERIFY(brindlet::test::writeFile(
+            favoritesFile,
+            QJsonDocument(QJsonObject{{QStringLiteral("favorites"), QJsonArray{QStringLiteral("Beta.md")}}})
+                .toJson()));
+        const auto marked = [&] {
+            QStringList names;
+            const QJsonArray array =
+                QJsonDocument::fromJson(brindlet::test::readFile(favoritesFile))[u"favorites"].toArray();
+            for (const QJsonValue& name : array)
+                names.append(name.toString());
+            return names;
+        };
+        QCOMPARE(marked(), QStringList{QStringLiteral("Beta.md")});
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        std::optional<QRect> table;
+        std::optional<QRect> before;
+        // Once the panel has dropped down: a click outside it would close it.
+        QTRY_VERIFY_WITH_TIMEOUT((before = std::exchange(table, widgetRect(*channel, id++, "notes.table"))) &&
+                                     table && table->top() >= 0 && *before == *table,
+                                 20000);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        const auto active = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+        const auto dialogShown = [&] { return widgetRect(*channel, id++, "dialog.alert").has_value(); };
+        // Rows are 63 points high at the standard text size; favourites come first.
+        const auto row = [&](int index) {
+            return QRect(table->left(), table->top() + 63 * index, table->width(), 63);
+        };
+        // A star shows in a row's top right corner in the accent's colour; the pointer stays off the
+        // list, where it would show the empty star of the row under it.
+        const auto starred = [&] {
+            XTestFakeMotionEvent(display.get(), 0, table->left() - 40, table->top() - 20, CurrentTime);
+            XSync(display.get(), False);
+            QList<int> rows;
+            for (int i = 0; i < 3; ++i) {
+                const QRect at = row(i);
+                const QImage shot =
+                    screenshot(display.get(), QRect(at.left() + at.width() - 31, at.top() + 6, 20, 20));
+                int coloured = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        coloured += std::max({c.red(), c.green(), c.blue()}) -
+                                        std::min({c.red(), c.green(), c.blue()}) >
+                                    60;
+                    }
+                if (coloured > 20)
+                    rows.append(i);
+            }
+            return rows;
+        };
+        const QList<int> first{0};
+        QTRY_COMPARE_WITH_TIMEOUT(starred(), first, 20000);
+
+        const Window panel = active();
+        const QPoint betaRow = row(0).topLeft() + QPoint(60, 31);
+        XTestFakeMotionEvent(display.get(), 0, betaRow.x(), betaRow.y(), CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), 3, False, CurrentTime);
+        XSync(display.get(), False);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "popup").has_value(), 20000);
+        // Open, Remove from Favorites, Rename…
+        for (int i = 0; i < 3; ++i)
+            keys.chord({XK_Down});
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown() && active() != panel && active() != 0, 20000);
+        keys.chord({XK_Shift_L, XK_b});
+        type(display.get(), "ravo");
+        keys.chord({XK_Return});
+        QTRY_VERIFY_WITH_TIMEOUT(notes.exists(QStringLiteral("Bravo.md")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList{QStringLiteral("Bravo.md")}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(active(), panel, 20000);
+
+        // Undo, redo and undo again: the mark goes with the file each time.
+        const QList<std::pair<QList<KeySym>, QString>> steps{
+            {{XK_Control_L, XK_z}, QStringLiteral("Beta.md")},
+            {{XK_Control_L, XK_Shift_L, XK_z}, QStringLiteral("Bravo.md")},
+            {{XK_Control_L, XK_z}, QStringLiteral("Beta.md")}};
+        for (const auto& [chord, name] : steps) {
+            keys.chord(chord);
+            QTRY_VERIFY_WITH_TIMEOUT(notes.exists(name), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList{name}, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(starred(), first, 20000);
+        }
+        QVERIFY(!notes.exists(QStringLiteral("Bravo.md")));
+
+        // Another program writes a note under the name the undo gave up: it is listed, unmarked.
+        QVERIFY(
+            brindlet::test::writeFile(notes.filePath(QStringLiteral("Bravo.md")), "# Bravo\nfrom elsewhere"));
+        const QImage thirdRow = screenshot(display.get(), row(2));
+        QTRY_VERIFY_WITH_TIMEOUT(screenshot(display.get(), row(2)) != thirdRow, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(starred(), first, 20000);
+        QCOMPARE(marked(), QStringList{QStringLiteral("Beta.md")});
+        // The starred row is Beta's.
+        click(display.get(), betaRow);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "settings.get",
+                                      brindlet::JSONValue::Object{{"name", QStringLiteral("notes.openNote")}})
+                                      .result,
+                                  brindlet::JSONValue(QStringLiteral("Beta.md")), 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(marked(), QStringList{QStringLiteral("Beta.md")});
+    }
+
+    // The page's renderer killed while the user types into a note: the reloaded page takes the keys
+    // typed next without a click into it, and they reach the note's file.
+    void theReloadedPageTakesTheKeysAfterItsRendererEnded() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Plans.md"));
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        const QString plans = notes.filePath(QStringLiteral("Plans.md"));
+        QVERIFY(brindlet::test::writeFile(plans, "# Plans\nA trip"));
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel =
+            openedPanel(app, home.path(),
+                        {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+                         {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}},
+                        id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        std::optional<QRect> editor;
+        std::optional<QRect> before;
+        // Once the panel has dropped down: a click outside it would close it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
+                editor->top() >= 0 && *before == *editor,
+            20000);
+        const QPoint inText(editor->left() + 200, editor->top() + 20);
+        QElapsedTimer sinceTyped;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (brindlet::test::readFile(plans).contains("zqa"))
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                    return false;
+                sinceTyped.start();
+                click(display.get(), inText);
+                keys.chord({XK_End});
+                type(display.get(), "zqa");
+                return false;
+            },
+            30000));
+
+        // Keys every 90 ms, the renderer killed 2 s in.
+        const QList<qint64> renderers = [&] {
+            QList<qint64> found;
+            for (const qint64 engine : webEngineProcesses(app.process().processId()))
+                if (brindlet::test::readFile(QStringLiteral("/proc/%1/cmdline").arg(engine))
+                        .contains("--type=renderer"))
+                    found.append(engine);
+            return found;
+        }();
+        QVERIFY(!renderers.isEmpty());
+        const char* const steady = "bcdefghijklmnopqrstuvwxy";
+        int sent = 0;
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            const char letter[2] = {steady[sent % 24], 0};
+            type(display.get(), letter);
+            ++sent;
+        });
+        typing.start(90);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QVERIFY(QTest::qWaitFor([&] { return sinceStart.elapsed() >= 2000; }, 5000));
+        for (const qint64 renderer : renderers)
+            QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("Note editor page ended")), 20000);
+        typing.stop();
+
+        // No click from here on: a word is given again now and then until the file holds it.
+        sinceTyped.invalidate();
+        const bool reached = QTest::qWaitFor(
+            [&] {
+                if (brindlet::test::readFile(plans).contains("zqafter"))
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                    return false;
+                sinceTyped.start();
+                type(display.get(), " zqafter");
+                return false;
+            },
+            30000);
+        QVERIFY2(reached, brindlet::test::readFile(plans).constData());
+        QVERIFY(brindlet::test::readFile(plans).contains("zqab"));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
+    // The note's caret is drawn over the page where the page has it, in the text's colour of the
+    // look shown (switched live): it follows typing along the line and onto the next one.
+    void theNoteCaretIsDrawnWhereThePageHasIt() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Plans.md"));
+        values.insert(QStringLiteral("look.theme"), QStringLiteral("light"));
+        QVERIFY(writeSettings(path, values));
+        const QDir notes(QFileInfo(path).dir().filePath(QStringLiteral("../Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        const QString plans = notes.filePath(QStringLiteral("Plans.md"));
+        QVERIFY(brindlet::test::writeFile(plans, "# Plans\nA trip"));
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
+            app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        std::optional<QRect> editor;
+        std::optional<QRect> before;
+        // Once the panel has dropped down: a click outside it would close it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
+                editor->top() >= 0 && *before == *editor,
+            20000);
+        const QPoint inText(editor->left() + 200, editor->top() + 20);
+        QElapsedTimer sinceTyped;
+        const bool typed = QTest::qWaitFor(
+            [&] {
+                if (brindlet::test::readFile(plans).contains("zqa"))
+                    return true;
+                if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                    return false;
+                sinceTyped.start();
+                click(display.get(), inText);
+                keys.chord({XK_End});
+                type(display.get(), "zqa");
+                return false;
+            },
+            30000);
+        QVERIFY2(typed, brindlet::test::readFile(plans).constData());
+        // The caret blinks: seen once lit.
+        const auto caret = [&] {
+            std::optional<QRect> at;
+            return QTest::qWaitFor([&] { return bool(at = widgetRect(*channel, id++, "notes.caret")); },
+                                   20000)
+                       ? at
+                       : std::nullopt;
+        };
+        const std::optional<QRect> first = caret();
+        QVERIFY(first && editor->contains(*first));
+        QVERIFY(first->width() >= 1 && first->width() <= 3 && first->height() >= 12);
+        type(display.get(), "wwwwww");
+        QTRY_VERIFY2_WITH_TIMEOUT(brindlet::test::readFile(plans).contains("zqawwwwww"),
+                                  brindlet::test::readFile(plans).constData(), 20000);
+        std::optional<QRect> along;
+        QTRY_VERIFY_WITH_TIMEOUT((along = caret()) && along->left() > first->left() + 20, 20000);
+        QCOMPARE(along->top(), first->top());
+        // Lit, the caret is of the text's colour: dark in the light look, light in the dark one.
+        const auto shade = [&](const QRect& at) {
+            return qGray(screenshot(display.get(), QRect(at.center(), QSize(1, 1))).pixel(0, 0));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "notes.caret") && shade(*along) < 80, 20000);
+        const QRect shot = editor->adjusted(0, 0, 0, -editor->height() + 120);
+        QVERIFY(screenshot(display.get(), shot)
+                    .save(brindlet::test::artifactsPath(QStringLiteral("note-caret-light.png"))));
+        QVERIFY(ask(*channel, id++, "settings.set",
+                    brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")},
+                                                {"value", QStringLiteral("dark")}})
+                    .ok);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "notes.caret") && shade(*along) > 170, 20000);
+        QVERIFY(screenshot(display.get(), shot)
+                    .save(brindlet::test::artifactsPath(QStringLiteral("note-caret-dark.png"))));
+        keys.chord({XK_Return});
+        type(display.get(), "zqnext");
+        QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(plans).contains("zqawwwwww\nzqnext"), 20000);
+        std::optional<QRect> below;
+        QTRY_VERIFY_WITH_TIMEOUT((below = caret()) && below->top() > along->top() + 10, 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
+
+    // The page's renderer stopped as a busy page would be, keys typed into it, then the program
+    // ended: the rescued text is what the page last showed with the keys whose effect is sure (the
+    // typing, caret moves by a character, Delete), the others (End, Up, a list item's Return and
+    // what came after) are listed apart below it, and the next start says so and never that nothing
+    // was lost.
+    void aRescueAfterAStoppedPageSaysWhichKeysItKeptApart_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+    void aRescueAfterAStoppedPageSaysWhichKeysItKeptApart() {
+        QFETCH(int, signal);
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
+
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("notes.sampleCreated"), true);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("notes")});
+        values.insert(QStringLiteral("notes.openNote"), QStringLiteral("Plans.md"));
+        QVERIFY(writeSettings(path, values));
+        const QDir data(QFileInfo(path).dir().filePath(QStringLiteral("..")));
+        const QDir notes(data.filePath(QStringLiteral("Notes")));
+        QVERIFY(QDir().mkpath(notes.path()));
+        for (const QString& name : notes.entryList(QDir::Files))
+            QVERIFY(QFile::remove(notes.filePath(name)));
+        const QString plans = notes.filePath(QStringLiteral("Plans.md"));
+        QVERIFY(brindlet::test::writeFile(plans, "# Plans\n- milk\nline one"));
+        const QList<std::pair<QString, QString>> variables{
+            {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
+        std::optional<qint64> stopped;
+        // What the page showed before it stopped: in the file, saved.
+        QByteArray shownBefore;
+        {
+            AppProcess app(home.path());
+            std::int64_t id = 1;
+            const std::unique_ptr<brindlet::LineChannel> channel =
+                openedPanel(app, home.path(), variables, id);
+            QVERIFY2(channel, "the panel did not open");
+            const auto printLog = logOnFailure(app);
+            brindlet::test::XTestKeyboard keys;
+            QVERIFY(keys.isOpen());
+            std::optional<QRect> editor;
+            std::optional<QRect> before;
+            // Once the panel has dropped down: a click outside it would close it.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (before = std::exchange(editor, widgetRect(*channel, id++, "notes.editor"))) && editor &&
+                    editor->top() >= 0 && *before == *editor,
+                20000);
+            const QPoint inText(editor->left() + 200, editor->top() + 20);
+            // Until the page shows the note, keys go nowhere: the caret goes to the end and a key is
+            // given until the file holds it.
+            QElapsedTimer sinceTyped;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (brindlet::test::readFile(plans).endsWith("line onek"))
+                        return true;
+                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 3000)
+                        return false;
+                    sinceTyped.start();
+                    click(display.get(), inText);
+                    keys.chord({XK_Control_L, XK_End});
+                    type(display.get(), "k");
+                    return false;
+                },
+                30000));
+            // The page has the note now: the caret goes to its end, where the next key lands.
+            keys.chord({XK_Control_L, XK_End});
+            type(display.get(), "m");
+            QTRY_VERIFY_WITH_TIMEOUT(brindlet::test::readFile(plans).endsWith("km"), 20000);
+            shownBefore = brindlet::test::readFile(plans);
+
+            for (const qint64 engine : webEngineProcesses(app.process().processId()))
+                if (brindlet::test::readFile(QStringLiteral("/proc/%1/cmdline").arg(engine))
+                        .contains("--type=renderer"))
+                    stopped = engine;
+            QVERIFY(stopped);
+            QCOMPARE(::kill(pid_t(*stopped), SIGSTOP), 0);
+            // The page would show "# Plans\n- milk\n- eggs\nline onekm Qy z".
+            keys.chord({XK_space});
+            type(display.get(), "xy");
+            keys.chord({XK_Left});
+            keys.chord({XK_Left});
+            keys.chord({XK_Shift_L, XK_q});
+            keys.chord({XK_Delete});
+            keys.chord({XK_End});
+            keys.chord({XK_space});
+            type(display.get(), "z");
+            keys.chord({XK_Up});
+            keys.chord({XK_End});
+            keys.chord({XK_Return});
+            type(display.get(), "eggs");
+            // The checkpoint of those keys, written 0.4 s after the last of them.
+            const QString checkpoints = data.filePath(QStringLiteral("Note Checkpoints"));
+            QTRY_VERIFY_WITH_TIMEOUT(!filesHolding(checkpoints, "\xE2\x80\x9C"
+                                                                "eggs"
+                                                                "\xE2\x80\x9D")
+                                          .isEmpty(),
+                                     20000);
+            QCOMPARE(::kill(pid_t(app.process().processId()), signal), 0);
+            QVERIFY(app.process().waitForFinished(30000));
+        }
+        QCOMPARE(::kill(pid_t(*stopped), SIGKILL), 0);
+        // The note's file holds what the page last reported.
+        QCOMPARE(brindlet::test::readFile(plans), shownBefore);
+
+        AppProcess app(home.path());
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
+        QVERIFY2(channel, "the panel did not open");
+        const auto printLog = logOnFailure(app);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "dialog.alert"), 30000);
+        QString shown;
+        for (const brindlet::JSONValue& entry :
+             ask(*channel, id++, "ui.texts").result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+            shown += entry[QStringLiteral("text")]
+                         .and_then(&brindlet::JSONValue::stringValue)
+                         .value_or(QString()) +
+                     QLatin1Char('\n');
+        QVERIFY2(shown.contains(QStringLiteral("The page of “Plans.md” had stopped answering")),
+                 qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("nothing was lost")), qPrintable(shown));
+        const QStringList rescued = filesHolding(data.filePath(QStringLiteral("Unsaved Notes")), "line onek");
+        QCOMPARE(rescued.size(), 1);
+        QCOMPARE(QString::fromUtf8(brindlet::test::readFile(rescued.first())),
+                 QString::fromUtf8(shownBefore) +
+                     QStringLiteral(
+                         " Qy\n\n<!-- brindlet: keys apart -->\nTyped while the page did not answer, and "
+                         "not in the text above, as where they went is not known: End “ z” Up End "
+                         "Return “eggs”\n"));
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+    }
 };
 
 BRINDLET_TEST(TestNotesEndToEnd)
