@@ -7,7 +7,9 @@
 #include "web/Notes/MarkdownWebView.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QStyleHints>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -171,7 +173,14 @@ QUrl EngineEditorPage::pageURL() {
 
 void EngineEditorPage::loadPage() {
     failPending();
+    // The page draws a caret of its own over the engine's, which it hides. The engine takes its
+    // caret's blinking from the desktop's setting as the page loads: without blinking, the hidden
+    // caret no longer makes the engine draw the whole view anew at each of its blinks.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
     m_page->load(pageURL());
+    hints->setCursorFlashTime(flashTime);
 }
 
 void EngineEditorPage::call(const QString& script, const QJsonObject& arguments, Answer answer) {
