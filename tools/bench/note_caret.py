@@ -21,10 +21,10 @@ quiet, CPU as the program + its engine's processes, ms per 10 s:
     note, before:                   320 + 270,  3.4 drawings/s,    968,864 px/s  (5.4x the search's CPU)
     note, the engine's own hidden
     caret no longer blinking:       180 + 130,  1.7 drawings/s,    484,432 px/s  (3.9x)
-The page's caret (the editor's own layer) still blinks, and each of its blinks is a whole frame
-of the engine, which Qt Quick's software renderer draws whole: about 285,000 px, the editor view
-and its frame. Without any blinking (tried, not kept) the note cost 80 + 40 against the search's
-50 + 30 and drew nothing.
+    note, the caret drawn over
+    the page by the program:         60 + 0,    2.0 drawings/s,         36 px/s  (0.67x; 0.15x the pixels)
+Each blink of a caret drawn inside the page was a whole frame of the engine, which Qt Quick's
+software renderer draws whole: about 285,000 px, the editor view and its frame.
 Never run as a test: the figures depend on the machine.
 """
 import argparse

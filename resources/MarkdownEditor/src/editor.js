@@ -472,6 +472,41 @@ const reporter = EditorView.updateListener.of((update) => {
   if (update.focusChanged) post({ type: "focus", focused: update.view.hasFocus });
 });
 
+// The host draws the caret over the page, where its blinking redraws the caret alone; every blink
+// of one drawn here would be a whole frame of the engine. The page tells the host where it is.
+const caretMeasure = {};
+let toldCaret = "";
+function tellCaret(v) {
+  v.requestMeasure({
+    key: caretMeasure,
+    read: (view) => {
+      const head = view.state.selection.main.head;
+      const at = view.coordsAtPos(head, view.state.selection.main.assoc || 1) || view.coordsAtPos(head, -1);
+      const box = view.scrollDOM.getBoundingClientRect();
+      if (!at || at.bottom <= box.top || at.top >= box.bottom) return null;
+      return { x: at.left, y: at.top, h: at.bottom - at.top };
+    },
+    write: (caret) => {
+      const told = JSON.stringify(caret);
+      if (told === toldCaret) return;
+      toldCaret = told;
+      post({ type: "caret", caret });
+    },
+  });
+}
+const caretReporter = ViewPlugin.fromClass(class {
+  constructor(view) {
+    this.scrolled = () => tellCaret(view);
+    view.scrollDOM.addEventListener("scroll", this.scrolled);
+    tellCaret(view);
+  }
+  update(update) {
+    if (update.selectionSet || update.docChanged || update.geometryChanged || update.viewportChanged ||
+        update.focusChanged) tellCaret(update.view);
+  }
+  destroy() { toldCaret = ""; }
+});
+
 const events = EditorView.domEventHandlers({
   compositionstart: () => { post({ type: "composing", on: true }); },
   compositionend: () => { post({ type: "composing", on: false }); },
@@ -527,6 +562,7 @@ function newState(text, selection) {
       foundField,
       movedField,
       reporter,
+      caretReporter,
       events,
     ],
   });

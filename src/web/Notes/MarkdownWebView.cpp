@@ -4,12 +4,29 @@
 #include "app/Notes/Editor/NoteEditor.h"
 #include "platform/Keys/KeyEvents.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 #include <QWebEnginePage>
 
 namespace brindlet {
+
+namespace {
+
+// A caret of the text's colour in the look the view shows now.
+class CaretLine final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), parentWidget()->palette().color(QPalette::Text));
+    }
+};
+
+} // namespace
 
 MarkdownWebView::MarkdownWebView(NoteEditor& editor, QWidget* parent)
     : QWebEngineView(parent), m_editor(&editor) {
@@ -18,7 +35,39 @@ MarkdownWebView::MarkdownWebView(NoteEditor& editor, QWidget* parent)
     setAccessibleName(tr("Note"));
     setMouseTracking(true);
     connect(&editor, &NoteEditor::pointerShapeNamed, this, &MarkdownWebView::showPointer);
+    m_caret = new CaretLine(this);
+    m_caret->setObjectName(QStringLiteral("notes.caret"));
+    m_caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_caret->hide();
+    m_blink = new QTimer(this);
+    connect(m_blink, &QTimer::timeout, this, [this] { m_caret->setVisible(!m_caret->isVisible()); });
+    connect(&editor, &NoteEditor::caretMoved, this, &MarkdownWebView::placeCaret);
+    connect(qApp, &QApplication::focusChanged, this, &MarkdownWebView::showCaret);
     watch(this);
+}
+
+void MarkdownWebView::placeCaret(std::optional<QRectF> caret) {
+    m_caretAt = caret;
+    showCaret();
+}
+
+// Lit after every move, blinking as the desktop's text fields do, while the page has the keyboard.
+void MarkdownWebView::showCaret() {
+    QWidget* input = focusProxy();
+    const bool keyboard = m_caretAt && isActiveWindow() && input && input->hasFocus() && !locked();
+    m_blink->stop();
+    if (!keyboard) {
+        m_caret->hide();
+        return;
+    }
+    const double zoom = page() ? page()->zoomFactor() : 1.0;
+    m_caret->setGeometry(QRectF(m_caretAt->x() * zoom - 0.6 * zoom, m_caretAt->y() * zoom,
+                                std::max(1.0, 1.2 * zoom), m_caretAt->height() * zoom)
+                             .toRect());
+    m_caret->show();
+    m_caret->raise();
+    if (const int flash = QApplication::cursorFlashTime(); flash > 0)
+        m_blink->start(flash / 2);
 }
 
 bool MarkdownWebView::locked() const {

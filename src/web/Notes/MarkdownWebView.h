@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QRectF>
+#include <QTimer>
 #include <QWebEngineView>
+#include <optional>
 
 namespace brindlet {
 
@@ -40,10 +43,17 @@ private:
     void watch(QObject* object);
     void reportKeyboardSoon();
     bool keyPressed(QKeyEvent* event);
+    // The caret, drawn here over the page: its blinking redraws it alone, where the engine, composing
+    // in software, would draw its whole view anew at each blink.
+    void placeCaret(std::optional<QRectF> caret);
+    void showCaret();
 
     QPointer<NoteEditor> m_editor;
     bool m_pointerInside = false;
     std::optional<Qt::CursorShape> m_shape;
+    QWidget* m_caret = nullptr;
+    QTimer* m_blink = nullptr;
+    std::optional<QRectF> m_caretAt;
 };
 
 } // namespace brindlet

@@ -254,6 +254,16 @@ void NoteEditor::received(const QJsonValue& value) {
         m_isFocused = boolOf(body.value(QLatin1String("focused"))).value_or(false);
         return;
     }
+    if (type == QLatin1String("caret")) {
+        const QJsonObject caret = body.value(QLatin1String("caret")).toObject();
+        const QJsonValue x = caret.value(QLatin1String("x"));
+        const QJsonValue y = caret.value(QLatin1String("y"));
+        const QJsonValue h = caret.value(QLatin1String("h"));
+        emit caretMoved(x.isDouble() && y.isDouble() && h.isDouble()
+                            ? std::optional(QRectF(x.toDouble(), y.toDouble(), 0, h.toDouble()))
+                            : std::nullopt);
+        return;
+    }
     if (type == QLatin1String("composing")) {
         m_isComposing = boolOf(body.value(QLatin1String("on"))).value_or(false);
         return;

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <functional>
 #include <map>
 #include <optional>
@@ -179,6 +180,9 @@ signals:
     void pointerShapeNamed(const QString& name);
     // Escape the page did not use goes on to the window.
     void cancelled();
+    // Where the page's caret is, in the page's points from the view's top left; none when out of
+    // sight.
+    void caretMoved(std::optional<QRectF> caret);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
