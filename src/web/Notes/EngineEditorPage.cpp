@@ -173,9 +173,9 @@ QUrl EngineEditorPage::pageURL() {
 
 void EngineEditorPage::loadPage() {
     failPending();
-    // The page draws a caret of its own over the engine's, which it hides. The engine takes its
-    // caret's blinking from the desktop's setting as the page loads: without blinking, the hidden
-    // caret no longer makes the engine draw the whole view anew at each of its blinks.
+    // The note's caret is drawn over the page (MarkdownWebView); the engine's own stays hidden, but
+    // it blinks as the desktop's setting says when the page loads, and each of its blinks made the
+    // engine draw the whole view anew.
     QStyleHints* hints = QGuiApplication::styleHints();
     const int flashTime = hints->cursorFlashTime();
     hints->setCursorFlashTime(0);
