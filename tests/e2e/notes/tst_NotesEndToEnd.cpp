@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
