@@ -241,15 +241,18 @@ void FilesActions::showEditor(const QString& path, const std::optional<QString>&
     if (!surface)
         return;
     surface->beginRename(path, name);
-    m_renaming = Renaming{path, listed && listed->inode != 0
-                                    ? std::optional(FileIdentity{listed->device, listed->inode})
-                                    : std::nullopt};
-    if (m_renaming->identity)
-        return;
-    // Read at once, so that the item is found again if another program renames it meanwhile.
+    m_renaming =
+        Renaming{path, listed && listed->inode != 0
+                           ? std::optional(FileIdentity{listed->device, listed->inode, {}, listed->created})
+                           : std::nullopt};
+    // Read at once, so that the item is found again if another program renames it meanwhile, and is
+    // told from a file that took its number after it was deleted. What the listing read stands where
+    // the item changed before this read.
     continueOn(QtConcurrent::run([path] { return FileIdentity::of(path); }), this,
                [this, path](const std::optional<FileIdentity>& identity) {
-                   if (m_renaming && m_renaming->path == path)
+                   if (!m_renaming || m_renaming->path != path || !identity)
+                       return;
+                   if (!m_renaming->identity || m_renaming->identity->isSameFile(*identity))
                        m_renaming->identity = identity;
                });
 }

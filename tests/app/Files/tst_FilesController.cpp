@@ -1819,6 +1819,38 @@ private slots:
             QVERIFY(!QFileInfo::exists(a.shelf() + u'/' + renamed));
         }
     }
+
+    // Another program deletes the item while its name is edited and a new file takes its inode
+    // number, as ext4 gives a freed number to the next file: the typed name renames nothing.
+    void aRenameAfterTheItemWasDeletedLeavesTheFileThatTookItsNumber() {
+        Actions a;
+        a.attach();
+        QVERIFY(test::writeFile(a.shelf() + QStringLiteral("/a.txt"), "first"));
+        a.f.controller->load();
+        QTRY_COMPARE(a.f.controller->items().size(), 1);
+        const FileItem listed = a.f.controller->items().first();
+        a.f.controller->selectionChanged({listed.path});
+        QVERIFY(
+            a.f.controller->actions().handleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)));
+        QCOMPARE(a.f.surface.renaming, listed.path);
+        // The editor's own reading of the item is done, as it is long before anyone types a name.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        const QString important = a.shelf() + QStringLiteral("/important.txt");
+        QVERIFY(QFile::remove(listed.path));
+        for (int tries = 0;; ++tries) {
+            QVERIFY(test::writeFile(important, "IMPORTANT"));
+            if (FileItemReader::read(important)->inode == listed.inode)
+                break;
+            if (tries == 20)
+                QSKIP("This volume gave no new file the deleted file's inode number.");
+            QVERIFY(QFile::remove(important));
+        }
+        a.f.controller->actions().rename(listed.path, QStringLiteral("renamed.txt"), true);
+        QTRY_COMPARE(a.f.surface.status, QStringLiteral("“a.txt” was moved or deleted by another program."));
+        QCOMPARE(test::readFile(important), QByteArray("IMPORTANT"));
+        QVERIFY(!QFileInfo::exists(a.shelf() + QStringLiteral("/renamed.txt")));
+    }
 };
 
 BRINDLET_TEST(TestFilesController)
