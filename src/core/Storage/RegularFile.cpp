@@ -25,15 +25,22 @@ std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::open(const
 
 std::expected<RegularFile::Stream, RegularFile::Failure> RegularFile::openNative(const QByteArray& path,
                                                                                  qsizetype limit) {
-    // Non-blocking, so that opening a FIFO without a writer returns at once.
-    FileDescriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0)
+    // The kind is looked at before anything is opened: opening a FIFO lets its waiting writer through
+    // (to die of SIGPIPE at the close) and opening a device can reset or rewind it. A path-only
+    // descriptor opens nothing, and the regular file it holds is then opened through it, so no
+    // FIFO put at the path meanwhile is reached.
+    const FileDescriptor place(::open(path.constData(), O_PATH | O_CLOEXEC));
+    if (place.get() < 0)
         return std::unexpected(unreadable(errno));
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
+    if (::fstat(place.get(), &status) != 0)
         return std::unexpected(unreadable(errno));
     if (!S_ISREG(status.st_mode))
         return std::unexpected(Failure{Problem::NotRegular, qt_error_string(EINVAL), 0});
+    FileDescriptor file(::open(QByteArray("/proc/self/fd/" + QByteArray::number(place.get())).constData(),
+                               O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return std::unexpected(unreadable(errno));
     if (status.st_size > limit)
         return std::unexpected(Failure{Problem::TooLarge, QString(), qint64(status.st_size)});
     return Stream(std::move(file), qint64(status.st_size), limit + 1);

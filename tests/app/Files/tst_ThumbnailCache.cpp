@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "app/Files/QuickPreview.h"
 #include "app/Files/ThumbnailCache.h"
 #include "platform/Files/FileItemReader.h"
 #include "platform/Files/LocalFileSystem.h"
@@ -7,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +16,11 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <cstdio>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace brindlet;
 
@@ -72,6 +79,74 @@ private slots:
         const QImage cached = cache.image(item, 64, 1, [](const QImage&) { QFAIL("asked again"); });
         QCOMPARE(cached, first.first());
         QVERIFY(ThumbnailCache::key(item, 64) != ThumbnailCache::key(item, 65));
+    }
+
+    // A FIFO a program waits to write into and a device, under a picture's and a PDF's name, drawn
+    // and looked at by Quick Look: the kind is seen without opening either. Opening the FIFO would let the
+    // writer through, to die of SIGPIPE at the close; opening a serial port resets it, a tape rewinds.
+    void specialFilesAreNeverOpened_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<bool>("quickLook");
+        QTest::newRow("FIFO as a picture") << "pipe.png" << false << false;
+        QTest::newRow("FIFO as a PDF") << "pipe.pdf" << false << false;
+        QTest::newRow("device as a picture") << "zero.png" << true << false;
+        QTest::newRow("FIFO in Quick Look") << "pipe.png" << false << true;
+        QTest::newRow("device in Quick Look") << "zero.pdf" << true << true;
+    }
+    void specialFilesAreNeverOpened() {
+        QFETCH(QString, name);
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        QProcess writer;
+        const auto endWriter = qScopeGuard([&writer] {
+            writer.kill();
+            writer.waitForFinished();
+        });
+        if (device) {
+            if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+                QSKIP("This user may not make device nodes.");
+        } else {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+            writer.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("echo hi > \"$0\""), path});
+            QVERIFY(writer.waitForStarted());
+            // Waiting in its open of the FIFO for a reader.
+            const QString syscall = QStringLiteral("/proc/%1/syscall").arg(writer.processId());
+            QTRY_VERIFY(test::readFile(syscall).startsWith(QByteArray::number(SYS_openat) + ' '));
+        }
+        const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        const auto closeEvents = qScopeGuard([events] { ::close(events); });
+        QVERIFY(::inotify_add_watch(events, native.constData(), IN_OPEN) >= 0);
+
+        const FileItem item = *FileItemReader::read(path);
+        ThumbnailCache cache(dir.filePath("thumbnails"));
+        QFETCH(bool, quickLook);
+        if (quickLook) {
+            QuickPreview::toggle({path}, {});
+            QVERIFY(QuickPreview::isShowing());
+            QCOMPARE(QuickPreview::shared().kind(), QStringLiteral("icon"));
+            QuickPreview::close();
+        } else {
+            cache.image(item, 64, 1, [](const QImage&) { QFAIL("a picture of a special file"); });
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+        }
+        char buffer[4096];
+        QCOMPARE(::read(events, buffer, sizeof buffer), ssize_t(-1));
+        if (!device) {
+            QCOMPARE(writer.state(), QProcess::Running);
+            // Read at last, the writer is done without a signal.
+            QFile pipe(path);
+            QVERIFY(pipe.open(QIODevice::ReadOnly));
+            QCOMPARE(pipe.readAll(), QByteArray("hi\n"));
+            QVERIFY(writer.waitForFinished());
+            QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer.exitCode(), 0);
+        }
     }
 
     // An item found to have no picture is not read again each time it is drawn: a view repaints
