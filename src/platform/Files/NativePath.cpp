@@ -65,8 +65,6 @@ qsizetype sequenceAt(QByteArrayView bytes, qsizetype at) {
 std::expected<QByteArray, std::error_code> encode(const QString& path) {
     if (path.isEmpty())
         return std::unexpected(std::error_code(ENOENT, std::system_category()));
-    if (path.contains(QChar::ReplacementCharacter))
-        return std::unexpected(std::error_code(EILSEQ, std::system_category()));
     if (!hasEscape(path))
         return path.toUtf8();
     QByteArray bytes;

@@ -14,8 +14,9 @@ namespace brindlet {
 // surrogates U+DC80 + byte, so that a name read from the disk names the same file when encoded again.
 namespace NativePath {
 
-// The path's bytes. A path holding U+FFFD is refused (EILSEQ): it may stand for a name that was
-// decoded with loss, and its encoded bytes would name another file.
+// The path's bytes: each escape its byte, everything else (U+FFFD too, a character a valid name
+// may hold) in UTF-8. With `decode`, every name the disk holds goes to text and back unchanged, and
+// no two names share a text.
 std::expected<QByteArray, std::error_code> encode(const QString& path);
 // The bytes as text, without loss: what `encode` turns back into the same bytes.
 QString decode(QByteArrayView bytes);

@@ -306,35 +306,41 @@ private slots:
         QCOMPARE(readFile(taken), QByteArray("kept"));
     }
 
-    void nameThatDecodesToAnotherFileIsNotActedOn() {
-        QTemporaryDir dir;
+    // A Latin-1 name and the valid name that it reads like, with U+FFFD where the byte was: two
+    // files, each reached by its own text and left alone by what is done to the other.
+    void aNameHoldingU_FFFDAndTheNameItReadsLikeAreTwoFiles() {
+        QTemporaryDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/trash-test-XXXXXX"));
         const QByteArray folder = native(dir.path());
-        // A Latin-1 name and a real file under the name its decoding reads as.
         QVERIFY(writeRaw(folder + "/caf\xE9", "latin"));
-        const QString decoded = QFile::decodeName(folder + "/caf\xE9");
-        QVERIFY(decoded.contains(QChar::ReplacementCharacter));
-        QVERIFY(writeFile(decoded, "other"));
+        QVERIFY(writeRaw(folder + "/caf\xEF\xBF\xBD", "other"));
+        const QString latin = NativePath::decode(folder + "/caf\xE9");
+        const QString replacement = NativePath::decode(folder + "/caf\xEF\xBF\xBD");
+        QCOMPARE(replacement, dir.path() + QStringLiteral("/caf\uFFFD"));
+        QVERIFY(latin != replacement);
+        QCOMPARE(NativePath::readable(latin), replacement);
+        QCOMPARE(NativePath::encode(replacement).value_or(QByteArray()), folder + "/caf\xEF\xBF\xBD");
+        QCOMPARE(NativePath::fromUrl(NativePath::url(replacement)), replacement);
         LocalFileSystem files;
-        const QString elsewhere = dir.filePath(QStringLiteral("moved"));
-        for (const auto& outcome :
-             {files.move(decoded, elsewhere), files.copy(decoded, elsewhere), files.remove(decoded)}) {
-            QVERIFY(!outcome);
-            QCOMPARE(outcome.error().value(), EILSEQ);
-        }
+        const QString copied = dir.filePath(QStringLiteral("copied"));
+        QVERIFY(files.copy(replacement, copied));
+        QCOMPARE(readFile(copied), QByteArray("other"));
+        const QString moved = dir.filePath(QStringLiteral("moved \uFFFD"));
+        QVERIFY(files.move(replacement, moved));
+        QCOMPARE(readRaw(folder + "/moved \xEF\xBF\xBD"), QByteArray("other"));
         SystemTrash trash;
-        QCOMPARE(trash.moveToTrash(decoded).error().value(), EILSEQ);
-        QCOMPARE(readFile(decoded), QByteArray("other"));
+        QVERIFY(trash.moveToTrash(moved).has_value());
         QCOMPARE(statusOf(folder + "/caf\xE9").st_size, off_t(5));
-        QVERIFY(!QFileInfo::exists(elsewhere));
         QVERIFY(files.remove(dir.path())); // QTemporaryDir cannot name the raw file
     }
 
-    void namesThatAreNotUtf8AreActedOnByTheirBytes_data() {
+    void namesAreActedOnByTheirBytes_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::newRow("Latin-1") << QByteArray("bad-\xE9-latin1.txt");
         QTest::newRow("stray bytes") << QByteArray("bad-\xFF\xFE-utf8.txt");
+        QTest::newRow("U+FFFD") << QByteArray("valid-\xEF\xBF\xBD-name.txt");
     }
-    void namesThatAreNotUtf8AreActedOnByTheirBytes() {
+    void namesAreActedOnByTheirBytes() {
         QFETCH(QByteArray, name);
         QTemporaryDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QStringLiteral("/trash-test-XXXXXX"));
@@ -343,7 +349,7 @@ private slots:
         const auto cleanup = qScopeGuard([&] { files.remove(dir.path()); }); // QTemporaryDir cannot
         QVERIFY(writeRaw(folder + '/' + name, "raw"));
         const QString path = dir.path() + u'/' + NativePath::decode(name);
-        QCOMPARE(NativePath::encode(path).value(), folder + '/' + name);
+        QCOMPARE(NativePath::encode(path).value_or(QByteArray()), folder + '/' + name);
         QVERIFY(NativePath::readable(path).contains(QChar::ReplacementCharacter));
         QCOMPARE(NativePath::fromUrl(NativePath::url(path)), path);
         QVERIFY(NativePath::url(path).toEncoded().endsWith(name.toPercentEncoding()));
@@ -353,7 +359,7 @@ private slots:
         const QString renamed =
             dir.path() + u'/' +
             NativePath::restored(NativePath::decode(name), shown.chopped(4) + QStringLiteral(".md"));
-        QCOMPARE(NativePath::encode(renamed).value(), folder + '/' + name.chopped(4) + ".md");
+        QCOMPARE(NativePath::encode(renamed).value_or(QByteArray()), folder + '/' + name.chopped(4) + ".md");
         QVERIFY(files.move(path, renamed));
         QCOMPARE(statusOf(folder + '/' + name.chopped(4) + ".md").st_size, off_t(3));
 
