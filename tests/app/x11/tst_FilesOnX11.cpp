@@ -376,6 +376,9 @@ private slots:
             const char* where = alone ? "alone" : "beside others";
             QTest::addRow("Latin-1, %s", where) << QByteArray("bad-\xE9-latin1.txt") << alone << "text";
             QTest::addRow("stray bytes, %s", where) << QByteArray("bad-\xFF\xFE-utf8.txt") << alone << "text";
+            // A valid name that holds the character shown for bytes that are not UTF-8.
+            QTest::addRow("U+FFFD, %s", where)
+                << QByteArray("valid-\xEF\xBF\xBD-name.txt") << alone << "text";
             if (!alone)
                 continue;
             QTest::addRow("Latin-1 picture, %s", where)
@@ -401,8 +404,13 @@ private slots:
             LocalFileSystem().remove(own.path());
             LocalFileSystem().remove(column.root.filePath(QStringLiteral("trash")));
         });
-        const QString folder = alone ? own.path() : column.shelf();
-        const QByteArray bytes = QFile::encodeName(folder) + '/' + name;
+        // Alone, a name that holds U+FFFD is in a folder whose name holds it too, on a tab of its own.
+        const bool replacement = name.contains("\xEF\xBF\xBD");
+        const QString folder = !alone        ? column.shelf()
+                               : replacement ? own.path() + QStringLiteral("/valid-\uFFFD-folder")
+                                             : own.path();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bytes = NativePath::encode(folder).value_or(QByteArray()) + '/' + name;
         const QByteArray content = contentOf(kind);
         const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size() &&
@@ -410,7 +418,7 @@ private slots:
         QSignalSpy pictures(&column.controller->thumbnails(), &ThumbnailCache::pictureMade);
         if (alone)
             column.controller->addFolderTab(folder);
-        else
+        else if (!replacement) // such a name arrives by the watcher
             column.controller->load();
         const qsizetype count = alone ? 1 : 5;
         QTRY_COMPARE(column.controller->visibleItems().size(), count);
@@ -500,6 +508,31 @@ private slots:
         QCOMPARE(std::ranges::count_if(listed.split('\n'),
                                        [&](const QByteArray& line) { return line.contains(from); }),
                  count);
+        if (!alone || replacement)
+            return;
+
+        // trash-restore puts a name that is not UTF-8 back with U+FFFD in place of its bytes: that
+        // file is listed and goes to the Trash again by keys.
+        QProcess restore;
+        restore.setProcessEnvironment(environment);
+        restore.start(QStringLiteral("trash-restore"), {folder});
+        QVERIFY(restore.waitForStarted());
+        restore.write("0\n");
+        restore.closeWriteChannel();
+        QVERIFY(restore.waitForFinished());
+        QCOMPARE(restore.exitCode(), 0);
+        QTRY_COMPARE(column.controller->visibleItems().size(), 1);
+        const FileItem back = column.controller->visibleItems().first();
+        QVERIFY2(back.name.contains(QChar::ReplacementCharacter), qPrintable(back.name));
+        QCOMPARE(back.name, NativePath::readable(back.name));
+        const QByteArray backBytes = NativePath::encode(back.path).value_or(QByteArray());
+        QVERIFY(::lstat(backBytes.constData(), &status) == 0);
+        QCOMPARE(qint64(status.st_size), qint64(content.size()));
+        keys.chord({XK_Control_L, XK_a});
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{back.path});
+        keys.chord({XK_Control_L, XK_BackSpace});
+        QTRY_VERIFY(::lstat(backBytes.constData(), &status) != 0);
+        QTRY_COMPARE(column.controller->visibleItems().size(), 0);
     }
 
     // A name typed while another program renames the item, saves over it as editors do, or moves
