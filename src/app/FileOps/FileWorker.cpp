@@ -179,14 +179,21 @@ void FileWorker::continueTransfer(const std::shared_ptr<TransferJob>& job) {
             });
             return;
         }
-        const auto done = job->kind == TransferKind::move ? m_files->move(item, destination)
-                                                          : m_files->copy(item, destination);
-        if (!done)
+        if (job->kind == TransferKind::move) {
+            const auto done = m_files->move(item, destination);
+            if (!done)
+                job->result.errors.append(itemText(name, done.error()));
+            else
+                job->result.changes.append(FileChange::moved(item, destination));
+            continue;
+        }
+        const auto done = m_files->copy(item, destination);
+        if (!done) {
             job->result.errors.append(itemText(name, done.error()));
-        else if (job->kind == TransferKind::move)
-            job->result.changes.append(FileChange::moved(item, destination));
-        else
-            job->result.changes.append(FileChange::created(destination));
+            continue;
+        }
+        job->result.changes.append(FileChange::created(destination));
+        noteLeftOut(job->result, item, *done);
     }
     job->promise.addResult(job->result);
     job->promise.finish();
@@ -223,7 +230,12 @@ void FileWorker::replaceWith(TransferJob& job, const QString& item, const QStrin
     }
     const bool copying = job.kind == TransferKind::copy;
     const QString staging = stagingPath(job.folder);
-    const auto staged = copying ? m_files->copy(item, staging) : m_files->move(item, staging);
+    FileSystem::Copied staged;
+    if (copying) {
+        staged = m_files->copy(item, staging);
+    } else if (const auto moved = m_files->move(item, staging); !moved) {
+        staged = std::unexpected(moved.error());
+    }
     if (!staged) {
         if (copying)
             (void)m_files->remove(staging);
@@ -242,6 +254,14 @@ void FileWorker::replaceWith(TransferJob& job, const QString& item, const QStrin
     job.result.changes.append(FileChange::trashed(destination, *inTrash));
     job.result.changes.append(copying ? FileChange::created(destination)
                                       : FileChange::moved(item, destination));
+    noteLeftOut(job.result, item, *staged);
+}
+
+// Names each entry a copy of the item had to leave out, by its path from the item's folder.
+void FileWorker::noteLeftOut(Result& result, const QString& item, const QList<FileSystem::LeftOut>& leftOut) {
+    const qsizetype folder = item.size() - lastComponent(item).size();
+    for (const FileSystem::LeftOut& entry : leftOut)
+        result.errors.append(itemText(entry.path.mid(folder), entry.error));
 }
 
 QFuture<FileWorker::PathOrError> FileWorker::temporaryFile(const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 #include "app/FileOps/NameConflict.h"
 #include "core/Files/TransferKind.h"
 #include "core/Storage/SerialWorker.h"
+#include "platform/Files/FileSystem.h"
 #include "platform/Files/TemporaryFolder.h"
 
 #include <QDateTime>
@@ -79,6 +80,7 @@ private:
     using Failure = std::variant<std::error_code, FileOperationError>;
 
     static QString itemText(const QString& name, const Failure& failure);
+    static void noteLeftOut(Result& result, const QString& item, const QList<FileSystem::LeftOut>& leftOut);
     static QString ownText(const Failure& failure);
 
     void continueTransfer(const std::shared_ptr<TransferJob>& job);

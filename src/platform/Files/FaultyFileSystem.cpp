@@ -1,6 +1,7 @@
 #include "platform/Files/FaultyFileSystem.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,7 +43,17 @@ FileSystem::Outcome FaultyFileSystem::move(const QString& from, const QString& t
     return LocalFileSystem::move(from, to);
 }
 
-FileSystem::Outcome FaultyFileSystem::copy(const QString& from, const QString& to) {
+void FaultyFileSystem::refuseDeviceNodes() {
+    m_refuseDeviceNodes = true;
+}
+
+std::error_code FaultyFileSystem::makeNode(const QByteArray& path, mode_t mode, dev_t device) {
+    if (m_refuseDeviceNodes && (S_ISCHR(mode) || S_ISBLK(mode)))
+        return std::error_code(EPERM, std::system_category());
+    return LocalFileSystem::makeNode(path, mode, device);
+}
+
+FileSystem::Copied FaultyFileSystem::copy(const QString& from, const QString& to) {
     if (const auto error = enter(from, to))
         return std::unexpected(*error);
     return LocalFileSystem::copy(from, to);

@@ -22,9 +22,11 @@ public:
     // Copies of file contents stop with EIO after this many bytes.
     void breakCopiesAfter(qint64 bytes);
     void setBeforeAct(BeforeAct hook);
+    // Device nodes are refused with EPERM, as the kernel refuses them to a user without CAP_MKNOD.
+    void refuseDeviceNodes();
 
     Outcome move(const QString& from, const QString& to) override;
-    Outcome copy(const QString& from, const QString& to) override;
+    Copied copy(const QString& from, const QString& to) override;
     Outcome makeFolder(const QString& path) override;
     Outcome makeLink(const QString& path, const QString& target) override;
     Outcome writeNew(const QString& path, const QByteArray& bytes) override;
@@ -32,6 +34,7 @@ public:
 
 protected:
     std::error_code copyContents(int from, int to) override;
+    std::error_code makeNode(const QByteArray& path, mode_t mode, dev_t device) override;
 
 private:
     std::optional<std::error_code> enter(const QString& source, const QString& destination);
@@ -40,6 +43,7 @@ private:
     QHash<QString, int> m_failures;
     std::optional<qint64> m_copyLimit;
     BeforeAct m_beforeAct;
+    std::atomic<bool> m_refuseDeviceNodes = false;
 };
 
 } // namespace brindlet

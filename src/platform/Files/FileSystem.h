@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <expected>
 #include <system_error>
@@ -12,6 +13,14 @@ namespace brindlet {
 class FileSystem {
 public:
     using Outcome = std::expected<void, std::error_code>;
+    // An entry inside a copied folder that the destination could not be given: a device node this
+    // user may not make, a FIFO or socket on a volume without them. `path` is the entry's own.
+    struct LeftOut {
+        QString path;
+        std::error_code error;
+    };
+    // A copy made, with what it had to leave out of it.
+    using Copied = std::expected<QList<LeftOut>, std::error_code>;
 
     virtual ~FileSystem() = default;
 
@@ -23,7 +32,9 @@ public:
     virtual Outcome move(const QString& from, const QString& to) = 0;
     // Folders with their contents; modes, times and symbolic links kept, sockets, pipes and devices
     // made anew as nodes of their kind. Nothing stands under the final name until the whole copy is there.
-    virtual Outcome copy(const QString& from, const QString& to) = 0;
+    // As cp -R does, a node inside a folder that cannot be made is left out and the rest copied; a
+    // move leaves nothing out, so its original stays whole.
+    virtual Copied copy(const QString& from, const QString& to) = 0;
     virtual Outcome makeFolder(const QString& path) = 0;
     virtual Outcome makeLink(const QString& path, const QString& target) = 0;
     // A new file with the bytes, complete or not at all.

@@ -200,7 +200,14 @@ std::error_code LocalFileSystem::copyContents(int from, int to) {
     return ::ftruncate(to, status.st_size) == 0 ? std::error_code() : lastError();
 }
 
-std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteArray& to) {
+std::error_code LocalFileSystem::makeNode(const QByteArray& path, mode_t mode, dev_t device) {
+    if (::mknod(path.constData(), mode, device) != 0 || ::chmod(path.constData(), mode & 07777) != 0)
+        return lastError();
+    return {};
+}
+
+std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteArray& to,
+                                           QList<LeftOut>* leftOut) {
     struct stat status {};
     if (::lstat(from.constData(), &status) != 0)
         return lastError();
@@ -237,7 +244,7 @@ std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteAr
                 return lastError();
         }
         for (const QByteArray& name : names) {
-            if (const std::error_code error = copyEntry(from + '/' + name, to + '/' + name))
+            if (const std::error_code error = copyEntry(from + '/' + name, to + '/' + name, leftOut))
                 return error;
         }
         if (::chmod(to.constData(), mode) != 0)
@@ -260,9 +267,13 @@ std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteAr
     } else {
         // Sockets, pipes and devices get a node of their own kind, as cp -R makes them (a device
         // only where the kernel lets this user make one).
-        if (::mknod(to.constData(), (status.st_mode & S_IFMT) | mode, status.st_rdev) != 0 ||
-            ::chmod(to.constData(), mode) != 0)
-            return lastError();
+        if (const std::error_code error = makeNode(to, status.st_mode, status.st_rdev)) {
+            if (!leftOut)
+                return error;
+            ::unlink(to.constData()); // made, but without its mode
+            leftOut->append({NativePath::decode(from), error});
+            return {};
+        }
     }
     const timespec times[2] = {status.st_atim, status.st_mtim};
     if (::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
@@ -270,13 +281,17 @@ std::error_code LocalFileSystem::copyEntry(const QByteArray& from, const QByteAr
     return {};
 }
 
-std::error_code LocalFileSystem::stagedCopy(const QByteArray& from, const QByteArray& to) {
+std::error_code LocalFileSystem::stagedCopy(const QByteArray& from, const QByteArray& to,
+                                            QList<LeftOut>* leftOut) {
     struct stat status {};
     if (::lstat(to.constData(), &status) == 0)
         return systemError(EEXIST);
     const QByteArray staging = StagingLocks::stagingPath(to);
     const StagingLocks::Lock held = m_staging.hold(staging);
-    std::error_code error = copyEntry(from, staging);
+    // Only what a folder holds may be left out: a node copied alone is the whole copy.
+    if (::lstat(from.constData(), &status) == 0 && !S_ISDIR(status.st_mode))
+        leftOut = nullptr;
+    std::error_code error = copyEntry(from, staging, leftOut);
     if (!error)
         error = renameExclusive(staging, to);
     if (error)
@@ -296,12 +311,12 @@ FileSystem::Outcome LocalFileSystem::move(const QString& from, const QString& to
     if (error.value() != EXDEV)
         return outcome(error);
     // Another volume: copied whole beside the destination first, the original removed after.
-    if ((error = stagedCopy(*source, *destination)))
+    if ((error = stagedCopy(*source, *destination, nullptr)))
         return failure(error);
     return outcome(removeTree(*source));
 }
 
-FileSystem::Outcome LocalFileSystem::copy(const QString& from, const QString& to) {
+FileSystem::Copied LocalFileSystem::copy(const QString& from, const QString& to) {
     const auto source = NativePath::encode(from);
     if (!source)
         return failure(source.error());
@@ -309,7 +324,10 @@ FileSystem::Outcome LocalFileSystem::copy(const QString& from, const QString& to
     if (!destination)
         return failure(destination.error());
     const auto lock = m_coordination.lock({from, to});
-    return outcome(stagedCopy(*source, *destination));
+    QList<LeftOut> leftOut;
+    if (const std::error_code error = stagedCopy(*source, *destination, &leftOut))
+        return failure(error);
+    return leftOut;
 }
 
 FileSystem::Outcome LocalFileSystem::makeFolder(const QString& path) {

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QUuid>
 #include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace brindlet;
 using namespace brindlet::test;
@@ -210,6 +213,65 @@ private slots:
         QCOMPARE(fixture.entries("trash/files"), QStringList());
         if (!after.isEmpty())
             QCOMPARE(readFile(fixture.path("b/big")), QByteArray("b/big"));
+    }
+
+    // A folder holding a device node, a FIFO and a socket, pasted where this user may make no device
+    // node: the rest is copied and the node named, as cp -R does. A move leaves its original whole.
+    void nodesThatCannotBeMadeAreLeftOutOfACopy_data() {
+        QTest::addColumn<TransferKind>("kind");
+        QTest::addColumn<bool>("otherVolume");
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("copy to another volume") << TransferKind::copy << true << false;
+        QTest::newRow("copy on one volume") << TransferKind::copy << false << false;
+        QTest::newRow("replacing copy") << TransferKind::copy << false << true;
+        QTest::newRow("move to another volume") << TransferKind::move << true << false;
+    }
+    void nodesThatCannotBeMadeAreLeftOutOfACopy() {
+        QFETCH(TransferKind, kind);
+        QFETCH(bool, otherVolume);
+        QFETCH(bool, replacing);
+        FileFixture fixture;
+        QVERIFY(fixture.make({"a/project/notes.txt", "a/project/run/", "b/"}));
+        std::optional<TemporaryVolume> volume;
+        if (otherVolume) {
+            volume.emplace(fixture.path("b"));
+            BRINDLET_NEEDS_VOLUME(*volume);
+        }
+        if (replacing)
+            QVERIFY(fixture.make({"b/project/old.txt"}));
+        const QByteArray tree = QFile::encodeName(fixture.path("a/project"));
+        QCOMPARE(::mkfifo(tree + "/run/queue", 0600), 0);
+        QCOMPARE(::mknod(tree + "/run/daemon.sock", S_IFSOCK | 0600, 0), 0);
+        if (::mknod(tree + "/null", S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("This user may not make the device node to copy.");
+        fixture.files->refuseDeviceNodes();
+        ScriptedResolver resolver;
+        resolver.answers.append(answer(QStringLiteral("replace")));
+        const auto result = FileFixture::await(fixture.worker.transfer(
+            {fixture.path("a/project")}, fixture.path("b"), kind, false, resolver.resolver()));
+        if (kind == TransferKind::move) {
+            QCOMPARE(result.changes, QList<FileChange>());
+            QCOMPARE(result.errors, QStringList{"“project” could not be changed: Operation not permitted"});
+            QCOMPARE(fixture.entries("b"), QStringList());
+            QCOMPARE(fixture.entries("a/project"), (QStringList{"notes.txt", "null", "run"}));
+            return;
+        }
+        const QStringList changes =
+            replacing ? QStringList{"trashed b/project > trash/files/project", "created b/project"}
+                      : QStringList{"created b/project"};
+        QCOMPARE(fixture.describe(result.changes), changes);
+        QCOMPARE(result.errors, QStringList{"“project/null” could not be changed: Operation not permitted"});
+        QCOMPARE(fixture.entries("b"), QStringList{"project"});
+        QCOMPARE(fixture.entries("b/project"), (QStringList{"notes.txt", "run"}));
+        QCOMPARE(readFile(fixture.path("b/project/notes.txt")), QByteArray("a/project/notes.txt"));
+        QCOMPARE(fixture.entries("b/project/run"), (QStringList{"daemon.sock", "queue"}));
+        struct stat status {};
+        QVERIFY(::lstat(QFile::encodeName(fixture.path("b/project/run/queue")).constData(), &status) == 0 &&
+                S_ISFIFO(status.st_mode));
+        QVERIFY(::lstat(QFile::encodeName(fixture.path("b/project/run/daemon.sock")).constData(), &status) ==
+                    0 &&
+                S_ISSOCK(status.st_mode));
+        QCOMPARE(fixture.entries("a/project"), (QStringList{"notes.txt", "null", "run"}));
     }
 
     void failingItemInTheMiddle() {

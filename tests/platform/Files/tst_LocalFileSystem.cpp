@@ -47,6 +47,15 @@ QByteArray readRaw(const QByteArray& path) {
     return file.readAll();
 }
 
+// A copy as a whole: one that left something out counts as failed here.
+FileSystem::Outcome outcomeOf(const FileSystem::Copied& copied) {
+    if (!copied)
+        return std::unexpected(copied.error());
+    if (!copied->isEmpty())
+        return std::unexpected(copied->first().error);
+    return {};
+}
+
 struct stat statusOf(const QByteArray& path) {
     struct stat status {};
     ::lstat(path.constData(), &status);
@@ -141,7 +150,7 @@ private slots:
 
         LocalFileSystem files;
         const QString copy = target + QStringLiteral("/ours.img");
-        QVERIFY(moving ? files.move(source, copy) : files.copy(source, copy));
+        QVERIFY(moving ? files.move(source, copy) : outcomeOf(files.copy(source, copy)));
         QCOMPARE(QFileInfo::exists(source), !moving);
         QCOMPARE(QFileInfo(copy).size(), qint64(32 << 20));
         QVERIFY(readFile(copy) == bytes);
@@ -172,7 +181,7 @@ private slots:
 
         LocalFileSystem files;
         const QString copy = target + QStringLiteral("/ours");
-        const auto done = moving ? files.move(source, copy) : files.copy(source, copy);
+        const auto done = moving ? files.move(source, copy) : outcomeOf(files.copy(source, copy));
         QVERIFY2(done, done ? "" : done.error().message().c_str());
         QCOMPARE(QFileInfo::exists(source), !moving);
         QCOMPARE(readFile(copy + QStringLiteral("/notes.txt")), QByteArray("kept"));
@@ -294,7 +303,7 @@ private slots:
         QVERIFY(folder ? QDir().mkpath(source) : writeFile(source, "new"));
         QVERIFY(writeFile(taken, "kept"));
         LocalFileSystem files;
-        const auto done = copying ? files.copy(source, taken) : files.move(source, taken);
+        const auto done = copying ? outcomeOf(files.copy(source, taken)) : files.move(source, taken);
         QVERIFY(!done);
         QCOMPARE(done.error().value(), EEXIST);
         QCOMPARE(readFile(taken), QByteArray("kept"));
