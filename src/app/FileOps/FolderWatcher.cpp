@@ -3,7 +3,10 @@
 #include "platform/Files/NativePath.h"
 
 #include <QDir>
+#include <algorithm>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brindlet {
 
@@ -26,15 +29,6 @@ std::optional<std::pair<quint64, quint64>> folderAt(const QString& path) {
     return std::pair{quint64(status->st_dev), quint64(status->st_ino)};
 }
 
-bool isLink(const QString& path) {
-    const auto status = statusOf(path, false);
-    return status && S_ISLNK(status->st_mode);
-}
-
-QString resolved(const QString& path) {
-    return NativePath::canonical(path).value_or(path);
-}
-
 // The folder that holds the path, by its text alone; "/" holds itself.
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -47,11 +41,76 @@ QString nameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+QString joined(const QString& folder, const QString& name) {
+    return folder == u"/" ? u'/' + name : folder + u'/' + name;
+}
+
+std::optional<QString> linkTarget(const QString& path) {
+    const auto native = NativePath::encode(path);
+    if (!native)
+        return std::nullopt;
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(native->constData(), target.data(), size_t(target.size()));
+    if (length < 0 || length >= target.size())
+        return std::nullopt;
+    target.truncate(length);
+    return NativePath::decode(target);
+}
+
+// What a path names now, step by step as the kernel walks it, every link followed, also those
+// reached through another link's target.
+struct Resolution {
+    QString path;        // with links resolved as far as the path exists, the rest as written
+    bool exists = false; // every step of it is there
+    // Where nothing is yet: the folder and the name the walk stopped at.
+    QString missingIn;
+    QString missingName;
+    QList<std::pair<QString, QString>> links; // each link on the way: its folder and its name
+};
+
+Resolution resolve(const QString& named) {
+    constexpr int mostLinks = 40; // as the kernel's own limit
+    Resolution walk;
+    QStringList steps = named.split(u'/', Qt::SkipEmptyParts);
+    QString at = named.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+    while (!steps.isEmpty()) {
+        const QString step = steps.takeFirst();
+        if (step == u".")
+            continue;
+        if (step == u"..") {
+            at = parentOf(at);
+            continue;
+        }
+        const QString next = joined(at, step);
+        const auto status = statusOf(next, false);
+        const auto target = status && S_ISLNK(status->st_mode) && walk.links.size() < mostLinks
+                                ? linkTarget(next)
+                                : std::nullopt;
+        if (!status || (S_ISLNK(status->st_mode) && !target)) {
+            walk.missingIn = at;
+            walk.missingName = step;
+            walk.path = steps.isEmpty() ? next : next + u'/' + steps.join(u'/');
+            return walk;
+        }
+        if (target) {
+            walk.links.append({at, step});
+            if (target->startsWith(u'/'))
+                at = QStringLiteral("/");
+            steps = target->split(u'/', Qt::SkipEmptyParts) + steps;
+            continue;
+        }
+        at = next;
+    }
+    walk.path = at;
+    walk.exists = true;
+    return walk;
+}
+
 } // namespace
 
 FolderWatcher::FolderWatcher(FolderEvents& events, const QString& path, Action onChange)
     : m_events(events), m_named(QDir::cleanPath(path)), m_onChange(std::move(onChange)) {
-    m_path = resolved(m_named);
+    m_path = resolve(m_named).path;
 }
 
 FolderWatcher::~FolderWatcher() {
@@ -69,9 +128,10 @@ void FolderWatcher::start() {
         arm();
         m_onChange({});
     });
-    // A volume mounted on the path or above it, or taken away, puts another folder there.
+    // A volume mounted on the path or above it, or taken away, puts another folder there, or
+    // under a folder the watch waits in or a link's folder.
     connect(&m_events, &FolderEvents::mountsChanged, this, [this] {
-        if (folderAt(m_named) == m_folder)
+        if (sameFolders())
             return;
         disarm();
         arm();
@@ -89,34 +149,51 @@ void FolderWatcher::stop() {
 }
 
 void FolderWatcher::arm() {
-    m_path = resolved(m_named);
+    // The step awaited may come while the watch for it begins: then the path is walked again.
+    for (int round = 0;; ++round) {
+        armOnce();
+        if (m_aboveId < 0 || round == 3 || !statusOf(joined(m_abovePath, m_awaited), false))
+            return;
+        disarm();
+    }
+}
+
+void FolderWatcher::armOnce() {
+    const Resolution walk = resolve(m_named);
+    m_path = walk.path;
     m_folder = folderAt(m_named);
-    // Each link on the path, watched in its folder: another target or a folder in its place
-    // changes what the path names.
-    for (QString at = m_named; parentOf(at) != at; at = parentOf(at)) {
-        if (!isLink(at))
-            continue;
-        if (const int id = m_events.watch(parentOf(at)); id >= 0)
-            m_linkWatches.append({id, nameOf(at)});
+    // Each link on the way, watched in its folder: another target or a folder in its place changes
+    // what the path names.
+    for (const auto& [folder, name] : walk.links) {
+        if (const int id = m_events.watch(folder); id >= 0) {
+            m_linkWatches.append({id, name});
+            m_held.append({folder, folderAt(folder)});
+        }
     }
     m_id = m_events.watch(m_path);
     if (m_id >= 0)
         return;
-    for (QString below = m_path;;) {
+    // Nothing at the path (or nothing watchable): the nearest folder above where its next step
+    // would appear, a link's target included.
+    for (QString below = walk.exists ? m_path : joined(walk.missingIn, walk.missingName);;) {
         const QString above = parentOf(below);
         if (above == below)
             break;
         if (const int id = m_events.watch(above); id >= 0) {
             m_aboveId = id;
+            m_abovePath = above;
             m_awaited = nameOf(below);
+            m_held.append({above, folderAt(above)});
             break;
         }
         below = above;
     }
-    // The folder may have come back before the watch above began.
-    m_id = m_events.watch(m_path);
-    if (m_id >= 0 && m_aboveId >= 0)
-        m_events.unwatch(std::exchange(m_aboveId, -1));
+}
+
+bool FolderWatcher::sameFolders() const {
+    if (folderAt(m_named) != m_folder)
+        return false;
+    return std::ranges::all_of(m_held, [](const auto& held) { return folderAt(held.first) == held.second; });
 }
 
 void FolderWatcher::disarm() {
@@ -126,6 +203,7 @@ void FolderWatcher::disarm() {
         m_events.unwatch(std::exchange(m_aboveId, -1));
     for (const auto& [id, name] : std::exchange(m_linkWatches, {}))
         m_events.unwatch(id);
+    m_held.clear();
 }
 
 void FolderWatcher::folderChanged(int id, const QStringList& names) {
@@ -145,8 +223,10 @@ void FolderWatcher::folderChanged(int id, const QStringList& names) {
             m_events.unwatch(id);
             if (now != id) {
                 m_id = now;
-                if (now < 0)
+                if (now < 0) {
+                    disarm();
                     arm();
+                }
             }
         }
         m_onChange(names);

@@ -15,9 +15,10 @@ class FolderEvents;
 // Calls its action on the main thread when something changes directly inside one folder or the
 // folder itself is renamed, moved or deleted. It watches the path, not the folder first found
 // there: while nothing is at the path it watches the nearest folder above, and calls the action
-// again once a folder is back under that name (made anew, or renamed into place). A symbolic link
-// on the path is followed to wherever it points now: re-pointed, removed or replaced, the folder
-// at the path is watched anew. It only says that something changed; the owner decides what to
+// again once a folder is back under that name (made anew, or renamed into place). Every symbolic
+// link on the way, those in links' targets too, is followed to wherever it points now: re-pointed,
+// removed or replaced, the folder at the path is watched anew; a link whose target is not there
+// yet waits for it. It only says that something changed; the owner decides what to
 // reload. A volume mounted or unmounted on the path, or above it, counts as the folder replaced.
 // Main thread only.
 class FolderWatcher : public QObject {
@@ -44,7 +45,10 @@ public:
 private:
     // Watches the folder at the path, else the nearest folder above it that exists.
     void arm();
+    void armOnce();
     void disarm();
+    // Whether the path and the folders watched on its way hold the folders they held when watched.
+    bool sameFolders() const;
     void folderChanged(int id, const QStringList& names);
 
     FolderEvents& m_events;
@@ -54,11 +58,14 @@ private:
     bool m_started = false;
     int m_id = -1;      // the folder at the path
     int m_aboveId = -1; // while the path is empty: the nearest folder above that exists
-    QString m_awaited;  // the name in that folder that leads to the path
+    QString m_abovePath;
+    QString m_awaited; // the name in that folder that leads to the path
     // The volume and inode of the folder at the path when it was watched.
     std::optional<std::pair<quint64, quint64>> m_folder;
-    // The folders holding the path's symbolic links, each with the link's name.
+    // The folders holding the symbolic links on the way, each with the link's name.
     QList<std::pair<int, QString>> m_linkWatches;
+    // Each folder watched on the way (links' folders, the one above), with its volume and inode then.
+    QList<std::pair<QString, std::optional<std::pair<quint64, quint64>>>> m_held;
 };
 
 } // namespace brindlet

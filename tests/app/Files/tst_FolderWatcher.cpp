@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace brindlet;
 
@@ -112,6 +113,101 @@ private slots:
             QVERIFY(!watcher.seesFolder());
             QVERIFY(QDir(dir.path()).mkdir("out"));
         }
+        QTRY_VERIFY(watcher.seesFolder());
+        QVERIFY(test::writeFile(folder + "/x.js", "b"));
+        QTRY_VERIFY(std::ranges::any_of(spy, [](const QList<QVariant>& call) {
+            return call.first().toStringList() == QStringList{"x.js"};
+        }));
+    }
+
+    // A tab's path through symbolic links, made before or after their targets, in chains, and
+    // re-pointed by another program: the folder the path names now is the one watched.
+    void followsLinksOnTheWay_data() {
+        QTest::addColumn<QString>("setup"); // before the watch starts
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a link made before its target") << "ln -s rel6 wt"
+                                                       << "wt"
+                                                       << "mkdir rel6";
+        QTest::newRow("a link to a link, both before the target") << "ln -s mid wt && ln -s relA mid"
+                                                                  << "wt"
+                                                                  << "mkdir relA";
+        QTest::newRow("a link to a folder two levels down, made before it") << "ln -s a/b/c wt"
+                                                                            << "wt"
+                                                                            << "mkdir -p a/b/c";
+        QTest::newRow("a link replaced by one to a folder made after it")
+            << "mkdir relA && ln -s relA wt"
+            << "wt"
+            << "rm wt && ln -s rel6 wt && mkdir rel6";
+        QTest::newRow("a link reached through another link, re-pointed")
+            << "mkdir -p relA/sub relB/sub && ln -s relA mid && ln -s mid mid2"
+            << "mid2/sub"
+            << "ln -sfn relB mid";
+        QTest::newRow("a link by an absolute path, re-pointed")
+            << "mkdir -p relA/sub relB/sub && ln -s \"$PWD/relA\" mid && ln -s mid mid2"
+            << "mid2/sub"
+            << "ln -sfn \"$PWD/relB\" mid";
+    }
+    void followsLinksOnTheWay() {
+        QFETCH(QString, setup);
+        QFETCH(QString, path);
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const auto run = [&](const QString& line) {
+            QProcess shell;
+            shell.setWorkingDirectory(dir.path());
+            shell.start("sh", {"-c", line});
+            return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit &&
+                   shell.exitCode() == 0;
+        };
+        QVERIFY(run(setup));
+        const QString folder = dir.filePath(path);
+        InotifyFolderEvents events;
+        Calls calls;
+        QSignalSpy spy(&calls, &Calls::called);
+        FolderWatcher watcher(events, folder, calls.action());
+        watcher.start();
+
+        QVERIFY(run(command));
+        QVERIFY(spy.wait());
+        QTRY_VERIFY(watcher.seesFolder());
+        QVERIFY(test::writeFile(folder + "/x.js", "b"));
+        QTRY_VERIFY(std::ranges::any_of(spy, [](const QList<QVariant>& call) {
+            return call.first().toStringList() == QStringList{"x.js"};
+        }));
+    }
+
+    // A volume taken away and mounted again above the watched folder, the folder then made anew
+    // on it: the watch waits on the new volume, however deep the folder.
+    void followsAVolumeMountedAgain_data() {
+        QTest::addColumn<QString>("below"); // the watched folder's path on the volume
+        QTest::newRow("one level below") << "d";
+        QTest::newRow("two levels below") << "d/e";
+    }
+    void followsAVolumeMountedAgain() {
+        QFETCH(QString, below);
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath("vol2");
+        QVERIFY(QDir().mkpath(mountPoint));
+        std::optional<test::TemporaryVolume> volume(std::in_place, mountPoint);
+        BRINDLET_NEEDS_VOLUME(*volume);
+        const QString folder = mountPoint + u'/' + below;
+        QVERIFY(QDir().mkpath(folder));
+        InotifyFolderEvents events;
+        Calls calls;
+        QSignalSpy spy(&calls, &Calls::called);
+        FolderWatcher watcher(events, folder, calls.action());
+        watcher.start();
+        // Connected after the watcher: each notice has reached it once this spy has it.
+        QSignalSpy mounts(&events, &FolderEvents::mountsChanged);
+
+        volume.reset();
+        QTRY_VERIFY(mounts.size() >= 1 && !watcher.seesFolder());
+        const qsizetype before = mounts.size();
+        volume.emplace(mountPoint);
+        QVERIFY(volume->isMounted());
+        QTRY_VERIFY(mounts.size() > before);
+        QVERIFY(QDir().mkpath(folder));
         QTRY_VERIFY(watcher.seesFolder());
         QVERIFY(test::writeFile(folder + "/x.js", "b"));
         QTRY_VERIFY(std::ranges::any_of(spy, [](const QList<QVariant>& call) {
