@@ -14,12 +14,40 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <cmath>
 
 namespace brindlet {
 
 namespace {
+
+// Repaints for a new range only when its slider moves or resizes on screen. The range of a long
+// list changes by a row with every item another program adds or removes, which moves the slider of
+// 50,000 rows by no pixel at all; each repaint of the bar is a repaint of the panel behind it.
+class SteadyScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderRangeChange && isVisible() && sliderRect() == m_drawn)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        m_drawn = sliderRect();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    QRect sliderRect() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+    QRect m_drawn;
+};
 
 constexpr int dateWidth = 140;
 constexpr int sizeWidth = 80;
@@ -133,6 +161,7 @@ FilesListView::FilesListView(ThumbnailCache& thumbnails, QWidget* parent)
     //: The name of the Files column
     setAccessibleName(tr("Files"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -236,6 +236,53 @@ private slots:
         QCOMPARE(painted.region.boundingRect(), QRect(0, top * h, viewport.width(), bottom - top * h));
     }
 
+    // The list's scroll bar draws again for a row made or removed elsewhere only when its slider
+    // moves: in a long list one row more or less moves it by no pixel, and each drawing of the bar
+    // draws the panel behind it too.
+    void listScrollBarDrawsOnlyWhenItsSliderMoves_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("long list, made") << 50000 << true << false;
+        QTest::newRow("long list, removed") << 50000 << false << false;
+        QTest::newRow("short list, made") << 20 << true << true;
+        QTest::newRow("short list, removed") << 20 << false << true;
+    }
+    void listScrollBarDrawsOnlyWhenItsSliderMoves() {
+        QFETCH(int, count);
+        QFETCH(bool, made);
+        ThumbnailCache thumbnails;
+        FilesListView view(thumbnails);
+        view.resize(600, 300);
+        QList<FileItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+        view.showItems(items, {}, FileSortOrder{});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        QScrollBar* bar = view.verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        Painted painted;
+        bar->installEventFilter(&painted);
+        // The first drawing after the view was shown is done before the change.
+        QApplication::processEvents();
+        painted.region = {};
+        const int maximum = bar->maximum();
+        if (made)
+            view.itemModel().insertItem(count, file(QStringLiteral("Z new.txt")));
+        else
+            view.itemModel().removeItem(count - 1);
+        QApplication::processEvents();
+        QCOMPARE(bar->maximum(), maximum + (made ? 1 : -1) * FilesListView::rowHeight(Theme::textScale()));
+        QTEST(!painted.region.isEmpty(), "drawn");
+        // Scrolled, it draws again at once.
+        painted.region = {};
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QVERIFY(!painted.region.isEmpty());
+    }
+
     // A click on a heading asks for that order, the first click on Size and Date Modified
     // descending; the indicator stays with the order shown until the list is shown again.
     void listHeadingClicksAskForAnOrder_data() {
