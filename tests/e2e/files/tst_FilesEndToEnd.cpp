@@ -32,8 +32,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 
 // Xlib's macros (Bool, None) last, after every header that uses those names.
@@ -573,6 +576,194 @@ private slots:
                  QDBusMessage::ReplyMessage);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shelf + QStringLiteral("/Handed Over.txt")), 10000);
         QVERIFY(QFileInfo::exists(outside));
+    }
+    // A FIFO that a program waits to write into and a character device, under pictures' names in
+    // the folder of the tab remembered at the start, drawn and previewed by Space: neither is
+    // opened (another process's inotify sees no OPEN), and the writer still waits, unharmed.
+    void aWaitingWriterAndADeviceInAShownFolderAreNotOpened() {
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString folder = home.filePath(QStringLiteral("Pipes"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe.png"));
+        const QByteArray device = QFile::encodeName(folder + QStringLiteral("/zero.png"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        BRINDLET_REQUIRE(::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0,
+                         "this user may not make a device node");
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0x33, 0x66, 0x99));
+        QVERIFY(photo.save(folder + QStringLiteral("/photo.png")));
+        QProcess writer;
+        const auto endWriter = qScopeGuard([&writer] {
+            writer.kill();
+            writer.waitForFinished();
+        });
+        writer.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("echo hi > \"$0\""), QFile::decodeName(pipe)});
+        QVERIFY(writer.waitForStarted());
+        // Waiting in its open of the FIFO for a reader.
+        QTRY_VERIFY(brindlet::test::readFile(QStringLiteral("/proc/%1/syscall").arg(writer.processId()))
+                        .startsWith(QByteArray::number(SYS_openat) + ' '));
+        const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        const auto closeEvents = qScopeGuard([events] { ::close(events); });
+        for (const QByteArray& special : {pipe, device})
+            QVERIFY(::inotify_add_watch(events, special.constData(), IN_OPEN) >= 0);
+        const auto opened = [events] {
+            char buffer[4096];
+            return ::read(events, buffer, sizeof buffer) > 0;
+        };
+
+        const QString tabId = QStringLiteral("3E7A1C5B-8D2F-4B6A-9C1E-5F3D7A9B2C41");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QStringLiteral("Pipes")},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(folder.toUtf8().toBase64())},
+                          {QStringLiteral("path"), folder}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        std::optional<QRect> icons;
+        QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
+        QVERIFY(!opened());
+
+        // Each special file previewed by Space, the keyboard in the view (sorted: photo, pipe, zero).
+        brindlet::test::XTestKeyboard keys;
+        QVERIFY(keys.isOpen());
+        for (const auto& [steps, name] :
+             {std::pair{1, QStringLiteral("pipe.png")}, std::pair{2, QStringLiteral("zero.png")}}) {
+            QElapsedTimer sincePressed;
+            const auto previewed = [&] {
+                if (widgetRect(*channel, id++, "files.preview"))
+                    return true;
+                if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
+                    return false;
+                sincePressed.start();
+                click(display.get(), icons->bottomRight() - QPoint(40, 40));
+                keys.chord({XK_Home});
+                for (int step = 0; step < steps; ++step)
+                    keys.chord({XK_Right});
+                keys.chord({XK_space});
+                return false;
+            };
+            QVERIFY(QTest::qWaitFor(previewed, 30000));
+            const auto texts = ask(*channel, id++, "ui.texts");
+            QVERIFY(texts.ok);
+            QVERIFY2(QString::fromStdString(texts.line()).contains(name), qPrintable(name));
+            keys.chord({XK_Escape});
+            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.preview"), 10000);
+        }
+        QVERIFY(!opened());
+        QCOMPARE(writer.state(), QProcess::Running);
+
+        app.terminate();
+        QVERIFY2(app.process().waitForFinished(20000), "SIGTERM did not end the program");
+        QCOMPARE(app.process().exitCode(), 0);
+        QVERIFY(!opened());
+        // Read at last, the writer is done without a signal.
+        QFile reader(QFile::decodeName(pipe));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QCOMPARE(reader.readAll(), QByteArray("hi\n"));
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), 0);
+    }
+
+    // A tab on a link made before its target, on a path through a chain of links, and two levels
+    // below a volume that goes and comes back: the column shows the folder's items once they are
+    // there, without a restart or a click.
+    void aTabShowsItsFolderOnceItIsThere_data() {
+        QTest::addColumn<QString>("setup"); // in the home, before the start
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("away"); // then, with the column showing "Folder not found"
+        QTest::addColumn<QString>("back"); // once the program saw it go
+        QTest::newRow("a link made before its target") << "ln -s rel6 wt"
+                                                       << "wt"
+                                                       << ""
+                                                       << "mkdir rel6 && touch rel6/a.txt";
+        QTest::newRow("a link reached through another link, re-pointed")
+            << "mkdir -p relA/sub relB/sub && ln -s relA mid && ln -s mid mid2"
+            << "mid2/sub"
+            << ""
+            << "touch relB/sub/b.txt && ln -sfn relB mid";
+        QTest::newRow("two levels below a volume mounted again")
+            << "mkdir vol2 && mount -t tmpfs tmpfs vol2 && mkdir -p vol2/d/e"
+            << "vol2/d/e"
+            << "umount vol2"
+            << "mount -t tmpfs tmpfs vol2 && mkdir -p vol2/d/e && touch vol2/d/e/a.txt";
+    }
+    void aTabShowsItsFolderOnceItIsThere() {
+        QFETCH(QString, setup);
+        QFETCH(QString, tab);
+        QFETCH(QString, away);
+        QFETCH(QString, back);
+        QTemporaryDir home;
+        const QString path = seed(home.path());
+        QVERIFY(!path.isEmpty());
+        const QString place = home.filePath(QStringLiteral("Place"));
+        QVERIFY(QDir().mkpath(place));
+        const auto run = [&](const QString& line) {
+            QProcess shell;
+            shell.setWorkingDirectory(place);
+            shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), line});
+            return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit &&
+                   shell.exitCode() == 0;
+        };
+        const bool mounting = setup.contains(u"mount");
+        const auto unmount = qScopeGuard([&] {
+            if (mounting)
+                run(QStringLiteral("umount -l vol2"));
+        });
+        BRINDLET_REQUIRE(run(setup), "the setup did not run (mounting needs root)");
+        const QString folder = place + u'/' + tab;
+        const QString tabId = QStringLiteral("6A2D8F1C-3B5E-4C7A-9D1F-2E4B6C8A0D35");
+        QJsonObject values = settings(path);
+        values.insert(QStringLiteral("general.welcomeShown"), true);
+        values.insert(QStringLiteral("calendar.joinReminder"), false);
+        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+        values.insert(QStringLiteral("files.tabs"),
+                      QJsonArray{QJsonObject{
+                          {QStringLiteral("id"), tabId},
+                          {QStringLiteral("name"), QFileInfo(folder).fileName()},
+                          {QStringLiteral("bookmark"), QString::fromLatin1(folder.toUtf8().toBase64())},
+                          {QStringLiteral("path"), folder}}});
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        QVERIFY(writeSettings(path, values));
+
+        AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
+        std::int64_t id = 1;
+        const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
+        QVERIFY2(channel, "the panel did not open");
+        // "Folder not found", or an empty folder's "Drop files here".
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.state"), 20000);
+        const auto says = [&](const QString& text) {
+            return shownTexts(*channel, id++).contains(u'"' + text + u'"');
+        };
+        if (!away.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(says(QStringLiteral("Drop files here")), 20000);
+            QVERIFY(run(away));
+            QTRY_VERIFY2_WITH_TIMEOUT(says(QStringLiteral("Folder not found")),
+                                      qPrintable(shownTexts(*channel, id++)), 10000);
+        }
+        QVERIFY(run(back));
+        QTRY_VERIFY2_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.state"),
+                                  qPrintable(shownTexts(*channel, id++)), 10000);
+        app.terminate();
+        QVERIFY2(app.process().waitForFinished(20000), "SIGTERM did not end the program");
     }
 };
 
