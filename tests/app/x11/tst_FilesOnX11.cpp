@@ -535,6 +535,46 @@ private slots:
         QTRY_COMPARE(column.controller->visibleItems().size(), 0);
     }
 
+    // The item deleted by another program while its name is typed, and a new file made at once,
+    // which ext4 gives the deleted file's inode number: Return renames nothing and says so.
+    void aNameTypedAfterTheItemWasDeletedLeavesTheFileThatTookItsNumber() {
+        Column column(&MainClock::shared());
+        QVERIFY(column.activate());
+        XTestPointer mouse;
+        XTestKeyboard keys;
+        BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
+        const QString notes = column.path(QStringLiteral("notes.txt"));
+        const QString important = column.path(QStringLiteral("important.txt"));
+        QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
+        const quint64 number = FileItemReader::read(notes)->inode;
+        click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
+        click(mouse, column.iconCentre(QStringLiteral("notes.txt")));
+        QTRY_COMPARE(column.controller->selection(), QSet<QString>{notes});
+        keys.chord({XK_Return});
+        QPointer<RenameEditor> editor;
+        QTRY_VERIFY((editor = column.view->findChild<RenameEditor*>()) && editor->hasFocus());
+        for (KeySym symbol : {XK_a, XK_l, XK_p, XK_h, XK_a})
+            keys.chord({symbol});
+        QTRY_COMPARE(editor->text(), QStringLiteral("alpha.txt"));
+
+        const QString command = QStringLiteral("rm '%1'; echo IMPORTANT > '%2'").arg(notes, important);
+        QCOMPARE(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command}), 0);
+        for (int tries = 0; FileItemReader::read(important)->inode != number; ++tries) {
+            if (tries == 20)
+                QSKIP("This volume gave the new file another inode number.");
+            QVERIFY(QFile::remove(important));
+            QVERIFY(writeFile(important, "IMPORTANT\n"));
+        }
+        QTRY_VERIFY(std::ranges::any_of(column.controller->visibleItems(),
+                                        [&](const FileItem& item) { return item.path == important; }));
+        QVERIFY(editor && editor->hasFocus());
+        keys.chord({XK_Return});
+        QTRY_COMPARE(column.view->statusLine()->label()->text(),
+                     QStringLiteral("“notes.txt” was moved or deleted by another program."));
+        QCOMPARE(contents(important), QStringLiteral("IMPORTANT\n"));
+        QVERIFY(!QFileInfo::exists(column.path(QStringLiteral("alpha.txt"))));
+    }
+
     // A name typed while another program renames the item, saves over it as editors do, or moves
     // it away, is not lost silently: the item is renamed where it is now, or the column says that it
     // went.
