@@ -29,10 +29,7 @@ public:
         m_process.terminate();
         m_process.waitForFinished(5000);
         // The next test's window manager must not be taken for running before it is.
-        for (const char* name :
-             {"_NET_SUPPORTING_WM_CHECK", "_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP"})
-            QProcess::execute(
-                m_xprop, {QStringLiteral("-root"), QStringLiteral("-remove"), QString::fromLatin1(name)});
+        forgetWindowManager();
     }
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;

@@ -55,6 +55,18 @@ inline void tellWindowManager(const char* type, xcb_window_t window, quint32 val
     xcb_flush(connection());
 }
 
+// Takes off the root window what a window manager that has ended leaves there: the check window
+// by which the next one (or a program) would take it for running, the windows it named active and
+// listed, and its desktops. The next test finds the X server as a fresh one.
+inline void forgetWindowManager() {
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW",
+                             "_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING", "_NET_NUMBER_OF_DESKTOPS",
+                             "_NET_CURRENT_DESKTOP", "_NET_DESKTOP_NAMES", "_NET_DESKTOP_VIEWPORT",
+                             "_NET_DESKTOP_GEOMETRY", "_NET_WORKAREA", "_OB_THEME", "_OB_VERSION"})
+        xcb_delete_property(connection(), rootWindow(), atomNamed(name));
+    std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+}
+
 // The window manager has handled every event that reached it before this call: it answers a
 // request for a window's frame extents, and handles its events in order. One still starting up
 // answers only once it is done, after it has set the keyboard focus of its own; one that has only

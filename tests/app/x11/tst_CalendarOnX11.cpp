@@ -9,6 +9,7 @@
 #include "TestRegistry.h"
 #include "XTestKeyboard.h"
 #include "XTestPointer.h"
+#include "app/x11/XProperties.h"
 
 #include "app/Calendar/CalendarColumnView.h"
 #include "app/Calendar/DayCellView.h"
@@ -170,11 +171,7 @@ private slots:
         m_manager.terminate();
         m_manager.waitForFinished();
         // The next test's window manager must not be taken for running before it is.
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        for (const char* name :
-             {"_NET_SUPPORTING_WM_CHECK", "_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP"})
-            QProcess::execute(
-                xprop, {QStringLiteral("-root"), QStringLiteral("-remove"), QString::fromLatin1(name)});
+        forgetWindowManager();
     }
 
     void theDayPopoverFollowsCellsAndClosesOutside() {

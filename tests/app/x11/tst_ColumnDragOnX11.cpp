@@ -275,6 +275,7 @@ private slots:
         const auto stop = qScopeGuard([&manager] {
             manager.terminate();
             manager.waitForFinished(5000);
+            forgetWindowManager();
         });
         QTRY_VERIFY_WITH_TIMEOUT(
             !cardinals(rootWindow(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(), 10000);

@@ -331,6 +331,7 @@ private slots:
                 qWarning("openbox kept two desktops");
             manager.terminate();
             manager.waitForFinished(5000);
+            forgetWindowManager();
             wallpaper.show();
         });
         QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), 10000);

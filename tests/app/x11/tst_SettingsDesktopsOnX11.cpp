@@ -109,6 +109,7 @@ private slots:
         switchTo(0);
         manager.terminate();
         manager.waitForFinished(5000);
+        forgetWindowManager();
     }
 
     // Minimised on desktop 0, asked for on desktop 2: it comes back there, active, and the user

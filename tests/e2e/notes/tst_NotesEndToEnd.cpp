@@ -283,6 +283,10 @@ private slots:
         std::optional<QRect> panel;
         QRect both;
         std::int64_t id = 2;
+        // Read while the panel still slides down, its place lies partly above the screen, where no
+        // picture of it can be taken.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         // Once both have come to rest: the panel drops down and the notice is placed after it shows.
         QTRY_VERIFY2_WITH_TIMEOUT((notice = widgetRect(*channel, id++, "dialog.alert")) &&
                                       (panel = widgetRect(*channel, id++, "panel.body")) &&

@@ -769,6 +769,10 @@ private slots:
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
+        // The form may show while the panel still slides down: its fields are where they stay once
+        // the panel is open, else a click meant for one lands beside it.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         std::optional<QPoint> name;
         QTRY_VERIFY_WITH_TIMEOUT((name = widgetCentre(*channel, id++, "page.signIn.name")), 20000);
         click(display.get(), *name);
