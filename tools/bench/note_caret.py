@@ -35,10 +35,8 @@ import subprocess
 import sys
 import time
 
-from clipboard_on_screen import Pixels, SOCKET, data_folder
-from panel_redraw import (Control, busy_loops, cpu_ms, engines_cpu_ms, open_panel, prepared_home, wait_for,
-                          web_engine_processes, SCROLLERS_SHOWN_S)
-from start_beside_copyq import stop
+from drive import Control, Pixels, SOCKET, busy_loops, data_folder, stop, wait_for
+from panel_redraw import cpu_ms, engines_cpu_ms, open_panel, prepared_home, web_engine_processes, SCROLLERS_SHOWN_S
 
 NOTE = "# Shopping\n\nMilk, bread and a few apples for the week.\n"
 
