@@ -102,6 +102,9 @@ void ClipListView::apply(const QList<Clip>& clips, const std::optional<QString>&
     m_reorders = reorders;
     if (clips == m_rows.clips() && currentID == m_currentID && hides == m_hides)
         return;
+    // Shared, not copied: what each row showed until now.
+    const QList<Clip> before = m_rows.clips();
+    const bool hidBefore = m_hides;
     m_rows.setClips(clips);
     m_currentID = currentID;
     m_hides = hides;
@@ -110,9 +113,15 @@ void ClipListView::apply(const QList<Clip>& clips, const std::optional<QString>&
         m_selected.reset();
     computeTops();
     stopSlides();
-    // Reused rows are configured again for whatever clip they now show.
-    for (ClipTableRowView* view : std::as_const(m_pool))
-        view->setProperty("row", -1);
+    // A view keeps its row only when that row shows the same clip as before, so a search that
+    // drops clips far below what is in sight draws none of the rows again; the others are
+    // configured again for whatever clip they now show.
+    for (ClipTableRowView* view : std::as_const(m_pool)) {
+        const int row = view->property("row").toInt();
+        if (row < 0 || hides != hidBefore || row >= before.size() || row >= m_rows.size() ||
+            !(before.at(row) == m_rows.at(row)))
+            view->setProperty("row", -1);
+    }
     layoutRows();
 }
 

@@ -12,6 +12,9 @@ ClipTableView::ClipTableView(ClipListView* list, QWidget* parent) : QWidget(pare
     //: Accessibility: the list of clips
     setAccessibleName(tr("Clips"));
     setFocusPolicy(Qt::StrongFocus);
+    // It draws nothing of its own, only its rows: when the list's length changes far below the
+    // rows in sight, resizing it must not draw those rows again.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 bool ClipTableView::validateCommand(const QByteArray& slot) const {

@@ -115,6 +115,102 @@ private slots:
         QCOMPARE(f.list()->visibleRows().first()->row()->clipID(), f.list()->clips().at(100).id);
     }
 
+    // A letter typed into the search that drops only clips below what is in sight leaves every row
+    // in sight as it was, undrawn; one that drops a clip in sight configures again only the rows
+    // from there down; and so when the search is cleared.
+    void aNarrowingSearchDrawsOnlyTheRowsThatChanged_data() {
+        // The clip the search leaves out, and how many rows at the top stay (-1: all in sight).
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<int>("unchangedRows");
+        QTest::newRow("below the rows in sight") << 150 << -1;
+        QTest::newRow("the third row") << 2 << 2;
+        QTest::newRow("the top row") << 0 << 0;
+    }
+    void aNarrowingSearchDrawsOnlyTheRowsThatChanged() {
+        QFETCH(int, dropped);
+        QFETCH(int, unchangedRows);
+        ClipFixture f;
+        f.settings.set(Setting::clipboardHideClips(), false);
+        // The last added shows on top. Every clip holds "words" but the dropped one, which holds
+        // only "word" and so the search "words" leaves out.
+        QList<Clip> clips;
+        for (int i = 0; i < 200; ++i)
+            clips.append(makeClip(u"m%1"_s.arg(i), (i == 199 - dropped ? u"word %1"_s : u"words %1"_s).arg(i),
+                                  ClipKind::text, 1000 + i));
+        f.add(clips);
+        ClipboardColumnView* view = f.controller->columnView();
+        view->resize(300, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        ClipListView* list = view->listView();
+        QCOMPARE(list->clips().size(), 200);
+        QCOMPARE(list->clips().at(dropped).id, u"m%1"_s.arg(199 - dropped));
+        const QList<ClipTableRowView*> rows = list->visibleRows();
+        const int inSight = int(rows.size());
+        QVERIFY(inSight > 2 && inSight < 20);
+        if (unchangedRows < 0)
+            unchangedRows = inSight;
+
+        struct Paints : QObject {
+            QHash<QObject*, int> counts;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() != QEvent::Paint)
+                    return false;
+                QObject* at = watched;
+                while (at->parent() && !qobject_cast<ClipTableRowView*>(at))
+                    at = at->parent();
+                ++counts[qobject_cast<ClipTableRowView*>(at) ? at : watched];
+                return false;
+            }
+        } paints;
+        // Counted for a row: its own drawing and that of every widget in it.
+        for (ClipTableRowView* row : rows) {
+            row->installEventFilter(&paints);
+            for (QWidget* part : row->findChildren<QWidget*>())
+                part->installEventFilter(&paints);
+        }
+        // Drawn last in a corner away from the rows: once it has been drawn, so has all asked before.
+        QWidget marker(view);
+        marker.setGeometry(0, 0, 1, 1);
+        marker.show();
+        marker.installEventFilter(&paints);
+        QTRY_VERIFY(paints.counts.contains(&marker));
+        paints.counts.clear();
+
+        f.controller->setSearchText(u"words"_s);
+        f.controller->refresh();
+        QCOMPARE(list->clips().size(), 199);
+        QCOMPARE(int(list->visibleRows().size()), inSight);
+        marker.update();
+        QTRY_VERIFY(paints.counts.contains(&marker));
+        for (int i = 0; i < inSight; ++i) {
+            ClipTableRowView* row = list->visibleRows().at(i);
+            QCOMPARE(row->row()->clipID(), list->clips().at(i).id);
+            if (i < unchangedRows) {
+                QCOMPARE(row, rows.at(i));
+                QCOMPARE(paints.counts.value(row), 0);
+            }
+        }
+        if (unchangedRows < inSight)
+            QVERIFY(paints.counts.value(list->visibleRows().at(unchangedRows)) > 0);
+
+        // Cleared: the clip comes back in its place, and only the rows from there down are drawn.
+        paints.counts.clear();
+        f.controller->setSearchText(QString());
+        f.controller->refresh();
+        QCOMPARE(list->clips().size(), 200);
+        marker.update();
+        QTRY_VERIFY(paints.counts.contains(&marker));
+        for (int i = 0; i < inSight; ++i) {
+            ClipTableRowView* row = list->visibleRows().at(i);
+            QCOMPARE(row->row()->clipID(), list->clips().at(i).id);
+            if (i < unchangedRows)
+                QCOMPARE(paints.counts.value(row), 0);
+        }
+        if (unchangedRows < inSight)
+            QVERIFY(paints.counts.value(list->visibleRows().at(unchangedRows)) > 0);
+    }
+
     void aShortPressIsAClick() {
         Favourites f;
         QSignalSpy used(f.controller.get(), &ClipboardController::used);
