@@ -51,13 +51,16 @@ inline std::unique_ptr<brindlet::LineChannel> remoteChannel(const QString& home)
 }
 
 // Starts the application with its remote control and opens its panel; the channel once the panel
-// opened, none when it never did. Requests are numbered from `id` on.
+// has come to rest open, none when it never did. Places read while it still slides down are not
+// where its widgets stay. Requests are numbered from `id` on.
 inline std::unique_ptr<brindlet::LineChannel> openedPanel(AppProcess& app, const QString& home,
                                                           const QList<std::pair<QString, QString>>& variables,
                                                           std::int64_t& id, const QStringList& extra = {}) {
     app.start(QStringList{QStringLiteral("--remote-control")} + extra, variables, false);
     std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home);
-    if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000))
+    if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000) ||
+        !QTest::qWaitFor(
+            [&] { return ask(*channel, id++, "panel.state").result == brindlet::JSONValue("open"); }, 20000))
         return nullptr;
     return channel;
 }

@@ -626,12 +626,6 @@ private slots:
         const auto printLog = logOnFailure(app);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        // Read while the panel still slides down, the editor's place lies above where it stays: two
-        // reads within one step of the slide agree, and the clicks meant for the text then land on
-        // the formatting bar (a list made of the first line) or in the page's margin, which has no
-        // menu.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 20000);
         // Once the panel has dropped down: a click outside it would close it.

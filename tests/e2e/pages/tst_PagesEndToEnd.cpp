@@ -449,9 +449,6 @@ private slots:
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), engine, id);
         QVERIFY2(channel, qPrintable(app.errors()));
-        // Open, not sliding down: the window is placed against where the page stays.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         const std::optional<QRect> page = widgetRect(*channel, id++, "page.web.p-site");
         QVERIFY(page);
 
@@ -684,8 +681,6 @@ private slots:
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         const auto keepState = stateOnFailure(d, channel);
         QVERIFY2(channel, qPrintable(app.errors()));
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         const std::optional<QRect> page = widgetRect(*channel, id++, "page.web.p-site");
         const std::optional<QRect> search = widgetRect(*channel, id++, "clipboard.search");
         QVERIFY(page && search);
@@ -769,10 +764,6 @@ private slots:
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = openPanel(app);
         QVERIFY2(channel, qPrintable(app.errors()));
-        // The form may show while the panel still slides down: its fields are where they stay once
-        // the panel is open, else a click meant for one lands beside it.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QPoint> name;
         QTRY_VERIFY_WITH_TIMEOUT((name = widgetCentre(*channel, id++, "page.signIn.name")), 20000);
         click(display.get(), *name);
