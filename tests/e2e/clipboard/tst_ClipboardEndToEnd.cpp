@@ -38,6 +38,42 @@ using namespace brindlet::e2e;
 class TestClipboardEndToEnd : public QObject {
     Q_OBJECT
 
+    // Opens the history window by its shortcut and waits until it has the keyboard, so that the
+    // keys sent next reach it. False when it never did, with what had the keyboard instead.
+    static bool openedByShortcut(Display* display, brindlet::test::XTestKeyboard& keys, AppProcess& app,
+                                 brindlet::LineChannel& channel, std::int64_t& id) {
+        keys.chord({XK_Control_L, XK_Alt_L, XK_v});
+        // Asked again at each look: the window manager may still move the window once it shows.
+        std::optional<QRect> window;
+        if (QTest::qWaitFor(
+                [&] {
+                    return (window = widgetRect(channel, id++, "historyWindow")) &&
+                           focusedAt(display, *window);
+                },
+                20000))
+            return true;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        qWarning().noquote() << QStringLiteral(
+                                    "the history window (%1) never had the keyboard: it went to 0x%2 \"%3\"; "
+                                    "the program %4")
+                                    .arg(window ? QStringLiteral("%1,%2 %3×%4")
+                                                      .arg(window->x())
+                                                      .arg(window->y())
+                                                      .arg(window->width())
+                                                      .arg(window->height())
+                                                : QStringLiteral("not shown"))
+                                    .arg(focus, 0, 16)
+                                    .arg(focus == None || focus == PointerRoot ? QString()
+                                                                               : windowName(display, focus))
+                                    .arg(app.process().state() == QProcess::Running ? QStringLiteral("runs")
+                                         : app.process().exitStatus() == QProcess::CrashExit
+                                             ? QStringLiteral("crashed")
+                                             : QStringLiteral("ended (%1)").arg(app.process().exitCode()));
+        return false;
+    }
+
 private slots:
     void init() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
@@ -269,16 +305,8 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(
                     brindlet::test::readFile(historyPath(path)).contains("a copy to count"), 20000);
             }
-            // Open once it has the keyboard, so that Escape reaches it.
-            const auto open = [&] {
-                keys.chord({XK_Control_L, XK_Alt_L, XK_v});
-                QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, tabNames[1]), 20000);
-                const std::optional<QRect> window = widgetRect(*channel, id++, "historyWindow");
-                QVERIFY(window);
-                QTRY_VERIFY_WITH_TIMEOUT(focusedAt(display.get(), *window), 20000);
-            };
             if (live) {
-                open();
+                QVERIFY(openedByShortcut(display.get(), keys, app, *channel, id));
                 keys.chord({XK_Escape});
                 QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "historyWindow"), 20000);
                 QVERIFY(ask(*channel, id++, "settings.set",
@@ -286,7 +314,7 @@ private slots:
                                                         {"value", QStringLiteral("larger")}})
                             .ok);
             }
-            open();
+            QVERIFY(openedByShortcut(display.get(), keys, app, *channel, id));
             for (const char* name : tabNames) {
                 const std::optional<QRect> tab = widgetRect(*channel, id++, name);
                 QVERIFY(tab);
