@@ -44,33 +44,31 @@ class TestClipboardEndToEnd : public QObject {
                                  brindlet::LineChannel& channel, std::int64_t& id) {
         keys.chord({XK_Control_L, XK_Alt_L, XK_v});
         // Asked again at each look: the window manager may still move the window once it shows.
-        std::optional<QRect> window;
         if (QTest::qWaitFor(
                 [&] {
-                    return (window = widgetRect(channel, id++, "historyWindow")) &&
-                           focusedAt(display, *window);
+                    const std::optional<QRect> window = widgetRect(channel, id++, "historyWindow");
+                    return window && focusedAt(display, *window);
                 },
                 20000))
             return true;
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(display, &focus, &revert);
-        qWarning().noquote() << QStringLiteral(
-                                    "the history window (%1) never had the keyboard: it went to 0x%2 \"%3\"; "
-                                    "the program %4")
-                                    .arg(window ? QStringLiteral("%1,%2 %3×%4")
-                                                      .arg(window->x())
-                                                      .arg(window->y())
-                                                      .arg(window->width())
-                                                      .arg(window->height())
-                                                : QStringLiteral("not shown"))
-                                    .arg(focus, 0, 16)
-                                    .arg(focus == None || focus == PointerRoot ? QString()
-                                                                               : windowName(display, focus))
-                                    .arg(app.process().state() == QProcess::Running ? QStringLiteral("runs")
-                                         : app.process().exitStatus() == QProcess::CrashExit
-                                             ? QStringLiteral("crashed")
-                                             : QStringLiteral("ended (%1)").arg(app.process().exitCode()));
+        // A program that stopped answering shows here, not as a later step's failure.
+        const brindlet::RemoteResponse answer = ask(
+            channel, id++, "ui.rect", brindlet::JSONValue::Object{{"name", QStringLiteral("historyWindow")}});
+        const QString state = app.process().state() == QProcess::Running ? QStringLiteral("runs")
+                              : app.process().exitStatus() == QProcess::CrashExit
+                                  ? QStringLiteral("crashed")
+                                  : QStringLiteral("ended (%1)").arg(app.process().exitCode());
+        qWarning().noquote()
+            << QStringLiteral("the history window never had the keyboard: it went to 0x%1 \"%2\"; "
+                              "the program %3; asked for the window: %4")
+                   .arg(focus, 0, 16)
+                   .arg(focus == None || focus == PointerRoot ? QString() : windowName(display, focus))
+                   .arg(state)
+                   .arg(answer.ok ? QString::fromUtf8(answer.result.encoded().value_or(QByteArray()))
+                                  : QString::fromStdString(answer.error.value_or("")));
         return false;
     }
 
