@@ -454,6 +454,9 @@ private slots:
         QVERIFY(pointer.isOpen());
         const QRect band = EdgeSensor::bandRows(displays->displayUnderPointer(), displays->coordinates());
         const int x = screen.width() / 2;
+        // The sensor's reports come on their own connection: each step is waited for there too,
+        // so that the panel is judged after the sensor saw the steps, and none is left for later.
+        QSignalSpy scrolls(input, &EdgeInput::scrolled);
         QList<QPoint> expected;
         for (int y = band.top(); y <= band.bottom(); ++y) {
             pointer.moveTo(QPoint(x, y));
@@ -462,6 +465,7 @@ private slots:
             expected << QPoint(x, y) << QPoint(x, y);
             QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), expected.size(), 5000);
             QVERIFY2(under.wheels() == expected, qPrintable(QStringLiteral("at y = %1").arg(y)));
+            QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), expected.size(), 5000);
         }
         QCOMPARE(panel->state(), PanelController::State::closed);
         pointer.moveTo(screen.center());
@@ -526,10 +530,13 @@ private slots:
         panel->close(PanelCloseReason::menu);
         QTRY_COMPARE_WITH_TIMEOUT(panel->state(), PanelController::State::closed, 5000);
         QVERIFY(bandHolds(pointer, low, 5, false));
+        scrolls.clear();
         pointer.wheelDown();
         QTRY_COMPARE_WITH_TIMEOUT(under.wheels().size(), 1, 5000);
         QCOMPARE(under.wheels(), QList<QPoint>{low});
         QCOMPARE(other.presses().size(), 1);
+        // The sensor saw that step too, so that none of this row's steps is left for the next.
+        QTRY_COMPARE_WITH_TIMEOUT(scrolls.size(), 1, 5000);
         other.ungrab(quint8(button), quint16(modifiers));
         pointer.moveTo(screen.center());
     }
