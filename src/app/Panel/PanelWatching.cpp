@@ -5,12 +5,15 @@
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
 #include "platform/Desktop/DesktopEvents.h"
+#include "platform/Desktop/DesktopFocus.h"
 #include "platform/Displays/Displays.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace brindlet {
 
@@ -51,6 +54,8 @@ PanelWatching::PanelWatching(PanelController& panel) : m_panel(panel) {
             otherAppActivated(pid);
     });
     connect(&m_panel.m_services.displays, &Displays::changed, this, [this] { m_panel.screensChanged(); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this, &PanelWatching::focusWindowChanged);
 }
 
 PanelWatching::~PanelWatching() {
@@ -61,6 +66,20 @@ void PanelWatching::resetForOpening() {
     m_pointerHasEntered = false;
     m_outsideSince.reset();
     m_lastOutsideClick.reset();
+    m_keyboardLent = false;
+}
+
+void PanelWatching::focusWindowChanged(QWindow* window) {
+    if (!window || !isShown(m_panel.m_state))
+        return;
+    const QWidget* panelWindow = m_panel.m_surface->window();
+    if (!panelWindow || window != panelWindow->windowHandle()) {
+        m_keyboardLent = true;
+        m_keyboardLentTo = window;
+    } else if (m_panel.m_services.focus.ownProcessFrontmost()) {
+        // The window manager already gave the keyboard back to us: no hand-over is on its way.
+        m_keyboardLent = false;
+    }
 }
 
 void PanelWatching::start() {
@@ -161,12 +180,20 @@ void PanelWatching::otherAppActivated(std::optional<qint64> pid) {
         return;
     const double now = m_panel.m_services.clock.now();
     if (pid) {
-        if (*pid == QCoreApplication::applicationPid())
+        if (*pid == QCoreApplication::applicationPid()) {
+            m_keyboardLent = false;
             return;
+        }
         const auto& before = m_panel.m_frontmostAtOpen;
-        if (before && before->pid != 0 && before->pid == *pid && !m_panel.m_surface->isKey() &&
-            !(now - m_panel.m_surface->keyResignedAt() < keyResignGap))
-            return;
+        if (before && before->pid != 0 && before->pid == *pid) {
+            // As a window of ours that held the keyboard (a dialog asked from the panel) closes, the
+            // window manager may hand the keyboard to the program that was active before the panel
+            // before the panel takes it back; by then Qt may already count the panel active again.
+            if (std::exchange(m_keyboardLent, false) && !(m_keyboardLentTo && m_keyboardLentTo->isVisible()))
+                return;
+            if (!m_panel.m_surface->isKey() && !(now - m_panel.m_surface->keyResignedAt() < keyResignGap))
+                return;
+        }
     }
     if (m_lastOutsideClick && now - *m_lastOutsideClick < clickActivationGap)
         return;

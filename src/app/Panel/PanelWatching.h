@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace brindlet {
 
@@ -44,6 +45,7 @@ public:
     void pointerTick();
     void outsideClick();
     void otherAppActivated(std::optional<qint64> pid);
+    void focusWindowChanged(QWindow* window);
 
     void dragOutBegan();
     void dragOutEnded();
@@ -60,6 +62,10 @@ private:
     std::optional<double> m_outsideSince;
     std::optional<double> m_lastOutsideClick;
     bool m_watchingDesktop = false;
+    // A window of ours other than the panel took the keyboard while the panel was shown, and the
+    // keyboard has not come back to us from another program since.
+    bool m_keyboardLent = false;
+    QPointer<QWindow> m_keyboardLentTo;
 };
 
 } // namespace brindlet

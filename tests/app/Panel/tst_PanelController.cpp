@@ -340,6 +340,46 @@ private slots:
         QCOMPARE(rig.usage.last(), QStringLiteral("panel.close appSwitch"));
     }
 
+    // As a dialog of ours closes, the window manager may hand the keyboard to the program that was
+    // active before the panel; Qt may count the panel active again before that news comes. Only a
+    // switch after the keyboard came back, or one to another program, closes the panel.
+    void theHandOverAsADialogOfOursClosesIsNoSwitch_data() {
+        QTest::addColumn<qint64>("handedTo");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("the program before the panel") << qint64(4242) << true;
+        QTest::newRow("another program") << qint64(9999) << false;
+    }
+    void theHandOverAsADialogOfOursClosesIsNoSwitch() {
+        QFETCH(qint64, handedTo);
+        QFETCH(bool, stays);
+        Rig rig;
+        rig.focus.active = true;
+        rig.focus.front = FrontWindow{77, 4242};
+        rig.openFully();
+        QWidget& panel = rig.surface->widget;
+        panel.show();
+        panel.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), panel.windowHandle());
+        rig.surface->key = true;
+        QDialog question(&panel);
+        question.show();
+        question.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), question.windowHandle());
+        rig.surface->key = false;
+        question.hide();
+        panel.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), panel.windowHandle());
+        rig.surface->key = true;
+        emit rig.events.applicationActivated(handedTo);
+        QCOMPARE(rig.panel->state(), stays ? State::open : State::closing);
+        if (!stays)
+            return;
+        // The keyboard came back: the next switch to that program is the user's.
+        emit rig.events.applicationActivated(QCoreApplication::applicationPid());
+        emit rig.events.applicationActivated(handedTo);
+        QCOMPARE(rig.usage.last(), QStringLiteral("panel.close appSwitch"));
+    }
+
     void aClickThenItsActivationClosesOnce() {
         Rig rig;
         rig.settings.set(Setting::closeOnClickOutside(), false);
