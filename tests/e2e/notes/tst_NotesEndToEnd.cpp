@@ -778,8 +778,9 @@ private slots:
         field.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
         const auto active = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
-        const Window other = active();
-        QVERIFY(other != 0);
+        // Qt counts the field active on the keyboard's arrival; the window manager names it after.
+        const Window other = Window(field.winId());
+        QTRY_COMPARE_WITH_TIMEOUT(active(), other, 10000);
 
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
