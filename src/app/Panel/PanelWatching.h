@@ -63,7 +63,7 @@ private:
     std::optional<double> m_lastOutsideClick;
     bool m_watchingDesktop = false;
     // A window of ours other than the panel took the keyboard while the panel was shown, and the
-    // keyboard has not come back to us from another program since.
+    // window manager has not told since that the keyboard is back with us.
     bool m_keyboardLent = false;
     QPointer<QWindow> m_keyboardLentTo;
 };
