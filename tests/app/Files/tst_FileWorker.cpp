@@ -1,4 +1,5 @@
 #include "FileFixture.h"
+#include "Reach.h"
 #include "TestRegistry.h"
 
 #include <QPromise>
@@ -242,8 +243,8 @@ private slots:
         const QByteArray tree = QFile::encodeName(fixture.path("a/project"));
         QCOMPARE(::mkfifo(tree + "/run/queue", 0600), 0);
         QCOMPARE(::mknod(tree + "/run/daemon.sock", S_IFSOCK | 0600, 0), 0);
-        if (::mknod(tree + "/null", S_IFCHR | 0666, makedev(1, 3)) != 0)
-            QSKIP("This user may not make the device node to copy.");
+        BRINDLET_REQUIRE(::mknod(tree + "/null", S_IFCHR | 0666, makedev(1, 3)) == 0,
+                         "This user may not make the device node to copy.");
         fixture.files->refuseDeviceNodes();
         ScriptedResolver resolver;
         resolver.answers.append(answer(QStringLiteral("replace")));

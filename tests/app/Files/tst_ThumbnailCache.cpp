@@ -1,3 +1,4 @@
+#include "Reach.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "app/Files/QuickPreview.h"
@@ -106,8 +107,8 @@ private slots:
             writer.waitForFinished();
         });
         if (device) {
-            if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
-                QSKIP("This user may not make device nodes.");
+            BRINDLET_REQUIRE(::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0,
+                             "This user may not make device nodes.");
         } else {
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
             writer.start(QStringLiteral("sh"),
