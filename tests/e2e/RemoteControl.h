@@ -78,6 +78,14 @@ inline std::optional<QRect> widgetRect(brindlet::LineChannel& channel, std::int6
     return QRectF(number("x"), number("y"), number("w"), number("h")).toRect();
 }
 
+// The application answered that no widget of that name shows. An answer that did not come (the
+// program busy past the channel's read timeout) is not taken for the widget gone.
+inline bool widgetHidden(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const brindlet::RemoteResponse answer =
+        ask(channel, id, "ui.rect", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
+    return !answer.ok && answer.error == "no visible widget named " + std::string(name);
+}
+
 // The centre of a visible widget of the application, in the X server's coordinates.
 inline std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
     const std::optional<QRect> rect = widgetRect(channel, id, name);

@@ -9,6 +9,7 @@
 #include "TestRegistry.h"
 #include "XTestKeyboard.h"
 #include "XTestPointer.h"
+#include "app/x11/WindowManager.h"
 #include "app/x11/XProperties.h"
 
 #include "app/Calendar/CalendarColumnView.h"
@@ -28,11 +29,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -146,32 +145,18 @@ void dragWithPointer(XTestPointer& pointer, const QPoint& from, const QPoint& to
 class TestCalendarOnX11 : public QObject {
     Q_OBJECT
 
-    QProcess m_manager;
+    std::unique_ptr<test::WindowManager> m_manager;
 
 private slots:
     void initTestCase() {
         BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
-        m_manager.start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(m_manager.waitForStarted());
-        // The window manager is up once it names its check window on the root.
-        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        BRINDLET_REQUIRE(!xprop.isEmpty(), "needs xprop (x11-utils)");
-        const auto managed = [&xprop] {
-            QProcess query;
-            query.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            query.waitForFinished();
-            return query.readAllStandardOutput().contains("window id");
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(managed(), 10000);
+        // Once done starting: until then it may take the keyboard from a window shown meanwhile.
+        m_manager = std::make_unique<test::WindowManager>();
+        BRINDLET_REQUIRE(m_manager->runs(), "needs openbox and xprop (scripts/install-deps)");
     }
 
     void cleanupTestCase() {
-        m_manager.terminate();
-        m_manager.waitForFinished();
-        // The next test's window manager must not be taken for running before it is.
-        forgetWindowManager();
+        m_manager.reset();
     }
 
     void theDayPopoverFollowsCellsAndClosesOutside() {

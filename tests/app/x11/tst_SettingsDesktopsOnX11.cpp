@@ -15,15 +15,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/x11/WindowManager.h"
 #include "app/x11/XProperties.h"
 #include <xcb/xcb.h>
 
@@ -74,13 +73,13 @@ QList<quint32> stacking() {
 class TestSettingsDesktopsOnX11 : public QObject {
     Q_OBJECT
 
-    QProcess manager;
+    std::unique_ptr<test::WindowManager> manager;
     SettingsStore settings{SettingsDocument(), nullptr};
     ServiceTrace trace;
     BuildInfo build{DistributionChannel::direct, QStringLiteral("app.brindlet.Brindlet.test"),
                     QStringLiteral("0.9"), QStringLiteral("412")};
     std::unique_ptr<Displays> displays;
-    std::shared_ptr<WindowManager> windows;
+    std::shared_ptr<brindlet::WindowManager> windows;
     std::unique_ptr<SettingsWindowController> controller;
 
     quint64 settingsWindow() const { return controller->window()->winId(); }
@@ -88,17 +87,17 @@ class TestSettingsDesktopsOnX11 : public QObject {
 private slots:
     void initTestCase() {
         BRINDLET_REQUIRE(QGuiApplication::platformName() == u"xcb", "needs an X11 display");
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
-        manager.start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(manager.waitForStarted());
+        // Once done starting: a window shown while openbox still starts may be mapped late or lose
+        // the keyboard to it.
+        manager = std::make_unique<test::WindowManager>();
+        BRINDLET_REQUIRE(manager->runs(), "needs openbox and xprop (scripts/install-deps)");
         QTRY_VERIFY_WITH_TIMEOUT(
             (tellWindowManager("_NET_NUMBER_OF_DESKTOPS", rootWindow(), 4),
              cardinals(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == QList<quint32>{4}),
             10000);
         QVERIFY(switchTo(0));
         displays = Displays::make(QSizeF(1512, 982), false);
-        windows = WindowManager::make();
+        windows = brindlet::WindowManager::make();
         controller = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{settings, trace, build, *displays, windows.get()},
             SettingsPaneList::make({}));
@@ -107,9 +106,7 @@ private slots:
     void cleanupTestCase() {
         controller.reset();
         switchTo(0);
-        manager.terminate();
-        manager.waitForFinished(5000);
-        forgetWindowManager();
+        manager.reset();
     }
 
     // Minimised on desktop 0, asked for on desktop 2: it comes back there, active, and the user

@@ -227,7 +227,7 @@ private slots:
         // A double click on the day opens the event form; a title and Return make the event in the
         // store.
         QVERIFY(widgetRect(*channel, ++asked, "calendar.dayPopover"));
-        QVERIFY(!widgetRect(*channel, ++asked, "calendar.formWindow"));
+        QVERIFY(widgetHidden(*channel, ++asked, "calendar.formWindow"));
         doubleClick(display.get(), marks.dotAt);
         // The title is typed once the form's window has the keyboard.
         std::optional<QRect> form;
@@ -251,7 +251,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stored(), 30000);
 
         // "New Event" under the day's events starts an event there.
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, ++asked, "calendar.formWindow"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, ++asked, "calendar.formWindow"), 20000);
         click(display.get(), marks.dotAt);
         std::optional<QPoint> newEvent;
         QTRY_VERIFY_WITH_TIMEOUT((newEvent = widgetCentre(*channel, ++asked, "calendar.newEvent")), 20000);
@@ -301,7 +301,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "calendar.access.button") &&
                                          (access = widgetRect(*channel, id++, "calendar.access")),
                                      20000);
-            QVERIFY(!widgetRect(*channel, id++, "calendar.month"));
+            QVERIFY(widgetHidden(*channel, id++, "calendar.month"));
             const QString name =
                 QStringLiteral("calendar-no-access%1.png")
                     .arg(qstrcmp(appearance, "dark") == 0 ? QStringLiteral("-dark") : QString());
@@ -456,7 +456,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(counted(), QStringLiteral("3 series, 5 later"), 30000);
 
         // "New Event" under today's events starts an event there.
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "calendar.formWindow"), 20000);
         std::optional<QPoint> newEvent;
         QTRY_VERIFY_WITH_TIMEOUT((newEvent = widgetCentre(*channel, id++, "calendar.newEvent")), 20000);
         click(display.get(), *newEvent);
@@ -587,7 +587,7 @@ private slots:
         brindlet::test::SecondClient other(QStringLiteral("system-calendar"));
         QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
         QVERIFY2(other.remove(QStringLiteral("before")), qPrintable(other.error()));
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.event"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "calendar.event"), 20000);
         QVERIFY2(other.import(event("after")), qPrintable(other.error()));
         if (!QTest::qWaitFor([&] { return bool(widgetRect(*channel, id++, "calendar.event")); }, 20000)) {
             // Which calendar services run, and what another client reads from them.
@@ -705,7 +705,7 @@ private slots:
         const QStringList saved = newEvent ? QStringList{QStringLiteral("kept"), QStringLiteral("typed")}
                                            : QStringList{QStringLiteral("kept")};
         QTRY_VERIFY2_WITH_TIMEOUT(titles() == saved, qPrintable(titles().join(u',')), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "calendar.formWindow"), 20000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
         for (const auto& i : other->instances({}, dayStart, dayEnd, "Europe/Berlin"))
@@ -831,7 +831,7 @@ private slots:
         type(display.get(), "\n");
         QTRY_VERIFY2_WITH_TIMEOUT(titles() == QStringList{QStringLiteral("kept")},
                                   qPrintable(titles().join(u',')), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "calendar.formWindow"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "calendar.formWindow"), 20000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(30000));
         QCOMPARE(titles(), QStringList{QStringLiteral("kept")});

@@ -141,7 +141,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -193,7 +192,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -280,7 +278,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
@@ -306,7 +303,7 @@ private slots:
             if (live) {
                 QVERIFY(openedByShortcut(display.get(), keys, app, *channel, id));
                 keys.chord({XK_Escape});
-                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "historyWindow"), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "historyWindow"), 20000);
                 QVERIFY(ask(*channel, id++, "settings.set",
                             brindlet::JSONValue::Object{{"name", QStringLiteral("look.textSize")},
                                                         {"value", QStringLiteral("larger")}})

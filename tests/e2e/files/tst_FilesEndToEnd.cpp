@@ -431,7 +431,7 @@ private slots:
         QVERIFY2(QString::fromStdString(texts.line()).contains(QStringLiteral("trap.pdf")),
                  "the preview does not name the FIFO");
         keys.chord({XK_Escape});
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.preview"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "files.preview"), 10000);
         const QImage shown = settledShot(display.get(), *icons);
         QVERIFY(!shown.isNull());
         QVERIFY(shown.save(brindlet::test::artifactsPath(QStringLiteral("files-special-files.png"))));
@@ -664,7 +664,7 @@ private slots:
             QVERIFY(texts.ok);
             QVERIFY2(QString::fromStdString(texts.line()).contains(name), qPrintable(name));
             keys.chord({XK_Escape});
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.preview"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "files.preview"), 10000);
         }
         QVERIFY(!opened());
         QCOMPARE(writer.state(), QProcess::Running);
@@ -760,7 +760,7 @@ private slots:
                                       qPrintable(shownTexts(*channel, id++)), 10000);
         }
         QVERIFY(run(back));
-        QTRY_VERIFY2_WITH_TIMEOUT(!widgetRect(*channel, id++, "files.state"),
+        QTRY_VERIFY2_WITH_TIMEOUT(widgetHidden(*channel, id++, "files.state"),
                                   qPrintable(shownTexts(*channel, id++)), 10000);
         app.terminate();
         QVERIFY2(app.process().waitForFinished(20000), "SIGTERM did not end the program");

@@ -326,7 +326,7 @@ private slots:
         XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), True, CurrentTime);
         XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), XK_Escape), False, CurrentTime);
         XSync(display.get(), False);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "dialog.alert"), 10000);
         app.terminate();
         QVERIFY(app.process().waitForFinished(20000));
     }
@@ -474,7 +474,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -602,7 +601,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -741,7 +739,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -851,7 +848,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -986,7 +982,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -1091,7 +1086,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -1198,7 +1192,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());

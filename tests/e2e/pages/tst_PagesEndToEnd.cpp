@@ -389,7 +389,7 @@ private slots:
             const KeptFull full(volume);
             // Open in Browser, Reload Icon, Edit…, Sign Out…, Group With, Remove Page.
             QVERIFY(chooseFromSidebarMenu(display.get(), *channel, id, "sidebar.page:c-site", 6));
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetCentre(*channel, id++, "sidebar.page:c-site"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "sidebar.page:c-site"), 10000);
             app.terminate();
             QVERIFY(app.process().waitForFinished(30000));
         }
@@ -422,7 +422,6 @@ private slots:
         Display* const d = display.get();
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(d), 10000);
 
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
@@ -585,11 +584,8 @@ private slots:
         // Under a window manager, as on a desktop.
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
-        std::unique_ptr<Display, int (*)(Display*)> managedDisplay(XOpenDisplay(nullptr), XCloseDisplay);
-        QVERIFY(managedDisplay);
         WindowManagerSession windowManager;
         QVERIFY(windowManager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(managedDisplay.get()), 10000);
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
@@ -649,7 +645,7 @@ private slots:
             QStringLiteral("hand-off-nothing-opened%1.png").arg(target.isEmpty() ? "" : "-window");
         QVERIFY(rootImage(display.get()).save(brindlet::test::artifactsPath(name)));
         type(display.get(), "\n");
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "dialog.alert"), 10000);
         QCOMPARE(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"));
         // The page draws as it did before the click.
         QCOMPARE(settledShot(display.get(), *page), before);
@@ -813,7 +809,7 @@ private slots:
         channel = openPanel(again);
         QVERIFY(channel);
         QTRY_VERIFY_WITH_TIMEOUT(site.seen.contains(QStringLiteral("ann:palekettle42")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "page.signIn"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "page.signIn"), 10000);
     }
     // A Sign Out whose removal cannot be written down for the next start (a folder made in place
     // of the list, or the list made read-only while the program runs) says so on screen, and the
@@ -907,7 +903,7 @@ private slots:
                                          focusedAt(display.get(), *message),
                                      10000);
             type(display.get(), "\n");
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(*channel, id++, "dialog.alert"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "dialog.alert"), 10000);
             QCOMPARE(site.pageRequest(from), QString());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(site.loaded(from), 30000);

@@ -93,7 +93,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
         app.start({}, {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}}, false);
@@ -149,7 +148,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
@@ -193,7 +191,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
@@ -254,7 +251,6 @@ os.replace(temporary, path)
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
 
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
@@ -376,7 +372,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         AppProcess app(home.path());
         const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
@@ -430,7 +425,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const Window root = DefaultRootWindow(display.get());
         QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
                                  10000);
@@ -518,7 +512,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const Window root = DefaultRootWindow(display.get());
         QVERIFY(toFirstDesktop(display.get()));
         const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
@@ -558,7 +551,7 @@ for round in range(8):
         XTestFakeKeyEvent(display.get(), escape, True, CurrentTime);
         XTestFakeKeyEvent(display.get(), escape, False, CurrentTime);
         XSync(display.get(), False);
-        QTRY_VERIFY_WITH_TIMEOUT(!widgetCentre(*channel, id++, "dialog.button2"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(*channel, id++, "dialog.button2"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(windowName(display.get(), activeWindow()),
                                   QStringLiteral("Brindlet Settings"), 10000);
     }
@@ -618,7 +611,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const int width = DisplayWidth(display.get(), DefaultScreen(display.get()));
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
@@ -714,7 +706,7 @@ for round in range(8):
                 QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, "files.state.title"), 20000);
                 shoot(channel, QStringLiteral("files-empty"), look, "column.files");
                 QVERIFY(writeFile(readMe, "# Read me\n"));
-                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "files.state.title"), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(channel, id++, "files.state.title"), 20000);
             }
             // The bottom bar's text at the text size.
             for (const brindlet::JSONValue& entry :
@@ -781,7 +773,7 @@ for round in range(8):
                                           .arg(name, look)
                                           .arg(changed));
                 keys.chord({XK_Escape});
-                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "popup"), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(channel, id++, "popup"), 10000);
             }
             // The Add-a-Page popover, its texts whole at every text size. Where the sidebar has no
             // room for its button, a taller panel makes room.
@@ -812,7 +804,7 @@ for round in range(8):
                 QVERIFY(opened);
                 shoot(channel, QStringLiteral("page-form"), look, "page.form");
                 keys.chord({XK_Escape});
-                QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "page.form"), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(channel, id++, "page.form"), 10000);
                 if (taller)
                     QVERIFY(ask(channel, id++, "settings.set",
                                 brindlet::JSONValue::Object{
@@ -902,12 +894,12 @@ for round in range(8):
                 shoot(channel, QStringLiteral("settings-") + QString::fromLatin1(pane), look, "settings");
             }
             keys.chord({XK_Alt_L, XK_F4});
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "settings"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(channel, id++, "settings"), 10000);
             QCOMPARE(call(QStringLiteral("OpenHistory")).type(), QDBusMessage::ReplyMessage);
             QTRY_VERIFY_WITH_TIMEOUT(widgetRect(channel, id++, "historyWindow"), 20000);
             shoot(channel, QStringLiteral("history"), look, "historyWindow");
             keys.chord({XK_Escape});
-            QTRY_VERIFY_WITH_TIMEOUT(!widgetRect(channel, id++, "historyWindow"), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(widgetHidden(channel, id++, "historyWindow"), 20000);
         };
         const auto set = [&](brindlet::LineChannel& channel, const char* name, const char* value) {
             const brindlet::RemoteResponse answer =
@@ -1070,7 +1062,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
         const auto printLog = logOnFailure(app);
@@ -1161,7 +1152,6 @@ for round in range(8):
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
         const auto printLog = logOnFailure(app);
@@ -1174,7 +1164,7 @@ for round in range(8):
         std::optional<QPoint> dragSwitch;
         QTRY_VERIFY_WITH_TIMEOUT((dragSwitch = widgetCentre(*channel, id++, "setting.opening.dragToMenuBar")),
                                  20000);
-        QVERIFY(!widgetRect(*channel, id++, "general.settingsProblem"));
+        QVERIFY(widgetHidden(*channel, id++, "general.settingsProblem"));
 
         const char* halfWritten = R"(
 import sys
@@ -1253,7 +1243,6 @@ with open(path, "w") as f:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {{QStringLiteral("LANGUAGE"), language}}, false);
         const auto printLog = logOnFailure(app);

@@ -456,7 +456,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const QRect screen(0, 0, DisplayWidth(display.get(), 0), DisplayHeight(display.get(), 0));
         brindlet::test::XWheelCounter under(screen, true);
         QVERIFY(under.isOpen());
@@ -509,7 +508,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         const QRect screen(0, 0, DisplayWidth(display.get(), 0), DisplayHeight(display.get(), 0));
         brindlet::test::XWheelCounter under(screen, true);
         QVERIFY(under.isOpen());
@@ -566,7 +564,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         brindlet::test::XButtonGrabs plain;
         QVERIFY(plain.isOpen() && plain.grab(5, 0));
 
@@ -702,7 +699,6 @@ private slots:
         QVERIFY(display);
         WindowManagerSession manager;
         QVERIFY(manager.start(openbox));
-        QTRY_VERIFY_WITH_TIMEOUT(managed(display.get()), 10000);
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")}, {}, false);
         const auto printLog = logOnFailure(app);
