@@ -46,6 +46,11 @@ MarkdownWebView::MarkdownWebView(NoteEditor& editor, QWidget* parent)
     watch(this);
 }
 
+// The keyboard leaves the view while QWidget's destructor runs, after this part of it has gone.
+MarkdownWebView::~MarkdownWebView() {
+    disconnect(qApp, &QApplication::focusChanged, this, &MarkdownWebView::showCaret);
+}
+
 void MarkdownWebView::placeCaret(std::optional<QRectF> caret) {
     m_caretAt = caret;
     showCaret();

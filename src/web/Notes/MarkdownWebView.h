@@ -19,6 +19,7 @@ class MarkdownWebView final : public QWebEngineView {
     Q_OBJECT
 public:
     explicit MarkdownWebView(NoteEditor& editor, QWidget* parent = nullptr);
+    ~MarkdownWebView() override;
 
     // Sets the pointer shape the page named for the point under the pointer.
     void showPointer(const QString& name);
