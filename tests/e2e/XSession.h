@@ -4,6 +4,7 @@
 // properties, screenshots, the clipboard through xclip, a window manager.
 
 #include "TestRegistry.h"
+#include "app/x11/XProperties.h"
 #include "e2e/RemoteControl.h"
 #include "remote/LineChannel.h"
 
@@ -545,10 +546,6 @@ inline auto stateOnFailure(Display* display, std::unique_ptr<brindlet::LineChann
     });
 }
 
-// openbox on the test's display for one test. Ended as a session ends it; then the screen is left
-// as one without a window manager for the tests after it: an ended manager leaves its properties on
-// the root window, and applications that read them ask it for the keyboard focus instead of taking
-// it, so nobody would give it; and one that had to be killed gives the focus back to nobody.
 // A window manager has taken the screen. Its check window must still be there: one that ended
 // leaves the property behind on the root window.
 inline bool managed(Display* display) {
@@ -565,41 +562,10 @@ inline bool managed(Display* display) {
     return alive;
 }
 
-// The window manager has finished starting and handles what reaches it: it answers a request for a
-// window's frame extents. Until then it may still take the keyboard from a window shown meanwhile
-// (openbox gives it to a window of its own as its start ends), and it names its check window early.
-inline bool windowManagerCaughtUp(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
-    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    // Sent until answered: one that has only just taken the screen may not hear the first.
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            XEvent message{};
-            message.xclient.type = ClientMessage;
-            message.xclient.window = probe;
-            message.xclient.message_type = request;
-            message.xclient.format = 32;
-            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long remaining = 0;
-            unsigned char* data = nullptr;
-            const bool set = XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                                                &items, &remaining, &data) == Success &&
-                             items == 4;
-            if (data)
-                XFree(data);
-            return set;
-        },
-        10000);
-    XDestroyWindow(display, probe);
-    XFlush(display);
-    return answered;
-}
-
+// openbox on the test's display for one test. Ended as a session ends it; then the screen is left
+// as one without a window manager for the tests after it: an ended manager leaves its properties on
+// the root window, and applications that read them ask it for the keyboard focus instead of taking
+// it, so nobody would give it; and one that had to be killed gives the focus back to nobody.
 class WindowManagerSession {
 public:
     // Once it runs and has finished starting.
@@ -608,8 +574,10 @@ public:
         if (!m_process.waitForStarted())
             return false;
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        // Until it has finished starting it may take the keyboard from a window shown meanwhile
+        // (openbox gives it to a window of its own as its start ends); it names its check window early.
         return display && QTest::qWaitFor([&] { return managed(display.get()); }, 10000) &&
-               windowManagerCaughtUp(display.get());
+               brindlet::test::windowManagerCaughtUp();
     }
     ~WindowManagerSession() {
         if (m_process.state() == QProcess::NotRunning)
