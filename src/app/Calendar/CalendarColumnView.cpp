@@ -9,6 +9,7 @@
 #include "app/Calendar/EventFormView.h"
 #include "app/Calendar/MonthView.h"
 #include "core/DateFormatters.h"
+#include "core/Log.h"
 #include "core/Text/Shortcuts.h"
 #include "core/Timers/Clock.h"
 #include "platform/Desktop/DesktopEvents.h"
@@ -80,12 +81,16 @@ void CalendarColumnView::watchDesktop(DesktopEvents* events) {
     if (!events)
         return;
     connect(events, &DesktopEvents::outsideMouseDown, this, [this] {
+        if (showsForm())
+            qCDebug(Log::calendar()) << "a click outside closes the event form";
         closeDayPopover();
         closeForm();
     });
     connect(events, &DesktopEvents::applicationActivated, this, [this](std::optional<qint64> pid) {
         if (pid == QCoreApplication::applicationPid())
             return;
+        if (showsForm())
+            qCDebug(Log::calendar()) << "another application in front closes the event form";
         closeDayPopover();
         closeForm();
     });
@@ -336,6 +341,7 @@ void CalendarColumnView::presentForm() {
     m_formWindow->activateWindow();
     m_formView->titleField()->setFocus(Qt::OtherFocusReason);
     updateFiltering();
+    qCDebug(Log::calendar()) << "event form shown at" << m_formWindow->geometry();
     emit formShownChanged(true);
 }
 
@@ -360,6 +366,7 @@ void CalendarColumnView::closeForm() {
     if (!m_formWindow || m_formWindow->isHidden())
         return;
     m_formWindow->hide();
+    qCDebug(Log::calendar()) << "event form closed";
     updateFiltering();
     m_monthView->setFocus(Qt::OtherFocusReason);
     emit formShownChanged(false);
@@ -371,8 +378,10 @@ bool CalendarColumnView::eventFilter(QObject* watched, QEvent* event) {
         // over it (the span of a repeating event) are modal: clicks there keep it.
         const QWidget* window = static_cast<QWidget*>(watched)->window();
         if (window != m_formWindow && window->windowType() != Qt::Popup && window != m_dayPopover &&
-            !window->isModal())
+            !window->isModal()) {
+            qCDebug(Log::calendar()) << "a click in" << window->objectName() << "closes the event form";
             closeForm();
+        }
     }
     if (!m_dayPopover)
         return QWidget::eventFilter(watched, event);

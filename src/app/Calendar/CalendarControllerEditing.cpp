@@ -8,6 +8,7 @@
 #include "core/Calendar/EventEditing.h"
 #include "core/Calendar/ReminderFormRules.h"
 #include "core/Continuation.h"
+#include "core/Log.h"
 #include "core/Panel/PanelHoldTracker.h"
 #include "platform/Dialogs/Dialogs.h"
 
@@ -65,6 +66,7 @@ void CalendarController::newEvent(const QDateTime& day) {
     // Writing is enough to make an event; without it, access is asked for first.
     const CalendarAccess access = m_service.access();
     if (access != CalendarAccess::fullAccess && access != CalendarAccess::writeOnly) {
+        qCDebug(Log::calendar()) << "a new event asks for access first:" << int(access);
         allowAccess();
         return;
     }

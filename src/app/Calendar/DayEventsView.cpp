@@ -10,6 +10,7 @@
 #include "app/Look/Theme.h"
 #include "core/Calendar/DayListRules.h"
 #include "core/DateFormatters.h"
+#include "core/Log.h"
 #include "core/Look/ThemePalette.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ DayEventsView::DayEventsView(bool inPopover, QWidget* parent)
     m_newButton->setObjectName(QStringLiteral("calendar.newEvent"));
     // A new event on the day shown; without a controller the button does nothing.
     connect(m_newButton, &QPushButton::clicked, this, [this] {
+        qCDebug(Log::calendar()) << "New Event clicked" << (m_shownDay ? "" : "with no day shown");
         if (m_controller && m_shownDay)
             m_controller->newEvent(*m_shownDay);
     });
