@@ -306,10 +306,12 @@ for round in range(8):
             const brindlet::JSONValue before = stored();
             click(display.get(), *dragSwitch);
             QTRY_VERIFY_WITH_TIMEOUT(stored() != before, 10000);
-            // Saved, or taken back by the other program's write of what it had read before.
+            // Saved, or taken back by the other program's write of what it had read before. The
+            // program holds its save while the other program's writes come less than 200 ms apart, for
+            // 10 s at most, and on a loaded machine they go on that long: then the save after it.
             QTRY_VERIFY2_WITH_TIMEOUT(
                 onDisk() == stored(),
-                qPrintable(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' ')), 10000);
+                qPrintable(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' ')), 20000);
             ++clicks;
         }
         QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
