@@ -228,6 +228,9 @@ private slots:
             const std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
             QVERIFY2(channel, "the remote-control socket did not answer");
             QVERIFY(ask(*channel, 1, "panel.open").ok);
+            // Open, not sliding down: the editor's place is where it stays.
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 3, "panel.state").result, brindlet::JSONValue("open"),
+                                      20000);
             std::optional<QRect> editor;
             QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 20000);
             // Until the page shows the note, keys go nowhere: a first word is given until it is saved.
