@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/Columns/ColumnsController.h"
+#include "app/Feedback/FeedbackModule.h"
 #include "app/Panel/PanelController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -67,6 +68,8 @@ RemoteResponse RemoteCommands::answer(const RemoteRequest& request) {
         return widgetRect(request);
     if (command == "ui.texts")
         return RemoteResponse::success(request.id, visibleTexts());
+    if (command == "hangWatch.state")
+        return RemoteResponse::success(request.id, m_app.feedback() && m_app.feedback()->watchesHangs());
     return RemoteResponse::failure(request.id, "unknown command");
 }
 

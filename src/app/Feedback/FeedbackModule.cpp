@@ -66,6 +66,10 @@ void FeedbackModule::watchHangs(bool panelShown) {
 
 FeedbackModule::~FeedbackModule() = default;
 
+bool FeedbackModule::watchesHangs() const {
+    return m_watchdog->isActive();
+}
+
 void FeedbackModule::appStarted() {
     m_updates->start();
 }

@@ -38,6 +38,8 @@ public:
     QFuture<std::optional<QUrl>> feedbackURL();
     // The form last handed off.
     const std::optional<QUrl>& lastFeedbackURL() const { return m_lastFeedbackURL; }
+    // Whether the hang watch is on: while the panel shows or one of our windows has the keyboard.
+    bool watchesHangs() const;
 
 private:
     // The alert, with the address's details behind "Show Details…"; opens the form as answered.

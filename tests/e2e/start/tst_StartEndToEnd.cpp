@@ -742,8 +742,10 @@ private slots:
             XSync(display.get(), False);
             QTRY_COMPARE_WITH_TIMEOUT(rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"), other, 20000);
         }
-        // What the program answers once a stall is over comes after what the stall set going.
-        QVERIFY(ask(*channel, id++, "panel.state").ok);
+        // The program sees the keyboard go from X events a moment after the window manager moved it
+        // (Qt waits for a focus that may follow): until then its watch is rightly awake.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "hangWatch.state").result, brindlet::JSONValue(!closed),
+                                  10000);
 
         const pid_t pid = pid_t(app.process().processId());
         // The watch's thread by its name, and how often it went to sleep so far.
