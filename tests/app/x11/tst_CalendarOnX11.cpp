@@ -155,9 +155,7 @@ private slots:
         BRINDLET_REQUIRE(m_manager->runs(), "needs openbox and xprop (scripts/install-deps)");
     }
 
-    void cleanupTestCase() {
-        m_manager.reset();
-    }
+    void cleanupTestCase() { m_manager.reset(); }
 
     void theDayPopoverFollowsCellsAndClosesOutside() {
         CalendarColumnFixture f;

@@ -349,7 +349,8 @@ private slots:
         QVERIFY2(channel, "the remote-control socket did not answer");
         QVERIFY(ask(*channel, 1, "panel.open").ok);
         // Open, not sliding down: the editor's place is where it stays.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 20, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 20, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         std::optional<QRect> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, 2, "notes.editor")), 30000);
 
@@ -407,7 +408,8 @@ private slots:
         click(display.get(), *widgetCentre(*channel, 6, "general.tryAgain"));
         QTRY_COMPARE_WITH_TIMEOUT(activeProfile(), QStringLiteral("home"), 20000);
         QVERIFY(ask(*channel, 7, "panel.open").ok);
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 21, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 21, "panel.state").result, brindlet::JSONValue("open"),
+                                  20000);
         std::optional<QPoint> warning;
         QTRY_VERIFY_WITH_TIMEOUT((warning = widgetCentre(*channel, 8, "clipboard.saveWarning")), 20000);
         click(display.get(), *warning);
