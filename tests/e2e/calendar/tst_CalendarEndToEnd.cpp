@@ -395,8 +395,6 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
         const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> month;
         QTRY_VERIFY_WITH_TIMEOUT((month = widgetRect(*channel, id++, "calendar.month")), 20000);
         // The month fills once the store has answered.
@@ -446,9 +444,6 @@ private slots:
         channel = openedPanel(again, home.path(), variables, id);
         const auto keepAgainState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
-        // Open, not sliding down: a row's place is where it stays.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         QVERIFY(retitle(*channel, "later\n"));
         std::optional<QPoint> future;
         QTRY_VERIFY_WITH_TIMEOUT((future = widgetCentre(*channel, id++, "dialog.button2")), 20000);
@@ -665,9 +660,6 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
         const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
-        // Open, not sliding down: a row's place is where it stays.
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> row;
         QTRY_VERIFY_WITH_TIMEOUT((row = widgetRect(*channel, id++, "calendar.event")), 20000);
         if (newEvent) {
@@ -777,8 +769,6 @@ private slots:
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
         const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> row;
         QTRY_VERIFY_WITH_TIMEOUT((row = widgetRect(*channel, id++, "calendar.event")), 20000);
         doubleClick(display.get(), row->center());

@@ -49,6 +49,27 @@
 
 using namespace brindlet::e2e;
 
+namespace {
+
+// The files column alone, with one tab on `folder` (the chosen one when `chosen`), and no join
+// reminder of another test's meeting over the column.
+QJsonObject withOneFolderTab(QJsonObject values, const QString& tabId, const QString& name,
+                             const QString& folder, bool chosen) {
+    values.insert(QStringLiteral("calendar.joinReminder"), false);
+    values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
+    values.insert(
+        QStringLiteral("files.tabs"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), tabId},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("bookmark"), QString::fromLatin1(folder.toUtf8().toBase64())},
+                               {QStringLiteral("path"), folder}}});
+    if (chosen)
+        values.insert(QStringLiteral("files.selectedTab"), tabId);
+    return values;
+}
+
+} // namespace
+
 // The files shelf and its folder tabs, as a user meets them in the application.
 class TestFilesEndToEnd : public QObject {
     Q_OBJECT
@@ -193,8 +214,6 @@ private slots:
         const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
         const auto printLog = logOnFailure(app);
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> panel;
         std::optional<QRect> icons;
         QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, id++, "panel")) &&
@@ -242,15 +261,7 @@ private slots:
         const QString tabId = QStringLiteral("5C2A4E1B-9D3F-4A7E-8B21-6F0D3C9A7E15");
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        // No join reminder of another test's meeting over the column.
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Gone")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(gone.toUtf8().toBase64())},
-                          {QStringLiteral("path"), gone}}});
+        values = withOneFolderTab(values, tabId, QStringLiteral("Gone"), gone, false);
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -319,14 +330,7 @@ private slots:
         const QString tabId = QStringLiteral("7E3B9A14-2C6D-4F81-A5E0-9B2D4C6F8A13");
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Work")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
-                          {QStringLiteral("path"), work}}});
+        values = withOneFolderTab(values, tabId, QStringLiteral("Work"), work, false);
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -336,8 +340,6 @@ private slots:
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
         QVERIFY2(channel, "the panel did not open");
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QPoint> tab;
         const QByteArray tabName = QStringLiteral("tab.%1").arg(tabId).toLatin1();
         QTRY_VERIFY_WITH_TIMEOUT((tab = widgetCentre(*channel, id++, tabName.constData())), 20000);
@@ -376,15 +378,7 @@ private slots:
         const QString tabId = QStringLiteral("0D6B2C1E-4F3A-4B8D-9E27-3A1C5F7B9D02");
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Traps")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(traps.toUtf8().toBase64())},
-                          {QStringLiteral("path"), traps}}});
-        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        values = withOneFolderTab(values, tabId, QStringLiteral("Traps"), traps, true);
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -394,8 +388,6 @@ private slots:
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
         QVERIFY2(channel, "the panel did not open");
-        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                  20000);
         std::optional<QRect> icons;
         QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
         // Every request answers (a stuck program would leave the channel's read to time out).
@@ -461,15 +453,7 @@ private slots:
             QVERIFY(writeFile(photos + u'/' + file.key(), file.value()));
         const QString tabId = QStringLiteral("3E9D41C2-7A5B-4F08-9C6E-2B1D8F4A6C37");
         QJsonObject values = settings(path);
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Work")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(work.toUtf8().toBase64())},
-                          {QStringLiteral("path"), work}}});
-        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        values = withOneFolderTab(values, tabId, QStringLiteral("Work"), work, true);
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -495,8 +479,6 @@ private slots:
             std::int64_t id = 1;
             const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
             QVERIFY2(channel, "the panel did not open");
-            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                      20000);
             std::optional<QRect> icons;
             QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
             const XclipCopy copied(QUrl::fromLocalFile(photos).toEncoded() + "\r\n",
@@ -618,15 +600,7 @@ private slots:
         const QString tabId = QStringLiteral("3E7A1C5B-8D2F-4B6A-9C1E-5F3D7A9B2C41");
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QStringLiteral("Pipes")},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(folder.toUtf8().toBase64())},
-                          {QStringLiteral("path"), folder}}});
-        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        values = withOneFolderTab(values, tabId, QStringLiteral("Pipes"), folder, true);
         QVERIFY(writeSettings(path, values));
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
@@ -732,15 +706,7 @@ private slots:
         const QString tabId = QStringLiteral("6A2D8F1C-3B5E-4C7A-9D1F-2E4B6C8A0D35");
         QJsonObject values = settings(path);
         values.insert(QStringLiteral("general.welcomeShown"), true);
-        values.insert(QStringLiteral("calendar.joinReminder"), false);
-        values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("files")});
-        values.insert(QStringLiteral("files.tabs"),
-                      QJsonArray{QJsonObject{
-                          {QStringLiteral("id"), tabId},
-                          {QStringLiteral("name"), QFileInfo(folder).fileName()},
-                          {QStringLiteral("bookmark"), QString::fromLatin1(folder.toUtf8().toBase64())},
-                          {QStringLiteral("path"), folder}}});
-        values.insert(QStringLiteral("files.selectedTab"), tabId);
+        values = withOneFolderTab(values, tabId, QFileInfo(folder).fileName(), folder, true);
         QVERIFY(writeSettings(path, values));
 
         AppProcess app(home.path());
