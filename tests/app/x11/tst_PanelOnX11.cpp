@@ -506,7 +506,9 @@ private slots:
         other.ungrab(quint8(button), quint16(modifiers));
         QVERIFY(bandHolds(pointer, top, 5, true));
         QVERIFY(other.grab(quint8(button), quint16(modifiers)));
-        QVERIFY(!sensor->wheelStepsRefused());
+        // The probe's own brief grab of the plain step may have met the band's first try; the
+        // band takes it on the next move and says so.
+        QTRY_VERIFY_WITH_TIMEOUT(!sensor->wheelStepsRefused(), 5000);
 
         QSignalSpy scrolls(input, &EdgeInput::scrolled);
         for (KeySym key : keys)

@@ -34,6 +34,21 @@
 
 using namespace brindlet::e2e;
 
+// Shows another program's field with the keyboard. The program asks the window manager which
+// window is active, and openbox names it only after it moved the focus, which Qt may see first.
+static bool showPasteTarget(Display* display, QLineEdit& field) {
+    field.setWindowTitle(QStringLiteral("Paste target"));
+    field.resize(400, 40);
+    field.show();
+    field.activateWindow();
+    return QTest::qWaitFor(
+        [&] {
+            return field.hasFocus() && field.isActiveWindow() &&
+                   rootWindowProperty(display, "_NET_ACTIVE_WINDOW") == Window(field.winId());
+        },
+        10000);
+}
+
 // The clipboard history, as a user meets them in the application.
 class TestClipboardEndToEnd : public QObject {
     Q_OBJECT
@@ -160,12 +175,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(historyHolds("the newer copy"), 20000);
 
         QLineEdit field;
-        field.setWindowTitle(QStringLiteral("Paste target"));
-        field.resize(400, 40);
-        field.show();
-        field.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
-        const Window fieldWindow = rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW");
+        QVERIFY(showPasteTarget(display.get(), field));
+        const Window fieldWindow = Window(field.winId());
 
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
@@ -228,11 +239,7 @@ private slots:
         }
 
         QLineEdit field;
-        field.setWindowTitle(QStringLiteral("Paste target"));
-        field.resize(400, 40);
-        field.show();
-        field.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(field.hasFocus() && field.isActiveWindow(), 10000);
+        QVERIFY(showPasteTarget(display.get(), field));
 
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
