@@ -186,6 +186,15 @@ void click(XTestPointer& mouse, const QPoint& at) {
     mouse.button(false);
 }
 
+// A click of its own at `at`. Qt takes a press at the place of a press less than a double-click
+// interval before, with no move between that it saw, as that click's second: the row before may
+// have pressed there a moment ago, and two moves in a row reach Qt as the last one alone. So first
+// a click on the free space, itself maybe such a second; the move from there ends the pair.
+void clickAfresh(Column& column, XTestPointer& mouse, const QPoint& at) {
+    click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
+    click(mouse, at);
+}
+
 // Counts the pointer's moves that reach a widget.
 struct MoveCounter : QObject {
     int moves = 0;
@@ -445,8 +454,7 @@ private slots:
         BRINDLET_REQUIRE(mouse.isOpen() && keys.isOpen(), "needs an X11 display for XTest");
         const auto icon = column.view->iconOnScreen(path);
         QVERIFY(icon);
-        // Apart from where the row before clicked the same icon: a click there now is a double click.
-        click(mouse, icon->center() + QPoint(name.contains('\xE9') ? -8 : 8, 0));
+        clickAfresh(column, mouse, icon->center());
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{path});
 
         // Quick Look reads the file by its bytes and shows what it holds.
@@ -547,8 +555,7 @@ private slots:
         const QString important = column.path(QStringLiteral("important.txt"));
         QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
         const quint64 number = FileItemReader::read(notes)->inode;
-        click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
-        click(mouse, column.iconCentre(QStringLiteral("notes.txt")));
+        clickAfresh(column, mouse, column.iconCentre(QStringLiteral("notes.txt")));
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{notes});
         keys.chord({XK_Return});
         QPointer<RenameEditor> editor;
@@ -613,9 +620,7 @@ private slots:
         const QString moved = elsewhere.isEmpty() ? QString() : column.root.filePath(elsewhere);
         const QByteArray saved("saved as editors save");
         QTRY_VERIFY(!column.iconCentre(QStringLiteral("notes.txt")).isNull());
-        // First on the free space: a press where the last row's ended would make a double click.
-        click(mouse, column.view->mapToGlobal(QPoint(column.view->width() - 30, column.view->height() - 60)));
-        click(mouse, column.iconCentre(QStringLiteral("notes.txt")));
+        clickAfresh(column, mouse, column.iconCentre(QStringLiteral("notes.txt")));
         QTRY_COMPARE(column.controller->selection(), QSet<QString>{notes});
         keys.chord({XK_Return});
         QPointer<RenameEditor> editor;
