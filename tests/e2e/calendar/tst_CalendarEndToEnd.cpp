@@ -564,7 +564,9 @@ private slots:
             QVERIFY2(other.import(event("before")), qPrintable(other.error()));
         }
         const QList<std::pair<QString, QString>> variables{
-            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")}};
+            {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")},
+            // A failure then tells whether the calendars were opened again, and when.
+            {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
         std::int64_t id = 0;
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
         QVERIFY(display);
