@@ -565,7 +565,7 @@ private slots:
         }
         const QList<std::pair<QString, QString>> variables{
             {QStringLiteral("TZ"), QStringLiteral("Europe/Berlin")},
-            // A failure then tells whether the calendars were opened again, and when.
+            // A failure then tells whether the calendars were opened again.
             {QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("app.brindlet.*=true")}};
         std::int64_t id = 0;
         std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
