@@ -190,7 +190,8 @@ private slots:
         keys.chord({XK_Control_L, XK_z});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 10000);
         QVERIFY(!QFileInfo::exists(inTrash));
-        QVERIFY(!QFileInfo::exists(record));
+        // The record goes once the file is back, so that a stop between leaves it in the Trash.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(record), 10000);
     }
 
     // A name typed into the New Folder editor is the folder's name after a quit while the editor

@@ -1084,6 +1084,8 @@ for round in range(8):
         QTRY_VERIFY_WITH_TIMEOUT((general = widgetRect(*channel, id++, "settings.pane.general")) &&
                                      (profiles = widgetRect(*channel, id++, "settings.pane.profiles")),
                                  20000);
+        QElapsedTimer sinceClick;
+        sinceClick.start();
         click(display.get(), profiles->center());
 
         // A focus frame is a ring of colour along the row's edge; inside it, and on the edge of a
@@ -1107,19 +1109,24 @@ for round in range(8):
         QImage shot;
         int frame = 0;
         bool chosen = false;
-        QTRY_VERIFY2_WITH_TIMEOUT(
+        qint64 firstChosen = -1; // ms after the click
+        const bool drawn = QTest::qWaitFor(
             [&] {
                 shot = rootImage(display.get());
                 frame = framed(shot, *general);
                 // Profiles drawn chosen: its ground is no longer the sidebar's, which General shows.
                 chosen = far(shot.pixel(profiles->left() + 4, profiles->center().y()),
                              shot.pixel(general->left() + 4, general->center().y()));
+                if (chosen && firstChosen < 0)
+                    firstChosen = sinceClick.elapsed();
                 return chosen && frame == 0;
-            }(),
-            qPrintable(QStringLiteral("Profiles %1; General's edge has %2 pixels off its ground")
-                           .arg(chosen ? QStringLiteral("chosen") : QStringLiteral("not chosen"))
-                           .arg(frame)),
+            },
             20000);
+        QVERIFY2(drawn, qPrintable(QStringLiteral("Profiles %1 (first %2 ms after the click); General's edge "
+                                                  "has %3 pixels off its ground")
+                                       .arg(chosen ? QStringLiteral("chosen") : QStringLiteral("not chosen"))
+                                       .arg(firstChosen)
+                                       .arg(frame)));
         QVERIFY(shot.save(
             brindlet::test::artifactsPath(QStringLiteral("settings-sidebar-%1.png")
                                               .arg(QString::fromLatin1(QTest::currentDataTag())
