@@ -58,10 +58,19 @@ inline std::unique_ptr<brindlet::LineChannel> openedPanel(AppProcess& app, const
                                                           std::int64_t& id, const QStringList& extra = {}) {
     app.start(QStringList{QStringLiteral("--remote-control")} + extra, variables, false);
     std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home);
-    if (!channel || !QTest::qWaitFor([&] { return ask(*channel, id++, "panel.open").ok; }, 20000) ||
-        !QTest::qWaitFor(
-            [&] { return ask(*channel, id++, "panel.state").result == brindlet::JSONValue("open"); }, 20000))
+    if (!channel) {
+        qWarning("the remote-control socket did not answer");
         return nullptr;
+    }
+    // The last answer is said when it is not the awaited one.
+    brindlet::RemoteResponse last;
+    if (!QTest::qWaitFor([&] { return (last = ask(*channel, id++, "panel.open")).ok; }, 20000) ||
+        !QTest::qWaitFor(
+            [&] { return (last = ask(*channel, id++, "panel.state")).result == brindlet::JSONValue("open"); },
+            20000)) {
+        qWarning("the panel did not open: %s", last.line().c_str());
+        return nullptr;
+    }
     return channel;
 }
 

@@ -210,11 +210,11 @@ private slots:
         QVERIFY(display);
 
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
         const auto keepState = stateOnFailure(display.get(), channel);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         std::optional<QRect> panel;
         std::optional<QRect> icons;
         QTRY_VERIFY_WITH_TIMEOUT((panel = widgetRect(*channel, id++, "panel")) &&

@@ -378,11 +378,11 @@ private slots:
         const QString checkpoints = QFileInfo(path).dir().filePath(QStringLiteral("../Note Checkpoints"));
 
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         std::optional<QRect> editor;
         QTRY_VERIFY_WITH_TIMEOUT((editor = widgetRect(*channel, id++, "notes.editor")), 30000);
         // Until the page shows the note, keys go nowhere: a first word is given until a checkpoint
@@ -451,11 +451,11 @@ private slots:
             QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
         }
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         // The notice of rescued notes comes once the folder was tidied and the leftovers moved.
         QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "dialog.alert"), 30000);
         app.terminate();
@@ -498,11 +498,11 @@ private slots:
                                       QFileDevice::FileModificationTime));
         }
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         std::optional<QRect> table;
         QTRY_VERIFY_WITH_TIMEOUT((table = widgetRect(*channel, id++, "notes.table")), 20000);
         brindlet::test::XTestKeyboard keys;
@@ -620,11 +620,11 @@ private slots:
         const QString plans = notes.filePath(QStringLiteral("Plans.md"));
         QVERIFY(brindlet::test::writeFile(plans, "# Plans\nA trip"));
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
         std::optional<QRect> editor;
@@ -880,11 +880,11 @@ private slots:
         };
         QCOMPARE(marked(), QStringList{QStringLiteral("Beta.md")});
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         std::optional<QRect> table;
         std::optional<QRect> before;
         // Once the panel has dropped down: a click outside it would close it.
@@ -1106,11 +1106,11 @@ private slots:
         const QString plans = notes.filePath(QStringLiteral("Plans.md"));
         QVERIFY(brindlet::test::writeFile(plans, "# Plans\nA trip"));
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(
             app, home.path(), {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")}}, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
         std::optional<QRect> editor;
@@ -1219,11 +1219,11 @@ private slots:
         QByteArray shownBefore;
         {
             AppProcess app(home.path());
+            const auto printLog = logOnFailure(app);
             std::int64_t id = 1;
             const std::unique_ptr<brindlet::LineChannel> channel =
                 openedPanel(app, home.path(), variables, id);
             QVERIFY2(channel, "the panel did not open");
-            const auto printLog = logOnFailure(app);
             brindlet::test::XTestKeyboard keys;
             QVERIFY(keys.isOpen());
             std::optional<QRect> editor;
@@ -1291,10 +1291,10 @@ private slots:
         QCOMPARE(brindlet::test::readFile(plans), shownBefore);
 
         AppProcess app(home.path());
+        const auto printLog = logOnFailure(app);
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), variables, id);
         QVERIFY2(channel, "the panel did not open");
-        const auto printLog = logOnFailure(app);
         QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "dialog.alert"), 30000);
         QString shown;
         for (const brindlet::JSONValue& entry :
