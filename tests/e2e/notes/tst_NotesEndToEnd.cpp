@@ -140,8 +140,13 @@ private slots:
             QVERIFY(file.open(QIODevice::Append));
             QVERIFY(file.write("\nzqoutside\n") > 0);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("took the note's text from disk")),
-                                 20000);
+        // A failure says the notes then there and what the note's file held: a copy made of the
+        // other program's version means the editor still had typing of its own unsaved.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return app.errors().contains(QStringLiteral("took the note's text from disk")); },
+                     20000),
+                 qPrintable(notesUnder(notes).join(u", ") + QStringLiteral("; the note holds: ") +
+                            QString::fromUtf8(brindlet::test::readFile(note))));
         QVERIFY(typeUntilSaved("zqlater"));
         QFile file(note);
         QVERIFY(file.open(QIODevice::ReadOnly));
