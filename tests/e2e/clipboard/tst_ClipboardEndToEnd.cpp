@@ -325,7 +325,11 @@ private slots:
             if (live) {
                 const std::optional<QRect> window = widgetRect(*channel, id++, "historyWindow");
                 QVERIFY(window);
-                QVERIFY(!settledShot(display.get(), *window).isNull());
+                // Settled where the tabs lie: the search field's caret blinks on.
+                QRect tabRow;
+                for (const QRect& tab : tabs)
+                    tabRow |= tab;
+                QVERIFY(!settledShot(display.get(), tabRow).isNull());
                 QVERIFY(screenshot(display.get(), *window)
                             .save(brindlet::test::artifactsPath(
                                 QStringLiteral("history-window-larger-live-%1.png").arg(language))));
