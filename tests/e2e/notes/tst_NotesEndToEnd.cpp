@@ -140,8 +140,8 @@ private slots:
             QVERIFY(file.open(QIODevice::Append));
             QVERIFY(file.write("\nzqoutside\n") > 0);
         }
-        // A failure says the notes then there and what the note's file held: a copy made of the
-        // other program's version means the editor still had typing of its own unsaved.
+        // A failure lists the notes and what the note's file held: a conflict copy of the other
+        // program's version means the editor still held typing of its own.
         QVERIFY2(QTest::qWaitFor(
                      [&] { return app.errors().contains(QStringLiteral("took the note's text from disk")); },
                      20000),
