@@ -108,27 +108,18 @@ private slots:
         const QRect editor(number("x"), number("y"), number("w"), number("h"));
         QVERIFY(!editor.isEmpty());
 
-        // Until the page shows the note, clicks and keys go nowhere: they are given again now and
-        // then until the file holds them.
+        // Until the page shows the note, clicks and keys go nowhere. Each word is typed once: a word
+        // given again could still be unsaved when the other program writes below, and the editor
+        // then rightly keeps the other version as a conflict copy.
         const QString notes = home.filePath(QStringLiteral("XDG_DATA_HOME"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.errors().contains(QStringLiteral("Note editor page shows note")), 20000);
         const auto typeUntilSaved = [&](const char* text) {
-            QElapsedTimer sinceTyped;
-            return QTest::qWaitFor(
-                [&] {
-                    if (!noteHolding(notes, text).isEmpty())
-                        return true;
-                    if (sinceTyped.isValid() && sinceTyped.elapsed() < 2000)
-                        return false;
-                    sinceTyped.start();
-                    XTestFakeMotionEvent(display.get(), 0, editor.center().x(), editor.top() + 20,
-                                         CurrentTime);
-                    XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
-                    XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
-                    XSync(display.get(), False);
-                    type(display.get(), text);
-                    return false;
-                },
-                30000);
+            XTestFakeMotionEvent(display.get(), 0, editor.center().x(), editor.top() + 20, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
+            XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
+            XSync(display.get(), False);
+            type(display.get(), text);
+            return QTest::qWaitFor([&] { return !noteHolding(notes, text).isEmpty(); }, 30000);
         };
         QVERIFY(typeUntilSaved("zqtyped"));
         const QString note = noteHolding(notes, "zqtyped");

@@ -488,6 +488,8 @@ void NoteEditor::load(const QString& text, bool plain, std::optional<TextRange> 
          [doc](const QJsonValue& answer) {
              if (intOf(answer) != std::optional<qint64>(doc))
                  qCWarning(Log::app()) << "Note editor page did not take the note";
+             else
+                 qCDebug(Log::app()) << "Note editor page shows note" << doc;
          });
 }
 
