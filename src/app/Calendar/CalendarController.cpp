@@ -13,6 +13,7 @@
 #include "core/Calendar/DayContents.h"
 #include "core/Calendar/MonthNavigation.h"
 #include "core/Continuation.h"
+#include "core/Log.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
 #include "core/Timers/Clock.h"
@@ -148,6 +149,7 @@ void CalendarController::reload() {
                    if (QList<CalendarEvent> events = load->narrowed(load->events); events != m_monthEvents)
                        m_monthEvents = std::move(events);
                    m_monthReminders = reminders;
+                   qCDebug(Log::calendar()) << "the column shows" << m_monthEvents.size() << "events of its month";
                    show();
                    emit loaded();
                    loadNeighbor(-1, [this, load, loadNeighbor] {

@@ -91,6 +91,8 @@ void CalendarService::finishRefresh(const std::shared_ptr<Loading>& loading) {
               [this, loading, generation](const QList<CalendarEvent>& events) {
                   if (generation != m_generation)
                       return;
+                  qCDebug(Log::calendar()) << "calendars read:" << loading->calendars.size() << "with"
+                                           << events.size() << "events soon";
                   m_calendars = loading->calendars;
                   m_reminderLists = loading->reminderLists;
                   m_defaultReminderList = loading->defaultReminderList;

@@ -164,9 +164,11 @@ struct EdsStore::Private {
         return b;
     }
 
-    static void onViewChange(ECalClientView*, gpointer, gpointer data) {
-        if (!static_cast<EdsStore*>(data)->d->closing)
-            static_cast<EdsStore*>(data)->d->noteChange();
+    static void onViewChange(ECalClientView*, gpointer objects, gpointer data) {
+        if (static_cast<EdsStore*>(data)->d->closing)
+            return;
+        qCDebug(Log::calendar) << "change note:" << g_slist_length(static_cast<GSList*>(objects)) << "items";
+        static_cast<EdsStore*>(data)->d->noteChange();
     }
 
     static void onSourceRemoved(ESourceRegistry* registry, ESource* source, gpointer data) {
@@ -344,6 +346,7 @@ struct EdsStore::Private {
         drop(c);
         c.client = client;
         c.book = bookOf(source, kind, client);
+        qCDebug(Log::calendar) << "calendar connected:" << c.book.title << "after" << generation << "losses";
         g_signal_connect_swapped(client, "notify::readonly",
                                  G_CALLBACK(+[](EdsStore* store) { store->d->refreshBooks(); }), q);
         // The calendar's backend process ended, though the factory may still run.
@@ -425,6 +428,8 @@ struct EdsStore::Private {
                 e_cal_client_view_start(view, &error);
                 if (error)
                     qCWarning(Log::calendar) << "change notes not started:" << messageOf(error);
+                else
+                    qCDebug(Log::calendar) << "change notes started:" << it->book.title;
                 g_clear_error(&error);
             },
             call);
