@@ -954,10 +954,11 @@ private slots:
         }
         QVERIFY(!notes.exists(QStringLiteral("Bravo.md")));
 
-        // Another program writes a note under the name the undo gave up: it is listed, unmarked.
+        // Another program writes a note under the name the undo gave up: it is listed, unmarked. The
+        // row is taken before the write, which the program may show at once.
+        const QImage thirdRow = screenshot(display.get(), row(2));
         QVERIFY(
             brindlet::test::writeFile(notes.filePath(QStringLiteral("Bravo.md")), "# Bravo\nfrom elsewhere"));
-        const QImage thirdRow = screenshot(display.get(), row(2));
         QTRY_VERIFY_WITH_TIMEOUT(screenshot(display.get(), row(2)) != thirdRow, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(starred(), first, 20000);
         QCOMPARE(marked(), QStringList{QStringLiteral("Beta.md")});
