@@ -38,10 +38,11 @@ namespace brindlet {
 namespace {
 
 // Clears what a site keeps in the browser for the origin the page is loaded at, then names itself
-// done in the title.
+// done in the title, with the number of local storage entries it found.
 const QString clearOriginScript = QStringLiteral(R"(<script>
 (async () => {
-  try { localStorage.clear(); } catch (e) {}
+  let found = 0;
+  try { found = localStorage.length; localStorage.clear(); } catch (e) {}
   try { sessionStorage.clear(); } catch (e) {}
   try {
     if (indexedDB.databases)
@@ -52,11 +53,12 @@ const QString clearOriginScript = QStringLiteral(R"(<script>
     if (navigator.serviceWorker)
       for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
   } catch (e) {}
-  document.title = 'cleared';
+  document.title = 'cleared ' + found;
 })();
 </script>)");
 
 constexpr int originTimeout = 5000; // ms
+constexpr int originPasses = 4; // pages loaded at one origin at most
 
 // A cookie set and removed again to learn that the engine has reported every change before it; no
 // site's, never listed.
@@ -602,33 +604,43 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
         std::move(done));
 }
 
-void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,
-                             std::function<void()> done) {
+void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done,
+                             int pass) {
     if (origins.isEmpty()) {
         if (done)
             done();
         return;
     }
-    const QUrl origin = origins.takeFirst();
     // A hidden page of the store at that origin, so its script reaches the origin's storage.
     auto* page = new QWebEnginePage(profile(store), this);
     addUser(store, page);
     auto* timeout = new QTimer(page);
     timeout->setSingleShot(true);
-    auto next = [this, page, store, origins, done]() mutable {
-        if (!page->property("brindlet.done").toBool()) {
-            page->setProperty("brindlet.done", true);
-            page->deleteLater();
-            clearOrigins(store, origins, done);
+    // A page just loaded at the origin may find its local storage empty while the next page there
+    // finds it all the same: pages are loaded there again until one after the first finds nothing.
+    auto next = [this, page, store, origins, done, pass](bool foundNothing) mutable {
+        if (page->property("brindlet.done").toBool())
+            return;
+        page->setProperty("brindlet.done", true);
+        page->deleteLater();
+        if ((!foundNothing || pass == 0) && pass + 1 < originPasses) {
+            clearOrigins(store, origins, done, pass + 1);
+            return;
         }
+        if (!foundNothing)
+            qCWarning(Log::storage) << "Website data of" << origins.first().toString()
+                                    << "may stay until the next start";
+        origins.removeFirst();
+        clearOrigins(store, origins, done);
     };
     connect(page, &QWebEnginePage::titleChanged, this, [next](const QString& title) mutable {
-        if (title == u"cleared")
-            next();
+        static const QRegularExpression cleared(QStringLiteral("^cleared (\\d+)$"));
+        if (const QRegularExpressionMatch match = cleared.match(title); match.hasMatch())
+            next(match.captured(1) == u"0");
     });
-    connect(timeout, &QTimer::timeout, this, next);
+    connect(timeout, &QTimer::timeout, this, [next]() mutable { next(false); });
     timeout->start(originTimeout);
-    QUrl base = origin.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QUrl base = origins.first().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     base.setPath(QStringLiteral("/"));
     page->setHtml(clearOriginScript, base);
 }

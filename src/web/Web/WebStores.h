@@ -97,7 +97,8 @@ private:
     // delete, while the removals stay written down.
     std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd,
                                               const QJsonArray& unrecorded = {});
-    void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done);
+    void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done,
+                      int pass = 0);
 
     QString m_dataFolder;
     QString m_cacheBase;
