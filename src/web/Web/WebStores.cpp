@@ -58,7 +58,7 @@ const QString clearOriginScript = QStringLiteral(R"(<script>
 </script>)");
 
 constexpr int originTimeout = 5000; // ms
-constexpr int originPasses = 4; // pages loaded at one origin at most
+constexpr int originPages = 5; // loaded at one origin at most
 
 // A cookie set and removed again to learn that the engine has reported every change before it; no
 // site's, never listed.
@@ -605,42 +605,51 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
 }
 
 void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done,
-                             int pass) {
+                             int pages, int emptyInARow) {
     if (origins.isEmpty()) {
         if (done)
             done();
         return;
     }
+    const QUrl origin = origins.first();
     // A hidden page of the store at that origin, so its script reaches the origin's storage.
     auto* page = new QWebEnginePage(profile(store), this);
     addUser(store, page);
     auto* timeout = new QTimer(page);
     timeout->setSingleShot(true);
     // A page just loaded at the origin may find its local storage empty while the next page there
-    // finds it all the same: pages are loaded there again until one after the first finds nothing.
-    auto next = [this, page, store, origins, done, pass](bool foundNothing) mutable {
+    // finds it all the same. The origin counts as cleared once a page finds nothing after one that
+    // found something (and cleared it), or three pages in a row find nothing.
+    auto next = [this, page, store, origin, origins, done, pages, emptyInARow](std::optional<int> found) mutable {
         if (page->property("brindlet.done").toBool())
             return;
         page->setProperty("brindlet.done", true);
         page->deleteLater();
-        if ((!foundNothing || pass == 0) && pass + 1 < originPasses) {
-            clearOrigins(store, origins, done, pass + 1);
+        const int loaded = pages + 1;
+        const int empty = found == 0 ? emptyInARow + 1 : 0;
+        const bool cleared = empty > 0 && (loaded > empty || empty >= 3);
+        if (!cleared && loaded < originPages) {
+            clearOrigins(store, origins, done, loaded, empty);
             return;
         }
-        if (!foundNothing)
-            qCWarning(Log::storage) << "Website data of" << origins.first().toString()
+        if (!cleared)
+            qCWarning(Log::storage) << "Website data of" << origin.toString()
                                     << "may stay until the next start";
         origins.removeFirst();
         clearOrigins(store, origins, done);
     };
-    connect(page, &QWebEnginePage::titleChanged, this, [next](const QString& title) mutable {
+    connect(page, &QWebEnginePage::titleChanged, this, [next, origin, pages](const QString& title) mutable {
         static const QRegularExpression cleared(QStringLiteral("^cleared (\\d+)$"));
-        if (const QRegularExpressionMatch match = cleared.match(title); match.hasMatch())
-            next(match.captured(1) == u"0");
+        if (const QRegularExpressionMatch match = cleared.match(title); match.hasMatch()) {
+            qCDebug(Log::storage) << "Local storage of" << origin.toString() << "held"
+                                  << match.captured(1).toInt() << "entries for page" << pages + 1;
+            next(match.captured(1).toInt());
+        }
     });
-    connect(timeout, &QTimer::timeout, this, [next]() mutable { next(false); });
+    // A page that does not answer counts as one that found something: the next one looks again.
+    connect(timeout, &QTimer::timeout, this, [next]() mutable { next(std::nullopt); });
     timeout->start(originTimeout);
-    QUrl base = origins.first().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QUrl base = origin.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     base.setPath(QStringLiteral("/"));
     page->setHtml(clearOriginScript, base);
 }

@@ -98,7 +98,7 @@ private:
     std::optional<QStringList> finishRemovals(const std::optional<QUuid>& store, bool afterAnEnd,
                                               const QJsonArray& unrecorded = {});
     void clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done,
-                      int pass = 0);
+                      int pages = 0, int emptyInARow = 0);
 
     QString m_dataFolder;
     QString m_cacheBase;
