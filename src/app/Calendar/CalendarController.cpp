@@ -149,7 +149,8 @@ void CalendarController::reload() {
                    if (QList<CalendarEvent> events = load->narrowed(load->events); events != m_monthEvents)
                        m_monthEvents = std::move(events);
                    m_monthReminders = reminders;
-                   qCDebug(Log::calendar()) << "the column shows" << m_monthEvents.size() << "events of its month";
+                   qCDebug(Log::calendar())
+                       << "the column shows" << m_monthEvents.size() << "events of its month";
                    show();
                    emit loaded();
                    loadNeighbor(-1, [this, load, loadNeighbor] {

@@ -58,7 +58,7 @@ const QString clearOriginScript = QStringLiteral(R"(<script>
 </script>)");
 
 constexpr int originTimeout = 5000; // ms
-constexpr int originPages = 5; // loaded at one origin at most
+constexpr int originPages = 5;      // loaded at one origin at most
 
 // A cookie set and removed again to learn that the engine has reported every change before it; no
 // site's, never listed.
@@ -604,8 +604,8 @@ void WebStores::removeSite(const std::optional<QUuid>& store, const QString& sit
         std::move(done));
 }
 
-void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins, std::function<void()> done,
-                             int pages, int emptyInARow) {
+void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> origins,
+                             std::function<void()> done, int pages, int emptyInARow) {
     if (origins.isEmpty()) {
         if (done)
             done();
@@ -620,7 +620,8 @@ void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> orig
     // A page just loaded at the origin may find its local storage empty while the next page there
     // finds it all the same. The origin counts as cleared once a page finds nothing after one that
     // found something (and cleared it), or three pages in a row find nothing.
-    auto next = [this, page, store, origin, origins, done, pages, emptyInARow](std::optional<int> found) mutable {
+    auto next = [this, page, store, origin, origins, done, pages,
+                 emptyInARow](std::optional<int> found) mutable {
         if (page->property("brindlet.done").toBool())
             return;
         page->setProperty("brindlet.done", true);
