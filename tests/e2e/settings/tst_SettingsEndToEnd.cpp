@@ -1269,9 +1269,24 @@ with open(path, "w") as f:
         QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
         std::optional<QPoint> pagesRow;
         QTRY_VERIFY_WITH_TIMEOUT((pagesRow = widgetCentre(*channel, id++, "settings.pane.pages")), 20000);
+        // A failure tells which window the window manager named active at the click, and where the
+        // program puts the row afterwards.
+        const QString activeAtClick =
+            windowName(display.get(), rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"));
         click(display.get(), *pagesRow);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            widgetRect(*channel, id++, "page.address") && widgetRect(*channel, id++, "pages.grip"), 20000);
+        const auto paneShown = [&] {
+            return widgetRect(*channel, id++, "page.address") && widgetRect(*channel, id++, "pages.grip");
+        };
+        if (!QTest::qWaitFor(paneShown, 20000)) {
+            const std::optional<QPoint> rowNow = widgetCentre(*channel, id++, "settings.pane.pages");
+            QFAIL(qPrintable(QStringLiteral("no Pages pane after a click at %1,%2 (the row's centre now: %3; "
+                                            "active at the click: \"%4\")")
+                                 .arg(pagesRow->x())
+                                 .arg(pagesRow->y())
+                                 .arg(rowNow ? QStringLiteral("%1,%2").arg(rowNow->x()).arg(rowNow->y())
+                                             : QStringLiteral("nowhere"),
+                                      activeAtClick)));
+        }
 
         QVERIFY(ask(*channel, id++, "settings.set",
                     brindlet::JSONValue::Object{{"name", QStringLiteral("look.theme")}, {"value", to}})
