@@ -642,9 +642,10 @@ void WebStores::clearOrigins(const std::optional<QUuid>& store, QList<QUrl> orig
     connect(page, &QWebEnginePage::titleChanged, this, [next, origin, pages](const QString& title) mutable {
         static const QRegularExpression cleared(QStringLiteral("^cleared (\\d+)$"));
         if (const QRegularExpressionMatch match = cleared.match(title); match.hasMatch()) {
-            qCDebug(Log::storage) << "Local storage of" << origin.toString() << "held"
-                                  << match.captured(1).toInt() << "entries for page" << pages + 1;
-            next(match.captured(1).toInt());
+            const int found = match.captured(1).toInt();
+            qCDebug(Log::storage) << "Local storage of" << origin.toString() << "held" << found
+                                  << "entries for page" << pages + 1;
+            next(found);
         }
     });
     // A page that does not answer counts as one that found something: the next one looks again.

@@ -1122,17 +1122,18 @@ for round in range(8):
                 return chosen && frame == 0;
             },
             20000);
-        // Where the program says the row lies now, beside where it said before the click.
-        const std::optional<QRect> generalNow = widgetRect(*channel, id++, "settings.pane.general");
-        QVERIFY2(drawn,
-                 qPrintable(QStringLiteral("Profiles %1 (first %2 ms after the click); General's edge "
-                                           "has %3 pixels off its ground; its row lies at %4, and lay at "
-                                           "%5 at the click")
-                                .arg(chosen ? QStringLiteral("chosen") : QStringLiteral("not chosen"))
-                                .arg(firstChosen)
-                                .arg(frame)
-                                .arg(generalNow ? QDebug::toString(*generalNow) : QStringLiteral("nowhere"),
-                                     QDebug::toString(*general))));
+        if (!drawn) {
+            // Where the program says the row lies now, beside where it said before the click.
+            const std::optional<QRect> generalNow = widgetRect(*channel, id++, "settings.pane.general");
+            QFAIL(qPrintable(
+                QStringLiteral("Profiles %1 (first %2 ms after the click); General's edge has %3 "
+                               "pixels off its ground; its row lies at %4, and lay at %5 at the click")
+                    .arg(chosen ? QStringLiteral("chosen") : QStringLiteral("not chosen"))
+                    .arg(firstChosen)
+                    .arg(frame)
+                    .arg(generalNow ? QDebug::toString(*generalNow) : QStringLiteral("nowhere"),
+                         QDebug::toString(*general))));
+        }
         QVERIFY(shot.save(
             brindlet::test::artifactsPath(QStringLiteral("settings-sidebar-%1.png")
                                               .arg(QString::fromLatin1(QTest::currentDataTag())
