@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 namespace brindlet {
 
@@ -179,15 +180,18 @@ struct EdsStore::Private {
         onSourceNoted(registry, source, data, true);
     }
 
+    static bool wanted(ESource* source) {
+        return e_source_get_enabled(source) && (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
+                                                e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
+    }
+
     static void onSourceNoted(ESourceRegistry*, ESource* source, gpointer data, bool present) {
         auto* store = static_cast<EdsStore*>(data);
         if (store->d->closing)
             return;
         const QString uid = QString::fromUtf8(e_source_get_uid(source));
-        const bool wanted = present && e_source_get_enabled(source) &&
-                            (e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ||
-                             e_source_has_extension(source, E_SOURCE_EXTENSION_TASK_LIST));
         auto it = store->d->clients.find(uid);
+        const bool wanted = present && Private::wanted(source);
         if (it != store->d->clients.end() && !wanted) {
             store->d->drop(*it);
             store->d->clients.erase(it);
@@ -296,7 +300,26 @@ struct EdsStore::Private {
             store->d->lost();
     }
 
-    void connect(ESource* source, std::shared_ptr<Opening> opening) {
+    // The registry tells of a calendar added by another program before the calendar factory may
+    // have heard of it; the factory then knows no such calendar. Asked again a few times.
+    static constexpr int unknownTries = 8;
+
+    void connectAgainLater(const QString& uid, int tries) {
+        const int pause = 250 << std::min(tries - 1, 4); // 250 ms to 4 s, 16 s in all
+        qCDebug(Log::calendar) << "the calendar service does not know" << uid << "yet; asked again in"
+                               << pause << "ms";
+        QTimer::singleShot(pause, q, [this, uid, tries, current = generation] {
+            if (closing || current != generation || !connecting.remove(uid) || clients.contains(uid))
+                return;
+            if (ESource* source = e_source_registry_ref_source(registry, uid.toUtf8().constData())) {
+                if (wanted(source))
+                    connect(source, nullptr, tries);
+                g_object_unref(source);
+            }
+        });
+    }
+
+    void connect(ESource* source, std::shared_ptr<Opening> opening, int tries = 0) {
         const Kind kind =
             e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR) ? Kind::events : Kind::tasks;
         const ECalClientSourceType type =
@@ -304,15 +327,21 @@ struct EdsStore::Private {
         if (opening)
             ++opening->pending;
         connecting.insert(QString::fromUtf8(e_source_get_uid(source)));
+        qCDebug(Log::calendar) << "connecting:" << e_source_get_display_name(source);
         struct Connecting {
             QPointer<EdsStore> store;
             std::shared_ptr<Opening> opening;
             Kind kind;
             ESource* source;
             int generation;
+            int tries;
         };
-        auto* call =
-            new Connecting{q, opening, kind, static_cast<ESource*>(g_object_ref(source)), generation};
+        auto* call = new Connecting{.store = q,
+                                    .opening = opening,
+                                    .kind = kind,
+                                    .source = static_cast<ESource*>(g_object_ref(source)),
+                                    .generation = generation,
+                                    .tries = tries + 1};
         e_cal_client_connect(
             source, type, 5, cancellable,
             [](GObject*, GAsyncResult* result, gpointer data) {
@@ -320,8 +349,15 @@ struct EdsStore::Private {
                 GError* error = nullptr;
                 EClient* client = e_cal_client_connect_finish(result, &error);
                 const bool current = live(call->store) && call->store->d->generation == call->generation;
-                if (current)
-                    call->store->d->connecting.remove(QString::fromUtf8(e_source_get_uid(call->source)));
+                const QString uid = QString::fromUtf8(e_source_get_uid(call->source));
+                if (current && !client && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND) &&
+                    call->tries < unknownTries) {
+                    // Still connecting: a note of the registry meanwhile starts no second connection.
+                    call->store->d->connectAgainLater(uid, call->tries);
+                    g_clear_error(&error);
+                } else if (current) {
+                    call->store->d->connecting.remove(uid);
+                }
                 if (current && client) {
                     call->store->d->connected(call->source, call->kind, E_CAL_CLIENT(client), call->opening);
                 } else {

@@ -12,10 +12,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 
 using namespace brindlet;
 
@@ -73,6 +77,56 @@ template <typename T> T await(QFuture<T> future) {
         qWarning() << "the store did not answer within a minute";
     return future.isFinished() ? future.result() : T{};
 }
+
+// The calendar factory's name on the session bus.
+const QString calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
+
+// The process that owns the name on the bus, 0 for none.
+uint pidOfName(const QString& name) {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "GetConnectionUnixProcessID")
+        << name);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+}
+
+// Holds the threads of a process that GLib started without a name of their own (the calendar
+// factory's registry reads the registry's news in one), not its main thread, stopped while it lives.
+struct StoppedThreads {
+    explicit StoppedThreads(uint pid) {
+        const auto comm = [](const QString& path) {
+            QFile file(path + "/comm");
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString process = "/proc/" + QString::number(pid);
+        const QByteArray name = comm(process);
+        for (const QString& task : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const pid_t tid = task.toInt();
+            if (tid == pid_t(pid) || comm(process + "/task/" + task) != name)
+                continue;
+            int status = 0;
+            if (::ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0 ||
+                ::ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0 ||
+                ::waitpid(tid, &status, __WALL) != tid) {
+                problem =
+                    QString("thread %1 of %2 cannot be stopped: %3").arg(tid).arg(pid).arg(strerror(errno));
+                return;
+            }
+            tids.append(tid);
+        }
+        if (pid == 0 || tids.isEmpty())
+            problem = QString("no thread of %1 to stop").arg(pid);
+    }
+    ~StoppedThreads() {
+        for (const pid_t tid : std::as_const(tids))
+            ::ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+    }
+    StoppedThreads(const StoppedThreads&) = delete;
+    StoppedThreads& operator=(const StoppedThreads&) = delete;
+
+    QList<pid_t> tids;
+    QString problem;
+};
 
 QDateTime at(const QString& text) {
     return QDateTime::fromString(text, Qt::ISODate);
@@ -1151,8 +1205,21 @@ private slots:
     }
 
     // Calendars added, renamed and removed through the registry, as another program's settings
-    // do, reach the calendars as change notes, each in a few seconds.
+    // do, reach the calendars as change notes, also when the calendar factory hears of an added
+    // calendar only after the store has asked it for it, as on a busy machine.
+    void registryChangesAreNoted_data() {
+        QTest::addColumn<bool>("factoryLate");
+        QTest::newRow("the factory hears of it first") << false;
+        QTest::newRow("the factory hears of it late") << true;
+    }
+
     void registryChangesAreNoted() {
+        QFETCH(bool, factoryLate);
+        static QStringList log;
+        log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { log.append(text); });
+        const auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
         EdsCalendarSource source;
         QCOMPARE(await(source.requestAccess()), CalendarAccess::fullAccess);
         // The calendars as read on each change note, as the calendar service reads them.
@@ -1166,11 +1233,28 @@ private slots:
             });
         });
         const auto noted = [&](const QString& title) {
-            return QTest::qWaitFor([&] { return !titles.isEmpty() && titles.last() == title; }, 5000);
+            return QTest::qWaitFor([&] { return !titles.isEmpty() && titles.last() == title; }, 20000);
         };
+        std::optional<StoppedThreads> registryThread;
+        if (factoryLate) {
+            registryThread.emplace(pidOfName(calendarFactory));
+            QVERIFY2(registryThread->problem.isEmpty(), qPrintable(registryThread->problem));
+        }
         uid = test::SecondClient::addCalendar("Club");
         QVERIFY(!uid.isEmpty());
-        QVERIFY2(noted("Club"), qPrintable("an added calendar: " + titles.join(", ")));
+        if (factoryLate) {
+            // The factory's answer: it knows no such calendar.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(log.cbegin(), log.cend(), [](const QString& line) {
+                        return line.contains("does not know") || line.startsWith("calendar not connected");
+                    });
+                },
+                20000));
+            registryThread.reset();
+        }
+        QVERIFY2(noted("Club"),
+                 qPrintable("an added calendar: " + titles.join(", ") + "\n" + log.join("\n")));
         QVERIFY(test::SecondClient::renameCalendar(uid, "Chess club"));
         QVERIFY2(noted("Chess club"), qPrintable("a renamed calendar: " + titles.join(", ")));
         QVERIFY(test::SecondClient::removeCalendar(uid));
@@ -1188,14 +1272,7 @@ private slots:
 
     void aRestartedServiceIsReadAgain() {
         QFETCH(bool, byAnother);
-        const auto pidOf = [](const QString& name) {
-            const QDBusMessage reply = QDBusConnection::sessionBus().call(
-                QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                               "org.freedesktop.DBus", "GetConnectionUnixProcessID")
-                << name);
-            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
-        };
-        const QString factory = "org.gnome.evolution.dataserver.Calendar8";
+        const QString factory = calendarFactory;
         EventDraft draft{"Survivor",
                          at("2030-02-25T12:00:00Z"),
                          at("2030-02-25T13:00:00Z"),
@@ -1212,7 +1289,7 @@ private slots:
         const auto survivors = [&] { return titled(await(source.events(m_from, m_to)), "Survivor").size(); };
         QCOMPARE(survivors(), 1);
 
-        const uint old = pidOf(factory);
+        const uint old = pidOfName(factory);
         QVERIFY(old != 0);
         // The factory and the backends it started, which end with it.
         QList<uint> pids{old};
@@ -1220,19 +1297,19 @@ private slots:
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames"));
         for (const QString& name : names.arguments().value(0).toStringList())
             if (name.startsWith("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar"))
-                pids.append(pidOf(name));
+                pids.append(pidOfName(name));
         noted.clear();
         for (const uint pid : pids)
             QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
         if (byAnother) {
-            QTRY_VERIFY_WITH_TIMEOUT(pidOf(factory) != old, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(pidOfName(factory) != old, 10000);
             test::SecondClient other(personal);
             QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
         }
         // Told away, then back.
         QTRY_VERIFY_WITH_TIMEOUT(
             noted.contains(CalendarAccess::denied) && noted.last() == CalendarAccess::fullAccess, 20000);
-        QVERIFY(pidOf(factory) != old);
+        QVERIFY(pidOfName(factory) != old);
         QCOMPARE(survivors(), 1);
         const CalendarEvent survivor = titled(await(source.events(m_from, m_to)), "Survivor").value(0);
         QVERIFY(await(source.deleteEvent(survivor, EditSpan::thisEvent)).has_value());
