@@ -473,8 +473,10 @@ void WebStores::clearCookies(const std::optional<QUuid>& store, Selection select
                                                           selects = std::move(selects),
                                                           done = std::move(done)]() mutable {
         deleteCookies(name, std::move(selects), 0, [this, page, done = std::move(done)] {
+            // Told once the page is gone and no longer uses the store: a deferred delete may wait
+            // past a zero timer (when asked for from outside Qt's event handling).
+            connect(page, &QObject::destroyed, this, done, Qt::QueuedConnection);
             page->deleteLater();
-            QTimer::singleShot(0, this, done);
         });
     });
     const auto once = [start] {
