@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
 
 namespace brindlet {
 namespace {
@@ -26,9 +27,15 @@ std::optional<QString> nameArgument(const RemoteRequest& request) {
     return name ? name->stringValue() : std::nullopt;
 }
 
+// Shown on screen: a window counts once the display server has put it there, which can be a while
+// after it was asked to show, and a click before then reaches whatever lies below.
+bool onScreen(const QWidget* window) {
+    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
 QWidget* visibleWidget(const QString& name) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
+        if (!onScreen(window))
             continue;
         if (window->objectName() == name)
             return window;
@@ -199,6 +206,8 @@ RemoteResponse RemoteCommands::widgetRect(const RemoteRequest& request) {
         return RemoteResponse::failure(request.id, "ui.rect needs a name");
     // "popup": the menu or popover open on top.
     QWidget* widget = *name == u"popup" ? QApplication::activePopupWidget() : visibleWidget(*name);
+    if (widget && *name == u"popup" && !onScreen(widget))
+        widget = nullptr;
     if (!widget)
         return RemoteResponse::failure(request.id, "no visible widget named " + name->toStdString());
     return RemoteResponse::success(

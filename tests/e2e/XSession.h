@@ -597,6 +597,8 @@ public:
         XCloseDisplay(display);
     }
 
+    qint64 pid() const { return m_process.processId(); }
+
 private:
     QProcess m_process;
 };

@@ -1223,6 +1223,45 @@ with open(path, "w") as f:
                         QStringLiteral("settings-set-aside-%1-dark.png").arg(tag))));
     }
 
+    // The settings window asked for while the window manager is held up, as on a busy machine: the
+    // program reports none of its rows while the window is not on screen (a click there would reach
+    // what lies below), and a click at the row it reports once it is takes effect.
+    void aWindowNotYetOnScreenHasNoRowsToClick() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        const QString path = seedPastWelcome(home.path());
+        QVERIFY(!path.isEmpty());
+        QJsonObject values = settings(path);
+        showPages(values, {{QStringLiteral("Closed"), QStringLiteral("http://127.0.0.1:9/")}});
+        QVERIFY(writeSettings(path, values));
+
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")}, {}, false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(published(), 20000);
+        const QString before = shownTexts(*channel, id++);
+        QCOMPARE(::kill(pid_t(manager.pid()), SIGSTOP), 0);
+        auto resume = qScopeGuard([&] { ::kill(pid_t(manager.pid()), SIGCONT); });
+        QVERIFY(call(QStringLiteral("OpenSettings")).type() == QDBusMessage::ReplyMessage);
+        // Shown as far as the program knows: its window's texts are laid out.
+        QTRY_VERIFY_WITH_TIMEOUT(shownTexts(*channel, id++) != before, 20000);
+        QVERIFY(widgetHidden(*channel, id++, "settings.pane.pages"));
+        resume.dismiss();
+        QCOMPARE(::kill(pid_t(manager.pid()), SIGCONT), 0);
+        std::optional<QPoint> pagesRow;
+        QTRY_VERIFY_WITH_TIMEOUT((pagesRow = widgetCentre(*channel, id++, "settings.pane.pages")), 20000);
+        click(display.get(), *pagesRow);
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "page.address"), 20000);
+    }
+
     // Settings › Pages with a page, the look switched live both ways: the page's address and its
     // row's grip stand out of their ground in the new look as in the old.
     void aLiveSwitchRedrawsThePagesPaneRows_data() {
