@@ -90,41 +90,44 @@ uint pidOfName(const QString& name) {
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
 }
 
-// Holds the threads of a process that GLib started without a name of their own (the calendar
-// factory's registry reads the registry's news in one), not its main thread, stopped while it lives.
-struct StoppedThreads {
-    explicit StoppedThreads(uint pid) {
+// Holds the first thread that a process started without a name of its own stopped while it lives:
+// in the calendar factory, the one in which its registry reads the registry's news (GLib names its
+// own threads, and those the factory starts for its work come later).
+struct StoppedThread {
+    explicit StoppedThread(uint pid) {
         const auto comm = [](const QString& path) {
             QFile file(path + "/comm");
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         const QString process = "/proc/" + QString::number(pid);
         const QByteArray name = comm(process);
-        for (const QString& task : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const pid_t tid = task.toInt();
-            if (tid == pid_t(pid) || comm(process + "/task/" + task) != name)
-                continue;
-            int status = 0;
-            if (::ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0 ||
-                ::ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0 ||
-                ::waitpid(tid, &status, __WALL) != tid) {
-                problem =
-                    QString("thread %1 of %2 cannot be stopped: %3").arg(tid).arg(pid).arg(strerror(errno));
-                return;
-            }
-            tids.append(tid);
-        }
-        if (pid == 0 || tids.isEmpty())
+        QList<pid_t> unnamed;
+        for (const QString& task : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (task.toInt() != pid_t(pid) && comm(process + "/task/" + task) == name)
+                unnamed.append(task.toInt());
+        if (pid == 0 || unnamed.isEmpty()) {
             problem = QString("no thread of %1 to stop").arg(pid);
+            return;
+        }
+        const pid_t first = *std::min_element(unnamed.cbegin(), unnamed.cend());
+        int status = 0;
+        if (::ptrace(PTRACE_SEIZE, first, nullptr, nullptr) != 0 ||
+            ::ptrace(PTRACE_INTERRUPT, first, nullptr, nullptr) != 0 ||
+            ::waitpid(first, &status, __WALL) != first) {
+            problem =
+                QString("thread %1 of %2 cannot be stopped: %3").arg(first).arg(pid).arg(strerror(errno));
+            return;
+        }
+        tid = first;
     }
-    ~StoppedThreads() {
-        for (const pid_t tid : std::as_const(tids))
+    ~StoppedThread() {
+        if (tid)
             ::ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
     }
-    StoppedThreads(const StoppedThreads&) = delete;
-    StoppedThreads& operator=(const StoppedThreads&) = delete;
+    StoppedThread(const StoppedThread&) = delete;
+    StoppedThread& operator=(const StoppedThread&) = delete;
 
-    QList<pid_t> tids;
+    pid_t tid = 0;
     QString problem;
 };
 
@@ -1235,7 +1238,7 @@ private slots:
         const auto noted = [&](const QString& title) {
             return QTest::qWaitFor([&] { return !titles.isEmpty() && titles.last() == title; }, 20000);
         };
-        std::optional<StoppedThreads> registryThread;
+        std::optional<StoppedThread> registryThread;
         if (factoryLate) {
             registryThread.emplace(pidOfName(calendarFactory));
             QVERIFY2(registryThread->problem.isEmpty(), qPrintable(registryThread->problem));
@@ -1244,13 +1247,15 @@ private slots:
         QVERIFY(!uid.isEmpty());
         if (factoryLate) {
             // The factory's answer: it knows no such calendar.
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    return std::any_of(log.cbegin(), log.cend(), [](const QString& line) {
-                        return line.contains("does not know") || line.startsWith("calendar not connected");
-                    });
-                },
-                20000));
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return std::any_of(log.cbegin(), log.cend(), [](const QString& line) {
+                                 return line.contains("does not know") ||
+                                        line.startsWith("calendar not connected");
+                             });
+                         },
+                         20000),
+                     qPrintable(log.join("\n")));
             registryThread.reset();
         }
         QVERIFY2(noted("Club"),
