@@ -2,6 +2,7 @@
 
 #include "SecondClient.h"
 #include "core/Calendar/EventEditing.h"
+#include "e2e/CalendarService.h"
 #include "platform/CalendarStore/EdsCalendarSource.h"
 #include "platform/CalendarStore/EdsStore.h"
 
@@ -76,18 +77,6 @@ template <typename T> T await(QFuture<T> future) {
     if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000))
         qWarning() << "the store did not answer within a minute";
     return future.isFinished() ? future.result() : T{};
-}
-
-// The calendar factory's name on the session bus.
-const QString calendarFactory = "org.gnome.evolution.dataserver.Calendar8";
-
-// The process that owns the name on the bus, 0 for none.
-uint pidOfName(const QString& name) {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                       "org.freedesktop.DBus", "GetConnectionUnixProcessID")
-        << name);
-    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
 }
 
 // Holds the first thread that a process started without a name of its own stopped while it lives:
@@ -1240,7 +1229,7 @@ private slots:
         };
         std::optional<StoppedThread> registryThread;
         if (factoryLate) {
-            registryThread.emplace(pidOfName(calendarFactory));
+            registryThread.emplace(e2e::pidOnBus(e2e::calendarFactory));
             QVERIFY2(registryThread->problem.isEmpty(), qPrintable(registryThread->problem));
         }
         uid = test::SecondClient::addCalendar("Club");
@@ -1277,7 +1266,7 @@ private slots:
 
     void aRestartedServiceIsReadAgain() {
         QFETCH(bool, byAnother);
-        const QString factory = calendarFactory;
+        const QString factory = e2e::calendarFactory;
         EventDraft draft{"Survivor",
                          at("2030-02-25T12:00:00Z"),
                          at("2030-02-25T13:00:00Z"),
@@ -1294,7 +1283,7 @@ private slots:
         const auto survivors = [&] { return titled(await(source.events(m_from, m_to)), "Survivor").size(); };
         QCOMPARE(survivors(), 1);
 
-        const uint old = pidOfName(factory);
+        const uint old = e2e::pidOnBus(factory);
         QVERIFY(old != 0);
         // The factory and the backends it started, which end with it.
         QList<uint> pids{old};
@@ -1302,19 +1291,19 @@ private slots:
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames"));
         for (const QString& name : names.arguments().value(0).toStringList())
             if (name.startsWith("org.gnome.evolution.dataserver.Subprocess.Backend.Calendar"))
-                pids.append(pidOfName(name));
+                pids.append(e2e::pidOnBus(name));
         noted.clear();
         for (const uint pid : pids)
             QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
         if (byAnother) {
-            QTRY_VERIFY_WITH_TIMEOUT(pidOfName(factory) != old, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(e2e::pidOnBus(factory) != old, 10000);
             test::SecondClient other(personal);
             QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
         }
         // Told away, then back.
         QTRY_VERIFY_WITH_TIMEOUT(
             noted.contains(CalendarAccess::denied) && noted.last() == CalendarAccess::fullAccess, 20000);
-        QVERIFY(pidOfName(factory) != old);
+        QVERIFY(e2e::pidOnBus(factory) != old);
         QCOMPARE(survivors(), 1);
         const CalendarEvent survivor = titled(await(source.events(m_from, m_to)), "Survivor").value(0);
         QVERIFY(await(source.deleteEvent(survivor, EditSpan::thisEvent)).has_value());
