@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -63,6 +64,31 @@ quint64 activeWindow() {
 // Earlier windows first, as the window manager stacks them.
 QList<quint32> stacking() {
     return cardinals(rootWindow(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+QString nameOf(quint64 window) {
+    const xcb_atom_t utf8 = atomNamed("UTF8_STRING");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(),
+        xcb_get_property(connection(), 0, xcb_window_t(window), atomNamed("_NET_WM_NAME"), utf8, 0, 256),
+        nullptr);
+    QString name;
+    if (reply && reply->format == 8)
+        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+    std::free(reply);
+    return QStringLiteral("0x%1 \"%2\"").arg(window, 0, 16).arg(name);
+}
+
+// What a failure needs told: which window is active, how the windows stand, how long it took.
+QByteArray whatStands(const QElapsedTimer& clock) {
+    QStringList order;
+    for (quint32 window : stacking())
+        order.append(nameOf(window));
+    return QStringLiteral("active %1; stacking from the bottom: %2; after %3 ms")
+        .arg(nameOf(activeWindow()), order.join(QStringLiteral(", ")))
+        .arg(clock.elapsed())
+        .toUtf8();
 }
 
 } // namespace
@@ -124,8 +150,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow(), 10000);
         QCOMPARE(desktopOf(settingsWindow()), 2u);
         QCOMPARE(currentDesktop(), 2u);
+        // Qt learns of the window manager's changes from events it has not necessarily handled
+        // yet when the server already shows them.
         QTRY_VERIFY_WITH_TIMEOUT(controller->window()->isActiveWindow(), 10000);
-        QVERIFY(!controller->window()->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->window()->isMinimized(), 10000);
     }
 
     // The first-start question waits on desktop 0 (shown by the application before the user
@@ -150,15 +178,24 @@ private slots:
                 [&] { return (question = QGuiApplication::modalWindow()) && question->isExposed(); }, 10000));
             QTRY_COMPARE_WITH_TIMEOUT(desktopOf(question->winId()), 0u, 10000);
             QVERIFY(switchTo(3));
+            // The question was the active window on desktop 0 and the window manager names another
+            // only once it has handled the switch: until then, its word says nothing of the show.
+            QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != question->winId(), 10000);
 
+            QElapsedTimer clock;
+            clock.start();
             controller->show(true);
             QTRY_COMPARE_WITH_TIMEOUT(desktopOf(settingsWindow()), 3u, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(desktopOf(question->winId()), 3u, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), question->winId(), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(activeWindow() == question->winId(), whatStands(clock).constData(),
+                                      10000);
             QCOMPARE(cardinals(question->winId(), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),
                      QList<quint32>{quint32(settingsWindow())});
+            // Every request of the show handled, the question's own raise too.
+            QVERIFY(windowManagerCaughtUp());
             const QList<quint32> order = stacking();
-            QVERIFY(order.indexOf(quint32(question->winId())) > order.indexOf(quint32(settingsWindow())));
+            QVERIFY2(order.indexOf(quint32(question->winId())) > order.indexOf(quint32(settingsWindow())),
+                     whatStands(clock).constData());
             QCOMPARE(currentDesktop(), 3u);
             auto* later = QApplication::activeModalWidget()->findChild<QAbstractButton*>(
                 QStringLiteral("dialog.button2"));
