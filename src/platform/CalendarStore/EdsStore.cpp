@@ -493,6 +493,11 @@ void EdsStore::open(Done done) {
             done(std::nullopt);
         return;
     }
+    // The mail providers are loaded here, on the main thread. Left to the registry, its own thread
+    // loads them as it makes its first source, and a quit meanwhile ends the process under that
+    // load: exit marks each library unset as it finalizes it, so a library loaded then sets up its
+    // dependencies again, and GObject, set up twice, aborts the process.
+    e_source_camel_register_types();
     auto* call = new Call<Done>{this, std::move(done)};
     e_source_registry_new(
         d->cancellable,

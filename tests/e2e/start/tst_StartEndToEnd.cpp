@@ -253,6 +253,35 @@ private slots:
         QCOMPARE(app.process().exitCode(), 0);
     }
 
+    // A quit while the calendars open, with the calendar library's threads slower than the main
+    // thread (as on a busy machine): the fixture holds a mail provider that such a thread loads
+    // until the process has begun to end. The program ends cleanly all the same.
+    void aQuitWhileTheCalendarsOpenEndsCleanly() {
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        const QString notes = home.filePath(QStringLiteral("held-loads"));
+        // A sanitized program's runtime asks to come first among its libraries; the fixture does.
+        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(u':', Qt::SkipEmptyParts);
+        sanitizer.append(QStringLiteral("verify_asan_link_order=0"));
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BRINDLET_HELD_LOADS)},
+                   {QStringLiteral("BRINDLET_HELD_LOADS_NOTES"), notes},
+                   {QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':')}},
+                  false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        QVERIFY(ask(*channel, 1, "panel.open").ok);
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, 2, "panel.state").result, brindlet::JSONValue("open"), 20000);
+        // Loaded by the main thread, or held in another.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(notes).size() > 0, 20000);
+        app.terminate();
+        QVERIFY(app.process().waitForFinished(20000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 0);
+    }
+
     // The main thread alone stops for a while with the panel open (the process's other threads
     // run on): a hang report is written that gives the stall's length.
     void aStallOfTheMainThreadIsReportedWithItsLength() {
