@@ -49,6 +49,20 @@
 
 using namespace brindlet::e2e;
 
+namespace {
+
+// The panel shows the calendar column alone, and no join reminder: the events these tests make
+// start at fixed times of the day, and one starting while a test runs would bring the reminder over
+// the column's header.
+bool showCalendarOnly(const QString& path) {
+    QJsonObject values = settings(path);
+    values.insert(QStringLiteral("columns.visible"), QJsonArray{QStringLiteral("calendar")});
+    values.insert(QStringLiteral("calendar.joinReminder"), false);
+    return writeSettings(path, values);
+}
+
+} // namespace
+
 // The calendar column over the desktop's calendar store, as a user meets them in the application.
 class TestCalendarEndToEnd : public QObject {
     Q_OBJECT
@@ -267,7 +281,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
         // A session bus of its own that activates nothing.
         QProcess bus;
         bus.start(QStringLiteral("dbus-daemon"),
@@ -320,7 +334,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
 
         // Today in the application's zone holds only the events written here.
         const QTimeZone berlin("Europe/Berlin");
@@ -469,7 +483,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
         const QTimeZone berlin("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
         const QDateTime dayStart(today, QTime(0, 0), berlin);
@@ -544,7 +558,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
         const QTimeZone berlin("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
         const QDateTime dayStart(today, QTime(0, 0), berlin);
@@ -623,7 +637,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
         const QTimeZone berlin("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
         const QDateTime dayStart(today, QTime(0, 0), berlin);
@@ -712,7 +726,7 @@ private slots:
         QTemporaryDir home;
         const QString path = seedPastWelcome(home.path());
         QVERIFY(!path.isEmpty());
-        QVERIFY(showOnly(path, QJsonArray{QStringLiteral("calendar")}));
+        QVERIFY(showCalendarOnly(path));
         const QTimeZone berlin("Europe/Berlin");
         const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(berlin).date();
         const QDateTime dayStart(today, QTime(0, 0), berlin);
