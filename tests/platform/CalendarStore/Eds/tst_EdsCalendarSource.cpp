@@ -84,21 +84,30 @@ template <typename T> T await(QFuture<T> future) {
 // own threads, and those the factory starts for its work come later).
 struct StoppedThread {
     explicit StoppedThread(uint pid) {
-        const auto comm = [](const QString& path) {
-            QFile file(path + "/comm");
+        const auto read = [](const QString& path) {
+            QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
+        // When the thread started, in clock ticks since the boot: the 22nd field of its stat, counted
+        // after the name's closing parenthesis (a name may hold spaces).
+        const auto started = [&](const QString& task) {
+            const QByteArray stat = read(task + "/stat");
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            return fields.size() > 19 ? fields[19].toULongLong() : 0ULL;
+        };
         const QString process = "/proc/" + QString::number(pid);
-        const QByteArray name = comm(process);
-        QList<pid_t> unnamed;
+        const QByteArray name = read(process + "/comm");
+        QList<std::pair<qulonglong, pid_t>> unnamed; // started, thread
         for (const QString& task : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (task.toInt() != pid_t(pid) && comm(process + "/task/" + task) == name)
-                unnamed.append(task.toInt());
+            if (task.toInt() != pid_t(pid) && read(process + "/task/" + task + "/comm") == name)
+                unnamed.append({started(process + "/task/" + task), task.toInt()});
         if (pid == 0 || unnamed.isEmpty()) {
             problem = QString("no thread of %1 to stop").arg(pid);
             return;
         }
-        const pid_t first = *std::min_element(unnamed.cbegin(), unnamed.cend());
+        // The first started, not the lowest number: numbers start again from the bottom once the
+        // system has given out its highest, which a machine running many processes reaches often.
+        const pid_t first = std::min_element(unnamed.cbegin(), unnamed.cend())->second;
         int status = 0;
         if (::ptrace(PTRACE_SEIZE, first, nullptr, nullptr) != 0 ||
             ::ptrace(PTRACE_INTERRUPT, first, nullptr, nullptr) != 0 ||
