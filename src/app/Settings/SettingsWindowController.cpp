@@ -137,8 +137,9 @@ void SettingsWindowController::show(bool activate) {
     WindowManager* manager = m_services.windowManager;
     // Shown on another desktop or minimised, the window would stay out of the user's sight. The
     // desktop comes first: a window manager restores a minimised window only on the current one.
-    if (manager)
-        manager->moveToCurrentDesktop(m_window->winId());
+    // It is the one the user asked on: a busy moment may let them move on before it shows.
+    const std::optional<quint32> desktop =
+        manager ? manager->moveToCurrentDesktop(m_window->winId()) : std::nullopt;
     // Shown but unmapped by the window manager (minimised): only the window manager is asked to
     // bring it back. Qt's own requests wait for the window to be mapped and would then restore it
     // a second time, also after the user minimised it again.
@@ -147,8 +148,8 @@ void SettingsWindowController::show(bool activate) {
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     if (activate && manager && unmapped) {
-        manager->present(m_window->winId());
-        bringQuestionAlong();
+        manager->present(m_window->winId(), desktop);
+        bringQuestionAlong(desktop);
         return;
     }
     m_window->show();
@@ -156,9 +157,9 @@ void SettingsWindowController::show(bool activate) {
     if (!activate)
         return;
     if (manager)
-        manager->present(m_window->winId());
+        manager->present(m_window->winId(), desktop);
     m_window->activateWindow();
-    bringQuestionAlong();
+    bringQuestionAlong(desktop);
     // A window manager may refuse the first request while another window holds the keyboard.
     QPointer<QWidget> window(m_window.get());
     QTimer::singleShot(0, this, [window] {
@@ -171,13 +172,13 @@ void SettingsWindowController::show(bool activate) {
 
 // A question of ours that waits for an answer keeps every other window from taking a click: it
 // comes along to the desktop of the window the user asked for, above it, with the keyboard.
-void SettingsWindowController::bringQuestionAlong() {
+void SettingsWindowController::bringQuestionAlong(std::optional<quint32> desktop) {
     QWindow* question = QGuiApplication::modalWindow();
     QWindow* own = m_window->windowHandle();
     if (!question || !own || question == own || !m_services.windowManager)
         return;
     m_services.windowManager->keepAbove(question->winId(), own->winId());
-    m_services.windowManager->present(question->winId());
+    m_services.windowManager->present(question->winId(), desktop);
     question->raise();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -63,7 +64,7 @@ protected:
 private:
     void place();
     void keepScrollPlace();
-    void bringQuestionAlong();
+    void bringQuestionAlong(std::optional<quint32> desktop);
 
     Services m_services;
     std::unique_ptr<SettingsNavigation> m_navigation;

@@ -16,10 +16,14 @@ public:
 
     void prepareSticky(quint64 window) override { calls << QStringLiteral("prepare sticky %1").arg(window); }
     void requestSticky(quint64 window) override { calls << QStringLiteral("request sticky %1").arg(window); }
-    void moveToCurrentDesktop(quint64 window) override {
+    // No desktops to name.
+    std::optional<quint32> moveToCurrentDesktop(quint64 window) override {
         calls << QStringLiteral("current desktop %1").arg(window);
+        return std::nullopt;
     }
-    void present(quint64 window) override { calls << QStringLiteral("present %1").arg(window); }
+    void present(quint64 window, std::optional<quint32>) override {
+        calls << QStringLiteral("present %1").arg(window);
+    }
     void stackBelow(quint64 window, quint64 sibling) override {
         calls << QStringLiteral("stack %1 below %2").arg(window).arg(sibling);
     }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 namespace brindlet {
 
@@ -18,12 +19,15 @@ public:
     // After a window is shown: the same asked of the window manager, which owns the states of a
     // managed window.
     virtual void requestSticky(quint64 window) = 0;
-    // Puts an ordinary window on the desktop the user is on now, whether it is shown or about to be.
-    virtual void moveToCurrentDesktop(quint64 window) = 0;
-    // The user asked for an ordinary, shown window: on the desktop they are on, no longer
-    // minimised, in front and active. Window managers un-minimise a window only on the current
-    // desktop and give the keyboard away only on the user's word, which this request carries.
-    virtual void present(quint64 window) = 0;
+    // Puts an ordinary window on the desktop the user is on now, whether it is shown or about to be;
+    // says which, when the window manager has desktops.
+    virtual std::optional<quint32> moveToCurrentDesktop(quint64 window) = 0;
+    // The user asked for an ordinary, shown window while on `askedOn`: on the desktop they are on,
+    // no longer minimised, in front and active. Window managers un-minimise a window only on the
+    // current desktop and give the keyboard away only on the user's word, which this request
+    // carries. If the user has gone to another desktop since they asked, nothing: the window
+    // waits where they asked for it rather than following them there or taking them back.
+    virtual void present(quint64 window, std::optional<quint32> askedOn) = 0;
     // Stacks `window` directly below `sibling`.
     virtual void stackBelow(quint64 window, quint64 sibling) = 0;
     // Keeps a shown `window` above `owner`, the window it belongs to, also when `owner` is raised

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -48,6 +49,24 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
         event.data.data32[i] = data[i];
     xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+std::optional<quint32> currentDesktop(xcb_connection_t* c) {
+    Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!current || current->format != 32 || xcb_get_property_value_length(current.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const quint32*>(xcb_get_property_value(current.get()));
+}
+
+void moveToDesktop(xcb_connection_t* c, xcb_window_t window, quint32 desktop) {
+    const xcb_atom_t desktopAtom = atom(c, "_NET_WM_DESKTOP");
+    // The window manager reads the property when it maps the window; a mapped one moves on the
+    // request.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, desktopAtom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    sendToRoot(c, window, desktopAtom, {desktop, sourceApplication, 0, 0, 0});
+    xcb_flush(c);
 }
 
 } // namespace
@@ -94,32 +113,27 @@ void X11WindowManager::requestSticky(quint64 window) {
     xcb_flush(c);
 }
 
-void X11WindowManager::moveToCurrentDesktop(quint64 window) {
+std::optional<quint32> X11WindowManager::moveToCurrentDesktop(quint64 window) {
     xcb_connection_t* c = m_connection;
     if (!c || window == 0)
-        return;
-    Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
-    if (!current || current->format != 32 || xcb_get_property_value_length(current.get()) < 4)
-        return;
-    const quint32 desktop = *static_cast<const quint32*>(xcb_get_property_value(current.get()));
-    const auto id = xcb_window_t(window);
-    const xcb_atom_t desktopAtom = atom(c, "_NET_WM_DESKTOP");
-    // The window manager reads the property when it maps the window; a mapped one moves on the
-    // request.
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktopAtom, XCB_ATOM_CARDINAL, 32, 1, &desktop);
-    sendToRoot(c, id, desktopAtom, {desktop, sourceApplication, 0, 0, 0});
-    xcb_flush(c);
+        return std::nullopt;
+    const std::optional<quint32> desktop = currentDesktop(c);
+    if (desktop)
+        moveToDesktop(c, xcb_window_t(window), *desktop);
+    return desktop;
 }
 
-void X11WindowManager::present(quint64 window) {
+void X11WindowManager::present(quint64 window, std::optional<quint32> askedOn) {
     xcb_connection_t* c = m_connection;
     if (!c || window == 0)
+        return;
+    const std::optional<quint32> desktop = currentDesktop(c);
+    if (askedOn && desktop && *askedOn != *desktop)
         return;
     // The desktop first: a window manager asked to activate a window elsewhere would take the
     // user there, or only mark it.
-    moveToCurrentDesktop(window);
+    if (desktop)
+        moveToDesktop(c, xcb_window_t(window), *desktop);
     sendToRoot(c, xcb_window_t(window), atom(c, "_NET_ACTIVE_WINDOW"),
                {sourceUser, XCB_CURRENT_TIME, 0, 0, 0});
     xcb_flush(c);

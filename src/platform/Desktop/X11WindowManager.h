@@ -14,8 +14,8 @@ public:
 
     void prepareSticky(quint64 window) override;
     void requestSticky(quint64 window) override;
-    void moveToCurrentDesktop(quint64 window) override;
-    void present(quint64 window) override;
+    std::optional<quint32> moveToCurrentDesktop(quint64 window) override;
+    void present(quint64 window, std::optional<quint32> askedOn) override;
     void stackBelow(quint64 window, quint64 sibling) override;
     void keepAbove(quint64 window, quint64 owner) override;
     bool blendsTranslucency() const override;

@@ -500,6 +500,86 @@ for round in range(8):
         }
     }
 
+    // The user asks for Settings on desktop 0 and goes to desktop 3 while the program is still
+    // between showing the window and activating it (its main thread held there, as a busy machine
+    // may hold it): the window stays on desktop 0, and neither follows the user with the keyboard
+    // nor takes them back. Asked for again, it comes.
+    void theSettingsWindowStaysOnTheDesktopItWasAskedOn() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        BRINDLET_REQUIRE(!openbox.isEmpty(), "needs openbox (scripts/install-deps)");
+        QTemporaryDir home;
+        QVERIFY(!seedPastWelcome(home.path()).isEmpty());
+        std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        QVERIFY(display);
+        WindowManagerSession manager;
+        QVERIFY(manager.start(openbox));
+        const Window root = DefaultRootWindow(display.get());
+        QTRY_VERIFY_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_NUMBER_OF_DESKTOPS").value_or(0) >= 4,
+                                 10000);
+        QVERIFY(toFirstDesktop(display.get()));
+        const auto firstDesktop = qScopeGuard([&display] { switchDesktop(display.get(), 0); });
+
+        const QString notes = home.filePath(QStringLiteral("held-reads"));
+        const QString go = home.filePath(QStringLiteral("go"));
+        // A sanitized program's runtime asks to come first among its libraries; the fixture does.
+        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(u':', Qt::SkipEmptyParts);
+        sanitizer.append(QStringLiteral("verify_asan_link_order=0"));
+        AppProcess app(home.path());
+        app.start({QStringLiteral("--remote-control")},
+                  {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BRINDLET_HELD_DESKTOP_READS)},
+                   {QStringLiteral("BRINDLET_HELD_READS_NOTES"), notes},
+                   {QStringLiteral("BRINDLET_HELD_READS_GO"), go},
+                   {QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':')}},
+                  false);
+        const auto printLog = logOnFailure(app);
+        std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
+        QVERIFY2(channel, "the remote-control socket did not answer");
+        std::int64_t id = 1;
+        const auto openSettingsByTheGear = [&] {
+            QVERIFY(ask(*channel, id++, "panel.open").ok);
+            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
+                                      10000);
+            std::optional<QPoint> gear;
+            QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(*channel, id++, "sidebar.settings")), 10000);
+            click(display.get(), *gear);
+        };
+        const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
+        const auto held = [&] {
+            QFile file(notes);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("held");
+        };
+
+        openSettingsByTheGear();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(held(), 10000);
+        // Openbox gives a new window the keyboard as it maps it.
+        QTRY_COMPARE_WITH_TIMEOUT(windowName(display.get(), activeWindow()),
+                                  QStringLiteral("Brindlet Settings"), 10000);
+        const Window settingsWindow = activeWindow();
+        QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0));
+        switchDesktop(display.get(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"),
+                                  std::optional<unsigned long>(3), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != settingsWindow, 10000);
+
+        QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+        // The program answers once the show has run to its end; the window manager, once it has
+        // heard what the show asked.
+        QVERIFY(ask(*channel, id++, "panel.state").ok);
+        QVERIFY(brindlet::test::windowManagerCaughtUp());
+        QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"), std::optional<unsigned long>(3));
+        QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0));
+        QVERIFY(activeWindow() != settingsWindow);
+
+        openSettingsByTheGear();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), settingsWindow, 10000);
+        QCOMPARE(cardinal(display.get(), settingsWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(3));
+        QCOMPARE(cardinal(display.get(), root, "_NET_CURRENT_DESKTOP"), std::optional<unsigned long>(3));
+    }
+
     // The first start's question waits on desktop 0; the user goes to desktop 2 and asks for the
     // settings: the question comes along, above the settings window, with the keyboard, and its
     // answer goes through.
