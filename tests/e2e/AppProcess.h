@@ -167,6 +167,17 @@ inline QList<qint64> webEngineProcesses(qint64 ancestor) {
     return found;
 }
 
+// The variables that preload a test's fixture `library` into the program, beside `more`. A
+// sanitized program's runtime asks to come first among its libraries; the fixture does.
+inline QList<std::pair<QString, QString>> preloading(const char* library,
+                                                     QList<std::pair<QString, QString>> more) {
+    QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(u':', Qt::SkipEmptyParts);
+    sanitizer.append(QStringLiteral("verify_asan_link_order=0"));
+    more.append({QStringLiteral("LD_PRELOAD"), QString::fromUtf8(library)});
+    more.append({QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':')});
+    return more;
+}
+
 template <typename T> std::optional<T> awaited(QFuture<T> future) {
     if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000))
         return std::nullopt;

@@ -2,10 +2,10 @@
 // first wait until the file named by BRINDLET_HELD_READS_GO exists, as a main thread starved between
 // showing a window and activating it would; the file named by BRINDLET_HELD_READS_NOTES gets "held"
 // when one waits.
+#include "../FixtureNotes.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -20,18 +20,6 @@ using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_inte
 GetProperty real = nullptr;
 xcb_atom_t currentDesktop = XCB_ATOM_NONE;
 int reads = 0;
-
-void note(const char* what) {
-    const char* path = getenv("BRINDLET_HELD_READS_NOTES");
-    if (!path)
-        return;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    const ssize_t written = write(fd, what, strlen(what));
-    (void)written;
-    close(fd);
-}
 
 xcb_atom_t currentDesktopAtom(xcb_connection_t* c) {
     if (currentDesktop == XCB_ATOM_NONE) {
@@ -56,7 +44,7 @@ extern "C" xcb_get_property_cookie_t xcb_get_property(xcb_connection_t* c, uint8
     if (gettid() == getpid() && property == currentDesktopAtom(c) && ++reads > 1) {
         const char* go = getenv("BRINDLET_HELD_READS_GO");
         if (go && access(go, F_OK) != 0) {
-            note("held\n");
+            fixtureNote("BRINDLET_HELD_READS_NOTES", "held\n");
             // The test's word comes as a file; a sleep between looks keeps this thread off the core.
             while (access(go, F_OK) != 0)
                 usleep(10000);

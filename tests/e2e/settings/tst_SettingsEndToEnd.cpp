@@ -521,16 +521,12 @@ for round in range(8):
 
         const QString notes = home.filePath(QStringLiteral("held-reads"));
         const QString go = home.filePath(QStringLiteral("go"));
-        // A sanitized program's runtime asks to come first among its libraries; the fixture does.
-        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(u':', Qt::SkipEmptyParts);
-        sanitizer.append(QStringLiteral("verify_asan_link_order=0"));
         AppProcess app(home.path());
-        app.start({QStringLiteral("--remote-control")},
-                  {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BRINDLET_HELD_DESKTOP_READS)},
-                   {QStringLiteral("BRINDLET_HELD_READS_NOTES"), notes},
-                   {QStringLiteral("BRINDLET_HELD_READS_GO"), go},
-                   {QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':')}},
-                  false);
+        app.start(
+            {QStringLiteral("--remote-control")},
+            preloading(BRINDLET_HELD_DESKTOP_READS, {{QStringLiteral("BRINDLET_HELD_READS_NOTES"), notes},
+                                                     {QStringLiteral("BRINDLET_HELD_READS_GO"), go}}),
+            false);
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");

@@ -2,8 +2,9 @@
 // loads is held back until the process has begun to end, as a thread starved until then would be;
 // the file named by BRINDLET_HELD_LOADS_NOTES gets "held" when one is held and "main" when the main
 // thread loads one.
+#include "../FixtureNotes.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,18 +18,6 @@ bool ending = false;
 int holding = 0;
 using Open = void* (*)(const char*, int);
 Open real = nullptr;
-
-void note(const char* what) {
-    const char* path = getenv("BRINDLET_HELD_LOADS_NOTES");
-    if (!path)
-        return;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    const ssize_t written = write(fd, what, strlen(what));
-    (void)written;
-    close(fd);
-}
 
 // The held load runs once the process has begun to finalize its libraries; the thread's next loads
 // go on beside the rest of that.
@@ -50,12 +39,12 @@ extern "C" void* dlopen(const char* file, int mode) {
     if (!file || !strstr(file, "/camel-providers/"))
         return real(file, mode);
     if (gettid() == getpid()) {
-        note("main\n");
+        fixtureNote("BRINDLET_HELD_LOADS_NOTES", "main\n");
         return real(file, mode);
     }
     pthread_mutex_lock(&lock);
     ++holding;
-    note("held\n");
+    fixtureNote("BRINDLET_HELD_LOADS_NOTES", "held\n");
     while (!ending)
         pthread_cond_wait(&changed, &lock);
     pthread_mutex_unlock(&lock);

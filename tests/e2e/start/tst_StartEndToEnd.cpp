@@ -260,14 +260,9 @@ private slots:
         QTemporaryDir home;
         QVERIFY(!seedPastWelcome(home.path()).isEmpty());
         const QString notes = home.filePath(QStringLiteral("held-loads"));
-        // A sanitized program's runtime asks to come first among its libraries; the fixture does.
-        QStringList sanitizer = qEnvironmentVariable("ASAN_OPTIONS").split(u':', Qt::SkipEmptyParts);
-        sanitizer.append(QStringLiteral("verify_asan_link_order=0"));
         AppProcess app(home.path());
         app.start({QStringLiteral("--remote-control")},
-                  {{QStringLiteral("LD_PRELOAD"), QStringLiteral(BRINDLET_HELD_LOADS)},
-                   {QStringLiteral("BRINDLET_HELD_LOADS_NOTES"), notes},
-                   {QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':')}},
+                  preloading(BRINDLET_HELD_LOADS, {{QStringLiteral("BRINDLET_HELD_LOADS_NOTES"), notes}}),
                   false);
         const auto printLog = logOnFailure(app);
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
