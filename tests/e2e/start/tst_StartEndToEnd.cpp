@@ -600,8 +600,11 @@ private slots:
                               const QString& look) {
             if (!QTest::qWaitFor([&] { return shownTexts(channel, id++).contains(why.left(60)); }, 20000))
                 return QStringLiteral("%1: not said; %2").arg(look, shownTexts(channel, id++));
-            const std::optional<QRect> window = widgetRect(channel, id++, "settings");
-            if (!window)
+            // The window's texts are there as soon as it is shown; it is on screen once the window
+            // manager has mapped it.
+            std::optional<QRect> window;
+            if (!QTest::qWaitFor([&] { return (window = widgetRect(channel, id++, "settings")).has_value(); },
+                                 20000))
                 return QStringLiteral("%1: no settings window").arg(look);
             const QImage shot = settledShot(display.get(), *window);
             if (shot.isNull() || !shot.save(brindlet::test::artifactsPath(
