@@ -214,7 +214,7 @@ void NotesActions::rename(const QString& name, const QString& typed) {
                            moving->setMoving(false);
                        if (!self)
                            return;
-                       --self->m_busyCount;
+                       self->busyEnded();
                        if (!renamed.result.errors.isEmpty()) {
                            self->showError(renamed.result.errors.first());
                            return;
@@ -335,7 +335,7 @@ void NotesActions::importFiles(const QStringList& files, bool move) {
         this, [self, move, count](const FileWorker::Result& result) {
             if (!self)
                 return;
-            --self->m_busyCount;
+            self->busyEnded();
             self->record(
                 {move ? QStringLiteral("Move Notes") : QStringLiteral("Copy Notes"), result.changes, {}});
             if (!result.errors.isEmpty())
@@ -385,7 +385,7 @@ void NotesActions::deleteNote(const QString& name) {
     const auto keep = [self, victim, release, name](const char* text) {
         if (!self)
             return;
-        --self->m_busyCount;
+        self->busyEnded();
         self->showError(QCoreApplication::translate("NotesController", text).arg(name));
         release();
         if (victim && victim == self->m_services.session.note())
@@ -401,7 +401,7 @@ void NotesActions::deleteNote(const QString& name) {
                    [self, victim, release, name, position, favorites](const FileWorker::Result& result) {
                        if (!self)
                            return;
-                       --self->m_busyCount;
+                       self->busyEnded();
                        self->record({QStringLiteral("Delete Note"), result.changes, favorites});
                        if (!result.errors.isEmpty()) {
                            self->showError(result.errors.first());
@@ -479,7 +479,11 @@ void NotesActions::record(ChangeRecord record) {
 }
 
 void NotesActions::undo() {
-    if (m_undoStack.isEmpty() || m_busyCount != 0)
+    if (m_busyCount != 0) {
+        m_waitingSteps.append(true);
+        return;
+    }
+    if (m_undoStack.isEmpty())
         return;
     const ChangeRecord record = m_undoStack.takeLast();
     ++m_busyCount;
@@ -491,7 +495,11 @@ void NotesActions::undo() {
 }
 
 void NotesActions::redo() {
-    if (m_redoStack.isEmpty() || m_busyCount != 0)
+    if (m_busyCount != 0) {
+        m_waitingSteps.append(false);
+        return;
+    }
+    if (m_redoStack.isEmpty())
         return;
     const ChangeRecord record = m_redoStack.takeLast();
     ++m_busyCount;
@@ -500,6 +508,18 @@ void NotesActions::redo() {
         if (self)
             self->m_undoStack.append(std::move(done));
     });
+}
+
+void NotesActions::busyEnded() {
+    --m_busyCount;
+    // After the rest of what ended it: a rename's own step is written down only then.
+    if (m_busyCount == 0 && !m_waitingSteps.isEmpty())
+        QMetaObject::invokeMethod(this, &NotesActions::takeWaitingSteps, Qt::QueuedConnection);
+}
+
+void NotesActions::takeWaitingSteps() {
+    while (m_busyCount == 0 && !m_waitingSteps.isEmpty())
+        m_waitingSteps.takeFirst() ? undo() : redo();
 }
 
 void NotesActions::revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then) {
@@ -543,7 +563,7 @@ void NotesActions::revert(const ChangeRecord& record, std::function<void(ChangeR
                        } else if (note) {
                            note->setMoving(false);
                        }
-                       --self->m_busyCount;
+                       self->busyEnded();
                        self->revertFavorites(record, result.changes);
                        if (!result.changes.isEmpty())
                            then({record.title, result.changes, record.favorites});

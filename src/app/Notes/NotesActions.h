@@ -96,6 +96,7 @@ public:
     bool takeShortcut(QKeyEvent* event);
 
     void record(ChangeRecord record);
+    // While a file operation is under way, the step waits for it to end.
     void undo();
     void redo();
     bool canUndo() const { return !m_undoStack.isEmpty() && m_busyCount == 0; }
@@ -105,9 +106,10 @@ public:
     // File operations under way; undo and redo wait for them. Showing another folder counts too.
     int busyCount() const { return m_busyCount; }
     void busyBegan() { ++m_busyCount; }
-    void busyEnded() { --m_busyCount; }
+    void busyEnded();
 
 private:
+    void takeWaitingSteps();
     void revert(const ChangeRecord& record, std::function<void(ChangeRecord)> then);
     void revertFavorites(const ChangeRecord& record, const QList<FileChange>& changes);
     NoteEditor& editor() const;
@@ -122,6 +124,8 @@ private:
     QList<ChangeRecord> m_undoStack;
     QList<ChangeRecord> m_redoStack;
     int m_busyCount = 0;
+    // Undo (true) and redo asked for while busy, in order.
+    QList<bool> m_waitingSteps;
 };
 
 } // namespace brindlet

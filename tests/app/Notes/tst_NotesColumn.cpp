@@ -1095,6 +1095,29 @@ private slots:
         }
     }
 
+    // An undo asked for while the rename it undoes is still under way (here the folder's new
+    // listing waits for a note's read) waits for it, and is not dropped.
+    void anUndoAskedForDuringARenameWaitsForIt() {
+        NotesColumn column;
+        for (const char* name : {"a.md", "b.md"})
+            QVERIFY(column.write(QString::fromLatin1(name), name));
+        column.startShown(800);
+        QTRY_COMPARE(column.rows().size(), 2);
+        const QStringList favorites{QStringLiteral("b.md")};
+        column.controller->library().saveFavorites(NoteFavorites(favorites));
+        QVERIFY(column.write(QStringLiteral("c.md"), "c"));
+        column.held.append(QStringLiteral("c.md"));
+        column.controller->rename(QStringLiteral("b.md"), QStringLiteral("x"));
+        QTRY_VERIFY(QFile::exists(column.note(QStringLiteral("x.md"))));
+        QCOMPARE(column.controller->busyCount(), 1);
+        column.controller->undo();
+        column.release.release(100);
+        QTRY_VERIFY(column.controller->busyCount() == 0 &&
+                    QFile::exists(column.note(QStringLiteral("b.md"))));
+        QVERIFY(!QFile::exists(column.note(QStringLiteral("x.md"))));
+        QTRY_COMPARE(column.controller->library().favorites().names, favorites);
+    }
+
     // A save that failed on a full disk shows why; once room is made and a later save gets through,
     // the line goes.
     void theSaveFailureGoesOnceTheNoteIsSaved() {
