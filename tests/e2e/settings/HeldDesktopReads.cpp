@@ -36,9 +36,9 @@ xcb_atom_t currentDesktopAtom(xcb_connection_t* c) {
 
 } // namespace
 
-extern "C" xcb_get_property_cookie_t xcb_get_property(xcb_connection_t* c, uint8_t remove, xcb_window_t window,
-                                                      xcb_atom_t property, xcb_atom_t type, uint32_t offset,
-                                                      uint32_t length) {
+extern "C" xcb_get_property_cookie_t xcb_get_property(xcb_connection_t* c, uint8_t remove,
+                                                      xcb_window_t window, xcb_atom_t property,
+                                                      xcb_atom_t type, uint32_t offset, uint32_t length) {
     if (!real)
         real = reinterpret_cast<GetProperty>(dlsym(RTLD_NEXT, "xcb_get_property"));
     if (gettid() == getpid() && property == currentDesktopAtom(c) && ++reads > 1) {

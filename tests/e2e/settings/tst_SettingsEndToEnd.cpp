@@ -51,6 +51,20 @@
 
 using namespace brindlet::e2e;
 
+namespace {
+
+// The panel opened over the remote control, then its gear clicked as the user clicks it.
+void openSettingsByItsGear(Display* display, brindlet::LineChannel& channel, std::int64_t& id) {
+    const brindlet::RemoteResponse opened = ask(channel, id++, "panel.open");
+    QVERIFY2(opened.ok, opened.error.value_or("").c_str());
+    QTRY_COMPARE_WITH_TIMEOUT(ask(channel, id++, "panel.state").result, brindlet::JSONValue("open"), 10000);
+    std::optional<QPoint> gear;
+    QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(channel, id++, "sidebar.settings")), 10000);
+    click(display, *gear);
+}
+
+} // namespace
+
 // The settings window, profiles and the look, as a user meets them in the application.
 class TestSettingsEndToEnd : public QObject {
     Q_OBJECT
@@ -439,15 +453,7 @@ for round in range(8):
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
-        const auto openSettingsByTheGear = [&] {
-            const brindlet::RemoteResponse opened = ask(*channel, id++, "panel.open");
-            QVERIFY2(opened.ok, opened.error.value_or("").c_str());
-            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                      10000);
-            std::optional<QPoint> gear;
-            QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(*channel, id++, "sidebar.settings")), 10000);
-            click(display.get(), *gear);
-        };
+        const auto openSettingsByTheGear = [&] { openSettingsByItsGear(display.get(), *channel, id); };
         const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
 
         openSettingsByTheGear();
@@ -531,14 +537,7 @@ for round in range(8):
         std::unique_ptr<brindlet::LineChannel> channel = remoteChannel(home.path());
         QVERIFY2(channel, "the remote-control socket did not answer");
         std::int64_t id = 1;
-        const auto openSettingsByTheGear = [&] {
-            QVERIFY(ask(*channel, id++, "panel.open").ok);
-            QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "panel.state").result, brindlet::JSONValue("open"),
-                                      10000);
-            std::optional<QPoint> gear;
-            QTRY_VERIFY_WITH_TIMEOUT((gear = widgetCentre(*channel, id++, "sidebar.settings")), 10000);
-            click(display.get(), *gear);
-        };
+        const auto openSettingsByTheGear = [&] { openSettingsByItsGear(display.get(), *channel, id); };
         const auto activeWindow = [&] { return rootWindowProperty(display.get(), "_NET_ACTIVE_WINDOW"); };
         const auto held = [&] {
             QFile file(notes);
