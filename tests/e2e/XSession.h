@@ -531,7 +531,7 @@ inline QImage rootImage(Display* display) {
 // Keeps what the screen showed when the test failed, in the artifacts as failed-<function>.png, and
 // prints what the application says it shows and which questions it asked. Made after the
 // application it shows, so that it goes first; the first one to go keeps its shot.
-inline auto stateOnFailure(Display* display, std::unique_ptr<brindlet::LineChannel>& channel) {
+inline auto stateOnFailure(Display* display, const std::unique_ptr<brindlet::LineChannel>& channel) {
     return qScopeGuard([display, &channel] {
         static QString kept;
         const QString function = QString::fromLatin1(QTest::currentTestFunction());
@@ -539,6 +539,8 @@ inline auto stateOnFailure(Display* display, std::unique_ptr<brindlet::LineChann
             return;
         kept = function;
         rootImage(display).save(brindlet::test::artifactsPath(QStringLiteral("failed-%1.png").arg(function)));
+        const Window focus = inputFocus(display);
+        qWarning().noquote() << "keyboard focus" << focus << windowName(display, focus);
         if (!channel)
             return;
         for (const char* command : {"dialogs.record", "ui.texts"})

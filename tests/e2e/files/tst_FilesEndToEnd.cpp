@@ -389,6 +389,7 @@ private slots:
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
         QVERIFY2(channel, "the panel did not open");
+        const auto keepState = stateOnFailure(display.get(), channel);
         std::optional<QRect> icons;
         QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
         // Every request answers (a stuck program would leave the channel's read to time out).
@@ -611,6 +612,7 @@ private slots:
         std::int64_t id = 1;
         const std::unique_ptr<brindlet::LineChannel> channel = openedPanel(app, home.path(), {}, id);
         QVERIFY2(channel, "the panel did not open");
+        const auto keepState = stateOnFailure(display.get(), channel);
         std::optional<QRect> icons;
         QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
         QVERIFY(!opened());

@@ -325,7 +325,14 @@ for round in range(8):
             // 10 s at most, and on a loaded machine they go on that long: then the save after it.
             QTRY_VERIFY2_WITH_TIMEOUT(
                 onDisk() == stored(),
-                qPrintable(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' ')), 20000);
+                qPrintable(QStringLiteral("click %1: stored %2, on disk %3, the other program %4; %5")
+                               .arg(clicks + 1)
+                               .arg(QString::fromUtf8(stored().encoded().value_or("?")))
+                               .arg(QString::fromUtf8(onDisk().encoded().value_or("?")))
+                               .arg(writer.state() == QProcess::NotRunning ? QStringLiteral("done")
+                                                                           : QStringLiteral("still writing"))
+                               .arg(QDir(QFileInfo(path).path()).entryList(QDir::Files).join(u' '))),
+                20000);
             ++clicks;
         }
         QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
