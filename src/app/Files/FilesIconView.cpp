@@ -1,5 +1,6 @@
 #include "app/Files/FilesIconView.h"
 
+#include "app/Files/CursorKeys.h"
 #include "app/Files/FilesAccessible.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
@@ -427,6 +428,12 @@ void FilesIconView::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_HasFocus;
         itemDelegate()->paint(&painter, option, index);
     }
+}
+
+void FilesIconView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex before = currentIndex();
+    QAbstractItemView::keyPressEvent(event);
+    chooseCursorInPlace(*this, before, *event, selectionCommand(before, event));
 }
 
 QModelIndex FilesIconView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {

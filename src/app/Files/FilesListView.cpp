@@ -1,5 +1,6 @@
 #include "app/Files/FilesListView.h"
 
+#include "app/Files/CursorKeys.h"
 #include "app/Files/FilesAccessible.h"
 #include "app/Files/FilesItemModel.h"
 #include "app/Files/RenameEditor.h"
@@ -489,6 +490,12 @@ void FilesListView::currentChanged(const QModelIndex& current, const QModelIndex
 void FilesListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
     FilesAccessible::selectionChanged(this, selected, deselected);
+}
+
+void FilesListView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex before = currentIndex();
+    QAbstractItemView::keyPressEvent(event);
+    chooseCursorInPlace(*this, before, *event, selectionCommand(before, event));
 }
 
 QModelIndex FilesListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {

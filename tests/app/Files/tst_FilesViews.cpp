@@ -367,6 +367,54 @@ private slots:
         QCOMPARE(reported.last().first().value<QSet<QString>>(), paths);
     }
 
+    // A key that would move the cursor to where it rests on an unchosen item chooses that item: the
+    // view's first focus puts the cursor on the first item without choosing it, and Home then Space
+    // must preview it.
+    void aKeyToWhereTheCursorRestsChoosesIt_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        for (const bool list : {false, true}) {
+            const char* view = list ? "list" : "icons";
+            QTest::addRow("%s, home on the first", view) << list << int(Qt::Key_Home) << 0;
+            QTest::addRow("%s, up on the first", view) << list << int(Qt::Key_Up) << 0;
+            QTest::addRow("%s, page up on the first", view) << list << int(Qt::Key_PageUp) << 0;
+            QTest::addRow("%s, end on the last", view) << list << int(Qt::Key_End) << 4;
+        }
+    }
+    void aKeyToWhereTheCursorRestsChoosesIt() {
+        QFETCH(bool, list);
+        QFETCH(int, key);
+        QFETCH(int, row);
+        ThumbnailCache thumbnails;
+        QList<FileItem> items;
+        for (int i = 0; i < 5; ++i)
+            items.append(file(QStringLiteral("File %1.txt").arg(i)));
+        FilesIconView icons(thumbnails);
+        FilesListView rows(thumbnails);
+        QAbstractItemView& view = list ? static_cast<QAbstractItemView&>(rows) : icons;
+        if (list)
+            rows.showItems(items, {}, FileSortOrder{});
+        else
+            icons.showItems(items, {}, 64);
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(view.currentIndex().row(), 0);
+        if (row != 0)
+            view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                                   QItemSelectionModel::NoUpdate);
+        QVERIFY(!view.selectionModel()->hasSelection());
+        QSignalSpy reported(&view, SIGNAL(selectionChangedByUser(QSet<QString>)));
+        QTest::keyClick(&view, Qt::Key(key));
+        const QSet<QString> chosen{items[row].path};
+        QCOMPARE(list ? rows.selectedPaths() : icons.selectedPaths(), chosen);
+        QCOMPARE(view.currentIndex().row(), row);
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.first().first().value<QSet<QString>>(), chosen);
+    }
+
     void drawnImageRect() {
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(100, 50), QRectF(0, 0, 64, 64)), QRectF(0, 16, 64, 32));
         QCOMPARE(FilesIconView::drawnImageRect(QSizeF(0, 50), QRectF(0, 0, 64, 64)), QRectF(0, 0, 64, 64));
