@@ -529,8 +529,9 @@ inline QImage rootImage(Display* display) {
 }
 
 // Keeps what the screen showed when the test failed, in the artifacts as failed-<function>.png, and
-// prints what the application says it shows and which questions it asked. Made after the
-// application it shows, so that it goes first; the first one to go keeps its shot.
+// prints which window has the keyboard, what the application says it shows and which questions it
+// asked. Made after the application it shows, so that it goes first; the first one to go keeps its
+// shot.
 inline auto stateOnFailure(Display* display, const std::unique_ptr<brindlet::LineChannel>& channel) {
     return qScopeGuard([display, &channel] {
         static QString kept;
