@@ -319,12 +319,16 @@ for round in range(8):
         while (writer.state() != QProcess::NotRunning) {
             const brindlet::JSONValue before = stored();
             click(display.get(), *dragSwitch);
-            QTRY_VERIFY_WITH_TIMEOUT(stored() != before, 10000);
+            // Each wait holds on to the moment its state was seen: the other program's next write may
+            // undo it a moment later, and the wait's macro looks again once it has held.
+            bool taken = false;
+            QTRY_VERIFY_WITH_TIMEOUT((taken = taken || stored() != before), 10000);
             // Saved, or taken back by the other program's write of what it had read before. The
             // program holds its save while the other program's writes come less than 200 ms apart, for
             // 10 s at most, and on a loaded machine they go on that long: then the save after it.
+            bool agreed = false;
             QTRY_VERIFY2_WITH_TIMEOUT(
-                onDisk() == stored(),
+                (agreed = agreed || onDisk() == stored()),
                 qPrintable(QStringLiteral("click %1: stored %2, on disk %3, the other program %4; %5")
                                .arg(clicks + 1)
                                .arg(QString::fromUtf8(stored().encoded().value_or("?")))
