@@ -44,6 +44,26 @@ SettingsDocument::Values SettingsDocument::overlaid(const Values& onto, const Va
     return result;
 }
 
+SettingsDocument::Values SettingsDocument::overlaidWhereUnchanged(const Values& onto, const Values& current,
+                                                                  const Values& since) {
+    const auto same = [](const Values& one, const Values& other, const QString& name) {
+        const auto first = one.constFind(name);
+        const auto second = other.constFind(name);
+        return first == one.cend() ? second == other.cend() : second != other.cend() && *first == *second;
+    };
+    Values result = onto;
+    QStringList names = current.keys() + since.keys();
+    for (const QString& name : std::as_const(names)) {
+        if (same(current, since, name) || !same(onto, since, name))
+            continue;
+        if (const auto changed = current.constFind(name); changed != current.cend())
+            result.insert(name, *changed);
+        else
+            result.remove(name);
+    }
+    return result;
+}
+
 QString SettingsDocument::text(DecodeError error) {
     switch (error) {
     case DecodeError::TooLarge:

@@ -32,6 +32,9 @@ public:
     // `onto`, with each name whose value in `current` differs from `since` taken from `current`
     // (gone when `current` has none): another writer's values, keeping only our own changes.
     static Values overlaid(const Values& onto, const Values& current, const Values& since);
+    // The same, only where `onto` still holds what `since` did: another writer's changes that
+    // nothing has changed again.
+    static Values overlaidWhereUnchanged(const Values& onto, const Values& current, const Values& since);
 
     // The case name, as logs and messages show it ("notJSON").
     static QString text(DecodeError error);

@@ -239,9 +239,13 @@ std::optional<SettingsDocument> SettingsFile::readNow(const QString& from) {
 
 // Another program may write the file at any moment, by a rename or in place. The new file is
 // swapped in, so the version it replaced is known for certain: when that is not the one read, it
-// goes straight back and the save reads and merges again.
+// goes straight back and the save reads and merges again. That other program may have read ours
+// in the moment it was in place and may write what it built on it, without its own last change:
+// so what the version that came out changed goes into every later attempt of the save too.
 SettingsFile::Saved SettingsFile::saveChangesNow(const SettingsDocument& document,
                                                  const SettingsDocument::Values& since) {
+    // Each version another program wrote that a save displaced, with the version it was read over.
+    QList<std::pair<SettingsDocument::Values, SettingsDocument::Values>> displaced;
     for (int attempt = 0; attempt < mostSaveAttempts; ++attempt) {
         const std::optional<WholeFile::Identity> before = WholeFile::identity(path());
         const std::optional<SettingsDocument> onDisk = before ? readNow(path()) : std::nullopt;
@@ -251,31 +255,30 @@ SettingsFile::Saved SettingsFile::saveChangesNow(const SettingsDocument& documen
         // Changed while it was read (or set aside and made anew): read again.
         if (seen != before && (onDisk || seen))
             continue;
+        SettingsDocument::Values read = onDisk ? onDisk->values : SettingsDocument::Values();
+        for (const auto& [theirs, over] : std::as_const(displaced))
+            read = SettingsDocument::overlaidWhereUnchanged(read, theirs, over);
         const SettingsDocument::Values values =
-            onDisk ? SettingsDocument::overlaid(onDisk->values, document.values, since) : document.values;
+            onDisk ? SettingsDocument::overlaid(read, document.values, since) : document.values;
         const QByteArray bytes = SettingsDocument(values).encoded();
         if (bytes.isEmpty())
             return {std::unexpected(Error{Error::Kind::Encoding, QString()}), std::nullopt};
         // Only the user reads their settings, like everything else in the data folder.
-        const auto swapped = WholeFile::swap(path(), bytes, seen, S_IRUSR | S_IWUSR);
+        const auto swapped =
+            WholeFile::swapIfUnchanged(path(), bytes, seen, SettingsDocument::maximumSize, S_IRUSR | S_IWUSR);
         if (!swapped && swapped.error().value() == EAGAIN)
             continue;
         if (!swapped)
             return {std::unexpected(Error{Error::Kind::Write, WholeFile::description(swapped.error())}),
                     std::nullopt};
         if (*swapped) {
-            const QString displaced = **swapped;
-            const std::optional<WholeFile::Identity> ours = WholeFile::identity(path());
-            if (WholeFile::identity(displaced) != seen) {
-                qCInfo(Log::settings(),
-                       "Settings file changed by another program during a save; merging again");
-                // Unless yet another write has replaced this save's file already.
-                if (ours && WholeFile::identity(path()) == ours)
-                    (void)WholeFile::exchange(displaced, path());
-                QFile::remove(displaced);
-                continue;
+            qCInfo(Log::settings(), "Settings file changed by another program during a save; merging again");
+            // One written in place and cut short has nothing to merge yet; it is read again anyway.
+            if ((*swapped)->bytes && onDisk) {
+                if (const auto theirs = SettingsDocument::decode(*(*swapped)->bytes))
+                    displaced.append({theirs->values, onDisk->values});
             }
-            QFile::remove(displaced);
+            continue;
         }
         m_known = values;
         return {{}, values};

@@ -196,10 +196,30 @@ std::optional<Identity> identity(const QString& path) {
     return identityOf(QFile::encodeName(finalPath(path)));
 }
 
-std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
-                                                            const std::optional<Identity>& seen,
-                                                            std::optional<mode_t> permissions,
-                                                            const std::optional<QString>& temporary) {
+namespace {
+
+// Up to `mostBytes` of what `fd` holds; none when it holds more or cannot be read.
+std::optional<QByteArray> readUpTo(int fd, qsizetype mostBytes) {
+    QByteArray bytes;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 || bytes.size() + count > mostBytes)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, count);
+    }
+}
+
+// swap(), and with `unseen` swapIfUnchanged(): a displaced version that is not `seen` then goes
+// straight back and is put in `unseen`.
+std::expected<std::optional<QString>, std::error_code>
+swapped(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
+        std::optional<mode_t> permissions, const std::optional<QString>& temporary, qsizetype mostBytes,
+        std::optional<Unseen>* unseen) {
     const QByteArray target = QFile::encodeName(finalPath(path));
     const auto staging = staged(
         target, [&bytes](int fd) { return writeAll(fd, bytes); }, permissions, temporary);
@@ -212,8 +232,29 @@ std::expected<std::optional<QString>, std::error_code> swap(const QString& path,
     // A version that is plainly not the one seen is never swapped in, even for a moment.
     if (seen && identityOf(target) != seen)
         return fail(EAGAIN);
-    if (::renameat2(AT_FDCWD, staging->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+    const std::optional<Identity> ours = identityOf(*staging);
+    const auto exchange = [&staging, &target] {
+        return ::renameat2(AT_FDCWD, staging->constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
+               0;
+    };
+    if (exchange()) {
+        if (unseen && identityOf(*staging) != seen) {
+            // Another program's version came out. Back at once, before the folder's sync, so that
+            // hardly anyone reads ours in its place; and should a newer one have replaced ours
+            // meanwhile, that one goes back in turn. What came out goes to the caller to merge in.
+            const FileDescriptor theirs(::open(staging->constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+            if (identityOf(target) == ours && exchange() && identityOf(*staging) != ours)
+                (void)exchange();
+            *unseen = Unseen{theirs.isOpen() ? readUpTo(theirs.get(), mostBytes) : std::nullopt};
+            ::unlink(staging->constData());
+            return std::nullopt;
+        }
         syncFolder(target);
+        if (unseen) {
+            // The version seen: nothing in it to keep.
+            ::unlink(staging->constData());
+            return std::nullopt;
+        }
         return QFile::decodeName(*staging);
     }
     const int refused = errno;
@@ -238,11 +279,23 @@ std::expected<std::optional<QString>, std::error_code> swap(const QString& path,
     return std::nullopt;
 }
 
-std::expected<void, std::error_code> exchange(const QString& first, const QString& second) {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
-                    QFile::encodeName(second).constData(), RENAME_EXCHANGE) != 0)
-        return std::unexpected(lastError());
-    return {};
+} // namespace
+
+std::expected<std::optional<QString>, std::error_code> swap(const QString& path, const QByteArray& bytes,
+                                                            const std::optional<Identity>& seen,
+                                                            std::optional<mode_t> permissions,
+                                                            const std::optional<QString>& temporary) {
+    return swapped(path, bytes, seen, permissions, temporary, 0, nullptr);
+}
+
+std::expected<std::optional<Unseen>, std::error_code>
+swapIfUnchanged(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
+                qsizetype mostBytes, std::optional<mode_t> permissions) {
+    std::optional<Unseen> unseen;
+    if (const auto result = swapped(path, bytes, seen, permissions, std::nullopt, mostBytes, &unseen);
+        !result)
+        return std::unexpected(result.error());
+    return unseen;
 }
 
 QString description(const std::error_code& error) {

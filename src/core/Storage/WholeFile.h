@@ -57,8 +57,16 @@ std::expected<std::optional<QString>, std::error_code>
 swap(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
      std::optional<mode_t> permissions = std::nullopt,
      const std::optional<QString>& temporary = std::nullopt);
-// Exchanges two paths on one file system in one step; ENOTSUP and the like where it cannot.
-std::expected<void, std::error_code> exchange(const QString& first, const QString& second);
+// The same for a caller that merges another program's changes in, and so keeps nothing it
+// displaced: a version that is not `seen` and comes out of the swap goes straight back, before
+// anything else, so that others hardly read the new file in its place, and is answered for the
+// caller to merge in before it tries again. No answer: the new file is in place.
+struct Unseen {
+    std::optional<QByteArray> bytes; // none when more than the most asked for, or unreadable
+};
+std::expected<std::optional<Unseen>, std::error_code>
+swapIfUnchanged(const QString& path, const QByteArray& bytes, const std::optional<Identity>& seen,
+                qsizetype mostBytes, std::optional<mode_t> permissions = std::nullopt);
 
 // The system's sentence for an error of write(), as file errors are shown elsewhere.
 QString description(const std::error_code& error);

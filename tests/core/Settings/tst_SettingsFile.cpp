@@ -313,8 +313,41 @@ private slots:
                  QStringList());
     }
 
+    // What another program wrote in a version a save displaced goes into the save's next attempt,
+    // over what it reads then, where nothing has changed it since.
+    void aDisplacedVersionsChangesGoInWhereUntouched_data() {
+        QTest::addColumn<JSONValue>("read");
+        QTest::addColumn<JSONValue>("theirs");
+        QTest::addColumn<JSONValue>("over");
+        QTest::addColumn<JSONValue>("merged");
+        QTest::newRow("their new name")
+            << JSONValue(values({{"x", 1}})) << JSONValue(values({{"x", 0}, {"k", 1}}))
+            << JSONValue(values({{"x", 0}})) << JSONValue(values({{"x", 1}, {"k", 1}}));
+        QTest::newRow("their change") << JSONValue(values({{"a", 1}})) << JSONValue(values({{"a", 2}}))
+                                      << JSONValue(values({{"a", 1}})) << JSONValue(values({{"a", 2}}));
+        QTest::newRow("their removal")
+            << JSONValue(values({{"a", 1}, {"b", 1}})) << JSONValue(values({{"a", 1}}))
+            << JSONValue(values({{"a", 1}, {"b", 1}})) << JSONValue(values({{"a", 1}}));
+        QTest::newRow("changed again since")
+            << JSONValue(values({{"a", 3}})) << JSONValue(values({{"a", 2}})) << JSONValue(values({{"a", 1}}))
+            << JSONValue(values({{"a", 3}}));
+        QTest::newRow("removed since") << JSONValue(values({})) << JSONValue(values({{"a", 2}}))
+                                       << JSONValue(values({{"a", 1}})) << JSONValue(values({}));
+    }
+
+    void aDisplacedVersionsChangesGoInWhereUntouched() {
+        QFETCH(JSONValue, read);
+        QFETCH(JSONValue, theirs);
+        QFETCH(JSONValue, over);
+        QFETCH(JSONValue, merged);
+        QCOMPARE(JSONValue(SettingsDocument::overlaidWhereUnchanged(
+                     read.objectValue().value(), theirs.objectValue().value(), over.objectValue().value())),
+                 merged);
+    }
+
     // Another program adds a key by read-add-write every few milliseconds while changes are saved: a
-    // write of its that lands between a save's read and its replacing is merged in, not lost.
+    // write of its that lands between a save's read and its replacing is merged in, not lost, nor one it
+    // built on the save's file in the moment that was in place.
     void writesDuringASaveStay() {
         QTemporaryDir dir;
         SettingsFile file(dir.path(), [] { return fixedNow; });
@@ -350,6 +383,9 @@ private slots:
                 lost.append(QString::number(key));
         }
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(u' ')));
+        // Nothing of the saves' own is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{file.path().section(u'/', -1)});
     }
 };
 
