@@ -60,7 +60,8 @@ swap(const QString& path, const QByteArray& bytes, const std::optional<Identity>
 // The same for a caller that merges another program's changes in, and so keeps nothing it
 // displaced: a version that is not `seen` and comes out of the swap goes straight back, before
 // anything else, so that others hardly read the new file in its place, and is answered for the
-// caller to merge in before it tries again. No answer: the new file is in place.
+// caller to merge in before it tries again. No answer: the new file is in place, and the version
+// it replaced gone.
 struct Unseen {
     std::optional<QByteArray> bytes; // none when more than the most asked for, or unreadable
 };
