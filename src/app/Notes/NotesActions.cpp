@@ -597,6 +597,8 @@ void NotesActions::revertFavorites(const ChangeRecord& record, const QList<FileC
         const QString back = QFileInfo(change.other).fileName();
         const QString gone = QFileInfo(change.path).fileName();
         if (change.kind == FileChange::Kind::moved && inFolder(change.path) && inFolder(change.other)) {
+            if (favorites.contains(gone))
+                m_services.library.followMove(gone, back);
             favorites.rename(gone, back);
             continue;
         }

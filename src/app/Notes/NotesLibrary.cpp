@@ -492,6 +492,7 @@ QFuture<NotesLibrary::Renamed> NotesLibrary::rename(const QString& name, const Q
                        if (m_folder && moved)
                            moved(joined(*m_folder, free));
                        if (m_favorites.contains(name)) {
+                           followMove(name, free);
                            NoteFavorites renamed = m_favorites;
                            renamed.rename(name, free);
                            saveFavorites(renamed);
@@ -528,6 +529,16 @@ QFuture<NotesLibrary::Creation> NotesLibrary::createFile(const QString& text, co
     return QtConcurrent::run([text, base, target = *target, held]() -> Creation {
         return NoteFile::createUnique(text, base, target, NoteEncoding::utf8(), LineBreaks::lf());
     });
+}
+
+void NotesLibrary::followMove(const QString& from, const QString& to) {
+    for (NoteSummary& note : m_notes) {
+        if (note.fileName() == from) {
+            note.path = note.path.left(note.path.size() - from.size()) + to;
+            m_orderedCache.reset();
+            return;
+        }
+    }
 }
 
 void NotesLibrary::saveFavorites(const NoteFavorites& favorites) {

@@ -106,6 +106,10 @@ public:
     QFuture<Creation> createFile(const QString& text, const QDateTime& created,
                                  const std::optional<QString>& folder = std::nullopt);
     void saveFavorites(const NoteFavorites& favorites);
+    // A note this program just moved from one name to another in the folder is listed under its
+    // new name at once, till the next listing: its mark moves with it in one step, so that the
+    // list never shows it a moment without its star.
+    void followMove(const QString& from, const QString& to);
     void toggleFavorite(const QString& name);
     void orderFavorites(const QStringList& names);
     // Ends when every favourites write asked for so far is on disk; for one waiter.
