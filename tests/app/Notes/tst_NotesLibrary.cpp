@@ -128,6 +128,30 @@ private slots:
         QCOMPARE(renamed.name, "Idea.md");
     }
 
+    // Every change the list hears of while a favourite is renamed has it among the favourites,
+    // under its old name or its new one: the list never shows it a moment without its star.
+    void aRenamedFavouriteIsAFavouriteThroughout() {
+        NotesFixture fixture;
+        fixture.skipWelcome();
+        QVERIFY(fixture.write("Plan.md", "plan"));
+        QVERIFY(fixture.write("idea.md", "idea"));
+        QVERIFY(await(fixture.library->load()));
+        fixture.library->toggleFavorite("Plan.md");
+        QStringList heard;
+        const QMetaObject::Connection listening =
+            QObject::connect(fixture.library.get(), &NotesLibrary::changed, [&] {
+                QStringList names;
+                for (const NoteSummary& note : fixture.library->ordered().favorites)
+                    names.append(note.fileName());
+                heard.append(names.join(u','));
+            });
+        QCOMPARE(await(fixture.library->rename("Plan.md", "Goal.md")).name, "Goal.md");
+        QObject::disconnect(listening);
+        QVERIFY(!heard.isEmpty());
+        for (const QString& names : std::as_const(heard))
+            QVERIFY2(names == u"Plan.md" || names == u"Goal.md", qPrintable(heard.join(u" | ")));
+    }
+
     void favouriteWritesKeepTheLast() {
         NotesFixture fixture;
         fixture.skipWelcome();
