@@ -52,7 +52,7 @@ SettingsDocument::Values SettingsDocument::overlaidWhereUnchanged(const Values& 
         return first == one.cend() ? second == other.cend() : second != other.cend() && *first == *second;
     };
     Values result = onto;
-    QStringList names = current.keys() + since.keys();
+    const QStringList names = current.keys() + since.keys();
     for (const QString& name : std::as_const(names)) {
         if (same(current, since, name) || !same(onto, since, name))
             continue;

@@ -255,11 +255,13 @@ SettingsFile::Saved SettingsFile::saveChangesNow(const SettingsDocument& documen
         // Changed while it was read (or set aside and made anew): read again.
         if (seen != before && (onDisk || seen))
             continue;
-        SettingsDocument::Values read = onDisk ? onDisk->values : SettingsDocument::Values();
-        for (const auto& [theirs, over] : std::as_const(displaced))
-            read = SettingsDocument::overlaidWhereUnchanged(read, theirs, over);
-        const SettingsDocument::Values values =
-            onDisk ? SettingsDocument::overlaid(read, document.values, since) : document.values;
+        SettingsDocument::Values values = document.values;
+        if (onDisk) {
+            SettingsDocument::Values read = onDisk->values;
+            for (const auto& [theirs, over] : std::as_const(displaced))
+                read = SettingsDocument::overlaidWhereUnchanged(read, theirs, over);
+            values = SettingsDocument::overlaid(read, document.values, since);
+        }
         const QByteArray bytes = SettingsDocument(values).encoded();
         if (bytes.isEmpty())
             return {std::unexpected(Error{Error::Kind::Encoding, QString()}), std::nullopt};
