@@ -9,6 +9,7 @@
 #include "platform/Dialogs/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +76,8 @@ RemoteResponse RemoteCommands::answer(const RemoteRequest& request) {
         return widgetRect(request);
     if (command == "ui.texts")
         return RemoteResponse::success(request.id, visibleTexts());
+    if (command == "ui.items")
+        return itemTexts(request);
     if (command == "hangWatch.state")
         return RemoteResponse::success(request.id, m_app.feedback() && m_app.feedback()->watchesHangs());
     return RemoteResponse::failure(request.id, "unknown command");
@@ -212,6 +215,21 @@ RemoteResponse RemoteCommands::widgetRect(const RemoteRequest& request) {
         return RemoteResponse::failure(request.id, "no visible widget named " + name->toStdString());
     return RemoteResponse::success(
         request.id, JSONValue::rect(QRectF(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+}
+
+// What a list or icon view shows, row by row: a view is drawn empty until its items have come.
+RemoteResponse RemoteCommands::itemTexts(const RemoteRequest& request) {
+    const std::optional<QString> name = nameArgument(request);
+    if (!name)
+        return RemoteResponse::failure(request.id, "ui.items needs a name");
+    auto* view = qobject_cast<QAbstractItemView*>(visibleWidget(*name));
+    if (!view || !view->model())
+        return RemoteResponse::failure(request.id, "no visible item view named " + name->toStdString());
+    const QAbstractItemModel& model = *view->model();
+    JSONValue::Array texts;
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+        texts.append(model.index(row, 0, view->rootIndex()).data().toString());
+    return RemoteResponse::success(request.id, texts);
 }
 
 } // namespace brindlet

@@ -22,6 +22,7 @@ private:
     RemoteResponse setSetting(const RemoteRequest& request);
     RemoteResponse widgetRect(const RemoteRequest& request);
     JSONValue visibleTexts();
+    RemoteResponse itemTexts(const RemoteRequest& request);
 
     AppController& m_app;
 };

@@ -402,6 +402,10 @@ private slots:
             << QByteArray(R"({"id":7,"command":"ui.rect","args":{"name":"panel.body"}})")
             << QByteArray(
                    R"({"error":"no visible widget named panel.body","id":7,"ok":false,"result":null})");
+        QTest::newRow("ui.items of a hidden view")
+            << QByteArray(R"({"id":9,"command":"ui.items","args":{"name":"files.icons"}})")
+            << QByteArray(
+                   R"({"error":"no visible item view named files.icons","id":9,"ok":false,"result":null})");
         QTest::newRow("anything else")
             << QByteArray(R"({"id":8,"command":"panel.fly","args":[]})")
             << QByteArray(R"({"error":"unknown command","id":8,"ok":false,"result":null})");

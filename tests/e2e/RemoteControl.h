@@ -101,6 +101,16 @@ inline std::optional<QPoint> widgetCentre(brindlet::LineChannel& channel, std::i
     return rect ? std::optional(rect->center()) : std::nullopt;
 }
 
+// The rows a visible list or icon view shows, in its order; an empty list while no such view shows.
+inline QStringList itemTexts(brindlet::LineChannel& channel, std::int64_t id, const char* name) {
+    const brindlet::RemoteResponse answer =
+        ask(channel, id, "ui.items", brindlet::JSONValue::Object{{"name", QString::fromLatin1(name)}});
+    QStringList texts;
+    for (const brindlet::JSONValue& text : answer.result.arrayValue().value_or(brindlet::JSONValue::Array{}))
+        texts.append(text.stringValue().value_or(QString()));
+    return texts;
+}
+
 // The texts the application shows, with their widgets' names: what a failure's message says was on screen.
 inline QString shownTexts(brindlet::LineChannel& channel, std::int64_t id) {
     const brindlet::RemoteResponse answer = ask(channel, id, "ui.texts");

@@ -45,7 +45,19 @@
 
 namespace brindlet::e2e {
 
-// Copies the text with xclip on the CLIPBOARD selection, as the type given; it serves it until killed.
+// What the clipboard holds now as the type given (text when none), as another client reads it.
+inline QByteArray pasted(const QString& type = {}) {
+    QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")};
+    if (!type.isEmpty())
+        arguments << QStringLiteral("-t") << type;
+    QProcess paste;
+    paste.start(QStandardPaths::findExecutable(QStringLiteral("xclip")), arguments);
+    paste.waitForFinished(10000);
+    return paste.readAllStandardOutput();
+}
+
+// Copies the text with xclip on the CLIPBOARD selection, as the type given; it serves it until
+// killed. Made once the copy is there to paste: xclip takes the selection a while after it starts.
 class XclipCopy {
 public:
     explicit XclipCopy(const QByteArray& text, const QString& type = {}) {
@@ -57,6 +69,8 @@ public:
         m_process.waitForStarted();
         m_process.write(text);
         m_process.closeWriteChannel();
+        if (!QTest::qWaitFor([&] { return pasted(type) == text; }, 10000))
+            qWarning("xclip does not serve the copy");
     }
     ~XclipCopy() {
         m_process.kill();
@@ -66,15 +80,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// What the clipboard holds now, as another client reads it.
-inline QByteArray pasted() {
-    QProcess paste;
-    paste.start(QStandardPaths::findExecutable(QStringLiteral("xclip")),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    paste.waitForFinished(10000);
-    return paste.readAllStandardOutput();
-}
 
 inline void click(Display* display, const QPoint& at) {
     XTestFakeMotionEvent(display, 0, at.x(), at.y(), CurrentTime);

@@ -10,7 +10,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -66,6 +65,13 @@ QJsonObject withOneFolderTab(QJsonObject values, const QString& tabId, const QSt
     if (chosen)
         values.insert(QStringLiteral("files.selectedTab"), tabId);
     return values;
+}
+
+// Whether the panel's window has the keyboard. A click asks for it, and keys typed before the X
+// server has moved it go to the window that had it.
+bool panelHasKeyboard(Display* display, brindlet::LineChannel& channel, std::int64_t& id) {
+    const std::optional<QRect> panel = widgetRect(channel, id++, "panel.body");
+    return panel && focusedAt(display, *panel);
 }
 
 } // namespace
@@ -162,17 +168,8 @@ private slots:
         const QString record = trash + QStringLiteral("/info/Dragged In.txt.trashinfo");
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        QElapsedTimer sinceTyped;
-        const auto trashed = [&] {
-            if (QFileInfo::exists(inTrash))
-                return true;
-            if (sinceTyped.isValid() && sinceTyped.elapsed() < 1500)
-                return false;
-            sinceTyped.start();
-            click(display.get(), icons->topLeft() + QPoint(50, 40));
-            keys.chord({XK_Control_L, XK_BackSpace});
-            return false;
-        };
+        QTRY_COMPARE_WITH_TIMEOUT(itemTexts(*channel, id++, "files.icons"), QStringList{"Dragged In.txt"},
+                                  10000);
         const auto focus = [&] {
             Window focused = 0;
             int revert = 0;
@@ -183,7 +180,10 @@ private slots:
                 .arg(ask(*channel, id++, "panel.state").result.stringValue().value_or(QStringLiteral("?")))
                 .arg(QDir(shelf).entryList(QDir::Files).join(u','));
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(trashed(), qPrintable(focus()), 20000);
+        click(display.get(), icons->topLeft() + QPoint(50, 40));
+        QTRY_VERIFY2_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), qPrintable(focus()), 10000);
+        keys.chord({XK_Control_L, XK_BackSpace});
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(inTrash), qPrintable(focus()), 20000);
         QVERIFY(QFileInfo::exists(record));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(landed), 10000);
 
@@ -290,19 +290,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((iconsRect = widgetRect(*channel, id++, "files.icons")), 10000);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        QElapsedTimer sinceAsked;
-        const auto showsList = [&] {
-            if (widgetRect(*channel, id++, "files.list"))
-                return true;
-            if (sinceAsked.isValid() && sinceAsked.elapsed() < 1500)
-                return false;
-            sinceAsked.start();
-            click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
-            keys.chord({XK_Control_L, XK_2});
-            return false;
-        };
-        // Bounded by the clock, not by a count of tries: a try can take seconds.
-        QVERIFY(QTest::qWaitFor(showsList, 30000));
+        click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+        keys.chord({XK_Control_L, XK_2});
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.list"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
                                   QStringLiteral("list"), 10000);
         const QImage list = settledShot(display.get(), *column);
@@ -402,23 +393,18 @@ private slots:
         };
         QVERIFY(answers());
 
-        // The first item, trap.pdf, previewed by Space with the keyboard in the view. Space shows
-        // and hides the preview: pressed again only long after a press that came to nothing.
+        // The first item, trap.pdf, previewed by Space with the keyboard in the view (a click on its
+        // free space), once the view has its items: Home before then has nothing to choose.
+        QTRY_COMPARE_WITH_TIMEOUT(itemTexts(*channel, id++, "files.icons"),
+                                  QStringList({"trap.pdf", "trap.png", "trap.sock", "trap.txt", "zebra.png"}),
+                                  20000);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        QElapsedTimer sincePressed;
-        const auto previewed = [&] {
-            if (widgetRect(*channel, id++, "files.preview"))
-                return true;
-            if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
-                return false;
-            sincePressed.start();
-            click(display.get(), icons->bottomRight() - QPoint(40, 40));
-            keys.chord({XK_Home});
-            keys.chord({XK_space});
-            return false;
-        };
-        QVERIFY(QTest::qWaitFor(previewed, 30000));
+        click(display.get(), icons->bottomRight() - QPoint(40, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+        keys.chord({XK_Home});
+        keys.chord({XK_space});
+        QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.preview"), 20000);
         QVERIFY(answers());
         const auto texts = ask(*channel, id++, "ui.texts");
         QVERIFY(texts.ok);
@@ -487,26 +473,12 @@ private slots:
                                    QStringLiteral("text/uri-list"));
             brindlet::test::XTestKeyboard keys;
             QVERIFY(keys.isOpen());
+            click(display.get(), icons->bottomRight() - QPoint(40, 40));
+            QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+            keys.chord({XK_Control_L, XK_v});
             // Once the app opens the held file, it is copying the folder.
-            QElapsedTimer sincePressed;
-            const auto copying = [&] {
-                if (::fcntl(lease, F_GETLEASE) != F_WRLCK)
-                    return true;
-                if (sincePressed.isValid() && sincePressed.elapsed() < 1500)
-                    return false;
-                sincePressed.start();
-                // A click that missed the panel closed it: open again, and click where it is now.
-                if (ask(*channel, id++, "panel.state").result != brindlet::JSONValue("open")) {
-                    ask(*channel, id++, "panel.open");
-                    return false;
-                }
-                if ((icons = widgetRect(*channel, id++, "files.icons"))) {
-                    click(display.get(), icons->bottomRight() - QPoint(40, 40));
-                    keys.chord({XK_Control_L, XK_v});
-                }
-                return false;
-            };
-            QVERIFY2(QTest::qWaitFor(copying, 30000), "the paste did not begin");
+            QTRY_VERIFY2_WITH_TIMEOUT(::fcntl(lease, F_GETLEASE) != F_WRLCK, "the paste did not begin",
+                                      30000);
             app.process().kill();
             QVERIFY(app.process().waitForFinished(20000));
         }
@@ -617,26 +589,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((icons = widgetRect(*channel, id++, "files.icons")), 20000);
         QVERIFY(!opened());
 
-        // Each special file previewed by Space, the keyboard in the view (sorted: photo, pipe, zero).
+        // Each special file previewed by Space, the keyboard in the view, once it has its items.
+        QTRY_COMPARE_WITH_TIMEOUT(itemTexts(*channel, id++, "files.icons"),
+                                  QStringList({"photo.png", "pipe.png", "zero.png"}), 20000);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
         for (const auto& [steps, name] :
              {std::pair{1, QStringLiteral("pipe.png")}, std::pair{2, QStringLiteral("zero.png")}}) {
-            QElapsedTimer sincePressed;
-            const auto previewed = [&] {
-                if (widgetRect(*channel, id++, "files.preview"))
-                    return true;
-                if (sincePressed.isValid() && sincePressed.elapsed() < 10000)
-                    return false;
-                sincePressed.start();
-                click(display.get(), icons->bottomRight() - QPoint(40, 40));
-                keys.chord({XK_Home});
-                for (int step = 0; step < steps; ++step)
-                    keys.chord({XK_Right});
-                keys.chord({XK_space});
-                return false;
-            };
-            QVERIFY(QTest::qWaitFor(previewed, 30000));
+            click(display.get(), icons->bottomRight() - QPoint(40, 40));
+            QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+            keys.chord({XK_Home});
+            for (int step = 0; step < steps; ++step)
+                keys.chord({XK_Right});
+            keys.chord({XK_space});
+            QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.preview"), 20000);
             const auto texts = ask(*channel, id++, "ui.texts");
             QVERIFY(texts.ok);
             QVERIFY2(QString::fromStdString(texts.line()).contains(name), qPrintable(name));
