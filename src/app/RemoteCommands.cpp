@@ -3,6 +3,9 @@
 #include "app/AppController.h"
 #include "app/Columns/ColumnsController.h"
 #include "app/Feedback/FeedbackModule.h"
+#include "app/Files/FilesActions.h"
+#include "app/Files/FilesController.h"
+#include "app/Files/FilesModule.h"
 #include "app/Panel/PanelController.h"
 #include "core/Settings/Setting.h"
 #include "core/Settings/SettingsStore.h"
@@ -78,6 +81,11 @@ RemoteResponse RemoteCommands::answer(const RemoteRequest& request) {
         return RemoteResponse::success(request.id, visibleTexts());
     if (command == "ui.items")
         return itemTexts(request);
+    // Undo and redo wait for the column's file operations to end: a key before then is refused.
+    if (command == "files.busy") {
+        const auto column = m_app.files() ? m_app.files()->column() : nullptr;
+        return RemoteResponse::success(request.id, column && column->actions().busyCount() != 0);
+    }
     if (command == "hangWatch.state")
         return RemoteResponse::success(request.id, m_app.feedback() && m_app.feedback()->watchesHangs());
     return RemoteResponse::failure(request.id, "unknown command");

@@ -186,7 +186,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(inTrash), qPrintable(focus()), 20000);
         QVERIFY(QFileInfo::exists(record));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(landed), 10000);
-
+        // The file is in the Trash before the move has ended, and undo takes no key until then.
+        QTRY_COMPARE_WITH_TIMEOUT(ask(*channel, id++, "files.busy").result, brindlet::JSONValue(false),
+                                  10000);
         keys.chord({XK_Control_L, XK_z});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(landed), 10000);
         QVERIFY(!QFileInfo::exists(inTrash));
