@@ -67,11 +67,16 @@ QJsonObject withOneFolderTab(QJsonObject values, const QString& tabId, const QSt
     return values;
 }
 
-// Whether the panel's window has the keyboard. A click asks for it, and keys typed before the X
-// server has moved it go to the window that had it.
-bool panelHasKeyboard(Display* display, brindlet::LineChannel& channel, std::int64_t& id) {
-    const std::optional<QRect> panel = widgetRect(channel, id++, "panel.body");
-    return panel && focusedAt(display, *panel);
+// Clicks in the panel and waits until its window has the keyboard: the click asks for it, and keys
+// typed before the X server has moved it go to the window that had it. False when it never came.
+bool clickForKeys(Display* display, brindlet::LineChannel& channel, std::int64_t& id, const QPoint& at) {
+    click(display, at);
+    return QTest::qWaitFor(
+        [&] {
+            const std::optional<QRect> panel = widgetRect(channel, id++, "panel.body");
+            return panel && focusedAt(display, *panel);
+        },
+        10000);
 }
 
 } // namespace
@@ -180,8 +185,8 @@ private slots:
                 .arg(ask(*channel, id++, "panel.state").result.stringValue().value_or(QStringLiteral("?")))
                 .arg(QDir(shelf).entryList(QDir::Files).join(u','));
         };
-        click(display.get(), icons->topLeft() + QPoint(50, 40));
-        QTRY_VERIFY2_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), qPrintable(focus()), 10000);
+        QVERIFY2(clickForKeys(display.get(), *channel, id, icons->topLeft() + QPoint(50, 40)),
+                 qPrintable(focus()));
         keys.chord({XK_Control_L, XK_BackSpace});
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(inTrash), qPrintable(focus()), 20000);
         QVERIFY(QFileInfo::exists(record));
@@ -292,8 +297,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((iconsRect = widgetRect(*channel, id++, "files.icons")), 10000);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        click(display.get(), iconsRect->bottomRight() - QPoint(40, 40));
-        QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+        QVERIFY(clickForKeys(display.get(), *channel, id, iconsRect->bottomRight() - QPoint(40, 40)));
         keys.chord({XK_Control_L, XK_2});
         QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.list"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(settings(path).value(QStringLiteral("files.viewMode")).toString(),
@@ -402,8 +406,7 @@ private slots:
                                   20000);
         brindlet::test::XTestKeyboard keys;
         QVERIFY(keys.isOpen());
-        click(display.get(), icons->bottomRight() - QPoint(40, 40));
-        QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+        QVERIFY(clickForKeys(display.get(), *channel, id, icons->bottomRight() - QPoint(40, 40)));
         keys.chord({XK_Home});
         keys.chord({XK_space});
         QTRY_VERIFY_WITH_TIMEOUT(widgetRect(*channel, id++, "files.preview"), 20000);
@@ -475,8 +478,7 @@ private slots:
                                    QStringLiteral("text/uri-list"));
             brindlet::test::XTestKeyboard keys;
             QVERIFY(keys.isOpen());
-            click(display.get(), icons->bottomRight() - QPoint(40, 40));
-            QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+            QVERIFY(clickForKeys(display.get(), *channel, id, icons->bottomRight() - QPoint(40, 40)));
             keys.chord({XK_Control_L, XK_v});
             // Once the app opens the held file, it is copying the folder.
             QTRY_VERIFY2_WITH_TIMEOUT(::fcntl(lease, F_GETLEASE) != F_WRLCK, "the paste did not begin",
@@ -598,8 +600,7 @@ private slots:
         QVERIFY(keys.isOpen());
         for (const auto& [steps, name] :
              {std::pair{1, QStringLiteral("pipe.png")}, std::pair{2, QStringLiteral("zero.png")}}) {
-            click(display.get(), icons->bottomRight() - QPoint(40, 40));
-            QTRY_VERIFY_WITH_TIMEOUT(panelHasKeyboard(display.get(), *channel, id), 10000);
+            QVERIFY(clickForKeys(display.get(), *channel, id, icons->bottomRight() - QPoint(40, 40)));
             keys.chord({XK_Home});
             for (int step = 0; step < steps; ++step)
                 keys.chord({XK_Right});
